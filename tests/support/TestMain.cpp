@@ -1,0 +1,35 @@
+// Test entry point: every test process gets a private home folder (settings, data root and the
+// parameter database never touch the user's own) and the "C" numeric locale the program uses.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstdlib>
+
+#ifdef KAVO_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv) {
+    const char* base = std::getenv("KAVO_TEST_TMP");
+    QString root = base ? QString::fromLocal8Bit(base) : QDir::tempPath();
+    QDir().mkpath(root);
+    QTemporaryDir home(root + "/home-XXXXXX");
+    const QByteArray homePath = home.path().toLocal8Bit();
+    setenv("HOME", homePath.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (homePath + "/.config").constData(), 1);
+    setenv("XDG_DATA_HOME", (homePath + "/.local/share").constData(), 1);
+    setenv("XDG_CACHE_HOME", (homePath + "/.cache").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", homePath.constData(), 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    TestApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    return RUN_ALL_TESTS();
+}
