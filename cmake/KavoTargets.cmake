@@ -19,3 +19,35 @@ function(kavo_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()
+
+# kavo_folder_library(name LIBS ...): the folder's library from every .cpp/.h in it (new files are
+# picked up without editing this list). Does nothing while the folder has no sources yet.
+function(kavo_folder_library name)
+  cmake_parse_arguments(K "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  kavo_library(${name} SOURCES ${srcs} ${hdrs} LIBS ${K_LIBS})
+endfunction()
+
+# kavo_folder_tests(prefix LIBS ... [GUI]): one test executable per *Test.cpp of the folder, named
+# prefix_<file>; helper sources of the folder (*.cpp not ending in Test.cpp) go into every one.
+function(kavo_folder_tests prefix)
+  cmake_parse_arguments(K "GUI" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(helpers ${all})
+  if(tests)
+    list(REMOVE_ITEM helpers ${tests})
+  endif()
+  foreach(t ${tests})
+    get_filename_component(base ${t} NAME_WE)
+    if(K_GUI)
+      kavo_test(${prefix}_${base} SOURCES ${t} ${helpers} LIBS ${K_LIBS} GUI)
+    else()
+      kavo_test(${prefix}_${base} SOURCES ${t} ${helpers} LIBS ${K_LIBS})
+    endif()
+  endforeach()
+endfunction()
