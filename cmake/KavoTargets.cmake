@@ -16,6 +16,7 @@ function(kavo_test name)
     target_link_libraries(${name} PRIVATE test_main_core ${K_LIBS})
   endif()
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()

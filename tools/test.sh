@@ -5,3 +5,4 @@ cd "$(dirname "$0")/.."
 bash tools/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+bash tools/fuzz.sh

@@ -1,0 +1,7 @@
+#include "core/ComputerName.h"
+
+#include <QSysInfo>
+
+QString GetComputerNameText() {
+    return QSysInfo::machineHostName();
+}

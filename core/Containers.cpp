@@ -1,0 +1,3 @@
+#include "core/Containers.h"
+
+CIntPairList::~CIntPairList() = default;

@@ -1,0 +1,23 @@
+#pragma once
+// Core shows its messages (refusals of the catalogue, engine errors while loading rows) through
+// one replaceable function, so that core needs no window system. The application installs a
+// handler that shows the real message box; tests install a recorder. Without a handler a message
+// is written to stderr and answered with the default button.
+//
+// Buttons, icons and answers carry the values of platform::app's message box (MB_OK,
+// MB_ICONSTOP, IDOK ...); only its constants are used here, never its function.
+
+#include <QString>
+#include <functional>
+
+#include "platform/app/Message.h"
+
+using MessageHandler =
+    std::function<int(const QString& text, const QString& caption, int buttons, int icon)>;
+
+// Installs the handler (an empty one restores the stderr default) and returns the previous one.
+MessageHandler SetMessageHandler(MessageHandler handler);
+
+// Shows the message through the installed handler and returns the answer.
+int ShowMessage(const QString& text, const QString& caption = {},
+                int buttons = platform::app::MB_OK, int icon = 0);

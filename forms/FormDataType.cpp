@@ -1,0 +1,3 @@
+#include "forms/FormDataType.h"
+
+CFormDataType::~CFormDataType() = default;

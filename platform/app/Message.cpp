@@ -1,0 +1,80 @@
+#include "platform/app/Message.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <map>
+
+#include "platform/app/MessageButtons.h"
+#include "platform/app/ProgramTitle.h"
+#include "platform/app/ScriptedMessages.h"
+
+namespace platform::app {
+namespace {
+
+constexpr int kIconMask = 0xF0;
+
+QMessageBox::Icon IconOf(int icon) {
+    switch (icon) {
+        case MB_ICONSTOP:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonLook {
+    const char* text;
+    QMessageBox::ButtonRole role;
+};
+
+ButtonLook LookOf(int answer) {
+    switch (answer) {
+        case IDCANCEL:
+            return {"取消", QMessageBox::RejectRole};
+        case IDYES:
+            return {"是(&Y)", QMessageBox::YesRole};
+        case IDNO:
+            return {"否(&N)", QMessageBox::NoRole};
+        default:
+            return {"确定", QMessageBox::AcceptRole};
+    }
+}
+
+QString DisplayText(const QString& text) {
+    return QString(text)
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n');
+}
+
+}  // namespace
+
+int Message(const QString& text, const QString& caption, int buttons, int icon) {
+    const int style = buttons | icon;
+    const ShownMessage message{text, caption.isEmpty() ? ProgramTitle() : caption,
+                               style & ~kIconMask, style & kIconMask};
+    if (ScriptedMessages* script = ScriptedMessages::Active()) return script->Play(message);
+
+    QMessageBox box(IconOf(message.icon), message.caption, DisplayText(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    std::map<QAbstractButton*, int> answerOf;
+    for (int answer : MessageAnswers(message.buttons)) {
+        const ButtonLook look = LookOf(answer);
+        QPushButton* button = box.addButton(QString::fromUtf8(look.text), look.role);
+        answerOf[button] = answer;
+        if (answer == DefaultMessageAnswer(message.buttons)) box.setDefaultButton(button);
+        if (answer == EscapeMessageAnswer(message.buttons)) box.setEscapeButton(button);
+    }
+    box.exec();
+    const auto clicked = answerOf.find(box.clickedButton());
+    return clicked != answerOf.end() ? clicked->second : EscapeMessageAnswer(message.buttons);
+}
+
+}  // namespace platform::app

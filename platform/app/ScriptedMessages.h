@@ -1,0 +1,57 @@
+#pragma once
+// Test double of Message(): while an object lives, Message() shows nothing; it records what
+// would have been shown and returns the next scripted answer, or the default button's answer
+// when the script is used up. Objects nest; the innermost one is in charge.
+//
+//   ScriptedMessages messages;
+//   messages.Answer(IDNO);
+//   ... code that asks ...
+//   EXPECT_EQ(messages.Texts(),
+//   QStringList{"备份集中的表数目与当前数据文件中的表数目不一致，还要恢复吗？"});
+//
+// A scripted answer that the box does not offer (IDYES for an OK box) is a fault in the test or
+// in the code under test: Message() then throws std::logic_error.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace platform::app {
+
+struct ShownMessage {
+    QString text;
+    QString caption;  // as shown: an empty caption already replaced by the program's title
+    int buttons = 0;  // the button set and default-button flags, without the icon
+    int icon = 0;     // the icon, also when the caller or-ed it into the buttons
+};
+
+class ScriptedMessages {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages();
+    ScriptedMessages(const ScriptedMessages&) = delete;
+    ScriptedMessages& operator=(const ScriptedMessages&) = delete;
+
+    // Appends an answer to the script.
+    ScriptedMessages& Answer(int id);
+    // Answers not yet used.
+    int Pending() const { return int(answers_.size()); }
+
+    const std::vector<ShownMessage>& Shown() const { return shown_; }
+    QStringList Texts() const;
+    // Forgets what was shown; the script stays.
+    void Clear() { shown_.clear(); }
+
+    // The innermost live object, or null.
+    static ScriptedMessages* Active();
+    // Records the message and gives its answer.
+    int Play(const ShownMessage& message);
+
+private:
+    ScriptedMessages* outer_;
+    std::deque<int> answers_;
+    std::vector<ShownMessage> shown_;
+};
+
+}  // namespace platform::app

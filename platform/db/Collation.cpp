@@ -1,0 +1,44 @@
+#include "platform/db/Collation.h"
+
+#include <sqlite3.h>
+
+namespace platform::db {
+
+int CompareText(const utf8::Byte* a, int na, const utf8::Byte* b, int nb,
+                bool ignoreTrailingBlanks) {
+    if (ignoreTrailingBlanks) {
+        na = utf8::TrimmedLength(a, na);
+        nb = utf8::TrimmedLength(b, nb);
+    }
+    const utf8::Byte* ea = a + na;
+    const utf8::Byte* eb = b + nb;
+    while (a < ea && b < eb) {
+        uint32_t ka, kb;
+        if (*a < 0x80 && *b < 0x80) {
+            ka = SortKey(*a++);
+            kb = SortKey(*b++);
+        } else {
+            ka = SortKey(utf8::Next(a, ea));
+            kb = SortKey(utf8::Next(b, eb));
+        }
+        if (ka != kb) return ka < kb ? -1 : 1;
+    }
+    if (a < ea) return 1;
+    if (b < eb) return -1;
+    return 0;
+}
+
+namespace {
+
+int Collate(void*, int na, const void* a, int nb, const void* b) {
+    return CompareText(static_cast<const utf8::Byte*>(a), na, static_cast<const utf8::Byte*>(b),
+                       nb);
+}
+
+}  // namespace
+
+bool RegisterCollation(sqlite3* db) {
+    return sqlite3_create_collation(db, kTextCollation, SQLITE_UTF8, nullptr, Collate) == SQLITE_OK;
+}
+
+}  // namespace platform::db

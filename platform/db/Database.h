@@ -1,0 +1,82 @@
+#pragma once
+// One open database file: a year data file, the parameter database, a log file or a business
+// data file. SQL texts are written in the system's own dialect (iif, Val, Mid, Like with "*",
+// text "+", "= NULL", indexes named like their tables); the layer translates them for SQLite.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "platform/db/ColumnDef.h"
+#include "platform/db/DbException.h"
+
+struct sqlite3;
+
+namespace platform::db {
+
+class SchemaCache;
+struct RewriteResult;
+
+class Database {
+public:
+    // Execute options. FailOnError throws every refusal; without it a statement still throws
+    // when it cannot run at all (syntax, missing table), but rows the engine refuses (a text
+    // too long, a duplicate key) are skipped silently.
+    static constexpr int FailOnError = 128;
+
+    // A new, empty database file; throws when the file exists or cannot be made.
+    static std::unique_ptr<Database> Create(const QString& path);
+    // An existing database file; throws when it is missing or not a database.
+    static std::unique_ptr<Database> Open(const QString& path, bool readOnly = false);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Rolls back what is not committed and closes the file. Closing twice does nothing.
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    // The full path of the file.
+    QString Name() const { return name_; }
+
+    // Runs one statement that changes data or definitions (not a Select).
+    void Execute(const QString& sql, int options = FailOnError);
+    // Rows changed by the last Execute.
+    int RecordsAffected() const { return recordsAffected_; }
+
+    // Workspace transactions; nested ones become savepoints, so an inner roll-back undoes only
+    // the inner work and an outer roll-back undoes everything.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int TransDepth() const { return depth_; }
+
+    // Table definitions. Names are matched without regard to case.
+    QStringList TableNames();  // user tables, in the order they were created
+    bool HasTable(const QString& table);
+    std::vector<ColumnDef> Columns(const QString& table);  // throws when the table is missing
+    // Adds a column; defaultSql (an SQL constant such as "0" or "''", or empty for none) is
+    // written into every existing row and used for rows inserted later.
+    void AddColumn(const QString& table, const ColumnDef& column, const QString& defaultSql);
+
+    // The raw connection, for what the layer does not cover.
+    sqlite3* Handle() const { return db_; }
+
+private:
+    friend class Recordset;
+
+    Database(sqlite3* db, const QString& name);
+    static std::unique_ptr<Database> Connect(const QString& path, int flags);
+    void RequireOpen(const QString& sql) const;
+    RewriteResult Rewrite(const QString& sql, bool ignoreRowErrors);
+    void RunInternal(const char* sql);
+
+    sqlite3* db_ = nullptr;
+    QString name_;
+    int depth_ = 0;
+    int recordsAffected_ = 0;
+    std::unique_ptr<SchemaCache> schema_;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,133 @@
+#include "platform/db/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace platform::db {
+namespace {
+
+bool IsSkipped(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+double ParseRadix(std::string_view text, size_t i, int radix) {
+    double value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsSkipped(c)) continue;
+        int digit;
+        if (IsDigit(c))
+            digit = c - '0';
+        else if (radix == 16 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'))
+            digit = (c | 0x20) - 'a' + 10;
+        else
+            break;
+        if (digit >= radix) break;
+        value = value * radix + digit;
+    }
+    return value;
+}
+
+}  // namespace
+
+double ValOfText(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && IsSkipped(text[i])) ++i;
+    if (i + 1 < text.size() && text[i] == '&') {
+        const char r = char(text[i + 1] | 0x20);
+        if (r == 'h') return ParseRadix(text, i + 2, 16);
+        if (r == 'o') return ParseRadix(text, i + 2, 8);
+    }
+    // Collect the number's characters without the skipped ones; a number longer than the
+    // buffer is rare enough to take the heap.
+    char small[128];
+    std::string large;
+    int n = 0;
+    auto put = [&](char c) {
+        if (n < int(sizeof small))
+            small[n] = c;
+        else {
+            if (large.empty()) large.assign(small, sizeof small);
+            large.push_back(c);
+        }
+        ++n;
+    };
+    enum { Sign, Int, Frac, ExpSign, Exp } state = Sign;
+    bool digits = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsSkipped(c)) continue;
+        if (state == Sign && (c == '+' || c == '-')) {
+            if (c == '-') put(c);
+            state = Int;
+        } else if ((state == Sign || state == Int) && c == '.') {
+            put(c);
+            state = Frac;
+        } else if (state <= Frac && IsDigit(c)) {
+            put(c);
+            digits = true;
+            if (state == Sign) state = Int;
+        } else if (state <= Frac && ((c | 0x20) == 'e' || (c | 0x20) == 'd')) {
+            if (!digits) break;
+            // An exponent counts only when digits follow it.
+            size_t j = i + 1;
+            while (j < text.size() && IsSkipped(text[j])) ++j;
+            if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+            while (j < text.size() && IsSkipped(text[j])) ++j;
+            if (j >= text.size() || !IsDigit(text[j])) break;
+            put('e');
+            state = ExpSign;
+        } else if (state == ExpSign && (c == '+' || c == '-')) {
+            put(c);
+            state = Exp;
+        } else if ((state == ExpSign || state == Exp) && IsDigit(c)) {
+            put(c);
+            state = Exp;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    const char* begin = large.empty() ? small : large.data();
+    double value = 0;
+    const auto result = std::from_chars(begin, begin + n, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone on overflow; the sign of the text decides.
+        return begin[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    return value;
+}
+
+bool ParseNumberText(std::string_view text, double* value) {
+    size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    if (b == e) return false;
+    if (text[b] == '+') ++b;
+    bool digit = false;  // from_chars would also take "inf" and "nan"
+    for (size_t i = b; i < e && !digit; ++i) digit = IsDigit(text[i]);
+    if (!digit) return false;
+    const auto result = std::from_chars(text.data() + b, text.data() + e, *value);
+    return result.ec == std::errc() && result.ptr == text.data() + e;
+}
+
+int FormatVbNumber(double value, char* buf) {
+    if (value == 0) {
+        buf[0] = '0';
+        return 1;
+    }
+    char raw[40];
+    const auto result = std::to_chars(raw, raw + sizeof raw, value, std::chars_format::general, 15);
+    int n = int(result.ptr - raw);
+    // to_chars writes "1e+16" and "1.5e-05"; the dialect writes "1E+16" and "1.5E-05".
+    int out = 0;
+    for (int i = 0; i < n; ++i) buf[out++] = raw[i] == 'e' ? 'E' : raw[i];
+    return out;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,23 @@
+#pragma once
+// Numbers read from and written as texts the way the dialect's Val, Str and conversion
+// functions do, independent of the locale.
+
+#include <string_view>
+
+namespace platform::db {
+
+// Val: the number at the start of the text; blanks, tabs and line feeds anywhere are skipped,
+// reading stops at the first character that cannot continue a number, "&H" and "&O" prefixes
+// read hexadecimal and octal. A text without a number gives 0.
+double ValOfText(std::string_view text);
+
+// A text that is wholly a number (blanks around it allowed), as the conversion functions accept
+// it; false when it is not.
+bool ParseNumberText(std::string_view text, double* value);
+
+// Str without its sign blank: at most 15 significant digits, no trailing zeros, an exponent
+// written as "E+16" or "E-05" beyond that range. Writes into buf (at least 32 bytes) and
+// returns the length.
+int FormatVbNumber(double value, char* buf);
+
+}  // namespace platform::db

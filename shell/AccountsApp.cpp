@@ -1,0 +1,21 @@
+#include "shell/AccountsApp.h"
+
+#include "platform/app/ProgramTitle.h"
+#include "shell/QvDataType.h"
+
+CAccountsApp::CAccountsApp(std::vector<DataTypeFactory> modules) : m_modules(std::move(modules)) {}
+
+void CAccountsApp::SetProductIdentity() {
+    m_productNo = 7;
+    m_versionText = QStringLiteral("A4.2标准");
+    m_dataFileExtension = QStringLiteral("kvd");
+    m_dataFileTypeName = QStringLiteral("Qelmar财务数据文件");
+    m_internalName = QStringLiteral("Kavo");
+    m_productName = QStringLiteral("Qelmar财务软件");
+    m_shortExtension = QStringLiteral("KV");
+    platform::app::SetProgramTitle(QStringLiteral("Qelmar财务软件(A4.2标准)"));
+}
+
+void CAccountsApp::RegisterDataTypes() {
+    for (const DataTypeFactory& create : m_modules) RegisterDataType(create());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Writing the operation log: the log file beside each year data file holds its tasks (QvTask),
+// one row per operation (QvLog) and the operator texts that ever logged in (QvLogOp). The
+// application's own part (opening the log, start and end of work) is in CSystemApp.
+
+#include <QString>
+
+class CLogEntry;
+
+namespace platform::db {
+class Database;
+}
+
+// Notes longer than this many GBK bytes are cut at a character boundary and get "...".
+constexpr int kLogNoteBytes = 230;
+
+// The three tables of a new log file.
+void CreateLogTables(platform::db::Database& database);
+// The local time as yyyymmddhhmmss.
+QString FormatLogTime();
+// The note as it is stored: the operation's name for an empty note, a long one cut.
+QString LogNoteText(int code, const QString& note);
+// Writes one QvLog row.
+void InsertLogRow(int task, const QString& operatorText, const QString& time, int code,
+                  const QString& note, platform::db::Database& database);
+// Gives the record the number of its task (thread id and start time), adding the task when the
+// log does not hold it yet.
+void FindOrAddLogTask(CLogEntry& task, platform::db::Database& database);
+// Enters the operator text in QvLogOp unless it is there.
+void AddLogOperator(const QString& operatorText, platform::db::Database& database);
+// The name of an operation code (module × 100 + operation); empty when it has none.
+QString GetLogOperationName(int code);

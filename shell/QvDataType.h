@@ -1,0 +1,112 @@
+#pragma once
+// CQvDataType: what one functional module (general ledger, single-entry ledger, reports) offers
+// the shell. The application keeps one object per module in registration order and reaches the
+// module only through these hooks; every base hook does nothing or gives the neutral answer, so a
+// module overrides only what it needs.
+
+#include <QString>
+
+class CCaculate;
+class CIntArray;
+class CLongArray;
+class CPrintStyle;
+class CTextArray;
+class CVariableSet;
+class QMenu;
+class QWidget;
+
+namespace platform::app {
+class DocTemplate;
+class Document;
+}  // namespace platform::app
+
+namespace platform::db {
+class Database;
+}
+
+class CQvDataType {
+public:
+    CQvDataType() = default;
+    virtual ~CQvDataType() = default;
+    CQvDataType(const CQvDataType&) = delete;
+    CQvDataType& operator=(const CQvDataType&) = delete;
+
+    int GetModuleNo() const { return m_moduleNo; }
+    int GetResourceId() const { return m_resourceId; }
+    const QString& GetTabLabel() const { return m_tabLabel; }
+    void SetTabLabel(const QString& label) { m_tabLabel = label; }
+    QWidget* GetPane() const { return m_pane; }
+
+    // Called once right after construction.
+    virtual void Register();
+    // A module sets its number, resource id and default label, hands over its document template
+    // and then runs this base, which takes the user's own tab label from the settings.
+    virtual void Initialize();
+
+    // The module's pane inside the module bar; FALSE makes the module bar fail.
+    virtual bool CreatePane(QWidget* moduleBar);
+    // Refills the pane after a year data file was opened.
+    virtual void RefreshPane() {}
+    virtual void LoadListStyle() {}
+    virtual void SaveListStyle() {}
+
+    // Creates the module's tables in a new year data file, or adds what an older file lacks.
+    virtual void CreateTables(platform::db::Database&) {}
+    virtual void InsertDefaultRows(platform::db::Database&, int /*year*/) {}
+    // The module's rights as two-character items; the application prefixes the module number.
+    virtual void GetRightItems(CTextArray& /*items*/, CTextArray& /*names*/) {}
+    // Rights given as complete four-character codes, possibly shared by several modules.
+    virtual void GetExtraRights(CTextArray& /*codes*/, CTextArray& /*names*/) {}
+    // The (table, column) pairs in which the module stores keys of a kind ("OPR": operators).
+    virtual void GetKeyReferences(const QString& /*keyKind*/, CTextArray& /*tables*/,
+                                  CTextArray& /*columns*/) {}
+    virtual void GetDefaultPrintStyle(int /*templateNo*/, const QString& /*printKey*/,
+                                      CPrintStyle&) {}
+    virtual void CopyModuleTables(platform::db::Database& /*source*/,
+                                  platform::db::Database& /*destination*/) {}
+    // Groups of tables a new year can take over; a table list separates names by one blank;
+    // numbers of 100 and above are groups shared by several modules.
+    virtual void GetTableGroups(CLongArray& /*numbers*/, CTextArray& /*names*/,
+                                CTextArray& /*tableLists*/) {}
+    virtual void CopyTableGroup(int /*kind*/, int /*item*/, platform::db::Database& /*source*/,
+                                platform::db::Database& /*destination*/, QWidget* /*progress*/) {}
+    // Whether a business month's start date may move; a refusing module says why itself.
+    virtual bool CanChangePeriodDates(int /*month*/, const QString& /*newDate*/,
+                                      const QString& /*oldDate*/) {
+        return true;
+    }
+    virtual void ChangePeriodDates(int /*month*/, const QString& /*newDate*/,
+                                   const QString& /*oldDate*/) {}
+    // A formula function of the module: 0 not the module's, 1 evaluated, else an error code.
+    virtual int CallFunction(CCaculate* /*calculator*/, const QString& /*name*/,
+                             const QString& /*arguments*/, QString& /*result*/, int& /*type*/) {
+        return 0;
+    }
+    // With form -1 appends the module's forms for field-position printing; with a form number
+    // writes that form's default print fields into the database.
+    virtual void GetSpecialPrintForms(int /*mode*/, int /*form*/, CLongArray& /*numbers*/,
+                                      CTextArray& /*names*/, platform::db::Database&) {}
+    virtual QString GetStdInterfaceIndex() { return QString(); }
+    virtual void ExportStdInterface() {}
+    virtual void ImportStdInterface(const QString& /*indexText*/) {}
+    virtual void GetDefaultVariables(CVariableSet&) {}
+    virtual QMenu* GetSettingsMenu() { return nullptr; }
+    virtual platform::app::Document* OpenLogViewer() { return nullptr; }
+    virtual void OnFileNew() {}
+    virtual void OnFileOpen() {}
+    // Operations the module adds to the application's own log list (module 0).
+    virtual void GetAppLogOperationNames(CIntArray& /*codes*/, CTextArray& /*names*/) {}
+    // The module's own log operations, numbered within the module.
+    virtual void GetLogOperationNames(CIntArray& /*codes*/, CTextArray& /*names*/) {}
+
+    // Hands the module's document template to the application, which lists this data type.
+    void AddDocTemplate(platform::app::DocTemplate* docTemplate);
+    // Stores the current tab label as the user's own.
+    void SaveTabLabel() const;
+
+protected:
+    QWidget* m_pane = nullptr;
+    int m_moduleNo = -1;
+    int m_resourceId = 0;
+    QString m_tabLabel;
+};

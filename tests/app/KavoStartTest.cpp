@@ -1,0 +1,103 @@
+// Runs the real program as a user would start it, in a folder of its own with a private home, and
+// ends it the way a session end does.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "SysCsTabShape.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+namespace {
+
+// True once the process has its own SIGTERM handler: from then on a SIGTERM closes the window
+// instead of killing the process (the kernel lists caught signals in /proc/<pid>/status).
+bool CatchesSigterm(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("SigCgt:")) continue;
+        const qulonglong mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+        return mask & (1ull << (SIGTERM - 1));
+    }
+    return false;
+}
+
+class KavoStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        QDir(root_.path()).mkpath(QStringLiteral("bin"));
+        QDir(root_.path()).mkpath(QStringLiteral("home"));
+        program_ = root_.filePath(QStringLiteral("bin/kavo"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KAVO_EXECUTABLE), program_));
+        pst_ = root_.filePath(QStringLiteral("bin/kavo.PST"));
+    }
+
+    // Starts the program, waits until it watches SIGTERM and has its parameter database, sends
+    // SIGTERM and returns the exit code (-1 when it did not end normally).
+    int RunAndTerminate() {
+        const QString home = root_.filePath(QStringLiteral("home"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program_, {});
+        if (!process.waitForStarted(10000)) return -1;
+
+        QElapsedTimer waited;
+        waited.start();
+        while (!(QFile::exists(pst_) && CatchesSigterm(process.processId())) &&
+               process.state() == QProcess::Running && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        EXPECT_TRUE(QFile::exists(pst_)) << "no parameter database appeared";
+        ::kill(pid_t(process.processId()), SIGTERM);
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "the program did not end on SIGTERM";
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QTemporaryDir root_;
+    QString program_;
+    QString pst_;
+};
+
+}  // namespace
+
+TEST_F(KavoStart, FirstStartCreatesTheParameterDatabaseAndEndsCleanlyOnSigterm) {
+    ASSERT_EQ(RunAndTerminate(), 0);
+    const auto db = platform::db::Database::Open(pst_);
+    ExpectSysCsTabShape(*db);
+    EXPECT_EQ(QDir(root_.filePath(QStringLiteral("bin"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("kavo"), QStringLiteral("kavo.PST")}));
+}
+
+TEST_F(KavoStart, LaterStartsKeepTheParameters) {
+    ASSERT_EQ(RunAndTerminate(), 0);
+    {
+        const auto db = platform::db::Database::Open(pst_);
+        db->Execute(
+            QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(1201,-2,'','2')"));
+    }
+    ASSERT_EQ(RunAndTerminate(), 0);
+    const auto db = platform::db::Database::Open(pst_);
+    platform::db::Recordset row(
+        *db, QStringLiteral("Select CsVal From SysCsTab Where Cs=1201 And CsN=-2"));
+    ASSERT_FALSE(row.IsEOF());
+    EXPECT_EQ(row.GetText(0), QStringLiteral("2"));
+}

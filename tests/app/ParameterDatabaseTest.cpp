@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "SysCsTabShape.h"
+#include "app/ParameterDatabase.h"
+#include "platform/db/Recordset.h"
+
+using app::OpenParameterDatabase;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+}  // namespace
+
+TEST(ParameterDatabase, FirstStartMakesTheFolderAndAnEmptySysCsTab) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("用户/数据/kavo.PST"));
+    const auto db = OpenParameterDatabase(path);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->Name(), path);
+    ExpectSysCsTabShape(*db);
+    platform::db::Recordset rows(*db, QStringLiteral("Select Count(*) From SysCsTab"));
+    EXPECT_EQ(rows.GetLong(0), 0);
+    // Nothing but the database itself is left beside it.
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("用户/数据"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("kavo.PST")});
+}
+
+TEST(ParameterDatabase, AnExistingDatabaseIsOpenedAsItIs) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kavo.PST"));
+    {
+        const auto db = OpenParameterDatabase(path);
+        ASSERT_TRUE(db);
+        db->Execute(
+            QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(0,0,'日志','0')"));
+    }
+    const auto db = OpenParameterDatabase(path);
+    ASSERT_TRUE(db);
+    platform::db::Recordset row(*db, QStringLiteral("Select CsNa, CsVal From SysCsTab"));
+    ASSERT_FALSE(row.IsEOF());
+    EXPECT_EQ(row.GetText(QStringLiteral("CsNa")), QStringLiteral("日志"));
+    EXPECT_EQ(row.GetText(QStringLiteral("CsVal")), QStringLiteral("0"));
+}
+
+TEST(ParameterDatabase, FailsWithoutTouchingWhatIsInTheWay) {
+    QTemporaryDir dir;
+    const QString notADatabase = dir.filePath(QStringLiteral("kavo.PST"));
+    const QByteArray content("这不是数据库, just text that happens to sit there\n");
+    {
+        QFile file(notADatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    EXPECT_FALSE(OpenParameterDatabase(notADatabase));
+    EXPECT_EQ(ReadAll(notADatabase), content);
+
+    // A folder that cannot be made: a file stands where it would go.
+    EXPECT_FALSE(OpenParameterDatabase(notADatabase + QStringLiteral("/sub/kavo.PST")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("kavo.PST")});
+}

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cmath>
+#include <limits>
+
+#include "TempDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
+
+using namespace platform::db;
+
+namespace {
+
+TEST(Database, CreateAndOpenRefuseWhatTheyCannotUse) {
+    test::TempDatabase t;
+    EXPECT_THROW(Database::Create(t.Path(QStringLiteral("会计/2007.kvd"))), DbException);
+    EXPECT_THROW(Database::Create(t.db().Name()), DbException);
+    EXPECT_THROW(Database::Open(t.Path("missing.kvd")), DbException);
+
+    QFile junk(t.Path("junk.kvd"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_THROW(Database::Open(junk.fileName()), DbException);
+
+    t.Run({"CREATE TABLE T(A LONG)", "Insert Into T Values(1)"});
+    auto readOnly = Database::Open(t.db().Name(), true);
+    EXPECT_EQ(readOnly->Name(), t.db().Name());
+    EXPECT_EQ(readOnly->TableNames(), QStringList{"T"});
+    EXPECT_THROW(readOnly->Execute("Insert Into T Values(2)"), DbException);
+    readOnly->Close();
+    EXPECT_FALSE(readOnly->IsOpen());
+    EXPECT_THROW(readOnly->Execute("Delete From T"), DbException);
+}
+
+TEST(Database, WidthChecksCountGbkBytesAndOptionsDecideWhatThrows) {
+    test::TempDatabase t;
+    Database& db = t.db();
+    db.Execute("CREATE TABLE OPR(OPNO CHAR(3),NA CHAR(8),PSD CHAR(10))");
+    db.Execute("INSERT INTO OPR(OPNO,NA) VALUES('101','管理员ab')");  // exactly 8 bytes
+    try {
+        db.Execute("INSERT INTO OPR(OPNO,NA) VALUES('102','管理员abc')");
+        ADD_FAILURE() << "9 GBK bytes went into CHAR(8)";
+    } catch (const DbException& e) {
+        EXPECT_FALSE(e.Message().isEmpty());
+        EXPECT_EQ(e.Sql(), QStringLiteral("INSERT INTO OPR(OPNO,NA) VALUES('102','管理员abc')"));
+    }
+    EXPECT_THROW(db.Execute("Update OPR Set OPNO='1001'"), DbException);
+
+    // Without failure on error a refused row is skipped; a statement that cannot run still
+    // throws.
+    for (int options : {0, 1}) {
+        db.Execute("INSERT INTO OPR(OPNO,NA) VALUES('103','管理员abc')", options);
+        EXPECT_EQ(db.RecordsAffected(), 0);
+        EXPECT_THROW(db.Execute("INSERT INTO NOPE VALUES(1)", options), DbException);
+        EXPECT_THROW(db.Execute("INSERT INTO OPR VALUES(", options), DbException);
+    }
+    db.Execute("Update OPR Set NA=NA+'长长' ", 0);
+    EXPECT_EQ(db.RecordsAffected(), 0);
+    EXPECT_EQ(t.Rows("Select OPNO,NA From OPR"), QStringLiteral("101|管理员ab"));
+}
+
+TEST(Database, NestedTransactionsRollBackTheirOwnWork) {
+    test::TempDatabase t;
+    Database& db = t.db();
+    db.Execute("CREATE TABLE T(A LONG)");
+    db.BeginTrans();
+    db.Execute("Insert Into T Values(1)");
+    db.BeginTrans();
+    db.Execute("Insert Into T Values(2)");
+    EXPECT_EQ(db.TransDepth(), 2);
+    db.Rollback();
+    db.BeginTrans();
+    db.Execute("Insert Into T Values(3)");
+    db.CommitTrans();
+    db.CommitTrans();
+    EXPECT_EQ(db.TransDepth(), 0);
+    EXPECT_EQ(t.Rows("Select A From T Order By A"), "1;3");
+
+    // An outer roll-back takes the committed inner work with it.
+    db.BeginTrans();
+    db.BeginTrans();
+    db.Execute("Insert Into T Values(4)");
+    db.CommitTrans();
+    db.Rollback();
+    EXPECT_EQ(t.Rows("Select Count(*) From T"), "2");
+    EXPECT_THROW(db.CommitTrans(), DbException);
+    EXPECT_THROW(db.Rollback(), DbException);
+
+    // A scoped transaction left by an exception leaves nothing behind.
+    try {
+        Transaction trans(db);
+        db.Execute("Insert Into T Values(5)");
+        db.Execute("Insert Into NoSuchTable Values(6)");
+        trans.Commit();
+    } catch (const DbException&) {
+    }
+    EXPECT_EQ(db.TransDepth(), 0);
+    EXPECT_EQ(t.Rows("Select Count(*) From T"), "2");
+    {
+        Transaction trans(db);
+        db.Execute("Insert Into T Values(7)");
+        trans.Commit();
+    }
+    EXPECT_EQ(t.Rows("Select Count(*) From T"), "3");
+
+    // Uncommitted work does not survive closing the file.
+    db.BeginTrans();
+    db.Execute("Delete From T");
+    db.Close();
+    auto reopened = Database::Open(t.Path("test.kvd"));
+    platform::db::Recordset rs(*reopened, "Select Count(*) From T");
+    EXPECT_EQ(rs.GetLong(0), 3);
+}
+
+TEST(Database, TableDefinitionsReportWhatTheSystemDeclared) {
+    test::TempDatabase t;
+    Database& db = t.db();
+    db.Execute(
+        "CREATE TABLE SYSTAB(NA CHAR(40),KJ CHAR(8),\t\tAN CHAR(10),PY LONG,MM LONG,"
+        "JT CHAR(3),T1 CHAR(8),T13 CHAR(8))");
+    db.Execute("CREATE TABLE Misc(S SHORT, D DOUBLE, M MEMO, W DATETIME, T TEXT, B BIT)");
+    EXPECT_EQ(db.TableNames(), (QStringList{"SYSTAB", "Misc"}));
+    EXPECT_TRUE(db.HasTable("systab"));
+    EXPECT_FALSE(db.HasTable("SYSCSTAB"));
+    EXPECT_THROW(db.Columns("SYSCSTAB"), DbException);
+
+    const auto systab = db.Columns("SysTab");
+    ASSERT_EQ(systab.size(), 8u);
+    EXPECT_EQ(systab[0].name, "NA");
+    EXPECT_EQ(systab[0].kind, ColumnKind::Text);
+    EXPECT_EQ(systab[0].width, 40);
+    EXPECT_EQ(systab[3].kind, ColumnKind::Long);
+
+    const auto misc = db.Columns("MISC");
+    const std::vector<std::pair<ColumnKind, int>> expected = {
+        {ColumnKind::Integer, 2}, {ColumnKind::Double, 8}, {ColumnKind::Memo, 0},
+        {ColumnKind::Date, 8},    {ColumnKind::Text, 255}, {ColumnKind::Other, 0}};
+    ASSERT_EQ(misc.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(misc[i].kind, expected[i].first) << i;
+        EXPECT_EQ(misc[i].width, expected[i].second) << i;
+    }
+
+    db.Execute("INSERT INTO SYSTAB(NA,PY) VALUES('单位',2007)");
+    db.AddColumn("SYSTAB", {"BZ", ColumnKind::Text, 4}, "'0'");
+    db.AddColumn("SYSTAB", {"NX", ColumnKind::Long, 0}, "3");
+    db.AddColumn("SYSTAB", {"ND", ColumnKind::Double, 0}, QString());
+    EXPECT_EQ(t.Rows("Select RTrim(BZ),NX,ND From SYSTAB"), "0|3|");
+    const auto added = db.Columns("SYSTAB");
+    ASSERT_EQ(added.size(), 11u);
+    EXPECT_EQ(added[8].kind, ColumnKind::Text);
+    EXPECT_EQ(added[8].width, 4);
+    // The added text column has the width check and the collation of the others.
+    EXPECT_THROW(db.Execute("Update SYSTAB Set BZ='12345'"), DbException);
+    EXPECT_EQ(t.Rows("Select Count(*) From SYSTAB Where BZ='0   '"), "1");
+    EXPECT_THROW(db.AddColumn("SYSTAB", {"BZ", ColumnKind::Text, 4}, "''"), DbException);
+}
+
+TEST(Database, ExecuteRunsOneStatementThatIsNotASelect) {
+    test::TempDatabase t;
+    Database& db = t.db();
+    db.Execute("CREATE TABLE T(A LONG);");
+    EXPECT_THROW(db.Execute(""), DbException);
+    EXPECT_THROW(db.Execute("Select A From T"), DbException);
+    EXPECT_THROW(db.Execute("Delete From T; Drop Table T"), DbException);
+    EXPECT_TRUE(db.HasTable("T"));
+}
+
+TEST(SqlText, QuotesAndDoublesSurviveTheRoundTrip) {
+    test::TempDatabase t;
+    Database& db = t.db();
+    db.Execute("CREATE TABLE T(S CHAR(40), D DOUBLE)");
+    const QString text = QStringLiteral("O'Brien's '';--");
+    const double values[] = {0.1,   1.23456789,          -2.5e-300,
+                             1e300, 123456789.123456789, std::nextafter(1.0, 2.0)};
+    for (double v : values)
+        db.Execute(
+            QStringLiteral("Insert Into T Values('%1',%2)").arg(QuoteText(text), FormatDouble(v)));
+    Recordset rs(db, "Select S, D From T");
+    for (double v : values) {
+        ASSERT_FALSE(rs.IsEOF());
+        EXPECT_EQ(rs.GetText("s"), text);
+        EXPECT_EQ(rs.GetDouble("D"), v);
+        rs.MoveNext();
+    }
+    EXPECT_EQ(QuoteText("abc"), "abc");
+    EXPECT_EQ(FormatDouble(0.1), "0.1");
+    EXPECT_EQ(FormatDouble(-3), "-3");
+}
+
+}  // namespace

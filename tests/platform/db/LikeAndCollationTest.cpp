@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "TempDatabase.h"
+#include "platform/db/Collation.h"
+#include "platform/db/LikePattern.h"
+#include "platform/db/Recordset.h"
+
+using namespace platform::db;
+
+namespace {
+
+LikeResult Like(const QString& text, const QString& pattern) {
+    const QByteArray t = text.toUtf8(), p = pattern.toUtf8();
+    return MatchLike(reinterpret_cast<const utf8::Byte*>(p.constData()), int(p.size()),
+                     reinterpret_cast<const utf8::Byte*>(t.constData()), int(t.size()));
+}
+
+TEST(Like, MatchesTheSystemsPatterns) {
+    const auto yes = LikeResult::Match, no = LikeResult::NoMatch, bad = LikeResult::BadPattern;
+    const struct {
+        const char* text;
+        const char* pattern;
+        LikeResult result;
+    } cases[] = {
+        {"1001-01", "1001-*", yes},
+        {"1001", "1001-*", no},
+        {"10011", "1001-*", no},
+        {"1001  ", "1001", yes},
+        {"abc", "ABC", yes},
+        {"", "*", yes},
+        {"", "?", no},
+        {"会计", "会?", yes},
+        {"会计科目", "*科*", yes},
+        {"a1b", "a#b", yes},
+        {"aXb", "a#b", no},
+        {"b", "[a-c]", yes},
+        {"B", "[a-c]", yes},
+        {"d", "[a-c]", no},
+        {"d", "[!a-c]", yes},
+        {"*", "[*]", yes},
+        {"a", "[*]", no},
+        {"-", "[a-]", yes},
+        {"ab", "a[]b", yes},
+        {"a%", "a%", yes},
+        {"ab", "a%", no},
+        {"a_", "a_", yes},
+        {"2\\1", "*\\*", yes},
+        {"21", "*\\*", no},
+        {"aaab", "*a*b", yes},
+        {"abcabd", "*abd", yes},
+        {"abcab", "*abd", no},
+        {"x", "[a", bad},
+        {"a", "b[", bad},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Like(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.result)
+            << c.text << " Like " << c.pattern;
+}
+
+int Compare(const QString& a, const QString& b) {
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    return CompareText(reinterpret_cast<const utf8::Byte*>(x.constData()), int(x.size()),
+                       reinterpret_cast<const utf8::Byte*>(y.constData()), int(y.size()));
+}
+
+TEST(Collation, OrdersAsciiWithoutCaseThenChineseByGbk) {
+    EXPECT_EQ(Compare("abc", "ABC  "), 0);
+    EXPECT_LT(Compare("ab", "abc"), 0);
+    EXPECT_LT(Compare("Z", QStringLiteral("阿")), 0);
+    EXPECT_GT(Compare(QString::fromUtf8("\U0001F600"), QStringLiteral("齄")), 0);
+
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE SUBT(KNO CHAR(25),NA CHAR(30))", "CREATE INDEX SUBT ON SUBT(NA)"});
+    // GBK order of level 1 is by pinyin: 啊 (B0A1) 阿 (B0A2) 八 中; mixed with ASCII and blanks.
+    const char* names[] = {"中", "b", "八", "A", "阿", "a  ", "B1", "啊"};
+    for (const char* n : names)
+        t.db().Execute(
+            QStringLiteral("Insert Into SUBT(NA) Values('%1')").arg(QString::fromUtf8(n)));
+    const QString order = t.Rows("Select NA From SUBT Order By NA, KNO");
+    EXPECT_TRUE(order == QStringLiteral("A;a;b;B1;啊;阿;八;中") ||
+                order == QStringLiteral("a;A;b;B1;啊;阿;八;中"))
+        << order.toStdString();
+    EXPECT_EQ(t.Rows("Select Count(*) From SUBT Where NA='A'"), "2");
+    EXPECT_EQ(t.Rows("Select Count(*) From SUBT Where NA<'阿'"), "5");
+}
+
+TEST(Like, PrefixPatternsUseTheIndexAndFindTheSameRows) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE P0(KNO CHAR(25),F LONG)", "CREATE INDEX P01 ON P0(KNO)"});
+    const char* codes[] = {"1001",  "1001-01", "1001-01-1", "1001-Ab", "1001-aC",
+                           "10010", "1002",    "1001.",     "会计-1",  "会计1"};
+    for (const char* c : codes)
+        t.db().Execute(QStringLiteral("Insert Into P0 Values('%1',1)").arg(QString::fromUtf8(c)));
+    const struct {
+        const char* pattern;
+        const char* rows;
+    } cases[] = {
+        {"1001-*", "1001-01;1001-01-1;1001-Ab;1001-aC"},
+        {"1001-a*", "1001-Ab;1001-aC"},
+        {"1001-A?", "1001-Ab;1001-aC"},
+        {"1001*", "1001;1001-01;1001-01-1;1001-Ab;1001-aC;1001.;10010"},
+        {"会计*", "会计-1;会计1"},
+        {"会计-*", "会计-1"},
+    };
+    for (const auto& c : cases) {
+        const QString where =
+            QStringLiteral(" From P0 Where KNO Like '%1'").arg(QString::fromUtf8(c.pattern));
+        EXPECT_EQ(t.Rows("Select KNO" + where + " Order By KNO"), QString::fromUtf8(c.rows))
+            << c.pattern;
+        EXPECT_TRUE(t.Rows("EXPLAIN QUERY PLAN Select Count(*)" + where).contains("P01"))
+            << c.pattern;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinterInfo>
+
+#include "platform/print/PrinterTools.h"
+
+namespace {
+
+TEST(PrinterToolsTest, PrintScaleIsPixelsPerMillimetreOverFour) {
+    EXPECT_EQ(platform::print::GetPrintScale(nullptr), 1);
+    QImage screen(800, 600, QImage::Format_RGB32);
+    EXPECT_EQ(platform::print::GetPrintScale(&screen), 1);
+
+    const struct {
+        int dpi;
+        int scale;
+    } cases[] = {{600, 5}, {1200, 11}, {72, 1}};
+    for (const auto& c : cases) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(c.dpi);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        EXPECT_EQ(platform::print::GetPrintScale(&pdf), c.scale) << c.dpi << " dpi";
+    }
+}
+
+TEST(PrinterToolsTest, PrinterPortWithOrWithoutPrinters) {
+    QString port = QStringLiteral("stale");
+    EXPECT_TRUE(platform::print::GetPrinterPort(QStringLiteral("没有这台打印机"), port));
+    EXPECT_EQ(port, "");
+
+    // Machines without printers are normal; with one, its own name finds it.
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (printers.isEmpty()) return;
+    EXPECT_TRUE(platform::print::GetPrinterPort(printers.first().printerName(), port));
+    EXPECT_EQ(port, printers.first().printerName());
+}
+
+}  // namespace

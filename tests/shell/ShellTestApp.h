@@ -1,0 +1,119 @@
+#pragma once
+// A product application for tests: its parameter database lives in a temporary folder, ending
+// the process is recorded instead of done, and modules are test data types that answer what a
+// test gives them.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/Containers.h"
+#include "core/TextArray.h"
+#include "platform/app/ScriptedMessages.h"
+#include "platform/db/Database.h"
+#include "shell/AccountsApp.h"
+#include "shell/QvDataType.h"
+
+// A module whose answers are set by the test.
+class TestDataType : public CQvDataType {
+public:
+    explicit TestDataType(int moduleNo) : m_number(moduleNo) {}
+
+    void Initialize() override {
+        m_moduleNo = m_number;
+        m_tabLabel = QStringLiteral("模块%1").arg(m_number);
+        AddDocTemplate(nullptr);
+        CQvDataType::Initialize();
+    }
+    void GetRightItems(CTextArray& items, CTextArray& names) override {
+        items.Append(rightItems);
+        names.Append(rightItems);
+    }
+    void GetExtraRights(CTextArray& codes, CTextArray& names) override {
+        codes.Append(extraRights);
+        names.Append(extraRights);
+    }
+    void GetKeyReferences(const QString& kind, CTextArray& tables, CTextArray& columns) override {
+        if (kind != u"OPR") return;
+        tables.Append(referenceTables);
+        columns.Append(referenceColumns);
+    }
+    void CreateTables(platform::db::Database& database) override {
+        for (const QString& sql : createStatements) database.Execute(sql);
+    }
+    void InsertDefaultRows(platform::db::Database& database, int) override {
+        for (const QString& sql : defaultRowStatements) database.Execute(sql);
+    }
+    bool CanChangePeriodDates(int, const QString&, const QString&) override {
+        ++periodChecks;
+        return allowPeriodChange;
+    }
+    int CallFunction(CCaculate*, const QString& name, const QString&, QString& result,
+                     int&) override {
+        if (name != functionName) return 0;
+        result = functionResult;
+        return functionAnswer;
+    }
+    void GetAppLogOperationNames(CIntArray& codes, CTextArray& names) override {
+        for (const auto& [code, name] : appLogOperations) {
+            codes.Add(code);
+            names.Add(name);
+        }
+    }
+    void GetLogOperationNames(CIntArray& codes, CTextArray& names) override {
+        for (const auto& [code, name] : logOperations) {
+            codes.Add(code);
+            names.Add(name);
+        }
+    }
+
+    CTextArray rightItems;
+    CTextArray extraRights;
+    CTextArray referenceTables;
+    CTextArray referenceColumns;
+    QStringList createStatements;
+    QStringList defaultRowStatements;
+    bool allowPeriodChange = true;
+    int periodChecks = 0;
+    QString functionName;
+    QString functionResult;
+    int functionAnswer = 0;
+    std::vector<std::pair<int, QString>> appLogOperations;
+    std::vector<std::pair<int, QString>> logOperations;
+
+private:
+    int m_number;
+};
+
+class ShellTestApp : public CAccountsApp {
+public:
+    explicit ShellTestApp(std::vector<DataTypeFactory> modules = {})
+        : CAccountsApp(std::move(modules)) {}
+
+    // Sets the identity and registers the modules the way start-up does, with the parameter
+    // database in the temporary folder.
+    bool Start();
+
+    // The test data type of a module number (null for another kind).
+    TestDataType* Module(int moduleNo) const;
+
+    QString Folder() const { return m_folder.path(); }
+    QString ParamPath() const { return m_folder.path() + QStringLiteral("/kavo.PST"); }
+
+    std::vector<int> endedWith;  // exit codes of EndProcess
+
+protected:
+    QString GetParamDatabasePath() const override { return ParamPath(); }
+    void EndProcess(int exitCode) override { endedWith.push_back(exitCode); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// Factories of test data types with the given module numbers, in that order.
+std::vector<DataTypeFactory> TestModules(std::initializer_list<int> moduleNos);
+
+// Makes a new year data file (common tables and default rows of the application) at path.
+void MakeYearFile(CSystemApp& app, const QString& path, int year);

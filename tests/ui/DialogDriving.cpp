@@ -1,0 +1,66 @@
+#include "DialogDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+void ShowActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+QWidget* Control(const QWidget* window, int id) {
+    QWidget* control = window->findChild<QWidget*>(QString::number(id));
+    EXPECT_NE(control, nullptr) << "no control " << id;
+    return control;
+}
+
+void TypeInto(const QWidget* window, int id, const QString& text) {
+    QWidget* control = Control(window, id);
+    if (!control) return;
+    control->setFocus();
+    // ASCII comes key by key; anything else arrives as a user's input method commits it.
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(control, ch.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QApplication::sendEvent(control, &commit);
+        }
+    }
+}
+
+void ClickButton(const QWidget* window, int id) {
+    auto* button = qobject_cast<QAbstractButton*>(Control(window, id));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void PressEnter(QWidget* window) {
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, Qt::Key_Return);
+}
+
+void WithModalDialog(const std::function<void()>& run, const std::function<void(QWidget*)>& drive) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || seen) return;
+        seen = true;
+        poll.stop();
+        drive(modal);
+    });
+    poll.start();
+    run();
+    poll.stop();
+    EXPECT_TRUE(seen) << "no modal dialog appeared";
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Driving dialogs in tests under the offscreen platform: showing a window ready for keys,
+// typing into and clicking controls found by their ids, and answering a modal dialog that the
+// code under test runs, from a timer, so that no test waits for a user.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Shows the window and waits until it is active (keys then reach its focus widget).
+void ShowActive(QWidget* window);
+
+// The control with that id in the window; fails the test when there is none.
+QWidget* Control(const QWidget* window, int id);
+
+// Gives the control the focus and types the text as a user would: ASCII key by key, other
+// characters through the input method.
+void TypeInto(const QWidget* window, int id, const QString& text);
+
+// Clicks the button with that id.
+void ClickButton(const QWidget* window, int id);
+
+// Sends Enter to the window's focus widget.
+void PressEnter(QWidget* window);
+
+// Runs `drive` on the next modal dialog that appears while `run` executes; the driver must close
+// it. Fails the test when no modal dialog appeared.
+void WithModalDialog(const std::function<void()>& run, const std::function<void(QWidget*)>& drive);

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds every fuzz/*_fuzz.cpp target with clang, libFuzzer and the address and undefined-behaviour
+# sanitizers in build-fuzz/, and runs each for a short fixed time over its corpus folder
+# fuzz/corpus/<name>/ (for formula_fuzz: fuzz/corpus/formula/), with the dictionary
+# fuzz/<target>.dict when there is one. A crash, a sanitizer report or an
+# input that takes longer than the timeout fails the script; the failing input is written to
+# build-fuzz/artifacts/. Inputs worth keeping as regression cases go into the corpus folder by
+# hand: the runs here never write into it.
+#
+# FUZZ_SECONDS sets the time per target (default 20).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-20}
+jobs=$(nproc)
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKAVO_FUZZ=ON -DCMAKE_BUILD_TYPE=Release \
+  >/dev/null
+cmake --build build-fuzz -j "$jobs"
+
+mkdir -p build-fuzz/artifacts
+for src in fuzz/*_fuzz.cpp; do
+  name=$(basename "$src" .cpp)
+  corpus=fuzz/corpus/${name%_fuzz}
+  mkdir -p "$corpus"
+  dict=()
+  [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+  work=$(mktemp -d)
+  echo "fuzzing $name for ${seconds}s over $corpus"
+  status=0
+  # New inputs go to the scratch folder (the first one); the kept corpus is only read.
+  "build-fuzz/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "${dict[@]}" -artifact_prefix="build-fuzz/artifacts/$name-" "$work" "$corpus" \
+    >"build-fuzz/artifacts/$name.log" 2>&1 || status=$?
+  rm -rf "$work"
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "build-fuzz/artifacts/$name.log" >&2
+    echo "$name failed; see build-fuzz/artifacts/" >&2
+    exit "$status"
+  fi
+  grep -E "^stat::number_of_executed_units" "build-fuzz/artifacts/$name.log" || true
+done

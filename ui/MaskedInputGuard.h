@@ -1,0 +1,40 @@
+#pragma once
+// The guard of a masked edit: its filter text with the two limits of the typed-input check, and
+// the last text of the field that passed them. The edits ask it before a keystroke or an input
+// method's text goes in, and after every change of the field (paste, drop, undo, a text set by
+// the program), so that the field never keeps a text that breaks the filter. Lengths count GBK
+// bytes; a filtered field takes no character that GBK cannot hold.
+
+#include <QString>
+
+namespace ui {
+
+class MaskedInputGuard {
+public:
+    // "MDBSTRING" is kept as "STRING NOT |[]'" (the bar, both brackets and the single quote
+    // refused). An empty filter lets everything through.
+    void SetFilter(const QString& filter, int firstLimit, int secondLimit);
+    const QString& Filter() const { return m_filter; }
+    int FirstLimit() const { return m_firstLimit; }
+    int SecondLimit() const { return m_secondLimit; }
+
+    // Whether a typed text may replace the selection [start, start + length) of the field's
+    // text. Control characters (Backspace, the Ctrl combinations) always may.
+    bool AllowsTyping(const QString& current, int start, int length, const QString& typed) const;
+
+    // After a change: true when the text passes (it becomes the last valid text); false when the
+    // field must be set back to LastValidText().
+    bool AcceptChange(const QString& text);
+    const QString& LastValidText() const { return m_lastValid; }
+
+    // The whole-text check against the filter.
+    bool Accepts(const QString& text) const;
+
+private:
+    QString m_filter;
+    int m_firstLimit = -1;
+    int m_secondLimit = -1;
+    QString m_lastValid;
+};
+
+}  // namespace ui

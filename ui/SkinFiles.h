@@ -1,0 +1,25 @@
+#pragma once
+// Where dialog skins live: "<base>_Dlg<id>.bmp" for one dialog template and "<base>_Dlg.bmp"
+// shared by all dialogs, <base> being the program's file name without extension ("kavo"). They
+// are looked for in the picture folders (beside the program, then the user's data folder).
+
+#include <QString>
+
+namespace ui {
+
+// The program's file name without folder and extension; empty without an application object.
+QString SkinBaseName();
+// "<base>_Dlg<id>.bmp" and "<base>_Dlg.bmp", without folder; empty when there is no base name.
+QString DialogSkinFileName(unsigned templateId);
+QString SharedSkinFileName();
+
+// The dialog's own picture in any picture folder, else the shared one; empty when neither
+// exists.
+QString FindDialogSkin(unsigned templateId);
+
+// Where a picture chosen for the dialog is kept: its own name in the first picture folder that
+// can be written (beside the program when that folder is writable, else the user's data folder).
+// Empty when there is no base name.
+QString DialogSkinTarget(unsigned templateId);
+
+}  // namespace ui
