@@ -1,34 +1,33 @@
 #include <QApplication>
-#include <QMainWindow>
 #include <clocale>
-#include <cstdio>
+#include <memory>
 
-#include "app/ParameterDatabase.h"
-#include "platform/app/ProgramTitle.h"
+#include "ledger/ZwDataType.h"
+#include "platform/app/MainFrame.h"
 #include "platform/app/TerminationSignals.h"
-#include "platform/io/Paths.h"
+#include "report/BbDataType.h"
+#include "shell/AccountsApp.h"
+#include "single/XmDataType.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // after QApplication, which takes the user's locale
     QCoreApplication::setOrganizationName(QStringLiteral("ZiVezer"));
     QCoreApplication::setApplicationName(QStringLiteral("kavo"));
-    platform::app::SetProgramTitle(QStringLiteral("Qelmar财务软件(A4.2标准)"));
 
-    // Signals are watched before any file is touched; a signal during start-up closes the window
-    // as soon as the event loop runs.
-    QMainWindow window;
-    platform::app::CloseOnTerminationSignals(&window);
+    // Signals are watched before any file is touched: one that comes during start-up cancels the
+    // dialog that is open, which ends start-up; later ones close the main window.
+    platform::app::CloseOnTerminationSignals(nullptr);
 
-    const QString parameterPath = platform::io::ParameterDatabasePath();
-    const std::unique_ptr<platform::db::Database> parameters =
-        app::OpenParameterDatabase(parameterPath);
-    if (!parameters) {
-        std::fprintf(stderr, "kavo: cannot open or create %s\n", qPrintable(parameterPath));
-        return 1;
+    // The modules in registration order: general ledger, single-entry ledger, reports.
+    CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },
+                      [] { return std::make_unique<CXmDataType>(); },
+                      [] { return std::make_unique<CBbDataType>(); }});
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (app.InitInstance(arguments)) {
+        platform::app::CloseOnTerminationSignals(platform::app::MainFrame::Get());
+        QApplication::exec();
     }
-
-    window.setWindowTitle(platform::app::ProgramTitle());
-    window.showMaximized();
-    return application.exec();
+    return app.ExitInstance();
 }

@@ -50,6 +50,10 @@ struct DateParts {
 
 }  // namespace
 
+void ScanDateText(const QString& text, int& year, int& month, int& day) {
+    ScanDateText(platform::io::ToGbk(text).toStdString(), year, month, day);
+}
+
 int DaysInMonth(int year, int month) {
     switch (month) {
         case 1:

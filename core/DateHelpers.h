@@ -8,6 +8,10 @@
 // 31, 30, 29 or 28 by the Gregorian rule; -1 for a month outside 1 to 12.
 int DaysInMonth(int year, int month);
 
+// Year, month and day of a date text as "%4d%2d%2d" reads them; parts after a failed conversion
+// are 0.
+void ScanDateText(const QString& text, int& year, int& month, int& day);
+
 // 0 for a valid date text; -1 shorter than 8 characters; -2 year below 1900; -3 month outside 1
 // to 12; -4 day outside 1 to the days of that month.
 int CheckDateText(const QString& text);

@@ -2,8 +2,17 @@
 
 #include "platform/app/ProgramTitle.h"
 #include "shell/QvDataType.h"
+#include "shell/QvMainFrm.h"
 
-CAccountsApp::CAccountsApp(std::vector<DataTypeFactory> modules) : m_modules(std::move(modules)) {}
+CAccountsApp::CAccountsApp(std::vector<DataTypeFactory> modules) : m_modules(std::move(modules)) {
+    AddSettingsCommands();
+}
+
+CAccountsApp::~CAccountsApp() {
+    // The window goes while the application it reports to is whole.
+    SetMainFrame(nullptr);
+    m_frame.reset();
+}
 
 void CAccountsApp::SetProductIdentity() {
     m_productNo = 7;
@@ -18,4 +27,17 @@ void CAccountsApp::SetProductIdentity() {
 
 void CAccountsApp::RegisterDataTypes() {
     for (const DataTypeFactory& create : m_modules) RegisterDataType(create());
+}
+
+bool CAccountsApp::CreateMainFrame() {
+    auto frame = std::make_unique<CQvMainFrm>();
+    frame->SetApplicationTarget(this);
+    // The frame asks the application (the selected module, the title) while it is built.
+    SetMainFrame(frame.get());
+    if (!frame->Create()) {
+        SetMainFrame(nullptr);
+        return false;
+    }
+    m_frame = std::move(frame);
+    return true;
 }

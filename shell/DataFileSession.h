@@ -87,6 +87,9 @@ public:
     const QString& GetExtension() const { return m_extension; }
     // The operator as the log names him: name, "(", number, ")".
     QString GetOperatorText() const;
+    // The data file of the year before (previous) or after the open file's year in its folder;
+    // the empty text when there is none.
+    QString GetAdjacentYearFilePath(bool previous) const;
 
     const QString& GetRootFolder() const { return m_rootFolder; }
     void SetRootFolder(const QString& folder) { m_rootFolder = folder; }

@@ -3,6 +3,8 @@
 // to the application (CSystemApp::SetMainFrame); until then the application answers as a program
 // without a main window: no document window, no module bar, no selected module.
 
+#include <QSize>
+
 class CMainFrameLink {
 public:
     virtual ~CMainFrameLink() = default;
@@ -15,4 +17,12 @@ public:
     virtual void SelectModule(int tab) = 0;
     // Shows the main window maximised and updates it.
     virtual void ShowMaximized() = 0;
+
+    // Builds the title again (after a login, after the year file's header changed).
+    virtual void UpdateFrameTitle() {}
+    // The size of the main window's client area.
+    virtual QSize ClientAreaSize() const { return {}; }
+    // Gives the module bar the size in its docked and floating states and docks it at the dock
+    // bar with that id.
+    virtual void PlaceModuleBar(const QSize& /*size*/, int /*dockBarId*/) {}
 };

@@ -86,9 +86,14 @@ public:
     // writes that form's default print fields into the database.
     virtual void GetSpecialPrintForms(int /*mode*/, int /*form*/, CLongArray& /*numbers*/,
                                       CTextArray& /*names*/, platform::db::Database&) {}
+    // The module's sections of the standard-interface index; empty without standard interface.
     virtual QString GetStdInterfaceIndex() { return QString(); }
-    virtual void ExportStdInterface() {}
-    virtual void ImportStdInterface(const QString& /*indexText*/) {}
+    // Writes the module's standard-interface data files into the folder.
+    virtual void ExportStdInterface(const QString& /*folder*/) {}
+    // Reads the module's data files from the folder, guided by the whole index text, into the
+    // year data file being rebuilt beside the open one (the database given, not the open one).
+    virtual void ImportStdInterface(const QString& /*indexText*/, const QString& /*folder*/,
+                                    platform::db::Database& /*database*/) {}
     virtual void GetDefaultVariables(CVariableSet&) {}
     virtual QMenu* GetSettingsMenu() { return nullptr; }
     virtual platform::app::Document* OpenLogViewer() { return nullptr; }

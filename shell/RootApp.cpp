@@ -3,7 +3,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-CRootApp::CRootApp() = default;
+#include "platform/app/FrameworkCommands.h"
+
+CRootApp::CRootApp() {
+    Commands().On(platform::app::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+}
 
 CRootApp::~CRootApp() = default;
 

@@ -1,13 +1,16 @@
 #pragma once
 // CRootApp: the thin base of the application: the printer settings it keeps for every printout,
-// their orientation and the print-setup command.
+// their orientation and the print-setup command (57606). The application is the last target of
+// the command route (platform/app/CommandTarget.h).
 
 #include <memory>
+
+#include "platform/app/CommandTarget.h"
 
 class QPrinter;
 class QWidget;
 
-class CRootApp {
+class CRootApp : public platform::app::CommandTarget {
 public:
     CRootApp();
     virtual ~CRootApp();

@@ -12,10 +12,14 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/io/Paths.h"
+#include "shell/ApplicationPrintHost.h"
 #include "shell/MainFrameLink.h"
 #include "shell/ParamDatabaseFile.h"
 #include "shell/PrinterPaper.h"
 #include "shell/QvDataType.h"
+#include "ui/WindowPlacement.h"
+#include "ui/CPrintStyle.h"
+#include "ui/SpecialPrintForms.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -53,14 +57,32 @@ bool ParseCommandLine(const QStringList& arguments, QString& file) {
 
 CSystemApp::CSystemApp() {
     theApp = this;
+    ui::SetWindowRectMemory(&m_rectMemory);
+    AddApplicationCommands();
+    AddSystemCommands();
     // Core's messages are shown in the program's own message box.
     SetMessageHandler([](const QString& text, const QString& caption, int buttons, int icon) {
         return platform::app::Message(text, caption, buttons, icon);
     });
+    // The toolkit's print styles and special print settings ask the modules through the
+    // application.
+    CPrintStyle::SetDefaultsHook([](int templateNo, const QString& printKey, CPrintStyle& style) {
+        if (theApp) theApp->GetDefaultPrintStyle(templateNo, printKey, style);
+    });
+    ui::SetSpecialPrintFormsHook([](int mode, int form, CLongArray& numbers, CTextArray& names,
+                                    Database& database) {
+        if (theApp) theApp->GetSpecialPrintForms(mode, form, numbers, names, database);
+    });
+    // Printouts print on the application's printer settings.
+    InstallApplicationPrintHost(true);
 }
 
 CSystemApp::~CSystemApp() {
+    ui::SetWindowRectMemory(nullptr);
     SetMessageHandler({});
+    CPrintStyle::SetDefaultsHook({});
+    ui::SetSpecialPrintFormsHook({});
+    InstallApplicationPrintHost(false);
     if (theApp == this) theApp = nullptr;
 }
 

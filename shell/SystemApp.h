@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <memory>
 #include <vector>
 
@@ -46,8 +47,12 @@ public:
 
     // --- Operations the product and the modules reach through the application ---
 
-    // Chooses and opens a year data file with login. The login and file dialogs come with the
-    // main window; without them no file can be chosen.
+    // Chooses a year data file and logs an operator in: at start-up (the path of the command
+    // line, or empty) and at re-login (43100, the path is ignored). The login dialog or the file
+    // dialog offers the file, as the user last chose; the file becomes the one of the whole
+    // program and is prepared for the modules. FALSE when no file was opened; a re-login whose
+    // final open fails ends the process (exit code 0), one the user cancels reopens the current
+    // file for the current operator.
     virtual bool OpenDataFile(const QString& path);
     // Common tables, print-style tables, then every data type's tables.
     virtual void CreateDataFileTables(platform::db::Database& database);
@@ -82,10 +87,25 @@ public:
     virtual void SetProductIdentity() {}
     // Creates and registers the module data types; the base registers none.
     virtual void RegisterDataTypes() {}
-    // Creates the main window and hands it over with SetMainFrame. The main window comes with
-    // its own module; without it start-up cannot go on.
+    // Creates the main window and hands it over with SetMainFrame; the base only tells whether
+    // one was handed over. FALSE ends start-up.
     virtual bool CreateMainFrame();
     virtual QString GetStdInterfaceFileName() { return QStringLiteral("Format.int"); }
+    // The standard-interface index of the open year data file: the account set and its
+    // calendar, then every data type's sections.
+    virtual QString BuildStdInterfaceIndex();
+
+    // --- Standard interface (System commands 43132 and 43131) ---
+
+    // Ask for a folder, then export into it or import from it.
+    void OnExportStdInterface();
+    void OnImportStdInterface();
+    // Writes the index file and every data type's files into the folder; nothing is reported.
+    void ExportStdInterface(const QString& folder);
+    // Rebuilds the open year data file from the folder: the new file is built beside the open
+    // one and replaces it only when complete; then the operator logs in again. FALSE when the
+    // import was refused, cancelled or failed, leaving the open file as it was.
+    bool ImportStdInterface(const QString& folder);
 
     // --- Services ---
 
@@ -108,6 +128,8 @@ public:
 
     // TRUE when the logged-in operator's rights text holds the four-character code.
     bool HasRight(const QString& code) const;
+    // TRUE when the logged-in operator is the administrator, operator "101".
+    bool IsAdministrator() const;
 
     void SetMainFrame(CMainFrameLink* frame) { m_mainFrame = frame; }
     CMainFrameLink* GetMainFrame() const { return m_mainFrame; }
@@ -165,7 +187,7 @@ public:
 protected:
     // Ends the process at once with the exit code; the log calls it when it cannot go on.
     virtual void EndProcess(int exitCode);
-    // Shows or hides the splash window while start-up runs; it comes with the main window.
+    // Shows the splash window (dialog 805) while start-up runs, or destroys it.
     virtual void ShowSplash(bool show);
     // Where the parameter database lives.
     virtual QString GetParamDatabasePath() const;
@@ -181,6 +203,16 @@ protected:
     QString m_shortExtension;
 
 private:
+    // The commands the application handles itself (re-login).
+    void AddApplicationCommands();
+    // The File and System menu commands of the administration.
+    void AddSystemCommands();
+    // File New (57600) and File Open (57601): the module bar when it is hidden, else the
+    // selected module's new or open.
+    void OnFileNewOrOpen(bool create);
+    // The year data file just logged in to is made ready: business months, format level, the
+    // module bar's place, the modules' tables and panes.
+    void PrepareOpenedFile();
     bool CreateLogFile(const QString& path);
     bool SetAsideUnusableLog(const QString& path);
     void EndProcessForLog(const QString& path);
@@ -197,6 +229,7 @@ private:
     std::unique_ptr<platform::db::Database> m_logDatabase;
     CLogEntry m_logTask;
     CMainFrameLink* m_mainFrame = nullptr;
+    std::unique_ptr<QWidget> m_splash;
 };
 
 // The one application object; null before it exists.

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "shell/BusinessMonths.h"
+#include "shell/FormatLevel.h"
 #include "shell/PrintStyleTables.h"
 #include "shell/QvDataType.h"
 #include "shell/SystemApp.h"
@@ -56,6 +57,9 @@ void CSystemApp::InsertDefaultRows(Database& database, int year) {
             database.Execute(
                 QStringLiteral("INSERT INTO PWR(OPNO,PWR) VALUES('102','%1')").arg(codes.GetAt(i)));
     InsertDefaultBusinessMonths(database, year);
+    // A new file is of this program's format level, so that its first login does not offer to
+    // upgrade it as a file of an older program.
+    WriteFormatLevel(database, FormatWriterText(m_productName, m_versionText));
     for (CQvDataType* dataType : m_dataTypes) dataType->InsertDefaultRows(database, year);
     transaction.Commit();
 }

@@ -1,6 +1,8 @@
 #include "ui/CDib.h"
 
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <new>
 
 #include "platform/app/Message.h"
@@ -20,6 +22,20 @@ void Complain(const QString& text) {
     Message(text, {}, MB_OK, MB_ICONEXCLAMATION);
 }
 
+// The wait cursor while a file is read; it ends before any message is shown.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { End(); }
+    void End() {
+        if (active_) QGuiApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+
+private:
+    bool active_ = true;
+};
+
 }  // namespace
 
 void CDib::Clear() {
@@ -34,10 +50,20 @@ bool CDib::LoadFile(const QString& path) {
         Complain(QStringLiteral("打开文档失败。"));
         return false;
     }
-    return Read(file);
+    WaitCursor wait;
+    const QString failure = ReadImage(file);
+    wait.End();
+    if (!failure.isEmpty()) Complain(failure);
+    return failure.isEmpty();
 }
 
 bool CDib::Read(QIODevice& file) {
+    const QString failure = ReadImage(file);
+    if (!failure.isEmpty()) Complain(failure);
+    return failure.isEmpty();
+}
+
+QString CDib::ReadImage(QIODevice& file) {
     Clear();
     const qint64 size = file.size();
     QByteArray image;
@@ -45,21 +71,18 @@ bool CDib::Read(QIODevice& file) {
         if (size < 0) throw std::bad_alloc();
         image.resize(size, '\0');
     } catch (const std::bad_alloc&) {
-        Complain(QStringLiteral("不能给位图分配内存！"));
-        return false;
+        return QStringLiteral("不能给位图分配内存！");
     }
     if (!file.seek(0) || file.read(image.data(), size) != size) {
-        Complain(QStringLiteral("读取位图文件时出现错误！"));
-        return false;
+        return QStringLiteral("读取位图文件时出现错误！");
     }
     if (size < 2 || ui::ReadLe16(image.constData()) != ui::kBmpSignature) {
-        Complain(QStringLiteral("不是有效的位图文件！"));
-        return false;
+        return QStringLiteral("不是有效的位图文件！");
     }
     m_image = image;
     m_bitCount =
         size >= kBitCountOffset + 2 ? ui::ReadLe16(image.constData() + kBitCountOffset) : 0;
-    return true;
+    return {};
 }
 
 bool CDib::Write(QIODevice& file) const {

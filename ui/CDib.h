@@ -17,8 +17,8 @@ public:
     CDib() = default;
     virtual ~CDib() = default;
 
-    // Reads the file into the document; false (after its message) when it cannot be opened or
-    // read. The document is empty after a failed load.
+    // Reads the file into the document under the wait cursor; false (after its message) when it
+    // cannot be opened or read. The document is empty after a failed load.
     bool LoadFile(const QString& path);
     // Loading: the whole file from the start of the device. Messages "不能给位图分配内存！",
     // "读取位图文件时出现错误！" and "不是有效的位图文件！" on the failures they name.
@@ -39,6 +39,8 @@ public:
 
 private:
     void Clear();
+    // Reads the whole file into the image; the message of the failure, or empty.
+    QString ReadImage(QIODevice& file);
 
     QByteArray m_image;
     int m_bitCount = 0;

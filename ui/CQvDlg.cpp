@@ -111,8 +111,24 @@ bool CQvDlg::IsContextCommandEnabled(int) {
     return true;
 }
 
+void CQvDlg::ConnectLabelMnemonics() {
+    const QList<QWidget*> controls = findChildren<QWidget*>();
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(controls[i]);
+        if (!label || label->buddy() || !label->text().contains(QLatin1Char('&'))) continue;
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            if (!qobject_cast<QLabel*>(controls[j]) &&
+                (controls[j]->focusPolicy() & Qt::TabFocus)) {
+                label->setBuddy(controls[j]);
+                break;
+            }
+        }
+    }
+}
+
 bool CQvDlg::OnInitDialog() {
     UpdateData(false);
+    ConnectLabelMnemonics();
     setWindowIcon(m_icon);
     SetDefaultId(ui::ID_ENTER);
     const QString skin = ui::FindDialogSkin(m_templateId);

@@ -4,8 +4,9 @@
 // the caption; the base gives every dialog the same behaviour:
 //
 // - OnInitDialog when the dialog is shown: the members are shown in the controls
-//   (DoDataExchange(false)), the program's icon is set, Enter becomes the focus-moving Enter
-//   command, and the dialog's skin picture is looked for and drawn behind the controls;
+//   (DoDataExchange(false)), labels with a mnemonic get the next control as buddy, the
+//   program's icon is set, Enter becomes the focus-moving Enter command, and the dialog's skin
+//   picture is looked for and drawn behind the controls;
 // - buttons 1 and 2 run OnOK and OnCancel (so do Enter on the OK button, Esc and closing the
 //   window); OnOK pulls the control values into the members (DoDataExchange(true)) and closes
 //   with IDOK only when ValidateData agrees;
@@ -44,6 +45,7 @@ public:
     ~CQvDlg() override;
 
     unsigned GetTemplateId() const { return m_templateId; }
+    unsigned GetIconId() const { return m_iconId; }
 
     // Runs the dialog modally: IDOK or IDCANCEL (or what EndDialog was given).
     int DoModal();
@@ -134,6 +136,9 @@ private:
     void OnCalculator();
     void OnChangeBackground();
     void ConnectStandardButtons();
+    // A label's mnemonic ("&1.科目名称：") takes the focus to the next control that takes the
+    // focus by Tab, as a dialog's static text does; a label without a buddy would show the "&".
+    void ConnectLabelMnemonics();
     // Over a skin, labels with an id, sunken or right-aligned labels and read-only edits get a
     // solid background of the picture's colour under their pixel (1, 1); plain labels, buttons,
     // check boxes and group boxes stay transparent so that the picture shows through.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <algorithm>
 
 #include "ui/DibImage.h"
 
@@ -88,7 +89,8 @@ bool CSkinDib::Read(QIODevice& file) {
     if (fileSize < bitsOffset) return fail(QStringLiteral("Error:Bad bitmap size\n"));
     if (!file.seek(start + bitsOffset)) return fail(QStringLiteral("Error:Bad bits offset\n"));
     // Only what the file really holds is read; the drawing treats missing rows as black.
-    m_bits = file.read(qint64(fileSize - bitsOffset));
+    const qint64 available = std::max<qint64>(0, file.size() - file.pos());
+    m_bits = file.read(std::min<qint64>(fileSize - bitsOffset, available));
     if (m_bits.isNull()) m_bits = QByteArray("");  // a picture without pixel bytes still counts
 
     m_palette = ui::DibColorTable(m_header);

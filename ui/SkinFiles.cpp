@@ -2,14 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "platform/io/Paths.h"
 
 namespace ui {
-namespace {
 
-QString FindInPictureFolders(const QString& fileName) {
+QString FindPictureFile(const QString& fileName) {
     if (fileName.isEmpty()) return {};
     for (const QString& folder : platform::io::PictureFolders()) {
         const QString path = QDir(folder).filePath(fileName);
@@ -18,7 +19,23 @@ QString FindInPictureFolders(const QString& fileName) {
     return {};
 }
 
-}  // namespace
+QString PictureFileTarget(const QString& fileName) {
+    if (fileName.isEmpty()) return {};
+    const QStringList folders = platform::io::PictureFolders();
+    for (const QString& folder : folders) {
+        const QFileInfo info(folder);
+        if (info.isDir() && info.isWritable()) return QDir(folder).filePath(fileName);
+    }
+    return QDir(folders.value(folders.size() - 1)).filePath(fileName);
+}
+
+bool CopyPictureFile(const QString& source, const QString& target) {
+    QFile input(source);
+    QDir().mkpath(QFileInfo(target).path());
+    QSaveFile copy(target);
+    return input.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly) &&
+           copy.write(input.readAll()) == input.size() && copy.commit();
+}
 
 QString SkinBaseName() {
     if (!QCoreApplication::instance()) return {};
@@ -36,19 +53,12 @@ QString SharedSkinFileName() {
 }
 
 QString FindDialogSkin(unsigned templateId) {
-    const QString own = FindInPictureFolders(DialogSkinFileName(templateId));
-    return own.isEmpty() ? FindInPictureFolders(SharedSkinFileName()) : own;
+    const QString own = FindPictureFile(DialogSkinFileName(templateId));
+    return own.isEmpty() ? FindPictureFile(SharedSkinFileName()) : own;
 }
 
 QString DialogSkinTarget(unsigned templateId) {
-    const QString name = DialogSkinFileName(templateId);
-    if (name.isEmpty()) return {};
-    const QStringList folders = platform::io::PictureFolders();
-    for (const QString& folder : folders) {
-        const QFileInfo info(folder);
-        if (info.isDir() && info.isWritable()) return QDir(folder).filePath(name);
-    }
-    return QDir(folders.value(folders.size() - 1)).filePath(name);
+    return PictureFileTarget(DialogSkinFileName(templateId));
 }
 
 }  // namespace ui

@@ -13,6 +13,15 @@ QString SkinBaseName();
 QString DialogSkinFileName(unsigned templateId);
 QString SharedSkinFileName();
 
+// The first picture folder that holds a file of that name; empty when none does.
+QString FindPictureFile(const QString& fileName);
+// Where a picture of that name is kept: in the first picture folder that can be written (beside
+// the program when that folder is writable, else the user's data folder). Empty for no name.
+QString PictureFileTarget(const QString& fileName);
+// Copies the chosen picture over the target, replacing it only once the copy is complete; false
+// when it cannot be read or written.
+bool CopyPictureFile(const QString& source, const QString& target);
+
 // The dialog's own picture in any picture folder, else the shared one; empty when neither
 // exists.
 QString FindDialogSkin(unsigned templateId);

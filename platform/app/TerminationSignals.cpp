@@ -3,8 +3,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 
@@ -13,6 +15,9 @@ namespace {
 
 // The handler may only write a byte; the notifier reads it in the event loop.
 int signalPipe[2] = {-1, -1};
+
+// How often a pending request looks again for a modal window or the window.
+constexpr int kRetryMs = 50;
 
 void OnSignal(int) {
     const int saved = errno;
@@ -26,6 +31,21 @@ QPointer<QWidget>& Target() {
     return window;
 }
 
+// One step of a pending request: the topmost modal window, else the window. True when the
+// request is done.
+bool CloseNext() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+            return false;
+        }
+    }
+    QWidget* target = Target();
+    if (!target) return false;
+    target->close();
+    return true;
+}
+
 }  // namespace
 
 void CloseOnTerminationSignals(QWidget* window) {
@@ -33,11 +53,16 @@ void CloseOnTerminationSignals(QWidget* window) {
     if (signalPipe[0] != -1) return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
 
+    auto* pending = new QTimer;
+    pending->setInterval(kRetryMs);
+    QObject::connect(pending, &QTimer::timeout, [pending] {
+        if (CloseNext()) pending->stop();
+    });
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read);
-    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, [pending] {
         char buffer[16];
         [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], buffer, sizeof buffer);
-        if (QWidget* target = Target()) target->close();
+        if (!CloseNext()) pending->start();
     });
 
     struct sigaction action = {};

@@ -15,34 +15,11 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-double ParseRadix(std::string_view text, size_t i, int radix) {
-    double value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsSkipped(c)) continue;
-        int digit;
-        if (IsDigit(c))
-            digit = c - '0';
-        else if (radix == 16 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'))
-            digit = (c | 0x20) - 'a' + 10;
-        else
-            break;
-        if (digit >= radix) break;
-        value = value * radix + digit;
-    }
-    return value;
-}
-
 }  // namespace
 
 double ValOfText(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && IsSkipped(text[i])) ++i;
-    if (i + 1 < text.size() && text[i] == '&') {
-        const char r = char(text[i + 1] | 0x20);
-        if (r == 'h') return ParseRadix(text, i + 2, 16);
-        if (r == 'o') return ParseRadix(text, i + 2, 8);
-    }
     // Collect the number's characters without the skipped ones; a number longer than the
     // buffer is rare enough to take the heap.
     char small[128];

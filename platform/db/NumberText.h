@@ -7,8 +7,8 @@
 namespace platform::db {
 
 // Val: the number at the start of the text; blanks, tabs and line feeds anywhere are skipped,
-// reading stops at the first character that cannot continue a number, "&H" and "&O" prefixes
-// read hexadecimal and octal. A text without a number gives 0.
+// reading stops at the first character that cannot continue a number. A text without a number
+// gives 0.
 double ValOfText(std::string_view text);
 
 // A text that is wholly a number (blanks around it allowed), as the conversion functions accept

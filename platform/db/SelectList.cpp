@@ -43,7 +43,7 @@ SelectItem Classify(const SqlTokens& t, int b, int e) {
 std::vector<SelectItem> SelectList(const SqlTokens& t) {
     std::vector<SelectItem> items;
     int i = 1;
-    if (t.IsWord(i, "distinct") || t.IsWord(i, "all") || t.IsWord(i, "distinctrow")) ++i;
+    if (t.IsWord(i, "distinct") || t.IsWord(i, "all")) ++i;
     const int depth = t.Depth(0);
     int first = i;
     for (;; ++i) {

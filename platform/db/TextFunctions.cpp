@@ -92,7 +92,8 @@ void StrComp(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, c < 0 ? -1 : (c > 0 ? 1 : 0));
 }
 
-// InStr([start,] text, search[, compare]) -> 1-based character position, 0 when not found.
+// InStr([start,] text, search[, compare]) -> 1-based character position, 0 when not found;
+// binary when compare is omitted.
 void InStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     int64_t start = 1;
     int first = 0;

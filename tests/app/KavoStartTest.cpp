@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -41,7 +42,8 @@ protected:
     }
 
     // Starts the program, waits until it watches SIGTERM and has its parameter database, sends
-    // SIGTERM and returns the exit code (-1 when it did not end normally).
+    // SIGTERM (which cancels the login, and so the start-up) and returns the exit code (-1 when
+    // it did not end normally).
     int RunAndTerminate() {
         const QString home = root_.filePath(QStringLiteral("home"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -62,6 +64,9 @@ protected:
                process.state() == QProcess::Running && waited.elapsed() < 20000)
             QThread::msleep(20);
         EXPECT_TRUE(QFile::exists(pst_)) << "no parameter database appeared";
+        // A first start waits in the login dialog for a year data file.
+        QThread::msleep(300);
+        EXPECT_EQ(process.state(), QProcess::Running) << "start-up ended before the login";
         ::kill(pid_t(process.processId()), SIGTERM);
         if (!process.waitForFinished(20000)) {
             process.kill();
@@ -79,12 +84,14 @@ protected:
 
 }  // namespace
 
-TEST_F(KavoStart, FirstStartCreatesTheParameterDatabaseAndEndsCleanlyOnSigterm) {
+TEST_F(KavoStart, FirstStartCreatesTheParameterDatabaseWaitsForTheLoginAndEndsOnSigterm) {
     ASSERT_EQ(RunAndTerminate(), 0);
     const auto db = platform::db::Database::Open(pst_);
     ExpectSysCsTabShape(*db);
     EXPECT_EQ(QDir(root_.filePath(QStringLiteral("bin"))).entryList(QDir::Files),
               (QStringList{QStringLiteral("kavo"), QStringLiteral("kavo.PST")}));
+    // No login happened: nothing was remembered for the next start.
+    EXPECT_FALSE(QFileInfo::exists(root_.filePath(QStringLiteral("home/.config/ZiVezer"))));
 }
 
 TEST_F(KavoStart, LaterStartsKeepTheParameters) {

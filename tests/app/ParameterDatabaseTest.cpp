@@ -5,10 +5,9 @@
 #include <QTemporaryDir>
 
 #include "SysCsTabShape.h"
-#include "app/ParameterDatabase.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-
-using app::OpenParameterDatabase;
+#include "shell/ParamDatabaseFile.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ QByteArray ReadAll(const QString& path) {
 TEST(ParameterDatabase, FirstStartMakesTheFolderAndAnEmptySysCsTab) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("用户/数据/kavo.PST"));
-    const auto db = OpenParameterDatabase(path);
+    const auto db = OpenOrCreateParamDatabase(path);
     ASSERT_TRUE(db);
     EXPECT_EQ(db->Name(), path);
     ExpectSysCsTabShape(*db);
@@ -38,12 +37,12 @@ TEST(ParameterDatabase, AnExistingDatabaseIsOpenedAsItIs) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kavo.PST"));
     {
-        const auto db = OpenParameterDatabase(path);
+        const auto db = OpenOrCreateParamDatabase(path);
         ASSERT_TRUE(db);
         db->Execute(
             QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(0,0,'日志','0')"));
     }
-    const auto db = OpenParameterDatabase(path);
+    const auto db = OpenOrCreateParamDatabase(path);
     ASSERT_TRUE(db);
     platform::db::Recordset row(*db, QStringLiteral("Select CsNa, CsVal From SysCsTab"));
     ASSERT_FALSE(row.IsEOF());
@@ -60,11 +59,11 @@ TEST(ParameterDatabase, FailsWithoutTouchingWhatIsInTheWay) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    EXPECT_FALSE(OpenParameterDatabase(notADatabase));
+    EXPECT_FALSE(OpenOrCreateParamDatabase(notADatabase));
     EXPECT_EQ(ReadAll(notADatabase), content);
 
     // A folder that cannot be made: a file stands where it would go.
-    EXPECT_FALSE(OpenParameterDatabase(notADatabase + QStringLiteral("/sub/kavo.PST")));
+    EXPECT_FALSE(OpenOrCreateParamDatabase(notADatabase + QStringLiteral("/sub/kavo.PST")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("kavo.PST")});
 }

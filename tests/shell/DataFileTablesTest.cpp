@@ -185,7 +185,8 @@ TEST_F(DataFileTablesTest, CommonTablesCopyIntoADerivedFile) {
     EXPECT_EQ(QuerySingleLong(*next, QStringLiteral("Select Count(*) From OPR")), 2);
     EXPECT_EQ(QuerySingleLong(*next, QStringLiteral("Select Count(*) From PWR")),
               QuerySingleLong(*database, QStringLiteral("Select Count(*) From PWR")));
-    EXPECT_EQ(QuerySingleLong(*next, QStringLiteral("Select Count(*) From SysCsTab")), 13);
+    // The business months and the format level.
+    EXPECT_EQ(QuerySingleLong(*next, QStringLiteral("Select Count(*) From SysCsTab")), 15);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Containers.h"
+#include "core/TableCopy.h"
 #include "core/TextArray.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
@@ -68,6 +69,22 @@ public:
             names.Add(name);
         }
     }
+    void GetTableGroups(CLongArray& codes, CTextArray& names, CTextArray& tableLists) override {
+        for (const TableGroup& group : tableGroups) {
+            codes.Add(group.code);
+            names.Add(group.name);
+            tableLists.Add(group.tables);
+        }
+    }
+    // Copies every table of the group row by row, as the modules' simple items do.
+    void CopyTableGroup(int kind, int item, platform::db::Database& source,
+                        platform::db::Database& destination, QWidget*) override {
+        copiedGroups.push_back(kind * 100 + item);
+        for (const TableGroup& group : tableGroups)
+            if (group.code == kind * 100 + item)
+                for (const QString& table : group.tables.split(u' ', Qt::SkipEmptyParts))
+                    CopyTableRows(source, destination, table);
+    }
 
     CTextArray rightItems;
     CTextArray extraRights;
@@ -82,6 +99,14 @@ public:
     int functionAnswer = 0;
     std::vector<std::pair<int, QString>> appLogOperations;
     std::vector<std::pair<int, QString>> logOperations;
+    // Year-end carry-forward items: code (kind × 100 + item), name, blank-separated tables.
+    struct TableGroup {
+        int code;
+        QString name;
+        QString tables;
+    };
+    std::vector<TableGroup> tableGroups;
+    std::vector<int> copiedGroups;  // the codes CopyTableGroup was asked for, in order
 
 private:
     int m_number;

@@ -2,12 +2,15 @@
 // and the change of background.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "BmpBuilder.h"
 #include "DialogDriving.h"
@@ -195,11 +198,46 @@ TEST(CQvDlg, ChangingTheBackgroundCopiesThePictureOverTheDialogsOwnFile) {
     EXPECT_EQ(dialog.GetSkin().Image().pixelColor(0, 0), QColor(0, 160, 0));
 }
 
-TEST(CQvDlg, DialogsCarryTheProgramIcon) {
+TEST(CQvDlg, InitialisationSetsTheIconAndLabelMnemonics) {
     SampleQvDlg dialog(7001);
     ShowActive(&dialog);
     EXPECT_FALSE(dialog.windowIcon().isNull());
     EXPECT_EQ(dialog.windowIcon().cacheKey(), ui::ProgramIcon().cacheKey());
+    EXPECT_EQ(dialog.plainLabel->buddy(), Control(&dialog, 1000));  // "&1.科目名称："
+    EXPECT_EQ(dialog.idLabel->buddy(), nullptr);                    // no mnemonic
+}
+
+TEST(CQvDlg, ARightClickOnTheDialogShowsItsMenuAndRunsTheChosenCommand) {
+    SampleQvDlg dialog(7001);
+    ShowActive(&dialog);
+    QString shownMenu;
+    bool calculatorOpened = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        shownMenu = menu->objectName();
+        // The calculator the chosen command opens is closed as soon as it shows.
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                calculatorOpened = modal->windowTitle() == QStringLiteral("Qelmar计算器");
+                ClickButton(modal, 2);
+            }
+        });
+        menu->setActiveAction(menu->actions()[1]);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    const QPoint at = dialog.plainLabel->mapTo(&dialog, QPoint(2, 2));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, dialog.mapToGlobal(at));
+    QApplication::sendEvent(dialog.plainLabel, &click);
+    EXPECT_EQ(shownMenu, QStringLiteral("301"));
+    EXPECT_TRUE(calculatorOpened);
+
+    // From the keyboard the dialog shows no menu of its own.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                          dialog.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&dialog, &key);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 }  // namespace

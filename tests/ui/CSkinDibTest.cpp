@@ -86,13 +86,19 @@ TEST(CSkinDib, ReadsAPictureEmbeddedInALargerFile) {
     EXPECT_EQ(skin.Image().pixelColor(4, 3), QColor(0, 128, 255));
 }
 
-TEST(CSkinDib, TruncatedPixelsDrawBlackAndLoadReportsMissingFile) {
+TEST(CSkinDib, DamagedSizesNeverReadPastTheFile) {
     QByteArray bytes = SolidBmp(4, 4, Qt::white);
     bytes.chop(12);  // the top row (stored last) loses its pixels
     CSkinDib skin;
     ASSERT_TRUE(ReadBytes(skin, bytes));
     EXPECT_EQ(skin.Image().pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(skin.Image().pixelColor(0, 3), QColor(Qt::white));
+
+    // A file size field far beyond the file reads only what is there.
+    QByteArray boasting = SolidBmp(4, 4, Qt::white);
+    for (int i = 2; i < 6; ++i) boasting[i] = char(0xFF);
+    ASSERT_TRUE(ReadBytes(skin, boasting));
+    EXPECT_EQ(skin.Image().pixelColor(3, 3), QColor(Qt::white));
 
     QTemporaryDir dir;
     EXPECT_FALSE(skin.Load(dir.filePath("missing.bmp")));

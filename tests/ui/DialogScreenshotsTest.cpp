@@ -57,16 +57,16 @@ TEST(DialogScreenshots, DialogBaseWithAndWithoutSkin) {
     menu->adjustSize();
     Save(menu.get(), QStringLiteral("301_dialog_context_menu"));
 
-    // A soft two-tone picture behind the same dialog.
+    // A soft blue-green gradient behind the same dialog.
     BmpSpec spec;
     spec.width = 64;
     spec.height = 64;
     for (int y = 0; y < spec.height; ++y) {
         QByteArray row(spec.width * 3, '\0');
         for (int x = 0; x < spec.width; ++x) {
-            row[3 * x] = char(150 + x);
-            row[3 * x + 1] = char(200 + y / 2);
-            row[3 * x + 2] = char(230);
+            row[3 * x] = char(250 - x);          // blue
+            row[3 * x + 1] = char(190 + y);      // green
+            row[3 * x + 2] = char(140 + x / 2);  // red
         }
         spec.pixelRows += row;
     }

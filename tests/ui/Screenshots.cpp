@@ -7,12 +7,17 @@
 
 namespace {
 
-// The build folder: the parent of the tests' temporary folder, else beside the test program.
+// The build folder (the nearest folder above the test program that holds CMakeCache.txt), else
+// the test program's own folder.
 QString ScreenshotFolder() {
-    const QString tmp = qEnvironmentVariable("KAVO_TEST_TMP");
-    const QString build = tmp.isEmpty() ? QCoreApplication::applicationDirPath()
-                                        : QDir(tmp).absoluteFilePath(QStringLiteral(".."));
-    return QDir::cleanPath(build + QStringLiteral("/screenshots"));
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QDir dir(programDir);
+    do {
+        if (dir.exists(QStringLiteral("CMakeCache.txt"))) {
+            return dir.filePath(QStringLiteral("screenshots"));
+        }
+    } while (dir.cdUp());
+    return QDir(programDir).filePath(QStringLiteral("screenshots"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 
 #include "platform/app/TerminationSignals.h"
@@ -27,4 +29,26 @@ TEST(TerminationSignals, AWindowThatIsGoneIsLeftAlone) {
     ASSERT_EQ(std::raise(SIGTERM), 0);
     QTest::qWait(50);  // the process survives: nothing to close
     SUCCEED();
+}
+
+TEST(TerminationSignals, OpenModalDialogsAreClosedBeforeTheWindow) {
+    QMainWindow window;
+    window.show();
+    CloseOnTerminationSignals(&window);
+    QTimer::singleShot(0, [&] { ASSERT_EQ(std::raise(SIGTERM), 0); });
+    QDialog dialog(&window);
+    const int result = dialog.exec();  // the signal ends it as a Cancel would
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(window.isVisible()) << "the window went before the dialog";
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 2000);
+}
+
+TEST(TerminationSignals, ASignalBeforeTheWindowIsSetClosesItOnceItIs) {
+    CloseOnTerminationSignals(nullptr);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    QTest::qWait(100);  // nothing to close yet: the request waits
+    QMainWindow window;
+    window.show();
+    CloseOnTerminationSignals(&window);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 2000);
 }

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <cmath>
-#include <limits>
 
 #include "TempDatabase.h"
 #include "platform/db/Database.h"

@@ -41,7 +41,6 @@ TEST(DialectFunctions, GiveTheEngineResults) {
         {"Val('1e')", "1.0"},
         {"Val('.5')", "0.5"},
         {"Val('abc')", "0.0"},
-        {"Val('&HFF')", "255.0"},
         {"Val('007')", "7.0"},
         {"Val(12)", "12"},
         {"Str(12)", " 12"},

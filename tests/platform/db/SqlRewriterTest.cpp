@@ -92,6 +92,9 @@ TEST(SqlRewriter, GivesLikeOnATextColumnItsRange) {
          QString::fromUtf8("Select 1 From P0 Where (KNO Like '现金*' And KNO COLLATE GBKNOCASE >= "
                            "'现金' And KNO COLLATE GBKNOCASE < '现") +
              QChar(0xFFFF) + "')"},
+        {"Delete From P0 Where F=-1 And KNO Like '1001-*'",
+         "Delete From P0 Where F=-1 And (KNO Like '1001-*' And KNO COLLATE GBKNOCASE >= '1001-' "
+         "And KNO COLLATE GBKNOCASE < '1001.')"},
         // No range: a long column, a column of another table, no fixed prefix, NOT LIKE,
         // a pattern that is not a literal, an operand that is part of a larger expression.
         {"Select 1 From NUM Where KNO Like '1*'", {}},

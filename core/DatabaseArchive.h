@@ -1,0 +1,111 @@
+#pragma once
+// CDatabaseArchive: a whole database as one archive file, and a database rebuilt from one. The
+// backup of a year data file, the report exchange file and the form-structure file all use this
+// format, which other copies of the program read byte for byte:
+//
+//   counted text  marker: the 9 bytes 02 03 06 04 08 1B 15 10 07
+//   counted text  database name (full path of the archived file)
+//   int32         product number
+//   int32         year of the open year data file
+//   counted text  unit name
+//   counted text  operator text, "name(number)"
+//   counted text  backup time, "%d年%d月%d\t日%d时%d分"
+//   int32         number of table blocks
+//   per table:    counted text "Name(longs,doubles,texts)", int32 column count, int32 long,
+//                 double and text counts, int32 row count, then per row the longs (int32), the
+//                 doubles (IEEE-754) and the texts (counted GBK texts)
+//
+// (platform::io::ArchiveWriter and ArchiveReader give the counted texts and the little-endian
+// numbers.) Tables come SysTab, SysCsTab, QvReportSQL first, then the others in creation order.
+//
+// Reading never touches the target database until the rebuilt one is complete: the rows go into
+// a new file beside the target (its name followed by ".restoring"), which is checked and only then
+// renamed over the target. A truncated, damaged or foreign archive, a refused row the user does
+// not want to skip, or a failed check leave the target file exactly as it was and its database
+// object open. Once the target's file has been replaced (or the replacement was tried) the target
+// database object is closed: the engine cannot keep a file open that is replaced under it, so
+// the owner opens the path again (for the year data file: CDataFileSession::Open).
+//
+// Doubles are restored exactly: values are bound to the insert, never formatted into it.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QIODevice;
+
+namespace platform::db {
+class Database;
+}
+
+namespace platform::io {
+class ArchiveReader;
+class ArchiveWriter;
+}  // namespace platform::io
+
+class CDatabaseArchive {
+public:
+    // The read modes.
+    enum Mode {
+        kMarkerTest = 0,        // at most 15 bytes: does the marker occur in them
+        kHeaderRead = 1,        // the header with the product and year checks, into the members
+        kCheckedRestore = 2,    // checks, table-count question, rebuild
+        kUncheckedRestore = 3,  // rebuild without checks
+    };
+
+    // Called with the rebuilt database before it replaces the target; FALSE keeps the target.
+    using RebuildCheck = std::function<bool(platform::db::Database& rebuilt)>;
+
+    // The database stays open and is not owned; null leaves it unset. The header members start
+    // empty: the owner fills them with the environment of the open year data file.
+    explicit CDatabaseArchive(platform::db::Database* database = nullptr);
+    virtual ~CDatabaseArchive();
+    CDatabaseArchive(const CDatabaseArchive&) = delete;
+    CDatabaseArchive& operator=(const CDatabaseArchive&) = delete;
+
+    // The 9 marker bytes as a text.
+    static QString ArchiveMarker();
+    // The name beside the target under which a restore builds the new file.
+    static QString RebuildPath(const QString& targetPath);
+
+    // The tables to archive, in archive order.
+    QStringList ListTables();
+
+    // The header and every table. FALSE (after a stop message) at the first table that cannot
+    // be archived. The writer's errors (ArchiveException) pass to the caller.
+    bool WriteArchive(platform::io::ArchiveWriter& archive);
+    // One table block; FALSE without a message when the table does not exist, with a stop
+    // message when it has no columns, a column that cannot be archived, or rows that cannot be
+    // read.
+    bool WriteTable(const QString& table, platform::io::ArchiveWriter& archive);
+
+    // Reads the archive in one of the modes. FALSE for an empty file, another marker, and in
+    // modes 1 and 2 another product number or year (all without a message), for a table-count
+    // question answered No, and for a rebuild that did not complete (with its message). A
+    // truncated or malformed archive throws platform::io::ArchiveException; the target is then
+    // untouched and nothing of the rebuild remains.
+    bool ReadArchive(int mode, QIODevice& device);
+
+    void SetRebuildCheck(RebuildCheck check) { m_rebuildCheck = std::move(check); }
+
+    QString m_marker;
+    QString m_markerRead;
+    QString m_databaseName;
+    qint32 m_productNo = 0;
+    qint32 m_year = 0;
+    QString m_unitName;
+    QString m_operatorText;
+    QString m_backupTime;
+    platform::db::Database* m_database = nullptr;
+
+protected:
+    // Creates the full table schema (no rows) in a new database being rebuilt.
+    virtual void CreateSchema(platform::db::Database& database) = 0;
+
+private:
+    bool ReadHeader(int mode, QIODevice& device, platform::io::ArchiveReader& archive);
+    bool Rebuild(platform::io::ArchiveReader& archive, qint32 tableCount);
+    bool ReadTable(platform::io::ArchiveReader& archive, platform::db::Database& rebuilt);
+
+    RebuildCheck m_rebuildCheck;
+};

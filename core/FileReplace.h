@@ -1,0 +1,23 @@
+#pragma once
+// Replacing a file without ever leaving it half written: the new content is made complete under
+// another name beside the file, flushed to the disk, and then renamed over the file, so that a
+// failure or a crash at any moment leaves either the old file or the new one, never a mixture and
+// never nothing. Backups, restores and reorganisations of the data files go through here.
+
+#include <QString>
+
+// Flushes the file's content to the disk; FALSE when it cannot be opened or synced.
+bool SyncFileToDisk(const QString& path);
+
+// Flushes the folder that holds the path, so that a file's new name there survives a power
+// failure.
+bool SyncFolderToDisk(const QString& path);
+
+// Renames `from` over `to` (replacing it in one step) after flushing `from`, then flushes the
+// folder so that the new name survives a power failure. FALSE leaves both files as they were.
+bool ReplaceFileByRename(const QString& from, const QString& to);
+
+// Copies the source over the target through a temporary file beside the target: the target is
+// either its old self or a complete copy. FALSE when the source cannot be read or the copy cannot
+// be written; no temporary file stays behind then.
+bool CopyFileReplacing(const QString& source, const QString& target);

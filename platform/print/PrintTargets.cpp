@@ -1,0 +1,100 @@
+#include "platform/print/PrintTargets.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+
+#include "platform/print/PrintInfo.h"
+
+namespace platform::print {
+namespace {
+
+ScriptedPrintTargets* activeScript = nullptr;
+
+quint16 ClampPage(int page, const PrintInfo& info) {
+    return quint16(std::clamp(page, int(info.minPage), int(info.maxPage)));
+}
+
+QString AskPdfFile(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("印出到文件"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setNameFilters({QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("所有文件 (*)")});
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(QStringLiteral("Output.pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+bool ShowPrintDialog(PrintInfo& info, QWidget* parent) {
+    QPrintDialog dialog(info.printer, parent);
+    dialog.setMinMax(info.minPage, info.maxPage);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+        info.fromPage = ClampPage(info.printer->fromPage(), info);
+        info.toPage = ClampPage(info.printer->toPage(), info);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ChoosePrintTarget(PrintInfo& info, QWidget* parent) {
+    if (!info.printer) return false;
+    const bool pdf = info.printer->outputFormat() == QPrinter::PdfFormat;
+    if (!pdf && info.direct) return true;
+
+    if (ScriptedPrintTargets* script = ScriptedPrintTargets::Active()) {
+        const PrintTargetAnswer answer =
+            script->Play(pdf ? PrintQuestion::PdfFile : PrintQuestion::PrintDialog);
+        if (!answer.accept) return false;
+        if (pdf) info.printer->setOutputFileName(answer.pdfPath);
+        if (answer.fromPage != 0) {
+            info.fromPage = ClampPage(answer.fromPage, info);
+            info.toPage = ClampPage(answer.toPage, info);
+        }
+        return true;
+    }
+
+    if (!pdf) return ShowPrintDialog(info, parent);
+    const QString path = AskPdfFile(parent);
+    if (path.isEmpty()) return false;
+    info.printer->setOutputFileName(path);
+    return true;
+}
+
+ScriptedPrintTargets::ScriptedPrintTargets() : m_outer(activeScript) {
+    activeScript = this;
+}
+
+ScriptedPrintTargets::~ScriptedPrintTargets() {
+    activeScript = m_outer;
+}
+
+ScriptedPrintTargets* ScriptedPrintTargets::Active() {
+    return activeScript;
+}
+
+ScriptedPrintTargets& ScriptedPrintTargets::PrintToPdf(const QString& path, int fromPage,
+                                                       int toPage) {
+    m_answers.push_back({true, path, fromPage, toPage});
+    return *this;
+}
+
+ScriptedPrintTargets& ScriptedPrintTargets::Cancel() {
+    m_answers.push_back({});
+    return *this;
+}
+
+PrintTargetAnswer ScriptedPrintTargets::Play(PrintQuestion question) {
+    m_asked.push_back(question);
+    if (m_answers.empty()) return {};
+    const PrintTargetAnswer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+}  // namespace platform::print

@@ -1,0 +1,60 @@
+#pragma once
+// The printer's device context for one printout: what the device measures (printable area in
+// pixels and millimetres, resolution) and the document and page steps, with a QPainter on the
+// printer for drawing. Device units are the printer's pixels, with (0, 0) at the top-left corner
+// of the printable area.
+//
+//   PrinterDC dc(printer);
+//   if (!dc.StartDoc(name)) ...;          // the document cannot be started
+//   dc.StartPage(); ... dc.Painter() ...; dc.EndPage();
+//   dc.EndDoc();                           // or AbortDoc() after an error
+
+#include <QPainter>
+#include <QString>
+
+class QPrinter;
+
+namespace platform::print {
+
+class PrinterDC {
+public:
+    explicit PrinterDC(QPrinter& printer);
+    ~PrinterDC();
+    PrinterDC(const PrinterDC&) = delete;
+    PrinterDC& operator=(const PrinterDC&) = delete;
+
+    QPrinter& Printer() const { return m_printer; }
+    // The painter on the printer; painting only between StartDoc and EndDoc.
+    QPainter& Painter() { return m_painter; }
+
+    // Printable width and length in pixels (HORZRES, VERTRES).
+    int HorizontalResolution() const;
+    int VerticalResolution() const;
+    // Printable width and length in millimetres (HORZSIZE, VERTSIZE).
+    int HorizontalSizeMM() const;
+    int VerticalSizeMM() const;
+    // Pixels per inch (LOGPIXELSX, LOGPIXELSY).
+    int LogicalPixelsX() const;
+    int LogicalPixelsY() const;
+
+    // Starts the document under the name; false when the printer cannot start it (no output
+    // file for a PDF, a printer that refuses). The first page begins with the document.
+    bool StartDoc(const QString& documentName);
+    // Page steps; a negative result is an error.
+    int StartPage();
+    int EndPage();
+    void EndDoc();
+    // Ends an unfinished document; a PDF file begun for it is removed, so that no half printout
+    // is left behind as if it had succeeded.
+    void AbortDoc();
+    bool IsPrinting() const { return m_started; }
+
+private:
+    QPrinter& m_printer;
+    QPainter m_painter;
+    bool m_started = false;
+    bool m_pageOpen = false;
+    int m_pagesStarted = 0;
+};
+
+}  // namespace platform::print

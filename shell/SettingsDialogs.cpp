@@ -1,0 +1,6 @@
+#include "shell/SettingsDialogs.h"
+
+SettingsDialogs& GetSettingsDialogs() {
+    static SettingsDialogs dialogs;
+    return dialogs;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Driving lists and trees in tests: clicking, double-clicking and right-clicking rows where a
+// user would, and choosing from a popup menu that the code under test runs, from a timer, so
+// that no test waits for a user.
+
+#include <QPoint>
+#include <Qt>
+#include <functional>
+
+class QAbstractItemView;
+class QMenu;
+class QModelIndex;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ui {
+class ListControl;
+}
+
+// The centre of the cell in its view's viewport.
+QPoint CellCentre(const QAbstractItemView* view, const QModelIndex& index);
+QPoint CellCentre(const ui::ListControl& list, int row, int column = 0);
+
+void ClickRow(ui::ListControl& list, int row, Qt::KeyboardModifiers modifiers = {});
+void DoubleClickRow(ui::ListControl& list, int row);
+// A right click on the cell: the mouse press, then the context-menu event.
+void RightClickCell(ui::ListControl& list, int row, int column = 0);
+
+void DoubleClickItem(QTreeWidget& tree, QTreeWidgetItem* item);
+void RightClickItem(QTreeWidget& tree, QTreeWidgetItem* item);
+
+// Runs `drive` on the popup menu that appears while `run` executes; the driver must close it
+// (ChooseMenuCommand does). Fails the test when no popup appeared.
+void WithPopupMenu(const std::function<void()>& run, const std::function<void(QMenu*)>& drive);
+// Clicks the item with the command id; a greyed item does not close the menu, so it is closed
+// then. Returns whether the item was enabled.
+bool ChooseMenuCommand(QMenu* menu, int id);

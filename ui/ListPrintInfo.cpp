@@ -1,0 +1,75 @@
+#include "ui/ListPrintInfo.h"
+
+#include <utility>
+
+#include "core/FileTools.h"
+#include "core/IntegerText.h"
+#include "ui/PrintSettingRows.h"
+
+namespace {
+
+// Keys of the stored values.
+constexpr int kRowHeightKey = 0;
+constexpr int kTextKey = 10;
+constexpr int kMarginKey = 20;
+constexpr int kPaperKey = 30;
+constexpr int kColourKey = 40;
+constexpr int kOrientationKey = 50;
+constexpr int kFirstFontKey = 60;
+
+}  // namespace
+
+ListPrintInfo::ListPrintInfo() {
+    texts[kPageFoot] = QStringLiteral("   第 %0/%1 页");
+    for (int part = 0; part < kPartCount; ++part) {
+        CFileTools::GetDefaultLogFont(fonts[part]);
+        colours[part] = 0;
+        rowHeights[part] = 80;
+    }
+    fonts[kTitle].lfHeight = 22;
+    fonts[kTitle].lfFaceName = QStringLiteral("黑体");
+    fonts[kPageHead].lfFaceName = QStringLiteral("楷体_GB2312");
+    fonts[kPageFoot].lfFaceName = QStringLiteral("楷体_GB2312");
+    rowHeights[kTitle] = 120;
+    for (int& margin : margins) margin = 200;
+}
+
+void ListPrintInfo::Load(platform::db::Database& database) {
+    for (const auto& [key, value] : PrintSettingRows::Read(database, kSettingsGroup, printId)) {
+        if (key < 0) continue;
+        if (key < kTextKey) {
+            if (key < kPartCount) rowHeights[key] = TextToInt(value);
+        } else if (key < kMarginKey) {
+            if (key - kTextKey < kTextCount) texts[key - kTextKey] = value;
+        } else if (key < kPaperKey) {
+            if (key - kMarginKey < 4) margins[key - kMarginKey] = TextToInt(value);
+        } else if (key < kColourKey) {
+            if (key == kPaperKey) paperWidth = TextToInt(value);
+            if (key == kPaperKey + 1) paperLength = TextToInt(value);
+        } else if (key < kOrientationKey) {
+            if (key - kColourKey < kPartCount) colours[key - kColourKey] = TextToInt(value);
+        } else if (key < kFirstFontKey) {
+            orientation = TextToInt(value);
+        } else {
+            PrintSettingRows::ApplyFontKey(fonts, kPartCount, key, value);
+        }
+    }
+    if (orientation != 0) std::swap(paperWidth, paperLength);
+}
+
+void ListPrintInfo::Save(platform::db::Database& database) const {
+    const ListPrintInfo defaults;
+    PrintSettingRows rows;
+    for (int part = 0; part < kPartCount; ++part)
+        rows.AddNumber(kRowHeightKey + part, rowHeights[part], defaults.rowHeights[part]);
+    for (int i = 0; i < kTextCount; ++i) rows.AddText(kTextKey + i, texts[i]);
+    for (int i = 0; i < 4; ++i) rows.AddNumber(kMarginKey + i, margins[i], defaults.margins[i]);
+    rows.AddNumber(kPaperKey, paperWidth, defaults.paperWidth);
+    rows.AddNumber(kPaperKey + 1, paperLength, defaults.paperLength);
+    for (int part = 0; part < kPartCount; ++part)
+        rows.AddNumber(kColourKey + part, colours[part], defaults.colours[part]);
+    rows.AddNumber(kOrientationKey, orientation, defaults.orientation);
+    for (int part = 0; part < kPartCount; ++part)
+        rows.AddFont(part, fonts[part], defaults.fonts[part]);
+    rows.Write(database, kSettingsGroup, printId);
+}

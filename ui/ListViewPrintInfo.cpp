@@ -1,0 +1,69 @@
+#include "ui/ListViewPrintInfo.h"
+
+#include <utility>
+
+#include "core/FileTools.h"
+#include "core/IntegerText.h"
+#include "ui/PrintSettingRows.h"
+
+namespace {
+
+// Keys of the stored values.
+constexpr int kTitleKey = 10;
+constexpr int kMarginKey = 20;
+constexpr int kPaperKey = 30;
+constexpr int kColourKey = 40;
+constexpr int kOrientationKey = 50;
+constexpr int kScreenKey = 60;
+constexpr int kFirstFontKey = 70;
+
+}  // namespace
+
+ListViewPrintInfo::ListViewPrintInfo() {
+    for (LogFont& font : fonts) CFileTools::GetDefaultLogFont(font);
+    fonts[kTitleFont].lfHeight = 24;
+    fonts[kTitleFont].lfFaceName = QStringLiteral("黑体");
+    fonts[kBodyFont].lfHeight = 12;
+    for (int& colour : colours) colour = 0;
+    for (int& margin : margins) margin = 200;
+}
+
+void ListViewPrintInfo::Load(platform::db::Database& database) {
+    for (const auto& [key, value] : PrintSettingRows::Read(database, kSettingsGroup, printId)) {
+        if (key < 0) continue;
+        if (key < kMarginKey) {
+            title = value;
+        } else if (key < kPaperKey) {
+            if (key - kMarginKey < 4) margins[key - kMarginKey] = TextToInt(value);
+        } else if (key < kColourKey) {
+            if (key == kPaperKey) paperWidth = TextToInt(value);
+            if (key == kPaperKey + 1) paperLength = TextToInt(value);
+        } else if (key < kOrientationKey) {
+            if (key - kColourKey < kFontCount) colours[key - kColourKey] = TextToInt(value);
+        } else if (key < kScreenKey) {
+            orientation = TextToInt(value);
+        } else if (key < kFirstFontKey) {
+            if (key == kScreenKey) screenWidth = TextToInt(value);
+            if (key == kScreenKey + 1) screenHeight = TextToInt(value);
+        } else {
+            PrintSettingRows::ApplyFontKey(fonts, kFontCount, key, value);
+        }
+    }
+    if (orientation != 0) std::swap(paperWidth, paperLength);
+}
+
+void ListViewPrintInfo::Save(platform::db::Database& database) const {
+    const ListViewPrintInfo defaults;
+    PrintSettingRows rows;
+    rows.AddText(kTitleKey, title);
+    for (int i = 0; i < 4; ++i) rows.AddNumber(kMarginKey + i, margins[i], defaults.margins[i]);
+    rows.AddNumber(kPaperKey, paperWidth, defaults.paperWidth);
+    rows.AddNumber(kPaperKey + 1, paperLength, defaults.paperLength);
+    for (int i = 0; i < kFontCount; ++i)
+        rows.AddNumber(kColourKey + i, colours[i], defaults.colours[i]);
+    rows.AddNumber(kOrientationKey, orientation, defaults.orientation);
+    rows.AddText(kScreenKey, QString::number(screenWidth));
+    rows.AddText(kScreenKey + 1, QString::number(screenHeight));
+    for (int i = 0; i < kFontCount; ++i) rows.AddFont(i, fonts[i], defaults.fonts[i]);
+    rows.Write(database, kSettingsGroup, printId);
+}
