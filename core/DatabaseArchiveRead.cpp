@@ -50,12 +50,12 @@ bool IsName(QStringView name) {
 }
 
 // "Name(a,b,c)" into the table name and its columns; FALSE for anything else.
-bool ParseSpecification(const QString& specification, QString& table, QStringList& columns) {
-    const qsizetype open = specification.indexOf(u'(');
-    if (open <= 0 || !specification.endsWith(u')')) return false;
-    table = specification.left(open);
+bool ParseTableHeading(const QString& heading, QString& table, QStringList& columns) {
+    const qsizetype open = heading.indexOf(u'(');
+    if (open <= 0 || !heading.endsWith(u')')) return false;
+    table = heading.left(open);
     if (!IsName(table)) return false;
-    columns = specification.mid(open + 1, specification.size() - open - 2).split(u',');
+    columns = heading.mid(open + 1, heading.size() - open - 2).split(u',');
     for (const QString& column : columns)
         if (!IsName(column)) return false;
     return true;
@@ -236,10 +236,10 @@ bool CDatabaseArchive::Rebuild(ArchiveReader& archive, qint32 tableCount) {
 }
 
 bool CDatabaseArchive::ReadTable(ArchiveReader& archive, Database& rebuilt) {
-    const QString specification = archive.ReadText();
+    const QString heading = archive.ReadText();
     QString table;
     QStringList columns;
-    if (!ParseSpecification(specification, table, columns)) Malformed();
+    if (!ParseTableHeading(heading, table, columns)) Malformed();
     archive.ReadInt32();  // the column count; the three counts below say it again
     const qint32 longCount = archive.ReadInt32();
     const qint32 doubleCount = archive.ReadInt32();
@@ -249,7 +249,7 @@ bool CDatabaseArchive::ReadTable(ArchiveReader& archive, Database& rebuilt) {
         qint64(longCount) + doubleCount + textCount != columns.size())
         Malformed();
 
-    const QString head = QStringLiteral("Insert Into ") + specification + QStringLiteral("Values(");
+    const QString head = QStringLiteral("Insert Into ") + heading + QStringLiteral("Values(");
     BoundInsert insert(rebuilt, table, columns);
     ArchiveRow row;
     for (qint32 i = 0; i < rowCount; ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 // The edit rule of one catalogue column, tested when a record is written: the caption shown in
-// messages, the type specification and two limits handed to ValidateTypedInput, and whether a
+// messages, the type filter and two limits handed to ValidateTypedInput, and whether a
 // text column may stay empty. On the code column the second limit is also the maximum code
 // length, which bounds the renaming of a subtree.
 

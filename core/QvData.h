@@ -75,7 +75,7 @@ public:
     // Rewrites the references to the source's code and the codes below it so that they name
     // this record's code, keeping each code's remainder. Runs inside the caller's transaction.
     virtual void TransferReferences(platform::db::Database& database, const CQvData& source);
-    // Captions, type specifications and limits of the columns to check.
+    // Captions, type filters and limits of the columns to check.
     virtual void GetFieldRules(CFieldRuleArray& rules) const;
     // Adjusts the change flags or new values before one record of a multiple modification is
     // rewritten.

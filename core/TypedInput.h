@@ -1,5 +1,5 @@
 #pragma once
-// The one check of typed text against a type specification ("NUMBER 1 13", "TIMESTRING",
+// The one check of typed text against a type filter ("NUMBER 1 13", "TIMESTRING",
 // "CLASSNOSTRING", "STRING NOT |[]'", "MDBSTRING", ...), used by the masked edit, the catalogue
 // field rules and the grid views. Lengths and positions are counted in GBK bytes.
 
@@ -7,7 +7,7 @@
 #include <QString>
 
 // TRUE when inserting `inserted` into `current` at the byte `position` gives an acceptable text for
-// the specification and its two limits. Callers that check a whole text pass it as `inserted` with
+// the filter text and its two limits. Callers that check a whole text pass it as `inserted` with
 // an empty `current` and position 0.
 bool ValidateTypedInput(const QString& inserted, const QString& current, int position,
                         const QString& spec, int firstLimit, int secondLimit);

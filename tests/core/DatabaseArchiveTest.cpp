@@ -97,9 +97,9 @@ QByteArray Header(qint32 productNo, qint32 year, qint32 tableCount) {
 }
 
 // A table block of text columns only.
-QByteArray TextBlock(const QString& specification, qint32 textCount,
+QByteArray TextBlock(const QString& heading, qint32 textCount,
                      const QList<QStringList>& rows) {
-    QByteArray bytes = Counted(specification) + Int32(textCount) + Int32(0) + Int32(0) +
+    QByteArray bytes = Counted(heading) + Int32(textCount) + Int32(0) + Int32(0) +
                        Int32(textCount) + Int32(qint32(rows.size()));
     for (const QStringList& row : rows)
         for (const QString& text : row) bytes += Counted(text);
@@ -181,7 +181,7 @@ TEST_F(DatabaseArchiveTest, HeaderAndTableBlocksAreLaidOutByteForByte) {
         // Longs first, then texts, each in definition order; then the five counts and the row.
         Counted(QStringLiteral("SysTab(PY,NA,AN)")) + Int32(3) + Int32(1) + Int32(0) + Int32(2) +
         Int32(1) + Int32(2007) + Counted(QStringLiteral("单位")) + Counted(QStringLiteral("A1")) +
-        // A table without rows: its specification and counts only.
+        // A table without rows: its heading and counts only.
         Counted(QStringLiteral("SysCsTab(CS,CSN,CSNA)")) + Int32(3) + Int32(2) + Int32(0) +
         Int32(1) + Int32(0);
     EXPECT_EQ(Write(*source).toHex(), expected.toHex());
@@ -344,7 +344,7 @@ TEST_F(DatabaseArchiveTest, ATruncatedArchiveNeverTouchesTheTarget) {
 TEST_F(DatabaseArchiveTest, MalformedTableBlocksAreRefused) {
     const QByteArray before = FileBytes(TargetPath());
     const QByteArray blocks[] = {
-        // SQL after the specification never reaches the engine.
+        // SQL after the heading never reaches the engine.
         TextBlock(QStringLiteral("SysTab(NA);DROP TABLE P1;--(NA)"), 1, {{QStringLiteral("x")}}),
         TextBlock(QStringLiteral("SysTab(NA) Values('x');--"), 1, {}),
         TextBlock(QStringLiteral("SysTab(NA,)"), 2, {}),
@@ -352,7 +352,7 @@ TEST_F(DatabaseArchiveTest, MalformedTableBlocksAreRefused) {
         // No columns: the rows would take no bytes.
         Counted(QStringLiteral("SysTab()")) + Int32(0) + Int32(0) + Int32(0) + Int32(0) +
             Int32(1000000000),
-        // Counts that disagree with the specification.
+        // Counts that disagree with the heading.
         TextBlock(QStringLiteral("SysTab(NA,AN)"), 1, {}),
         Counted(QStringLiteral("SysTab(NA)")) + Int32(1) + Int32(-1) + Int32(0) + Int32(2) +
             Int32(0),

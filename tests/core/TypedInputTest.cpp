@@ -38,7 +38,7 @@ const WholeTextCase kWholeTextCases[] = {
     {"NUMBER -5 -1", 0, 0, "0", true},
     {"NUMBER -5 -1", 0, 0, "3", false},
     {"NUMBER -5 -1", 0, 0, "-6", false},
-    {"  NUMBER 1 13", 2, 0, "14", false},  // leading blanks of the specification
+    {"  NUMBER 1 13", 2, 0, "14", false},  // leading blanks of the filter text
     {"TIMESTRING", 111, 0, "20240229", true},
     {"TIMESTRING", 111, 0, "20230229", false},
     {"TIMESTRING", 111, 0, "19891231", false},
