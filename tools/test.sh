@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test (unit, offscreen GUI and short fuzz runs).
+# Builds the program and runs every test: short fuzz runs of the parsers that read outside input,
+# then the unit and offscreen GUI tests (their summary is the last thing printed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh
+bash tools/fuzz.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
-bash tools/fuzz.sh

@@ -1,8 +1,6 @@
 #include "ui/CWordComboBox.h"
 
-#include <QAbstractItemView>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -24,9 +22,8 @@ void ShowEngineError(const platform::db::DbException& error) {
 
 }  // namespace
 
-CWordComboBox::CWordComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);  // words join the list only by "保存词语"
+// Words join the list only by "保存词语": the extended box inserts nothing typed.
+CWordComboBox::CWordComboBox(QWidget* parent) : ui::ExtendedComboBox(parent) {
     // The edit part hands right clicks to the combo box, whose menu is the word menu.
     lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
 }
@@ -64,21 +61,6 @@ std::unique_ptr<QMenu> CWordComboBox::CreateContextMenu() {
 void CWordComboBox::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu = CreateContextMenu();
     if (QAction* chosen = menu->exec(event->globalPos())) OnCommand(chosen->data().toInt());
-}
-
-void CWordComboBox::keyPressEvent(QKeyEvent* event) {
-    // The extended interface: the down arrow opens the list, F4 does not.
-    if (event->modifiers() == Qt::NoModifier) {
-        if (event->key() == Qt::Key_Down && view() && !view()->isVisible()) {
-            showPopup();
-            return;
-        }
-        if (event->key() == Qt::Key_F4) {
-            event->ignore();
-            return;
-        }
-    }
-    QComboBox::keyPressEvent(event);
 }
 
 bool CWordComboBox::OnCommand(int id) {

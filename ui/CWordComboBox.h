@@ -5,8 +5,9 @@
 // click offers menu 320: "保存词语" keeps the typed word unless an entry already begins with it,
 // "删除词条" removes the entry equal to it.
 
-#include <QComboBox>
 #include <memory>
+
+#include "ui/ExtendedComboBox.h"
 
 class QMenu;
 
@@ -14,7 +15,7 @@ namespace platform::db {
 class Database;
 }
 
-class CWordComboBox : public QComboBox {
+class CWordComboBox : public ui::ExtendedComboBox {
     Q_OBJECT
 
 public:
@@ -41,7 +42,6 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Runs a statement; an engine error is shown as the engine's message. False on error.

@@ -4,6 +4,7 @@
 
 #include "core/FileTools.h"
 #include "core/IntegerText.h"
+#include "ui/PrintPageRows.h"
 #include "ui/PrintSettingRows.h"
 
 namespace {
@@ -11,11 +12,7 @@ namespace {
 // Keys of the stored values.
 constexpr int kRowHeightKey = 0;
 constexpr int kTextKey = 10;
-constexpr int kMarginKey = 20;
-constexpr int kPaperKey = 30;
-constexpr int kColourKey = 40;
-constexpr int kOrientationKey = 50;
-constexpr int kFirstFontKey = 60;
+constexpr int kFirstFontKey = PrintPageRows::kEndKey;
 
 }  // namespace
 
@@ -39,17 +36,10 @@ void ListPrintInfo::Load(platform::db::Database& database) {
         if (key < 0) continue;
         if (key < kTextKey) {
             if (key < kPartCount) rowHeights[key] = TextToInt(value);
-        } else if (key < kMarginKey) {
+        } else if (key < PrintPageRows::kMarginKey) {
             if (key - kTextKey < kTextCount) texts[key - kTextKey] = value;
-        } else if (key < kPaperKey) {
-            if (key - kMarginKey < 4) margins[key - kMarginKey] = TextToInt(value);
-        } else if (key < kColourKey) {
-            if (key == kPaperKey) paperWidth = TextToInt(value);
-            if (key == kPaperKey + 1) paperLength = TextToInt(value);
-        } else if (key < kOrientationKey) {
-            if (key - kColourKey < kPartCount) colours[key - kColourKey] = TextToInt(value);
         } else if (key < kFirstFontKey) {
-            orientation = TextToInt(value);
+            PrintPageRows::Apply(*this, key, value);
         } else {
             PrintSettingRows::ApplyFontKey(fonts, kPartCount, key, value);
         }
@@ -63,12 +53,7 @@ void ListPrintInfo::Save(platform::db::Database& database) const {
     for (int part = 0; part < kPartCount; ++part)
         rows.AddNumber(kRowHeightKey + part, rowHeights[part], defaults.rowHeights[part]);
     for (int i = 0; i < kTextCount; ++i) rows.AddText(kTextKey + i, texts[i]);
-    for (int i = 0; i < 4; ++i) rows.AddNumber(kMarginKey + i, margins[i], defaults.margins[i]);
-    rows.AddNumber(kPaperKey, paperWidth, defaults.paperWidth);
-    rows.AddNumber(kPaperKey + 1, paperLength, defaults.paperLength);
-    for (int part = 0; part < kPartCount; ++part)
-        rows.AddNumber(kColourKey + part, colours[part], defaults.colours[part]);
-    rows.AddNumber(kOrientationKey, orientation, defaults.orientation);
+    PrintPageRows::Add(rows, *this, defaults);
     for (int part = 0; part < kPartCount; ++part)
         rows.AddFont(part, fonts[part], defaults.fonts[part]);
     rows.Write(database, kSettingsGroup, printId);

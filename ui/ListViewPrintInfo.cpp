@@ -4,17 +4,14 @@
 
 #include "core/FileTools.h"
 #include "core/IntegerText.h"
+#include "ui/PrintPageRows.h"
 #include "ui/PrintSettingRows.h"
 
 namespace {
 
 // Keys of the stored values.
 constexpr int kTitleKey = 10;
-constexpr int kMarginKey = 20;
-constexpr int kPaperKey = 30;
-constexpr int kColourKey = 40;
-constexpr int kOrientationKey = 50;
-constexpr int kScreenKey = 60;
+constexpr int kScreenKey = PrintPageRows::kEndKey;
 constexpr int kFirstFontKey = 70;
 
 }  // namespace
@@ -31,17 +28,10 @@ ListViewPrintInfo::ListViewPrintInfo() {
 void ListViewPrintInfo::Load(platform::db::Database& database) {
     for (const auto& [key, value] : PrintSettingRows::Read(database, kSettingsGroup, printId)) {
         if (key < 0) continue;
-        if (key < kMarginKey) {
+        if (key < PrintPageRows::kMarginKey) {
             title = value;
-        } else if (key < kPaperKey) {
-            if (key - kMarginKey < 4) margins[key - kMarginKey] = TextToInt(value);
-        } else if (key < kColourKey) {
-            if (key == kPaperKey) paperWidth = TextToInt(value);
-            if (key == kPaperKey + 1) paperLength = TextToInt(value);
-        } else if (key < kOrientationKey) {
-            if (key - kColourKey < kFontCount) colours[key - kColourKey] = TextToInt(value);
         } else if (key < kScreenKey) {
-            orientation = TextToInt(value);
+            PrintPageRows::Apply(*this, key, value);
         } else if (key < kFirstFontKey) {
             if (key == kScreenKey) screenWidth = TextToInt(value);
             if (key == kScreenKey + 1) screenHeight = TextToInt(value);
@@ -56,12 +46,7 @@ void ListViewPrintInfo::Save(platform::db::Database& database) const {
     const ListViewPrintInfo defaults;
     PrintSettingRows rows;
     rows.AddText(kTitleKey, title);
-    for (int i = 0; i < 4; ++i) rows.AddNumber(kMarginKey + i, margins[i], defaults.margins[i]);
-    rows.AddNumber(kPaperKey, paperWidth, defaults.paperWidth);
-    rows.AddNumber(kPaperKey + 1, paperLength, defaults.paperLength);
-    for (int i = 0; i < kFontCount; ++i)
-        rows.AddNumber(kColourKey + i, colours[i], defaults.colours[i]);
-    rows.AddNumber(kOrientationKey, orientation, defaults.orientation);
+    PrintPageRows::Add(rows, *this, defaults);
     rows.AddText(kScreenKey, QString::number(screenWidth));
     rows.AddText(kScreenKey + 1, QString::number(screenHeight));
     for (int i = 0; i < kFontCount; ++i) rows.AddFont(i, fonts[i], defaults.fonts[i]);
