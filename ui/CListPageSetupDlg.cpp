@@ -6,13 +6,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "ui/CFontStyleDlg.h"
 #include "ui/CMaskedEdit.h"
 #include "ui/CMaskedTextEdit.h"
+#include "ui/IntegerField.h"
+#include "ui/PageSetupControls.h"
 #include "ui/PaperSizes.h"
 
 namespace {
@@ -26,14 +26,6 @@ QString ShownLines(const QString& stored) {
 
 QString StoredLines(const QString& shown) {
     return QString(shown).replace(QStringLiteral("\n"), kStoredLineBreak);
-}
-
-// The integer of a field as the framework's integer exchange reads it: optional blanks, an
-// optional sign, digits, optional blanks; anything else (also nothing) is no integer.
-bool ReadInteger(const QString& text, int& value) {
-    bool ok = false;
-    value = text.trimmed().toInt(&ok);
-    return ok;
 }
 
 }  // namespace
@@ -68,32 +60,12 @@ CListPageSetupDlg::CListPageSetupDlg(QWidget* parent) : CQvDlg(kTemplateId, pare
         connect(font, &QPushButton::clicked, this, [this, part] { ChooseFont(part); });
     }
 
-    const QString marginNames[4] = {QStringLiteral("左边距："), QStringLiteral("上边距："),
-                                    QStringLiteral("右边距："), QStringLiteral("下边距：")};
-    auto* margins = new QGroupBox(QStringLiteral("纸边距"), this);
-    auto* marginGrid = new QGridLayout(margins);
-    for (int i = 0; i < 4; ++i) {
-        auto* margin = ui::WithId(new CMaskedEdit(margins), kFirstMarginEdit + i);
+    auto* margins = ui::NewMarginBox(this, kFirstMarginEdit, [](QWidget* group) {
+        auto* margin = new CMaskedEdit(group);
         margin->SetFilter(QStringLiteral("STRING DIGIT"), 3);
-        marginGrid->addWidget(new QLabel(marginNames[i], margins), i / 2, (i % 2) * 2);
-        marginGrid->addWidget(margin, i / 2, (i % 2) * 2 + 1);
-    }
-
-    auto* paper = new QGroupBox(QStringLiteral("纸张"), this);
-    m_paperBox = ui::WithId(new QComboBox(paper), kPaperBox);
-    m_paperBox->setEditable(true);
-    m_paperBox->setInsertPolicy(QComboBox::NoInsert);
-    auto* portrait =
-        ui::WithId(new QRadioButton(QStringLiteral("纵向(正常)"), paper), kPortraitRadio);
-    auto* landscape = ui::WithId(new QRadioButton(QStringLiteral("横向"), paper), kLandscapeRadio);
-    auto* paperLayout = new QGridLayout(paper);
-    paperLayout->addWidget(m_paperBox, 0, 0, 1, 2);
-    paperLayout->addWidget(portrait, 1, 0);
-    paperLayout->addWidget(landscape, 1, 1);
-
-    auto* ok = ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), platform::app::IDOK);
-    auto* cancel =
-        ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), platform::app::IDCANCEL);
+        return margin;
+    });
+    auto* paper = ui::NewPaperBox(this, kPaperBox, kPortraitRadio, kLandscapeRadio, m_paperBox);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("标题："), this), 0, 0);
@@ -105,28 +77,12 @@ CListPageSetupDlg::CListPageSetupDlg(QWidget* parent) : CQvDlg(kTemplateId, pare
     grid->addWidget(parts, 3, 0, 1, 2);
     grid->addWidget(margins, 4, 0, 1, 2);
     grid->addWidget(paper, 5, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, 6, 0, 1, 2);
+    grid->addLayout(ui::NewConfirmButtons(this), 6, 0, 1, 2);
 }
 
 bool CListPageSetupDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();
-    if (m_database) {
-        try {
-            m_info.Load(*m_database);
-        } catch (const platform::db::DbException& error) {
-            platform::app::Message(error.Message(), QString(), platform::app::MB_OK,
-                                   platform::app::MB_ICONSTOP);
-        }
-    }
-    // The dialog shows the paper as listed.
-    if (m_info.orientation == 1) std::swap(m_info.paperWidth, m_info.paperLength);
-    m_paperBox->clear();
-    m_paperBox->addItems(PaperEntries());
-    m_paperText = PaperText(m_info.paperWidth, m_info.paperLength);
+    m_paperText = ui::LoadPageSetup(m_info, m_database, m_paperBox);
     for (int part = 0; part < ListPrintInfo::kPartCount; ++part)
         m_numberTexts[part] = QString::number(m_info.rowHeights[part]);
     for (int i = 0; i < 4; ++i)
@@ -164,7 +120,7 @@ bool CListPageSetupDlg::Refuse(const QString& text, int focusId, int icon) {
 bool CListPageSetupDlg::ValidateData() {
     int numbers[kNumberCount] = {};
     for (int i = 0; i < kNumberCount; ++i) {
-        if (!ReadInteger(m_numberTexts[i], numbers[i]))
+        if (!ui::ReadIntegerField(m_numberTexts[i], numbers[i]))
             return Refuse(QStringLiteral("请键入一个整数。"), kFirstRowHeightEdit + i,
                           platform::app::MB_ICONEXCLAMATION);
     }
@@ -191,22 +147,11 @@ bool CListPageSetupDlg::ValidateData() {
         return Refuse(QStringLiteral("纸张长度无法与纸边距匹配！"),
                       kFirstMarginEdit + ListPrintInfo::kTop);
 
-    if (!m_database) return true;
-    try {
-        m_info.Save(*m_database);
-    } catch (const platform::db::DbException& error) {
-        // The stored settings stay as they were; the user may try again or cancel.
-        platform::app::Message(error.Message(), QString(), platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
-        return false;
-    }
-    return true;
+    // A refusal leaves the stored settings as they were; the user may try again or cancel.
+    return ui::SavePageSetup(m_info, m_database);
 }
 
 void CListPageSetupDlg::ChooseFont(int part) {
     if (part < 0 || part >= ListPrintInfo::kPartCount) return;
-    CFontStyleDlg dialog(m_info.fonts[part], m_info.colours[part], QString(), this);
-    if (dialog.DoModal() != platform::app::IDOK) return;
-    QString description;
-    dialog.GetFontStyle(m_info.fonts[part], m_info.colours[part], description);
+    ui::ChooseFontStyle(this, m_info.fonts[part], m_info.colours[part]);
 }

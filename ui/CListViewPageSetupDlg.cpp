@@ -7,14 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <utility>
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "ui/CFontStyleDlg.h"
 #include "ui/CMaskedEdit.h"
 #include "ui/IntegerField.h"
+#include "ui/PageSetupControls.h"
 #include "ui/PaperSizes.h"
 
 namespace {
@@ -34,15 +32,8 @@ CListViewPageSetupDlg::CListViewPageSetupDlg(QWidget* parent) : CQvDlg(kTemplate
     auto* bodyFont =
         ui::WithId(new QPushButton(QStringLiteral("&W.正文字体"), this), kBodyFontButton);
 
-    const QString marginNames[4] = {QStringLiteral("左边距："), QStringLiteral("上边距："),
-                                    QStringLiteral("右边距："), QStringLiteral("下边距：")};
-    auto* margins = new QGroupBox(QStringLiteral("纸边距"), this);
-    auto* marginGrid = new QGridLayout(margins);
-    for (int i = 0; i < 4; ++i) {
-        auto* margin = ui::WithId(new QLineEdit(margins), kFirstMarginEdit + i);
-        marginGrid->addWidget(new QLabel(marginNames[i], margins), i / 2, (i % 2) * 2);
-        marginGrid->addWidget(margin, i / 2, (i % 2) * 2 + 1);
-    }
+    auto* margins = ui::NewMarginBox(this, kFirstMarginEdit,
+                                     [](QWidget* group) { return new QLineEdit(group); });
 
     auto* screen = new QGroupBox(QStringLiteral("屏幕尺寸"), this);
     auto* screenGrid = new QGridLayout(screen);
@@ -51,22 +42,8 @@ CListViewPageSetupDlg::CListViewPageSetupDlg(QWidget* parent) : CQvDlg(kTemplate
     screenGrid->addWidget(new QLabel(QStringLiteral("高度："), screen), 0, 2);
     screenGrid->addWidget(ui::WithId(new QLineEdit(screen), kScreenHeightEdit), 0, 3);
 
-    auto* paper = new QGroupBox(QStringLiteral("纸张"), this);
-    m_paperBox = ui::WithId(new QComboBox(paper), kPaperBox);
-    m_paperBox->setEditable(true);
-    m_paperBox->setInsertPolicy(QComboBox::NoInsert);
+    auto* paper = ui::NewPaperBox(this, kPaperBox, kPortraitRadio, kLandscapeRadio, m_paperBox);
     m_paperBox->setCompleter(nullptr);  // a typed size is taken as typed, never completed
-    auto* portrait =
-        ui::WithId(new QRadioButton(QStringLiteral("纵向(正常)"), paper), kPortraitRadio);
-    auto* landscape = ui::WithId(new QRadioButton(QStringLiteral("横向"), paper), kLandscapeRadio);
-    auto* paperLayout = new QGridLayout(paper);
-    paperLayout->addWidget(m_paperBox, 0, 0, 1, 2);
-    paperLayout->addWidget(portrait, 1, 0);
-    paperLayout->addWidget(landscape, 1, 1);
-
-    auto* ok = ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), platform::app::IDOK);
-    auto* cancel =
-        ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), platform::app::IDCANCEL);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("标题："), this), 0, 0);
@@ -79,11 +56,7 @@ CListViewPageSetupDlg::CListViewPageSetupDlg(QWidget* parent) : CQvDlg(kTemplate
     grid->addWidget(margins, 2, 0, 1, 2);
     grid->addWidget(paper, 3, 0, 1, 2);
     grid->addWidget(screen, 4, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addLayout(ui::NewConfirmButtons(this), 5, 0, 1, 2);
 
     connect(titleFont, &QPushButton::clicked, this,
             [this] { ChooseFont(ListViewPrintInfo::kTitleFont); });
@@ -93,19 +66,7 @@ CListViewPageSetupDlg::CListViewPageSetupDlg(QWidget* parent) : CQvDlg(kTemplate
 
 bool CListViewPageSetupDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();
-    if (m_database) {
-        try {
-            m_info.Load(*m_database);
-        } catch (const platform::db::DbException& error) {
-            platform::app::Message(error.Message(), QString(), platform::app::MB_OK,
-                                   platform::app::MB_ICONSTOP);
-        }
-    }
-    // The dialog shows the paper as listed.
-    if (m_info.orientation == 1) std::swap(m_info.paperWidth, m_info.paperLength);
-    m_paperBox->clear();
-    m_paperBox->addItems(PaperEntries());
-    m_paperText = PaperText(m_info.paperWidth, m_info.paperLength);
+    m_paperText = ui::LoadPageSetup(m_info, m_database, m_paperBox);
     for (int i = 0; i < 4; ++i) m_numberTexts[i] = QString::number(m_info.margins[i]);
     m_numberTexts[4] = QString::number(m_info.screenWidth);
     m_numberTexts[5] = QString::number(m_info.screenHeight);
@@ -157,22 +118,11 @@ bool CListViewPageSetupDlg::ValidateData() {
     m_info.paperLength = length;
     m_info.screenWidth = numbers[4];
     m_info.screenHeight = numbers[5];
-    if (!m_database) return true;
-    try {
-        m_info.Save(*m_database);
-    } catch (const platform::db::DbException& error) {
-        // The stored settings stay as they were; the user may try again or cancel.
-        platform::app::Message(error.Message(), QString(), platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
-        return false;
-    }
-    return true;
+    // A refusal leaves the stored settings as they were; the user may try again or cancel.
+    return ui::SavePageSetup(m_info, m_database);
 }
 
 void CListViewPageSetupDlg::ChooseFont(int font) {
     if (font < 0 || font >= ListViewPrintInfo::kFontCount) return;
-    CFontStyleDlg dialog(m_info.fonts[font], m_info.colours[font], QString(), this);
-    if (dialog.DoModal() != platform::app::IDOK) return;
-    QString description;
-    dialog.GetFontStyle(m_info.fonts[font], m_info.colours[font], description);
+    ui::ChooseFontStyle(this, m_info.fonts[font], m_info.colours[font]);
 }

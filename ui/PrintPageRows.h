@@ -39,7 +39,8 @@ void Apply(Info& info, int key, const QString& value) {
 // The page values that differ from the defaults, in key order.
 template <class Info>
 void Add(PrintSettingRows& rows, const Info& info, const Info& defaults) {
-    for (int i = 0; i < 4; ++i) rows.AddNumber(kMarginKey + i, info.margins[i], defaults.margins[i]);
+    for (int i = 0; i < 4; ++i)
+        rows.AddNumber(kMarginKey + i, info.margins[i], defaults.margins[i]);
     rows.AddNumber(kPaperKey, info.paperWidth, defaults.paperWidth);
     rows.AddNumber(kPaperKey + 1, info.paperLength, defaults.paperLength);
     for (int i = 0; i < int(std::size(info.colours)); ++i)
