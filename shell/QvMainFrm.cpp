@@ -1,6 +1,5 @@
 #include "shell/QvMainFrm.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -81,17 +80,7 @@ void CQvMainFrm::LoadBackgroundPicture() {
 }
 
 QString CQvMainFrm::ChooseBackgroundPicture(const QString& initialPath) {
-    QFileDialog dialog(this, QStringLiteral("选择框架背景图案"), QFileInfo(initialPath).path(),
-                       QStringLiteral("位图文件(*.bmp)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ReadOnly);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&S.选定"));
-    dialog.selectFile(QFileInfo(initialPath).fileName());
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles().value(0);
+    return ui::ChooseBackgroundBitmap(this, QStringLiteral("选择框架背景图案"), initialPath);
 }
 
 void CQvMainFrm::OnChangeBackground() {

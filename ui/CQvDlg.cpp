@@ -5,7 +5,6 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -265,16 +264,7 @@ void CQvDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 QString CQvDlg::ChooseBackgroundPicture(const QString& initialPath) {
-    QFileDialog dialog(this, QStringLiteral("选择对话框背景图案"), QFileInfo(initialPath).path(),
-                       QStringLiteral("位图文件(*.bmp)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&S.选定"));
-    dialog.selectFile(QFileInfo(initialPath).fileName());
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles().value(0);
+    return ui::ChooseBackgroundBitmap(this, QStringLiteral("选择对话框背景图案"), initialPath);
 }
 
 void CQvDlg::OnChangeBackground() {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -59,6 +60,21 @@ QString FindDialogSkin(unsigned templateId) {
 
 QString DialogSkinTarget(unsigned templateId) {
     return PictureFileTarget(DialogSkinFileName(templateId));
+}
+
+QString ChooseBackgroundBitmap(QWidget* parent, const QString& caption,
+                               const QString& initialPath) {
+    QFileDialog dialog(parent, caption, QFileInfo(initialPath).path(),
+                       QStringLiteral("位图文件(*.bmp)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&S.选定"));
+    dialog.selectFile(QFileInfo(initialPath).fileName());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
 }  // namespace ui

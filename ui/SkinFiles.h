@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace ui {
 
 // The program's file name without folder and extension; empty without an application object.
@@ -21,6 +23,10 @@ QString PictureFileTarget(const QString& fileName);
 // Copies the chosen picture over the target, replacing it only once the copy is complete; false
 // when it cannot be read or written.
 bool CopyPictureFile(const QString& source, const QString& target);
+
+// Asks for a bitmap to use as a background, starting at the current picture; empty when the
+// user cancels.
+QString ChooseBackgroundBitmap(QWidget* parent, const QString& caption, const QString& initialPath);
 
 // The dialog's own picture in any picture folder, else the shared one; empty when neither
 // exists.
