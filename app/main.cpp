@@ -6,7 +6,7 @@
 #include "platform/app/MainFrame.h"
 #include "platform/app/TerminationSignals.h"
 #include "report/BbDataType.h"
-#include "shell/AccountsApp.h"
+#include "shell/app/AccountsApp.h"
 #include "single/XmDataType.h"
 
 int main(int argc, char** argv) {

@@ -1,66 +1,75 @@
-# kavo_library(name SOURCES ... LIBS ...): one library per folder.
-function(kavo_library name)
-  cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${K_SOURCES})
-  target_link_libraries(${name} PUBLIC ${K_LIBS})
-endfunction()
+# The Qt and standard headers nearly every source includes; parsing them is most of the build time,
+# so each target parses them once through a precompiled header.
+set(KAVO_PCH_CORE <QString> <QStringList> <QByteArray> <QVector> <QMap> <QHash> <QDir> <QFile>
+                  <string> <vector> <map> <memory> <functional>)
+set(KAVO_PCH_GUI ${KAVO_PCH_CORE} <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton>
+                 <QComboBox> <QCheckBox> <QLayout> <QAction> <QMenu> <QPainter>)
 
-# kavo_test(name SOURCES ... LIBS ... [GUI]): a GoogleTest executable whose cases run under ctest
-# with the offscreen platform and a private HOME, so that tests never touch the user's files.
-function(kavo_test name)
-  cmake_parse_arguments(K "GUI" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${K_SOURCES})
-  if(K_GUI)
-    target_link_libraries(${name} PRIVATE test_main_gui ${K_LIBS})
-  else()
-    target_link_libraries(${name} PRIVATE test_main_core ${K_LIBS})
+# kavo_precompile(target [GUI]): the precompiled header for one target (not in the fuzz build, whose
+# sanitizer flags differ per target).
+function(kavo_precompile target)
+  cmake_parse_arguments(K "GUI" "" "" ${ARGN})
+  if(KAVO_FUZZ)
+    return()
   endif()
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${name}."
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  if(K_GUI)
+    target_precompile_headers(${target} PRIVATE ${KAVO_PCH_GUI})
+  else()
+    target_precompile_headers(${target} PRIVATE ${KAVO_PCH_CORE})
+  endif()
 endfunction()
 
-# kavo_folder_library(name LIBS ...): the folder's library from every .cpp/.h in it (new files are
-# picked up without editing this list). Does nothing while the folder has no sources yet.
+# kavo_folder_sources(out dir [EXCLUDE regex]): every .cpp/.h below dir, subfolders included.
+function(kavo_folder_sources out dir)
+  cmake_parse_arguments(K "" "EXCLUDE" "" ${ARGN})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(K_EXCLUDE)
+    list(FILTER found EXCLUDE REGEX "${K_EXCLUDE}")
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# kavo_folder_library(name LIBS ... [GUI]): the folder's library from every .cpp/.h in it and its
+# feature subfolders (new files are picked up without editing a list). Does nothing while the
+# folder has no sources yet.
 function(kavo_folder_library name)
-  cmake_parse_arguments(K "" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(K "GUI" "" "LIBS" ${ARGN})
+  kavo_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
   if(NOT srcs)
     return()
   endif()
-  kavo_library(${name} SOURCES ${srcs} ${hdrs} LIBS ${K_LIBS})
+  kavo_folder_sources(all ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${name} STATIC ${all})
+  target_link_libraries(${name} PUBLIC ${K_LIBS})
+  if(K_GUI)
+    kavo_precompile(${name} GUI)
+  else()
+    kavo_precompile(${name})
+  endif()
 endfunction()
 
-# kavo_folder_tests(prefix LIBS ... [GUI]): one test executable per *Test.cpp of the folder, named
-# prefix_<file>; helper sources of the folder (*.cpp not ending in Test.cpp) are compiled once into
-# a support library that every one of them links.
-function(kavo_folder_tests prefix)
-  cmake_parse_arguments(K "GUI" "" "LIBS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
-  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  set(helpers ${all})
-  if(tests)
-    list(REMOVE_ITEM helpers ${tests})
+# kavo_folder_tests(name LIBS ... [GUI] [EXCLUDE regex]): one GoogleTest executable for a test
+# folder and its subfolders. ctest still runs every case as its own process, with the offscreen
+# platform and a private HOME, so that tests never touch the user's files nor each other.
+function(kavo_folder_tests name)
+  cmake_parse_arguments(K "GUI" "EXCLUDE" "LIBS" ${ARGN})
+  if(K_EXCLUDE)
+    kavo_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} EXCLUDE "${K_EXCLUDE}")
+  else()
+    kavo_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  set(libs ${K_LIBS})
-  if(helpers)
-    add_library(${prefix}_test_support STATIC ${helpers} ${hdrs})
-    if(K_GUI)
-      target_link_libraries(${prefix}_test_support PUBLIC ${K_LIBS} GTest::gtest Qt6::Widgets Qt6::Test)
-    else()
-      target_link_libraries(${prefix}_test_support PUBLIC ${K_LIBS} GTest::gtest Qt6::Core)
-    endif()
-    list(APPEND libs ${prefix}_test_support)
+  add_executable(${name}_tests ${srcs})
+  if(K_GUI)
+    target_link_libraries(${name}_tests PRIVATE test_main_gui test_gui_support ${K_LIBS})
+    kavo_precompile(${name}_tests GUI)
+  else()
+    target_link_libraries(${name}_tests PRIVATE test_main_core ${K_LIBS})
+    kavo_precompile(${name}_tests)
   endif()
-  foreach(t ${tests})
-    get_filename_component(base ${t} NAME_WE)
-    if(K_GUI)
-      kavo_test(${prefix}_${base} SOURCES ${t} LIBS ${libs} GUI)
-    else()
-      kavo_test(${prefix}_${base} SOURCES ${t} LIBS ${libs})
-    endif()
-  endforeach()
+  target_compile_definitions(${name}_tests PRIVATE KAVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name}_tests
+    TEST_PREFIX "${name}."
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()

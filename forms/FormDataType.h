@@ -3,7 +3,7 @@
 // the single-entry ledger). Its pane is the module's template list and its Settings menu the
 // module's menu resource; until the form framework provides them it answers as the base.
 
-#include "shell/QvDataType.h"
+#include "shell/app/QvDataType.h"
 
 class CFormDataType : public CQvDataType {
 public:

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/Caculate.h"
+#include "core/formula/Caculate.h"
 #include "platform/io/Gbk.h"
 
 namespace fuzz {

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/DatabaseArchive.h"
-#include "core/IntegrityCheck.h"
-#include "core/MessageSink.h"
+#include "core/files/DatabaseArchive.h"
+#include "core/files/IntegrityCheck.h"
+#include "core/system/MessageSink.h"
 #include "platform/db/Database.h"
 #include "platform/io/ArchiveException.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // CBbDataType: the report module's data type, module 3, registered last.
 
-#include "shell/QvDataType.h"
+#include "shell/app/QvDataType.h"
 
 class CBbDataType : public CQvDataType {
 public:

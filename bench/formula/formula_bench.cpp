@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/Caculate.h"
+#include "core/formula/Caculate.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "SysCsTabShape.h"
+#include "tests/app/SysCsTabShape.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 

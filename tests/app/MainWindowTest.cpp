@@ -14,20 +14,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "DialogDriving.h"
-#include "Screenshots.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
 #include "ledger/ZwDataType.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Paths.h"
 #include "report/BbDataType.h"
-#include "shell/AccountsApp.h"
-#include "shell/LoginDlg.h"
-#include "shell/NewYearFileDlg.h"
-#include "shell/QvMainFrm.h"
-#include "shell/QvTemplateBox.h"
-#include "shell/YearFileList.h"
+#include "shell/app/AccountsApp.h"
+#include "shell/login/LoginDlg.h"
+#include "shell/yearfiles/NewYearFileDlg.h"
+#include "shell/mainframe/QvMainFrm.h"
+#include "shell/mainframe/QvTemplateBox.h"
+#include "shell/login/YearFileList.h"
 #include "single/XmDataType.h"
 
 using namespace platform::app;

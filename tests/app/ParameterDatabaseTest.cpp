@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "SysCsTabShape.h"
+#include "tests/app/SysCsTabShape.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "shell/ParamDatabaseFile.h"
+#include "shell/app/ParamDatabaseFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SysCsTabShape.h"
+#include "tests/app/SysCsTabShape.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

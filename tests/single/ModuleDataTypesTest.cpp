@@ -6,8 +6,8 @@
 #include "ledger/ZwDataType.h"
 #include "platform/io/SettingsKey.h"
 #include "report/BbDataType.h"
-#include "shell/AccountsApp.h"
-#include "shell/ProgramSettings.h"
+#include "shell/app/AccountsApp.h"
+#include "shell/app/ProgramSettings.h"
 #include "single/XmDataType.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 
-#include "FrameworkFixture.h"
+#include "tests/platform/app/FrameworkFixture.h"
 #include "platform/app/CommandAction.h"
 
 using namespace platform::app;

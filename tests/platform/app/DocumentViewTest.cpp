@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTest>
 
-#include "FrameworkFixture.h"
+#include "tests/platform/app/FrameworkFixture.h"
 #include "platform/app/Message.h"
 #include "platform/app/ProgramTitle.h"
 #include "platform/app/ScriptedMessages.h"

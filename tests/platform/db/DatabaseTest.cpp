@@ -3,7 +3,7 @@
 #include <QFile>
 #include <cmath>
 
-#include "TempDatabase.h"
+#include "tests/platform/db/TempDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"

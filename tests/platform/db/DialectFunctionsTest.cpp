@@ -1,7 +1,7 @@
 // The dialect's functions, with the values and refusals the system's engine gives.
 #include <gtest/gtest.h>
 
-#include "TempDatabase.h"
+#include "tests/platform/db/TempDatabase.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempDatabase.h"
+#include "tests/platform/db/TempDatabase.h"
 #include "platform/db/Recordset.h"
 
 using namespace platform::db;

@@ -2,7 +2,7 @@
 // system's own statements.
 #include <gtest/gtest.h>
 
-#include "TempDatabase.h"
+#include "tests/platform/db/TempDatabase.h"
 #include "platform/db/DbException.h"
 
 using namespace platform::db;

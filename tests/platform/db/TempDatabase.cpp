@@ -1,4 +1,4 @@
-#include "TempDatabase.h"
+#include "tests/platform/db/TempDatabase.h"
 
 #include "platform/db/Recordset.h"
 

@@ -1,7 +1,0 @@
-#include "core/ComputerName.h"
-
-#include <QSysInfo>
-
-QString GetComputerNameText() {
-    return QSysInfo::machineHostName();
-}

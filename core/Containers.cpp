@@ -1,3 +1,0 @@
-#include "core/Containers.h"
-
-CIntPairList::~CIntPairList() = default;

@@ -1,0 +1,146 @@
+#include "core/files/DatabaseArchive.h"
+
+#include <algorithm>
+
+#include "core/system/MessageSink.h"
+#include "core/data/QvDbset.h"
+#include "core/data/SingleQueries.h"
+#include "core/data/TableCopy.h"
+#include "core/text/TrimBrokenDbcsTail.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/io/ArchiveWriter.h"
+
+using platform::db::ColumnKind;
+using platform::db::Database;
+using platform::db::DbException;
+
+namespace {
+
+void StopMessage(const QString& text) {
+    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
+}
+
+// The columns of a table sorted into the three kinds an archive holds, each in definition order.
+struct ArchiveColumns {
+    QStringList longs;
+    QStringList doubles;
+    QStringList texts;
+
+    QString List() const { return (longs + doubles + texts).join(u','); }
+};
+
+// FALSE when a column is of a kind the archive cannot hold.
+bool SortColumns(const std::vector<platform::db::ColumnDef>& definition, ArchiveColumns& columns) {
+    for (const auto& column : definition) {
+        switch (column.kind) {
+            case ColumnKind::Integer:
+            case ColumnKind::Long:
+                columns.longs << column.name;
+                break;
+            case ColumnKind::Double:
+                columns.doubles << column.name;
+                break;
+            case ColumnKind::Text:
+                columns.texts << column.name;
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+CDatabaseArchive::CDatabaseArchive(Database* database)
+    : m_marker(ArchiveMarker()),
+      m_markerRead(m_marker),
+      m_databaseName(database ? database->Name() : QString()),
+      m_database(database) {}
+
+CDatabaseArchive::~CDatabaseArchive() = default;
+
+QString CDatabaseArchive::ArchiveMarker() {
+    static const char16_t bytes[] = {0x02, 0x03, 0x06, 0x04, 0x08, 0x1B, 0x15, 0x10, 0x07};
+    return QString::fromUtf16(bytes, std::size(bytes));
+}
+
+QString CDatabaseArchive::RebuildPath(const QString& targetPath) {
+    return targetPath + QStringLiteral(".restoring");
+}
+
+QStringList CDatabaseArchive::ListTables() {
+    if (!m_database) return {};
+    QStringList tables = m_database->TableNames();
+    for (const char* name : {"QvReportSQL", "SysCsTab", "SysTab"}) {
+        const QString spelled = QString::fromLatin1(name);
+        const auto at = std::find_if(tables.begin(), tables.end(), [&](const QString& table) {
+            return table.compare(spelled, Qt::CaseInsensitive) == 0;
+        });
+        if (at == tables.end()) continue;
+        tables.erase(at);
+        tables.prepend(spelled);
+    }
+    return tables;
+}
+
+bool CDatabaseArchive::WriteArchive(platform::io::ArchiveWriter& archive) {
+    if (!m_database) return false;
+    // One read transaction: every count matches the rows that follow it.
+    platform::db::Transaction snapshot(*m_database);
+    const QStringList tables = ListTables();
+    archive.WriteText(m_marker);
+    archive.WriteText(m_databaseName);
+    archive.WriteInt32(m_productNo);
+    archive.WriteInt32(m_year);
+    archive.WriteText(m_unitName);
+    archive.WriteText(m_operatorText);
+    archive.WriteText(m_backupTime);
+    archive.WriteInt32(qint32(tables.size()));
+    for (const QString& table : tables)
+        if (!WriteTable(table, archive)) return false;
+    return true;
+}
+
+bool CDatabaseArchive::WriteTable(const QString& table, platform::io::ArchiveWriter& archive) {
+    if (!m_database || !FindTableDef(*m_database, table)) return false;
+    const auto definition = m_database->Columns(table);
+    if (definition.empty()) {
+        StopMessage(table + QStringLiteral("表中无表栏，备份失败！"));
+        return false;
+    }
+    ArchiveColumns columns;
+    if (!SortColumns(definition, columns)) {
+        StopMessage(table + QStringLiteral("表中有无效的栏，备份失败！"));
+        return false;
+    }
+    const QString list = columns.List();
+    archive.WriteText(table + u'(' + list + u')');
+    archive.WriteInt32(qint32(definition.size()));
+    archive.WriteInt32(qint32(columns.longs.size()));
+    archive.WriteInt32(qint32(columns.doubles.size()));
+    archive.WriteInt32(qint32(columns.texts.size()));
+
+    try {
+        archive.WriteInt32(
+            QuerySingleLong(*m_database, QStringLiteral("Select COUNT(*) From %1").arg(table)));
+        QV_Dbset rows(int(columns.longs.size()), int(columns.doubles.size()),
+                      int(columns.texts.size()), *m_database);
+        for (int i = 0; i < rows.m_nLongCount; ++i) rows.m_longNames[i] = columns.longs[i];
+        for (int i = 0; i < rows.m_nDoubleCount; ++i) rows.m_doubleNames[i] = columns.doubles[i];
+        for (int i = 0; i < rows.m_nTextCount; ++i) rows.m_textNames[i] = columns.texts[i];
+        rows.Open(QStringLiteral("Select ") + list + QStringLiteral(" From ") + table);
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            for (int i = 0; i < rows.m_nLongCount; ++i) archive.WriteInt32(rows.m_longValues[i]);
+            for (int i = 0; i < rows.m_nDoubleCount; ++i)
+                archive.WriteDouble(rows.m_doubleValues[i]);
+            for (int i = 0; i < rows.m_nTextCount; ++i)
+                archive.WriteText(TrimBrokenDbcsTail(rows.m_textValues[i]));
+        }
+    } catch (const DbException&) {
+        StopMessage(table + QStringLiteral("表中的记录行无法打开，备份失败！"));
+        return false;
+    }
+    return true;
+}

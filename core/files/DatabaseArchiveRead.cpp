@@ -1,0 +1,263 @@
+// Reading an archive: the marker test, the header with its checks, and the rebuild of the target
+// database beside it.
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QIODevice>
+#include <memory>
+#include <vector>
+
+#include "core/files/DatabaseArchive.h"
+#include "core/files/FileReplace.h"
+#include "core/files/IntegrityCheck.h"
+#include "core/system/MessageSink.h"
+#include "core/text/TrimBrokenDbcsTail.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/ArchiveReader.h"
+
+using platform::db::Database;
+using platform::db::DbException;
+using platform::io::ArchiveException;
+using platform::io::ArchiveReader;
+
+namespace {
+
+constexpr qint64 kMarkerTestBytes = 15;
+
+[[noreturn]] void Malformed() {
+    throw ArchiveException(ArchiveException::Kind::BadLength, "archive: malformed table block");
+}
+
+void StopMessage(const QString& text) {
+    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
+}
+
+bool Ask(const QString& text) {
+    return ShowMessage(text, QString(), platform::app::MB_YESNO, platform::app::MB_ICONQUESTION) ==
+           platform::app::IDYES;
+}
+
+// A table or column name as the writer produces it: letters, digits and "_" only, so that it can
+// stand in an SQL text without harm.
+bool IsName(QStringView name) {
+    if (name.isEmpty()) return false;
+    for (QChar ch : name)
+        if (ch != u'_' && !ch.isLetterOrNumber()) return false;
+    return true;
+}
+
+// "Name(a,b,c)" into the table name and its columns; FALSE for anything else.
+bool ParseTableHeading(const QString& heading, QString& table, QStringList& columns) {
+    const qsizetype open = heading.indexOf(u'(');
+    if (open <= 0 || !heading.endsWith(u')')) return false;
+    table = heading.left(open);
+    if (!IsName(table)) return false;
+    columns = heading.mid(open + 1, heading.size() - open - 2).split(u',');
+    for (const QString& column : columns)
+        if (!IsName(column)) return false;
+    return true;
+}
+
+// One archived row.
+struct ArchiveRow {
+    std::vector<qint32> longs;
+    std::vector<double> doubles;
+    QStringList texts;
+
+    void Read(ArchiveReader& archive, qint32 longCount, qint32 doubleCount, qint32 textCount) {
+        longs.clear();
+        doubles.clear();
+        texts.clear();
+        for (qint32 i = 0; i < longCount; ++i) longs.push_back(archive.ReadInt32());
+        for (qint32 i = 0; i < doubleCount; ++i) doubles.push_back(archive.ReadDouble());
+        for (qint32 i = 0; i < textCount; ++i) texts << TrimBrokenDbcsTail(archive.ReadText());
+    }
+
+    // The row as an insert statement, for the question about a refused row.
+    QString Statement(const QString& head) const {
+        QStringList values;
+        for (qint32 value : longs) values << QString::number(value);
+        for (double value : doubles) values << platform::db::FormatDouble(value);
+        for (const QString& text : texts) values << u'\'' + platform::db::QuoteText(text) + u'\'';
+        return head + values.join(u',') + u')';
+    }
+};
+
+// The insert of one table's rows with every value bound, so that doubles arrive exactly and
+// texts with their quotes. A table or column the database lacks leaves the statement unprepared,
+// and every row is then refused, as the engine refuses a statement it cannot run.
+class BoundInsert {
+public:
+    BoundInsert(Database& database, const QString& table, const QStringList& columns)
+        : m_database(database) {
+        QStringList quoted;
+        for (const QString& column : columns) quoted << u'"' + column + u'"';
+        const QString sql = QStringLiteral("INSERT INTO \"%1\"(%2) VALUES(%3)")
+                                .arg(table, quoted.join(u','),
+                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
+        if (sqlite3_prepare_v2(database.Handle(), sql.toUtf8().constData(), -1, &m_statement,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+        }
+    }
+    ~BoundInsert() { sqlite3_finalize(m_statement); }
+    BoundInsert(const BoundInsert&) = delete;
+    BoundInsert& operator=(const BoundInsert&) = delete;
+
+    bool Insert(const ArchiveRow& row) {
+        if (!m_statement) return false;
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+        int index = 1;
+        for (qint32 value : row.longs) sqlite3_bind_int(m_statement, index++, value);
+        for (double value : row.doubles) sqlite3_bind_double(m_statement, index++, value);
+        for (const QString& text : row.texts) {
+            const QByteArray utf8 = text.toUtf8();
+            sqlite3_bind_text(m_statement, index++, utf8.constData(), int(utf8.size()),
+                              SQLITE_TRANSIENT);
+        }
+        const int rc = sqlite3_step(m_statement);
+        sqlite3_reset(m_statement);
+        return rc == SQLITE_DONE;
+    }
+
+    // TRUE when the engine ended the rebuild's transaction itself (a full disk, an I/O error):
+    // nothing more can be inserted then.
+    bool TransactionLost() const { return sqlite3_get_autocommit(m_database.Handle()) != 0; }
+
+private:
+    Database& m_database;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// Removes the rebuild's file and its journal when it is left behind by a failure or an earlier
+// run that was killed; the target never depends on them.
+void RemoveRebuildFiles(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+struct RebuildFilesGuard {
+    QString path;
+    ~RebuildFilesGuard() { RemoveRebuildFiles(path); }
+};
+
+}  // namespace
+
+bool CDatabaseArchive::ReadArchive(int mode, QIODevice& device) {
+    if (mode == kMarkerTest) {
+        QByteArray bytes = device.read(kMarkerTestBytes);
+        if (bytes.size() < m_marker.size()) return false;
+        const qsizetype zero = bytes.indexOf('\0');
+        if (zero >= 0) bytes.truncate(zero);
+        return bytes.contains(m_marker.toLatin1());
+    }
+    if (mode < kHeaderRead || mode > kUncheckedRestore || device.atEnd()) return false;
+    if (mode != kHeaderRead && !m_database) return false;
+
+    ArchiveReader archive(device);
+    if (!ReadHeader(mode, device, archive)) return false;
+    if (mode == kHeaderRead) return true;
+
+    const qint32 tableCount = archive.ReadInt32();
+    if (mode == kCheckedRestore && tableCount != m_database->TableNames().size() &&
+        !Ask(QStringLiteral("备份集中的表数目与当前数据文件中的表数目不一致，还要恢复吗？")))
+        return false;
+    return Rebuild(archive, tableCount);
+}
+
+bool CDatabaseArchive::ReadHeader(int mode, QIODevice& device, ArchiveReader& archive) {
+    const bool checked = mode == kHeaderRead || mode == kCheckedRestore;
+    // A file that does not start with a counted text of the marker's length (or a longer prefix
+    // form) holds no marker: it is refused without reading what its first byte announces.
+    const QByteArray first = device.peek(1);
+    if (first.isEmpty() || (uchar(first[0]) != m_marker.size() && uchar(first[0]) != 0xFF))
+        return false;
+    const QString marker = archive.ReadText();
+    if (marker != m_marker) return false;
+    const QString databaseName = archive.ReadText();
+    const qint32 productNo = archive.ReadInt32();
+    if (checked && productNo != m_productNo) return false;
+    const qint32 year = archive.ReadInt32();
+    if (checked && year != m_year) return false;
+    m_unitName = archive.ReadText();
+    m_operatorText = archive.ReadText();
+    m_backupTime = archive.ReadText();
+    m_markerRead = marker;
+    m_databaseName = databaseName;
+    m_productNo = productNo;
+    m_year = year;
+    return true;
+}
+
+bool CDatabaseArchive::Rebuild(ArchiveReader& archive, qint32 tableCount) {
+    const QString target = m_database->Name();
+    const RebuildFilesGuard cleanup{RebuildPath(target)};
+    RemoveRebuildFiles(cleanup.path);
+
+    std::unique_ptr<Database> rebuilt;
+    try {
+        rebuilt = Database::Create(cleanup.path);
+        CreateSchema(*rebuilt);
+        // One transaction: fast, and a failure leaves no half-inserted table to look at.
+        rebuilt->BeginTrans();
+    } catch (const DbException&) {
+        StopMessage(QStringLiteral("创建当前年度数据文件失败！"));
+        return false;
+    }
+    for (qint32 i = 0; i < tableCount; ++i)
+        if (!ReadTable(archive, *rebuilt)) return false;
+
+    try {
+        rebuilt->CommitTrans();
+        if (!PassesIntegrityCheck(*rebuilt)) throw DbException(QStringLiteral("integrity check"));
+    } catch (const DbException&) {
+        StopMessage(QStringLiteral("创建当前年度数据文件失败！"));
+        return false;
+    }
+    try {
+        if (m_rebuildCheck && !m_rebuildCheck(*rebuilt)) return false;
+    } catch (const DbException&) {
+        return false;
+    }
+    rebuilt->Close();
+
+    // The engine must let go of the target's file before another file takes its name.
+    m_database->Close();
+    if (!ReplaceFileByRename(cleanup.path, target)) {
+        StopMessage(QStringLiteral("删除当前数据文件失败！"));
+        return false;
+    }
+    return true;
+}
+
+bool CDatabaseArchive::ReadTable(ArchiveReader& archive, Database& rebuilt) {
+    const QString heading = archive.ReadText();
+    QString table;
+    QStringList columns;
+    if (!ParseTableHeading(heading, table, columns)) Malformed();
+    archive.ReadInt32();  // the column count; the three counts below say it again
+    const qint32 longCount = archive.ReadInt32();
+    const qint32 doubleCount = archive.ReadInt32();
+    const qint32 textCount = archive.ReadInt32();
+    const qint32 rowCount = archive.ReadInt32();
+    if (longCount < 0 || doubleCount < 0 || textCount < 0 ||
+        qint64(longCount) + doubleCount + textCount != columns.size())
+        Malformed();
+
+    const QString head = QStringLiteral("Insert Into ") + heading + QStringLiteral("Values(");
+    BoundInsert insert(rebuilt, table, columns);
+    ArchiveRow row;
+    for (qint32 i = 0; i < rowCount; ++i) {
+        row.Read(archive, longCount, doubleCount, textCount);
+        if (insert.Insert(row)) continue;
+        if (insert.TransactionLost()) return false;
+        if (!Ask(QStringLiteral("执行下列语句出错：\n%1\n\t继续吗？").arg(row.Statement(head))))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,65 @@
+#include "core/formula/CaculateArguments.h"
+
+#include "core/formula/Caculate.h"
+#include "core/formula/CaculateValue.h"
+
+namespace caculate {
+
+ArgumentList::ArgumentList(QStringView arguments) : text_(arguments), blank_(IsBlank(arguments)) {
+    int depth = 0;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text_.size(); ++i) {
+        const char16_t c = text_[i].unicode();
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == '(' || c == '[') {
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            ranges_.append({start, i});
+            start = i + 1;
+        }
+    }
+    ranges_.append({start, text_.size()});
+}
+
+bool CheckArgumentCount(CCaculate& calculator, int count, int min, int max) {
+    if (count < min) {
+        calculator.SetError(CCaculate::kErrTooFewArguments);
+        return false;
+    }
+    if (count > max) {
+        calculator.SetError(CCaculate::kErrTooManyArguments);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace caculate
+
+int CCaculate::CountArguments(QStringView arguments) {
+    return caculate::ArgumentList(arguments).Count();
+}
+
+QString CCaculate::GetArgument(QStringView arguments, int index, int& start, int& end) {
+    const caculate::ArgumentList list(arguments);
+    if (index < 0 || index >= list.Count()) {
+        start = end = -1;
+        return QString();
+    }
+    start = int(list.Start(index));
+    end = int(list.End(index));
+    return list.At(index).toString();
+}
+
+bool CCaculate::CheckArgCount(QStringView arguments, int n) {
+    return CheckArgCountRange(arguments, n, n);
+}
+
+bool CCaculate::CheckArgCountRange(QStringView arguments, int min, int max) {
+    return caculate::CheckArgumentCount(*this, CountArguments(arguments), min, max);
+}

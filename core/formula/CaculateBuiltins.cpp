@@ -1,0 +1,439 @@
+#include "core/formula/CaculateBuiltins.h"
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/formula/Caculate.h"
+#include "core/formula/CaculateArguments.h"
+#include "core/text/CapitalAmount.h"
+#include "core/text/IntegerText.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/TextHelpers.h"
+#include "platform/io/Clock.h"
+#include "platform/io/Gbk.h"
+
+namespace caculate {
+namespace {
+
+// ---- Argument evaluation ----------------------------------------------------------------------
+
+// One call of a built-in: its split arguments and a nested calculator for evaluating them.
+class Call {
+public:
+    Call(CCaculate& calculator, QStringView arguments, Value& result)
+        : calc(calculator), args(arguments), result(result) {}
+
+    bool Fail(int code) {
+        calc.SetError(code);
+        return false;
+    }
+    bool CheckCount(int min, int max) { return CheckArgumentCount(calc, args.Count(), min, max); }
+    bool RequireNotBlank(int index) {
+        return !IsBlank(args.At(index)) || Fail(CCaculate::kErrTooFewArguments);
+    }
+
+    // Evaluates an argument in this call's nested calculator (created on first use).
+    bool Evaluate(int index, Value& value) {
+        if (!nested_) nested_ = calc.CreateNested();
+        return EvaluateIn(*nested_, index, value);
+    }
+    // Evaluates an argument in a nested calculator of its own.
+    bool EvaluateAlone(int index, Value& value) {
+        const std::unique_ptr<CCaculate> nested = calc.CreateNested();
+        return EvaluateIn(*nested, index, value);
+    }
+    // An argument that must be a number: its value text.
+    bool EvaluateNumber(int index, Value& value) {
+        return Evaluate(index, value) && (!value.IsText() || Fail(CCaculate::kErrType));
+    }
+    bool EvaluateNumber(int index, double& number) {
+        Value value;
+        if (!EvaluateNumber(index, value)) return false;
+        number = ReadNumber(value.text);
+        return true;
+    }
+
+    bool Succeed(QString text, int type) {
+        result.text = std::move(text);
+        result.type = type;
+        return true;
+    }
+
+    CCaculate& calc;
+    const ArgumentList args;
+    Value& result;
+
+private:
+    bool EvaluateIn(CCaculate& nested, int index, Value& value) {
+        return calc.NestedCalculate(nested, args.At(index).toString(), value.text, value.type);
+    }
+
+    std::unique_ptr<CCaculate> nested_;
+};
+
+// A double truncated toward zero, clamped to the int range (NaN reads as 0).
+int TruncateToInt(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= double(INT_MAX)) return INT_MAX;
+    if (x <= double(INT_MIN)) return INT_MIN;
+    return int(x);
+}
+
+// The characters lying wholly within bytes [start, start + count) of the text's GBK form.
+QString GbkSlice(const QString& text, long long start, long long count) {
+    if (count <= 0) return QString();
+    if (start < 0) start = 0;
+    const long long end = start + count;
+    qsizetype first = -1;
+    qsizetype last = text.size();
+    long long offset = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int width = text[i].unicode() < 0x80 ? 1 : 2;
+        if (first < 0 && offset >= start) first = i;
+        if (offset + width > end) {
+            last = i;
+            break;
+        }
+        offset += width;
+    }
+    if (first < 0 || first >= last) return QString();
+    return text.mid(first, last - first);
+}
+
+bool IsCSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+// ---- Conditions and rate tables ---------------------------------------------------------------
+
+bool Iif(CCaculate& calculator, QStringView arguments, Value& result) {
+    Call call(calculator, arguments, result);
+    if (!call.CheckCount(3, 3) || !call.RequireNotBlank(0)) return false;
+    double condition = 0;
+    if (!call.EvaluateNumber(0, condition)) return false;
+    const int chosen = std::fabs(condition) > kAmountTolerance ? 1 : 2;
+    return call.RequireNotBlank(chosen) && call.Evaluate(chosen, result);
+}
+
+// x, thresholds t1..tm, values r1..rm. caseif sums x's part in every band weighted by the band's
+// rate (progressive tax); caseone takes the rate of x's band.
+bool RateTable(CCaculate& calculator, QStringView arguments, Value& result, bool progressive) {
+    Call call(calculator, arguments, result);
+    const int n = call.args.Count();
+    if (n == 0) return call.Succeed(QStringLiteral("0"), kNumber);
+    if (n % 2 == 0) return call.Fail(CCaculate::kErrTooFewArguments);
+    Value x;
+    if (!call.EvaluateNumber(0, x)) return false;
+    if (n == 1) return call.Succeed(x.text, kNumber);
+
+    const int m = (n - 1) / 2;
+    std::vector<double> numbers(std::size_t(2 * m));
+    for (int i = 0; i < 2 * m; ++i)
+        if (!call.EvaluateNumber(i + 1, numbers[std::size_t(i)])) return false;
+    const double* t = numbers.data();
+    const double* r = numbers.data() + m;
+    const double value = ReadNumber(x.text);
+    double answer = 0;
+    for (int i = 0; i < m; ++i) {
+        const bool beyond = i + 1 < m && value > t[i + 1];
+        if (!progressive) {
+            if (!beyond) {
+                answer = r[i];
+                break;
+            }
+        } else if (beyond) {
+            answer += (t[i + 1] - t[i]) * r[i];
+        } else {
+            answer += (value - t[i]) * r[i];
+            break;
+        }
+    }
+    return call.Succeed(SixDecimalText(answer), kNumber);
+}
+
+bool CaseIf(CCaculate& c, QStringView a, Value& r) {
+    return RateTable(c, a, r, true);
+}
+bool CaseOne(CCaculate& c, QStringView a, Value& r) {
+    return RateTable(c, a, r, false);
+}
+
+// ---- Texts ------------------------------------------------------------------------------------
+
+bool StrRepl(CCaculate& calculator, QStringView arguments, Value& result) {
+    Call call(calculator, arguments, result);
+    if (!call.CheckCount(3, 3) || !call.RequireNotBlank(1)) return false;
+    Value text, search, replacement;
+    if (!call.EvaluateAlone(0, text) || !call.EvaluateAlone(1, search) ||
+        !call.EvaluateAlone(2, replacement))
+        return false;
+    // Refuse before building a result that would not fit.
+    if (!search.text.isEmpty() && replacement.text.size() > search.text.size()) {
+        qsizetype length = text.text.size();
+        for (qsizetype at = text.text.indexOf(search.text); at >= 0;
+             at = text.text.indexOf(search.text, at + search.text.size())) {
+            length += replacement.text.size() - search.text.size();
+            if (length > CCaculate::kMaxTextLength) return call.Fail(CCaculate::kErrType);
+        }
+    }
+    return call.Succeed(ReplaceAll(text.text, search.text, replacement.text), kText);
+}
+
+// The code left-padded to a width: formatcode(12,5) gives "00012". A width that is not a number,
+// a pad that is not one byte and a code longer than the width are type mismatches.
+bool FormatCode(CCaculate& calculator, QStringView arguments, Value& result) {
+    Call call(calculator, arguments, result);
+    if (!call.CheckCount(2, 3) || !call.RequireNotBlank(1)) return false;
+    const bool hasPad = call.args.Count() == 3;
+    if (hasPad && !call.RequireNotBlank(2)) return false;
+    Value code, width, pad{QStringLiteral("0"), kText};
+    if (!call.Evaluate(0, code) || !call.EvaluateNumber(1, width)) return false;
+    if (hasPad && !call.Evaluate(2, pad)) return false;
+    if (platform::io::GbkLength(pad.text) != 1) return call.Fail(CCaculate::kErrType);
+    const int n = TextToInt(width.text);
+    const int length = platform::io::GbkLength(code.text);
+    if (n < length || n > CCaculate::kMaxTextLength) return call.Fail(CCaculate::kErrType);
+    return call.Succeed(QString(n - length, pad.text[0]) + code.text, kText);
+}
+
+bool Len(CCaculate& calculator, QStringView arguments, Value& result) {
+    Call call(calculator, arguments, result);
+    Value value;
+    if (!call.CheckCount(1, 1) || !call.Evaluate(0, value)) return false;
+    MakeCanonical(value);
+    return call.Succeed(QString::number(platform::io::GbkLength(value.text)), kNumber);
+}
+
+bool Val(CCaculate& calculator, QStringView arguments, Value& result) {
+    Call call(calculator, arguments, result);
+    Value value;
+    if (!call.CheckCount(1, 1) || !call.Evaluate(0, value)) return false;
+    return call.Succeed(CanonicalNumberText(ReadNumber(value.text)), kNumber);
+}
+
+// str, left and right cut by GBK bytes; a double-byte character cut by a limit is left out.
+enum class Cut { Middle, Left, Right };
+
+bool CutText(CCaculate& calculator, QStringView arguments, Value& result, Cut cut) {
+    Call call(calculator, arguments, result);
+    Value text;
+    if (!call.CheckCount(1, cut == Cut::Middle ? 3 : 2) || !call.Evaluate(0, text)) return false;
+    MakeCanonical(text);
+    const int n = call.args.Count();
+    if (n == 1) return call.Succeed(text.text, kText);
+    Value first, second;
+    if (!call.EvaluateNumber(1, first)) return false;
+    if (n == 3 && !call.EvaluateNumber(2, second)) return false;
+    const long long total = platform::io::GbkLength(text.text);
+    const long long a = ReadInt(first.text);
+    switch (cut) {
+        case Cut::Left:
+            return call.Succeed(GbkSlice(text.text, 0, a), kText);
+        case Cut::Right:
+            return call.Succeed(GbkSlice(text.text, total - a, a), kText);
+        case Cut::Middle:
+            break;
+    }
+    const long long count = n == 3 ? ReadInt(second.text) : total;
+    return call.Succeed(GbkSlice(text.text, a, count), kText);
+}
+
+bool Str(CCaculate& c, QStringView a, Value& r) {
+    return CutText(c, a, r, Cut::Middle);
+}
+bool Left(CCaculate& c, QStringView a, Value& r) {
+    return CutText(c, a, r, Cut::Left);
+}
+bool Right(CCaculate& c, QStringView a, Value& r) {
+    return CutText(c, a, r, Cut::Right);
+}
+
+enum class Trim { Both, Leading, Trailing };
+
+bool TrimValue(CCaculate& calculator, QStringView arguments, Value& result, Trim trim) {
+    Call call(calculator, arguments, result);
+    Value value;
+    if (!call.CheckCount(1, 1) || !call.Evaluate(0, value)) return false;
+    MakeCanonical(value);
+    const QString& text = value.text;
+    if (trim == Trim::Both)
+        return call.Succeed(TrimCharSet(text, QStringLiteral(" \n\t\r")), kText);
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    if (trim == Trim::Leading)
+        while (start < end && IsCSpace(text[start])) ++start;
+    else
+        while (end > start && IsCSpace(text[end - 1])) --end;
+    return call.Succeed(text.mid(start, end - start), kText);
+}
+
+bool TrimBoth(CCaculate& c, QStringView a, Value& r) {
+    return TrimValue(c, a, r, Trim::Both);
+}
+bool TrimL(CCaculate& c, QStringView a, Value& r) {
+    return TrimValue(c, a, r, Trim::Leading);
+}
+bool TrimR(CCaculate& c, QStringView a, Value& r) {
+    return TrimValue(c, a, r, Trim::Trailing);
+}
+
+// ---- Numbers ----------------------------------------------------------------------------------
+
+bool Round(CCaculate& calculator, QStringView arguments, Value& result) {
+    Call call(calculator, arguments, result);
+    if (!call.CheckCount(1, 3)) return false;
+    const int n = call.args.Count();
+    double x = 0, low = 0, high = 0;
+    if (!call.EvaluateNumber(0, x)) return false;
+    if (n >= 2 && !call.EvaluateNumber(1, low)) return false;
+    high = low;
+    if (n == 3 && !call.EvaluateNumber(2, high)) return false;
+    return call.Succeed(NumberText(x, TruncateToInt(low), TruncateToInt(high)), kNumber);
+}
+
+// date(): today as yyyymmdd; date(0) the year, date(1) the month, date(k) the day.
+bool Date(CCaculate& calculator, QStringView arguments, Value& result) {
+    Call call(calculator, arguments, result);
+    if (!call.CheckCount(0, 1)) return false;
+    const QDate today = platform::io::Today();
+    if (call.args.Count() == 0)
+        return call.Succeed(
+            QString::number(today.year() * 10000 + today.month() * 100 + today.day()), kText);
+    double k = 0;
+    if (!call.EvaluateNumber(0, k)) return false;
+    const int part = TruncateToInt(k);
+    const int answer = part == 0 ? today.year() : part == 1 ? today.month() : today.day();
+    return call.Succeed(QString::number(answer), kNumber);
+}
+
+bool Money(CCaculate& calculator, QStringView arguments, Value& result) {
+    Call call(calculator, arguments, result);
+    double amount = 0;
+    if (!call.CheckCount(1, 1) || !call.EvaluateNumber(0, amount)) return false;
+    return call.Succeed(ChineseCapitalAmount(amount), kText);
+}
+
+// num(): the integer part in Chinese digits; beyond the integer range it has no digits to show.
+bool Num(CCaculate& calculator, QStringView arguments, Value& result) {
+    Call call(calculator, arguments, result);
+    double x = 0;
+    if (!call.CheckCount(1, 1) || !call.EvaluateNumber(0, x)) return false;
+    const double whole = std::trunc(x);
+    if (!(whole >= double(INT_MIN) && whole <= double(INT_MAX)))
+        return call.Fail(CCaculate::kErrDomain);
+    return call.Succeed(IntToChineseDigits(int(whole)), kText);
+}
+
+// ---- Mathematical functions of one number, written with six decimals --------------------------
+
+using MathFunction = double (*)(double);
+
+double Abs(double x) {
+    return std::fabs(x);
+}
+double AbsZ(double x) {
+    return (x + std::fabs(x)) / 2;
+}
+double AbsF(double x) {
+    return (std::fabs(x) - x) / 2;
+}
+double Sign(double x) {
+    return SignOfAmount(x);
+}
+double Sqrt(double x) {
+    return std::sqrt(x);
+}
+double Exp(double x) {
+    return std::exp(x);
+}
+double Ln(double x) {
+    return std::log(x);
+}
+double Log10(double x) {
+    return std::log10(x);
+}
+double Sin(double x) {
+    return std::sin(x);
+}
+double Cos(double x) {
+    return std::cos(x);
+}
+double Tan(double x) {
+    return std::tan(x);
+}
+double Cot(double x) {
+    return 1 / std::tan(x);
+}
+double ArcSin(double x) {
+    return std::asin(x);
+}
+double ArcCos(double x) {
+    return std::acos(x);
+}
+double ArcTan(double x) {
+    return std::atan(x);
+}
+
+// Square root and logarithms refuse arguments below this.
+constexpr double kDomainFloor = -0.000001;
+
+template <MathFunction function, bool kNonNegative>
+bool Math(CCaculate& calculator, QStringView arguments, Value& result) {
+    Call call(calculator, arguments, result);
+    double x = 0;
+    if (!call.CheckCount(1, 1) || !call.EvaluateNumber(0, x)) return false;
+    if (kNonNegative && x < kDomainFloor) return call.Fail(CCaculate::kErrDomain);
+    return call.Succeed(SixDecimalText(function(x)), kNumber);
+}
+
+struct Entry {
+    QLatin1StringView name;
+    BuiltinFunction function;
+};
+
+const Entry kBuiltins[] = {
+    {QLatin1StringView("iif"), Iif},
+    {QLatin1StringView("caseif"), CaseIf},
+    {QLatin1StringView("caseone"), CaseOne},
+    {QLatin1StringView("strrepl"), StrRepl},
+    {QLatin1StringView("formatcode"), FormatCode},
+    {QLatin1StringView("round"), Round},
+    {QLatin1StringView("len"), Len},
+    {QLatin1StringView("val"), Val},
+    {QLatin1StringView("str"), Str},
+    {QLatin1StringView("left"), Left},
+    {QLatin1StringView("right"), Right},
+    {QLatin1StringView("trim"), TrimBoth},
+    {QLatin1StringView("triml"), TrimL},
+    {QLatin1StringView("trimr"), TrimR},
+    {QLatin1StringView("date"), Date},
+    {QLatin1StringView("money"), Money},
+    {QLatin1StringView("num"), Num},
+    {QLatin1StringView("abs"), Math<Abs, false>},
+    {QLatin1StringView("absz"), Math<AbsZ, false>},
+    {QLatin1StringView("absf"), Math<AbsF, false>},
+    {QLatin1StringView("sign"), Math<Sign, false>},
+    {QLatin1StringView("sqrt"), Math<Sqrt, true>},
+    {QLatin1StringView("exp"), Math<Exp, false>},
+    {QLatin1StringView("ln"), Math<Ln, true>},
+    {QLatin1StringView("log"), Math<Log10, true>},
+    {QLatin1StringView("sin"), Math<Sin, false>},
+    {QLatin1StringView("cos"), Math<Cos, false>},
+    {QLatin1StringView("tg"), Math<Tan, false>},
+    {QLatin1StringView("ctg"), Math<Cot, false>},
+    {QLatin1StringView("arcsin"), Math<ArcSin, false>},
+    {QLatin1StringView("arccos"), Math<ArcCos, false>},
+    {QLatin1StringView("arctg"), Math<ArcTan, false>},
+};
+
+}  // namespace
+
+BuiltinFunction FindBuiltin(QStringView name) {
+    for (const Entry& entry : kBuiltins)
+        if (entry.name.size() == name.size() && entry.name == name) return entry.function;
+    return nullptr;
+}
+
+}  // namespace caculate

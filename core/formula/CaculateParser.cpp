@@ -1,0 +1,437 @@
+#include "core/formula/CaculateParser.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "core/formula/Caculate.h"
+#include "core/formula/CaculateBuiltins.h"
+#include "core/text/NumberFormat.h"
+
+namespace caculate {
+namespace {
+
+constexpr int kLogicLevel = 1;
+constexpr int kComparisonLevel = 2;
+constexpr int kProductLevel = 4;
+
+bool IsSkippedBlank(char16_t c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsOneOf(char16_t c, const char* set) {
+    for (; *set; ++set)
+        if (c == char16_t(*set)) return true;
+    return false;
+}
+
+// A number literal runs up to a blank or an operator (commas and quotes do not end it: "1,5" is a
+// text). Line breaks end it too, as they separate tokens everywhere else: a formula written over
+// several lines must not turn "1" at a line's end into the text "1\n".
+bool EndsNumber(char16_t c) {
+    return IsSkippedBlank(c) || IsOneOf(c, "+-*/()[]^!<&|>=");
+}
+
+// A name runs up to a blank, a double quote or an operator; an opening bracket first makes it a
+// function call.
+bool EndsName(char16_t c) {
+    return IsSkippedBlank(c) || c == '"' || IsOneOf(c, "+-*/)]^!=<&|>");
+}
+
+QString TruthText(bool truth) {
+    return truth ? QStringLiteral("1") : QString();
+}
+
+}  // namespace
+
+FormulaParser::FormulaParser(CCaculate& calculator, QStringView formula)
+    : calc_(calculator), text_(formula) {}
+
+bool FormulaParser::Evaluate(Value& result) {
+    return Next() && ParseBinary(kLogicLevel, result);
+}
+
+bool FormulaParser::Fail(int code) {
+    calc_.SetError(code);
+    return false;
+}
+
+// ---- Scanner ----------------------------------------------------------------------------------
+
+bool FormulaParser::Next() {
+    while (pos_ < text_.size() && IsSkippedBlank(text_[pos_].unicode())) ++pos_;
+    op_ = Op::None;
+    if (pos_ == text_.size()) {  // the end reads as an empty name
+        kind_ = Kind::Name;
+        token_ = QStringView();
+        return true;
+    }
+    const char16_t c = text_[pos_].unicode();
+    if (c == '"') {
+        const qsizetype close = text_.indexOf(u'"', pos_ + 1);
+        if (close < 0) {
+            pos_ = text_.size();
+            return Fail(CCaculate::kErrQuote);
+        }
+        kind_ = Kind::Text;
+        token_ = text_.mid(pos_ + 1, close - pos_ - 1);
+        pos_ = close + 1;
+        return true;
+    }
+    if (IsOneOf(c, "+-*/()[]^&|!=<>")) return ScanOperator();
+    if ((c >= '0' && c <= '9') || c == '.') return ScanNumber();
+    return ScanName();
+}
+
+bool FormulaParser::ScanOperator() {
+    const qsizetype start = pos_;
+    const char16_t c = text_[pos_].unicode();
+    const char16_t next = pos_ + 1 < text_.size() ? text_[pos_ + 1].unicode() : 0;
+    kind_ = Kind::Operator;
+    int length = 1;
+    switch (c) {
+        case '+':
+            op_ = Op::Plus;
+            break;
+        case '-':
+            op_ = Op::Minus;
+            break;
+        case '*':
+            op_ = Op::Times;
+            break;
+        case '/':
+            op_ = Op::Divide;
+            break;
+        case '^':
+            op_ = Op::Power;
+            break;
+        case '=':
+            op_ = Op::Equal;
+            break;
+        case '(':
+        case '[':
+            op_ = Op::Open;
+            ++bracketDepth_;
+            break;
+        case ')':
+        case ']':
+            op_ = Op::Close;
+            if (--bracketDepth_ < 0) {
+                ++pos_;
+                return Fail(CCaculate::kErrBracket);
+            }
+            break;
+        case '!':
+            op_ = next == '=' ? Op::NotEqual : Op::Not;
+            break;
+        case '<':
+            op_ = next == '=' ? Op::LessEqual : Op::Less;
+            break;
+        case '>':
+            op_ = next == '=' ? Op::GreaterEqual : Op::Greater;
+            break;
+        case '&':
+        case '|':
+            if (next != c) {
+                ++pos_;
+                return Fail(CCaculate::kErrOperator);
+            }
+            op_ = c == '&' ? Op::And : Op::Or;
+            break;
+    }
+    if (op_ == Op::NotEqual || op_ == Op::LessEqual || op_ == Op::GreaterEqual || op_ == Op::And ||
+        op_ == Op::Or)
+        length = 2;
+    pos_ += length;
+    token_ = text_.mid(start, length);
+    return true;
+}
+
+bool FormulaParser::ScanNumber() {
+    const qsizetype start = pos_;
+    while (pos_ < text_.size() && !EndsNumber(text_[pos_].unicode())) ++pos_;
+    token_ = text_.mid(start, pos_ - start);
+    kind_ = IsNumberLiteral(token_) ? Kind::Number : Kind::Text;
+    return true;
+}
+
+bool FormulaParser::ScanName() {
+    const qsizetype start = pos_;
+    while (pos_ < text_.size()) {
+        const char16_t c = text_[pos_].unicode();
+        if (c == '(' || c == '[') break;
+        if (EndsName(c)) {
+            kind_ = Kind::Name;
+            token_ = text_.mid(start, pos_ - start);
+            return true;
+        }
+        ++pos_;
+    }
+    if (pos_ == text_.size()) {
+        kind_ = Kind::Name;
+        token_ = text_.mid(start);
+        return true;
+    }
+    // A function call: up to the matching closing bracket. Both bracket kinds count alike;
+    // brackets inside double quotes do not count.
+    const qsizetype bracket = pos_;
+    int depth = 0;
+    bool quoted = false;
+    for (; pos_ < text_.size(); ++pos_) {
+        const char16_t c = text_[pos_].unicode();
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == '(' || c == '[') {
+            ++depth;
+        } else if ((c == ')' || c == ']') && --depth == 0) {
+            ++pos_;
+            kind_ = Kind::Call;
+            token_ = text_.mid(start, pos_ - start);
+            callBracket_ = bracket - start;
+            return true;
+        }
+    }
+    return Fail(CCaculate::kErrNoClosingBracket);
+}
+
+// ---- Grammar ----------------------------------------------------------------------------------
+
+int FormulaParser::LevelOf(Op op) {
+    switch (op) {
+        case Op::Or:
+        case Op::And:
+            return 1;
+        case Op::Equal:
+        case Op::NotEqual:
+        case Op::Less:
+        case Op::LessEqual:
+        case Op::Greater:
+        case Op::GreaterEqual:
+            return 2;
+        case Op::Plus:
+        case Op::Minus:
+            return 3;
+        case Op::Times:
+        case Op::Divide:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+bool FormulaParser::ParseBinary(int level, Value& value) {
+    if (level > kProductLevel) return ParsePower(value);
+    if (!ParseBinary(level + 1, value)) return false;
+    while (kind_ == Kind::Operator && LevelOf(op_) == level) {
+        const Op op = op_;
+        Value right;
+        if (!Next() || !ParseBinary(level + 1, right) || !ApplyBinary(op, value, right))
+            return false;
+    }
+    return true;
+}
+
+bool FormulaParser::ParsePower(Value& value) {
+    if (!ParseUnary(value)) return false;
+    if (!IsOperator(Op::Power)) return true;
+    // Right-associative: every operand first, then the powers from the right.
+    std::vector<Value> operands;
+    operands.push_back(std::move(value));
+    while (IsOperator(Op::Power)) {
+        Value operand;
+        if (!Next() || !ParseUnary(operand)) return false;
+        operands.push_back(std::move(operand));
+    }
+    value = std::move(operands.back());
+    for (qsizetype i = qsizetype(operands.size()) - 2; i >= 0; --i) {
+        if (!ApplyBinary(Op::Power, operands[i], value)) return false;
+        value = std::move(operands[i]);
+    }
+    return true;
+}
+
+bool FormulaParser::ParseUnary(Value& value) {
+    if (kind_ == Kind::Operator && (op_ == Op::Plus || op_ == Op::Minus || op_ == Op::Not)) {
+        const Op op = op_;
+        return Next() && ParsePrimary(value) && ApplyPrefix(op, value);
+    }
+    return ParsePrimary(value);
+}
+
+bool FormulaParser::ParsePrimary(Value& value) {
+    switch (kind_) {
+        case Kind::Operator:
+            if (op_ != Op::Open) return Fail(CCaculate::kErrSymbol);
+            if (calc_.m_nesting + nesting_ >= CCaculate::kMaxNesting)
+                return Fail(CCaculate::kErrBracket);
+            ++nesting_;
+            if (!Next() || !ParseBinary(kLogicLevel, value)) return false;
+            --nesting_;
+            if (!IsOperator(Op::Close)) return Fail(CCaculate::kErrBracket);
+            return Next();
+        case Kind::Name:
+            if (token_.isEmpty()) {  // the end of the formula: an empty number
+                value.text.clear();
+                value.type = kNumber;
+                return true;
+            }
+            if (token_.front() == u'#') return ParseVariable(value) && Next();
+            value.text = token_.toString();
+            value.type = kText;
+            return Next();
+        case Kind::Call:
+            return ParseCall(value) && Next();
+        case Kind::Number:
+        case Kind::Text:
+            value.text = token_.toString();
+            value.type = int(kind_);
+            return Next();
+    }
+    return Fail(CCaculate::kErrSymbol);
+}
+
+bool FormulaParser::ParseVariable(Value& value) {
+    const QStringView name = token_.mid(1);
+    if (!IsIdentifier(name)) return Fail(CCaculate::kErrBadName);
+    value.text.clear();
+    value.type = kNumber;
+    return calc_.GetVariableValue(name.toString(), value.text, value.type);
+}
+
+bool FormulaParser::ParseCall(Value& value) {
+    const QStringView name = token_.left(callBracket_);
+    if (!IsIdentifier(name)) return Fail(CCaculate::kErrBadName);
+    // Between the first bracket and its matching closer, the last character of the token.
+    const QStringView arguments = token_.mid(callBracket_ + 1, token_.size() - callBracket_ - 2);
+    value.text.clear();
+    value.type = kNumber;
+    if (const BuiltinFunction builtin = FindBuiltin(name)) return builtin(calc_, arguments, value);
+    return calc_.CallFunction(name.toString(), arguments.toString(), value.text, value.type);
+}
+
+// ---- Operators --------------------------------------------------------------------------------
+
+bool FormulaParser::ApplyPrefix(Op op, Value& operand) {
+    if (operand.IsText()) return Fail(CCaculate::kErrType);
+    double x = ReadNumber(operand.text);
+    if (op == Op::Minus) x = -x;
+    if (op == Op::Not) x = std::fabs(x) <= kAmountTolerance ? 1 : 0;
+    operand.text = CanonicalNumberText(x);
+    return true;
+}
+
+bool FormulaParser::ApplyBinary(Op op, Value& left, const Value& right) {
+    const bool numbers = !left.IsText() && !right.IsText();
+    const double b = numbers || op == Op::Divide || op == Op::Power ? ReadNumber(right.text) : 0;
+    const double a = numbers || op == Op::Power ? ReadNumber(left.text) : 0;
+    if (op == Op::Divide && std::fabs(b) < kAmountTolerance)
+        return Fail(CCaculate::kErrDivideByZero);
+    if (op == Op::Power && std::fabs(a) < kAmountTolerance && std::fabs(b) < kAmountTolerance)
+        return Fail(CCaculate::kErrPower);
+
+    if (numbers) {
+        double r = 0;
+        switch (op) {
+            case Op::Plus:
+                r = a + b;
+                break;
+            case Op::Minus:
+                r = a - b;
+                break;
+            case Op::Times:
+                r = a * b;
+                break;
+            case Op::Divide:
+                r = a / b;
+                break;
+            case Op::Power:
+                r = std::pow(a, b);
+                break;
+            case Op::Equal:
+                r = std::fabs(a - b) < kAmountTolerance;
+                break;
+            case Op::NotEqual:
+                r = std::fabs(a - b) > kAmountTolerance;
+                break;
+            case Op::Greater:
+                r = a - b > kAmountTolerance;
+                break;
+            case Op::GreaterEqual:
+                r = a - b >= 0;
+                break;
+            case Op::Less:
+                r = a - b < -kAmountTolerance;
+                break;
+            case Op::LessEqual:
+                r = a - b <= 0;
+                break;
+            case Op::And:
+                r = std::fabs(a) > kAmountTolerance && std::fabs(b) > kAmountTolerance;
+                break;
+            case Op::Or:
+                r = std::fabs(a) > kAmountTolerance || std::fabs(b) > kAmountTolerance;
+                break;
+            default:
+                return Fail(CCaculate::kErrSymbol);
+        }
+        left.text = LevelOf(op) == kLogicLevel || LevelOf(op) == kComparisonLevel
+                        ? TruthText(r != 0)
+                        : CanonicalNumberText(r);
+        left.type = kNumber;
+        return true;
+    }
+
+    // At least one text: a number joins as its canonical text.
+    Value rightText = right;
+    MakeCanonical(left);
+    MakeCanonical(rightText);
+    left.type = kText;
+    switch (op) {
+        case Op::Plus:
+            left.text += rightText.text;
+            return true;
+        case Op::Minus:
+            left.text += QLatin1Char('-');
+            left.text += rightText.text;
+            return true;
+        case Op::Times:
+        case Op::Divide:
+        case Op::Power:
+        case Op::And:
+        case Op::Or:
+            return Fail(CCaculate::kErrType);
+        default:
+            break;
+    }
+    const int order = CompareGbkText(left.text, rightText.text);
+    bool truth = false;
+    switch (op) {
+        case Op::Equal:
+            truth = order == 0;
+            break;
+        case Op::NotEqual:
+            truth = order != 0;
+            break;
+        case Op::Less:
+            truth = order < 0;
+            break;
+        case Op::LessEqual:
+            truth = order <= 0;
+            break;
+        case Op::Greater:
+            truth = order > 0;
+            break;
+        case Op::GreaterEqual:
+            truth = order >= 0;
+            break;
+        default:
+            return Fail(CCaculate::kErrSymbol);
+    }
+    left.text = truth ? QStringLiteral("1") : QStringLiteral("0");
+    left.type = kNumber;
+    return true;
+}
+
+}  // namespace caculate

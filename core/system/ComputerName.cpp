@@ -1,0 +1,7 @@
+#include "core/system/ComputerName.h"
+
+#include <QSysInfo>
+
+QString GetComputerNameText() {
+    return QSysInfo::machineHostName();
+}

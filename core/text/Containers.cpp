@@ -1,0 +1,3 @@
+#include "core/text/Containers.h"
+
+CIntPairList::~CIntPairList() = default;

@@ -1,6 +1,0 @@
-#include "shell/SettingsDialogs.h"
-
-SettingsDialogs& GetSettingsDialogs() {
-    static SettingsDialogs dialogs;
-    return dialogs;
-}

@@ -1,0 +1,117 @@
+// The commands of the ledger modules' Settings menus (menu 309 of the general ledger, menu 310 of
+// the single-entry ledger): each is enabled for the operators who hold its right, while no
+// document window is open, and opens one dialog of a module on the open year data file
+// (SettingsDialogs.h). Until a module has filled in the opener of a dialog, its command stays
+// disabled.
+
+#include <functional>
+
+#include "core/text/NumberText.h"
+#include "platform/app/CommandTarget.h"
+#include "platform/io/Clock.h"
+#include "shell/app/AccountsApp.h"
+#include "shell/log/LogEntry.h"
+#include "shell/app/SettingsDialogs.h"
+#include "shell/relations/VariableServices.h"
+
+using platform::app::CommandState;
+using platform::db::Database;
+
+namespace {
+
+// Command ids of menus 309 and 310.
+enum : int {
+    kChooseGenerator = 40010,
+    kEntryTemplateVariables = 43119,
+    kCurrencies = 43501,
+    kAccounts = 43502,
+    kOpeningBalances = 43503,
+    kVoucherCategories = 43504,
+    kEntryTemplates = 43505,
+    kMonthClose = 43506,
+    kSingleEntryAccounts = 43507,
+    kSingleEntryOpeningBalances = 43508,
+    kGeneratorSource = 43708,
+    kGeneratorRelation = 43709,
+    kDepreciation = 43714,
+    kEntryTypes = 43715,
+};
+
+// The general ledger's module number, whose right items some commands test.
+constexpr int kLedgerModule = 1;
+
+}  // namespace
+
+void CAccountsApp::AddSettingsCommands() {
+    // A command runs when its dialog is there, a year data file is open, no document window is
+    // and the rule allows it.
+    const auto on = [this](int id, std::function<bool()> installed,
+                           std::function<void(Database&)> run, std::function<bool()> allowed) {
+        Commands().On(
+            id,
+            [this, installed, run] {
+                if (GetDataFileDatabase() && installed()) run(*GetDataFileDatabase());
+            },
+            [this, installed, allowed](CommandState& state) {
+                state.Enable(GetDataFileDatabase() && installed() && allowed() &&
+                             !IsDocumentWindowOpen());
+            });
+    };
+    const auto always = [] { return true; };
+    const auto right = [this](const char* code) {
+        return [this, code] { return HasRight(QString::fromLatin1(code)); };
+    };
+    const auto moduleRight = [](const char* item) {
+        return [item] { return HasModuleRight(kLedgerModule, QString::fromLatin1(item)); };
+    };
+    const auto dialogs = [] { return &GetSettingsDialogs(); };
+    const auto has = [dialogs](auto member) {
+        return [dialogs, member] { return bool(dialogs()->*member); };
+    };
+    const auto open = [dialogs](SettingsDialogs::Opener SettingsDialogs::*member) {
+        return [dialogs, member](Database& database) { (dialogs()->*member)(database); };
+    };
+    const auto accounts = [dialogs](int ledgerKind, bool openingBalances) {
+        return [dialogs, ledgerKind, openingBalances](Database& database) {
+            dialogs()->accounts(ledgerKind, database, openingBalances);
+        };
+    };
+
+    const auto hasAccounts = has(&SettingsDialogs::accounts);
+    on(kAccounts, hasAccounts, accounts(1, false), always);
+    on(kOpeningBalances, hasAccounts, accounts(1, true), right("0112"));
+    on(kSingleEntryAccounts, hasAccounts, accounts(0, false), always);
+    on(kSingleEntryOpeningBalances, hasAccounts, accounts(0, true), right("0212"));
+    on(kCurrencies, has(&SettingsDialogs::currencies), open(&SettingsDialogs::currencies),
+       right("0002"));
+    on(kVoucherCategories, has(&SettingsDialogs::voucherCategories),
+       open(&SettingsDialogs::voucherCategories), right("0120"));
+    on(kEntryTypes, has(&SettingsDialogs::entryTypes), open(&SettingsDialogs::entryTypes),
+       moduleRight("32"));
+    on(
+        kEntryTemplates, has(&SettingsDialogs::entryTemplates),
+        [dialogs](Database& database) { dialogs()->entryTemplates(database, 0); }, right("0121"));
+    on(
+        kEntryTemplateVariables, [] { return GetVariableServices() != nullptr; },
+        [](Database& database) {
+            if (GetVariableServices()->EditVariables(database, kLedgerModule, 0))
+                CLogEntry(kLedgerModule, 7, QStringLiteral("修改分录模板变量表"));
+        },
+        right("0123"));
+    on(kGeneratorSource, has(&SettingsDialogs::generatorSource),
+       open(&SettingsDialogs::generatorSource), moduleRight("26"));
+    on(kGeneratorRelation, has(&SettingsDialogs::generatorRelation),
+       open(&SettingsDialogs::generatorRelation), moduleRight("27"));
+    on(kChooseGenerator, has(&SettingsDialogs::generatorSelect),
+       open(&SettingsDialogs::generatorSelect), moduleRight("28"));
+    on(kMonthClose, has(&SettingsDialogs::monthClose), open(&SettingsDialogs::monthClose),
+       right("0119"));
+    on(
+        kDepreciation, has(&SettingsDialogs::depreciation),
+        [dialogs](Database& database) {
+            QString month;
+            IntToZeroPaddedText(platform::io::Today().month(), month, 2, true);
+            dialogs()->depreciation(database, month);
+        },
+        moduleRight("31"));
+}

@@ -1,0 +1,6 @@
+#include "shell/app/SettingsDialogs.h"
+
+SettingsDialogs& GetSettingsDialogs() {
+    static SettingsDialogs dialogs;
+    return dialogs;
+}

@@ -1,0 +1,248 @@
+#pragma once
+// CSystemApp: the application every subsystem reaches. It runs start-up and shutdown, owns the
+// parameter database, the login context with the open year data file, the operation log, the
+// window-rectangle memory and the module data types, and asks the modules for tables, rights,
+// log names and services through the operations that visit every data type in turn.
+//
+// There is one application object (of the product's class, CAccountsApp); AfxGetApp() reaches
+// it, as do the free functions below.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "core/system/RectMemory.h"
+#include "shell/app/DataFileSession.h"
+#include "shell/log/LogEntry.h"
+#include "shell/app/RootApp.h"
+
+class CCaculate;
+class CIntArray;
+class CLongArray;
+class CMainFrameLink;
+class CPrintStyle;
+class CQvDataType;
+class CTextArray;
+
+namespace platform::app {
+class DocTemplate;
+}
+
+namespace platform::db {
+class Database;
+}
+
+class CSystemApp : public CRootApp {
+public:
+    CSystemApp();
+    ~CSystemApp() override;
+
+    // Start-up; the arguments are the command line after the program name. FALSE ends the
+    // program.
+    virtual bool InitInstance(const QStringList& arguments);
+    // Shutdown, after the main frame has closed; the program's exit code.
+    virtual int ExitInstance();
+
+    // --- Operations the product and the modules reach through the application ---
+
+    // Chooses a year data file and logs an operator in: at start-up (the path of the command
+    // line, or empty) and at re-login (43100, the path is ignored). The login dialog or the file
+    // dialog offers the file, as the user last chose; the file becomes the one of the whole
+    // program and is prepared for the modules. FALSE when no file was opened; a re-login whose
+    // final open fails ends the process (exit code 0), one the user cancels reopens the current
+    // file for the current operator.
+    virtual bool OpenDataFile(const QString& path);
+    // Common tables, print-style tables, then every data type's tables.
+    virtual void CreateDataFileTables(platform::db::Database& database);
+    // Header, operators, rights, business months, then every data type's rows; all or none.
+    virtual void InsertDefaultRows(platform::db::Database& database, int year);
+    // The built-in rights, the modules' shared rights once each, then every module's items.
+    virtual void GetRightList(CTextArray& codes, CTextArray& names);
+    // TRUE when no table a data type names for the key kind holds the key; a numeric key is
+    // compared as a number, else the key text as a text.
+    virtual bool IsKeyUnreferenced(platform::db::Database& database, const QString& keyKind,
+                                   const QString& key, const qint32* numericKey);
+    // Rewrites every reference of the key kind from the old key to the new one; all or none.
+    virtual void RenameKeyReferences(platform::db::Database& database, const QString& keyKind,
+                                     const QString& oldKey, const QString& newKey,
+                                     const qint32* oldNumber, const qint32* newNumber);
+    virtual void GetDefaultPrintStyle(int templateNo, const QString& printKey, CPrintStyle& style);
+    // Copies the common tables into a derived year data file, then the modules' tables. FALSE
+    // when a table could not be copied.
+    virtual bool CopyCommonTables(platform::db::Database& source,
+                                  platform::db::Database& destination);
+    // The application's own log operations (module 0) with the modules' additions.
+    virtual void GetLogOperationNames(CIntArray& codes, CTextArray& names);
+    virtual bool CanAddLowerAccount(const QString& accountCode, const QString& table);
+    virtual bool CanChangePeriodDates(int month, const QString& newDate, const QString& oldDate);
+    virtual void ChangePeriodDates(int month, const QString& newDate, const QString& oldDate);
+    // The first module's non-zero answer; 0 when no module knows the function.
+    virtual int CallModuleFunction(CCaculate* calculator, const QString& name,
+                                   const QString& arguments, QString& result, int& type);
+    virtual void GetSpecialPrintForms(int mode, int form, CLongArray& numbers, CTextArray& names,
+                                      platform::db::Database& database);
+    // The product identity; the base leaves it empty.
+    virtual void SetProductIdentity() {}
+    // Creates and registers the module data types; the base registers none.
+    virtual void RegisterDataTypes() {}
+    // Creates the main window and hands it over with SetMainFrame; the base only tells whether
+    // one was handed over. FALSE ends start-up.
+    virtual bool CreateMainFrame();
+    virtual QString GetStdInterfaceFileName() { return QStringLiteral("Format.int"); }
+    // The standard-interface index of the open year data file: the account set and its
+    // calendar, then every data type's sections.
+    virtual QString BuildStdInterfaceIndex();
+
+    // --- Standard interface (System commands 43132 and 43131) ---
+
+    // Ask for a folder, then export into it or import from it.
+    void OnExportStdInterface();
+    void OnImportStdInterface();
+    // Writes the index file and every data type's files into the folder; nothing is reported.
+    void ExportStdInterface(const QString& folder);
+    // Rebuilds the open year data file from the folder: the new file is built beside the open
+    // one and replaces it only when complete; then the operator logs in again. FALSE when the
+    // import was refused, cancelled or failed, leaving the open file as it was.
+    bool ImportStdInterface(const QString& folder);
+
+    // --- Services ---
+
+    platform::db::Database* GetDataFileDatabase() const { return m_session.GetDatabase(); }
+    platform::db::Database* GetParamDatabase() const { return m_paramDatabase.get(); }
+    CDataFileSession& GetSession() { return m_session; }
+    CRectMemory& GetRectMemory() { return m_rectMemory; }
+
+    // The module data types in registration order.
+    const std::vector<CQvDataType*>& GetDataTypes() const { return m_dataTypes; }
+    CQvDataType* FindDataType(int moduleNo) const;
+    // The data type of the selected module tab; null while no tab is selected.
+    CQvDataType* GetCurrentDataType() const;
+    // Appends the data type (once) and keeps its document template; called by
+    // CQvDataType::AddDocTemplate.
+    void AddDataType(CQvDataType* dataType, platform::app::DocTemplate* docTemplate);
+    const std::vector<platform::app::DocTemplate*>& GetDocTemplates() const {
+        return m_docTemplates;
+    }
+
+    // TRUE when the logged-in operator's rights text holds the four-character code.
+    bool HasRight(const QString& code) const;
+    // TRUE when the logged-in operator is the administrator, operator "101".
+    bool IsAdministrator() const;
+
+    void SetMainFrame(CMainFrameLink* frame) { m_mainFrame = frame; }
+    CMainFrameLink* GetMainFrame() const { return m_mainFrame; }
+    bool IsDocumentWindowOpen() const;
+    bool IsTemplateBoxVisible() const;
+    void ShowTemplateBox(bool show);
+
+    // Takes the default printer when none is chosen yet and builds printer settings for it with
+    // the paper nearest width × length (both updated to the size used); the resolutions come
+    // back in dots per inch. FALSE when no printer is installed.
+    bool SetupPrinterPaper(int& width, int& length, int& resolutionX, int& resolutionY);
+    int GetPrinterOffsetX() const { return m_printerOffsetX; }
+    int GetPrinterOffsetY() const { return m_printerOffsetY; }
+
+    // Product identity.
+    int GetProductNo() const { return m_productNo; }
+    const QString& GetVersionText() const { return m_versionText; }
+    const QString& GetDataFileExtension() const { return m_dataFileExtension; }
+    const QString& GetDataFileTypeName() const { return m_dataFileTypeName; }
+    const QString& GetInternalName() const { return m_internalName; }
+    const QString& GetProductName() const { return m_productName; }
+    const QString& GetShortExtension() const { return m_shortExtension; }
+
+    // --- Start-up pieces ---
+
+    // Opens the parameter database at the path, creating it when there is none; loads the
+    // window rectangles and the log switch. FALSE when it can neither be opened nor created.
+    bool OpenParamDatabase(const QString& path);
+    // The module tab to select at start-up: the saved tab when it names one of tabCount tabs,
+    // else 0.
+    int GetSavedModuleTab(int tabCount) const;
+
+    // --- Operation log ---
+
+    bool GetLogSwitch() const { return m_logSwitch; }
+    // Only the flag; switching the log on or off also starts or ends the work (LogStartOfWork,
+    // LogEndOfWork) and stores the switch in the parameter database.
+    void SetLogSwitch(bool on) { m_logSwitch = on; }
+    platform::db::Database* GetLogDatabase() const { return m_logDatabase.get(); }
+    const CLogEntry& GetLogTask() const { return m_logTask; }
+    // The log file of the open year data file: its folder, "/", year, "_", extension, ".slg".
+    QString GetLogFilePath();
+    // Opens the log of the open year data file, creating it when missing. A log file that cannot
+    // be used is renamed aside (never deleted) and a fresh one started; the user is told. FALSE
+    // with the switch off or when no log can be had.
+    bool OpenLogDatabase();
+    void CloseLogDatabase();
+    // An operator logged in; the text names the operator logged in before ("()" for nobody).
+    void LogStartOfWork(const QString& previousOperator);
+    // The work of the operator (the logged-in one for an empty text) ends; the log closes.
+    void LogEndOfWork(const QString& operatorText);
+    // Writes one row for the logged-in operator under the current task.
+    void WriteLogEntry(int code, const QString& note);
+
+protected:
+    // Ends the process at once with the exit code; the log calls it when it cannot go on.
+    virtual void EndProcess(int exitCode);
+    // Shows the splash window (dialog 805) while start-up runs, or destroys it.
+    virtual void ShowSplash(bool show);
+    // Where the parameter database lives.
+    virtual QString GetParamDatabasePath() const;
+    // Keeps the data type for the whole run and registers it.
+    void RegisterDataType(std::unique_ptr<CQvDataType> dataType);
+
+    int m_productNo = 0;
+    QString m_versionText;
+    QString m_dataFileExtension;
+    QString m_dataFileTypeName;
+    QString m_internalName;
+    QString m_productName;
+    QString m_shortExtension;
+
+private:
+    // The commands the application handles itself (re-login).
+    void AddApplicationCommands();
+    // The File and System menu commands of the administration.
+    void AddSystemCommands();
+    // File New (57600) and File Open (57601): the module bar when it is hidden, else the
+    // selected module's new or open.
+    void OnFileNewOrOpen(bool create);
+    // The year data file just logged in to is made ready: business months, format level, the
+    // module bar's place, the modules' tables and panes.
+    void PrepareOpenedFile();
+    bool CreateLogFile(const QString& path);
+    bool SetAsideUnusableLog(const QString& path);
+    void EndProcessForLog(const QString& path);
+
+    std::vector<std::unique_ptr<CQvDataType>> m_ownedDataTypes;
+    std::vector<CQvDataType*> m_dataTypes;
+    std::vector<platform::app::DocTemplate*> m_docTemplates;
+    CDataFileSession m_session;
+    CRectMemory m_rectMemory;
+    int m_printerOffsetX = 0;
+    int m_printerOffsetY = 0;
+    std::unique_ptr<platform::db::Database> m_paramDatabase;
+    bool m_logSwitch = true;
+    std::unique_ptr<platform::db::Database> m_logDatabase;
+    CLogEntry m_logTask;
+    CMainFrameLink* m_mainFrame = nullptr;
+    std::unique_ptr<QWidget> m_splash;
+};
+
+// The one application object; null before it exists.
+CSystemApp* AfxGetApp();
+platform::db::Database* GetDataFileDatabase();
+platform::db::Database* GetParamDatabase();
+CQvDataType* GetCurrentDataType();
+CQvDataType* FindDataType(int moduleNo);
+bool HasRight(const QString& code);
+// The right of a module's item: the last four characters of (module number + 100) followed by
+// the item, so module 1 item "26" tests "0126".
+bool HasModuleRight(int moduleNo, const QString& item);
+bool IsDocumentWindowOpen();
+bool IsTemplateBoxVisible();
+// The full path of the running program file.
+QString GetProgramPath();

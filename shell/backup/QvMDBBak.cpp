@@ -1,0 +1,124 @@
+#include "shell/backup/QvMDBBak.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+
+#include "core/files/FileReplace.h"
+#include "platform/app/Message.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbException.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/ArchiveWriter.h"
+#include "platform/io/Clock.h"
+#include "shell/app/SystemApp.h"
+
+namespace {
+
+// The wait cursor for the length of a save or restore, when there is a screen to show it on.
+class WaitCursor {
+public:
+    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (m_shown) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() {
+        if (m_shown) QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_shown;
+};
+
+void FileError(const QString& prompt) {
+    platform::app::Message(prompt, QString(), platform::app::MB_OK,
+                           platform::app::MB_ICONEXCLAMATION);
+}
+
+QString BackupTimeText() {
+    const QDateTime now = platform::io::Now();
+    return QStringLiteral("%1年%2月%3\t日%4时%5分")
+        .arg(now.date().year())
+        .arg(now.date().month())
+        .arg(now.date().day())
+        .arg(now.time().hour())
+        .arg(now.time().minute());
+}
+
+}  // namespace
+
+CQvMDBBak::CQvMDBBak() : CQvMDBBak(nullptr) {}
+
+CQvMDBBak::CQvMDBBak(platform::db::Database* database) : CDatabaseArchive(database) {
+    m_backupTime = BackupTimeText();
+    CSystemApp* app = AfxGetApp();
+    if (!app) return;
+    CDataFileSession& session = app->GetSession();
+    m_productNo = app->GetProductNo();
+    m_year = session.GetYear();
+    m_unitName = session.GetUnitName();
+    m_operatorText =
+        QStringLiteral("%1(%2)").arg(session.GetOperatorName(), session.GetOperatorNo());
+}
+
+void CQvMDBBak::CreateSchema(platform::db::Database& database) {
+    if (CSystemApp* app = AfxGetApp()) app->CreateDataFileTables(database);
+}
+
+bool CQvMDBBak::SaveToFile(const QString& path) {
+    const WaitCursor wait;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        FileError(QStringLiteral("无效的文件名。"));
+        return false;
+    }
+    try {
+        platform::io::ArchiveWriter archive(file);
+        if (!WriteArchive(archive)) {
+            file.cancelWriting();
+            return false;
+        }
+    } catch (const platform::io::ArchiveException&) {
+        file.cancelWriting();
+        FileError(file.error() == QFileDevice::ResourceError
+                      ? QStringLiteral("目的磁盘驱动器已满。")
+                      : QStringLiteral("保存文档失败。"));
+        return false;
+    } catch (const platform::db::DbException&) {
+        file.cancelWriting();
+        FileError(QStringLiteral("保存文档失败。"));
+        return false;
+    }
+    if (!file.commit()) {
+        FileError(file.error() == QFileDevice::ResourceError
+                      ? QStringLiteral("目的磁盘驱动器已满。")
+                      : QStringLiteral("保存文档失败。"));
+        return false;
+    }
+    SyncFolderToDisk(path);
+    return true;
+}
+
+bool CQvMDBBak::RestoreFromFile(const QString& path, int mode) {
+    const WaitCursor wait;
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) {
+        FileError(QStringLiteral("无法找到该文件。\n请验证给出的路径和文件名是否正确。"));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        FileError(QStringLiteral("打开文档失败。"));
+        return false;
+    }
+    try {
+        return ReadArchive(mode, file);
+    } catch (const platform::io::ArchiveException&) {
+        FileError(QStringLiteral("非预期的文件格式。"));
+    } catch (const platform::db::DbException&) {
+        FileError(QStringLiteral("打开文档失败。"));
+    }
+    return false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// CQvMDBBak: the backup archive of the application (see core/DatabaseArchive.h for the format).
+// Built on a database, it carries the environment of the open year data file: the product
+// number, the year, the unit name, the operator and the time of construction; a rebuild creates
+// the application's full table schema (CSystemApp::CreateDataFileTables).
+//
+//   CQvMDBBak archive(GetDataFileDatabase());
+//   archive.SaveToFile(path);                   // the whole file as an archive
+//   archive.RestoreFromFile(path, 1);            // the header into the members
+//
+// Errors of the files are reported in the program's message box and give FALSE.
+
+#include "core/files/DatabaseArchive.h"
+
+class CQvMDBBak : public CDatabaseArchive {
+public:
+    // The database stays unset.
+    CQvMDBBak();
+    explicit CQvMDBBak(platform::db::Database* database);
+
+    // Writes the archive under a temporary name beside the path and renames it to the path only
+    // when complete: a failed backup leaves no archive behind and an older one at the path as it
+    // was. "无效的文件名。" when the file cannot be made, "目的磁盘驱动器已满。" or
+    // "保存文档失败。" when writing fails.
+    bool SaveToFile(const QString& path);
+    // Reads the archive in one of the modes (CDatabaseArchive::Mode). A missing file, one that
+    // cannot be read and a truncated or malformed archive are reported ("无法找到该文件。...",
+    // "打开文档失败。", "非预期的文件格式。") and give FALSE; an empty file is FALSE in every mode.
+    bool RestoreFromFile(const QString& path, int mode);
+
+protected:
+    void CreateSchema(platform::db::Database& database) override;
+};

@@ -1,0 +1,96 @@
+#include "shell/log/OperationLog.h"
+
+#include "core/text/Containers.h"
+#include "core/data/SingleQueries.h"
+#include "core/text/TextArray.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
+#include "platform/io/Clock.h"
+#include "platform/io/Gbk.h"
+#include "shell/log/LogEntry.h"
+#include "shell/app/QvDataType.h"
+#include "shell/app/SystemApp.h"
+
+using platform::db::Database;
+using platform::db::QuoteText;
+
+void CreateLogTables(Database& database) {
+    database.Execute(
+        QStringLiteral("Create Table QvTask(nTask Long,nThreadID Long,\t\tsT1 Char(14),sT2 "
+                       "Char(14),sComputer Char(240),sUser Char(240))"));
+    database.Execute(
+        QStringLiteral("Create Table QvLog(nTask Long,\t\tsOp Char(20),sT Char(14),nTaskID "
+                       "Long,sNote Char(240))"));
+    database.Execute(QStringLiteral("Create Table QvLogOp(sOp Char(20))"));
+}
+
+QString FormatLogTime() {
+    return platform::io::Now().toString(QStringLiteral("yyyyMMddhhmmss"));
+}
+
+QString LogNoteText(int code, const QString& note) {
+    if (note.isEmpty()) return GetLogOperationName(code);
+    if (platform::io::GbkLength(note) <= kLogNoteBytes) return note;
+    return platform::io::GbkLeft(note, kLogNoteBytes) + QStringLiteral("...");
+}
+
+void InsertLogRow(int task, const QString& operatorText, const QString& time, int code,
+                  const QString& note, Database& database) {
+    database.Execute(
+        QStringLiteral("Insert Into QvLog(nTask,sOp,sT,nTaskID,sNote) Values(%1,'%2','%3',%4,'%5')")
+            .arg(QString::number(task), QuoteText(operatorText), QuoteText(time),
+                 QString::number(code), QuoteText(LogNoteText(code, note))));
+}
+
+void FindOrAddLogTask(CLogEntry& task, Database& database) {
+    task.nTask = QuerySingleLong(
+        database, QStringLiteral("SELECT val(nTask) FROM QvTask Where nThreadID=%1 And sT1='%2'")
+                      .arg(task.nThreadID)
+                      .arg(QuoteText(task.sT1)));
+    if (task.nTask != 0) return;
+    task.nTask =
+        QuerySingleLong(database, QStringLiteral("SELECT Count(*) FROM QvTask")) > 0
+            ? QuerySingleLong(database, QStringLiteral("SELECT Max(nTask) FROM QvTask")) + 1
+            : 1;
+
+    // Another run may take the same number at the same moment: the later insertion is undone.
+    platform::db::Transaction transaction(database);
+    database.Execute(QStringLiteral("Insert into QvTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) "
+                                    "\t\tValues(%1,%2,'%3','%4','%5','%6')")
+                         .arg(task.nTask)
+                         .arg(task.nThreadID)
+                         .arg(QuoteText(task.sT1), QuoteText(task.sT2), QuoteText(task.sComputer),
+                              QuoteText(task.sUser)),
+                     1);
+    if (QuerySingleLong(
+            database,
+            QStringLiteral("Select Count(*) From QvTask Where nTask=%1").arg(task.nTask)) <= 1)
+        transaction.Commit();
+}
+
+void AddLogOperator(const QString& operatorText, Database& database) {
+    platform::db::Transaction transaction(database);
+    database.Execute(
+        QStringLiteral("Insert Into QvLogOp(sOp) Values('%1')").arg(QuoteText(operatorText)), 1);
+    if (QuerySingleLong(database, QStringLiteral("Select Count(*) From QvLogOp Where sOp='%1'")
+                                      .arg(QuoteText(operatorText))) < 2)
+        transaction.Commit();
+}
+
+QString GetLogOperationName(int code) {
+    CSystemApp* app = AfxGetApp();
+    if (!app) return QString();
+    const int moduleNo = code / 100;
+    const int operation = code % 100;
+    CIntArray codes;
+    CTextArray names;
+    if (moduleNo == 0) {
+        app->GetLogOperationNames(codes, names);
+    } else if (CQvDataType* dataType = app->FindDataType(moduleNo)) {
+        dataType->GetLogOperationNames(codes, names);
+    }
+    for (int i = 0; i < codes.GetSize() && i < names.GetSize(); ++i)
+        if (codes[i] == operation) return names.GetAt(i);
+    return QString();
+}

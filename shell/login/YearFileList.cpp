@@ -1,0 +1,59 @@
+#include "shell/login/YearFileList.h"
+
+#include <QMenu>
+#include <QPainter>
+
+#include "ui/frames/CommandIds.h"
+#include "ui/lists/ListMenus.h"
+
+CYearFileList::CYearFileList(QWidget* parent) : CQvListCtrl(parent) {}
+
+void CYearFileList::Prepare(int viewStyle) {
+    InitList();
+    SetImages({YearFileIcon()});
+    AddExtendedStyle(ListControl::kGridLines | ListControl::kFullRowSelect);
+    SetSingleSelection(true);
+    SetViewStyle(viewStyle & 3);
+    InsertColumns({QStringLiteral("账套名"), QStringLiteral("主管"), QStringLiteral("文件名")},
+                  {130, 65, 400});
+}
+
+QIcon CYearFileList::YearFileIcon() {
+    // An account book: a bound cover with ruled pages.
+    QPixmap image(32, 32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0x2b, 0x4a, 0x6f));
+    painter.setBrush(QColor(0x3d, 0x6f, 0xa6));
+    painter.drawRoundedRect(QRectF(5.5, 3.5, 22, 26), 2, 2);
+    painter.setBrush(QColor(0xf7, 0xf3, 0xe6));
+    painter.drawRect(QRectF(10.5, 7.5, 14, 18));
+    painter.setPen(QColor(0x9a, 0x8f, 0x70));
+    for (int y = 11; y <= 22; y += 3)
+        painter.drawLine(QPointF(12.5, y + 0.5), QPointF(22.5, y + 0.5));
+    return QIcon(image);
+}
+
+void CYearFileList::CustomizeContextMenu(QMenu& menu) {
+    // Everything before "反向选择" goes except "打开".
+    const QList<QAction*> actions = menu.actions();
+    for (QAction* action : actions) {
+        const int id = ui::MenuCommandOf(action);
+        if (id == ui::ID_LIST_INVERT_SELECTION) break;
+        if (id != ui::ID_LIST_OPEN) menu.removeAction(action);
+    }
+}
+
+bool CYearFileList::IsCommandSupported(int id) {
+    if (id == ui::ID_LIST_OPEN) return GetListCtrl().GetSelectedCount() == 1;
+    return true;
+}
+
+void CYearFileList::GetItemIcons(QList<unsigned>& iconIds) {
+    iconIds = {kYearFileIconId};
+}
+
+void CYearFileList::OnOpen() {
+    if (GetListCtrl().GetSelectedCount() == 1) OnOpenParentOK();
+}

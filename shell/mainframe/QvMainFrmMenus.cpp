@@ -1,0 +1,175 @@
+// The main frame's menus (menu 128 with 文件, 系统, 查看 and 帮助; the context menu 303), its
+// toolbar and the commands the frame itself handles.
+
+#include <QMdiArea>
+#include <QMenu>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "platform/app/CommandAction.h"
+#include "platform/app/FrameworkCommands.h"
+#include "shell/mainframe/MdiClient.h"
+#include "shell/mainframe/OutBox.h"
+#include "shell/mainframe/QvMainFrm.h"
+#include "shell/mainframe/QvTemplateBox.h"
+
+using namespace platform::app;
+
+namespace {
+
+struct MenuItem {
+    int id;  // 0: a separator
+    const char* text;
+};
+
+// Command ids of menu 128 that belong to the application and its modules.
+constexpr int kReLogin = 43100;
+constexpr int kCalculator = 43002;
+
+QMenu* BuildMenu(QWidget* parent, const QString& title, std::initializer_list<MenuItem> items) {
+    auto* menu = new QMenu(title, parent);
+    for (const MenuItem& item : items) {
+        if (item.id == 0) {
+            menu->addSeparator();
+        } else {
+            AddCommand(menu, item.id, QString::fromUtf8(item.text));
+        }
+    }
+    return menu;
+}
+
+}  // namespace
+
+void CQvMainFrm::CreateMenus() {
+    QMenu* file = BuildMenu(this, QStringLiteral("文件(&F)"),
+                            {{ID_FILE_NEW, "新建(&N)\tCtrl+N"},
+                             {ID_FILE_OPEN, "打开(&O)...\tCtrl+O"},
+                             {0, nullptr},
+                             {kReLogin, "操作环境注册 ...\tAlt+1"},
+                             {43105, "设置或更改口令"},
+                             {0, nullptr},
+                             {43123, "数据关系检测..."},
+                             {43124, "特殊打印设置 ..."},
+                             {kCalculator, "计算器(D)...\tF12"},
+                             {0, nullptr},
+                             {ID_FILE_PRINT_SETUP, "打印设置(&R)..."},
+                             {0, nullptr},
+                             {ID_APP_EXIT, "退出(&X)"}});
+    QMenu* system = BuildMenu(this, QStringLiteral("系统(&X)"),
+                              {{43104, "操作员及操作权限 ..."},
+                               {43107, "建立新年度数据文件 ..."},
+                               {43108, "年度文件信息 ..."},
+                               {43109, "年末转账..."},
+                               {43110, "设置业务月 ..."},
+                               {0, nullptr},
+                               {43113, "整理当前年度数据文件"},
+                               {43114, "整理当前年度日志文件"},
+                               {43115, "查看日志 ..."},
+                               {0, nullptr},
+                               {43117, "数据备份 ..."},
+                               {43118, "数据恢复 ..."},
+                               {0, nullptr},
+                               {43130, "SQL语言数据维护 ..."},
+                               {43131, "导入标准接口数据 ..."},
+                               {43132, "导出标准接口数据 ..."}});
+    QMenu* view = BuildMenu(this, QStringLiteral("查看(&V)"),
+                            {{kToolBarId, "工具栏(&T)"},
+                             {kStatusBarId, "状态栏(&S)"},
+                             {CQvTemplateBox::kBarId, "模板框(&G)\tAlt+2"},
+                             {COutBox::kBarId, "信息框(&I)\tAlt+3"},
+                             {0, nullptr},
+                             {kChangeBackgroundCommand, "改变框架背景图案..."}});
+    QMenu* help =
+        BuildMenu(this, QStringLiteral("帮助(&H)"), {{ID_HELP_TOPICS, "帮助主题(&H)\tF1"}});
+    for (int id : {int(kToolBarId), int(kStatusBarId), CQvTemplateBox::kBarId, COutBox::kBarId})
+        FindCommandAction(view, id)->setCheckable(true);
+    SetDefaultMenus({file, system, view, help});
+}
+
+QMenu* CQvMainFrm::CreateContextMenu() {
+    QMenu* menu = BuildMenu(this, QStringLiteral("查看(&V)"),
+                            {{kReLogin, "操作环境注册...\tAlt+1"},
+                             {kToolBarId, "工具栏(&T)"},
+                             {kStatusBarId, "状态栏(&S)"},
+                             {CQvTemplateBox::kBarId, "模板框(&G)\tAlt+2"},
+                             {COutBox::kBarId, "信息框(&I)\tAlt+3"},
+                             {ID_HELP_TOPICS, "帮助(&H)\tF1"},
+                             {kCalculator, "计算器(D)...\tF12"},
+                             {kChangeBackgroundCommand, "改变框架背景图案..."}});
+    menu->setObjectName(QString::number(kContextMenuId));
+    for (int id : {int(kToolBarId), int(kStatusBarId), CQvTemplateBox::kBarId, COutBox::kBarId})
+        FindCommandAction(menu, id)->setCheckable(true);
+    // The menu bar's items carry the shortcuts; these only show them.
+    for (QAction* action : menu->actions()) action->setShortcut(QKeySequence());
+    ConnectMenu(menu);
+    return menu;
+}
+
+QMenu* CQvMainFrm::createPopupMenu() {
+    return CreateContextMenu();
+}
+
+void CQvMainFrm::CreateToolBar() {
+    m_toolBar = new QToolBar(QStringLiteral("工具栏"), this);
+    m_toolBar->setObjectName(QString::number(kToolBarId));
+    m_toolBar->setMovable(true);
+    m_toolBar->setFloatable(true);
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_toolBar->setIconSize(QSize(16, 16));
+    const struct {
+        int id;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {
+        {ID_FILE_NEW, "新建", QStyle::SP_FileIcon},
+        {ID_FILE_OPEN, "打开", QStyle::SP_DialogOpenButton},
+        {0, nullptr, QStyle::SP_CustomBase},
+        {kReLogin, "操作环境注册", QStyle::SP_BrowserReload},
+        {0, nullptr, QStyle::SP_CustomBase},
+        {ID_HELP_TOPICS, "帮助主题", QStyle::SP_DialogHelpButton},
+    };
+    for (const auto& button : buttons) {
+        if (button.id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = CreateCommandAction(button.id, QString::fromUtf8(button.tip), m_toolBar);
+        action->setIcon(style()->standardIcon(button.icon));
+        m_toolBar->addAction(action);
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    ConnectToolBar(m_toolBar);
+}
+
+void CQvMainFrm::AddCommands() {
+    const auto barCommand = [this](int id, std::function<QWidget*()> bar) {
+        Commands().On(
+            id, [this, bar] { ToggleBar(bar()); },
+            [bar](CommandState& state) { state.SetCheck(bar() && !bar()->isHidden()); });
+    };
+    barCommand(kToolBarId, [this]() -> QWidget* { return m_toolBar; });
+    barCommand(kStatusBarId, [this]() -> QWidget* { return statusBar(); });
+    barCommand(CQvTemplateBox::kBarId, [this]() -> QWidget* { return m_moduleBar; });
+    barCommand(COutBox::kBarId, [this]() -> QWidget* { return m_outBox; });
+    Commands().On(
+        kChangeBackgroundCommand, [this] { OnChangeBackground(); },
+        [](CommandState& state) { state.Enable(!CMdiClient::PictureFileName().isEmpty()); });
+    Commands().On(CQvTemplateBox::kRenameTabCommand, [this] {
+        if (m_moduleBar) m_moduleBar->RenameSelectedTab();
+    });
+    // Command 1 reaching the frame is the File menu's Open.
+    Commands().On(
+        1, [this] { RouteCommand(ID_FILE_OPEN); },
+        [this](CommandState& state) { state.Enable(QueryCommandState(ID_FILE_OPEN).IsEnabled()); });
+    Commands().On(ID_APP_EXIT, [this] { close(); });
+    // The program has no help file: the help commands are answered and do nothing.
+    for (int id : {ID_HELP_TOPICS, ID_HELP_CONTENTS, ID_CONTEXT_HELP, ID_DEFAULT_HELP})
+        Commands().On(id, [] {});
+
+    GetMdiArea()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GetMdiArea(), &QMdiArea::customContextMenuRequested, this, [this](const QPoint& at) {
+        std::unique_ptr<QMenu> menu(CreateContextMenu());
+        menu->exec(GetMdiArea()->mapToGlobal(at));
+    });
+}

@@ -1,0 +1,74 @@
+#include "shell/operators/OperatorEditDlg.h"
+
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+#include "platform/app/Message.h"
+#include "shell/app/DialogButtons.h"
+#include "shell/operators/OperatorChanges.h"
+#include "shell/operators/OperatorRecord.h"
+#include "ui/dialogs/CMaskedEdit.h"
+
+using platform::app::IDCANCEL;
+using platform::app::IDOK;
+
+COperatorEditDlg::COperatorEditDlg(platform::db::Database& database, const QString& number,
+                                   const QString& name, bool adding, QWidget* parent)
+    : CPosMemoryDlg(kTemplateId, parent),
+      m_database(database),
+      m_number(number),
+      m_name(name),
+      m_adding(adding),
+      m_oldNumber(number),
+      m_oldName(name) {
+    setWindowTitle(adding ? QStringLiteral("增加操作员...") : QStringLiteral("修改操作员..."));
+    m_numberEdit = ui::WithId(new CMaskedEdit(this), kNumber);
+    m_nameEdit = ui::WithId(new CMaskedEdit(this), kName);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&1.代码："), m_numberEdit);
+    form->addRow(QStringLiteral("&2.姓名："), m_nameEdit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(MakeButtonRow(
+        this, {{IDOK, QStringLiteral("&S.确认")}, {IDCANCEL, QStringLiteral("&X.取消")}}));
+}
+
+bool COperatorEditDlg::OnInitDialog() {
+    m_numberEdit->SetFilter(QStringLiteral("STRING DIGIT"), 3);
+    m_nameEdit->SetFilter(QStringLiteral("STRING NOT |[]'\""), kNameBytes);
+    CPosMemoryDlg::OnInitDialog();
+    const bool administrator = !m_adding && m_oldNumber == kAdministratorNo;
+    m_numberEdit->setEnabled(!administrator);
+    (administrator ? m_nameEdit : m_numberEdit)->setFocus();
+    return true;
+}
+
+void COperatorEditDlg::DoDataExchange(bool save) {
+    ExchangeText(save, kNumber, m_number);
+    ExchangeText(save, kName, m_name);
+}
+
+bool COperatorEditDlg::Refuse(const QString& text, CMaskedEdit* focus, bool stopIcon) {
+    platform::app::Message(text, QString(), platform::app::MB_OK,
+                           stopIcon ? platform::app::MB_ICONSTOP : 0);
+    focus->setFocus();
+    return false;
+}
+
+bool COperatorEditDlg::ValidateData() {
+    if (m_number < kAdministratorNo)
+        return Refuse(QStringLiteral("代码应不小于101，请重输！"), m_numberEdit, true);
+    if (m_name.isEmpty())
+        return Refuse(QStringLiteral("姓名不能为空，请重输！"), m_nameEdit, false);
+    OperatorRecord existing;
+    if ((m_adding || m_number != m_oldNumber) && LoadOperator(m_number, existing, m_database))
+        return Refuse(QStringLiteral("该代码已存在，请重输！"), m_numberEdit, false);
+    Write();
+    return true;
+}
+
+void COperatorEditDlg::Write() {
+    if (m_adding) return AddOperator(m_database, m_number, m_name);
+    if (m_number == m_oldNumber && m_name == m_oldName) return;
+    ModifyOperator(m_database, m_oldNumber, m_number, m_name);
+}

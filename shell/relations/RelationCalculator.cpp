@@ -1,0 +1,82 @@
+#include "shell/relations/RelationCalculator.h"
+
+#include <QFileInfo>
+
+#include "core/data/QvDbset.h"
+#include "platform/db/Database.h"
+#include "shell/app/SystemApp.h"
+
+namespace {
+
+RelationCalculatorFactory& Factory() {
+    static RelationCalculatorFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+std::unique_ptr<CCaculate> CRelationCalculator::CreateObject() const {
+    return CreateRelationCalculator();
+}
+
+bool CRelationCalculator::OpenDataFile(const QString& path) {
+    const platform::db::Database* database = GetDataFileDatabase();
+    return database &&
+           QFileInfo(path).absoluteFilePath().compare(
+               QFileInfo(database->Name()).absoluteFilePath(), Qt::CaseInsensitive) == 0;
+}
+
+void CRelationCalculator::LoadVariables(platform::db::Database& database) {
+    m_variables.clear();
+    QV_Dbset rows(1, 0, 2, database);
+    rows.m_longNames[0] = QStringLiteral("NTYPE");
+    rows.m_textNames[0] = QStringLiteral("EXpr1000");
+    rows.m_textNames[1] = QStringLiteral("EXpr1001");
+    rows.Open(
+        QStringLiteral("SELECT RTRIM(SVAR),RTRIM(SEXP),NTYPE FROM QVVAR "
+                       "Where nSoft=0 And nNo=0 Order By SVAR"));
+    for (; !rows.IsEOF(); rows.MoveNext())
+        if (!m_variables.contains(rows.m_textValues[0]))
+            m_variables.insert(rows.m_textValues[0],
+                               Variable{rows.m_textValues[1], rows.m_longValues[0]});
+}
+
+bool CRelationCalculator::GetVariableValue(const QString& name, QString& value, int& type) {
+    const auto found = m_variables.constFind(u'#' + name);
+    if (found == m_variables.constEnd()) return CCaculate::GetVariableValue(name, value, type);
+    const std::unique_ptr<CCaculate> nested = CreateNested();
+    nested->m_bComments = 1;
+    if (!NestedCalculate(*nested, found->formula, value, type)) return false;
+    if ((found->type == kNumber || found->type == kText) && found->type != type) {
+        SetError(kErrType);
+        return false;
+    }
+    return true;
+}
+
+bool CRelationCalculator::CallFunction(const QString& name, const QString& arguments,
+                                       QString& value, int& type) {
+    CSystemApp* app = AfxGetApp();
+    const int answer = app ? app->CallModuleFunction(this, name, arguments, value, type) : 0;
+    if (answer == 1) return true;
+    if (answer == 0) return CCaculate::CallFunction(name, arguments, value, type);
+    SetError(answer < 0 ? answer : kErrFunction);
+    return false;
+}
+
+void CRelationCalculator::CopyContextTo(CCaculate& nested) {
+    if (auto* calculator = dynamic_cast<CRelationCalculator*>(&nested)) {
+        calculator->m_variables = m_variables;
+        calculator->m_nYear = m_nYear;
+        calculator->m_nMonth = m_nMonth;
+        calculator->m_nDay = m_nDay;
+    }
+}
+
+void SetRelationCalculatorFactory(RelationCalculatorFactory factory) {
+    Factory() = std::move(factory);
+}
+
+std::unique_ptr<CRelationCalculator> CreateRelationCalculator() {
+    return Factory() ? Factory()() : std::make_unique<CRelationCalculator>();
+}

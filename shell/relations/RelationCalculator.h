@@ -1,0 +1,62 @@
+#pragma once
+// CRelationCalculator: the calculator the data-relation check evaluates its topics' formulas
+// with. On top of the core evaluator it answers the application's formula variables (the QVVAR
+// rows of module 0, number 0) and offers every function it does not know to the module data
+// types (CSystemApp::CallModuleFunction), so that ledger figures come from the modules.
+//
+// The check creates it through CreateRelationCalculator; the report module, whose application
+// calculator adds its own functions, installs a factory of a derived class when it registers.
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "core/formula/Caculate.h"
+
+namespace platform::db {
+class Database;
+}
+
+class CRelationCalculator : public CCaculate {
+public:
+    // A formula variable: "#" and its name, its formula and its type (4 number, 5 text, 100
+    // either).
+    struct Variable {
+        QString formula;
+        int type = 100;
+    };
+
+    std::unique_ptr<CCaculate> CreateObject() const override;
+
+    // The year data file the fetch functions read. The modules read the open year data file; a
+    // path naming another file is refused (FALSE).
+    virtual bool OpenDataFile(const QString& path);
+    // Replaces the variables by the QVVAR rows of module 0, number 0 of the database.
+    virtual void LoadVariables(platform::db::Database& database);
+    // The preparation before a series of evaluations.
+    virtual bool PrepareEvaluation() { return Prepare(); }
+
+    // The first variable of that name ("#" included) evaluates its formula in a nested
+    // calculator with comments removed; a type of 4 or 5 must match the result's type.
+    bool GetVariableValue(const QString& name, QString& value, int& type) override;
+    // The modules' functions: 1 evaluated, 0 no module knows the name, else their error code.
+    bool CallFunction(const QString& name, const QString& arguments, QString& value,
+                      int& type) override;
+    // A nested calculator sees the same variables and date.
+    void CopyContextTo(CCaculate& nested) override;
+
+    // The date the fetch functions work for (the check's month, day 1).
+    int m_nYear = 0;
+    int m_nMonth = 0;
+    int m_nDay = 0;
+
+private:
+    QHash<QString, Variable> m_variables;
+};
+
+using RelationCalculatorFactory = std::function<std::unique_ptr<CRelationCalculator>()>;
+
+// Installs the calculator the check uses from now on; an empty factory restores this one.
+void SetRelationCalculatorFactory(RelationCalculatorFactory factory);
+std::unique_ptr<CRelationCalculator> CreateRelationCalculator();

@@ -1,0 +1,25 @@
+#include "shell/stdinterface/GbkTextFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "core/text/DelimitedTokens.h"
+
+bool WriteGbkTextFile(const QString& path, const QString& text) {
+    QString crLf = text;
+    crLf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    crLf.replace(u'\n', QStringLiteral("\r\n"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    WriteDelimitedToken(file, crLf, QString());
+    return file.commit();
+}
+
+bool ReadGbkTextFile(const QString& path, QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    ReadDelimitedToken(file, text, QString());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return true;
+}

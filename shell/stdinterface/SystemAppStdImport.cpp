@@ -1,0 +1,163 @@
+// The import of the standard interface: the open year data file is rebuilt from a folder written
+// by an export (of this or another accounting program). The new file is built beside the open
+// one, checked as a year data file and renamed over it only then, so that a refusal, an engine
+// error or a crash half way leaves the open file as it was.
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/text/DelimitedTokens.h"
+#include "core/files/FileReplace.h"
+#include "core/text/IntegerText.h"
+#include "platform/app/Message.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+#include "platform/io/Gbk.h"
+#include "shell/backup/DataFileReorganization.h"
+#include "shell/stdinterface/GbkTextFile.h"
+#include "shell/app/QvDataType.h"
+#include "shell/stdinterface/StdInterfaceText.h"
+#include "shell/app/SystemApp.h"
+#include "ui/dialogs/CWaitPopup.h"
+
+using platform::app::IDYES;
+using platform::app::MB_ICONQUESTION;
+using platform::app::MB_ICONSTOP;
+using platform::app::MB_OK;
+using platform::app::MB_YESNO;
+using platform::app::Message;
+using platform::db::Database;
+using platform::db::DbException;
+using platform::db::QuoteText;
+
+namespace {
+
+void Refuse(const QString& text) {
+    Message(text, QString(), MB_OK, MB_ICONSTOP);
+}
+
+QString Field(const QString& text, int index) {
+    return GetDelimitedField(text, index, u',', QChar()).trimmed();
+}
+
+// Writes the calendar section's period dates into the business months and gives the number of
+// closed months its flags stand for: the month before the first open period (12 when every
+// period is closed).
+int ImportCalendar(Database& database, const QString& index) {
+    const QString calendar = GetIniSection(index, QStringLiteral("会计月历"));
+    const int count = TextToInt(GetIniValue(calendar, QStringLiteral("期间数"), 0).left(2));
+    int closedMonths = 12;
+    for (int i = 0; i < count; ++i) {
+        const QString period = GetIniValue(calendar, QStringLiteral("期间"), i);
+        const int month = TextToInt(Field(period, 0).left(2));
+        const QString start = Field(period, 1).left(8);
+        const QString end = Field(period, 2).left(8);
+        const int closed = TextToInt(Field(period, 3));
+        const QString update =
+            QStringLiteral("Update SysCsTab Set CSVAL='%1' Where CS=4 And CSN=%2");
+        database.Execute(update.arg(QuoteText(start), QString::number(month)));
+        if (month == 12) database.Execute(update.arg(QuoteText(end), QStringLiteral("13")));
+        if (closed == 0 && month >= 1 && month <= 12 && month <= closedMonths)
+            closedMonths = month - 1;
+    }
+    return closedMonths;
+}
+
+// Where the new file is built: a folder beside the open file holding a file of the same name,
+// so that it can be checked as a year data file before it replaces the open one.
+QString BuildingPath(const QString& path) {
+    const QFileInfo file(path);
+    return file.absoluteFilePath() + QStringLiteral("_qvImport/") + file.fileName();
+}
+
+void RemoveBuilding(const QString& buildingPath) {
+    QFile::remove(buildingPath);
+    QDir().rmdir(QFileInfo(buildingPath).absolutePath());
+}
+
+}  // namespace
+
+bool CSystemApp::ImportStdInterface(const QString& folder) {
+    Database* current = GetDataFileDatabase();
+    if (!current) return false;
+    const QString fileName = GetStdInterfaceFileName();
+    const QFileInfo indexFile(QDir(folder).filePath(fileName));
+    if (!indexFile.exists() || indexFile.isDir()) {
+        Refuse(QStringLiteral("位置:\n%1\n下无格式文件：\n%2").arg(folder, fileName));
+        return false;
+    }
+    QString index;
+    if (!ReadGbkTextFile(indexFile.filePath(), index)) return false;
+
+    const QString accountSet = GetIniSection(index, QStringLiteral("帐套"));
+    if (accountSet.isEmpty()) {
+        Refuse(QStringLiteral("格式文件中无帐套信息!"));
+        return false;
+    }
+    const QString yearText = GetIniValue(accountSet, QStringLiteral("会计年度"), 0);
+    if (yearText.isEmpty()) {
+        Refuse(QStringLiteral("格式文件中无年度信息!"));
+        return false;
+    }
+    const int year = TextToInt(yearText.left(4));
+    if (year != m_session.GetYear()) {
+        Refuse(QStringLiteral("格式文件中的数据年度为：%1,与当前数据文件年度不一致!").arg(year));
+        return false;
+    }
+    const QString unitName = GetIniValue(accountSet, QStringLiteral("单位名称"), 0);
+    const QString question =
+        QStringLiteral("单位名称：%1\n数据年度：%2\n原用软件：%3(%4)\n\n")
+            .arg(unitName, QString::number(year),
+                 GetIniValue(accountSet, QStringLiteral("软件名称"), 0),
+                 GetIniValue(accountSet, QStringLiteral("软件版本"), 0)) +
+        QStringLiteral("导入此数据时,将先删除当前年度数据文件中的数据,继续吗?");
+    if (Message(question, QString(), MB_YESNO, MB_ICONQUESTION) != IDYES) return false;
+
+    const QString path = current->Name();
+    const QString building = BuildingPath(path);
+    RemoveBuilding(building);  // what an interrupted import left behind
+    try {
+        if (!QDir().mkpath(QFileInfo(building).absolutePath()))
+            throw DbException(QStringLiteral("cannot create ") + building);
+        const std::unique_ptr<Database> database = Database::Create(building);
+        CreateDataFileTables(*database);
+        InsertDefaultRows(*database, year);
+        const int closedMonths = ImportCalendar(*database, index);
+        database->Execute(QStringLiteral("Update Systab Set NA='%1',MM=%2")
+                              .arg(QuoteText(platform::io::GbkLeft(unitName, 40)),
+                                   QString::number(closedMonths)));
+        CWaitPopup wait;
+        for (CQvDataType* dataType : m_dataTypes)
+            dataType->ImportStdInterface(index, folder, *database);
+        database->Close();
+    } catch (const DbException& error) {
+        RemoveBuilding(building);
+        Refuse(QStringLiteral("创建当前年度数据文件失败！\n") + error.Message());
+        return false;
+    }
+
+    // The new file must open as a year data file of this year before it replaces the open one.
+    CDataFileSession probe;
+    const bool complete = probe.Open(building, QStringLiteral("101"), false, m_dataFileExtension);
+    probe.CloseDatabase();
+    if (!complete) {
+        RemoveBuilding(building);
+        Refuse(QStringLiteral("创建当前年度数据文件失败！"));
+        return false;
+    }
+
+    m_session.CloseDatabase();
+    const bool replaced = ReplaceFileByRename(building, path);
+    RemoveBuilding(building);
+    if (!replaced) Refuse(QStringLiteral("删除当前数据文件失败！"));
+    if (!ReopenDataFile(m_session, path)) {
+        Refuse(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path));
+        EndProcess(1);
+        return false;
+    }
+    if (!replaced) return false;
+    OpenDataFile(QString());  // the operator logs in again to the new file
+    return true;
+}

@@ -1,0 +1,189 @@
+#include "shell/yearfiles/NewYearFileDlg.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/app/Message.h"
+#include "shell/app/DialogButtons.h"
+#include "shell/app/SystemApp.h"
+#include "shell/yearfiles/YearFiles.h"
+#include "ui/dialogs/CFolderBrowseDlg.h"
+#include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/CWaitPopup.h"
+
+using platform::app::IDCANCEL;
+using platform::app::IDOK;
+using platform::app::IDYES;
+using platform::app::MB_DEFBUTTON2;
+using platform::app::MB_ICONINFORMATION;
+using platform::app::MB_ICONQUESTION;
+using platform::app::MB_ICONSTOP;
+using platform::app::MB_OK;
+using platform::app::MB_YESNO;
+using platform::app::Message;
+
+namespace {
+
+// The first year a data file may hold.
+const QString kFirstYear = QStringLiteral("1990");
+
+QString Extension() {
+    CSystemApp* app = AfxGetApp();
+    return app ? app->GetDataFileExtension() : QStringLiteral("kvd");
+}
+
+bool IsOpenFile(const QString& path) {
+    CSystemApp* app = AfxGetApp();
+    if (!app || !app->GetDataFileDatabase()) return false;
+    const QString open = QFileInfo(app->GetSession().GetFilePath()).canonicalFilePath();
+    return !open.isEmpty() && QFileInfo(path).canonicalFilePath() == open;
+}
+
+void ShowStop(const QString& text) {
+    Message(text, QString(), MB_OK, MB_ICONSTOP);
+}
+
+}  // namespace
+
+CNewYearFileDlg::CNewYearFileDlg(QWidget* parent) : CQvDlg(kTemplateId, parent) {
+    setWindowTitle(QStringLiteral("建立新年度数据文件"));
+    m_folder = ui::WithId(new CMaskedEdit(this), kFolder);
+    m_year = ui::WithId(new CMaskedEdit(this), kYear);
+    m_years = ui::WithId(new QListWidget(this), kYearList);
+    m_years->setSortingEnabled(true);
+    m_years->installEventFilter(this);
+    auto* browse = ui::WithId(new QPushButton(QStringLiteral("&B"), this), kBrowse);
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folder, 1);
+    folderRow->addWidget(browse);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&1.账套文件夹："), folderRow);
+    form->addRow(QStringLiteral("&2.年度："), m_year);
+    form->addRow(QStringLiteral("已有年度："), m_years);
+    auto* note = new QLabel(QStringLiteral("注：建立新年度数据文件后，请用“年末转账”结转上年数据；"
+                                           "删除年度数据文件前，请先备份。"),
+                            this);
+    note->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(note);
+    layout->addLayout(MakeButtonRow(
+        this, {{IDOK, QStringLiteral("&N.新建")}, {IDCANCEL, QStringLiteral("&X.关闭")}}));
+
+    connect(m_folder, &QLineEdit::textChanged, this, [this] { OnFolderChanged(); });
+    connect(m_year, &QLineEdit::textChanged, this, [this] { CheckYear(); });
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+}
+
+bool CNewYearFileDlg::OnInitDialog() {
+    CQvDlg::OnInitDialog();
+    m_folder->SetFilter(QStringLiteral("MDBSTRING"), 260);
+    m_year->SetFilter(QStringLiteral("STRING DIGIT"), 4);
+    CSystemApp* app = AfxGetApp();
+    const QString folder = app ? app->GetSession().GetFolder() : QString();
+    if (m_folder->text() == folder) OnFolderChanged();
+    m_folder->setText(folder);
+    return true;
+}
+
+void CNewYearFileDlg::OnFolderChanged() {
+    m_year->clear();
+    FillYearFileList();
+    CheckYear();
+}
+
+void CNewYearFileDlg::FillYearFileList() {
+    m_years->clear();
+    for (const QString& year : ListYearFiles(m_folder->text(), Extension())) m_years->addItem(year);
+}
+
+QStringList CNewYearFileDlg::ListedYears() const {
+    QStringList years;
+    for (int i = 0; i < m_years->count(); ++i) years.append(m_years->item(i)->text());
+    return years;
+}
+
+bool CNewYearFileDlg::IsListed(const QString& year) const {
+    return ListedYears().contains(year);
+}
+
+void CNewYearFileDlg::CheckYear() {
+    const QString year = m_year->text();
+    GetDlgItem(IDOK)->setEnabled(year.size() == 4 && year >= kFirstYear && !IsListed(year));
+}
+
+void CNewYearFileDlg::OnBrowse() {
+    CFolderBrowseDlg browser(m_folder->text(), this);
+    if (browser.DoModal() == IDOK) m_folder->setText(browser.GetFolder());
+}
+
+bool CNewYearFileDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_years && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        DeleteSelectedYear();
+        return true;
+    }
+    return CQvDlg::eventFilter(watched, event);
+}
+
+void CNewYearFileDlg::DeleteSelectedYear() {
+    QListWidgetItem* item = m_years->currentItem();
+    if (!item || !item->isSelected()) return;
+    const QString year = item->text();
+    const QString path = YearFilePath(m_folder->text(), year, Extension());
+    // The file the program works in stays: deleting it would pull the data from under the open
+    // session.
+    if (IsOpenFile(path))
+        return ShowStop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
+    if (Message(path + QStringLiteral("\n真的要删除此年度数据文件吗？"), QString(),
+                MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES)
+        return;
+    if (!QFile::remove(path))
+        return ShowStop(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(path));
+    delete m_years->takeItem(m_years->row(item));
+    CheckYear();
+}
+
+bool CNewYearFileDlg::ValidateData() {
+    const QString year = m_year->text();
+    if (year.size() == 4 && !IsListed(year)) CreateYear(year);
+    return false;
+}
+
+void CNewYearFileDlg::CreateYear(const QString& year) {
+    if (Message(QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？")
+                    .arg(m_folder->text(), year),
+                QString(), MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES)
+        return;
+    const QString folder = PrepareYearFolder(m_folder->text());
+    if (folder.isEmpty()) return ShowStop(QStringLiteral("账套文件夹名无效！"));
+    QString failure;
+    {
+        CWaitPopup wait;
+        failure = CreateYearFile(folder, year, Extension(), ListedYears());
+    }
+    if (!failure.isEmpty()) {
+        ShowStop(failure);
+        m_year->setFocus();
+        return;
+    }
+    m_createdFolder = folder;
+    m_createdYear = year;
+    Message(QStringLiteral("年度文件“%1%2.%3” 创建成功！").arg(folder, year, Extension()),
+            QString(), MB_OK, MB_ICONINFORMATION);
+    if (m_folder->text() == folder)
+        OnFolderChanged();
+    else
+        m_folder->setText(folder);
+    const QList<QListWidgetItem*> created = m_years->findItems(year, Qt::MatchExactly);
+    if (!created.isEmpty()) m_years->setCurrentItem(created.first());
+    m_year->setFocus();
+}

@@ -1,0 +1,168 @@
+// Start-up of the application object: the parameter database, the log switch, the identity,
+// the registration of the modules and the order of the start-up steps.
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include "tests/shell/support/ShellTestApp.h"
+#include "core/data/ParamRow.h"
+#include "core/data/SingleQueries.h"
+#include "shell/app/MainFrameLink.h"
+#include "shell/app/ParamDatabaseFile.h"
+
+namespace {
+
+// Writes one row into a parameter database made at path.
+void PutParam(const QString& path, int cs, int csN, const QString& value) {
+    const std::unique_ptr<platform::db::Database> database = OpenOrCreateParamDatabase(path);
+    CParamRow row;
+    row.Set(cs, csN, QString(), value);
+    CParamRow().InsertParam(row, database.get(), platform::db::Database::FailOnError);
+}
+
+class RecordingFrame : public CMainFrameLink {
+public:
+    bool HasActiveDocumentWindow() const override { return false; }
+    bool IsModuleBarVisible() const override { return true; }
+    void ShowModuleBar(bool) override {}
+    int SelectedModuleTab() const override { return selected.empty() ? -1 : selected.back(); }
+    void SelectModule(int tab) override {
+        selected.push_back(tab);
+        steps << QStringLiteral("select %1").arg(tab);
+    }
+    void ShowMaximized() override { steps << QStringLiteral("show"); }
+
+    std::vector<int> selected;
+    QStringList steps;
+};
+
+// Start-up with a recording main frame and a login that only records the path it was given.
+class StartupApp : public ShellTestApp {
+public:
+    StartupApp() : ShellTestApp(TestModules({1, 2, 3})) {}
+
+    bool CreateMainFrame() override {
+        frame.steps << QStringLiteral("frame %1").arg(GetDataTypes().size());
+        SetMainFrame(&frame);
+        return true;
+    }
+    bool OpenDataFile(const QString& path) override {
+        frame.steps << QStringLiteral("open ") + path;
+        return loginSucceeds;
+    }
+
+    RecordingFrame frame;
+    bool loginSucceeds = true;
+};
+
+TEST(Startup, FirstStartCreatesParameterDatabaseWithLoggingOn) {
+    ShellTestApp app;
+    ASSERT_FALSE(QFileInfo::exists(app.ParamPath()));
+    ASSERT_TRUE(app.Start());
+
+    EXPECT_TRUE(QFileInfo(app.ParamPath()).isFile());
+    platform::db::Database& database = *app.GetParamDatabase();
+    EXPECT_EQ(database.TableNames(), QStringList{QStringLiteral("SYSCSTAB")});
+    EXPECT_EQ(QuerySingleLong(database, QStringLiteral("Select Count(*) From SysCsTab")), 0);
+    EXPECT_EQ(
+        QuerySingleLong(database, QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE "
+                                                 "type='index' AND upper(tbl_name)='SYSCSTAB'")),
+        1);
+    EXPECT_TRUE(app.GetLogSwitch());
+    EXPECT_EQ(GetParamDatabase(), &database);
+}
+
+TEST(Startup, LogSwitchIsOffOnlyForExactlyZero) {
+    const struct {
+        const char* value;
+        bool on;
+    } cases[] = {{"0", false}, {"00", true}, {"1", true}, {"", true}};
+    for (const auto& c : cases) {
+        ShellTestApp app;
+        PutParam(app.ParamPath(), 0, 0, QString::fromLatin1(c.value));
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(app.GetLogSwitch(), c.on) << "value \"" << c.value << "\"";
+    }
+}
+
+TEST(Startup, UnreadableParameterFileIsNeitherUsedNorReplaced) {
+    ShellTestApp app;
+    QFile file(app.ParamPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+    file.close();
+
+    EXPECT_FALSE(app.Start());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("not a database"));
+}
+
+TEST(Startup, SavedModuleTabNamesOneOfTheTabsOrTabZero) {
+    const struct {
+        const char* value;  // null: no row
+        int tab;
+    } cases[] = {{nullptr, 0}, {"2", 2}, {"1", 1}, {"3", 0}, {"-1", 0}, {"x", 0}};
+    for (const auto& c : cases) {
+        ShellTestApp app;
+        if (c.value) PutParam(app.ParamPath(), 1201, -2, QString::fromLatin1(c.value));
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(app.GetSavedModuleTab(3), c.tab) << (c.value ? c.value : "no row");
+    }
+}
+
+TEST(Startup, IdentityAndModulesInRegistrationOrder) {
+    QStringList events;
+    std::vector<DataTypeFactory> factories;
+    for (int moduleNo : {1, 2, 3})
+        factories.push_back([moduleNo, &events] {
+            events << QStringLiteral("create %1").arg(moduleNo);
+            return std::make_unique<TestDataType>(moduleNo);
+        });
+    ShellTestApp app(std::move(factories));
+    ASSERT_TRUE(app.Start());
+
+    EXPECT_EQ(app.GetProductNo(), 7);
+    EXPECT_EQ(app.GetVersionText(), QStringLiteral("A4.2标准"));
+    EXPECT_EQ(app.GetDataFileExtension(), QStringLiteral("kvd"));
+    EXPECT_EQ(app.GetDataFileTypeName(), QStringLiteral("Qelmar财务数据文件"));
+    EXPECT_EQ(app.GetInternalName(), QStringLiteral("Kavo"));
+    EXPECT_EQ(app.GetProductName(), QStringLiteral("Qelmar财务软件"));
+    EXPECT_EQ(app.GetShortExtension(), QStringLiteral("KV"));
+
+    // Each module is registered right after it is made, and listed once.
+    EXPECT_EQ(events, (QStringList{"create 1", "create 2", "create 3"}));
+    ASSERT_EQ(app.GetDataTypes().size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(app.GetDataTypes()[size_t(i)]->GetModuleNo(), i + 1);
+    app.GetDataTypes()[0]->AddDocTemplate(nullptr);
+    EXPECT_EQ(app.GetDataTypes().size(), 3u);
+    EXPECT_EQ(FindDataType(2), app.GetDataTypes()[1]);
+    EXPECT_EQ(FindDataType(4), nullptr);
+}
+
+TEST(Startup, StepsRunInOrderAndSelectTheSavedTab) {
+    StartupApp app;
+    PutParam(app.ParamPath(), 1201, -2, QStringLiteral("2"));
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/data/set/2007.kvd")}));
+
+    EXPECT_EQ(app.frame.steps,
+              (QStringList{"frame 3", "show", "open /data/set/2007.kvd", "select 0", "select 2"}));
+    EXPECT_EQ(GetCurrentDataType(), FindDataType(3));
+}
+
+TEST(Startup, EndsOnShellCommandsOtherThanOpenAndOnFailedLogin) {
+    {
+        StartupApp app;
+        EXPECT_FALSE(app.InitInstance({QStringLiteral("/p"), QStringLiteral("2007.kvd")}));
+        EXPECT_EQ(app.frame.steps, QStringList{"frame 3"});
+    }
+    {
+        StartupApp app;
+        app.loginSucceeds = false;
+        EXPECT_FALSE(app.InitInstance({}));
+        EXPECT_EQ(app.frame.steps, (QStringList{"frame 3", "show", "open "}));
+    }
+}
+
+}  // namespace

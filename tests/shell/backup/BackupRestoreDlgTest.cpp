@@ -1,0 +1,280 @@
+// Dialog 817 driven as a user drives it: unloading and copying a backup, browsing for the folder,
+// listing the usable archives of a folder, restoring, and the refusals that keep the data file.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "tests/shell/backup/BackupFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "core/data/ParamRow.h"
+#include "shell/backup/BackupRestoreDlg.h"
+#include "shell/backup/CommonFileBox.h"
+#include "shell/backup/DataFileRestore.h"
+#include "shell/backup/QvMDBBak.h"
+
+namespace {
+
+using platform::app::IDCANCEL;
+using platform::app::IDNO;
+using platform::app::IDOK;
+using platform::app::IDYES;
+
+class BackupRestoreDlgTest : public BackupFixture {
+protected:
+    void RememberFolder(const QString& folder) {
+        CParamRow row;
+        row.Set(9006, 1, QString(), folder);
+        CParamRow().InsertParam(row, app.GetParamDatabase(), platform::db::Database::FailOnError);
+    }
+    QString RememberedFolder() { return CParamRow(app.GetParamDatabase()).GetValueText(9006, 1); }
+
+    static QString Text(const QWidget* dialog, int id) {
+        QWidget* control = Control(dialog, id);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+        if (auto* text = qobject_cast<QPlainTextEdit*>(control)) return text->toPlainText();
+        if (auto* button = qobject_cast<QPushButton*>(control)) return button->text();
+        if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+        return {};
+    }
+    static QStringList Items(const QWidget* dialog) {
+        auto* list = qobject_cast<QComboBox*>(Control(dialog, CBackupRestoreDlg::kBackupList));
+        QStringList items;
+        for (int i = 0; list && i < list->count(); ++i) items << list->itemText(i);
+        return items;
+    }
+
+    // Presses the browse button and picks the folder in the folder browser.
+    static void BrowseTo(QWidget* dialog, const QString& folder) {
+        WithModalDialog([&] { ClickButton(dialog, CBackupRestoreDlg::kBrowseButton); },
+                        [&](QWidget* browser) {
+                            qobject_cast<QLineEdit*>(Control(browser, 1013))->setText(folder);
+                            ClickButton(browser, IDOK);
+                        });
+    }
+
+    // An archive of the year file as it is now, under the path.
+    void Backup(const QString& path) {
+        ASSERT_TRUE(CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(path));
+    }
+};
+
+TEST_F(BackupRestoreDlgTest, BackupUnloadsThenCopiesADatedArchiveIntoTheRememberedFolder) {
+    const QString folder = Folder(QStringLiteral("备份盘"));
+    RememberFolder(folder);  // without a final separator
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::kBackup);
+    ShowActive(&dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("数据备份"));
+    EXPECT_EQ(Text(&dialog, IDOK), QStringLiteral("&S.卸出数据"));
+    EXPECT_EQ(Text(&dialog, CBackupRestoreDlg::kTargetPath),
+              YearPath(2007) + QStringLiteral(".bak"));
+    EXPECT_EQ(Text(&dialog, CBackupRestoreDlg::kFolderText), app.Folder() + u'/');
+    EXPECT_TRUE(
+        Text(&dialog, CBackupRestoreDlg::kTipText).startsWith(QStringLiteral("    备份数据前")));
+    EXPECT_FALSE(Control(&dialog, CBackupRestoreDlg::kBackupList)->isVisible());
+    EXPECT_FALSE(Control(&dialog, CBackupRestoreDlg::kBrowseButton)->isEnabled());
+
+    ClickButton(&dialog, IDOK);
+    EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kUnloaded);
+    EXPECT_TRUE(QFile::exists(YearPath(2007) + QStringLiteral(".bak")));
+    const QString target = folder + QStringLiteral("/U20070510_2007_kvd.bak");
+    EXPECT_EQ(Text(&dialog, CBackupRestoreDlg::kTargetPath), target);
+    EXPECT_EQ(Text(&dialog, IDOK), QStringLiteral("&S.拷贝"));
+    EXPECT_TRUE(Text(&dialog, CBackupRestoreDlg::kTipText)
+                    .startsWith(QStringLiteral("    已成功地卸出数据！")));
+    EXPECT_TRUE(Control(&dialog, CBackupRestoreDlg::kBrowseButton)->isEnabled());
+
+    ClickButton(&dialog, IDOK);
+    EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kCopied);
+    EXPECT_EQ(FileBytes(target), FileBytes(YearPath(2007) + QStringLiteral(".bak")));
+    EXPECT_TRUE(
+        Text(&dialog, CBackupRestoreDlg::kTipText).startsWith(QStringLiteral("    备份成功")));
+
+    // Copying again asks before replacing the copy; No keeps it.
+    messages.Answer(IDNO).Answer(IDYES);
+    ClickButton(&dialog, IDOK);
+    ClickButton(&dialog, IDOK);
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{QStringLiteral("“%1”已存在，覆盖它吗？").arg(target),
+                           QStringLiteral("“%1”已存在，覆盖它吗？").arg(target)}));
+    using Row = std::pair<int, QString>;
+    EXPECT_EQ(LogRows(), (std::vector<Row>{{22, QStringLiteral("成功地进行了数据备份。")},
+                                           {22, QStringLiteral("成功地进行了数据备份。")}}));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(BackupRestoreDlgTest, CopyingIntoAMissingFolderKeepsTheStep) {
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::kBackup);
+    ShowActive(&dialog);
+    ClickButton(&dialog, IDOK);
+    // No folder remembered: the medium's default.
+    EXPECT_EQ(Text(&dialog, CBackupRestoreDlg::kTargetPath),
+              CBackupRestoreDlg::DefaultFolder() + QStringLiteral("U20070510_2007_kvd.bak"));
+
+    const QString missing = app.Folder() + QStringLiteral("/无此目录/");
+    RememberFolder(missing);
+    CBackupRestoreDlg again(CBackupRestoreDlg::kBackup);
+    ShowActive(&again);
+    ClickButton(&again, IDOK);
+    ClickButton(&again, IDOK);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("“%1”不存在！").arg(missing)});
+    EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONEXCLAMATION);
+    EXPECT_EQ(again.GetStep(), CBackupRestoreDlg::kUnloaded);
+    EXPECT_TRUE(LogRows().empty());
+}
+
+TEST_F(BackupRestoreDlgTest, BrowsingChoosesAndRemembersTheFolder) {
+    const QString folder = Folder(QStringLiteral("介质"));
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::kBackup);
+    ShowActive(&dialog);
+    ClickButton(&dialog, IDOK);
+    BrowseTo(&dialog, folder);
+    EXPECT_EQ(Text(&dialog, CBackupRestoreDlg::kFolderText), folder + u'/');
+    EXPECT_EQ(Text(&dialog, CBackupRestoreDlg::kTargetPath),
+              folder + QStringLiteral("/U20070510_2007_kvd.bak"));
+    EXPECT_EQ(RememberedFolder(), folder + u'/');
+}
+
+TEST_F(BackupRestoreDlgTest, RestoreListsTheUsableArchivesAndRestoresTheSelectedOne) {
+    const QString folder = Folder(QStringLiteral("介质"));
+    const QString good = folder + QStringLiteral("/U20070510_2007_kvd.bak");
+    Backup(good);
+    Folder(QStringLiteral("介质/下级"));
+    Backup(folder + QStringLiteral("/下级/A_2007_KVD.bak"));
+    // Never listed: another data year, a title that does not end in the extension, no archive.
+    {
+        CQvMDBBak otherYear(app.GetDataFileDatabase());
+        otherYear.m_year = 2008;
+        ASSERT_TRUE(otherYear.SaveToFile(folder + QStringLiteral("/U20080510_2008_kvd.bak")));
+    }
+    Backup(folder + QStringLiteral("/notes.bak"));
+    QFile(folder + QStringLiteral("/text_kvd.bak")).open(QIODevice::WriteOnly);
+    const DatabaseRows kept = KeptRows();
+    Db().Execute(QStringLiteral("DELETE FROM P1 WHERE KNO='1002'"));
+    const DatabaseRows changed = KeptRows();
+
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::kRestore);
+    ShowActive(&dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("数据恢复"));
+    EXPECT_FALSE(Control(&dialog, IDOK)->isEnabled());
+    EXPECT_FALSE(Control(&dialog, CBackupRestoreDlg::kTargetPath)->isVisible());
+    EXPECT_EQ(Text(&dialog, CBackupRestoreDlg::kFolderText), CBackupRestoreDlg::DefaultFolder());
+
+    BrowseTo(&dialog, folder);
+    EXPECT_EQ(Items(&dialog), (QStringList{good, folder + QStringLiteral("/下级/A_2007_KVD.bak")}));
+    EXPECT_TRUE(Control(&dialog, IDOK)->isEnabled());
+    EXPECT_FALSE(Control(&dialog, CBackupRestoreDlg::kBrowseButton)->isEnabled());
+    EXPECT_EQ(Text(&dialog, IDOK), QStringLiteral("&S.恢复数据"));
+    const QString tip = Text(&dialog, CBackupRestoreDlg::kTipText);
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("    这是一个可用备份件：")));
+    for (const QString& line :
+         {QStringLiteral("    原始数据文件名：") + YearPath(2007),
+          QStringLiteral("    数据文件的主体：U"), QStringLiteral("    原备份人：管理员(101)"),
+          QStringLiteral("    备份时间：2007年5月10\t日9时5分")})
+        EXPECT_TRUE(tip.contains(line)) << line.toStdString();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+
+    ClickButton(&dialog, IDOK);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("数据恢复成功！\n  请退出重新注册。")});
+    EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kRestored);
+    EXPECT_EQ(Text(&dialog, IDOK), QStringLiteral("&S.重新注册"));
+    EXPECT_FALSE(Control(&dialog, IDCANCEL)->isEnabled());
+    EXPECT_FALSE(Control(&dialog, CBackupRestoreDlg::kBackupList)->isEnabled());
+    EXPECT_EQ(KeptRows(), kept);
+    EXPECT_TRUE(app.GetDataFileDatabase()->IsOpen());
+    // The copy taken before the restore has its own name and the rows before it.
+    EXPECT_EQ(ReadDatabaseRows(PreRestoreCopyPath(YearPath(2007)))[QStringLiteral("P1")],
+              changed.at(QStringLiteral("P1")));
+    EXPECT_EQ(LogRows(),
+              (std::vector<std::pair<int, QString>>{{23, QStringLiteral("成功地进行了数据恢复")}}));
+
+    ClickButton(&dialog, IDOK);
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(BackupRestoreDlgTest, TheCopyBeforeARestoreNeverReplacesTheArchive) {
+    // The unload archive lies beside the data file under the name "<file>.bak".
+    const QString unloaded = YearPath(2007) + QStringLiteral(".bak");
+    Backup(unloaded);
+    const QByteArray archive = FileBytes(unloaded);
+    Db().Execute(QStringLiteral("DELETE FROM P1"));
+
+    ASSERT_TRUE(RestoreDataFile(app, unloaded));
+    EXPECT_EQ(FileBytes(unloaded), archive);
+    EXPECT_EQ(ReadDatabaseRows(YearPath(2007))[QStringLiteral("P1")].size(), 2);
+    EXPECT_TRUE(
+        ReadDatabaseRows(PreRestoreCopyPath(YearPath(2007)))[QStringLiteral("P1")].isEmpty());
+}
+
+TEST_F(BackupRestoreDlgTest, AnotherIdentityAnsweredNoLeavesTheFileByteForByte) {
+    const QString folder = Folder(QStringLiteral("介质"));
+    Db().Execute(QStringLiteral("UPDATE SYSTAB SET AN='ID-2'"));
+    Backup(folder + QStringLiteral("/U20070510_2007_kvd.bak"));
+    Db().Execute(QStringLiteral("UPDATE SYSTAB SET AN='ID-1'"));
+    const QByteArray before = FileBytes(YearPath(2007));
+
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::kRestore);
+    ShowActive(&dialog);
+    BrowseTo(&dialog, folder);
+    messages.Answer(IDNO);
+    ClickButton(&dialog, IDOK);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral(
+                                    "当前数据文件的标识码为：“ID-1”，\n备份件的标识码为：“ID-2”，\n"
+                                    "两者不一致！\n用备份件替换当前数据文件吗？")});
+    EXPECT_EQ(messages.Shown()[0].buttons, platform::app::MB_YESNO | platform::app::MB_DEFBUTTON2);
+    EXPECT_EQ(FileBytes(YearPath(2007)), before);
+    EXPECT_TRUE(app.GetDataFileDatabase()->IsOpen());
+    EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kRestoreStart);
+    EXPECT_TRUE(LogRows().empty());
+
+    messages.Clear();
+    messages.Answer(IDYES);
+    ClickButton(&dialog, IDOK);
+    EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kRestored);
+    EXPECT_EQ(app.GetSession().GetIdentityCode(), QStringLiteral("ID-2"));
+}
+
+TEST_F(BackupRestoreDlgTest, AFailedRestoreSaysSoAndKeepsTheFileOpen) {
+    const QString folder = Folder(QStringLiteral("介质"));
+    // An archive without operators would leave a file nobody can log in to.
+    Db().Execute(QStringLiteral("DELETE FROM OPR"));
+    Backup(folder + QStringLiteral("/U20070510_2007_kvd.bak"));
+    Db().Execute(QStringLiteral("INSERT INTO OPR(OPNO,NA,PSD) VALUES('101','管理员','')"));
+    const QByteArray before = FileBytes(YearPath(2007));
+
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::kRestore);
+    ShowActive(&dialog);
+    BrowseTo(&dialog, folder);
+    ClickButton(&dialog, IDOK);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！")});
+    EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONSTOP);
+    EXPECT_EQ(FileBytes(YearPath(2007)), before);
+    EXPECT_TRUE(app.GetDataFileDatabase()->IsOpen());
+    EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kRestoreStart);
+    EXPECT_EQ(LogRows(),
+              (std::vector<std::pair<int, QString>>{{23, QStringLiteral("数据恢复失败。")}}));
+}
+
+TEST_F(BackupRestoreDlgTest, TheFileBoxOnlyLooks) {
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::kRestore);
+    ShowActive(&dialog);
+    bool openDisabled = false;
+    WithModalDialog([&] { ClickButton(&dialog, CBackupRestoreDlg::kFileBoxButton); },
+                    [&](QWidget* box) {
+                        EXPECT_NE(qobject_cast<CCommonFileBox*>(box), nullptr);
+                        auto* buttons = box->findChild<QDialogButtonBox*>();
+                        openDisabled =
+                            buttons && !buttons->button(QDialogButtonBox::Open)->isEnabled();
+                        qobject_cast<QDialog*>(box)->reject();
+                    });
+    EXPECT_TRUE(openDisabled);
+    EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kRestoreStart);
+}
+
+}  // namespace

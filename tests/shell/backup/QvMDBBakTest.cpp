@@ -1,0 +1,137 @@
+// The application's backup archive: its header from the login context, saving under a temporary
+// name, restoring with the file errors reported, and a kept archive read back.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include "tests/shell/backup/BackupFixture.h"
+#include "platform/io/ArchiveWriter.h"
+#include "shell/backup/DataFileReorganization.h"
+#include "shell/backup/QvMDBBak.h"
+
+namespace {
+
+QString FixturePath() {
+    return QStringLiteral(KAVO_SOURCE_DIR "/tests/fixtures/backup-2007.bak");
+}
+
+class QvMDBBakTest : public BackupFixture {
+protected:
+    QString ArchivePath() const { return app.Folder() + QStringLiteral("/2007.kvd.bak"); }
+
+    // The files of the year folder, so that a test sees what a save or restore left there.
+    QStringList FolderFiles() const {
+        return QDir(app.Folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // Opens the year file again after a restore replaced it.
+    void Reopen() { ASSERT_TRUE(ReopenDataFile(app.GetSession(), YearPath(2007))); }
+};
+
+TEST_F(QvMDBBakTest, TheHeaderDescribesTheOpenYearDataFile) {
+    const CQvMDBBak archive(app.GetDataFileDatabase());
+    EXPECT_EQ(archive.m_productNo, 7);
+    EXPECT_EQ(archive.m_year, 2007);
+    EXPECT_EQ(archive.m_unitName, QStringLiteral("U"));
+    EXPECT_EQ(archive.m_operatorText, QStringLiteral("管理员(101)"));
+    EXPECT_EQ(archive.m_backupTime, QStringLiteral("2007年5月10\t日9时5分"));
+    EXPECT_EQ(archive.m_databaseName, YearPath(2007));
+    EXPECT_EQ(archive.m_marker.toLatin1().toHex(), QByteArray("0203060408"
+                                                              "1b151007"));
+}
+
+TEST_F(QvMDBBakTest, SavedArchiveRestoresTheRowsExactly) {
+    const DatabaseRows kept = KeptRows();
+    ASSERT_TRUE(CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(ArchivePath()));
+    const QStringList files = FolderFiles();
+
+    Db().Execute(QStringLiteral("DELETE FROM P1"));
+    Db().Execute(QStringLiteral("UPDATE SYSTAB SET NA='改'"));
+    ASSERT_TRUE(CQvMDBBak(app.GetDataFileDatabase())
+                    .RestoreFromFile(ArchivePath(), CQvMDBBak::kCheckedRestore));
+    EXPECT_FALSE(app.GetDataFileDatabase()->IsOpen());
+    Reopen();
+    EXPECT_EQ(KeptRows(), kept);
+    EXPECT_EQ(FolderFiles(), files);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(QvMDBBakTest, AFailedBackupLeavesTheOlderArchiveAndNothingElse) {
+    ASSERT_TRUE(CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(ArchivePath()));
+    const QByteArray older = FileBytes(ArchivePath());
+    const QStringList files = FolderFiles();
+
+    Db().Execute(QStringLiteral("CREATE TABLE ZNOTE(A LONG,B MEMO)"));
+    EXPECT_FALSE(CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(ArchivePath()));
+    EXPECT_FALSE(CQvMDBBak(app.GetDataFileDatabase())
+                     .SaveToFile(app.Folder() + QStringLiteral("/无此目录/x.bak")));
+    EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("ZNOTE表中有无效的栏，备份失败！"),
+                                             QStringLiteral("无效的文件名。")}));
+    EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONSTOP);
+    EXPECT_EQ(FileBytes(ArchivePath()), older);
+    EXPECT_EQ(FolderFiles(), files);
+}
+
+TEST_F(QvMDBBakTest, FileErrorsOfARestoreAreReportedAndLeaveTheFile) {
+    ASSERT_TRUE(CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(ArchivePath()));
+    const QByteArray archive = FileBytes(ArchivePath());
+    const QString truncated = app.Folder() + QStringLiteral("/cut_2007_kvd.bak");
+    const QString empty = app.Folder() + QStringLiteral("/empty_2007_kvd.bak");
+    {
+        QFile file(truncated);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(archive.left(archive.size() - 5));
+    }
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    const QByteArray before = FileBytes(YearPath(2007));
+
+    const struct {
+        QString path;
+        QStringList shown;
+    } cases[] = {
+        {app.Folder() + QStringLiteral("/none_2007_kvd.bak"),
+         {QStringLiteral("无法找到该文件。\n请验证给出的路径和文件名是否正确。")}},
+        {truncated, {QStringLiteral("非预期的文件格式。")}},
+        {empty, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.Clear();
+        EXPECT_FALSE(CQvMDBBak(app.GetDataFileDatabase())
+                         .RestoreFromFile(c.path, CQvMDBBak::kCheckedRestore));
+        EXPECT_EQ(messages.Texts(), c.shown);
+        EXPECT_EQ(FileBytes(YearPath(2007)), before);
+        EXPECT_TRUE(app.GetDataFileDatabase()->IsOpen());
+    }
+}
+
+TEST_F(QvMDBBakTest, TheKeptArchiveRebuildsItsRows) {
+    // The fixture was written by this code from the rows of this fixture; reading it rebuilds
+    // them exactly, and the table block written today is byte for byte the kept one.
+    CQvMDBBak reader(app.GetDataFileDatabase());
+    ASSERT_TRUE(reader.RestoreFromFile(FixturePath(), CQvMDBBak::kHeaderRead));
+    EXPECT_EQ(reader.m_databaseName, QStringLiteral("/home/kavo/Qelmar数据/U/2007.kvd"));
+    EXPECT_EQ(reader.m_unitName, QStringLiteral("U"));
+    EXPECT_EQ(reader.m_backupTime, QStringLiteral("2007年5月10\t日9时5分"));
+
+    QBuffer block;
+    block.open(QIODevice::WriteOnly);
+    platform::io::ArchiveWriter writer(block);
+    ASSERT_TRUE(CQvMDBBak(app.GetDataFileDatabase()).WriteTable(QStringLiteral("P1"), writer));
+    EXPECT_TRUE(FileBytes(FixturePath()).contains(block.data()));
+
+    Db().Execute(QStringLiteral("DELETE FROM P1"));
+    Db().Execute(QStringLiteral("UPDATE SYSTAB SET NA='改'"));
+    ASSERT_TRUE(CQvMDBBak(app.GetDataFileDatabase())
+                    .RestoreFromFile(FixturePath(), CQvMDBBak::kUncheckedRestore));
+    Reopen();
+    DatabaseRows rows = ReadDatabaseRows(YearPath(2007));
+    EXPECT_EQ(
+        rows[QStringLiteral("P1")],
+        (QStringList{"KNO=t1001|MY=d40934a4584fcd47c|NA=t现金|NJD=i-3|SL=d43bbc16d674ec800",
+                     "KNO=t1002|MY=d3fd3333333333334|NA=tD'2 银行|NJD=i7|SL=d8245c72a06ba4d9e"}));
+    EXPECT_EQ(rows[QStringLiteral("SYSTAB")],
+              QStringList{"AN=tID-1|JT=t031|KJ=t×××|MM=i0|NA=tU|PY=i2007|T1=t×××|T13=t"});
+}
+
+}  // namespace

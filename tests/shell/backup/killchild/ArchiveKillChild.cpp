@@ -1,0 +1,76 @@
+// The child process of the kill test: logs in to a year data file as operator 101 and runs one
+// backup, restore or reorganisation of it, announcing the start on its standard output, so that
+// the test can kill it part-way.
+//
+//   shell_archive_kill_child backup|restore|reorganize <year file> [archive]
+//
+// Exit code 0 when the operation succeeded, 2 when it did not, 3 for a wrong call.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "platform/app/ScriptedMessages.h"
+#include "shell/app/AccountsApp.h"
+#include "shell/backup/DataFileReorganization.h"
+#include "shell/backup/DataFileRestore.h"
+#include "shell/backup/QvMDBBak.h"
+#include "tests/shell/backup/killchild/KillChildModule.h"
+
+namespace {
+
+class ChildApp : public CAccountsApp {
+public:
+    explicit ChildApp(const QString& folder)
+        : CAccountsApp({[] { return std::make_unique<KillChildModule>(); }}), m_folder(folder) {}
+
+    bool Start(const QString& yearFile) {
+        if (!OpenParamDatabase(GetParamDatabasePath())) return false;
+        SetProductIdentity();
+        RegisterDataTypes();
+        SetLogSwitch(false);
+        if (GetSession().Open(yearFile, QStringLiteral("101"), false, QStringLiteral("kvd")) != 1)
+            return false;
+        GetSession().LoadRights();
+        return true;
+    }
+
+protected:
+    QString GetParamDatabasePath() const override { return m_folder + QStringLiteral("/kavo.PST"); }
+
+private:
+    QString m_folder;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const QStringList arguments = qapp.arguments();
+    if (arguments.size() < 3) return 3;
+    const QString operation = arguments[1];
+    const QString yearFile = arguments[2];
+
+    platform::app::ScriptedMessages messages;  // every question takes its default answer
+    ChildApp app(QFileInfo(yearFile).absolutePath());
+    if (!app.Start(yearFile)) return 3;
+
+    std::fputs("go\n", stdout);
+    std::fflush(stdout);
+    bool done = false;
+    if (operation == u"backup") {
+        done = CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(yearFile + QStringLiteral(".bak"));
+    } else if (operation == u"restore" && arguments.size() > 3) {
+        done = RestoreDataFile(app, arguments[3]);
+    } else if (operation == u"reorganize") {
+        done = ReorganizeDataFile(app) && messages.Texts().size() == 1 &&
+               messages.Texts()[0].startsWith(QStringLiteral("当前年度文件："));
+    } else {
+        return 3;
+    }
+    app.GetSession().CloseDatabase();
+    return done ? 0 : 2;
+}

@@ -1,0 +1,251 @@
+// The operation log: tasks and start and end of work at login, log rows and their notes, an
+// unusable log file, and the log viewer's queries.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include "tests/shell/support/ShellTestApp.h"
+#include "core/data/QvDbset.h"
+#include "core/data/SingleQueries.h"
+#include "platform/io/Clock.h"
+#include "shell/log/LogQueries.h"
+#include "shell/log/OperationLog.h"
+
+namespace {
+
+using platform::db::Database;
+
+struct LogRow {
+    int task;
+    QString op;
+    QString time;
+    int code;
+    QString note;
+    friend bool operator==(const LogRow&, const LogRow&) = default;
+};
+
+void PrintTo(const LogRow& row, std::ostream* os) {
+    *os << row.task << " " << row.op.toStdString() << " " << row.time.toStdString() << " "
+        << row.code << " " << row.note.toStdString();
+}
+
+std::vector<LogRow> LogRows(const QString& logPath) {
+    const std::unique_ptr<Database> database = Database::Open(logPath);
+    QV_Dbset rows(2, 0, 3, *database);
+    rows.m_longNames[0] = QStringLiteral("nTask");
+    rows.m_longNames[1] = QStringLiteral("nTaskID");
+    for (int i = 0; i < 3; ++i) rows.m_textNames[i] = QStringLiteral("Expr%1").arg(1001 + i);
+    rows.Open(QStringLiteral("Select nTask,RTrim(sOp),RTrim(sT),RTrim(sNote),nTaskID From QvLog"));
+    std::vector<LogRow> result;
+    for (; !rows.IsEOF(); rows.MoveNext())
+        result.push_back({rows.m_longValues[0], rows.m_textValues[0], rows.m_textValues[1],
+                          rows.m_longValues[1], rows.m_textValues[2]});
+    return result;
+}
+
+int Count(const QString& logPath, const QString& table) {
+    const std::unique_ptr<Database> database = Database::Open(logPath);
+    return QuerySingleLong(*database, QStringLiteral("Select Count(*) From ") + table);
+}
+
+class OperationLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetTime(8, 0);
+        ASSERT_TRUE(app.Start());
+        app.Module(1)->logOperations = {{7, QStringLiteral("分录模板变量表")}};
+        MakeYearFile(app, YearPath(2007), 2007);
+    }
+    void TearDown() override { platform::io::SetNowForTests(QDateTime()); }
+
+    void SetTime(int hour, int minute) {
+        platform::io::SetNowForTests(QDateTime(QDate(2007, 3, 15), QTime(hour, minute, 5)));
+    }
+    QString YearPath(int year) const { return app.Folder() + QStringLiteral("/%1.kvd").arg(year); }
+    QString LogPath(int year) const {
+        return app.Folder() + QStringLiteral("/%1_kvd.slg").arg(year);
+    }
+
+    // Logs the operator in to the file, as opening a year data file does.
+    void Login(const QString& path, const QString& operatorNo) {
+        CDataFileSession& session = app.GetSession();
+        const QString previous = session.GetOperatorText();
+        ASSERT_EQ(session.Open(path, operatorNo, true, QStringLiteral("kvd")), 1);
+        session.LoadRights();
+        app.LogStartOfWork(previous);
+    }
+
+    ShellTestApp app{TestModules({1, 2, 3})};
+    platform::app::ScriptedMessages messages;
+};
+
+TEST_F(OperationLogTest, FirstLoginStartsATask) {
+    Login(YearPath(2007), QStringLiteral("101"));
+
+    ASSERT_TRUE(QFile::exists(LogPath(2007)));
+    EXPECT_EQ(LogRows(LogPath(2007)), (std::vector<LogRow>{{1, "管理员(101)", "20070315080005", 0,
+                                                            "操作员：管理员(101) 开始工作"}}));
+    const std::unique_ptr<Database> log = Database::Open(LogPath(2007));
+    CLogEntry task;
+    ASSERT_TRUE(LoadLogTask(1, task, *log));
+    EXPECT_EQ(task.sT1, QStringLiteral("20070315080005"));
+    EXPECT_EQ(task.sT2, task.sT1);
+    EXPECT_EQ(task, app.GetLogTask());
+    CTextArray operators;
+    EXPECT_EQ(LoadLogOperators(operators, *log), 1);
+    EXPECT_EQ(operators.GetAt(0), QStringLiteral("管理员(101)"));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(OperationLogTest, ChangingOperatorEndsOneAndStartsTheOther) {
+    Login(YearPath(2007), QStringLiteral("101"));
+    SetTime(9, 0);
+    Login(YearPath(2007), QStringLiteral("101"));
+    EXPECT_EQ(LogRows(LogPath(2007)).size(), 1u);
+
+    // An unknown number logs in the default operator, and the log says so.
+    Login(YearPath(2007), QStringLiteral("109"));
+    EXPECT_EQ(LogRows(LogPath(2007)),
+              (std::vector<LogRow>{
+                  {1, "管理员(101)", "20070315080005", 0, "操作员：管理员(101) 开始工作"},
+                  {1, "管理员(101)", "20070315090005", 0, "操作员：管理员(101) 结束工作"},
+                  {1, "×××(102)", "20070315090005", 0, "操作员：×××(102) 开始工作"}}));
+    EXPECT_EQ(Count(LogPath(2007), QStringLiteral("QvTask")), 1);
+    EXPECT_EQ(Count(LogPath(2007), QStringLiteral("QvLogOp")), 2);
+}
+
+TEST_F(OperationLogTest, AnotherYearEndsTheTaskAndContinuesItInTheNewLog) {
+    MakeYearFile(app, YearPath(2008), 2008);
+    Login(YearPath(2007), QStringLiteral("101"));
+    SetTime(10, 30);
+    Login(YearPath(2008), QStringLiteral("101"));
+
+    const std::unique_ptr<Database> oldLog = Database::Open(LogPath(2007));
+    CLogEntry oldTask;
+    ASSERT_TRUE(LoadLogTask(1, oldTask, *oldLog));
+    EXPECT_EQ(oldTask.sT2, QStringLiteral("20070315103005"));
+    EXPECT_EQ(LogRows(LogPath(2007)).back(),
+              (LogRow{1, "管理员(101)", "20070315103005", 1, "操作员：管理员(101) 结束工作"}));
+
+    const std::unique_ptr<Database> newLog = Database::Open(LogPath(2008));
+    CLogEntry newTask;
+    ASSERT_TRUE(LoadLogTask(1, newTask, *newLog));
+    EXPECT_EQ(newTask.nThreadID, oldTask.nThreadID);
+    EXPECT_EQ(newTask.sT1, oldTask.sT1);
+    EXPECT_EQ(LogRows(LogPath(2008)).size(), 1u);
+
+    // The end of work at exit closes the task in the new log.
+    SetTime(17, 0);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(LogRows(LogPath(2008)).back(),
+              (LogRow{1, "管理员(101)", "20070315170005", 1, "操作员：管理员(101) 结束工作"}));
+    EXPECT_EQ(app.GetLogDatabase(), nullptr);
+    EXPECT_EQ(app.GetDataFileDatabase(), nullptr);
+}
+
+TEST_F(OperationLogTest, SwitchedOffNothingIsLogged) {
+    app.SetLogSwitch(false);
+    Login(YearPath(2007), QStringLiteral("101"));
+    CLogEntry(0, 3, QString());
+    EXPECT_FALSE(app.OpenLogDatabase());
+    EXPECT_FALSE(QFile::exists(LogPath(2007)));
+}
+
+TEST_F(OperationLogTest, NotesNameTheOperationOrAreCutAtACharacter) {
+    Login(YearPath(2007), QStringLiteral("101"));
+    const QString han(115, QChar(0x6C49));  // 230 GBK bytes
+    const struct {
+        int code;
+        QString note;
+        QString stored;
+    } cases[] = {
+        {3, QString(), QStringLiteral("口令更改")},
+        {107, QString(), QStringLiteral("分录模板变量表")},
+        {9907, QString(), QString()},
+        {13, han, han},
+        {13, han + QStringLiteral("b"), han + QStringLiteral("...")},
+        {13, QStringLiteral("a") + han,
+         QStringLiteral("a") + han.left(114) + QStringLiteral("...")},
+    };
+    for (const auto& c : cases) {
+        CLogEntry(c.code, c.note);
+        const LogRow row = LogRows(LogPath(2007)).back();
+        EXPECT_EQ(row.code, c.code);
+        EXPECT_EQ(row.note, c.stored) << c.code;
+    }
+    CLogEntry(0, 2, QStringLiteral("O'Brien 修改"));
+    EXPECT_EQ(LogRows(LogPath(2007)).back().note, QStringLiteral("O'Brien 修改"));
+}
+
+TEST_F(OperationLogTest, UnusableLogIsKeptAsideAndANewOneStarted) {
+    QFile damaged(LogPath(2007));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("damaged log");
+    damaged.close();
+
+    Login(YearPath(2007), QStringLiteral("101"));
+
+    EXPECT_EQ(LogRows(LogPath(2007)).size(), 1u);
+    const QStringList aside =
+        QDir(app.Folder()).entryList({QStringLiteral("2007_kvd.slg.*.bad")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(app.Folder() + u'/' + aside.front());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("damaged log"));
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().front().contains(aside.front()));
+    EXPECT_TRUE(app.endedWith.empty());
+}
+
+TEST_F(OperationLogTest, NoLogAtAllEndsTheProgramWithAMessage) {
+    CDataFileSession& session = app.GetSession();
+    ASSERT_EQ(session.Open(YearPath(2007), QStringLiteral("101"), false, QStringLiteral("kvd")), 1);
+    // The folder goes away under the open file: no log can be made there.
+    ASSERT_TRUE(QDir(app.Folder()).removeRecursively());
+
+    app.LogStartOfWork(QStringLiteral("()"));
+
+    EXPECT_EQ(app.endedWith, std::vector<int>{1});
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().front().startsWith(QStringLiteral("无法打开或建立日志文件")));
+    EXPECT_EQ(app.GetLogDatabase(), nullptr);
+}
+
+TEST_F(OperationLogTest, ViewerQueries) {
+    Login(YearPath(2007), QStringLiteral("101"));
+    CLogEntry(0, 13, QStringLiteral("打开文档：凭证"));
+    const std::unique_ptr<Database> log = Database::Open(LogPath(2007));
+
+    QString tasks;
+    EXPECT_EQ(FindLogTasks(QString(), tasks, *log), -1);
+    EXPECT_EQ(tasks, QStringLiteral("all"));
+    EXPECT_EQ(FindLogTasks(QStringLiteral("sOp='nobody'"), tasks, *log), 0);
+    EXPECT_EQ(tasks, QString());
+    EXPECT_EQ(FindLogTasks(QStringLiteral("nTaskID>=0 And nTaskID<100"), tasks, *log), 2);
+    EXPECT_EQ(tasks, QStringLiteral(" 1  1 "));
+
+    // Lines of one time come with the higher operation code first.
+    CLogLineArray lines;
+    ASSERT_EQ(LoadLogLines(1, lines, *log), 2);
+    EXPECT_EQ(lines[0].nTaskID, 13);
+    EXPECT_EQ(lines[0].operationName, QStringLiteral("打开文档"));
+    EXPECT_EQ(lines[1].operationName, QStringLiteral("操作员注册"));
+
+    CLogEntryArray entries;
+    EXPECT_EQ(LoadLogTasks(QStringLiteral("nTask=1"), entries, *log), 1);
+    CTextArray computers;
+    EXPECT_EQ(LoadLogComputers(computers, *log), 1);
+
+    // A second run with the same operator text adds no operator row.
+    AddLogOperator(QStringLiteral("管理员(101)"), *log);
+    EXPECT_EQ(QuerySingleLong(*log, QStringLiteral("Select Count(*) From QvLogOp")), 1);
+
+    DeleteLogTask(1, *log);
+    EXPECT_EQ(QuerySingleLong(*log, QStringLiteral("Select Count(*) From QvLog")), 0);
+    EXPECT_EQ(LoadLogTasks(QString(), entries, *log), 0);
+}
+
+}  // namespace

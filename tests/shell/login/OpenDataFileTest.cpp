@@ -1,0 +1,187 @@
+// Opening a year data file with login: the dialog the last login chose, the command line file,
+// re-login, and what an opened file is given (settings, log, business months, format level,
+// module bar, title).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include "tests/support/DialogDriving.h"
+#include "tests/shell/login/LoginFixture.h"
+#include "tests/shell/support/ModalSequence.h"
+#include "core/data/SingleQueries.h"
+#include "platform/app/Message.h"
+#include "shell/login/LoginDlg.h"
+#include "shell/mainframe/ModuleBarState.h"
+#include "shell/app/ProgramSettings.h"
+#include "shell/mainframe/QvMainFrm.h"
+#include "shell/mainframe/QvTemplateBox.h"
+#include "shell/login/QvzwFileDlg.h"
+
+using namespace platform::app;
+
+namespace {
+
+class OpenDataFileTest : public LoginFixture {
+protected:
+    void SetUp() override {
+        LoginFixture::SetUp();
+        ASSERT_TRUE(app.CreateMainFrame());
+        frame = app.GetQvMainFrm();
+        frame->resize(1200, 900);
+        path = MakeFile(QStringLiteral("甲/2007.kvd"), 2007, QStringLiteral("某单位"));
+    }
+
+    // Answers the file dialog with the operator at the index (and the box ticked when asked).
+    static std::function<void(QWidget*)> FileDialog(int operatorIndex,
+                                                    bool useLoginDialog = false) {
+        return [=](QWidget* modal) {
+            auto* dialog = qobject_cast<CQvzwFileDlg*>(modal);
+            ASSERT_NE(dialog, nullptr) << "not the file dialog";
+            qobject_cast<QComboBox*>(Control(dialog, CQvzwFileDlg::kOperatorBox))
+                ->setCurrentIndex(operatorIndex);
+            qobject_cast<QCheckBox*>(Control(dialog, CQvzwFileDlg::kUseLoginDialogBox))
+                ->setChecked(useLoginDialog);
+            dialog->accept();
+            if (dialog->isVisible()) dialog->reject();
+        };
+    }
+    // Answers the login dialog with its preselection (and the box ticked when asked).
+    static std::function<void(QWidget*)> LoginDialog(bool useFileDialog = false) {
+        return [=](QWidget* modal) {
+            auto* dialog = qobject_cast<CLoginDlg*>(modal);
+            ASSERT_NE(dialog, nullptr) << "not the login dialog";
+            qobject_cast<QCheckBox*>(Control(dialog, CLoginDlg::kUseFileDialogBox))
+                ->setChecked(useFileDialog);
+            ClickButton(dialog, IDOK);
+            if (dialog->isVisible()) dialog->reject();
+        };
+    }
+    static void Cancel(QWidget* modal) { modal->close(); }
+
+    bool OpenWith(const QString& commandLine, const std::function<void(QWidget*)>& driver) {
+        bool opened = false;
+        WithModalDialog([&] { opened = app.OpenDataFile(commandLine); }, driver);
+        return opened;
+    }
+
+    CQvMainFrm* frame = nullptr;
+    QString path;
+};
+
+}  // namespace
+
+TEST_F(OpenDataFileTest, TheCommandLineFileIsOfferedInTheFileDialogAndPreparedForWork) {
+    // An older file without a complete calendar.
+    SetLevel(path, 4, QStringLiteral("旧版"));
+    Execute(path, QStringLiteral("Delete From SysCsTab Where CS=4 And CSN=13"));
+    messages.Answer(IDYES);
+    ASSERT_TRUE(OpenWith(path, FileDialog(0)));
+
+    CDataFileSession& session = app.GetSession();
+    EXPECT_EQ(session.GetFilePath(), path);
+    EXPECT_EQ(session.GetOperatorNo(), QStringLiteral("101"));
+    EXPECT_EQ(session.GetRights(), QStringLiteral("0001 "));
+    platform::db::Database& database = *app.GetDataFileDatabase();
+    EXPECT_EQ(QuerySingleLong(database, QStringLiteral("Select Count(*) From SysCsTab Where CS=4")),
+              13);
+    EXPECT_EQ(ParamValue(database, 9133, 1), QStringLiteral("5"));
+    EXPECT_EQ(ParamValue(database, 9133, 2), QStringLiteral("Qelmar财务软件（A4.2标准版）"));
+    EXPECT_NE(app.GetLogDatabase(), nullptr);
+
+    QString file, operatorNo, root;
+    int openMode = -1, listStyle = -1;
+    ASSERT_EQ(ReadProgramSettings(file, operatorNo, QStringLiteral("Kavo"),
+                                  QStringLiteral("A4.2标准"), root, openMode, listStyle),
+              1);
+    EXPECT_EQ(file, path);
+    EXPECT_EQ(operatorNo, QStringLiteral("101"));
+    EXPECT_EQ(openMode, 1);
+
+    EXPECT_EQ(frame->windowTitle(),
+              QStringLiteral("Qelmar财务软件(A4.2标准)：某单位(%1)").arg(path));
+    EXPECT_EQ(frame->GetOperatorPane()->text(), QStringLiteral("操作：101,管理员"));
+    EXPECT_TRUE(frame->IsModuleBarVisible());
+}
+
+TEST_F(OpenDataFileTest, ACommandLineThatNamesNoYearFileEndsStartUp) {
+    QDir().mkpath(Root() + QStringLiteral("文件夹/2007.kvd"));
+    EXPECT_FALSE(app.OpenDataFile(Root() + QStringLiteral("说明.kvd")));
+    EXPECT_FALSE(app.OpenDataFile(Root() + QStringLiteral("文件夹/2007.kvd")));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{"该文件不存在！", "Qelmar账务数据文件不能是文件夹！"}));
+    EXPECT_EQ(app.GetDataFileDatabase(), nullptr);
+}
+
+TEST_F(OpenDataFileTest, AFirstStartOffersTheLoginDialogAndCancellingItEndsStartUp) {
+    EXPECT_FALSE(OpenWith(QString(), [](QWidget* modal) {
+        EXPECT_NE(qobject_cast<CLoginDlg*>(modal), nullptr);
+        Cancel(modal);
+    }));
+    EXPECT_EQ(app.GetDataFileDatabase(), nullptr);
+}
+
+TEST_F(OpenDataFileTest, TheCheckBoxOfTheLastLoginChoosesTheNextDialog) {
+    // No settings yet: the login dialog, whose box asks for the file dialog next time.
+    ASSERT_TRUE(OpenWith(QString(), LoginDialog(true)));
+    EXPECT_EQ(app.GetSession().GetOpenMode(), 1);
+    // Re-login offers the file dialog, whose box asks for the login dialog next time.
+    ASSERT_TRUE(OpenWith(QString(), FileDialog(1, true)));
+    EXPECT_EQ(app.GetSession().GetOperatorNo(), QStringLiteral("102"));
+    EXPECT_EQ(app.GetSession().GetOpenMode(), 0);
+    // The login dialog, with the operator who is logged in preselected.
+    ASSERT_TRUE(OpenWith(QString(), LoginDialog()));
+    EXPECT_EQ(app.GetSession().GetOperatorNo(), QStringLiteral("102"));
+    EXPECT_EQ(app.GetSession().GetOpenMode(), 0);
+}
+
+TEST_F(OpenDataFileTest, ACancelledReLoginReopensTheFileForTheSameOperator) {
+    ASSERT_TRUE(OpenWith(path, FileDialog(1)));
+    ASSERT_EQ(app.GetSession().GetOperatorNo(), QStringLiteral("102"));
+    EXPECT_TRUE(OpenWith(QString(), Cancel));
+    EXPECT_EQ(app.GetSession().GetOperatorNo(), QStringLiteral("102"));
+    EXPECT_EQ(app.GetSession().GetFilePath(), path);
+    EXPECT_NE(app.GetDataFileDatabase(), nullptr);
+    EXPECT_TRUE(app.endedWith.empty());
+
+    // The file went away while the dialog was open: the process ends with exit code 0.
+    EXPECT_FALSE(OpenWith(QString(), [this](QWidget* modal) {
+        QFile::rename(path, path + QStringLiteral(".moved"));
+        Cancel(modal);
+    }));
+    EXPECT_EQ(app.endedWith, std::vector<int>{0});
+}
+
+TEST_F(OpenDataFileTest, TheRememberedFileIsTriedAtStartUpAndTheRelogInCommandNeedsNoDocument) {
+    ASSERT_TRUE(OpenWith(path, FileDialog(0, true)));
+    // A later start reads the settings: the login dialog with the remembered file.
+    app.GetSession().CloseDatabase();
+    CDataFileSession& session = app.GetSession();
+    session = CDataFileSession();
+    EXPECT_TRUE(OpenWith(QString(), [this](QWidget* modal) {
+        auto* dialog = qobject_cast<CLoginDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(qobject_cast<QComboBox*>(Control(dialog, CLoginDlg::kOperatorBox))->currentText(),
+                  QStringLiteral("101 管理员"));
+        LoginDialog()(modal);
+    }));
+    EXPECT_TRUE(frame->QueryCommandState(43100).IsEnabled());
+}
+
+TEST_F(OpenDataFileTest, TheModuleBarTakesItsStoredPlaceWhenAFileOpens) {
+    const struct {
+        QSize client;
+        QSize expected;
+    } cases[] = {{QSize(1200, 900), QSize(300, 200)}, {QSize(300, 240), QSize(250, 150)}};
+    WriteModuleBarPlacement(*app.GetParamDatabase(), QSize(300, 200), 59419);
+    for (const auto& c : cases) {
+        frame->resize(c.client.width(), c.client.height() + frame->menuWidget()->height());
+        app.GetSession().CloseDatabase();
+        app.GetSession() = CDataFileSession();
+        ASSERT_TRUE(OpenWith(path, FileDialog(0)));
+        CQvTemplateBox* bar = frame->GetModuleBar();
+        EXPECT_EQ(bar->GetDockSide(), 59419);
+        EXPECT_EQ(bar->GetHorzSize(), c.expected);
+        EXPECT_EQ(bar->GetFloatSize(), c.expected);
+    }
+}

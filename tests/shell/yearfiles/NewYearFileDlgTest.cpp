@@ -1,0 +1,266 @@
+// Dialog 813 and the year files of an account set: listing, creating the first file of a folder,
+// deriving a later one from the nearest year, refusing bad folders and years, deleting a year.
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include "tests/shell/support/AdminFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "shell/months/BusinessMonths.h"
+#include "shell/yearfiles/NewYearFileDlg.h"
+#include "shell/yearfiles/YearFiles.h"
+
+namespace {
+
+using platform::app::IDNO;
+using platform::app::IDYES;
+using platform::db::Database;
+
+class NewYearFileDlgTest : public AdminFixture {
+protected:
+    QString SetFolder() const { return app.Folder() + QStringLiteral("/账套"); }
+    QString SetPath(int year) const { return SetFolder() + QStringLiteral("/%1.kvd").arg(year); }
+    void MakeSetYear(int year) {
+        QDir().mkpath(SetFolder());
+        MakeYearFile(app, SetPath(year), year);
+    }
+
+    void Open() {
+        ShowActive(&dialog);
+        Edit(1155)->setText(SetFolder());
+    }
+    QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(Control(&dialog, id)); }
+    QStringList Listed() {
+        auto* list = qobject_cast<QListWidget*>(Control(&dialog, 1157));
+        QStringList years;
+        for (int i = 0; i < list->count(); ++i) years << list->item(i)->text();
+        return years;
+    }
+    // Types the year and confirms the creation.
+    void Create(const QString& year) {
+        Edit(1105)->clear();
+        TypeInto(&dialog, 1105, year);
+        messages.Answer(IDYES);
+        ClickButton(&dialog, 1);
+    }
+    QStringList Calendar(Database& database) {
+        CParamItemArray items;
+        LoadBusinessMonths(items, database);
+        QStringList dates;
+        for (int i = 0; i < items.GetSize(); ++i) dates << items[i].CsVal;
+        return dates;
+    }
+
+    CNewYearFileDlg dialog;
+};
+
+TEST_F(NewYearFileDlgTest, OpensOnTheFolderOfTheOpenFileWithItsYears) {
+    MakeYearFile(app, YearPath(2006), 2006);
+    QFile::copy(YearPath(2006), app.Folder() + QStringLiteral("/12345.kvd"));      // not four
+    QFile(app.Folder() + QStringLiteral("/2005.kvd")).open(QIODevice::WriteOnly);  // not a file
+    ShowActive(&dialog);
+    EXPECT_EQ(Edit(1155)->text(), app.Folder());
+    EXPECT_EQ(Listed(), (QStringList{"2006", "2007"}));
+}
+
+TEST_F(NewYearFileDlgTest, FirstFileOfAFolderGetsTheDefaultRowsAndNoLogRow) {
+    Open();
+    EXPECT_TRUE(Listed().isEmpty());
+    Create(QStringLiteral("2007"));
+
+    ASSERT_EQ(messages.Texts().size(), 2);
+    EXPECT_EQ(messages.Texts()[0],
+              QStringLiteral("真的要在：\n%1\n位置下建立2007年的数据文件吗？").arg(SetFolder()));
+    EXPECT_EQ(messages.Texts()[1],
+              QStringLiteral("年度文件“%1/2007.kvd” 创建成功！").arg(SetFolder()));
+    EXPECT_EQ(dialog.GetFolder(), SetFolder() + u'/');
+    EXPECT_EQ(dialog.GetYear(), QStringLiteral("2007"));
+    EXPECT_EQ(Listed(), QStringList{"2007"});
+    EXPECT_TRUE(Edit(1105)->text().isEmpty());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(LogRows().empty());
+
+    const std::unique_ptr<Database> created = Database::Open(SetPath(2007));
+    EXPECT_EQ(QuerySingleLong(*created, QStringLiteral("Select PY+0 From SYSTAB Where MM=0")),
+              2007);
+    EXPECT_EQ(QuerySingleLong(*created, QStringLiteral("Select Count(*) From OPR")), 2);
+    EXPECT_EQ(Calendar(*created).first(), QStringLiteral("20070101"));
+    EXPECT_EQ(Calendar(*created).last(), QStringLiteral("20071231"));
+}
+
+TEST_F(NewYearFileDlgTest, LaterFileIsDerivedFromTheNearestYearWithItsCalendarMoved) {
+    MakeSetYear(2005);
+    MakeSetYear(2008);
+    {
+        const std::unique_ptr<Database> source = Database::Open(SetPath(2005));
+        source->Execute(QStringLiteral("Update SYSTAB Set NA='源单位',MM=12"));
+        source->Execute(QStringLiteral("Update OPR Set PSD='pw' Where OPNO='102'"));
+        source->Execute(QStringLiteral("Insert Into OPR(OPNO,NA,PSD) Values('103','王五','')"));
+        source->Execute(
+            QStringLiteral("Update SysCsTab Set CsVal='20041226' Where CS=4 And CsN=1"));
+        source->Execute(
+            QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(9000,1,'a','b')"));
+        source->Execute(
+            QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(6,1,'a','b')"));
+        source->Execute(
+            QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(7,1,'a','b')"));
+    }
+    Open();
+    Create(QStringLiteral("2007"));
+    EXPECT_EQ(Listed(), (QStringList{"2005", "2007", "2008"}));
+
+    const std::unique_ptr<Database> derived = Database::Open(SetPath(2007));
+    EXPECT_EQ(QuerySingleText(*derived, QStringLiteral("Select RTrim(NA) From SYSTAB")),
+              QStringLiteral("源单位"));
+    EXPECT_EQ(QuerySingleLong(*derived, QStringLiteral("Select PY*100+MM From SYSTAB")), 200700);
+    EXPECT_EQ(
+        QuerySingleText(*derived, QStringLiteral("Select RTrim(PSD) From OPR Where OPNO='102'")),
+        QStringLiteral("pw"));
+    EXPECT_EQ(QuerySingleLong(*derived, QStringLiteral("Select Count(*) From OPR")), 3);
+    const QStringList calendar = Calendar(*derived);
+    EXPECT_EQ(calendar[0], QStringLiteral("20061226"));
+    EXPECT_EQ(calendar[1], QStringLiteral("20070201"));
+    EXPECT_EQ(calendar[12], QStringLiteral("20071231"));
+    EXPECT_EQ(QuerySingleLong(
+                  *derived, QStringLiteral("Select Count(*) From SysCsTab Where CS=9000 Or CS=6")),
+              0);
+    EXPECT_EQ(QuerySingleLong(*derived, QStringLiteral("Select Count(*) From SysCsTab Where CS=7")),
+              1);
+    EXPECT_EQ(LogRows(), (std::vector<std::pair<int, QString>>{{5, "建立年数据文件：2007"}}));
+}
+
+TEST(YearFiles, SourceYearIsTheNearestBeforeOrTheFirstAfter) {
+    const struct {
+        QStringList years;
+        const char* year;
+        const char* source;
+    } cases[] = {
+        {{"2006", "2007"}, "2008", "2007"},
+        {{"2006", "2007"}, "2005", "2006"},
+        {{"2008", "2005"}, "2007", "2005"},
+        {{"2004", "2006", "2009"}, "2008", "2006"},
+        {{}, "2007", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseSourceYear(c.years, QString::fromLatin1(c.year)),
+                  QString::fromLatin1(c.source))
+            << c.year;
+}
+
+TEST_F(NewYearFileDlgTest, TwentyNinthOfFebruaryBecomesTheLastDayOfFebruary) {
+    MakeSetYear(2008);
+    {
+        const std::unique_ptr<Database> source = Database::Open(SetPath(2008));
+        source->Execute(
+            QStringLiteral("Update SysCsTab Set CsVal='20080229' Where CS=4 And CsN=3"));
+    }
+    EXPECT_EQ(CreateYearFile(SetFolder() + u'/', QStringLiteral("2009"), QStringLiteral("kvd"),
+                             {QStringLiteral("2008")}),
+              QString());
+    EXPECT_EQ(CreateYearFile(SetFolder() + u'/', QStringLiteral("2012"), QStringLiteral("kvd"),
+                             {QStringLiteral("2008")}),
+              QString());
+    const std::unique_ptr<Database> common = Database::Open(SetPath(2009));
+    EXPECT_EQ(Calendar(*common)[2], QStringLiteral("20090228"));
+    const std::unique_ptr<Database> leap = Database::Open(SetPath(2012));
+    EXPECT_EQ(Calendar(*leap)[2], QStringLiteral("20120229"));
+}
+
+TEST_F(NewYearFileDlgTest, FailedCreationLeavesNoFileBehind) {
+    MakeSetYear(2006);
+    const QString folder = SetFolder() + u'/';
+    // A source without header.
+    {
+        const std::unique_ptr<Database> source = Database::Open(SetPath(2006));
+        source->Execute(QStringLiteral("Delete From SYSTAB"));
+    }
+    EXPECT_EQ(CreateYearFile(folder, QStringLiteral("2007"), QStringLiteral("kvd"), {"2006"}),
+              QStringLiteral("从年度文件“%1”拷贝信息失败！").arg(SetPath(2006)));
+    // A module whose default rows fail.
+    app.Module(3)->defaultRowStatements = {QStringLiteral("Insert Into MISSING(x) Values(1)")};
+    EXPECT_EQ(CreateYearFile(folder, QStringLiteral("2010"), QStringLiteral("kvd"), {}),
+              QStringLiteral("创建年度文件“") + folder + QStringLiteral("2010.kvd” 失败！"));
+    EXPECT_EQ(QDir(SetFolder()).entryList(QDir::Files), QStringList{"2006.kvd"});
+
+    // An existing file of that name is refused and stays as it was.
+    QFile other(SetPath(2011));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("keep");
+    other.close();
+    EXPECT_EQ(CreateYearFile(folder, QStringLiteral("2011"), QStringLiteral("kvd"), {}),
+              QStringLiteral("创建年度文件“") + folder + QStringLiteral("2011.kvd” 失败！"));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("keep"));
+    EXPECT_TRUE(LogRows().empty());
+}
+
+TEST_F(NewYearFileDlgTest, NewIsEnabledOnlyForAnUnlistedYearFrom1990) {
+    ShowActive(&dialog);
+    const struct {
+        const char* typed;
+        const char* shown;
+        bool enabled;
+    } cases[] = {{"199", "199", false},  {"1989", "1989", false}, {"2007", "2007", false},
+                 {"20a8", "208", false}, {"1990", "1990", true},  {"2008", "2008", true},
+                 {"20089", "2008", true}};
+    for (const auto& c : cases) {
+        Edit(1105)->clear();
+        TypeInto(&dialog, 1105, QString::fromLatin1(c.typed));
+        EXPECT_EQ(Edit(1105)->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Control(&dialog, 1)->isEnabled(), c.enabled) << c.typed;
+    }
+}
+
+TEST_F(NewYearFileDlgTest, BadFolderTextsAreRefusedAndMissingLevelsCreated) {
+    const QString deep = app.Folder() + QStringLiteral("/一/二/三");
+    EXPECT_EQ(PrepareYearFolder(deep), deep + u'/');
+    EXPECT_TRUE(QDir(deep).exists());
+    EXPECT_EQ(PrepareYearFolder(QStringLiteral("\\") + app.Folder().mid(1)), app.Folder() + u'/');
+    for (const QString& bad : {QStringLiteral("账套"), app.Folder() + QStringLiteral("//b"),
+                               app.Folder() + QStringLiteral("/a?b"), QString()})
+        EXPECT_EQ(PrepareYearFolder(bad), QString()) << bad.toStdString();
+
+    ShowActive(&dialog);
+    Edit(1155)->setText(QStringLiteral("相对/路径"));
+    Create(QStringLiteral("2008"));
+    EXPECT_EQ(messages.Texts().last(), QStringLiteral("账套文件夹名无效！"));
+    EXPECT_EQ(dialog.GetFolder(), QString());
+}
+
+TEST_F(NewYearFileDlgTest, DeletingAYearAsksFirstAndNeverTakesTheOpenFile) {
+    MakeYearFile(app, YearPath(2006), 2006);
+    ShowActive(&dialog);
+    auto* list = qobject_cast<QListWidget*>(Control(&dialog, 1157));
+    const auto pressDelete = [&](const QString& year, int answer) {
+        list->setCurrentItem(list->findItems(year, Qt::MatchExactly).first());
+        if (answer) messages.Answer(answer);
+        QTest::keyClick(list, Qt::Key_Delete);
+    };
+
+    pressDelete(QStringLiteral("2006"), IDNO);
+    EXPECT_TRUE(QFile::exists(YearPath(2006)));
+    EXPECT_EQ(messages.Texts().last(),
+              YearPath(2006) + QStringLiteral("\n真的要删除此年度数据文件吗？"));
+    pressDelete(QStringLiteral("2006"), IDYES);
+    EXPECT_FALSE(QFile::exists(YearPath(2006)));
+    EXPECT_EQ(Listed(), QStringList{"2007"});
+
+    messages.Clear();
+    pressDelete(QStringLiteral("2007"), 0);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{
+                  QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(YearPath(2007))});
+    EXPECT_TRUE(QFile::exists(YearPath(2007)));
+    EXPECT_EQ(Listed(), QStringList{"2007"});
+}
+
+TEST_F(NewYearFileDlgTest, AdjacentYearFiles) {
+    MakeYearFile(app, YearPath(2006), 2006);
+    EXPECT_EQ(app.GetSession().GetAdjacentYearFilePath(true), YearPath(2006));
+    EXPECT_EQ(app.GetSession().GetAdjacentYearFilePath(false), QString());
+}
+
+}  // namespace

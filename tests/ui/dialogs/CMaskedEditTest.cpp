@@ -1,0 +1,134 @@
+// The masked edit's guard: keystrokes, input-method text, paste and program changes, with
+// lengths in GBK bytes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "tests/support/DialogDriving.h"
+#include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/CMaskedTextEdit.h"
+#include "ui/dialogs/ControlId.h"
+
+namespace {
+
+class MaskedEdit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&host);
+        edit = ui::WithId(new CMaskedEdit(&host), 1000);
+        lines = ui::WithId(new CMaskedTextEdit(&host), 1001);
+        layout->addWidget(edit);
+        layout->addWidget(lines);
+        ShowActive(&host);
+        edit->setFocus();
+    }
+    // Text that arrives from an input method, committed at the cursor.
+    static void Commit(QWidget* target, const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(target, &event);
+    }
+    static void Paste(QWidget* target, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    }
+    QWidget host;
+    CMaskedEdit* edit = nullptr;
+    CMaskedTextEdit* lines = nullptr;
+};
+
+TEST_F(MaskedEdit, DatabaseTextsRefuseQuotesBarsAndBrackets) {
+    edit->SetFilter(QStringLiteral("MDBSTRING"), 40);
+    EXPECT_EQ(edit->GetFilter(), QStringLiteral("STRING NOT |[]'"));
+    QTest::keyClicks(edit, QStringLiteral("a'b|c[d]e"));
+    EXPECT_EQ(edit->text(), QStringLiteral("abcde"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("abcd"));
+}
+
+TEST_F(MaskedEdit, LengthLimitsCountGbkBytes) {
+    edit->SetFilter(QStringLiteral("MDBSTRING"), 40);
+    const QString nineteen = QStringLiteral("会计凭证会计凭证会计凭证会计凭证会计凭");  // 38 bytes
+    edit->setText(nineteen);
+    QTest::keyClicks(edit, QStringLiteral("x"));  // byte 39
+    Commit(edit, QStringLiteral("证"));           // bytes 40 and 41: refused
+    EXPECT_EQ(edit->text(), nineteen + QStringLiteral("x"));
+    QTest::keyClicks(edit, QStringLiteral("y"));  // byte 40
+    QTest::keyClicks(edit, QStringLiteral("z"));  // byte 41: refused
+    EXPECT_EQ(edit->text(), nineteen + QStringLiteral("xy"));
+
+    edit->selectAll();  // typing over a selection is measured without it
+    Commit(edit, QStringLiteral("凭证"));
+    EXPECT_EQ(edit->text(), QStringLiteral("凭证"));
+}
+
+TEST_F(MaskedEdit, InputMethodTextIsCheckedLikeKeystrokes) {
+    edit->SetFilter(QStringLiteral("MDBSTRING"), 40);
+    Commit(edit, QStringLiteral("银行"));
+    Commit(edit, QStringLiteral("存'款"));
+    Commit(edit, QStringLiteral("😀"));  // GBK cannot hold it
+    EXPECT_EQ(edit->text(), QStringLiteral("银行"));
+    Commit(edit, QStringLiteral("存款"));
+    EXPECT_EQ(edit->text(), QStringLiteral("银行存款"));
+}
+
+TEST_F(MaskedEdit, APasteThatBreaksTheFilterRestoresThePreviousText) {
+    edit->SetFilter(QStringLiteral("MDBSTRING"), 10);
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    Paste(edit, QStringLiteral("x'y"));
+    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+    Paste(edit, QStringLiteral("现金日记"));  // 11 bytes in all
+    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+    Paste(edit, QStringLiteral("现金"));
+    EXPECT_EQ(edit->text(), QStringLiteral("abc现金"));
+
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc现金"));
+}
+
+TEST_F(MaskedEdit, ProgramChangesAreCheckedAgainstTheLastValidText) {
+    edit->SetFilter(QStringLiteral("STRING DIGIT"), 3);
+    edit->setText(QStringLiteral("12a"));  // nothing valid yet: the field empties
+    EXPECT_EQ(edit->text(), QString());
+    edit->setText(QStringLiteral("123"));
+    edit->setText(QStringLiteral("1234"));
+    EXPECT_EQ(edit->text(), QStringLiteral("123"));
+    EXPECT_EQ(edit->GetLastValidText(), QStringLiteral("123"));
+}
+
+TEST_F(MaskedEdit, NumbersTakeDigitsWithinTheirLimits) {
+    edit->SetFilter(QStringLiteral("NUMBER"), 5, 2);
+    QTest::keyClicks(edit, QStringLiteral("12a.345"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12.34"));
+    edit->clear();
+    edit->SetFilter(QStringLiteral("NUMBER 0"), 5, 2);
+    QTest::keyClicks(edit, QStringLiteral("-7"));
+    EXPECT_EQ(edit->text(), QStringLiteral("7"));
+}
+
+TEST_F(MaskedEdit, MultiLineFieldsCheckChangesOnceTheyHaveSeveralLines) {
+    lines->SetFilter(QStringLiteral("MDBSTRING"), 20);
+    lines->setFocus();
+    QTest::keyClicks(lines, QStringLiteral("a'b"));
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("ab"));
+    QTest::keyClick(lines, Qt::Key_Return);
+    QTest::keyClicks(lines, QStringLiteral("c|d"));
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("ab\ncd"));
+    Commit(lines, QStringLiteral("[x]"));
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("ab\ncd"));
+    Paste(lines, QStringLiteral("一二三四五六七八九十"));  // past 20 bytes
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("ab\ncd"));
+}
+
+TEST_F(MaskedEdit, WithoutAFilterEverythingPasses) {
+    QTest::keyClicks(edit, QStringLiteral("a'|[]"));
+    Commit(edit, QStringLiteral("😀"));
+    EXPECT_EQ(edit->text(), QStringLiteral("a'|[]😀"));
+}
+
+}  // namespace

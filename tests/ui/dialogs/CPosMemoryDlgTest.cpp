@@ -1,0 +1,123 @@
+// Dialogs that reopen where they were closed, and the window side of the rectangle memory.
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QTest>
+
+#include "tests/support/DialogDriving.h"
+#include "tests/ui/dialogs/SampleDialog.h"
+#include "platform/app/Message.h"
+#include "ui/dialogs/CPosMemoryDlg.h"
+#include "ui/dialogs/WindowPlacement.h"
+
+namespace {
+
+class CPosMemoryDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main.setGeometry(0, 0, 1000, 800);
+        main.show();
+    }
+    QMainWindow main;
+    CRectMemory& memory = ui::WindowRectMemory();
+};
+
+QRect Remembered(const CRectMemory& memory, int key) {
+    QRect rect;
+    return memory.Find(key, rect) >= 0 ? rect : QRect();
+}
+
+TEST_F(CPosMemoryDlgTest, ReopensAtTheRememberedCornerKeepingItsNewSize) {
+    QRect closedAt;
+    {
+        SamplePosDlg dialog(8001);
+        ShowActive(&dialog);
+        dialog.move(100, 50);
+        dialog.resize(300, 200);
+        closedAt = dialog.frameGeometry();
+        ClickButton(&dialog, 1);
+        ASSERT_EQ(dialog.result(), platform::app::IDOK);
+    }
+    EXPECT_EQ(closedAt.topLeft(), QPoint(100, 50));
+    EXPECT_EQ(Remembered(memory, 8001), closedAt);
+
+    SamplePosDlg again(8001);
+    again.resize(320, 240);
+    ShowActive(&again);
+    EXPECT_EQ(again.frameGeometry().topLeft(), QPoint(100, 50));
+    EXPECT_EQ(again.size(), QSize(320, 240));
+}
+
+TEST_F(CPosMemoryDlgTest, ACornerOutsideTheMainWindowFallsBackToHalfItsSize) {
+    main.setGeometry(10, 20, 800, 600);
+    memory.Remember(8002, QRect(5000, 5000, 300, 200));
+    SamplePosDlg dialog(8002);
+    ShowActive(&dialog);
+    const QRect mainRect = main.frameGeometry();  // the main window's rectangle with its frame
+    EXPECT_EQ(dialog.frameGeometry().topLeft(),
+              QPoint(mainRect.width() / 2, mainRect.height() / 2));
+}
+
+TEST_F(CPosMemoryDlgTest, CancelRemembersOnlyWhenAllowedAndRefusedOkNever) {
+    memory.Remember(8003, QRect(100, 50, 300, 200));
+    {
+        SamplePosDlg keep(8003);
+        keep.SetRememberOnCancel(false);
+        ShowActive(&keep);
+        keep.move(200, 80);
+        ClickButton(&keep, 2);
+    }
+    EXPECT_EQ(Remembered(memory, 8003).topLeft(), QPoint(100, 50));
+    {
+        SamplePosDlg refused(8003);
+        refused.valid = false;
+        ShowActive(&refused);
+        refused.move(250, 90);
+        ClickButton(&refused, 1);
+        EXPECT_TRUE(refused.isVisible());
+    }
+    EXPECT_EQ(Remembered(memory, 8003).topLeft(), QPoint(100, 50));
+    {
+        SamplePosDlg store(8003);
+        ShowActive(&store);
+        store.move(200, 80);
+        QTest::keyClick(&store, Qt::Key_Escape);
+    }
+    EXPECT_EQ(Remembered(memory, 8003).topLeft(), QPoint(200, 80));
+}
+
+TEST_F(CPosMemoryDlgTest, PlacementModeAppliesOnlyWithoutARememberedRectangle) {
+    SamplePosDlg placed(8004);
+    placed.SetPlaceMode(CRectMemory::kBottomRightInside);
+    ShowActive(&placed);
+    const QRect mainRect = ui::ScreenRectOf(&main);
+    const QRect dialogRect = ui::ScreenRectOf(&placed);
+    const CRectMemory::Metrics metrics = ui::PlacementMetrics(&placed, &main);
+    EXPECT_EQ(dialogRect.x() + dialogRect.width(),
+              mainRect.x() + mainRect.width() - metrics.dialogFrameWidth);
+    EXPECT_EQ(dialogRect.y() + dialogRect.height(),
+              mainRect.y() + mainRect.height() - metrics.dialogFrameHeight);
+
+    memory.Remember(8005, QRect(30, 40, 10, 10));
+    SamplePosDlg remembered(8005);
+    remembered.SetPlaceMode(CRectMemory::kBottomRightInside);
+    ShowActive(&remembered);
+    EXPECT_EQ(remembered.frameGeometry().topLeft(), QPoint(30, 40));
+}
+
+TEST(WindowPlacement, PlaceWindowNeedsAWindowAndAReference) {
+    CRectMemory memory;
+    QWidget lone;
+    lone.move(70, 60);
+    EXPECT_FALSE(ui::PlaceWindow(memory, 1, nullptr, 0, false));
+    EXPECT_TRUE(ui::PlaceWindow(memory, 1, &lone, 0, false));  // mode 0 stays in place
+    EXPECT_EQ(lone.pos(), QPoint(70, 60));
+    EXPECT_FALSE(ui::PlaceWindow(memory, 1, &lone, 10, true));  // no parent, no reference
+    EXPECT_FALSE(ui::MoveToRemembered(memory, 1, &lone));
+
+    ui::RememberWindow(memory, 1, &lone);
+    ui::RememberWindow(memory, 1, &lone);
+    EXPECT_EQ(memory.GetCount(), 1);
+}
+
+}  // namespace

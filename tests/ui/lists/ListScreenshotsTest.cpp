@@ -1,0 +1,102 @@
+// Renders the lists, trees and find dialogs of the toolkit offscreen into <build>/screenshots,
+// as the dialog screenshots do, so that a person can look at what users see.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include "tests/support/DialogDriving.h"
+#include "tests/ui/lists/SampleCatalog.h"
+#include "tests/ui/lists/SampleLists.h"
+#include "tests/support/Screenshots.h"
+#include "platform/db/Database.h"
+#include "ui/lists/CFindTextDlg.h"
+#include "ui/lists/CListFindDlg.h"
+#include "ui/lists/CQvTreeCtrl.h"
+#include "ui/lists/ListControl.h"
+
+namespace {
+
+void Save(QWidget* window, const QString& name) {
+    EXPECT_FALSE(SaveScreenshot(window, name).isEmpty()) << name.toStdString();
+}
+
+const QList<QStringList> kVoucherKinds = {
+    {QStringLiteral("01"), QStringLiteral("收款凭证"), QStringLiteral("借方必有：1001,1002")},
+    {QStringLiteral("02"), QStringLiteral("付款凭证"), QStringLiteral("贷方必有：1001,1002")},
+    {QStringLiteral("03"), QStringLiteral("转账凭证"), QStringLiteral("借贷必无：1001,1002")},
+    {QStringLiteral("04"), QStringLiteral("记账凭证"), QString()},
+};
+
+TEST(ListScreenshots, ListStylesAndMenu) {
+    ListHostDlg host(QStringLiteral("凭证类别"));
+    host.list->Fill(kVoucherKinds);
+    host.list->AddExtendedStyle(ui::ListControl::kGridLines | ui::ListControl::kFullRowSelect |
+                                ui::ListControl::kCheckBoxes);
+    host.list->SetItemCheck(1, true);
+    ShowActive(&host);
+    host.list->SelectItemByText(QStringLiteral("02"));
+    Save(&host, QStringLiteral("list_report_view"));
+    host.list->SetViewStyle(ui::ListControl::kIconView);
+    Save(&host, QStringLiteral("list_icon_view"));
+    host.list->SetViewStyle(ui::ListControl::kListView);
+    Save(&host, QStringLiteral("list_list_view"));
+
+    QMenu* menu = host.list->PrepareContextMenu(QPoint());
+    menu->adjustSize();
+    Save(menu, QStringLiteral("300_list_context_menu"));
+}
+
+TEST(ListScreenshots, ListFindDialog) {
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("凭证类别"));
+    CListFindDlg dialog(1, &owner);
+    ShowActive(&dialog);
+    TypeInto(&dialog, 1000, QStringLiteral("转账"));
+    Save(&dialog, QStringLiteral("803_list_find"));
+}
+
+TEST(ListScreenshots, FindAndReplaceDialog) {
+    class View : public CFindTextTarget {
+    public:
+        QString GetSelectedCellText() const override { return QStringLiteral("应收账款"); }
+        platform::db::Database* GetFindDatabase() const override { return nullptr; }
+    } view;
+    CFindTextDlg find(view, true);
+    ShowActive(&find);
+    Save(&find, QStringLiteral("851_find"));
+    CFindTextDlg replace(view, false);
+    ShowActive(&replace);
+    Save(&replace, QStringLiteral("851_replace"));
+}
+
+TEST(ListScreenshots, CatalogueBrowser) {
+    CatalogFixture catalog;
+    CatalogFixture::AddAccounts(*catalog.db, {"1001", "1002", "1002-1", "1002-2", "1122", "2202"});
+    AccountBrowser browser(catalog.db.get(), 1, nullptr);
+    ShowActive(&browser);
+    Save(&browser, QStringLiteral("catalogue_browser"));
+    QMenu* menu = browser.GetList().PrepareContextMenu(QPoint());
+    menu->adjustSize();
+    Save(menu, QStringLiteral("300_catalogue_list_menu"));
+}
+
+TEST(ListScreenshots, Tree) {
+    CQvTreeCtrl tree;
+    tree.InitTree();
+    QTreeWidgetItem* reports = tree.InsertItem(QStringLiteral("报表"));
+    QTreeWidgetItem* monthly = tree.InsertItem(QStringLiteral("月报"), -1, -1, reports);
+    tree.InsertItem(QStringLiteral("资产负债表"), -1, -1, monthly);
+    tree.InsertItem(QStringLiteral("利润表"), -1, -1, monthly);
+    tree.InsertItem(QStringLiteral("年报"), -1, -1, reports);
+    tree.expandAll();
+    tree.resize(260, 180);
+    ShowActive(&tree);
+    tree.SelectItem(monthly);
+    Save(&tree, QStringLiteral("tree"));
+    QMenu* menu = tree.PrepareContextMenu();
+    menu->adjustSize();
+    Save(menu, QStringLiteral("302_tree_context_menu"));
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// CMaskedEdit: the edit field of nearly every dialog (codes, names, amounts, dates, paths). It
+// carries a filter text of the typed-input check ("MDBSTRING", "STRING DIGIT", "NUMBER 1 13",
+// "CLASSNOSTRING", "STRING NOT ...", ...) with its two limits and refuses any keystroke, input
+// method text, paste or program change that would make its text break the filter: a refused
+// keystroke is dropped, a refused change sets the field back to its last valid text, silently.
+// F12 opens the calculator on the field's number and writes the result back when the field may
+// be written.
+//
+//   auto* name = ui::WithId(new CMaskedEdit(this), 1001);
+//   name->SetFilter("MDBSTRING", 40, -1);   // at most 40 GBK bytes, no ' | [ ]
+
+#include <QLineEdit>
+
+#include "ui/dialogs/MaskedInputGuard.h"
+
+class CMaskedEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit CMaskedEdit(QWidget* parent = nullptr);
+
+    void SetFilter(const QString& filter, int firstLimit = -1, int secondLimit = -1);
+    const QString& GetFilter() const { return m_guard.Filter(); }
+    // The last text of the field that passed the filter.
+    const QString& GetLastValidText() const { return m_guard.LastValidText(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    void CheckChange(const QString& text);
+    void OpenCalculator();
+    // The part of the text that typed or committed text replaces.
+    void ReplacedRange(int& start, int& length, int inputMethodOffset = 0,
+                       int inputMethodLength = 0) const;
+
+    ui::MaskedInputGuard m_guard;
+    bool m_reverting = false;
+};

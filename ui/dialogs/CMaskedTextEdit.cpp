@@ -1,0 +1,72 @@
+#include "ui/dialogs/CMaskedTextEdit.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "ui/dialogs/CCalculatorDlg.h"
+
+CMaskedTextEdit::CMaskedTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(this, &QPlainTextEdit::textChanged, this, &CMaskedTextEdit::CheckChange);
+}
+
+void CMaskedTextEdit::SetFilter(const QString& filter, int firstLimit, int secondLimit) {
+    m_guard.SetFilter(filter, firstLimit, secondLimit);
+}
+
+bool CMaskedTextEdit::AllowsInput(const QString& typed, int inputMethodOffset,
+                                  int inputMethodLength) const {
+    if (document()->blockCount() > 1) return true;  // only single lines are checked per key
+    const QTextCursor cursor = textCursor();
+    int start = cursor.selectionStart();
+    int length = cursor.selectionEnd() - start;
+    if (length == 0) {
+        start += inputMethodOffset;
+        length = inputMethodLength;
+    }
+    return m_guard.AllowsTyping(toPlainText(), start, length, typed);
+}
+
+void CMaskedTextEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+        OpenCalculator();
+        return;
+    }
+    if (!event->text().isEmpty() && !AllowsInput(event->text())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CMaskedTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    if (!commit.isEmpty() &&
+        !AllowsInput(commit, event->replacementStart(), event->replacementLength())) {
+        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&withoutCommit);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void CMaskedTextEdit::CheckChange() {
+    if (m_reverting) return;
+    const QString changed = toPlainText();
+    if (m_guard.AcceptChange(changed)) return;
+    m_reverting = true;
+    const int position = textCursor().position();
+    setPlainText(m_guard.LastValidText());
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(qMin(position, int(toPlainText().size())));
+    setTextCursor(cursor);
+    m_reverting = false;
+}
+
+void CMaskedTextEdit::OpenCalculator() {
+    const bool maySend = !isReadOnly() && isEnabled() && isVisible();
+    QString result;
+    if (CCalculatorDlg::RunForField(toPlainText(), maySend, result)) setPlainText(result);
+}

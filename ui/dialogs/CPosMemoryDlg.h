@@ -1,0 +1,29 @@
+#pragma once
+// CPosMemoryDlg: a dialog that reopens where the same dialog template was last closed. The
+// rectangle is remembered under the template id in the application's window-rectangle memory
+// (ui::WindowRectMemory) when the dialog closes with OK, and with Cancel unless the subclass
+// clears m_bRememberOnCancel; only its top-left corner is used, the dialog keeps its own size.
+// A remembered corner outside the main window (a changed screen, say) is not trusted: the dialog
+// then opens at half the main window's width and height.
+
+#include "ui/dialogs/CQvDlg.h"
+
+class CPosMemoryDlg : public CQvDlg {
+    Q_OBJECT
+
+public:
+    explicit CPosMemoryDlg(unsigned templateId, QWidget* parent = nullptr,
+                           unsigned iconId = ui::kProgramIconId);
+
+    void OnOK() override;
+    void OnCancel() override;
+
+protected:
+    bool OnInitDialog() override;
+
+    // 0: the remembered rectangle only; 10 or 11: a placement relative to the main window for a
+    // dialog without a remembered rectangle (the remembered one still wins).
+    int m_nPlaceMode = 0;
+    // Whether Cancel also stores the rectangle.
+    bool m_bRememberOnCancel = true;
+};

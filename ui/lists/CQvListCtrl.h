@@ -1,0 +1,62 @@
+#pragma once
+// CQvListCtrl: the base of every list in the system's dialogs. The owning dialog creates it
+// (ui::WithId for its control id), calls InitList in its OnInitDialog, then InsertColumns,
+// AddExtendedStyle and AppendRow to fill it:
+//
+//   m_list.InitList();
+//   m_list.InsertColumns({"代码", "名称"}, {80, 160});
+//   m_list.AddExtendedStyle(0x21);                  // grid lines, full-row selection
+//   for (...) m_list.AppendRow({code, name}, 0);
+//
+// Besides what CQvListBase gives (hooks, menu 300, find, clipboard rows), the list turns keys
+// into the shared commands while they are enabled (Ctrl+N new, Ctrl+O open, Ctrl+M modify,
+// Delete, Shift+Delete and Ctrl+X cut, Ctrl+C and Ctrl+Home copy, Ctrl+V and Shift+Home paste,
+// Ctrl+A, Ctrl+R, Ctrl+F, F3, Ctrl+P, Left and Right for up and down a level, F12 the
+// calculator), and typed letters find the next row whose pinyin initials hold them. A double
+// click opens (OnOpen); Enter belongs to the dialog.
+
+#include "ui/lists/CQvListBase.h"
+#include "ui/lists/ListControl.h"
+
+class CQvListCtrl : public ui::ListControl, public CQvListBase {
+    Q_OBJECT
+
+public:
+    explicit CQvListCtrl(QWidget* parent = nullptr);
+    ~CQvListCtrl() override;
+
+    // Takes the clipboard format and the settings database from the hooks, loads menu 300, lets
+    // CustomizeContextMenu change it and loads the row icons.
+    void InitList();
+
+    // Sends a command to the list as its menu and keys do.
+    bool SendCommand(int id) { return OnListCommand(id); }
+
+    // --- Hooks besides those of CQvListBase --------------------------------------------------
+    virtual void OnPaste();
+    // Every row selected and focused.
+    virtual void OnSelectAll();
+    virtual void OnUp();
+    virtual void OnDown();
+    virtual void OnPrint();
+    virtual void OnPageSetup();
+    // The application's printer setup.
+    virtual void OnPrintSetup();
+
+    bool OnListCommand(int id) override;
+    // The settings database and the print title, else the dialog holding the list (its template
+    // id and caption) when that is a CQvDlg.
+    bool GetPrintIdentity(int& printId, QString& title) override;
+
+protected:
+    // An open hook for lists whose open confirms their dialog: presses the dialog's OK.
+    void OnOpenParentOK();
+    void OnCalculator();
+
+    bool OnListKeyDown(QKeyEvent& event) override;
+
+private:
+    // The command of a shortcut key, 0 for none; `consumed` tells whether the key stops here.
+    int CommandOfKey(const QKeyEvent& event, bool& consumed) const;
+    void TypeSearchLetter(QChar letter);
+};

@@ -1,0 +1,128 @@
+#include "ui/print/CListViewPageSetupDlg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/app/Message.h"
+#include "platform/db/Database.h"
+#include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/IntegerField.h"
+#include "ui/print/PageSetupControls.h"
+#include "ui/print/PaperSizes.h"
+
+namespace {
+
+// The smallest screen width and height a printed page may stand for, pixels.
+constexpr int kSmallestScreen = 50;
+
+}  // namespace
+
+CListViewPageSetupDlg::CListViewPageSetupDlg(QWidget* parent) : CQvDlg(kTemplateId, parent) {
+    setWindowTitle(QStringLiteral("列表视图打印页面设置"));
+
+    auto* title = ui::WithId(new CMaskedEdit(this), kTitleEdit);
+    title->SetFilter(QStringLiteral("MDBSTRING"), 200, -1);
+    auto* titleFont =
+        ui::WithId(new QPushButton(QStringLiteral("&B.标题字体"), this), kTitleFontButton);
+    auto* bodyFont =
+        ui::WithId(new QPushButton(QStringLiteral("&W.正文字体"), this), kBodyFontButton);
+
+    auto* margins = ui::NewMarginBox(this, kFirstMarginEdit,
+                                     [](QWidget* group) { return new QLineEdit(group); });
+
+    auto* screen = new QGroupBox(QStringLiteral("屏幕尺寸"), this);
+    auto* screenGrid = new QGridLayout(screen);
+    screenGrid->addWidget(new QLabel(QStringLiteral("宽度："), screen), 0, 0);
+    screenGrid->addWidget(ui::WithId(new QLineEdit(screen), kScreenWidthEdit), 0, 1);
+    screenGrid->addWidget(new QLabel(QStringLiteral("高度："), screen), 0, 2);
+    screenGrid->addWidget(ui::WithId(new QLineEdit(screen), kScreenHeightEdit), 0, 3);
+
+    auto* paper = ui::NewPaperBox(this, kPaperBox, kPortraitRadio, kLandscapeRadio, m_paperBox);
+    m_paperBox->setCompleter(nullptr);  // a typed size is taken as typed, never completed
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("标题："), this), 0, 0);
+    grid->addWidget(title, 0, 1);
+    auto* fontButtons = new QHBoxLayout;
+    fontButtons->addWidget(titleFont);
+    fontButtons->addWidget(bodyFont);
+    fontButtons->addStretch();
+    grid->addLayout(fontButtons, 1, 0, 1, 2);
+    grid->addWidget(margins, 2, 0, 1, 2);
+    grid->addWidget(paper, 3, 0, 1, 2);
+    grid->addWidget(screen, 4, 0, 1, 2);
+    grid->addLayout(ui::NewConfirmButtons(this), 5, 0, 1, 2);
+
+    connect(titleFont, &QPushButton::clicked, this,
+            [this] { ChooseFont(ListViewPrintInfo::kTitleFont); });
+    connect(bodyFont, &QPushButton::clicked, this,
+            [this] { ChooseFont(ListViewPrintInfo::kBodyFont); });
+}
+
+bool CListViewPageSetupDlg::OnInitDialog() {
+    CQvDlg::OnInitDialog();
+    m_paperText = ui::LoadPageSetup(m_info, m_database, m_paperBox);
+    for (int i = 0; i < 4; ++i) m_numberTexts[i] = QString::number(m_info.margins[i]);
+    m_numberTexts[4] = QString::number(m_info.screenWidth);
+    m_numberTexts[5] = QString::number(m_info.screenHeight);
+    UpdateData(false);
+    return true;
+}
+
+void CListViewPageSetupDlg::DoDataExchange(bool save) {
+    ExchangeText(save, kTitleEdit, m_info.title);
+    for (int i = 0; i < kNumberCount; ++i)
+        ExchangeText(save, kFirstMarginEdit + i, m_numberTexts[i]);
+    ExchangeText(save, kPaperBox, m_paperText);
+    int portrait = m_info.orientation == 1 ? 0 : 1;
+    int landscape = 1 - portrait;
+    ExchangeCheck(save, kPortraitRadio, portrait);
+    ExchangeCheck(save, kLandscapeRadio, landscape);
+    if (save) m_info.orientation = landscape ? 1 : 0;
+}
+
+bool CListViewPageSetupDlg::Refuse(const QString& text, int focusId) {
+    platform::app::Message(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
+    if (QWidget* control = GetDlgItem(focusId)) control->setFocus();
+    return false;
+}
+
+bool CListViewPageSetupDlg::ValidateData() {
+    int numbers[kNumberCount] = {};
+    for (int i = 0; i < kNumberCount; ++i) {
+        if (!ui::ReadIntegerField(m_numberTexts[i], numbers[i]))
+            return Refuse(QStringLiteral("请键入一个整数。"), kFirstMarginEdit + i);
+    }
+    int width = 0;
+    int length = 0;
+    if (!ParsePaperText(m_paperText, width, length))
+        return Refuse(QStringLiteral("未录入有效的纸张宽度！"), kPaperBox);
+    const int* margins = numbers;
+    using Info = ListViewPrintInfo;
+    if (width < kSmallestPaper || length < kSmallestPaper)
+        return Refuse(QStringLiteral("纸张太小！"), kPaperBox);
+    if (width < margins[Info::kLeft] + margins[Info::kRight])
+        return Refuse(QStringLiteral("纸张宽度无法与纸边距匹配！"), kFirstMarginEdit + Info::kLeft);
+    if (length < margins[Info::kTop] + margins[Info::kBottom])
+        return Refuse(QStringLiteral("纸张长度无法与纸边距匹配！"), kFirstMarginEdit + Info::kTop);
+    if (numbers[4] < kSmallestScreen || numbers[5] < kSmallestScreen)
+        return Refuse(QStringLiteral("屏幕尺寸太小！"), kScreenWidthEdit);
+
+    for (int i = 0; i < 4; ++i) m_info.margins[i] = margins[i];
+    m_info.paperWidth = width;
+    m_info.paperLength = length;
+    m_info.screenWidth = numbers[4];
+    m_info.screenHeight = numbers[5];
+    // A refusal leaves the stored settings as they were; the user may try again or cancel.
+    return ui::SavePageSetup(m_info, m_database);
+}
+
+void CListViewPageSetupDlg::ChooseFont(int font) {
+    if (font < 0 || font >= ListViewPrintInfo::kFontCount) return;
+    ui::ChooseFontStyle(this, m_info.fonts[font], m_info.colours[font]);
+}
