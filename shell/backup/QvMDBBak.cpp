@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <cerrno>
 
 #include "core/files/FileReplace.h"
 #include "platform/app/Message.h"
@@ -36,6 +37,14 @@ private:
 void FileError(const QString& prompt) {
     platform::app::Message(prompt, QString(), platform::app::MB_OK,
                            platform::app::MB_ICONEXCLAMATION);
+}
+
+// The prompt of a failed write: the full disk has its own. A file that outgrows what its file
+// system can hold is the same for the user: there is no room for it on that medium.
+QString SavePrompt(const QSaveFile& file) {
+    const bool full = file.error() == QFileDevice::ResourceError ||
+                      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG);
+    return full ? QStringLiteral("目的磁盘驱动器已满。") : QStringLiteral("保存文档失败。");
 }
 
 QString BackupTimeText() {
@@ -75,6 +84,7 @@ bool CQvMDBBak::SaveToFile(const QString& path) {
         FileError(QStringLiteral("无效的文件名。"));
         return false;
     }
+    errno = 0;  // what SavePrompt finds then comes from this save
     try {
         platform::io::ArchiveWriter archive(file);
         if (!WriteArchive(archive)) {
@@ -82,10 +92,10 @@ bool CQvMDBBak::SaveToFile(const QString& path) {
             return false;
         }
     } catch (const platform::io::ArchiveException&) {
+        // cancelWriting sets an error of its own: the cause is read before.
+        const QString prompt = SavePrompt(file);
         file.cancelWriting();
-        FileError(file.error() == QFileDevice::ResourceError
-                      ? QStringLiteral("目的磁盘驱动器已满。")
-                      : QStringLiteral("保存文档失败。"));
+        FileError(prompt);
         return false;
     } catch (const platform::db::DbException&) {
         file.cancelWriting();
@@ -93,9 +103,7 @@ bool CQvMDBBak::SaveToFile(const QString& path) {
         return false;
     }
     if (!file.commit()) {
-        FileError(file.error() == QFileDevice::ResourceError
-                      ? QStringLiteral("目的磁盘驱动器已满。")
-                      : QStringLiteral("保存文档失败。"));
+        FileError(SavePrompt(file));
         return false;
     }
     SyncFolderToDisk(path);
