@@ -3,17 +3,17 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "core/text/IntegerText.h"
 #include "core/data/ParamRow.h"
+#include "core/text/IntegerText.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "shell/app/SystemApp.h"
 #include "shell/relations/RelationCheckDlg.h"
 #include "shell/relations/RelationTopicDlg.h"
 #include "shell/relations/RelationTopics.h"
-#include "shell/app/SystemApp.h"
-#include "ui/lists/Clipboard.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/Clipboard.h"
 #include "ui/lists/ListMenus.h"
 
 using platform::app::IDOK;
@@ -63,6 +63,7 @@ void CRelationTopicListCtrl::CustomizeContextMenu(QMenu& menu) {
 bool CRelationTopicListCtrl::IsCommandSupported(int id) {
     switch (id) {
         case ui::ID_LIST_NEW:
+        case ui::ID_EDIT_PASTE:  // pasting adds topics as 新增 does
             return HasRight(QStringLiteral("0004"));
         case ui::ID_LIST_OPEN:
             return HasRight(QStringLiteral("0003"));
@@ -137,6 +138,7 @@ void CRelationTopicListCtrl::OnCopy() {
 }
 
 void CRelationTopicListCtrl::OnPaste() {
+    if (!HasRight(QStringLiteral("0004"))) return;
     QString text;
     if (!GetTextFromClipboard(text, this, kClipboardFormat)) return;
     const QList<std::pair<QString, QString>> topics = ParseRelationTopicsText(text);
