@@ -49,9 +49,10 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
         sqlite3_exec(db, "PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master", nullptr,
                      nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        const int code = sqlite3_extended_errcode(db);  // tells a damaged file from a busy one
         sqlite3_free(error);
         sqlite3_close_v2(db);
-        throw DbException(message + QStringLiteral(": ") + name);
+        throw DbException(message + QStringLiteral(": ") + name, QString(), code);
     }
     return std::unique_ptr<Database>(new Database(db, name));
 }

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/system/MessageSink.h"
 #include "core/data/ParamRow.h"
+#include "core/system/MessageSink.h"
 #include "core/text/ScanInt.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
@@ -69,10 +69,10 @@ CSystemApp::CSystemApp() {
     CPrintStyle::SetDefaultsHook([](int templateNo, const QString& printKey, CPrintStyle& style) {
         if (theApp) theApp->GetDefaultPrintStyle(templateNo, printKey, style);
     });
-    ui::SetSpecialPrintFormsHook([](int mode, int form, CLongArray& numbers, CTextArray& names,
-                                    Database& database) {
-        if (theApp) theApp->GetSpecialPrintForms(mode, form, numbers, names, database);
-    });
+    ui::SetSpecialPrintFormsHook(
+        [](int mode, int form, CLongArray& numbers, CTextArray& names, Database& database) {
+            if (theApp) theApp->GetSpecialPrintForms(mode, form, numbers, names, database);
+        });
     // Printouts print on the application's printer settings.
     InstallApplicationPrintHost(true);
 }
@@ -90,6 +90,7 @@ bool CSystemApp::InitInstance(const QStringList& arguments) {
     // Nothing here stands for OLE, the control container or the 3-D controls; the shell file
     // types are installed with the program.
     ShowSplash(true);
+    m_startupFailed = true;
     if (!OpenParamDatabase(GetParamDatabasePath())) {
         ShowSplash(false);
         return false;
@@ -105,6 +106,7 @@ bool CSystemApp::InitInstance(const QStringList& arguments) {
         ShowSplash(false);
         return false;
     }
+    m_startupFailed = false;
     if (m_mainFrame) m_mainFrame->ShowMaximized();
     ShowSplash(false);
     if (!OpenDataFile(file)) return false;
