@@ -6,20 +6,20 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/text/DateHelpers.h"
-#include "core/files/FileTools.h"
 #include "core/data/QvDbset.h"
 #include "core/data/TableCopy.h"
+#include "core/files/FileTools.h"
+#include "core/text/DateHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/FileNamePattern.h"
 #include "platform/io/Paths.h"
-#include "shell/months/BusinessMonths.h"
 #include "shell/app/DataFileSession.h"
-#include "shell/log/LogEntry.h"
-#include "shell/operators/OperatorRecord.h"
 #include "shell/app/SystemApp.h"
+#include "shell/log/LogEntry.h"
+#include "shell/months/BusinessMonths.h"
+#include "shell/operators/OperatorRecord.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -155,7 +155,9 @@ QString CreateYearFile(const QString& folder, const QString& year, const QString
     if (!app || QFileInfo::exists(path)) return creationFailed;
     // The file is built under a name of its own and takes the year's name only when complete.
     const QString building = path + QStringLiteral(".new");
+    // What a creation that was killed left under these names.
     QFile::remove(building);
+    QFile::remove(building + QStringLiteral("-journal"));
     const QString sourceYear = ChooseSourceYear(existingYears, year);
     QString failure;
     try {
