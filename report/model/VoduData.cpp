@@ -1,5 +1,6 @@
 #include "report/model/VoduData.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "core/text/TextBlock.h"
@@ -18,7 +19,7 @@ void SizeList(QList<T>& list, qsizetype size, const T& value) {
 }
 
 const QString& UnchangedCell() {
-    static const QString text(QChar(CVoduContent::kUnchangedCell));
+    static const QString text{QChar(CVoduContent::kUnchangedCell)};
     return text;
 }
 
@@ -49,6 +50,14 @@ QString CVoduData::GetLayer(const QString& cellText, int layer) {
     }
     const qsizetype end = cellText.indexOf(QChar(kLayerSeparator), start);
     return cellText.mid(start, end < 0 ? -1 : end - start);
+}
+
+QString CVoduData::SetLayer(const QString& cellText, int layer, const QString& value) {
+    QStringList layers = cellText.split(QChar(kLayerSeparator));
+    if (layer < 0) return cellText;
+    while (layers.size() <= layer) layers.append(QString());
+    layers[layer] = value;
+    return layers.join(QChar(kLayerSeparator));
 }
 
 QString CVoduData::PasteBlockText(const QString& block, int column, int row) {

@@ -129,6 +129,8 @@ public:
 
     // Layer 0 to 3 of a cell text; a missing layer is empty.
     static QString GetLayer(const QString& cellText, int layer);
+    // The cell text with one layer replaced, separators added for missing layers before it.
+    static QString SetLayer(const QString& cellText, int layer, const QString& value);
 
     // Puts a block text (TAB between cells, a line feed after every row, 0x03 for an unchanged
     // cell) into the cells from (column, row) on, skipping what lies outside the report, and
