@@ -18,6 +18,8 @@ bool Contains(const QString& message, const char* text) {
 DbError ClassifyMessage(const QString& message) {
     if (StartsWith(message, "no such table")) return DbError::NoSuchTable;
     if (StartsWith(message, "no such column")) return DbError::NoSuchColumn;
+    // A function refused by an authorizer.
+    if (StartsWith(message, "not authorized")) return DbError::NotAllowed;
     static const char* const kSyntax[] = {"syntax error",
                                           "incomplete input",
                                           "unrecognized token",

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlTokens.h"
 
 namespace platform::db {
 namespace {
@@ -40,6 +41,13 @@ SqlConfinement::SqlConfinement(Database& database) : database_(database) {
 
 SqlConfinement::~SqlConfinement() {
     if (database_.IsOpen()) sqlite3_set_authorizer(database_.Handle(), nullptr, nullptr);
+}
+
+void SqlConfinement::Check(const QString& sql) {
+    const SqlTokens tokens(sql);
+    if (!tokens.IsWord(0, "vacuum")) return;
+    refused_ = QStringLiteral("VACUUM");
+    throw DbException(QString::fromUtf8(sqlite3_errstr(SQLITE_AUTH)), sql, SQLITE_AUTH);
 }
 
 int SqlConfinement::Authorize(void* self, int action, const char* a, const char* b, const char*,

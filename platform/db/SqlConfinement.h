@@ -10,12 +10,15 @@
 // - end or open transactions behind the caller's back: BEGIN, COMMIT, ROLLBACK, SAVEPOINT,
 //   RELEASE; the caller runs the statement inside its own transaction.
 // The refusal arrives as the DbException of the statement (kind NotAllowed, the engine's
-// "not authorized"); Refused() names what was refused.
+// "not authorized"); Refused() names what was refused. VACUUM is the one statement the engine
+// lets through its preparation and refuses only while it runs (inside a transaction with a
+// message of its own): Check() refuses it beforehand in the same way.
 //
 //   database.BeginTrans();
 //   {
 //       SqlConfinement confined(database);
-//       database.Execute(typedSql);   // throws for "ATTACH 'x.kvd' AS x"
+//       confined.Check(typedSql);      // throws for "VACUUM"
+//       database.Execute(typedSql);    // throws for "ATTACH 'x.kvd' AS x"
 //   }
 //   database.CommitTrans();
 //
@@ -34,6 +37,9 @@ public:
     ~SqlConfinement();
     SqlConfinement(const SqlConfinement&) = delete;
     SqlConfinement& operator=(const SqlConfinement&) = delete;
+
+    // Throws the refusal for a statement that the engine would only refuse while it runs.
+    void Check(const QString& sql);
 
     // What the last refused statement tried ("ATTACH", "PRAGMA journal_mode=OFF"); empty when
     // nothing was refused.

@@ -128,6 +128,7 @@ void CSqlMaintenanceDlg::ShowRows() {
     try {
         platform::db::SqlConfinement confined(*m_database);
         try {
+            confined.Check(m_sql);
             m_rows->Open(*m_database, m_sql);
         } catch (const DbException&) {
             refused = confined.Refused();
@@ -150,6 +151,7 @@ void CSqlMaintenanceDlg::ExecuteInTransaction() {
         {
             platform::db::SqlConfinement confined(*m_database);
             try {
+                confined.Check(m_sql);
                 m_database->Execute(m_sql, platform::db::Database::FailOnError);
             } catch (const DbException&) {
                 refused = confined.Refused();
