@@ -144,7 +144,8 @@ void NameIndexes(SqlTokens& t, SchemaLookup& schema) {
 }
 
 void DoubleQuotedTexts(SqlTokens& t) {
-    // Table definitions are the layer's own statements, where double quotes still name.
+    // In table definitions double quotes still name tables and columns: the layer writes the
+    // names of the columns it adds that way.
     if (IsDefinition(t)) return;
     for (int i = 0; i < t.Count(); ++i)
         if (t.Type(i) == TokenType::QuotedName) t.MakeText(i);
