@@ -124,7 +124,7 @@ public:
 
     // Sizes every cell and grid array, the widths and the heights to nRowNum and nColNum; new
     // entries take the values of a new cell (no text, white, left and centred, two decimals,
-    // thin grey lines, 5 mm high and 20 mm wide).
+    // thin grey lines, 7 mm high and 30 mm wide).
     void SizeArrays();
 
     // Layer 0 to 3 of a cell text; a missing layer is empty.

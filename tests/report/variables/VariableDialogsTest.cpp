@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
+#include "ui/lists/ListMenus.h"
 
 namespace {
 
@@ -156,6 +158,12 @@ TEST_F(VariablesDlgTest, ShowsTheSetAndEnablesButtonsBySelection) {
     EXPECT_TRUE(Enabled(CVariablesDlg::kDeleteButton));
     EXPECT_FALSE(List().IsCommandEnabled(ui::ID_LIST_MODIFY));
     EXPECT_FALSE(List().IsCommandEnabled(ui::ID_EDIT_CUT));
+    // "取默认值" takes the place of Cut in the context menu.
+    ASSERT_NE(List().GetContextMenu(), nullptr);
+    EXPECT_EQ(ui::FindMenuCommand(*List().GetContextMenu(), ui::ID_EDIT_CUT), nullptr);
+    const QAction* defaults = ui::FindMenuCommand(*List().GetContextMenu(), 43204);
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(defaults->text(), "取默认值");
     SaveScreenshot(dialog.get(), QStringLiteral("report-variables-820"));
 }
 
