@@ -5,14 +5,14 @@
 #include "core/text/Pinyin.h"
 #include "platform/app/Message.h"
 #include "platform/io/Gbk.h"
+#include "ui/dialogs/ProgramIcon.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/CListFindDlg.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ClipboardRows.h"
-#include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/print/ListPrintSource.h"
 #include "ui/print/ListPrinting.h"
-#include "ui/dialogs/ProgramIcon.h"
 
 using namespace ui;
 
@@ -130,11 +130,7 @@ void CQvListBase::OnCopy() {
 }
 
 void CQvListBase::OnInvertSelection() {
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        const bool select = !m_list.IsItemSelected(row);
-        m_list.SetItemSelected(row, select);
-        m_list.SetItemFocused(row, select);
-    }
+    m_list.InvertItemSelection();
 }
 
 bool CQvListBase::OnListCommand(int id) {
@@ -223,12 +219,7 @@ void CQvListBase::InsertColumns(const QStringList& names, const QList<int>& widt
 
 int CQvListBase::AppendRow(const QStringList& texts, int image) {
     if (texts.isEmpty()) return -1;
-    const int row = m_list.InsertItem(m_list.GetItemCount(), texts[0], image >= 0 ? image : -1);
-    if (row < 0) return -1;
-    for (int column = 1; column < texts.size(); ++column) {
-        m_list.SetItemText(row, column, texts[column]);
-    }
-    return row;
+    return m_list.InsertItem(m_list.GetItemCount(), texts, image >= 0 ? image : -1);
 }
 
 void CQvListBase::AddExtendedStyle(unsigned bits) {
@@ -278,15 +269,11 @@ int CQvListBase::SelectItemsByTexts(const QStringList& texts) {
 }
 
 void CQvListBase::SelectAllRows() {
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        m_list.SetItemSelected(row, true);
-        m_list.SetItemFocused(row, true);
-    }
+    m_list.SelectAllItems();
 }
 
 void CQvListBase::ClearSelection() {
-    for (int row : m_list.GetSelectedRows()) m_list.SetItemSelected(row, false);
-    m_list.SetItemFocused(m_list.GetFocusedItem(), false);
+    m_list.DeselectAllItems();
 }
 
 void CQvListBase::Find() {
