@@ -2,7 +2,8 @@
 // voucher browser, the log viewer): 100,000 rows of eight columns (codes, Chinese names, dates,
 // voucher numbers, summaries, amounts, operators) appended through the list's own AppendRow, then
 // shown under the offscreen platform until its rows are painted. It prints the time to fill, the
-// time until painted and the memory the rows take (growth of the resident set).
+// time until painted and the memory the rows take (growth of the resident set), then the time of
+// select all and of inverting the selection over all the rows.
 //
 // The other side is Qt's own copying model as well as it can be used: every item built into a
 // QStandardItemModel before a plain QTreeView is given it. Each run is a fresh process, so that
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/CQvListCtrl.h"
 
 namespace {
@@ -116,6 +118,10 @@ struct Figures {
     double wall = 0;   // the same in wall time
     double mib = 0;    // growth of the resident set, MiB
     int rows = 0;
+    double selectAll = 0;  // seconds of processor time to select every row
+    int selected = 0;      // rows selected then
+    double invert = 0;     // seconds to invert a selection of all rows but two
+    int inverted = 0;      // rows selected then
 };
 
 // Shows the widget and runs the event loop until the viewport has been painted.
@@ -140,22 +146,25 @@ Figures RunListControl() {
     list->InitList();
     list->InsertColumns(kColumns, kWidths);
     list->AddExtendedStyle(0x21);
-    if (qEnvironmentVariableIsSet("SHOWNFIRST"))
-        ShowUntilPainted(window, list->ReportView()->viewport());
     for (int i = 0; i < kRows; ++i) list->AppendRow(RowTexts(i));
     figures.fill = CpuSeconds() - start;
     ShowUntilPainted(window, list->ReportView()->viewport());
-    if (qEnvironmentVariableIsSet("SELALL")) {
-        double t = CpuSeconds();
-        list->SendCommand(57642);
-        fprintf(stderr, "selall %.3f\n", CpuSeconds() - t);
-        t = CpuSeconds();
-        fprintf(stderr, "count %d %.3f\n", list->GetSelectedCount(), CpuSeconds() - t);
-    }
     figures.shown = CpuSeconds() - start;
     figures.wall = wall.nsecsElapsed() * 1e-9;
     figures.mib = double(ResidentBytes() - before) / (1024.0 * 1024.0);
     figures.rows = list->GetItemCount();
+
+    // Ctrl+A, then Ctrl+R with two rows deselected by hand: the commands a user gives a long list.
+    double at = CpuSeconds();
+    list->SendCommand(ui::ID_EDIT_SELECT_ALL);
+    figures.selectAll = CpuSeconds() - at;
+    figures.selected = list->GetSelectedCount();
+    list->SetItemSelected(7, false);
+    list->SetItemSelected(kRows / 2, false);
+    at = CpuSeconds();
+    list->SendCommand(ui::ID_LIST_INVERT_SELECTION);
+    figures.invert = CpuSeconds() - at;
+    figures.inverted = list->GetSelectedCount();
     return figures;
 }
 
@@ -165,6 +174,7 @@ Figures RunStandardModel() {
     view.setRootIsDecorated(false);
     view.setUniformRowHeights(true);
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
     const long before = ResidentBytes();
     QElapsedTimer wall;
     wall.start();
@@ -186,6 +196,20 @@ Figures RunStandardModel() {
     figures.wall = wall.nsecsElapsed() * 1e-9;
     figures.mib = double(ResidentBytes() - before) / (1024.0 * 1024.0);
     figures.rows = model->rowCount();
+
+    QItemSelectionModel* selection = view.selectionModel();
+    double at = CpuSeconds();
+    view.selectAll();
+    figures.selectAll = CpuSeconds() - at;
+    figures.selected = int(selection->selectedRows().size());
+    const auto rowCommand = QItemSelectionModel::Deselect | QItemSelectionModel::Rows;
+    selection->select(model->index(7, 0), rowCommand);
+    selection->select(model->index(kRows / 2, 0), rowCommand);
+    at = CpuSeconds();
+    selection->select(QItemSelection(model->index(0, 0), model->index(kRows - 1, 0)),
+                      QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    figures.invert = CpuSeconds() - at;
+    figures.inverted = int(selection->selectedRows().size());
     return figures;
 }
 
@@ -195,8 +219,16 @@ bool RunChild(const QString& program, const char* side, Figures& figures) {
     child.start(program, {QStringLiteral("--run"), QString::fromLatin1(side)});
     if (!child.waitForFinished(600000) || child.exitCode() != 0) return false;
     const QByteArray out = child.readAllStandardOutput();
-    return std::sscanf(out.constData(), "%lf %lf %lf %lf %d", &figures.fill, &figures.shown,
-                       &figures.wall, &figures.mib, &figures.rows) == 5;
+    return std::sscanf(out.constData(), "%lf %lf %lf %lf %d %lf %d %lf %d", &figures.fill,
+                       &figures.shown, &figures.wall, &figures.mib, &figures.rows,
+                       &figures.selectAll, &figures.selected, &figures.invert,
+                       &figures.inverted) == 9;
+}
+
+// Both sides must end with every row there, then every row selected, then the two rows that were
+// deselected before the inversion.
+bool Checked(const Figures& f) {
+    return f.rows == kRows && f.selected == kRows && f.inverted == 2;
 }
 
 double Median(std::vector<double> values) {
@@ -205,15 +237,19 @@ double Median(std::vector<double> values) {
 }
 
 void PrintMedians(const char* what, const std::vector<Figures>& runs) {
-    std::vector<double> fill, shown, wall, mib;
+    std::vector<double> fill, shown, wall, mib, selectAll, invert;
     for (const Figures& f : runs) {
         fill.push_back(f.fill);
         shown.push_back(f.shown);
         wall.push_back(f.wall);
         mib.push_back(f.mib);
+        selectAll.push_back(f.selectAll);
+        invert.push_back(f.invert);
     }
-    std::printf("%-36s fill %6.3f s  until painted %6.3f s (wall %6.3f s)  memory %7.1f MiB\n",
+    std::printf("%-38s fill %6.3f s  until painted %6.3f s (wall %6.3f s)  memory %6.1f MiB\n",
                 what, Median(fill), Median(shown), Median(wall), Median(mib));
+    std::printf("%-38s select all %6.3f s  invert selection %6.3f s\n", "", Median(selectAll),
+                Median(invert));
 }
 
 }  // namespace
@@ -223,7 +259,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--run") == 0) {
         QApplication app(argc, argv);
         const Figures f = std::strcmp(argv[2], "list") == 0 ? RunListControl() : RunStandardModel();
-        std::printf("%.6f %.6f %.6f %.3f %d\n", f.fill, f.shown, f.wall, f.mib, f.rows);
+        std::printf("%.6f %.6f %.6f %.3f %d %.6f %d %.6f %d\n", f.fill, f.shown, f.wall, f.mib,
+                    f.rows, f.selectAll, f.selected, f.invert, f.inverted);
         return 0;
     }
     QCoreApplication app(argc, argv);
@@ -231,12 +268,12 @@ int main(int argc, char** argv) {
     std::vector<Figures> list, standard;
     for (int run = 0; run < kRuns; ++run) {
         Figures f;
-        if (!RunChild(self, "list", f) || f.rows != kRows) {
+        if (!RunChild(self, "list", f) || !Checked(f)) {
             std::fprintf(stderr, "list control run failed\n");
             return 1;
         }
         list.push_back(f);
-        if (!RunChild(self, "standard", f) || f.rows != kRows) {
+        if (!RunChild(self, "standard", f) || !Checked(f)) {
             std::fprintf(stderr, "standard model run failed\n");
             return 1;
         }
