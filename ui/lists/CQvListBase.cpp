@@ -1,5 +1,6 @@
 #include "ui/lists/CQvListBase.h"
 
+#include <QHash>
 #include <QMenu>
 
 #include "core/text/Pinyin.h"
@@ -254,18 +255,19 @@ int CQvListBase::SelectItemByText(const QString& text, bool sorted) {
 }
 
 int CQvListBase::SelectItemsByTexts(const QStringList& texts) {
-    int found = 0;
-    for (const QString& text : texts) {
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            if (m_list.GetItemText(row, 0) != text) continue;
-            m_list.EnsureVisible(row);
-            m_list.SetItemSelected(row, true);
-            m_list.SetItemFocused(row, true);
-            ++found;
-            break;
-        }
+    if (texts.isEmpty()) return 0;
+    // Pasting thousands of rows into a long list must not compare every text with every row.
+    QHash<QString, int> firstRows;
+    for (int row = m_list.GetItemCount() - 1; row >= 0; --row) {
+        firstRows.insert(m_list.GetItemText(row, 0), row);  // an upper row replaces a lower one
     }
-    return found;
+    QList<int> rows;
+    for (const QString& text : texts) {
+        const auto found = firstRows.constFind(text);
+        if (found != firstRows.cend()) rows << *found;
+    }
+    m_list.SelectItems(rows);
+    return int(rows.size());
 }
 
 void CQvListBase::SelectAllRows() {

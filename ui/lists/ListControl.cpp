@@ -260,6 +260,35 @@ void ListControl::SelectAllItems() {
     selection->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
 }
 
+void ListControl::SelectItems(const QList<int>& rows) {
+    QList<int> sorted;
+    int last = -1;
+    for (int row : rows) {
+        if (row < 0 || row >= GetItemCount()) continue;
+        last = row;
+        sorted << row;
+    }
+    if (last < 0) return;
+    if (m_singleSelection) {
+        SetItemSelected(last, true);
+    } else {
+        // One range per run of neighbouring rows: the selection model compares every range
+        // with every other at each change.
+        std::sort(sorted.begin(), sorted.end());
+        QItemSelection chosen;
+        for (qsizetype i = 0; i < sorted.size();) {
+            qsizetype end = i;
+            while (end + 1 < sorted.size() && sorted[end + 1] <= sorted[end] + 1) ++end;
+            chosen.select(m_model->index(sorted[i], 0), m_model->index(sorted[end], 0));
+            i = end + 1;
+        }
+        m_reportView->selectionModel()->select(
+            chosen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    SetItemFocused(last, true);
+    EnsureVisible(last);
+}
+
 void ListControl::InvertItemSelection() {
     const int rows = GetItemCount();
     if (rows == 0) return;

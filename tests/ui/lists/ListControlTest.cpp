@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include "ui/lists/CQvListCtrl.h"
 #include "ui/lists/ListControl.h"
 #include "ui/lists/ListRows.h"
 
@@ -161,6 +162,29 @@ TEST_F(ListControlRows, ASingleSelectionListKeepsOneRow) {
     list.InvertItemSelection();  // row by row, each selected row takes the selection
     EXPECT_EQ(list.GetSelectedRows(), QList<int>{3});
     EXPECT_EQ(list.GetFocusedItem(), 3);
+}
+
+TEST_F(ListControlRows, SelectingSeveralRowsKeepsTheOthersAndFocusesTheLastGiven) {
+    Fill(10);
+    list.SetItemSelected(2, true);
+    list.SelectItems({7, 3, 4, 99, -1});
+    EXPECT_EQ(list.GetSelectedRows(), (QList<int>{2, 3, 4, 7}));
+    EXPECT_EQ(list.GetFocusedItem(), 4);
+
+    list.SetSingleSelection(true);
+    list.SelectItems({1, 6});
+    EXPECT_EQ(list.GetSelectedRows(), QList<int>{6});
+    EXPECT_EQ(list.GetFocusedItem(), 6);
+}
+
+TEST(ListBaseTexts, EachTextSelectsTheFirstRowHoldingIt) {
+    CQvListCtrl list;
+    list.InsertColumns({QStringLiteral("代码")}, {80});
+    for (const char* code : {"A", "B", "A", "C"}) list.AppendRow({QString::fromLatin1(code)});
+    EXPECT_EQ(list.SelectItemsByTexts({"A", "C", "X", "A"}), 3);
+    EXPECT_EQ(list.GetSelectedRows(), (QList<int>{0, 3}));
+    EXPECT_EQ(list.GetFocusedItem(), 0);  // the row of the last text found
+    EXPECT_EQ(list.SelectItemsByTexts({}), 0);
 }
 
 TEST_F(ListControlRows, ColumnsInsertedAmongFilledRowsShiftTheirCells) {
