@@ -107,11 +107,11 @@ public:
     // focuses the last of them (no row when the focused row lost its selection after it);
     // DeselectAllItems leaves no row selected and none focused.
     void SelectAllItems();
+    void InvertItemSelection();
+    void DeselectAllItems();
     // Selects the rows as SetItemSelected would one by one (others keep their state; in a
     // single-selection list the last row alone), then focuses the last and scrolls it into view.
     void SelectItems(const QList<int>& rows);
-    void InvertItemSelection();
-    void DeselectAllItems();
     // Scrolls the row into view.
     void EnsureVisible(int row);
 
