@@ -5,12 +5,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/shell/login/LoginFixture.h"
 #include "platform/app/Message.h"
 #include "shell/login/LoginDlg.h"
 #include "shell/login/YearFileList.h"
+#include "tests/shell/login/LoginFixture.h"
+#include "tests/support/DialogDriving.h"
 
 using namespace platform::app;
 
@@ -156,6 +157,39 @@ TEST_F(LoginDlgTest, APasswordMustMatchUnlessTheSameOperatorLogsInAgain) {
     EXPECT_EQ(dialog->GetSession().GetOpenMode(), 1);
     EXPECT_EQ(dialog->GetSession().GetRootFolder(), Root());
     EXPECT_EQ(dialog->GetSession().GetDatabase(), nullptr);
+}
+
+TEST_F(LoginDlgTest, EnterFromThePasswordReachesOpenAndTheNextEnterLogsIn) {
+    const QString path =
+        MakeFile(QStringLiteral("1甲公司/2007.kvd"), 2007, QStringLiteral("1甲公司"));
+    SetPassword(path, QStringLiteral("101"), QStringLiteral("abc1"));
+    Open(QStringLiteral("101"), path);
+    TypeInto(dialog.get(), CLoginDlg::kPasswordEdit, QStringLiteral("abc1"));
+    PressEnter(dialog.get());
+    EXPECT_EQ(dialog->focusWidget(), Control(dialog.get(), IDOK));
+    EXPECT_TRUE(dialog->isVisible());
+    PressEnter(dialog.get());
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_EQ(dialog->GetSession().GetFilePath(), path);
+}
+
+TEST_F(LoginDlgTest, ALongUnitNameShowsWholeOrInItsTooltipAndTheRootLooksReadOnly) {
+    const QString unit = QStringLiteral("测试科技有限公司北京分公司第一分部");
+    MakeFile(QStringLiteral("长名/2007.kvd"), 2007, unit);
+    Open();
+    ASSERT_EQ(FileColumn(0), QStringList{unit});
+    QTreeView* view = Files()->ReportView();
+    const QModelIndex cell = view->model()->index(0, 0);
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), unit);
+    EXPECT_EQ(view->model()->index(0, 2).data(Qt::ToolTipRole).toString(),
+              Root() + "长名/2007.kvd");
+    EXPECT_GE(view->columnWidth(0), 130);
+
+    auto* root = qobject_cast<QLineEdit*>(Control(dialog.get(), CLoginDlg::kRootFolderEdit));
+    EXPECT_TRUE(root->isReadOnly());
+    EXPECT_EQ(root->palette().color(QPalette::Base), root->palette().color(QPalette::Window));
 }
 
 TEST_F(LoginDlgTest, WithoutAFileOrAnOperatorTheDialogSaysWhatIsMissing) {
