@@ -17,6 +17,7 @@
 
 #include "shell/backup/BackupRestoreDlg.h"
 #include "shell/backup/QvMDBBak.h"
+#include "shell/login/LoginDlg.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/months/BusinessMonthDlg.h"
 #include "shell/operators/OperatorEditDlg.h"
@@ -98,6 +99,13 @@ TEST_F(AdminScreenshots, MainWindowAfterTheLogin) {
     frame->SelectModule(0);
     Shoot(frame, QStringLiteral("admin-main-window"));
     frame->close();
+}
+
+TEST_F(AdminScreenshots, LoginWithALongUnitName) {
+    MakeYearFile(app, YearPath(2006), 2006);
+    CLoginDlg dialog(QStringLiteral("101"), YearPath(2007), app.Folder() + u'/');
+    Show(&dialog);
+    Shoot(&dialog, QStringLiteral("admin-login"));
 }
 
 TEST_F(AdminScreenshots, OperatorsAndRights) {
