@@ -15,7 +15,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/BackupMedium.h"
+#include "platform/io/ChooserFolder.h"
 #include "platform/io/Clock.h"
+#include "platform/io/Paths.h"
 #include "shell/app/SystemApp.h"
 #include "shell/backup/BackupTexts.h"
 #include "shell/backup/CommonFileBox.h"
@@ -244,5 +246,8 @@ void CBackupRestoreDlg::OnSelectBackup() {
 
 void CBackupRestoreDlg::OnFileBox() {
     CCommonFileBox box(this);
+    // It looks through the folder the dialog is about, not the program's current directory.
+    const QString folder = platform::io::NormalizePath(m_folder);
+    box.setDirectory(QFileInfo(folder).isDir() ? folder : platform::io::ChooserFolder());
     box.exec();
 }

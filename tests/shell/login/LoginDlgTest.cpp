@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
@@ -190,6 +191,30 @@ TEST_F(LoginDlgTest, ALongUnitNameShowsWholeOrInItsTooltipAndTheRootLooksReadOnl
     auto* root = qobject_cast<QLineEdit*>(Control(dialog.get(), CLoginDlg::kRootFolderEdit));
     EXPECT_TRUE(root->isReadOnly());
     EXPECT_EQ(root->palette().color(QPalette::Base), root->palette().color(QPalette::Window));
+}
+
+TEST_F(LoginDlgTest, AFirstAccountSetIsMadeFromAPlainNameUnderTheRootShown) {
+    QDir().mkpath(Root());
+    Open();
+    QString startFolder;
+    messages.Answer(IDYES).Answer(IDOK);
+    WithModalDialog([&] { ClickButton(dialog.get(), CLoginDlg::kNewButton); },
+                    [&](QWidget* newYear) {
+                        auto* folder = qobject_cast<QLineEdit*>(Control(newYear, 1155));
+                        startFolder = folder->text();
+                        folder->setText(QStringLiteral("测试公司"));
+                        TypeInto(newYear, 1105, QStringLiteral("2026"));
+                        ClickButton(newYear, IDOK);
+                        ClickButton(newYear, IDCANCEL);
+                    });
+    EXPECT_EQ(startFolder, Root());
+    const QString folder = Root() + QStringLiteral("测试公司/");
+    ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.Texts()[0],
+              QStringLiteral("真的要在：\n%1\n位置下建立2026年的数据文件吗？").arg(folder));
+    EXPECT_EQ(FileColumn(2), QStringList{folder + QStringLiteral("2026.kvd")});
+    EXPECT_EQ(Current(CLoginDlg::kYearBox), QStringLiteral("2026"));
+    EXPECT_EQ(Current(CLoginDlg::kOperatorBox), QStringLiteral("101 管理员"));
 }
 
 TEST_F(LoginDlgTest, WithoutAFileOrAnOperatorTheDialogSaysWhatIsMissing) {
