@@ -79,6 +79,8 @@ void ListControl::SetViewStyle(int style) {
         default:
             break;
     }
+    // Under a large icon a long label wraps instead of being cut after a few characters.
+    m_iconView->setWordWrap(m_viewStyle == kIconView);
     // Both modes of the list view reset these.
     m_iconView->setMovement(QListView::Static);
     m_iconView->setWrapping(true);
