@@ -100,7 +100,7 @@ void CFormDataType::OpenSelected(int openMode, bool propertiesOnly) {
     int flag = 0;
     FormEntryInfo entry;
     CQvDocTemplate* formTemplate = GetFormAt(m_pTemplateList->GetFirstSelected(), flag, entry);
-    if (!formTemplate || !entry.bValid) return;
+    if (!formTemplate || !entry.bValid || !HasRight(entry.sRightCode)) return;
     if (openMode == 0 && entry.nKind != 0) return;
     if (formTemplate->OpenForm(entry, openMode, true, propertiesOnly)) HideModuleBar();
 }
