@@ -94,9 +94,15 @@ TEST_F(FormChildFrmTest, TheMenuBarIsTheFormMenuAroundTheModulesPopupsBuiltOnce)
 
 TEST_F(FormChildFrmTest, ScreenshotOfAFormFrame) {
     FormScript::Get().rows = {{"期初余额"}, {"提现"}};
-    CFormChildFrm* frame = OpenVoucher(0);
+    Module().list.selected = {0};
+    Module().OpenSelectedForm();
+    ASSERT_EQ(app.GetQvMainFrm()->GetChildFrames().size(), 1u);
+    auto* frame = dynamic_cast<CFormChildFrm*>(app.GetQvMainFrm()->GetChildFrames().front());
     ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(app.IsTemplateBoxVisible());
     QTRY_VERIFY(frame->isVisible());
+    // The maximised frame takes the place the module bar left.
+    QTRY_VERIFY(frame->GetToolBar()->mapTo(app.GetQvMainFrm(), QPoint()).x() < 20);
     EXPECT_FALSE(SaveScreenshot(app.GetQvMainFrm(), QStringLiteral("form-child-frame")).isEmpty());
 }
 

@@ -185,6 +185,15 @@ TEST_F(FormStructureTest, DeleteFormRemovesTheLayoutAndItsPrintStyleOnly) {
         Db().Execute(
             QStringLiteral("Insert Into QVFONT(NFLAG,SFIELDMODE) Values(201,'%1')").arg(form));
     }
+    // A refusal half way keeps every row: the deletion is one transaction.
+    Db().Execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON QVFONT BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_THROW(CFormStructure::DeleteForm(201, 3, &Db()), platform::db::DbException);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From QvFormList Where nForm=3")), 1);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From FIELDWIDTH Where SFIELDMODE='3'")), 1);
+    Db().Execute(QStringLiteral("DROP TRIGGER refuse"));
+
     CFormStructure::DeleteForm(201, 3, &Db());
     for (const char* table : {"QvFormList", "QvFormFormula", "QvFormTopWord", "QvFormHeadNote"}) {
         EXPECT_EQ(
