@@ -17,6 +17,7 @@
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/Messages.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -44,10 +45,6 @@ bool IsOpenFile(const QString& path) {
     if (!app || !app->GetDataFileDatabase()) return false;
     const QString open = QFileInfo(app->GetSession().GetFilePath()).canonicalFilePath();
     return !open.isEmpty() && QFileInfo(path).canonicalFilePath() == open;
-}
-
-void ShowStop(const QString& text) {
-    Message(text, QString(), MB_OK, MB_ICONSTOP);
 }
 
 }  // namespace
@@ -142,12 +139,12 @@ void CNewYearFileDlg::DeleteSelectedYear() {
     // The file the program works in stays: deleting it would pull the data from under the open
     // session.
     if (IsOpenFile(path))
-        return ShowStop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
+        return ui::Stop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
     if (Message(path + QStringLiteral("\n真的要删除此年度数据文件吗？"), QString(),
                 MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES)
         return;
     if (!QFile::remove(path))
-        return ShowStop(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(path));
+        return ui::Stop(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(path));
     delete m_years->takeItem(m_years->row(item));
     CheckYear();
 }
@@ -164,14 +161,14 @@ void CNewYearFileDlg::CreateYear(const QString& year) {
                 QString(), MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES)
         return;
     const QString folder = PrepareYearFolder(m_folder->text());
-    if (folder.isEmpty()) return ShowStop(QStringLiteral("账套文件夹名无效！"));
+    if (folder.isEmpty()) return ui::Stop(QStringLiteral("账套文件夹名无效！"));
     QString failure;
     {
         CWaitPopup wait;
         failure = CreateYearFile(folder, year, Extension(), ListedYears());
     }
     if (!failure.isEmpty()) {
-        ShowStop(failure);
+        ui::Stop(failure);
         m_year->setFocus();
         return;
     }

@@ -18,6 +18,7 @@
 
 #include "platform/app/Message.h"
 #include "ui/dialogs/CCalculatorDlg.h"
+#include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/images/SkinFiles.h"
 
@@ -231,6 +232,16 @@ bool CQvDlg::OnCommand(int id) {
     }
 }
 
+bool CQvDlg::RefuseAt(QWidget* control, const QString& text, int icon, const QString& caption) {
+    platform::app::Message(text, caption, platform::app::MB_OK, icon);
+    if (control) control->setFocus();
+    return false;
+}
+
+bool CQvDlg::RefuseAt(int controlId, const QString& text, int icon, const QString& caption) {
+    return RefuseAt(GetDlgItem(controlId), text, icon, caption);
+}
+
 void CQvDlg::OnCalculator() {
     CCalculatorDlg calculator(false, QString(), nullptr);
     calculator.DoModal();
@@ -288,8 +299,7 @@ bool CQvDlg::ApplyBackgroundPicture(const QString& chosenPath) {
     const bool copied = source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly) &&
                         copy.write(source.readAll()) == source.size() && copy.commit();
     if (!copied) {
-        platform::app::Message(QStringLiteral("拷贝文件失败！"), {}, platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
+        ui::Stop(QStringLiteral("拷贝文件失败！"));
         return false;
     }
     LoadSkin(target, kSkinStretched);

@@ -22,9 +22,10 @@
 #include <QIcon>
 #include <memory>
 
-#include "ui/images/CSkinDib.h"
+#include "platform/app/MessageCodes.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/ProgramIcon.h"
+#include "ui/images/CSkinDib.h"
 
 class QMenu;
 
@@ -104,6 +105,13 @@ protected:
     virtual bool IsContextCommandEnabled(int id);
     // Asks for the picture of the change of background; empty when the user cancels.
     virtual QString ChooseBackgroundPicture(const QString& initialPath);
+
+    // A refusal at a control, for ValidateData: shows the text (the stop icon unless another is
+    // given), puts the focus on the control and gives false, so that the dialog stays open.
+    bool RefuseAt(QWidget* control, const QString& text, int icon = platform::app::MB_ICONSTOP,
+                  const QString& caption = {});
+    bool RefuseAt(int controlId, const QString& text, int icon = platform::app::MB_ICONSTOP,
+                  const QString& caption = {});
 
     // OnOK's first half: pulls the values and asks ValidateData.
     bool PullAndValidate();

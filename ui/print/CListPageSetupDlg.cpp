@@ -111,22 +111,16 @@ void CListPageSetupDlg::DoDataExchange(bool save) {
     }
 }
 
-bool CListPageSetupDlg::Refuse(const QString& text, int focusId, int icon) {
-    platform::app::Message(text, QString(), platform::app::MB_OK, icon);
-    if (QWidget* control = GetDlgItem(focusId)) control->setFocus();
-    return false;
-}
-
 bool CListPageSetupDlg::ValidateData() {
     int numbers[kNumberCount] = {};
     for (int i = 0; i < kNumberCount; ++i) {
         if (!ui::ReadIntegerField(m_numberTexts[i], numbers[i]))
-            return Refuse(QStringLiteral("请键入一个整数。"), kFirstRowHeightEdit + i,
-                          platform::app::MB_ICONEXCLAMATION);
+            return RefuseAt(kFirstRowHeightEdit + i, QStringLiteral("请键入一个整数。"),
+                            platform::app::MB_ICONEXCLAMATION);
     }
     if (numbers[ListPrintInfo::kBody] <= 0)
-        return Refuse(QStringLiteral("正文行高不能为0！"),
-                      kFirstRowHeightEdit + ListPrintInfo::kBody);
+        return RefuseAt(kFirstRowHeightEdit + ListPrintInfo::kBody,
+                        QStringLiteral("正文行高不能为0！"));
     for (int part = 0; part < ListPrintInfo::kPartCount; ++part)
         m_info.rowHeights[part] = numbers[part];
     for (int i = 0; i < 4; ++i) m_info.margins[i] = numbers[ListPrintInfo::kPartCount + i];
@@ -134,18 +128,18 @@ bool CListPageSetupDlg::ValidateData() {
     int width = m_info.paperWidth;
     int length = m_info.paperLength;
     if (!ParsePaperText(m_paperText, width, length))
-        return Refuse(QStringLiteral("未录入有效的纸张宽度！"), kPaperBox);
+        return RefuseAt(kPaperBox, QStringLiteral("未录入有效的纸张宽度！"));
     m_info.paperWidth = width;
     m_info.paperLength = length;
     const int* margins = m_info.margins;
     if (width < kSmallestPaper || length < kSmallestPaper)
-        return Refuse(QStringLiteral("纸张术小！"), kPaperBox);
+        return RefuseAt(kPaperBox, QStringLiteral("纸张术小！"));
     if (width < margins[ListPrintInfo::kLeft] + margins[ListPrintInfo::kRight])
-        return Refuse(QStringLiteral("纸张宽度无法与纸边距匹配！"),
-                      kFirstMarginEdit + ListPrintInfo::kLeft);
+        return RefuseAt(kFirstMarginEdit + ListPrintInfo::kLeft,
+                        QStringLiteral("纸张宽度无法与纸边距匹配！"));
     if (length < margins[ListPrintInfo::kTop] + margins[ListPrintInfo::kBottom])
-        return Refuse(QStringLiteral("纸张长度无法与纸边距匹配！"),
-                      kFirstMarginEdit + ListPrintInfo::kTop);
+        return RefuseAt(kFirstMarginEdit + ListPrintInfo::kTop,
+                        QStringLiteral("纸张长度无法与纸边距匹配！"));
 
     // A refusal leaves the stored settings as they were; the user may try again or cancel.
     return ui::SavePageSetup(m_info, m_database);

@@ -57,9 +57,6 @@ protected:
 private:
     static constexpr int kNumberCount = 8;  // four row heights, four margins
 
-    // Shows the message, puts the focus on the control and answers FALSE.
-    bool Refuse(const QString& text, int focusId, int icon = platform::app::MB_ICONSTOP);
-
     platform::db::Database* m_database = nullptr;
     QString m_paperText;
     QString m_numberTexts[kNumberCount];

@@ -86,32 +86,28 @@ void CListViewPageSetupDlg::DoDataExchange(bool save) {
     if (save) m_info.orientation = landscape ? 1 : 0;
 }
 
-bool CListViewPageSetupDlg::Refuse(const QString& text, int focusId) {
-    platform::app::Message(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
-    if (QWidget* control = GetDlgItem(focusId)) control->setFocus();
-    return false;
-}
-
 bool CListViewPageSetupDlg::ValidateData() {
     int numbers[kNumberCount] = {};
     for (int i = 0; i < kNumberCount; ++i) {
         if (!ui::ReadIntegerField(m_numberTexts[i], numbers[i]))
-            return Refuse(QStringLiteral("请键入一个整数。"), kFirstMarginEdit + i);
+            return RefuseAt(kFirstMarginEdit + i, QStringLiteral("请键入一个整数。"));
     }
     int width = 0;
     int length = 0;
     if (!ParsePaperText(m_paperText, width, length))
-        return Refuse(QStringLiteral("未录入有效的纸张宽度！"), kPaperBox);
+        return RefuseAt(kPaperBox, QStringLiteral("未录入有效的纸张宽度！"));
     const int* margins = numbers;
     using Info = ListViewPrintInfo;
     if (width < kSmallestPaper || length < kSmallestPaper)
-        return Refuse(QStringLiteral("纸张太小！"), kPaperBox);
+        return RefuseAt(kPaperBox, QStringLiteral("纸张太小！"));
     if (width < margins[Info::kLeft] + margins[Info::kRight])
-        return Refuse(QStringLiteral("纸张宽度无法与纸边距匹配！"), kFirstMarginEdit + Info::kLeft);
+        return RefuseAt(kFirstMarginEdit + Info::kLeft,
+                        QStringLiteral("纸张宽度无法与纸边距匹配！"));
     if (length < margins[Info::kTop] + margins[Info::kBottom])
-        return Refuse(QStringLiteral("纸张长度无法与纸边距匹配！"), kFirstMarginEdit + Info::kTop);
+        return RefuseAt(kFirstMarginEdit + Info::kTop,
+                        QStringLiteral("纸张长度无法与纸边距匹配！"));
     if (numbers[4] < kSmallestScreen || numbers[5] < kSmallestScreen)
-        return Refuse(QStringLiteral("屏幕尺寸太小！"), kScreenWidthEdit);
+        return RefuseAt(kScreenWidthEdit, QStringLiteral("屏幕尺寸太小！"));
 
     for (int i = 0; i < 4; ++i) m_info.margins[i] = margins[i];
     m_info.paperWidth = width;

@@ -55,8 +55,6 @@ private:
     // Four margins, then screen width and height.
     static constexpr int kNumberCount = 6;
 
-    bool Refuse(const QString& text, int focusId);
-
     platform::db::Database* m_database = nullptr;
     QString m_paperText;
     QString m_numberTexts[kNumberCount];
