@@ -63,6 +63,7 @@ bool NeedsSolidBackground(QWidget* widget, QPalette::ColorRole& role) {
 CQvDlg::CQvDlg(unsigned templateId, QWidget* parent, unsigned iconId)
     : QDialog(parent), m_templateId(templateId), m_iconId(iconId) {
     m_icon = ui::IconOfResource(iconId);
+    AddStandardCommands();
 }
 
 CQvDlg::~CQvDlg() = default;
@@ -209,27 +210,16 @@ void CQvDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CQvDlg::OnCommand(int id) {
-    switch (id) {
-        case IDOK:
-            OnOK();
-            return true;
-        case IDCANCEL:
-            OnCancel();
-            return true;
-        case ui::ID_ENTER:
-            OnEnter();
-            return true;
-        case ui::ID_CALCULATOR:
-            OnCalculator();
-            return true;
-        case ui::ID_CHANGE_BACKGROUND:
-            OnChangeBackground();
-            return true;
-        case ui::ID_HELP_TOPICS:
-            return true;  // the program has no help file to open
-        default:
-            return false;
-    }
+    return m_commands.Run(id);
+}
+
+void CQvDlg::AddStandardCommands() {
+    m_commands.On(IDOK, [this] { OnOK(); });
+    m_commands.On(IDCANCEL, [this] { OnCancel(); });
+    m_commands.On(ui::ID_ENTER, [this] { OnEnter(); });
+    m_commands.On(ui::ID_CALCULATOR, [] { RunCalculator(); });
+    m_commands.On(ui::ID_CHANGE_BACKGROUND, [this] { OnChangeBackground(); });
+    m_commands.On(ui::ID_HELP_TOPICS, [] {});  // the program has no help file to open
 }
 
 bool CQvDlg::RefuseAt(QWidget* control, const QString& text, int icon, const QString& caption) {
@@ -240,11 +230,6 @@ bool CQvDlg::RefuseAt(QWidget* control, const QString& text, int icon, const QSt
 
 bool CQvDlg::RefuseAt(int controlId, const QString& text, int icon, const QString& caption) {
     return RefuseAt(GetDlgItem(controlId), text, icon, caption);
-}
-
-void CQvDlg::OnCalculator() {
-    CCalculatorDlg calculator(false, QString(), nullptr);
-    calculator.DoModal();
 }
 
 std::unique_ptr<QMenu> CQvDlg::CreateContextMenu() {

@@ -22,6 +22,7 @@
 #include <QIcon>
 #include <memory>
 
+#include "platform/app/CommandTarget.h"
 #include "platform/app/MessageCodes.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/ProgramIcon.h"
@@ -73,8 +74,9 @@ public:
     // IsContextCommandEnabled refuses. Each action carries its command id as data.
     std::unique_ptr<QMenu> CreateContextMenu();
 
-    // Runs a command of the dialog: 1 OK, 2 Cancel, 3 Enter, 43002 calculator, 43022 change of
-    // background, 57670 help. False for an id the dialog does not handle.
+    // Runs a command of the dialog through its command map: 1 OK, 2 Cancel, 3 Enter, 43002
+    // calculator, 43022 change of background, 57670 help, and what a subclass adds to
+    // Commands(). False for an id the dialog does not handle.
     virtual bool OnCommand(int id);
 
     virtual void OnOK();
@@ -113,6 +115,9 @@ protected:
     bool RefuseAt(int controlId, const QString& text, int icon = platform::app::MB_ICONSTOP,
                   const QString& caption = {});
 
+    // The dialog's command map, to which a subclass adds its own command ids.
+    platform::app::CommandMap& Commands() { return m_commands; }
+
     // OnOK's first half: pulls the values and asks ValidateData.
     bool PullAndValidate();
 
@@ -141,7 +146,7 @@ protected:
 
 private:
     void OnEnter();
-    void OnCalculator();
+    void AddStandardCommands();
     void OnChangeBackground();
     void ConnectStandardButtons();
     // A label's mnemonic ("&1.科目名称：") takes the focus to the next control that takes the
@@ -161,4 +166,6 @@ private:
     int m_defaultId = 3;
     bool m_initialized = false;
     bool m_buttonsConnected = false;
+    // OK, Cancel, Enter and the context menu's commands.
+    platform::app::CommandMap m_commands;
 };

@@ -6,10 +6,12 @@
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/CQvDlg.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/ListCommands.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/print/ListPrinting.h"
 
 using namespace ui;
+using platform::app::CommandMap;
 
 namespace {
 
@@ -24,6 +26,15 @@ bool IsAsciiLetter(QChar ch) {
 CQvListCtrl::CQvListCtrl(QWidget* parent)
     : ListControl(parent), CQvListBase(*this, kSearchSecondColumn) {
     m_bTypedSearch = true;
+    CommandMap& commands = ListCommands();
+    AddClipboardCommands(commands, *this);
+    AddToolCommands(commands, [] { RunCalculator(); });
+    commands.On(ID_EDIT_SELECT_ALL, [this] { OnSelectAll(); });
+    commands.On(ID_LIST_UP, [this] { OnUp(); });
+    commands.On(ID_LIST_DOWN, [this] { OnDown(); });
+    commands.On(ID_FILE_PRINT, [this] { OnPrint(); });
+    commands.On(ID_FILE_PAGE_SETUP, [this] { OnPageSetup(); });
+    commands.On(ID_FILE_PRINT_SETUP, [this] { OnPrintSetup(); });
 }
 
 CQvListCtrl::~CQvListCtrl() = default;
@@ -56,45 +67,6 @@ void CQvListCtrl::OnPrintSetup() {
     ShowPrinterSetup(window());
 }
 
-bool CQvListCtrl::OnListCommand(int id) {
-    switch (id) {
-        case ID_EDIT_CUT:
-            OnCut();
-            return true;
-        case ID_EDIT_COPY:
-            OnCopy();
-            return true;
-        case ID_EDIT_PASTE:
-            OnPaste();
-            return true;
-        case ID_EDIT_SELECT_ALL:
-            OnSelectAll();
-            return true;
-        case ID_LIST_UP:
-            OnUp();
-            return true;
-        case ID_LIST_DOWN:
-            OnDown();
-            return true;
-        case ID_FILE_PRINT:
-            OnPrint();
-            return true;
-        case ID_FILE_PAGE_SETUP:
-            OnPageSetup();
-            return true;
-        case ID_FILE_PRINT_SETUP:
-            OnPrintSetup();
-            return true;
-        case ID_CALCULATOR:
-            OnCalculator();
-            return true;
-        case ID_HELP_TOPICS:
-            return true;  // the program has no help file to open
-        default:
-            return CQvListBase::OnListCommand(id);
-    }
-}
-
 bool CQvListCtrl::GetPrintIdentity(int& printId, QString& title) {
     if (CQvListBase::GetPrintIdentity(printId, title)) return true;
     if (m_sSettingsDatabase.isEmpty()) return false;
@@ -107,11 +79,6 @@ bool CQvListCtrl::GetPrintIdentity(int& printId, QString& title) {
 
 void CQvListCtrl::OnOpenParentOK() {
     if (auto* dialog = qobject_cast<CQvDlg*>(window())) dialog->OnOK();
-}
-
-void CQvListCtrl::OnCalculator() {
-    CCalculatorDlg calculator(false, QString(), nullptr);
-    calculator.DoModal();
 }
 
 int CQvListCtrl::CommandOfKey(const QKeyEvent& event, bool& consumed) const {

@@ -10,6 +10,7 @@
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ClipboardRows.h"
+#include "ui/lists/ListCommands.h"
 #include "ui/lists/ListMenus.h"
 
 using namespace ui;
@@ -20,13 +21,15 @@ CQvTreeCtrl::CQvTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(16, 16));
+    AddItemCommands(m_treeCommands, *this);
+    AddClipboardCommands(m_treeCommands, *this);
+    AddToolCommands(m_treeCommands, [this] { OnCalculator(); });
 }
 
 CQvTreeCtrl::~CQvTreeCtrl() = default;
 
 void CQvTreeCtrl::OnCalculator() {
-    CCalculatorDlg calculator(false, QString(), nullptr);
-    calculator.DoModal();
+    RunCalculator();
 }
 
 void CQvTreeCtrl::InitTree() {
@@ -134,36 +137,7 @@ void CQvTreeCtrl::OnCut() {
 void CQvTreeCtrl::OnPaste() {}
 
 bool CQvTreeCtrl::OnTreeCommand(int id) {
-    switch (id) {
-        case ID_LIST_NEW:
-            OnNew();
-            return true;
-        case ID_LIST_OPEN:
-            OnOpen();
-            return true;
-        case ID_LIST_MODIFY:
-            OnModify();
-            return true;
-        case ID_LIST_DELETE:
-            OnDelete();
-            return true;
-        case ID_EDIT_COPY:
-            OnCopy();
-            return true;
-        case ID_EDIT_CUT:
-            OnCut();
-            return true;
-        case ID_EDIT_PASTE:
-            OnPaste();
-            return true;
-        case ID_CALCULATOR:
-            OnCalculator();
-            return true;
-        case ID_HELP_TOPICS:
-            return true;  // the program has no help file to open
-        default:
-            return false;
-    }
+    return m_treeCommands.Run(id);
 }
 
 QTreeWidgetItem* CQvTreeCtrl::InsertItem(const QString& text, int image, int selectedImage,
