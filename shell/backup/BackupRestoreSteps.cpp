@@ -9,12 +9,12 @@
 #include "platform/app/Message.h"
 #include "platform/io/FileAttributes.h"
 #include "platform/io/Paths.h"
+#include "shell/app/SystemApp.h"
 #include "shell/backup/BackupRestoreDlg.h"
 #include "shell/backup/BackupTexts.h"
 #include "shell/backup/DataFileRestore.h"
-#include "shell/log/LogEntry.h"
 #include "shell/backup/QvMDBBak.h"
-#include "shell/app/SystemApp.h"
+#include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
 
@@ -81,11 +81,11 @@ void CBackupRestoreDlg::CopyBackup() {
         copied = CopyFileReplacing(m_unloadPath, target);
     }
     if (!copied) {
-        CLogEntry(0, kBackupOperation, QStringLiteral("数据备份失败。"));
+        WriteLogRow(0, kBackupOperation, QStringLiteral("数据备份失败。"));
         Message(QStringLiteral("拷贝失败！"), QString(), MB_OK, MB_ICONEXCLAMATION);
         return;
     }
-    CLogEntry(0, kBackupOperation, QStringLiteral("成功地进行了数据备份。"));
+    WriteLogRow(0, kBackupOperation, QStringLiteral("成功地进行了数据备份。"));
     m_tipText = CopiedTip();
     m_step = kCopied;
     UpdateData(false);

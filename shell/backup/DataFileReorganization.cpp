@@ -92,7 +92,7 @@ void Report(const Compaction& result, const QString& title, const QString& path,
         return;
     }
     const qint64 after = result.after < result.before ? result.after : result.before;
-    CLogEntry(0, operation, QString());
+    WriteLogRow(0, operation, QString());
     ui::Tell(title + path + QStringLiteral("”\n") +
              QStringLiteral("\t整理前：%1个字节\n\t整理后：%2个字节\n\t压缩了：%3个字节")
                  .arg(result.before)
@@ -103,8 +103,7 @@ void Report(const Compaction& result, const QString& title, const QString& path,
 }  // namespace
 
 bool ReopenDataFile(CDataFileSession& session, const QString& path) {
-    if (session.Open(path, session.GetOperatorNo(), false, session.GetExtension()) != 1)
-        return false;
+    if (!session.Open(path, session.GetOperatorNo(), false, session.GetExtension())) return false;
     session.LoadRights();
     return true;
 }

@@ -16,13 +16,14 @@
 #include "platform/app/Message.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Paths.h"
+#include "shell/app/Rights.h"
+#include "shell/app/SystemApp.h"
 #include "shell/login/AccountSetSearchDlg.h"
 #include "shell/login/FormatLevel.h"
 #include "shell/login/LoginChecks.h"
-#include "shell/yearfiles/NewYearFileDlg.h"
-#include "shell/app/SystemApp.h"
 #include "shell/login/YearFileList.h"
 #include "shell/login/YearFileSearch.h"
+#include "shell/yearfiles/NewYearFileDlg.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
@@ -30,8 +31,6 @@
 using namespace platform::app;
 
 namespace {
-
-const QString kAdministrator = QStringLiteral("101");
 
 QString DataFileExtension() {
     const CSystemApp* app = AfxGetApp();
@@ -221,7 +220,7 @@ void CLoginDlg::LoadOperators() {
     const QString path = SelectedFilePath();
     if (path.isEmpty()) return;
     CDataFileSession candidate;
-    if (candidate.Open(path, kAdministrator, false, DataFileExtension())) {
+    if (candidate.Open(path, kAdministratorNo, false, DataFileExtension())) {
         COperatorArray operators;
         ::LoadOperators(operators, *candidate.GetDatabase(), true);
         for (int i = 0; i < operators.GetSize(); ++i)
@@ -267,7 +266,7 @@ void CLoginDlg::OnNewYearFile() {
     m_rootFolder = WithSlash(platform::io::NormalizePath(dialog.GetFolder()));
     m_filePath = QStringLiteral("%1%2.%3").arg(m_rootFolder, dialog.GetYear(), DataFileExtension());
     m_yearText = dialog.GetYear();
-    m_operatorNo = kAdministrator;
+    m_operatorNo = kAdministratorNo;
     UpdateData(false);
     CWaitPopup wait;
     LoadYears();
@@ -279,7 +278,7 @@ void CLoginDlg::OnSearch() {
     m_rootFolder = WithSlash(platform::io::NormalizePath(search.GetLocation()));
     m_filePath = search.GetResultPath();
     m_yearText = QString::number(platform::io::Today().year());
-    m_operatorNo = kAdministrator;
+    m_operatorNo = kAdministratorNo;
     UpdateData(false);
     CWaitPopup wait;
     LoadYears();

@@ -92,7 +92,7 @@ bool SetBusinessMonthValue(Database& database, int year, CParamItemArray& items,
 
     const QString oldValue = item.CsVal;
     if (!ApplyBusinessMonthChange(database, item.CsN, value, oldValue)) return false;
-    CLogEntry(7, QStringLiteral("修改业务月") + oldValue + QStringLiteral("为：") + value);
+    WriteLogRow(7, QStringLiteral("修改业务月") + oldValue + QStringLiteral("为：") + value);
     item.CsVal = value;
     return true;
 }

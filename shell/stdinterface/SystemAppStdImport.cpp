@@ -16,6 +16,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/io/Gbk.h"
 #include "shell/app/QvDataType.h"
+#include "shell/app/Rights.h"
 #include "shell/app/SystemApp.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/stdinterface/GbkTextFile.h"
@@ -137,7 +138,7 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
 
     // The new file must open as a year data file of this year before it replaces the open one.
     CDataFileSession probe;
-    const bool complete = probe.Open(building, QStringLiteral("101"), false, m_dataFileExtension);
+    const bool complete = probe.Open(building, kAdministratorNo, false, m_dataFileExtension);
     probe.CloseDatabase();
     if (!complete) {
         RemoveBuilding(building);
