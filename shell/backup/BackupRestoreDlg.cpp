@@ -9,16 +9,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/files/FileTools.h"
 #include "core/data/ParamRow.h"
+#include "core/files/FileTools.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Clock.h"
+#include "shell/app/SystemApp.h"
 #include "shell/backup/BackupTexts.h"
 #include "shell/backup/CommonFileBox.h"
 #include "shell/backup/QvMDBBak.h"
-#include "shell/app/SystemApp.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"

@@ -11,10 +11,10 @@
 #include "core/text/TextArray.h"
 #include "platform/app/Message.h"
 #include "shell/app/DialogButtons.h"
-#include "shell/operators/OperatorListCtrl.h"
 #include "shell/app/QvDataType.h"
-#include "shell/operators/RightListCtrl.h"
 #include "shell/app/SystemApp.h"
+#include "shell/operators/OperatorListCtrl.h"
+#include "shell/operators/RightListCtrl.h"
 
 COperatorRightsDlg::COperatorRightsDlg(platform::db::Database& database, QWidget* parent)
     : CQvDlg(kTemplateId, parent), m_database(database) {

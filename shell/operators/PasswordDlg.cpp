@@ -6,8 +6,8 @@
 
 #include "platform/app/Message.h"
 #include "shell/app/DialogButtons.h"
-#include "shell/operators/OperatorChanges.h"
 #include "shell/app/SystemApp.h"
+#include "shell/operators/OperatorChanges.h"
 #include "ui/dialogs/CMaskedEdit.h"
 
 using platform::app::IDCANCEL;

@@ -4,14 +4,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/text/IntegerText.h"
 #include "core/data/ParamRow.h"
+#include "core/text/IntegerText.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/DialogButtons.h"
-#include "shell/relations/RelationTopics.h"
 #include "shell/app/SystemApp.h"
+#include "shell/relations/RelationTopics.h"
 #include "ui/dialogs/CMaskedEdit.h"
 
 using platform::app::MB_ICONSTOP;

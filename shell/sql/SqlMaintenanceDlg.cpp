@@ -12,9 +12,9 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlTokens.h"
-#include "shell/stdinterface/GbkTextFile.h"
-#include "shell/sql/SqlRowsModel.h"
 #include "shell/app/SystemApp.h"
+#include "shell/sql/SqlRowsModel.h"
+#include "shell/stdinterface/GbkTextFile.h"
 #include "ui/dialogs/CWaitPopup.h"
 
 using platform::app::IDYES;

@@ -5,11 +5,11 @@
 #include <QDir>
 
 #include "platform/app/Message.h"
+#include "shell/app/QvDataType.h"
+#include "shell/app/SystemApp.h"
 #include "shell/months/BusinessMonths.h"
 #include "shell/stdinterface/GbkTextFile.h"
-#include "shell/app/QvDataType.h"
 #include "shell/stdinterface/StdInterfaceText.h"
-#include "shell/app/SystemApp.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CWaitPopup.h"
 

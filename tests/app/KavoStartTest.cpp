@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "tests/app/SysCsTabShape.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "tests/app/SysCsTabShape.h"
 
 namespace {
 

@@ -14,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/support/Screenshots.h"
 #include "ledger/ZwDataType.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
@@ -24,11 +22,13 @@
 #include "report/BbDataType.h"
 #include "shell/app/AccountsApp.h"
 #include "shell/login/LoginDlg.h"
-#include "shell/yearfiles/NewYearFileDlg.h"
+#include "shell/login/YearFileList.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
-#include "shell/login/YearFileList.h"
+#include "shell/yearfiles/NewYearFileDlg.h"
 #include "single/XmDataType.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
 
 using namespace platform::app;
 

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/frames/CQvButton.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/frames/CQvButton.h"
 
 namespace {
 

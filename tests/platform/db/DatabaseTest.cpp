@@ -3,11 +3,11 @@
 #include <QFile>
 #include <cmath>
 
-#include "tests/platform/db/TempDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
+#include "tests/platform/db/TempDatabase.h"
 
 using namespace platform::db;
 

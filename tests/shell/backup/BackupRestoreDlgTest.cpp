@@ -9,13 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "tests/shell/backup/BackupFixture.h"
-#include "tests/support/DialogDriving.h"
 #include "core/data/ParamRow.h"
 #include "shell/backup/BackupRestoreDlg.h"
 #include "shell/backup/CommonFileBox.h"
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
+#include "tests/shell/backup/BackupFixture.h"
+#include "tests/support/DialogDriving.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/shell/login/LoginFixture.h"
 #include "platform/app/Message.h"
 #include "shell/login/LoginDlg.h"
 #include "shell/login/YearFileList.h"
+#include "tests/shell/login/LoginFixture.h"
+#include "tests/support/DialogDriving.h"
 
 using namespace platform::app;
 

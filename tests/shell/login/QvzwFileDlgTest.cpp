@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/shell/login/LoginFixture.h"
 #include "platform/app/Message.h"
 #include "shell/login/QvzwFileDlg.h"
+#include "tests/shell/login/LoginFixture.h"
+#include "tests/support/DialogDriving.h"
 
 using namespace platform::app;
 

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "shell/operators/PasswordDlg.h"
 #include "tests/shell/support/AdminFixture.h"
 #include "tests/support/DialogDriving.h"
-#include "shell/operators/PasswordDlg.h"
 
 namespace {
 

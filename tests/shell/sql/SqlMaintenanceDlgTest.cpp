@@ -10,12 +10,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/shell/support/AdminFixture.h"
-#include "tests/support/DialogDriving.h"
 #include "platform/app/Message.h"
 #include "platform/io/Gbk.h"
 #include "shell/sql/SqlMaintenanceDlg.h"
 #include "shell/sql/SqlRowsModel.h"
+#include "tests/shell/support/AdminFixture.h"
+#include "tests/support/DialogDriving.h"
 
 namespace {
 

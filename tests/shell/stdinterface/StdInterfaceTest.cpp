@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "tests/shell/support/ShellTestApp.h"
 #include "core/data/SingleQueries.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
@@ -16,6 +15,7 @@
 #include "platform/io/Gbk.h"
 #include "shell/stdinterface/GbkTextFile.h"
 #include "shell/stdinterface/StdInterfaceText.h"
+#include "tests/shell/support/ShellTestApp.h"
 
 using platform::app::IDNO;
 using platform::app::IDYES;

@@ -7,11 +7,11 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "tests/shell/support/AdminFixture.h"
-#include "tests/support/DialogDriving.h"
 #include "shell/months/BusinessMonths.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "shell/yearfiles/YearFiles.h"
+#include "tests/shell/support/AdminFixture.h"
+#include "tests/support/DialogDriving.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/ui/images/BmpBuilder.h"
-#include "tests/support/DialogDriving.h"
-#include "tests/ui/dialogs/SampleDialog.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/io/Paths.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/ui/dialogs/SampleDialog.h"
+#include "tests/ui/images/BmpBuilder.h"
 #include "ui/dialogs/CQvDlg.h"
 #include "ui/images/SkinFiles.h"
 

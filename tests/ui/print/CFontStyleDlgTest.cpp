@@ -11,10 +11,10 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/support/Screenshots.h"
 #include "core/files/FileTools.h"
 #include "platform/app/Message.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
 #include "ui/print/CColorPopupDlg.h"
 #include "ui/print/CFontStyleDlg.h"
 #include "ui/print/ColorRef.h"

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/support/Screenshots.h"
 #include "core/data/ParamRow.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "tests/core/data/ParamTableFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
 #include "ui/print/CFontStyleDlg.h"
 #include "ui/print/CListPageSetupDlg.h"
 
