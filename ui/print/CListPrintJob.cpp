@@ -11,6 +11,7 @@
 #include "platform/print/PrintFonts.h"
 #include "platform/print/PrintHost.h"
 #include "platform/print/PrinterTools.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/print/ColorRef.h"
 #include "ui/print/ListPrintSource.h"
@@ -90,7 +91,7 @@ bool CListPrintJob::PrepareLayout() {
         try {
             m_settings.Load(*m_database);
         } catch (const platform::db::DbException& error) {
-            ui::Stop(error.Message());
+            ui::Stop(ui::EngineErrorText(error));
             return false;
         }
     }

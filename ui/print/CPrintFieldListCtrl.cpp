@@ -9,6 +9,7 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/print/PrintLoop.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/print/CCoordMapPrintJob.h"
@@ -107,7 +108,7 @@ void CPrintFieldListCtrl::OnDelete() {
     try {
         CParamRow().DeleteParam(m_formNo, number, m_database);
     } catch (const platform::db::DbException& error) {
-        platform::app::Message(error.Message(), QString(), platform::app::MB_OK,
+        platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
                                platform::app::MB_ICONSTOP);
         return;
     }

@@ -12,14 +12,13 @@
 #include "core/text/TextArray.h"
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/print/CPrintFieldListCtrl.h"
 #include "ui/print/CPrintJob.h"
 #include "ui/print/PaperSizes.h"
 #include "ui/print/SpecialPrintForms.h"
-
-namespace {}  // namespace
 
 CSpecialPrintDlg::CSpecialPrintDlg(platform::db::Database* database, QWidget* parent)
     : CQvDlg(kTemplateId, parent), m_database(database) {
@@ -160,7 +159,7 @@ void CSpecialPrintDlg::OnPaperButton() {
     try {
         job.SavePaperSize(m_nSelectedForm, m_database);
     } catch (const platform::db::DbException& error) {
-        ui::Stop(error.Message());
+        ui::Stop(ui::EngineErrorText(error));
         m_paperBox->setFocus();
         return;
     }
