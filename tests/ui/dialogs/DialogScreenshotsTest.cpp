@@ -21,7 +21,7 @@
 namespace {
 
 void Save(QWidget* window, const QString& name) {
-    EXPECT_FALSE(SaveScreenshot(window, name).isEmpty()) << name.toStdString();
+    ExpectScreenshot(window, name);
 }
 
 TEST(DialogScreenshots, Calculator) {

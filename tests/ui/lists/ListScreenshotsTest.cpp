@@ -18,7 +18,7 @@
 namespace {
 
 void Save(QWidget* window, const QString& name) {
-    EXPECT_FALSE(SaveScreenshot(window, name).isEmpty()) << name.toStdString();
+    ExpectScreenshot(window, name);
 }
 
 const QList<QStringList> kVoucherKinds = {

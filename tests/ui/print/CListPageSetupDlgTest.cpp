@@ -82,8 +82,7 @@ TEST_F(ListPageSetup, ShowsTheSettingsAndStoresWhatTheUserChose) {
     EXPECT_EQ(Text(dialog.get(), CListPageSetupDlg::kPaperBox), QStringLiteral("2100 x 2970 A4纸"));
     EXPECT_EQ(Text(dialog.get(), CListPageSetupDlg::kFirstRowHeightEdit), QStringLiteral("120"));
     EXPECT_EQ(Text(dialog.get(), CListPageSetupDlg::kFirstMarginEdit), QStringLiteral("200"));
-    EXPECT_FALSE(
-        SaveScreenshot(dialog.get(), QStringLiteral("dialog_947_list_page_setup")).isEmpty());
+    ExpectScreenshot(dialog.get(), QStringLiteral("dialog_947_list_page_setup"));
 
     SetText(dialog.get(), CListPageSetupDlg::kPaperBox, QStringLiteral("1840x2600"));
     SetText(dialog.get(), CListPageSetupDlg::kFirstRowHeightEdit, QStringLiteral("80"));
