@@ -30,7 +30,7 @@ QString StoredLines(const QString& shown) {
 
 }  // namespace
 
-CListPageSetupDlg::CListPageSetupDlg(QWidget* parent) : CQvDlg(kTemplateId, parent) {
+CListPageSetupDlg::CListPageSetupDlg(QWidget* parent) : CPageSetupDlgBase(kTemplateId, parent) {
     setWindowTitle(QStringLiteral("列表视图打印页面设置"));
 
     auto* title = ui::WithId(new CMaskedEdit(this), kTitleEdit);
@@ -100,14 +100,10 @@ void CListPageSetupDlg::DoDataExchange(bool save) {
     for (int i = 0; i < kNumberCount; ++i)
         ExchangeText(save, kFirstRowHeightEdit + i, m_numberTexts[i]);
     ExchangeText(save, kPaperBox, m_paperText);
-    int portrait = m_info.orientation == 1 ? 0 : 1;
-    int landscape = 1 - portrait;
-    ExchangeCheck(save, kPortraitRadio, portrait);
-    ExchangeCheck(save, kLandscapeRadio, landscape);
+    ExchangeOrientation(save, kPortraitRadio, kLandscapeRadio, m_info.orientation);
     if (save) {
         m_info.texts[ListPrintInfo::kPageHead] = StoredLines(pageHead);
         m_info.texts[ListPrintInfo::kPageFoot] = StoredLines(pageFoot);
-        m_info.orientation = landscape ? 1 : 0;
     }
 }
 
@@ -127,19 +123,12 @@ bool CListPageSetupDlg::ValidateData() {
 
     int width = m_info.paperWidth;
     int length = m_info.paperLength;
-    if (!ParsePaperText(m_paperText, width, length))
-        return RefuseAt(kPaperBox, QStringLiteral("未录入有效的纸张宽度！"));
+    if (!ReadPaper(m_paperText, kPaperBox, width, length)) return false;
     m_info.paperWidth = width;
     m_info.paperLength = length;
-    const int* margins = m_info.margins;
-    if (width < kSmallestPaper || length < kSmallestPaper)
-        return RefuseAt(kPaperBox, QStringLiteral("纸张术小！"));
-    if (width < margins[ListPrintInfo::kLeft] + margins[ListPrintInfo::kRight])
-        return RefuseAt(kFirstMarginEdit + ListPrintInfo::kLeft,
-                        QStringLiteral("纸张宽度无法与纸边距匹配！"));
-    if (length < margins[ListPrintInfo::kTop] + margins[ListPrintInfo::kBottom])
-        return RefuseAt(kFirstMarginEdit + ListPrintInfo::kTop,
-                        QStringLiteral("纸张长度无法与纸边距匹配！"));
+    if (!CheckPaperFits(width, length, m_info.margins, kPaperBox, kFirstMarginEdit,
+                        QStringLiteral("纸张术小！")))
+        return false;
 
     // A refusal leaves the stored settings as they were; the user may try again or cancel.
     return ui::SavePageSetup(m_info, m_database);

@@ -17,12 +17,12 @@
 #include <QString>
 
 #include "platform/app/Message.h"
-#include "ui/dialogs/CQvDlg.h"
 #include "ui/print/ListPrintInfo.h"
+#include "ui/print/PageSetupDlgBase.h"
 
 class QComboBox;
 
-class CListPageSetupDlg : public CQvDlg {
+class CListPageSetupDlg : public CPageSetupDlgBase {
     Q_OBJECT
 
 public:

@@ -22,7 +22,8 @@ constexpr int kSmallestScreen = 50;
 
 }  // namespace
 
-CListViewPageSetupDlg::CListViewPageSetupDlg(QWidget* parent) : CQvDlg(kTemplateId, parent) {
+CListViewPageSetupDlg::CListViewPageSetupDlg(QWidget* parent)
+    : CPageSetupDlgBase(kTemplateId, parent) {
     setWindowTitle(QStringLiteral("列表视图打印页面设置"));
 
     auto* title = ui::WithId(new CMaskedEdit(this), kTitleEdit);
@@ -79,11 +80,7 @@ void CListViewPageSetupDlg::DoDataExchange(bool save) {
     for (int i = 0; i < kNumberCount; ++i)
         ExchangeText(save, kFirstMarginEdit + i, m_numberTexts[i]);
     ExchangeText(save, kPaperBox, m_paperText);
-    int portrait = m_info.orientation == 1 ? 0 : 1;
-    int landscape = 1 - portrait;
-    ExchangeCheck(save, kPortraitRadio, portrait);
-    ExchangeCheck(save, kLandscapeRadio, landscape);
-    if (save) m_info.orientation = landscape ? 1 : 0;
+    ExchangeOrientation(save, kPortraitRadio, kLandscapeRadio, m_info.orientation);
 }
 
 bool CListViewPageSetupDlg::ValidateData() {
@@ -94,18 +91,11 @@ bool CListViewPageSetupDlg::ValidateData() {
     }
     int width = 0;
     int length = 0;
-    if (!ParsePaperText(m_paperText, width, length))
-        return RefuseAt(kPaperBox, QStringLiteral("未录入有效的纸张宽度！"));
+    if (!ReadPaper(m_paperText, kPaperBox, width, length)) return false;
     const int* margins = numbers;
-    using Info = ListViewPrintInfo;
-    if (width < kSmallestPaper || length < kSmallestPaper)
-        return RefuseAt(kPaperBox, QStringLiteral("纸张太小！"));
-    if (width < margins[Info::kLeft] + margins[Info::kRight])
-        return RefuseAt(kFirstMarginEdit + Info::kLeft,
-                        QStringLiteral("纸张宽度无法与纸边距匹配！"));
-    if (length < margins[Info::kTop] + margins[Info::kBottom])
-        return RefuseAt(kFirstMarginEdit + Info::kTop,
-                        QStringLiteral("纸张长度无法与纸边距匹配！"));
+    if (!CheckPaperFits(width, length, margins, kPaperBox, kFirstMarginEdit,
+                        QStringLiteral("纸张太小！")))
+        return false;
     if (numbers[4] < kSmallestScreen || numbers[5] < kSmallestScreen)
         return RefuseAt(kScreenWidthEdit, QStringLiteral("屏幕尺寸太小！"));
 

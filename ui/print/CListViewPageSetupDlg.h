@@ -13,8 +13,8 @@
 
 #include <QString>
 
-#include "ui/dialogs/CQvDlg.h"
 #include "ui/print/ListViewPrintInfo.h"
+#include "ui/print/PageSetupDlgBase.h"
 
 class QComboBox;
 
@@ -22,7 +22,7 @@ namespace platform::db {
 class Database;
 }
 
-class CListViewPageSetupDlg : public CQvDlg {
+class CListViewPageSetupDlg : public CPageSetupDlgBase {
     Q_OBJECT
 
 public:
