@@ -24,12 +24,6 @@
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/Messages.h"
 
-using platform::app::IDYES;
-using platform::app::MB_ICONQUESTION;
-using platform::app::MB_ICONSTOP;
-using platform::app::MB_OK;
-using platform::app::MB_YESNO;
-using platform::app::Message;
 using platform::db::Database;
 using platform::db::DbException;
 using platform::db::QuoteText;
@@ -111,7 +105,7 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
                  GetIniValue(accountSet, QStringLiteral("软件名称"), 0),
                  GetIniValue(accountSet, QStringLiteral("软件版本"), 0)) +
         QStringLiteral("导入此数据时,将先删除当前年度数据文件中的数据,继续吗?");
-    if (Message(question, QString(), MB_YESNO, MB_ICONQUESTION) != IDYES) return false;
+    if (!ui::Ask(question)) return false;
 
     const QString path = current->Name();
     const QString building = BuildingPath(path);

@@ -21,13 +21,6 @@
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
-using platform::app::IDYES;
-using platform::app::MB_DEFBUTTON2;
-using platform::app::MB_ICONINFORMATION;
-using platform::app::MB_ICONQUESTION;
-using platform::app::MB_ICONSTOP;
-using platform::app::MB_OK;
-using platform::app::MB_YESNO;
 using platform::app::Message;
 
 namespace {
@@ -140,9 +133,7 @@ void CNewYearFileDlg::DeleteSelectedYear() {
     // session.
     if (IsOpenFile(path))
         return ui::Stop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
-    if (Message(path + QStringLiteral("\n真的要删除此年度数据文件吗？"), QString(),
-                MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES)
-        return;
+    if (!ui::AskDefaultNo(path + QStringLiteral("\n真的要删除此年度数据文件吗？"))) return;
     if (!QFile::remove(path))
         return ui::Stop(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(path));
     delete m_years->takeItem(m_years->row(item));
@@ -156,9 +147,8 @@ bool CNewYearFileDlg::ValidateData() {
 }
 
 void CNewYearFileDlg::CreateYear(const QString& year) {
-    if (Message(QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？")
-                    .arg(m_folder->text(), year),
-                QString(), MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES)
+    if (!ui::AskDefaultNo(QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？")
+                              .arg(m_folder->text(), year)))
         return;
     const QString folder = PrepareYearFolder(m_folder->text());
     if (folder.isEmpty()) return ui::Stop(QStringLiteral("账套文件夹名无效！"));
@@ -174,8 +164,7 @@ void CNewYearFileDlg::CreateYear(const QString& year) {
     }
     m_createdFolder = folder;
     m_createdYear = year;
-    Message(QStringLiteral("年度文件“%1%2.%3” 创建成功！").arg(folder, year, Extension()),
-            QString(), MB_OK, MB_ICONINFORMATION);
+    ui::Inform(QStringLiteral("年度文件“%1%2.%3” 创建成功！").arg(folder, year, Extension()));
     if (m_folder->text() == folder)
         OnFolderChanged();
     else

@@ -17,7 +17,11 @@ void Stop(const QString& text, const QString& caption = {});
 void Warn(const QString& text, const QString& caption = {});
 // A plain note: OK without an icon.
 void Tell(const QString& text, const QString& caption = {});
+// A report of success: OK with the information icon.
+void Inform(const QString& text, const QString& caption = {});
 // A question: Yes and No with the question icon; true for Yes.
 bool Ask(const QString& text, const QString& caption = {});
+// The same question where Enter answers No (for a step that cannot be undone).
+bool AskDefaultNo(const QString& text, const QString& caption = {});
 
 }  // namespace ui
