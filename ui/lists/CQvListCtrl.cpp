@@ -82,48 +82,24 @@ void CQvListCtrl::OnOpenParentOK() {
 }
 
 int CQvListCtrl::CommandOfKey(const QKeyEvent& event, bool& consumed) const {
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool ctrl = event.modifiers() & Qt::ControlModifier;
     consumed = false;
     switch (event.key()) {
         case Qt::Key_F12:
             return ID_CALCULATOR;
         case Qt::Key_F3:
             return ID_EDIT_REPEAT;
-        case Qt::Key_Delete:
-            return shift ? ID_EDIT_CUT : ID_LIST_DELETE;
         case Qt::Key_Left:
             return ctrl ? 0 : ID_LIST_UP;
         case Qt::Key_Right:
             return ctrl ? 0 : ID_LIST_DOWN;
-        case Qt::Key_Home:
-            if (shift && !ctrl) return ID_EDIT_PASTE;
-            if (ctrl && !shift) return ID_EDIT_COPY;
-            return 0;
         default:
-            break;
+            return ItemCommandOfKey(event, consumed,
+                                    {{Qt::Key_A, ID_EDIT_SELECT_ALL},
+                                     {Qt::Key_R, ID_LIST_INVERT_SELECTION},
+                                     {Qt::Key_F, ID_EDIT_FIND},
+                                     {Qt::Key_P, ID_FILE_PRINT}});
     }
-    if (!ctrl || (modifiers & Qt::AltModifier)) return 0;
-    static const std::pair<int, int> kCtrlKeys[] = {
-        {Qt::Key_N, ID_LIST_NEW},
-        {Qt::Key_O, ID_LIST_OPEN},
-        {Qt::Key_M, ID_LIST_MODIFY},
-        {Qt::Key_A, ID_EDIT_SELECT_ALL},
-        {Qt::Key_R, ID_LIST_INVERT_SELECTION},
-        {Qt::Key_F, ID_EDIT_FIND},
-        {Qt::Key_P, ID_FILE_PRINT},
-        {Qt::Key_C, ID_EDIT_COPY},
-        {Qt::Key_V, ID_EDIT_PASTE},
-        {Qt::Key_X, ID_EDIT_CUT},
-    };
-    for (const auto& [key, command] : kCtrlKeys) {
-        if (event.key() == key) {
-            consumed = true;  // the view's own Ctrl+A and Ctrl+C would act besides
-            return command;
-        }
-    }
-    return 0;
 }
 
 bool CQvListCtrl::OnListKeyDown(QKeyEvent& event) {

@@ -185,50 +185,12 @@ void CQvTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool CQvTreeCtrl::RunKeyCommand(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    int command = 0;
-    bool consumed = false;
-    switch (event.key()) {
-        case Qt::Key_F12:
-            OnCalculator();
-            return true;
-        case Qt::Key_Delete:
-            command = shift ? ID_EDIT_CUT : ID_LIST_DELETE;
-            break;
-        case Qt::Key_Home:
-            if (shift && !ctrl) command = ID_EDIT_PASTE;
-            if (ctrl && !shift) command = ID_EDIT_COPY;
-            break;
-        default:
-            if (!ctrl || (modifiers & Qt::AltModifier)) break;
-            consumed = true;  // the view's own Ctrl+C would act besides
-            switch (event.key()) {
-                case Qt::Key_N:
-                    command = ID_LIST_NEW;
-                    break;
-                case Qt::Key_O:
-                    command = ID_LIST_OPEN;
-                    break;
-                case Qt::Key_M:
-                    command = ID_LIST_MODIFY;
-                    break;
-                case Qt::Key_C:
-                    command = ID_EDIT_COPY;
-                    break;
-                case Qt::Key_V:
-                    command = ID_EDIT_PASTE;
-                    break;
-                case Qt::Key_X:
-                    command = ID_EDIT_CUT;
-                    break;
-                default:
-                    consumed = false;
-                    break;
-            }
-            break;
+    if (event.key() == Qt::Key_F12) {
+        OnCalculator();
+        return true;
     }
+    bool consumed = false;
+    const int command = ItemCommandOfKey(event, consumed);
     if (command != 0 && IsCommandEnabled(command)) OnTreeCommand(command);
     return consumed;
 }

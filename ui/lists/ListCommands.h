@@ -11,9 +11,13 @@
 // A subclass adds its own ids to the same map (ListCommands().On(id, ...)).
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/app/CommandTarget.h"
 #include "ui/frames/CommandIds.h"
+
+class QKeyEvent;
 
 namespace ui {
 
@@ -31,6 +35,14 @@ void AddClipboardCommands(platform::app::CommandMap& map, Control& control) {
     map.On(ID_EDIT_COPY, [&control] { control.OnCopy(); });
     map.On(ID_EDIT_PASTE, [&control] { control.OnPaste(); });
 }
+
+// The command of a key that lists and trees share, 0 for none: Delete (with Shift: cut),
+// Shift+Home paste, Ctrl+Home copy, Ctrl+N new, Ctrl+O open, Ctrl+M modify, Ctrl+C copy, Ctrl+V
+// paste, Ctrl+X cut, and the control's own Ctrl keys (key, command). `consumed` tells whether the
+// key stops at the control: the Ctrl keys do, since the view's own Ctrl+A and Ctrl+C would act
+// besides.
+int ItemCommandOfKey(const QKeyEvent& event, bool& consumed,
+                     std::initializer_list<std::pair<int, int>> ownCtrlKeys = {});
 
 // The calculator, and help, which does nothing: the program has no help file to open.
 inline void AddToolCommands(platform::app::CommandMap& map, std::function<void()> calculator) {
