@@ -41,6 +41,12 @@ QString WithSlash(const QString& folder) {
     return folder.endsWith(u'/') || folder.endsWith(u'\\') ? folder : folder + u'/';
 }
 
+// A read-only edit shows the window's colour instead of the white of a field one can type in.
+QPalette ReadOnlyLook(QPalette colours) {
+    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+    return colours;
+}
+
 }  // namespace
 
 CLoginDlg::CLoginDlg(const QString& operatorNo, const QString& path, const QString& rootFolder,
@@ -67,6 +73,9 @@ CLoginDlg::CLoginDlg(const QString& operatorNo, const QString& path, const QStri
     auto* search = ui::WithId(new QPushButton(QStringLiteral("&F.搜索"), this), kSearchButton);
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("&O.打开"), this), IDOK);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), IDCANCEL);
+    // After the password comes "打开": Enter from the password reaches it, the next Enter logs in.
+    QWidget::setTabOrder(m_password, ok);
+    root->setPalette(ReadOnlyLook(root->palette()));
 
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("账套根目录："), this), 0, 0);
@@ -187,7 +196,8 @@ void CLoginDlg::LoadFileList() {
     if (m_years->currentIndex() < 0) return;
     const int year = m_years->currentText().toInt();
     for (const YearFileEntry& file : FindYearFiles(m_rootFolder, year, DataFileExtension()))
-        m_files->AppendRow({file.unitName, file.supervisor, file.path}, 0);
+        m_files->AppendYearFile(file.unitName, file.supervisor, file.path);
+    m_files->FitUnitNames();
     if (m_files->GetItemCount() == 0) {
         LoadOperators();
         return;
@@ -260,7 +270,7 @@ void CLoginDlg::OnBrowse() {
 }
 
 void CLoginDlg::OnNewYearFile() {
-    CNewYearFileDlg dialog(this);
+    CNewYearFileDlg dialog(this, m_rootFolder);
     dialog.DoModal();
     if (dialog.GetFolder().isEmpty()) return;
     m_rootFolder = WithSlash(platform::io::NormalizePath(dialog.GetFolder()));

@@ -60,6 +60,8 @@ bool COperatorRightsDlg::OnInitDialog() {
         }
         app->GetRightList(codes, names);
     }
+    // Every module's tab shows whole: the dialog grows rather than scroll its tabs.
+    m_tabs->setMinimumWidth(m_tabs->sizeHint().width());
 
     if (m_operators->GetColumnCount() == 0) {
         m_operators->InitList();

@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlConfinement.h"
 #include "platform/db/SqlTokens.h"
+#include "platform/io/ChooserFolder.h"
 #include "shell/app/SystemApp.h"
 #include "shell/sql/SqlRowsModel.h"
 #include "shell/stdinterface/GbkTextFile.h"
@@ -73,13 +74,15 @@ void CSqlMaintenanceDlg::DoDataExchange(bool save) {
 }
 
 QString CSqlMaintenanceDlg::ChooseScriptFile(bool open) {
-    QFileDialog dialog(nullptr, QString(), QString(), QStringLiteral("SQL语句(*.sql)"));
+    QFileDialog dialog(nullptr, QString(), platform::io::ChooserFolder(),
+                       QStringLiteral("SQL语句(*.sql)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("sql"));
     if (CSystemApp* app = AfxGetApp()) dialog.selectFile(app->GetSession().GetUnitName());
     if (dialog.exec() != QDialog::Accepted) return QString();
+    platform::io::RememberChooserFolder(dialog.selectedFiles().value(0));
     return dialog.selectedFiles().value(0);
 }
 

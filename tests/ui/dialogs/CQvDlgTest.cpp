@@ -40,6 +40,24 @@ QString PutPicture(const QString& fileName, const QByteArray& bytes) {
     return path;
 }
 
+TEST(CQvDlg, HasTheFrameOfADialog) {
+    SampleQvDlg orphan(7001);  // dialogs of the menu commands run without a parent window
+    QWidget frame;
+    SampleQvDlg child(7001, &frame);
+    for (SampleQvDlg* dialog : {&orphan, &child}) {
+        ShowActive(dialog);
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(dialog->isSizeGripEnabled());
+        dialog->reject();
+    }
+}
+
 TEST(CQvDlg, EnterMovesTheFocusUntilTheOkButtonHasIt) {
     SampleQvDlg dialog(7001);
     ShowActive(&dialog);
