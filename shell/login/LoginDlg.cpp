@@ -300,14 +300,10 @@ bool CLoginDlg::ValidateData() {
     m_session.SetRootFolder(m_rootFolder);
     const QString path = SelectedFilePath();
     if (path.isEmpty()) {
-        Message(QStringLiteral("未选择年度文件！"), QString(), MB_OK, MB_ICONEXCLAMATION);
-        m_files->setFocus();
-        return false;
+        return RefuseAt(m_files, QStringLiteral("未选择年度文件！"), MB_ICONEXCLAMATION);
     }
     if (m_operators->currentIndex() < 0) {
-        Message(QStringLiteral("未选择操作员！"), QString(), MB_OK, MB_ICONEXCLAMATION);
-        m_operators->setFocus();
-        return false;
+        return RefuseAt(m_operators, QStringLiteral("未选择操作员！"), MB_ICONEXCLAMATION);
     }
     const QString text = m_operators->currentText();
     const QString operatorNo = text.left(text.indexOf(u' '));
