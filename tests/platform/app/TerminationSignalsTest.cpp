@@ -53,8 +53,12 @@ TEST(TerminationSignals, OpenModalDialogsAreClosedBeforeTheWindow) {
 
 TEST(TerminationSignals, ASignalBeforeTheWindowIsSetClosesItOnceItIs) {
     CloseOnTerminationSignals(nullptr);
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
     ASSERT_EQ(std::raise(SIGTERM), 0);
-    QTest::qWait(100);  // nothing to close yet: the request waits
+    // The request has run once the modal window is gone; with nothing else to close it waits.
+    QTRY_VERIFY_WITH_TIMEOUT(!modal.isVisible(), 2000);
     QMainWindow window;
     window.show();
     CloseOnTerminationSignals(&window);
