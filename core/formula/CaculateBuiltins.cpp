@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/formula/Caculate.h"
@@ -15,14 +16,12 @@
 #include "platform/io/Gbk.h"
 
 namespace caculate {
-namespace {
 
-// ---- Argument evaluation ----------------------------------------------------------------------
-
-// One call of a built-in: its split arguments and a nested calculator for evaluating them.
+// One call of a built-in: its split arguments and a nested calculator for evaluating them,
+// lent on first use and given back when the call ends.
 class Call {
 public:
-    Call(CCaculate& calculator, QStringView arguments, Value& result)
+    Call(CCaculate& calculator, const ArgumentList& arguments, Value& result)
         : calc(calculator), args(arguments), result(result) {}
 
     bool Fail(int code) {
@@ -34,44 +33,41 @@ public:
         return !IsBlank(args.At(index)) || Fail(CCaculate::kErrTooFewArguments);
     }
 
-    // Evaluates an argument in this call's nested calculator (created on first use).
+    // Evaluates an argument in this call's nested calculator.
     bool Evaluate(int index, Value& value) {
-        if (!nested_) nested_ = calc.CreateNested();
-        return EvaluateIn(*nested_, index, value);
+        if (!nested_) nested_.emplace(calc.CreateNested());
+        return calc.NestedEvaluate(**nested_, args.At(index), value);
     }
     // Evaluates an argument in a nested calculator of its own.
     bool EvaluateAlone(int index, Value& value) {
-        const std::unique_ptr<CCaculate> nested = calc.CreateNested();
-        return EvaluateIn(*nested, index, value);
+        const CCaculate::Nested nested = calc.CreateNested();
+        return calc.NestedEvaluate(*nested, args.At(index), value);
     }
-    // An argument that must be a number: its value text.
+    // An argument that must be a number.
     bool EvaluateNumber(int index, Value& value) {
         return Evaluate(index, value) && (!value.IsText() || Fail(CCaculate::kErrType));
     }
     bool EvaluateNumber(int index, double& number) {
         Value value;
         if (!EvaluateNumber(index, value)) return false;
-        number = ReadNumber(value.text);
+        number = value.Number();
         return true;
     }
 
     bool Succeed(QString text, int type) {
-        result.text = std::move(text);
-        result.type = type;
+        result.SetText(std::move(text), type);
         return true;
     }
 
     CCaculate& calc;
-    const ArgumentList args;
+    const ArgumentList& args;
     Value& result;
 
 private:
-    bool EvaluateIn(CCaculate& nested, int index, Value& value) {
-        return calc.NestedCalculate(nested, args.At(index).toString(), value.text, value.type);
-    }
-
-    std::unique_ptr<CCaculate> nested_;
+    std::optional<CCaculate::Nested> nested_;
 };
+
+namespace {
 
 // A double truncated toward zero, clamped to the int range (NaN reads as 0).
 int TruncateToInt(double x) {
@@ -108,7 +104,7 @@ bool IsCSpace(QChar c) {
 
 // ---- Conditions and rate tables ---------------------------------------------------------------
 
-bool Iif(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Iif(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     if (!call.CheckCount(3, 3) || !call.RequireNotBlank(0)) return false;
     double condition = 0;
@@ -119,14 +115,15 @@ bool Iif(CCaculate& calculator, QStringView arguments, Value& result) {
 
 // x, thresholds t1..tm, values r1..rm. caseif sums x's part in every band weighted by the band's
 // rate (progressive tax); caseone takes the rate of x's band.
-bool RateTable(CCaculate& calculator, QStringView arguments, Value& result, bool progressive) {
+bool RateTable(CCaculate& calculator, const ArgumentList& arguments, Value& result,
+               bool progressive) {
     Call call(calculator, arguments, result);
     const int n = call.args.Count();
     if (n == 0) return call.Succeed(QStringLiteral("0"), kNumber);
     if (n % 2 == 0) return call.Fail(CCaculate::kErrTooFewArguments);
     Value x;
     if (!call.EvaluateNumber(0, x)) return false;
-    if (n == 1) return call.Succeed(x.text, kNumber);
+    if (n == 1) return call.Succeed(x.ToString(), kNumber);
 
     const int m = (n - 1) / 2;
     std::vector<double> numbers(std::size_t(2 * m));
@@ -134,7 +131,7 @@ bool RateTable(CCaculate& calculator, QStringView arguments, Value& result, bool
         if (!call.EvaluateNumber(i + 1, numbers[std::size_t(i)])) return false;
     const double* t = numbers.data();
     const double* r = numbers.data() + m;
-    const double value = ReadNumber(x.text);
+    const double value = x.Number();
     double answer = 0;
     for (int i = 0; i < m; ++i) {
         const bool beyond = i + 1 < m && value > t[i + 1];
@@ -153,37 +150,40 @@ bool RateTable(CCaculate& calculator, QStringView arguments, Value& result, bool
     return call.Succeed(SixDecimalText(answer), kNumber);
 }
 
-bool CaseIf(CCaculate& c, QStringView a, Value& r) {
+bool CaseIf(CCaculate& c, const ArgumentList& a, Value& r) {
     return RateTable(c, a, r, true);
 }
-bool CaseOne(CCaculate& c, QStringView a, Value& r) {
+bool CaseOne(CCaculate& c, const ArgumentList& a, Value& r) {
     return RateTable(c, a, r, false);
 }
 
 // ---- Texts ------------------------------------------------------------------------------------
 
-bool StrRepl(CCaculate& calculator, QStringView arguments, Value& result) {
+bool StrRepl(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     if (!call.CheckCount(3, 3) || !call.RequireNotBlank(1)) return false;
     Value text, search, replacement;
     if (!call.EvaluateAlone(0, text) || !call.EvaluateAlone(1, search) ||
         !call.EvaluateAlone(2, replacement))
         return false;
+    const QString subject = text.ToString();
+    const QString find = search.ToString();
+    const QString put = replacement.ToString();
     // Refuse before building a result that would not fit.
-    if (!search.text.isEmpty() && replacement.text.size() > search.text.size()) {
-        qsizetype length = text.text.size();
-        for (qsizetype at = text.text.indexOf(search.text); at >= 0;
-             at = text.text.indexOf(search.text, at + search.text.size())) {
-            length += replacement.text.size() - search.text.size();
+    if (!find.isEmpty() && put.size() > find.size()) {
+        qsizetype length = subject.size();
+        for (qsizetype at = subject.indexOf(find); at >= 0;
+             at = subject.indexOf(find, at + find.size())) {
+            length += put.size() - find.size();
             if (length > CCaculate::kMaxTextLength) return call.Fail(CCaculate::kErrType);
         }
     }
-    return call.Succeed(ReplaceAll(text.text, search.text, replacement.text), kText);
+    return call.Succeed(ReplaceAll(subject, find, put), kText);
 }
 
 // The code left-padded to a width: formatcode(12,5) gives "00012". A width that is not a number,
 // a pad that is not one byte and a code longer than the width are type mismatches.
-bool FormatCode(CCaculate& calculator, QStringView arguments, Value& result) {
+bool FormatCode(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     if (!call.CheckCount(2, 3) || !call.RequireNotBlank(1)) return false;
     const bool hasPad = call.args.Count() == 3;
@@ -191,73 +191,76 @@ bool FormatCode(CCaculate& calculator, QStringView arguments, Value& result) {
     Value code, width, pad{QStringLiteral("0"), kText};
     if (!call.Evaluate(0, code) || !call.EvaluateNumber(1, width)) return false;
     if (hasPad && !call.Evaluate(2, pad)) return false;
-    if (platform::io::GbkLength(pad.text) != 1) return call.Fail(CCaculate::kErrType);
-    const int n = TextToInt(width.text);
-    const int length = platform::io::GbkLength(code.text);
+    const QString padText = pad.ToString();
+    if (platform::io::GbkLength(padText) != 1) return call.Fail(CCaculate::kErrType);
+    const int n = TextToInt(width.ToString());
+    const QString codeText = code.ToString();
+    const int length = platform::io::GbkLength(codeText);
     if (n < length || n > CCaculate::kMaxTextLength) return call.Fail(CCaculate::kErrType);
-    return call.Succeed(QString(n - length, pad.text[0]) + code.text, kText);
+    return call.Succeed(QString(n - length, padText[0]) + codeText, kText);
 }
 
-bool Len(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Len(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     Value value;
     if (!call.CheckCount(1, 1) || !call.Evaluate(0, value)) return false;
-    MakeCanonical(value);
-    return call.Succeed(QString::number(platform::io::GbkLength(value.text)), kNumber);
+    const int length = platform::io::GbkLength(value.CanonicalText());
+    result.SetNumber(length, QString::number(length));
+    return true;
 }
 
-bool Val(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Val(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     Value value;
     if (!call.CheckCount(1, 1) || !call.Evaluate(0, value)) return false;
-    return call.Succeed(CanonicalNumberText(ReadNumber(value.text)), kNumber);
+    result.SetNumber(value.Number());
+    return true;
 }
 
 // str, left and right cut by GBK bytes; a double-byte character cut by a limit is left out.
 enum class Cut { Middle, Left, Right };
 
-bool CutText(CCaculate& calculator, QStringView arguments, Value& result, Cut cut) {
+bool CutText(CCaculate& calculator, const ArgumentList& arguments, Value& result, Cut cut) {
     Call call(calculator, arguments, result);
     Value text;
     if (!call.CheckCount(1, cut == Cut::Middle ? 3 : 2) || !call.Evaluate(0, text)) return false;
-    MakeCanonical(text);
+    const QString whole = text.CanonicalText();
     const int n = call.args.Count();
-    if (n == 1) return call.Succeed(text.text, kText);
+    if (n == 1) return call.Succeed(whole, kText);
     Value first, second;
     if (!call.EvaluateNumber(1, first)) return false;
     if (n == 3 && !call.EvaluateNumber(2, second)) return false;
-    const long long total = platform::io::GbkLength(text.text);
-    const long long a = ReadInt(first.text);
+    const long long total = platform::io::GbkLength(whole);
+    const long long a = ReadInt(first.Text());
     switch (cut) {
         case Cut::Left:
-            return call.Succeed(GbkSlice(text.text, 0, a), kText);
+            return call.Succeed(GbkSlice(whole, 0, a), kText);
         case Cut::Right:
-            return call.Succeed(GbkSlice(text.text, total - a, a), kText);
+            return call.Succeed(GbkSlice(whole, total - a, a), kText);
         case Cut::Middle:
             break;
     }
-    const long long count = n == 3 ? ReadInt(second.text) : total;
-    return call.Succeed(GbkSlice(text.text, a, count), kText);
+    const long long count = n == 3 ? ReadInt(second.Text()) : total;
+    return call.Succeed(GbkSlice(whole, a, count), kText);
 }
 
-bool Str(CCaculate& c, QStringView a, Value& r) {
+bool Str(CCaculate& c, const ArgumentList& a, Value& r) {
     return CutText(c, a, r, Cut::Middle);
 }
-bool Left(CCaculate& c, QStringView a, Value& r) {
+bool Left(CCaculate& c, const ArgumentList& a, Value& r) {
     return CutText(c, a, r, Cut::Left);
 }
-bool Right(CCaculate& c, QStringView a, Value& r) {
+bool Right(CCaculate& c, const ArgumentList& a, Value& r) {
     return CutText(c, a, r, Cut::Right);
 }
 
 enum class Trim { Both, Leading, Trailing };
 
-bool TrimValue(CCaculate& calculator, QStringView arguments, Value& result, Trim trim) {
+bool TrimValue(CCaculate& calculator, const ArgumentList& arguments, Value& result, Trim trim) {
     Call call(calculator, arguments, result);
     Value value;
     if (!call.CheckCount(1, 1) || !call.Evaluate(0, value)) return false;
-    MakeCanonical(value);
-    const QString& text = value.text;
+    const QString text = value.CanonicalText();
     if (trim == Trim::Both)
         return call.Succeed(TrimCharSet(text, QStringLiteral(" \n\t\r")), kText);
     qsizetype start = 0;
@@ -269,19 +272,19 @@ bool TrimValue(CCaculate& calculator, QStringView arguments, Value& result, Trim
     return call.Succeed(text.mid(start, end - start), kText);
 }
 
-bool TrimBoth(CCaculate& c, QStringView a, Value& r) {
+bool TrimBoth(CCaculate& c, const ArgumentList& a, Value& r) {
     return TrimValue(c, a, r, Trim::Both);
 }
-bool TrimL(CCaculate& c, QStringView a, Value& r) {
+bool TrimL(CCaculate& c, const ArgumentList& a, Value& r) {
     return TrimValue(c, a, r, Trim::Leading);
 }
-bool TrimR(CCaculate& c, QStringView a, Value& r) {
+bool TrimR(CCaculate& c, const ArgumentList& a, Value& r) {
     return TrimValue(c, a, r, Trim::Trailing);
 }
 
 // ---- Numbers ----------------------------------------------------------------------------------
 
-bool Round(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Round(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     if (!call.CheckCount(1, 3)) return false;
     const int n = call.args.Count();
@@ -294,7 +297,7 @@ bool Round(CCaculate& calculator, QStringView arguments, Value& result) {
 }
 
 // date(): today as yyyymmdd; date(0) the year, date(1) the month, date(k) the day.
-bool Date(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Date(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     if (!call.CheckCount(0, 1)) return false;
     const QDate today = platform::io::Today();
@@ -308,7 +311,7 @@ bool Date(CCaculate& calculator, QStringView arguments, Value& result) {
     return call.Succeed(QString::number(answer), kNumber);
 }
 
-bool Money(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Money(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     double amount = 0;
     if (!call.CheckCount(1, 1) || !call.EvaluateNumber(0, amount)) return false;
@@ -316,7 +319,7 @@ bool Money(CCaculate& calculator, QStringView arguments, Value& result) {
 }
 
 // num(): the integer part in Chinese digits; beyond the integer range it has no digits to show.
-bool Num(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Num(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     double x = 0;
     if (!call.CheckCount(1, 1) || !call.EvaluateNumber(0, x)) return false;
@@ -380,7 +383,7 @@ double ArcTan(double x) {
 constexpr double kDomainFloor = -0.000001;
 
 template <MathFunction function, bool kNonNegative>
-bool Math(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Math(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     double x = 0;
     if (!call.CheckCount(1, 1) || !call.EvaluateNumber(0, x)) return false;
@@ -431,8 +434,15 @@ const Entry kBuiltins[] = {
 }  // namespace
 
 BuiltinFunction FindBuiltin(QStringView name) {
+    // Every built-in name is 2 to 10 lower-case letters; most calls are built-ins, so the
+    // common case compares a handful of names of the same first letter and length.
+    if (name.size() < 2 || name.size() > 10) return nullptr;
+    const char16_t first = name.front().unicode();
+    if (first < 'a' || first > 'z') return nullptr;
     for (const Entry& entry : kBuiltins)
-        if (entry.name.size() == name.size() && entry.name == name) return entry.function;
+        if (entry.name.size() == name.size() && entry.name.front() == QLatin1Char(char(first)) &&
+            entry.name == name)
+            return entry.function;
     return nullptr;
 }
 

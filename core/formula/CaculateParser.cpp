@@ -38,10 +38,6 @@ bool EndsName(char16_t c) {
     return IsSkippedBlank(c) || c == '"' || IsOneOf(c, "+-*/)]^!=<&|>");
 }
 
-QString TruthText(bool truth) {
-    return truth ? QStringLiteral("1") : QString();
-}
-
 }  // namespace
 
 FormulaParser::FormulaParser(CCaculate& calculator, QStringView formula)
@@ -172,28 +168,18 @@ bool FormulaParser::ScanName() {
         token_ = text_.mid(start);
         return true;
     }
-    // A function call: up to the matching closing bracket. Both bracket kinds count alike;
-    // brackets inside double quotes do not count.
+    // A function call: up to the matching closing bracket, its arguments split on the way.
     const qsizetype bracket = pos_;
-    int depth = 0;
-    bool quoted = false;
-    for (; pos_ < text_.size(); ++pos_) {
-        const char16_t c = text_[pos_].unicode();
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (quoted) {
-            continue;
-        } else if (c == '(' || c == '[') {
-            ++depth;
-        } else if ((c == ')' || c == ']') && --depth == 0) {
-            ++pos_;
-            kind_ = Kind::Call;
-            token_ = text_.mid(start, pos_ - start);
-            callBracket_ = bracket - start;
-            return true;
-        }
+    const qsizetype closer = callArguments_.ScanCall(text_, bracket + 1);
+    if (closer < 0) {
+        pos_ = text_.size();
+        return Fail(CCaculate::kErrNoClosingBracket);
     }
-    return Fail(CCaculate::kErrNoClosingBracket);
+    pos_ = closer + 1;
+    kind_ = Kind::Call;
+    token_ = text_.mid(start, pos_ - start);
+    callBracket_ = bracket - start;
+    return true;
 }
 
 // ---- Grammar ----------------------------------------------------------------------------------
@@ -273,20 +259,17 @@ bool FormulaParser::ParsePrimary(Value& value) {
             return Next();
         case Kind::Name:
             if (token_.isEmpty()) {  // the end of the formula: an empty number
-                value.text.clear();
-                value.type = kNumber;
+                value = Value();
                 return true;
             }
             if (token_.front() == u'#') return ParseVariable(value) && Next();
-            value.text = token_.toString();
-            value.type = kText;
+            value.SetLiteral(token_, kText);
             return Next();
         case Kind::Call:
             return ParseCall(value) && Next();
         case Kind::Number:
         case Kind::Text:
-            value.text = token_.toString();
-            value.type = int(kind_);
+            value.SetLiteral(token_, int(kind_));
             return Next();
     }
     return Fail(CCaculate::kErrSymbol);
@@ -295,37 +278,42 @@ bool FormulaParser::ParsePrimary(Value& value) {
 bool FormulaParser::ParseVariable(Value& value) {
     const QStringView name = token_.mid(1);
     if (!IsIdentifier(name)) return Fail(CCaculate::kErrBadName);
-    value.text.clear();
-    value.type = kNumber;
-    return calc_.GetVariableValue(name.toString(), value.text, value.type);
+    QString text;
+    int type = kNumber;
+    if (!calc_.GetVariableValue(name.toString(), text, type)) return false;
+    value.SetText(std::move(text), type);
+    return true;
 }
 
 bool FormulaParser::ParseCall(Value& value) {
     const QStringView name = token_.left(callBracket_);
     if (!IsIdentifier(name)) return Fail(CCaculate::kErrBadName);
-    // Between the first bracket and its matching closer, the last character of the token.
-    const QStringView arguments = token_.mid(callBracket_ + 1, token_.size() - callBracket_ - 2);
-    value.text.clear();
-    value.type = kNumber;
-    if (const BuiltinFunction builtin = FindBuiltin(name)) return builtin(calc_, arguments, value);
-    return calc_.CallFunction(name.toString(), arguments.toString(), value.text, value.type);
+    value = Value();
+    if (const BuiltinFunction builtin = FindBuiltin(name))
+        return builtin(calc_, callArguments_, value);
+    QString text;
+    int type = kNumber;
+    if (!calc_.CallFunction(name.toString(), callArguments_.Text().toString(), text, type))
+        return false;
+    value.SetText(std::move(text), type);
+    return true;
 }
 
 // ---- Operators --------------------------------------------------------------------------------
 
 bool FormulaParser::ApplyPrefix(Op op, Value& operand) {
     if (operand.IsText()) return Fail(CCaculate::kErrType);
-    double x = ReadNumber(operand.text);
+    double x = operand.Number();
     if (op == Op::Minus) x = -x;
     if (op == Op::Not) x = std::fabs(x) <= kAmountTolerance ? 1 : 0;
-    operand.text = CanonicalNumberText(x);
+    operand.SetNumber(x);
     return true;
 }
 
 bool FormulaParser::ApplyBinary(Op op, Value& left, const Value& right) {
     const bool numbers = !left.IsText() && !right.IsText();
-    const double b = numbers || op == Op::Divide || op == Op::Power ? ReadNumber(right.text) : 0;
-    const double a = numbers || op == Op::Power ? ReadNumber(left.text) : 0;
+    const double b = numbers || op == Op::Divide || op == Op::Power ? right.Number() : 0;
+    const double a = numbers || op == Op::Power ? left.Number() : 0;
     if (op == Op::Divide && std::fabs(b) < kAmountTolerance)
         return Fail(CCaculate::kErrDivideByZero);
     if (op == Op::Power && std::fabs(a) < kAmountTolerance && std::fabs(b) < kAmountTolerance)
@@ -376,26 +364,29 @@ bool FormulaParser::ApplyBinary(Op op, Value& left, const Value& right) {
             default:
                 return Fail(CCaculate::kErrSymbol);
         }
-        left.text = LevelOf(op) == kLogicLevel || LevelOf(op) == kComparisonLevel
-                        ? TruthText(r != 0)
-                        : CanonicalNumberText(r);
-        left.type = kNumber;
+        // A comparison gives 1 or 0, whose canonical texts are "1" and the empty text.
+        left.SetNumber(r);
         return true;
     }
+    return ApplyToTexts(op, left, right);
+}
 
-    // At least one text: a number joins as its canonical text.
-    Value rightText = right;
-    MakeCanonical(left);
-    MakeCanonical(rightText);
-    left.type = kText;
+// At least one text: a number joins as its canonical text.
+bool FormulaParser::ApplyToTexts(Op op, Value& left, const Value& right) {
+    QString leftStorage, rightStorage;
+    const QStringView a = left.CanonicalText(leftStorage);
+    const QStringView b = right.CanonicalText(rightStorage);
     switch (op) {
         case Op::Plus:
-            left.text += rightText.text;
+        case Op::Minus: {
+            QString joined;
+            joined.reserve(a.size() + 1 + b.size());
+            joined += a;
+            if (op == Op::Minus) joined += QLatin1Char('-');
+            joined += b;
+            left.SetText(std::move(joined), kText);
             return true;
-        case Op::Minus:
-            left.text += QLatin1Char('-');
-            left.text += rightText.text;
-            return true;
+        }
         case Op::Times:
         case Op::Divide:
         case Op::Power:
@@ -405,7 +396,7 @@ bool FormulaParser::ApplyBinary(Op op, Value& left, const Value& right) {
         default:
             break;
     }
-    const int order = CompareGbkText(left.text, rightText.text);
+    const int order = CompareGbkText(a, b);
     bool truth = false;
     switch (op) {
         case Op::Equal:
@@ -429,8 +420,7 @@ bool FormulaParser::ApplyBinary(Op op, Value& left, const Value& right) {
         default:
             return Fail(CCaculate::kErrSymbol);
     }
-    left.text = truth ? QStringLiteral("1") : QStringLiteral("0");
-    left.type = kNumber;
+    left.SetNumber(truth ? 1 : 0, truth ? QStringLiteral("1") : QStringLiteral("0"));
     return true;
 }
 

@@ -72,7 +72,53 @@ unsigned GbkKey(char16_t c) {
 
 }  // namespace
 
+namespace {
+
+// The value of a plain decimal "[sign]digits[.digits]" when it can be had without a general
+// conversion: an integer of at most 15 digits divided by a power of ten is correctly rounded, as
+// strtod rounds. FALSE for every other text (blanks, exponents, hex, long digit strings).
+bool ReadPlainDecimal(QStringView text, double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool point = false;
+    bool digit = false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            if (point) ++decimals;
+            if (mantissa == 0 && c == '0') continue;
+            if (++significant > 15) return false;
+            mantissa = mantissa * 10 + unsigned(c - '0');
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digit) {  // "", "-", ".": no conversion
+        value = 0;
+        return true;
+    }
+    if (decimals > 22) return false;
+    const double magnitude = double(mantissa) / kPowers[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 double ReadNumber(QStringView text) {
+    double value = 0;
+    if (ReadPlainDecimal(text, value)) return value;
     const NumberPrefix prefix(text);
     return strtod_l(prefix.c_str(), nullptr, CLocale());
 }
@@ -81,19 +127,174 @@ int ReadInt(QStringView text) {
     return ScanIntOrZero(NumberPrefix(text).view());
 }
 
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+constexpr int kFastDecimals = 6;
+
+// The value rounded to `decimals` places exactly as the number formatter rounds it (on the first
+// 15 significant digits, halves away from zero), as a count of 10^-decimals units; FALSE when
+// this quick way cannot be sure and the formatter must decide: beyond 1e7, not finite, or so
+// near a half unit that the 15-digit step could tip it.
+//
+// Why it is exact otherwise: y = |value| * 10^decimals is within 1.2e-16 y of the exact product,
+// and rounding the value to 15 significant digits moves it by at most 0.5e-14 y; the half-up
+// decision on y then only differs from the formatter's when y's fraction lies within 1e-14 y of
+// one half. Below 1e7 the formatter never takes its "too many digits" branch.
+bool RoundToUnits(double value, int decimals, std::int64_t& units) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e7)) return false;
+    const double y = magnitude * kPowersOfTen[decimals];
+    const double whole = std::floor(y);
+    const double fraction = y - whole;
+    if (std::fabs(fraction - 0.5) <= y * 1e-14 + 1e-12) return false;
+    units = std::int64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
+// The text of `units` 10^-maxDecimals, trailing zeros dropped down to minDecimals; empty for 0.
+QString UnitsText(std::int64_t units, bool negative, int minDecimals, int maxDecimals) {
+    if (units == 0) return QString();
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    std::int64_t rest = units;
+    int decimals = maxDecimals;
+    // Decimals dropped from the right while they are zeros and more than minDecimals remain.
+    while (decimals > minDecimals && rest % 10 == 0) {
+        rest /= 10;
+        --decimals;
+    }
+    for (int i = 0; i < decimals; ++i) {
+        *--p = char('0' + rest % 10);
+        rest /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (negative) *--p = '-';
+    return QString::fromLatin1(p, end - p);
+}
+
+// The double that the text of `units` 10^-decimals reads back as: the correctly rounded quotient,
+// as strtod gives it; +0 for zero, as the empty text reads.
+double UnitsNumber(std::int64_t units, bool negative, int decimals) {
+    if (units == 0) return 0.0;
+    const double magnitude = double(units) / kPowersOfTen[decimals];
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 QString NumberText(double value, int minDecimals, int maxDecimals) {
     if (!std::isfinite(value)) return QString::fromLatin1(FixedText(value, 0));
+    const int low = std::clamp(minDecimals, 0, kMaxFixedDecimals);
+    const int high = std::clamp(maxDecimals, low, kMaxFixedDecimals);
+    std::int64_t units = 0;
+    if (high <= kFastDecimals && RoundToUnits(value, high, units))
+        return UnitsText(units, value < 0, low, high);
     QString text = FormatNumber(value, 0, minDecimals, maxDecimals);
     text.remove(QLatin1Char(','));
     return text;
+}
+
+QString CanonicalNumberText(double value) {
+    return NumberText(value, 0, 6);
 }
 
 QString SixDecimalText(double value) {
     return QString::fromLatin1(FixedText(value, 6));
 }
 
-void MakeCanonical(Value& value) {
-    if (!value.IsText()) value.text = CanonicalNumberText(ReadNumber(value.text));
+// ---- Value ------------------------------------------------------------------------------------
+
+void Value::SetNumber(double raw) {
+    type_ = kNumber;
+    literal_ = false;
+    std::int64_t units = 0;
+    if (RoundToUnits(raw, kFastDecimals, units)) {
+        number_ = UnitsNumber(units, raw < 0, kFastDecimals);
+        hasNumber_ = true;
+        hasText_ = false;
+        canonical_ = true;
+        text_.clear();
+    } else {
+        text_ = CanonicalNumberText(raw);
+        hasText_ = true;
+        hasNumber_ = false;
+        canonical_ = false;
+    }
+}
+
+void Value::SetNumber(double number, QString text) {
+    type_ = kNumber;
+    literal_ = false;
+    number_ = number;
+    text_ = std::move(text);
+    hasNumber_ = hasText_ = true;
+    canonical_ = false;
+}
+
+void Value::SetText(QString text, int type) {
+    type_ = type;
+    literal_ = false;
+    text_ = std::move(text);
+    hasText_ = true;
+    hasNumber_ = false;
+    canonical_ = false;
+}
+
+void Value::SetLiteral(QStringView text, int type) {
+    type_ = type;
+    literal_ = true;
+    literalText_ = text;
+    text_.clear();
+    hasText_ = true;
+    hasNumber_ = false;
+    canonical_ = false;
+}
+
+void Value::Detach() {
+    if (!literal_) return;
+    text_ = literalText_.toString();
+    literal_ = false;
+}
+
+double Value::Number() const {
+    if (!hasNumber_) {
+        number_ = ReadNumber(Text());
+        hasNumber_ = true;
+    }
+    return number_;
+}
+
+QStringView Value::Text() const {
+    if (literal_) return literalText_;
+    if (!hasText_) {
+        // Only a canonical number is held without its text.
+        text_ = CanonicalNumberText(number_);
+        hasText_ = true;
+    }
+    return text_;
+}
+
+QString Value::ToString() const {
+    if (literal_) return literalText_.toString();
+    Text();
+    return text_;
+}
+
+QStringView Value::CanonicalText(QString& storage) const {
+    if (IsText() || canonical_) return Text();
+    storage = CanonicalNumberText(Number());
+    return storage;
+}
+
+QString Value::CanonicalText() const {
+    if (IsText() || canonical_) return ToString();
+    return CanonicalNumberText(Number());
 }
 
 int CompareGbkText(QStringView a, QStringView b) {
