@@ -179,6 +179,9 @@ private:
     int m_nesting = 0;
     // The evaluation in progress, for error positions and nesting.
     caculate::FormulaParser* m_parser = nullptr;
+    // The name and argument text handed to the hooks (kept to save an allocation per call).
+    QString m_nameBuffer;
+    QString m_argumentBuffer;
     // Nested calculators not lent at the moment.
     std::vector<std::unique_ptr<CCaculate>> m_spares;
 };

@@ -1,5 +1,7 @@
 #include "core/formula/CaculateParser.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -13,29 +15,50 @@ namespace {
 
 constexpr int kLogicLevel = 1;
 constexpr int kComparisonLevel = 2;
-constexpr int kProductLevel = 4;
+
+// What a character means to the scanner, as bits of one table (characters from 0x80 up mean
+// none of these).
+enum CharClass : unsigned char {
+    kBlank = 1,         // skipped between tokens
+    kOperatorChar = 2,  // starts an operator token
+    kEndsNumber = 4,    // ends a number literal
+    kEndsName = 8,      // ends a name
+};
+
+constexpr std::array<unsigned char, 128> MakeClasses() {
+    std::array<unsigned char, 128> classes{};
+    auto mark = [&classes](const char* set, unsigned char bits) {
+        for (; *set; ++set) classes[std::size_t(*set)] |= bits;
+    };
+    mark(" \t\r\n", kBlank | kEndsNumber | kEndsName);
+    mark("+-*/()[]^&|!=<>", kOperatorChar);
+    // A number literal runs up to a blank or an operator (commas and quotes do not end it: "1,5"
+    // is a text). Line breaks end it too, as they separate tokens everywhere else: a formula
+    // written over several lines must not turn "1" at a line's end into the text "1\n".
+    mark("+-*/()[]^!<&|>=", kEndsNumber);
+    // A name runs up to a blank, a double quote or an operator; an opening bracket first makes
+    // it a function call.
+    mark("\"+-*/)]^!=<&|>", kEndsName);
+    return classes;
+}
+
+constexpr std::array<unsigned char, 128> kClasses = MakeClasses();
+
+bool Is(char16_t c, CharClass what) {
+    return c < 128 && (kClasses[c] & what) != 0;
+}
 
 bool IsSkippedBlank(char16_t c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return Is(c, kBlank);
 }
 
-bool IsOneOf(char16_t c, const char* set) {
-    for (; *set; ++set)
-        if (c == char16_t(*set)) return true;
-    return false;
-}
-
-// A number literal runs up to a blank or an operator (commas and quotes do not end it: "1,5" is a
-// text). Line breaks end it too, as they separate tokens everywhere else: a formula written over
-// several lines must not turn "1" at a line's end into the text "1\n".
-bool EndsNumber(char16_t c) {
-    return IsSkippedBlank(c) || IsOneOf(c, "+-*/()[]^!<&|>=");
-}
-
-// A name runs up to a blank, a double quote or an operator; an opening bracket first makes it a
-// function call.
-bool EndsName(char16_t c) {
-    return IsSkippedBlank(c) || c == '"' || IsOneOf(c, "+-*/)]^!=<&|>");
+// The text in a buffer the calculator keeps, so that the names and argument texts handed to the
+// hooks are not allocated anew for every variable and call. A hook that keeps a copy shares the
+// buffer, which then detaches on the next use.
+const QString& Reuse(QString& buffer, QStringView text) {
+    buffer.resize(text.size());
+    std::copy(text.begin(), text.end(), buffer.data());
+    return buffer;
 }
 
 }  // namespace
@@ -74,7 +97,7 @@ bool FormulaParser::Next() {
         pos_ = close + 1;
         return true;
     }
-    if (IsOneOf(c, "+-*/()[]^&|!=<>")) return ScanOperator();
+    if (Is(c, kOperatorChar)) return ScanOperator();
     if ((c >= '0' && c <= '9') || c == '.') return ScanNumber();
     return ScanName();
 }
@@ -145,7 +168,7 @@ bool FormulaParser::ScanOperator() {
 
 bool FormulaParser::ScanNumber() {
     const qsizetype start = pos_;
-    while (pos_ < text_.size() && !EndsNumber(text_[pos_].unicode())) ++pos_;
+    while (pos_ < text_.size() && !Is(text_[pos_].unicode(), kEndsNumber)) ++pos_;
     token_ = text_.mid(start, pos_ - start);
     kind_ = IsNumberLiteral(token_) ? Kind::Number : Kind::Text;
     return true;
@@ -156,7 +179,7 @@ bool FormulaParser::ScanName() {
     while (pos_ < text_.size()) {
         const char16_t c = text_[pos_].unicode();
         if (c == '(' || c == '[') break;
-        if (EndsName(c)) {
+        if (Is(c, kEndsName)) {
             kind_ = Kind::Name;
             token_ = text_.mid(start, pos_ - start);
             return true;
@@ -207,10 +230,15 @@ int FormulaParser::LevelOf(Op op) {
     }
 }
 
-bool FormulaParser::ParseBinary(int level, Value& value) {
-    if (level > kProductLevel) return ParsePower(value);
-    if (!ParseBinary(level + 1, value)) return false;
-    while (kind_ == Kind::Operator && LevelOf(op_) == level) {
+// The binary levels by precedence climbing: an operand, then every operator of at least
+// minLevel with its right side, which takes only operators of higher levels. Operands and
+// operators are evaluated in the same order as by one recursive function per level, with one
+// call per operand instead of one per level.
+bool FormulaParser::ParseBinary(int minLevel, Value& value) {
+    if (!ParsePower(value)) return false;
+    while (kind_ == Kind::Operator) {
+        const int level = LevelOf(op_);
+        if (level == 0 || level < minLevel) break;
         const Op op = op_;
         Value right;
         if (!Next() || !ParseBinary(level + 1, right) || !ApplyBinary(op, value, right))
@@ -280,7 +308,7 @@ bool FormulaParser::ParseVariable(Value& value) {
     if (!IsIdentifier(name)) return Fail(CCaculate::kErrBadName);
     QString text;
     int type = kNumber;
-    if (!calc_.GetVariableValue(name.toString(), text, type)) return false;
+    if (!calc_.GetVariableValue(Reuse(calc_.m_nameBuffer, name), text, type)) return false;
     value.SetText(std::move(text), type);
     return true;
 }
@@ -293,7 +321,8 @@ bool FormulaParser::ParseCall(Value& value) {
         return builtin(calc_, callArguments_, value);
     QString text;
     int type = kNumber;
-    if (!calc_.CallFunction(name.toString(), callArguments_.Text().toString(), text, type))
+    if (!calc_.CallFunction(Reuse(calc_.m_nameBuffer, name),
+                            Reuse(calc_.m_argumentBuffer, callArguments_.Text()), text, type))
         return false;
     value.SetText(std::move(text), type);
     return true;

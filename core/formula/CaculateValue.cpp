@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -131,25 +132,74 @@ namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
 constexpr int kFastDecimals = 6;
+// Significant digits the number formatter rounds on before it rounds to the decimal place.
+constexpr int kShownDigits = 15;
 
-// The value rounded to `decimals` places exactly as the number formatter rounds it (on the first
-// 15 significant digits, halves away from zero), as a count of 10^-decimals units; FALSE when
-// this quick way cannot be sure and the formatter must decide: beyond 1e7, not finite, or so
-// near a half unit that the 15-digit step could tip it.
+// The formatter's two ways of rounding, by integer arithmetic on the digits to_chars writes,
+// without its texts. Both FALSE when the units would not fit in 53 bits.
 //
-// Why it is exact otherwise: y = |value| * 10^decimals is within 1.2e-16 y of the exact product,
-// and rounding the value to 15 significant digits moves it by at most 0.5e-14 y; the half-up
-// decision on y then only differs from the formatter's when y's fraction lies within 1e-14 y of
-// one half. Below 1e7 the formatter never takes its "too many digits" branch.
+// Up to 14 digits before the rounding place: the first 15 significant digits, then half away
+// from zero at the place.
+bool RoundShownDigits(double magnitude, int decimals, std::int64_t& units, bool& beyond) {
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                       std::chars_format::scientific, kShownDigits - 1);
+    if (written.ec != std::errc()) return false;
+    // "d.dddddddddddddde±x"
+    const char* exponentAt = written.ptr - 1;
+    while (exponentAt > buffer && *exponentAt != 'e') --exponentAt;
+    const char* exponentDigits = exponentAt + 1;
+    if (*exponentDigits == '+') ++exponentDigits;
+    int exponent = 0;
+    std::from_chars(exponentDigits, written.ptr, exponent);
+    const int keep = exponent + 1 + decimals;
+    beyond = keep >= kShownDigits;
+    if (beyond) return true;
+    units = 0;
+    if (keep < 0) return true;
+    const auto digit = [&buffer](int i) { return buffer[i == 0 ? 0 : i + 1] - '0'; };
+    for (int i = 0; i < keep; ++i) units = units * 10 + digit(i);
+    if (digit(keep) >= 5) ++units;
+    return true;
+}
+
+// Beyond that the formatter shows the exact binary value rounded to the place; read back and
+// shown again it stays the same as long as the doubles there lie closer than one unit apart.
+bool RoundExactValue(double magnitude, int decimals, std::int64_t& units) {
+    if (!(magnitude < 4.5e15 / kPowersOfTen[decimals])) return false;
+    char buffer[48];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                       std::chars_format::fixed, decimals);
+    if (written.ec != std::errc()) return false;
+    units = 0;
+    for (const char* p = buffer; p != written.ptr; ++p)
+        if (*p != '.') units = units * 10 + (*p - '0');
+    return true;
+}
+
+// The value rounded to `decimals` places (0 to 6) exactly as FormatNumber rounds it, as a count
+// of 10^-decimals units; FALSE for values it cannot hold that way (not finite, beyond 4.5e9 at
+// six decimals), which the formatter itself then writes.
+//
+// Most values take a shortcut: y = |value| * 10^decimals lies within 1.2e-16 y of the exact
+// product, and the 15-digit step moves the value by at most 0.5e-14 y, so unless y's fraction
+// lies within 1e-14 y of one half, rounding y half up gives the formatter's units. Below 1e13 the
+// 15-digit step also never leaves 14 digits before the place.
 bool RoundToUnits(double value, int decimals, std::int64_t& units) {
     const double magnitude = std::fabs(value);
-    if (!(magnitude < 1e7)) return false;
+    if (!std::isfinite(magnitude)) return false;
     const double y = magnitude * kPowersOfTen[decimals];
-    const double whole = std::floor(y);
-    const double fraction = y - whole;
-    if (std::fabs(fraction - 0.5) <= y * 1e-14 + 1e-12) return false;
-    units = std::int64_t(whole) + (fraction > 0.5 ? 1 : 0);
-    return true;
+    if (y < 1e13) {
+        const double whole = std::floor(y);
+        const double fraction = y - whole;
+        if (std::fabs(fraction - 0.5) > y * 1e-14 + 1e-12) {
+            units = std::int64_t(whole) + (fraction > 0.5 ? 1 : 0);
+            return true;
+        }
+    }
+    bool beyond = false;
+    if (!RoundShownDigits(magnitude, decimals, units, beyond)) return false;
+    return !beyond || RoundExactValue(magnitude, decimals, units);
 }
 
 // The text of `units` 10^-maxDecimals, trailing zeros dropped down to minDecimals; empty for 0.
