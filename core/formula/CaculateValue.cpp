@@ -190,10 +190,11 @@ bool RoundToUnits(double value, int decimals, std::int64_t& units) {
     if (!std::isfinite(magnitude)) return false;
     const double y = magnitude * kPowersOfTen[decimals];
     if (y < 1e13) {
-        const double whole = std::floor(y);
-        const double fraction = y - whole;
+        // Truncation is the floor here, and the fraction is exact below 2^52.
+        const std::int64_t whole = std::int64_t(y);
+        const double fraction = y - double(whole);
         if (std::fabs(fraction - 0.5) > y * 1e-14 + 1e-12) {
-            units = std::int64_t(whole) + (fraction > 0.5 ? 1 : 0);
+            units = whole + (fraction > 0.5 ? 1 : 0);
             return true;
         }
     }
