@@ -403,19 +403,17 @@ bool FormulaParser::ApplyBinary(Op op, Value& left, const Value& right) {
 // At least one text: a number joins as its canonical text.
 bool FormulaParser::ApplyToTexts(Op op, Value& left, const Value& right) {
     QString leftStorage, rightStorage;
-    const QStringView a = left.CanonicalText(leftStorage);
     const QStringView b = right.CanonicalText(rightStorage);
+    if (op == Op::Plus || op == Op::Minus) {
+        // A long chain of joins grows one text.
+        QString joined = left.TakeCanonicalText();
+        if (op == Op::Minus) joined += QLatin1Char('-');
+        joined += b;
+        left.SetText(std::move(joined), kText);
+        return true;
+    }
+    const QStringView a = left.CanonicalText(leftStorage);
     switch (op) {
-        case Op::Plus:
-        case Op::Minus: {
-            QString joined;
-            joined.reserve(a.size() + 1 + b.size());
-            joined += a;
-            if (op == Op::Minus) joined += QLatin1Char('-');
-            joined += b;
-            left.SetText(std::move(joined), kText);
-            return true;
-        }
         case Op::Times:
         case Op::Divide:
         case Op::Power:

@@ -343,6 +343,12 @@ QStringView Value::CanonicalText(QString& storage) const {
     return storage;
 }
 
+QString Value::TakeCanonicalText() {
+    if (literal_ || !(IsText() || canonical_)) return CanonicalText();
+    Text();
+    return std::move(text_);
+}
+
 QString Value::CanonicalText() const {
     if (IsText() || canonical_) return ToString();
     return CanonicalNumberText(Number());

@@ -80,6 +80,9 @@ public:
     // number joins a text. The view is into the value or into `storage`.
     QStringView CanonicalText(QString& storage) const;
     QString CanonicalText() const;
+    // CanonicalText, taking the value's own text where it can so that a join grows it in place;
+    // the value is to be set anew afterwards.
+    QString TakeCanonicalText();
 
 private:
     int type_ = kNumber;
