@@ -8,6 +8,8 @@
 // The variables and the fetch function answer through the hooks a derived calculator overrides
 // (GetVariableValue, CallFunction), from tables filled before timing, so that the figures show the
 // evaluator and the hooks' protocol, not a database.
+//
+// Run: build/bench/formula/formula_bench [class name ...], e.g. formula_bench report "fetch sums".
 
 #include <QHash>
 #include <QString>
