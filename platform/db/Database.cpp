@@ -43,15 +43,19 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // No statement may corrupt the file on purpose: defensive mode refuses writable_schema,
+    // journal_mode=OFF and writes to the engine's internal tables, whoever sends them.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     // Reading the schema here makes a file that is not a database fail now, not later.
     char* error = nullptr;
     if (!RegisterDialect(db) ||
         sqlite3_exec(db, "PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master", nullptr,
                      nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        const int code = sqlite3_extended_errcode(db);
         sqlite3_free(error);
         sqlite3_close_v2(db);
-        throw DbException(message + QStringLiteral(": ") + name);
+        throw DbException(message + QStringLiteral(": ") + name, QString(), code);
     }
     return std::unique_ptr<Database>(new Database(db, name));
 }
@@ -90,6 +94,7 @@ void Database::Execute(const QString& sql, int options) {
     StatementGuard stmt(PrepareSingle(db_, rewritten.sql, sql));
     if (sqlite3_column_count(stmt.get()) > 0 && sqlite3_stmt_readonly(stmt.get()))
         throw DbException(QStringLiteral("Cannot execute a select query."), sql);
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
@@ -97,10 +102,15 @@ void Database::Execute(const QString& sql, int options) {
         const DbException error(QString::fromUtf8(sqlite3_errmsg(db_)), sql,
                                 sqlite3_extended_errcode(db_));
         // Some failures (a full disk, for one) end the whole transaction in SQLite.
-        if (depth_ > 0 && sqlite3_get_autocommit(db_)) depth_ = 0;
+        if (depth_ > 0 && sqlite3_get_autocommit(db_)) {
+            depth_ = 0;
+            schema_->Invalidate();
+        }
         throw error;
     }
-    recordsAffected_ = sqlite3_changes(db_);
+    // SQLite keeps the count of the last Insert, Update or Delete across other statements; a
+    // table definition changes no rows.
+    recordsAffected_ = sqlite3_total_changes64(db_) != changesBefore ? sqlite3_changes(db_) : 0;
 }
 
 void Database::RunInternal(const char* sql) {
@@ -135,6 +145,7 @@ void Database::Rollback() {
             QStringLiteral("You tried to commit or rollback a transaction "
                            "without first beginning a transaction."));
     --depth_;
+    schema_->Invalidate();
     if (depth_ == 0)
         RunInternal("ROLLBACK");
     else

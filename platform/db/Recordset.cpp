@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/db/Database.h"
+#include "platform/db/NumberText.h"
 #include "platform/db/SqlRewriter.h"
 #include "platform/db/Statement.h"
 
@@ -141,6 +142,12 @@ double Recordset::GetDouble(int column) const {
 
 QString Recordset::GetText(int column) const {
     CheckRow(column);
+    if (sqlite3_column_type(stmt_, column) == SQLITE_FLOAT) {
+        // A real number reads as the dialect writes it: 20 rather than "20.0".
+        char number[32];
+        const int n = FormatVbNumber(sqlite3_column_double(stmt_, column), number);
+        return QString::fromLatin1(number, n);
+    }
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     int n = sqlite3_column_bytes(stmt_, column);
     while (n > 0 && text[n - 1] == ' ') --n;

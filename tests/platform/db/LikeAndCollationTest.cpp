@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/platform/db/TempDatabase.h"
 #include "platform/db/Collation.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Recordset.h"
+#include "tests/platform/db/TempDatabase.h"
 
 using namespace platform::db;
 
