@@ -1,9 +1,27 @@
 #include "core/formula/CaculateArguments.h"
 
+#include <array>
+
 #include "core/formula/Caculate.h"
 #include "core/formula/CaculateValue.h"
 
 namespace caculate {
+namespace {
+
+// The characters the walk acts on; every other character is passed over with one look-up.
+constexpr std::array<bool, 128> MakeMatters() {
+    std::array<bool, 128> matters{};
+    for (const char c : {'"', '(', '[', ')', ']', ','}) matters[std::size_t(c)] = true;
+    return matters;
+}
+
+constexpr std::array<bool, 128> kMatters = MakeMatters();
+
+bool Matters(char16_t c) {
+    return c < 128 && kMatters[c];
+}
+
+}  // namespace
 
 ArgumentList::ArgumentList(QStringView arguments) {
     Split(arguments, 0, false);
@@ -22,6 +40,7 @@ qsizetype ArgumentList::Split(QStringView text, qsizetype from, bool endAtCloser
     qsizetype closer = -1;
     for (qsizetype i = from; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (!Matters(c)) continue;
         if (c == '"') {
             quoted = !quoted;
         } else if (quoted) {

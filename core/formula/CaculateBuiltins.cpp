@@ -1,7 +1,9 @@
 #include "core/formula/CaculateBuiltins.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -392,57 +394,77 @@ bool Math(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
 }
 
 struct Entry {
-    QLatin1StringView name;
+    const char* name;
     BuiltinFunction function;
 };
 
-const Entry kBuiltins[] = {
-    {QLatin1StringView("iif"), Iif},
-    {QLatin1StringView("caseif"), CaseIf},
-    {QLatin1StringView("caseone"), CaseOne},
-    {QLatin1StringView("strrepl"), StrRepl},
-    {QLatin1StringView("formatcode"), FormatCode},
-    {QLatin1StringView("round"), Round},
-    {QLatin1StringView("len"), Len},
-    {QLatin1StringView("val"), Val},
-    {QLatin1StringView("str"), Str},
-    {QLatin1StringView("left"), Left},
-    {QLatin1StringView("right"), Right},
-    {QLatin1StringView("trim"), TrimBoth},
-    {QLatin1StringView("triml"), TrimL},
-    {QLatin1StringView("trimr"), TrimR},
-    {QLatin1StringView("date"), Date},
-    {QLatin1StringView("money"), Money},
-    {QLatin1StringView("num"), Num},
-    {QLatin1StringView("abs"), Math<Abs, false>},
-    {QLatin1StringView("absz"), Math<AbsZ, false>},
-    {QLatin1StringView("absf"), Math<AbsF, false>},
-    {QLatin1StringView("sign"), Math<Sign, false>},
-    {QLatin1StringView("sqrt"), Math<Sqrt, true>},
-    {QLatin1StringView("exp"), Math<Exp, false>},
-    {QLatin1StringView("ln"), Math<Ln, true>},
-    {QLatin1StringView("log"), Math<Log10, true>},
-    {QLatin1StringView("sin"), Math<Sin, false>},
-    {QLatin1StringView("cos"), Math<Cos, false>},
-    {QLatin1StringView("tg"), Math<Tan, false>},
-    {QLatin1StringView("ctg"), Math<Cot, false>},
-    {QLatin1StringView("arcsin"), Math<ArcSin, false>},
-    {QLatin1StringView("arccos"), Math<ArcCos, false>},
-    {QLatin1StringView("arctg"), Math<ArcTan, false>},
+constexpr Entry kBuiltins[] = {
+    {"iif", Iif},
+    {"caseif", CaseIf},
+    {"caseone", CaseOne},
+    {"strrepl", StrRepl},
+    {"formatcode", FormatCode},
+    {"round", Round},
+    {"len", Len},
+    {"val", Val},
+    {"str", Str},
+    {"left", Left},
+    {"right", Right},
+    {"trim", TrimBoth},
+    {"triml", TrimL},
+    {"trimr", TrimR},
+    {"date", Date},
+    {"money", Money},
+    {"num", Num},
+    {"abs", Math<Abs, false>},
+    {"absz", Math<AbsZ, false>},
+    {"absf", Math<AbsF, false>},
+    {"sign", Math<Sign, false>},
+    {"sqrt", Math<Sqrt, true>},
+    {"exp", Math<Exp, false>},
+    {"ln", Math<Ln, true>},
+    {"log", Math<Log10, true>},
+    {"sin", Math<Sin, false>},
+    {"cos", Math<Cos, false>},
+    {"tg", Math<Tan, false>},
+    {"ctg", Math<Cot, false>},
+    {"arcsin", Math<ArcSin, false>},
+    {"arccos", Math<ArcCos, false>},
+    {"arctg", Math<ArcTan, false>},
 };
+
+// The built-ins by first letter: where each letter's entries start in kBuiltins sorted by name.
+struct LetterIndex {
+    Entry sorted[std::size(kBuiltins)];
+    int start[27];
+};
+
+constexpr LetterIndex MakeLetterIndex() {
+    LetterIndex index{};
+    for (std::size_t i = 0; i < std::size(kBuiltins); ++i) index.sorted[i] = kBuiltins[i];
+    std::sort(std::begin(index.sorted), std::end(index.sorted),
+              [](const Entry& a, const Entry& b) { return a.name[0] < b.name[0]; });
+    int at = 0;
+    for (int letter = 0; letter < 26; ++letter) {
+        index.start[letter] = at;
+        while (at < int(std::size(kBuiltins)) && index.sorted[at].name[0] == 'a' + letter) ++at;
+    }
+    index.start[26] = at;
+    return index;
+}
+
+constexpr LetterIndex kByLetter = MakeLetterIndex();
 
 }  // namespace
 
+// Every call looks its name up here first, also the calls a derived calculator serves.
 BuiltinFunction FindBuiltin(QStringView name) {
-    // Every built-in name is 2 to 10 lower-case letters; most calls are built-ins, so the
-    // common case compares a handful of names of the same first letter and length.
-    if (name.size() < 2 || name.size() > 10) return nullptr;
-    const char16_t first = name.front().unicode();
+    const char16_t first = name.isEmpty() ? 0 : name.front().unicode();
     if (first < 'a' || first > 'z') return nullptr;
-    for (const Entry& entry : kBuiltins)
-        if (entry.name.size() == name.size() && entry.name.front() == QLatin1Char(char(first)) &&
-            entry.name == name)
-            return entry.function;
+    const int letter = first - 'a';
+    for (int i = kByLetter.start[letter]; i < kByLetter.start[letter + 1]; ++i)
+        if (name == QLatin1StringView(kByLetter.sorted[i].name))
+            return kByLetter.sorted[i].function;
     return nullptr;
 }
 
