@@ -46,6 +46,10 @@ void StopMessage(const QString& text) {
     ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
 }
 
+void WarnMessage(const QString& text) {
+    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
+}
+
 bool AskMessage(const QString& text) {
     return ShowMessage(text, QString(), platform::app::MB_YESNO, platform::app::MB_ICONQUESTION) ==
            platform::app::IDYES;

@@ -24,5 +24,7 @@ int ShowMessage(const QString& text, const QString& caption = {},
 
 // A refusal or failure the user acknowledges: OK with the stop icon.
 void StopMessage(const QString& text);
+// A warning the user acknowledges: OK with the exclamation icon.
+void WarnMessage(const QString& text);
 // A Yes/No question with the question icon; true for Yes.
 bool AskMessage(const QString& text);
