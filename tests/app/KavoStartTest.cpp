@@ -57,7 +57,7 @@ protected:
         process.start(program_, {});
         if (!process.waitForStarted(10000)) return -1;
 
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 return (QFile::exists(pst_) && CatchesSigterm(process.processId())) ||
                        process.state() != QProcess::Running;

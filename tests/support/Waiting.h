@@ -23,10 +23,10 @@
 
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
 
-#define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                          \
-    do {                                                                              \
-        QTest::qWaitFor([&]() -> bool { return (actual) == (expected); }, (timeout)); \
-        EXPECT_EQ(actual, expected);                                                  \
+#define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                \
+    do {                                                                                    \
+        (void)QTest::qWaitFor([&]() -> bool { return (actual) == (expected); }, (timeout)); \
+        EXPECT_EQ(actual, expected);                                                        \
     } while (false)
 
 #define QTRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, 5000)
