@@ -1,5 +1,8 @@
 #include "platform/db/Statement.h"
 
+#include <climits>
+#include <cmath>
+
 #include "platform/db/DbException.h"
 
 namespace platform::db {
@@ -8,12 +11,13 @@ void ThrowEngineError(sqlite3* db, const QString& sql) {
     throw DbException(QString::fromUtf8(sqlite3_errmsg(db)), sql, sqlite3_extended_errcode(db));
 }
 
-sqlite3_stmt* PrepareSingle(sqlite3* db, const QString& rewritten, const QString& original) {
+StatementHandle PrepareSingle(sqlite3* db, const QString& rewritten, const QString& original) {
     const QByteArray utf8 = rewritten.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
+    sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail) != SQLITE_OK)
         ThrowEngineError(db, original);
+    StatementHandle stmt(raw);
     if (!stmt)
         throw DbException(QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', "
                                          "'PROCEDURE', 'SELECT', or 'UPDATE'."),
@@ -22,10 +26,36 @@ sqlite3_stmt* PrepareSingle(sqlite3* db, const QString& rewritten, const QString
     const char* end = utf8.constData() + utf8.size();
     for (const char* p = tail; p && p < end; ++p) {
         if (*p == ';' || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') continue;
-        sqlite3_finalize(stmt);
         throw DbException(QStringLiteral("Characters found after end of SQL statement."), original);
     }
     return stmt;
+}
+
+StatementHandle PrepareOwn(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return nullptr;
+    }
+    return StatementHandle(raw);
+}
+
+qint32 ReadLong(sqlite3_stmt* stmt, int column) {
+    double value;
+    if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
+        value = double(sqlite3_column_int64(stmt, column));
+    else
+        value = std::nearbyint(sqlite3_column_double(stmt, column));
+    if (value < INT_MIN) return INT_MIN;
+    if (value > INT_MAX) return INT_MAX;
+    return qint32(value);
+}
+
+QString ReadTrimmedText(sqlite3_stmt* stmt, int column) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    int n = sqlite3_column_bytes(stmt, column);
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return QString::fromUtf8(text, n);
 }
 
 }  // namespace platform::db
