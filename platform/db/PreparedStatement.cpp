@@ -1,5 +1,7 @@
 #include "platform/db/PreparedStatement.h"
 
+#include <QStringEncoder>
+
 #include "platform/db/SqlRewriter.h"
 
 namespace platform::db {
@@ -24,6 +26,16 @@ void PreparedStatement::Bound(int index, int rc) {
 }
 
 void PreparedStatement::BindText(int index, const QString& value) {
+    // Codes, dates and names are short: they are converted on the stack, without an allocation
+    // per value (SQLite copies the bytes).
+    char buffer[512];
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    if (encoder.requiredSpace(value.size()) <= qsizetype(sizeof buffer)) {
+        const char* end = encoder.appendToBuffer(buffer, value);
+        Bound(index,
+              sqlite3_bind_text(stmt_.get(), index, buffer, int(end - buffer), SQLITE_TRANSIENT));
+        return;
+    }
     const QByteArray utf8 = value.toUtf8();
     Bound(index, sqlite3_bind_text(stmt_.get(), index, utf8.constData(), int(utf8.size()),
                                    SQLITE_TRANSIENT));
