@@ -27,7 +27,6 @@ class CQvMainFrm : public platform::app::MainFrame, public CMainFrameLink {
 public:
     static constexpr int kToolBarId = 43120;
     static constexpr int kStatusBarId = 43121;
-    static constexpr int kChangeBackgroundCommand = 43022;
     static constexpr int kContextMenuId = 303;
 
     CQvMainFrm();

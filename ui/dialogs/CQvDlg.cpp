@@ -224,7 +224,7 @@ bool CQvDlg::OnCommand(int id) {
         case ui::ID_CHANGE_BACKGROUND:
             OnChangeBackground();
             return true;
-        case ui::ID_HELP_FINDER:
+        case ui::ID_HELP_TOPICS:
             return true;  // the program has no help file to open
         default:
             return false;
@@ -240,7 +240,7 @@ std::unique_ptr<QMenu> CQvDlg::CreateContextMenu() {
     auto menu = std::make_unique<QMenu>(QStringLiteral("对话框右键菜单"), this);
     menu->setObjectName(QString::number(kContextMenuId));
     const std::pair<int, const char*> items[] = {
-        {ui::ID_HELP_FINDER, "帮助(&H)\tF1"},
+        {ui::ID_HELP_TOPICS, "帮助(&H)\tF1"},
         {ui::ID_CALCULATOR, "计算器\tF12"},
         {ui::ID_CHANGE_BACKGROUND, "改变背景图案..."},
     };

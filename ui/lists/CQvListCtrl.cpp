@@ -88,7 +88,7 @@ bool CQvListCtrl::OnListCommand(int id) {
         case ID_CALCULATOR:
             OnCalculator();
             return true;
-        case ID_HELP_FINDER:
+        case ID_HELP_TOPICS:
             return true;  // the program has no help file to open
         default:
             return CQvListBase::OnListCommand(id);

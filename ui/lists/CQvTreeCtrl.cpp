@@ -6,11 +6,11 @@
 #include <QMouseEvent>
 
 #include "ui/dialogs/CCalculatorDlg.h"
+#include "ui/dialogs/ProgramIcon.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ClipboardRows.h"
-#include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
-#include "ui/dialogs/ProgramIcon.h"
 
 using namespace ui;
 
@@ -159,7 +159,7 @@ bool CQvTreeCtrl::OnTreeCommand(int id) {
         case ID_CALCULATOR:
             OnCalculator();
             return true;
-        case ID_HELP_FINDER:
+        case ID_HELP_TOPICS:
             return true;  // the program has no help file to open
         default:
             return false;
