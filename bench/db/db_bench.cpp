@@ -5,7 +5,9 @@
 // Each shape runs five times per side, the sides alternating which goes first; the figures are
 // the medians of wall and processor time, and every result is checked equal between the sides.
 //
-//     db_bench [lines]     (default 1000000; a smaller number for a quick run)
+//     db_bench [lines [shape]]   lines: default 1000000, a smaller number for a quick run;
+//                                shape: run only the shapes whose name holds this word
+//                                (the insert always runs, to fill the table)
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -15,11 +17,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/db/DialectFunctions.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
@@ -41,34 +45,69 @@ constexpr char kEndDate[] = "20070930";
 // ---------------------------------------------------------------------------------------------
 // The data, the same on both sides.
 
+void AccountCode(int k, char* out, size_t size) {
+    std::snprintf(out, size, "%d-%02d-%02d", 1001 + k / 100, (k / 10) % 10 + 1, k % 10 + 1);
+}
+
+// The texts a line is made of, made once: each side's caller has its values at hand in its own
+// form (the layer's QString, plain SQLite's UTF-8), so making them is not timed.
+struct TextPool {
+    QStringList texts;
+    std::vector<QByteArray> utf8;
+    void Add(const QString& text) {
+        texts << text;
+        utf8.push_back(text.toUtf8());
+    }
+};
+
+struct Pools {
+    TextPool dates, vouchers, codes, states, months;
+    Pools() {
+        char buffer[32];
+        for (int month = 1; month <= 12; ++month) {
+            std::snprintf(buffer, sizeof buffer, "%02d", month);
+            months.Add(QString::fromLatin1(buffer));
+            for (int day = 1; day <= 28; ++day) {
+                std::snprintf(buffer, sizeof buffer, "2007%02d%02d", month, day);
+                dates.Add(QString::fromLatin1(buffer));
+            }
+        }
+        vouchers.Add(QString());
+        for (int v = 0; v < 10000; ++v) {
+            std::snprintf(buffer, sizeof buffer, "%04d", v);
+            vouchers.Add(QString::fromLatin1(buffer));
+        }
+        for (int k = 0; k < kAccounts; ++k) {
+            AccountCode(k, buffer, sizeof buffer);
+            codes.Add(QString::fromLatin1(buffer));
+        }
+        states.Add(QStringLiteral("0"));
+        states.Add(QStringLiteral("4"));
+    }
+};
+
+const Pools& TheTexts() {
+    static const Pools pools;
+    return pools;
+}
+
+// One line as indexes into the pools and its numbers: lines in date order over the year; every
+// 40th an opening row (empty voucher number).
 struct Line {
-    char t[24];
-    char cer[16];
-    char kno[16];
-    char tt[16];
-    char mk[2];
+    int t, cer, kno, mk, tt;
     int f;
     double my;
     double nu;
 };
 
-void AccountCode(int k, char* out, size_t size) {
-    std::snprintf(out, size, "%d-%02d-%02d", 1001 + k / 100, (k / 10) % 10 + 1, k % 10 + 1);
-}
-
-// Lines in date order over the year; every 40th an opening row (empty voucher number).
 Line MakeLine(long i, long rows) {
     Line l;
-    const int month = int(i * 12 / rows) + 1;
-    std::snprintf(l.t, sizeof l.t, "2007%02d%02d", month, int(i % 28) + 1);
-    std::snprintf(l.tt, sizeof l.tt, "%02d", month);
-    if (i % 40 == 0)
-        l.cer[0] = 0;
-    else
-        std::snprintf(l.cer, sizeof l.cer, "%04d", int((i / 4) % 10000));
-    AccountCode(int((i * 7919) % kAccounts), l.kno, sizeof l.kno);
-    l.mk[0] = i % 7 == 0 ? '0' : '4';
-    l.mk[1] = 0;
+    const int month = int(i * 12 / rows);
+    l.tt = month;
+    l.t = month * 28 + int(i % 28);
+    l.cer = i % 40 == 0 ? 0 : 1 + int((i / 4) % 10000);
+    l.kno = int((i * 7919) % kAccounts);
+    l.mk = i % 7 == 0 ? 0 : 1;
     l.f = i % 3 == 0 ? -1 : 1;
     l.my = double(i % 100000) * 0.01 + 0.1;
     l.nu = i % 5 == 0 ? double(i % 37) : 0.0;
@@ -158,16 +197,17 @@ public:
         Outcome out;
         db_->BeginTrans();
         PreparedStatement insert(*db_, kInsert);
+        const Pools& p = TheTexts();
         for (long i = 0; i < rows; ++i) {
             const Line l = MakeLine(i, rows);
-            insert.BindText(1, QString::fromLatin1(l.t));
-            insert.BindText(2, QString::fromLatin1(l.cer));
-            insert.BindText(3, QString::fromLatin1(l.kno));
+            insert.BindText(1, p.dates.texts[l.t]);
+            insert.BindText(2, p.vouchers.texts[l.cer]);
+            insert.BindText(3, p.codes.texts[l.kno]);
             insert.BindLong(4, l.f);
             insert.BindDouble(5, l.my);
             insert.BindDouble(6, l.nu);
-            insert.BindText(7, QString::fromLatin1(l.mk));
-            insert.BindText(8, QString::fromLatin1(l.tt));
+            insert.BindText(7, p.states.texts[l.mk]);
+            insert.BindText(8, p.months.texts[l.tt]);
             out.Add(insert.Execute());
         }
         db_->CommitTrans();
@@ -177,10 +217,9 @@ public:
     Outcome Lookups() override {
         Outcome out;
         PreparedStatement lookup(*db_, kLookup);
-        char code[16];
+        const Pools& p = TheTexts();
         for (int i = 0; i < kLookups; ++i) {
-            AccountCode(int((i * 17L) % kAccounts), code, sizeof code);
-            lookup.BindText(1, QString::fromLatin1(code));
+            lookup.BindText(1, p.codes.texts[int((i * 17L) % kAccounts)]);
             if (lookup.Step()) out.Add(Checksum(lookup.GetText(0).toUtf8().constData()));
             lookup.Reset();
         }
@@ -190,12 +229,10 @@ public:
     Outcome Sums() override {
         Outcome out;
         PreparedStatement sum(*db_, kSum);
-        char code[16], month[16];
+        const Pools& p = TheTexts();
         for (int i = 0; i < kSums; ++i) {
-            AccountCode(int((i * 31L) % kAccounts), code, sizeof code);
-            std::snprintf(month, sizeof month, "%02d", i % 12 + 1);
-            sum.BindText(1, QString::fromLatin1(code));
-            sum.BindText(2, QString::fromLatin1(month));
+            sum.BindText(1, p.codes.texts[int((i * 31L) % kAccounts)]);
+            sum.BindText(2, p.months.texts[i % 12]);
             if (sum.Step()) out.Add(sum.GetDouble(0));
             sum.Reset();
         }
@@ -214,10 +251,9 @@ public:
     Outcome AccountBooks() override {
         Outcome out;
         PreparedStatement book(*db_, kBook);
-        char code[16];
+        const Pools& p = TheTexts();
         for (int a = 0; a < kAccountBooks; ++a) {
-            AccountCode(int((a * 59L) % kAccounts), code, sizeof code);
-            book.BindText(1, QString::fromLatin1(code));
+            book.BindText(1, p.codes.texts[int((a * 59L) % kAccounts)]);
             while (book.Step()) {
                 out.Add(Checksum(book.GetText(0).toUtf8().constData()));
                 out.Add(book.GetLong(2) * book.GetDouble(3) + book.GetDouble(4));
@@ -241,6 +277,10 @@ private:
 
 class PlainSide : public Side {
 public:
+    // With textRules the plain table's text columns take the layer's collation and width check
+    // (the layer's functions registered on the plain connection): what the layer costs beyond
+    // the rules its texts follow.
+    explicit PlainSide(bool textRules = false) : textRules_(textRules) {}
     ~PlainSide() override { sqlite3_close(db_); }
 
     void Create(const QString& path) override {
@@ -249,7 +289,17 @@ public:
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         Exec("PRAGMA cache_size=-32768; PRAGMA temp_store=MEMORY; PRAGMA synchronous=FULL");
-        Exec("CREATE TABLE P0(T text,CER text,KNO text,F integer,MY real,NU real,MK text,TT text)");
+        if (textRules_) {
+            platform::db::RegisterDialect(db_);
+            Exec(
+                "CREATE TABLE P0(T text COLLATE GBKNOCASE,CER text COLLATE GBKNOCASE,"
+                "KNO text COLLATE GBKNOCASE,F integer,MY real,NU real,MK text COLLATE GBKNOCASE,"
+                "TT text COLLATE GBKNOCASE,CHECK(textwidths(T,8,CER,4,KNO,25,MK,1,TT,2)))");
+        } else {
+            Exec(
+                "CREATE TABLE P0(T text,CER text,KNO text,F integer,MY real,NU real,MK text,"
+                "TT text)");
+        }
         Exec("CREATE INDEX P02 ON P0(KNO,TT)");
         Exec("CREATE TABLE SUBT(KNO text,NA text)");
         Exec("CREATE INDEX SUBT1 ON SUBT(KNO)");
@@ -272,16 +322,20 @@ public:
         Outcome out;
         Exec("BEGIN");
         sqlite3_stmt* insert = Prepare(kInsert);
+        const Pools& p = TheTexts();
+        auto bind = [insert](int index, const QByteArray& text) {
+            sqlite3_bind_text(insert, index, text.constData(), int(text.size()), SQLITE_STATIC);
+        };
         for (long i = 0; i < rows; ++i) {
             const Line l = MakeLine(i, rows);
-            sqlite3_bind_text(insert, 1, l.t, -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 2, l.cer, -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 3, l.kno, -1, SQLITE_STATIC);
+            bind(1, p.dates.utf8[size_t(l.t)]);
+            bind(2, p.vouchers.utf8[size_t(l.cer)]);
+            bind(3, p.codes.utf8[size_t(l.kno)]);
             sqlite3_bind_int(insert, 4, l.f);
             sqlite3_bind_double(insert, 5, l.my);
             sqlite3_bind_double(insert, 6, l.nu);
-            sqlite3_bind_text(insert, 7, l.mk, -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 8, l.tt, -1, SQLITE_STATIC);
+            bind(7, p.states.utf8[size_t(l.mk)]);
+            bind(8, p.months.utf8[size_t(l.tt)]);
             if (sqlite3_step(insert) != SQLITE_DONE) Fail("insert");
             out.Add(sqlite3_changes(db_));
             sqlite3_reset(insert);
@@ -294,10 +348,10 @@ public:
     Outcome Lookups() override {
         Outcome out;
         sqlite3_stmt* lookup = Prepare(kLookup);
-        char code[16];
+        const Pools& p = TheTexts();
         for (int i = 0; i < kLookups; ++i) {
-            AccountCode(int((i * 17L) % kAccounts), code, sizeof code);
-            sqlite3_bind_text(lookup, 1, code, -1, SQLITE_STATIC);
+            const QByteArray& code = p.codes.utf8[size_t((i * 17L) % kAccounts)];
+            sqlite3_bind_text(lookup, 1, code.constData(), int(code.size()), SQLITE_STATIC);
             if (sqlite3_step(lookup) == SQLITE_ROW)
                 out.Add(Checksum(reinterpret_cast<const char*>(sqlite3_column_text(lookup, 0))));
             sqlite3_reset(lookup);
@@ -309,12 +363,12 @@ public:
     Outcome Sums() override {
         Outcome out;
         sqlite3_stmt* sum = Prepare(kSum);
-        char code[16], month[16];
+        const Pools& p = TheTexts();
         for (int i = 0; i < kSums; ++i) {
-            AccountCode(int((i * 31L) % kAccounts), code, sizeof code);
-            std::snprintf(month, sizeof month, "%02d", i % 12 + 1);
-            sqlite3_bind_text(sum, 1, code, -1, SQLITE_STATIC);
-            sqlite3_bind_text(sum, 2, month, -1, SQLITE_STATIC);
+            const QByteArray& code = p.codes.utf8[size_t((i * 31L) % kAccounts)];
+            const QByteArray& month = p.months.utf8[size_t(i % 12)];
+            sqlite3_bind_text(sum, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+            sqlite3_bind_text(sum, 2, month.constData(), int(month.size()), SQLITE_STATIC);
             if (sqlite3_step(sum) == SQLITE_ROW) out.Add(sqlite3_column_double(sum, 0));
             sqlite3_reset(sum);
         }
@@ -337,10 +391,10 @@ public:
     Outcome AccountBooks() override {
         Outcome out;
         sqlite3_stmt* book = Prepare(kBook);
-        char code[16];
+        const Pools& p = TheTexts();
         for (int a = 0; a < kAccountBooks; ++a) {
-            AccountCode(int((a * 59L) % kAccounts), code, sizeof code);
-            sqlite3_bind_text(book, 1, code, -1, SQLITE_STATIC);
+            const QByteArray& code = p.codes.utf8[size_t((a * 59L) % kAccounts)];
+            sqlite3_bind_text(book, 1, code.constData(), int(code.size()), SQLITE_STATIC);
             while (sqlite3_step(book) == SQLITE_ROW) {
                 out.Add(Checksum(reinterpret_cast<const char*>(sqlite3_column_text(book, 0))));
                 out.Add(sqlite3_column_int(book, 2) * sqlite3_column_double(book, 3) +
@@ -376,6 +430,7 @@ private:
         return stmt;
     }
 
+    bool textRules_;
     sqlite3* db_ = nullptr;
 };
 
@@ -408,6 +463,7 @@ Outcome Timed(Times& times, const std::function<Outcome()>& work) {
 }
 
 bool g_allEqual = true;
+const char* g_only = nullptr;
 
 void Report(const char* what, double units, const char* unit, const Times& layer,
             const Times& plain) {
@@ -430,6 +486,7 @@ void Check(const char* what, const Outcome& layer, const Outcome& plain) {
 void Measure(const char* what, double units, const char* unit,
              const std::function<Outcome(Side&)>& shape, Side& layer, Side& plain,
              const std::function<void(Side&)>& before = {}) {
+    if (g_only && !before && !std::strstr(what, g_only)) return;
     Times lt, pt;
     Outcome lo, po;
     for (int run = 0; run < kRuns; ++run) {
@@ -447,6 +504,7 @@ void Measure(const char* what, double units, const char* unit,
 
 void PrintPlans(const char* what, const QString& layerSql, const QString& plainSql, Side& layer,
                 Side& plain) {
+    if (g_only) return;
     std::printf("  plan of %s\n    layer: %s\n    plain: %s\n", what,
                 qPrintable(layer.Plan(layerSql)), qPrintable(plain.Plan(plainSql)));
 }
@@ -456,11 +514,13 @@ void PrintPlans(const char* what, const QString& layerSql, const QString& plainS
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const long rows = argc > 1 ? std::max(1000L, std::atol(argv[1])) : 1000000L;
+    if (argc > 2) g_only = argv[2];
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/db_bench-XXXXXX"));
     const QString layerPath = dir.filePath(QStringLiteral("layer.kvd"));
     const QString plainPath = dir.filePath(QStringLiteral("plain.db"));
     LayerSide layer;
     PlainSide plain;
+    TheTexts();
 
     std::printf(
         "%ld voucher lines, %d account codes, index on (KNO,TT); median of %d runs per "
@@ -471,6 +531,12 @@ int main(int argc, char** argv) {
         "insert, one transaction", double(rows), "lines",
         [rows](Side& s) { return s.Insert(rows); }, layer, plain,
         [&](Side& s) { s.Create(&s == &layer ? layerPath : plainPath); });
+    PlainSide plainWithRules(true);
+    const QString rulesPath = dir.filePath(QStringLiteral("plain-rules.db"));
+    Measure(
+        "  the same, plain with the text rules", double(rows), "lines",
+        [rows](Side& s) { return s.Insert(rows); }, layer, plainWithRules,
+        [&](Side& s) { s.Create(&s == &layer ? layerPath : rulesPath); });
     Measure(
         "one-row lookups of an account name", kLookups, "lookups",
         [](Side& s) { return s.Lookups(); }, layer, plain);

@@ -11,6 +11,7 @@
 #include "platform/db/SchemaCache.h"
 #include "platform/db/SqlRewriter.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Statement.h"
 #include "platform/db/StatementCache.h"
 
 namespace platform::db {

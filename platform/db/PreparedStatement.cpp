@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 
 #include "platform/db/SqlRewriter.h"
+#include "platform/db/Statement.h"
 
 namespace platform::db {
 

@@ -7,6 +7,10 @@
 
 namespace platform::db {
 
+void StatementFinalizer::operator()(sqlite3_stmt* stmt) const noexcept {
+    sqlite3_finalize(stmt);
+}
+
 void ThrowEngineError(sqlite3* db, const QString& sql) {
     throw DbException(QString::fromUtf8(sqlite3_errmsg(db)), sql, sqlite3_extended_errcode(db));
 }

@@ -1,21 +1,15 @@
 #pragma once
-// The layer's one handle of a prepared SQLite statement, preparing one rewritten statement with
-// the refusals the system's engine makes before it runs anything (an empty text, text after the
-// end of the statement), and reading a column the way the system reads it. Internal to the layer.
+// Preparing one rewritten statement with the refusals the system's engine makes before it runs
+// anything (an empty text, text after the end of the statement), and reading a column the way the
+// system reads it. Internal to the layer.
 
 #include <sqlite3.h>
 
 #include <QString>
-#include <memory>
+
+#include "platform/db/StatementHandle.h"
 
 namespace platform::db {
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
-};
-
-// Owns one prepared statement and finalizes it when it goes.
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // Prepares the single statement of `rewritten`; throws DbException (with `original` as its SQL)
 // when SQLite refuses it, when there is no statement or when more text follows it.

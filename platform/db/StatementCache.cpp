@@ -1,5 +1,7 @@
 #include "platform/db/StatementCache.h"
 
+#include "platform/db/Statement.h"
+
 namespace platform::db {
 
 void CachedStatement::Release() noexcept {

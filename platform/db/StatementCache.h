@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "platform/db/LruMap.h"
-#include "platform/db/Statement.h"
+#include "platform/db/StatementHandle.h"
+
+struct sqlite3;
 
 namespace platform::db {
 
