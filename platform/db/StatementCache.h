@@ -1,7 +1,7 @@
 #pragma once
 // Prepared statements of one connection kept for the next run of the same SQL text, so that a
-// text run again (every row of a bulk insert with bound values, a lookup repeated for each line
-// of a book) is not prepared again.
+// text run again (a recordset opened for each line of a book, a bound insert made for each save)
+// is not prepared again.
 //
 // A statement is handed out to one user at a time: Acquire takes it out of the cache, and the
 // CachedStatement that holds it puts it back, reset and without bindings, when it goes. A second
