@@ -2,8 +2,8 @@
 // system's own statements.
 #include <gtest/gtest.h>
 
-#include "tests/platform/db/TempDatabase.h"
 #include "platform/db/DbException.h"
+#include "tests/platform/db/TempDatabase.h"
 
 using namespace platform::db;
 
