@@ -81,13 +81,17 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // No statement may corrupt the file on purpose: defensive mode refuses writable_schema,
+    // journal_mode=OFF and writes to the engine's internal tables, whoever sends them.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     char* error = nullptr;
     if (!RegisterDialect(db) ||
         sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        const int code = sqlite3_extended_errcode(db);
         sqlite3_free(error);
         sqlite3_close_v2(db);
-        throw DbException(message + QStringLiteral(": ") + name);
+        throw DbException(message + QStringLiteral(": ") + name, QString(), code);
     }
     return std::unique_ptr<Database>(new Database(db, name));
 }
@@ -132,8 +136,13 @@ CachedStatement Database::Prepare(const RewriteResult& query, const QString& sql
 void Database::ThrowStepError(const QString& sql) {
     const DbException error(QString::fromUtf8(sqlite3_errmsg(db_)), sql,
                             sqlite3_extended_errcode(db_));
-    // Some failures (a full disk, for one) end the whole transaction in SQLite.
-    if (depth_ > 0 && sqlite3_get_autocommit(db_)) depth_ = 0;
+    // Some failures (a full disk, for one) end the whole transaction in SQLite, and with it any
+    // change of the schema it made.
+    if (depth_ > 0 && sqlite3_get_autocommit(db_)) {
+        depth_ = 0;
+        schema_->Invalidate();
+        ClearCaches();
+    }
     throw error;
 }
 
@@ -147,11 +156,14 @@ void Database::Execute(const QString& sql, int options) {
     const CachedStatement stmt = Prepare(*rewritten, sql);
     if (sqlite3_column_count(stmt.get()) > 0 && sqlite3_stmt_readonly(stmt.get()))
         throw DbException(QStringLiteral("Cannot execute a select query."), sql);
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) ThrowStepError(sql);
-    recordsAffected_ = sqlite3_changes(db_);
+    // SQLite keeps the count of the last Insert, Update or Delete across other statements; a
+    // table definition changes no rows.
+    recordsAffected_ = sqlite3_total_changes64(db_) != changesBefore ? sqlite3_changes(db_) : 0;
     if (ChangesSchema(rewritten->sql)) ClearCaches();
 }
 
@@ -187,6 +199,7 @@ void Database::Rollback() {
             QStringLiteral("You tried to commit or rollback a transaction "
                            "without first beginning a transaction."));
     --depth_;
+    schema_->Invalidate();
     // A rolled-back change of the schema can bring back an old schema version number with
     // other tables behind it: nothing rewritten or prepared before is trusted.
     ClearCaches();

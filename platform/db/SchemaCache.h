@@ -25,6 +25,9 @@ public:
     std::optional<ColumnKind> KindOf(const QString& table, const QString& column) override;
 
     QStringList TableNames();  // user tables in the order they were created
+    // Forgets what was read. A roll-back winds the schema version back, so that a later change
+    // can bring it to a number already seen with another schema: the version alone cannot tell.
+    void Invalidate() { version_ = -1; }
     // The columns of a table, or nullptr when there is no such table.
     const std::vector<ColumnDef>* ColumnsOf(const QString& table);
     // SQLite's schema version now (negative when it cannot be read).

@@ -13,8 +13,8 @@ QString QuoteText(const QString& text) {
 
 QString QuoteName(const QString& name) {
     QString out = name;
-    out.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return u'"' + out + u'"';
+    out.replace(QLatin1String("`"), QLatin1String("``"));
+    return u'`' + out + u'`';
 }
 
 QString FormatDouble(double value) {

@@ -9,8 +9,9 @@ namespace platform::db {
 // Every text that comes from a user, a file or the clipboard goes through here.
 QString QuoteText(const QString& text);
 
-// A table, column or index name between double quotes, its own double quotes doubled, for
-// names the system's SQL texts take from the database or a file.
+// A table, column or index name between backquotes, its own backquotes doubled, for names the
+// system's SQL texts take from the database or a file. Not between double quotes: in the
+// system's dialect those enclose texts.
 QString QuoteName(const QString& name);
 
 // The shortest text that reads back as exactly the same double, independent of the locale

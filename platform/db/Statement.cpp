@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/db/DbException.h"
+#include "platform/db/NumberText.h"
 
 namespace platform::db {
 
@@ -56,6 +57,12 @@ qint32 ReadLong(sqlite3_stmt* stmt, int column) {
 }
 
 QString ReadTrimmedText(sqlite3_stmt* stmt, int column) {
+    if (sqlite3_column_type(stmt, column) == SQLITE_FLOAT) {
+        // A real number reads as the dialect writes it: 20 rather than "20.0".
+        char number[32];
+        const int n = FormatVbNumber(sqlite3_column_double(stmt, column), number);
+        return QString::fromLatin1(number, n);
+    }
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     int n = sqlite3_column_bytes(stmt, column);
     while (n > 0 && text[n - 1] == ' ') --n;

@@ -24,7 +24,7 @@ StatementHandle PrepareOwn(sqlite3* db, const QByteArray& sql);
 // Values of the current row of a statement; a NULL reads as 0, 0.0 or the empty text.
 // A double read as a long rounds half to even and saturates, as the engine converts it.
 qint32 ReadLong(sqlite3_stmt* stmt, int column);
-// Texts are read without their trailing blanks.
+// Texts are read without their trailing blanks, real numbers as the dialect writes them.
 QString ReadTrimmedText(sqlite3_stmt* stmt, int column);
 
 }  // namespace platform::db

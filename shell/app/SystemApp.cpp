@@ -20,6 +20,7 @@
 #include "ui/dialogs/WindowPlacement.h"
 #include "ui/print/CPrintStyle.h"
 #include "ui/print/SpecialPrintForms.h"
+#include "ui/dialogs/EngineErrorText.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -121,13 +122,13 @@ int CSystemApp::ExitInstance() {
     try {
         m_rectMemory.Save(m_paramDatabase.get());
     } catch (const DbException& e) {
-        platform::app::Message(e.Message(), QString(), platform::app::MB_OK,
+        platform::app::Message(ui::EngineErrorText(e), QString(), platform::app::MB_OK,
                                platform::app::MB_ICONSTOP);
     }
     try {
         LogEndOfWork(QString());
     } catch (const DbException& e) {
-        platform::app::Message(e.Message(), QString(), platform::app::MB_OK,
+        platform::app::Message(ui::EngineErrorText(e), QString(), platform::app::MB_OK,
                                platform::app::MB_ICONSTOP);
     }
     m_session.CloseDatabase();

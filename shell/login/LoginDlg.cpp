@@ -16,13 +16,13 @@
 #include "platform/app/Message.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Paths.h"
+#include "shell/app/SystemApp.h"
 #include "shell/login/AccountSetSearchDlg.h"
 #include "shell/login/FormatLevel.h"
 #include "shell/login/LoginChecks.h"
-#include "shell/yearfiles/NewYearFileDlg.h"
-#include "shell/app/SystemApp.h"
 #include "shell/login/YearFileList.h"
 #include "shell/login/YearFileSearch.h"
+#include "shell/yearfiles/NewYearFileDlg.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
@@ -40,6 +40,12 @@ QString DataFileExtension() {
 
 QString WithSlash(const QString& folder) {
     return folder.endsWith(u'/') || folder.endsWith(u'\\') ? folder : folder + u'/';
+}
+
+// A read-only edit shows the window's colour instead of the white of a field one can type in.
+QPalette ReadOnlyLook(QPalette colours) {
+    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+    return colours;
 }
 
 }  // namespace
@@ -68,6 +74,9 @@ CLoginDlg::CLoginDlg(const QString& operatorNo, const QString& path, const QStri
     auto* search = ui::WithId(new QPushButton(QStringLiteral("&F.搜索"), this), kSearchButton);
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("&O.打开"), this), IDOK);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), IDCANCEL);
+    // After the password comes "打开": Enter from the password reaches it, the next Enter logs in.
+    QWidget::setTabOrder(m_password, ok);
+    root->setPalette(ReadOnlyLook(root->palette()));
 
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("账套根目录："), this), 0, 0);
@@ -188,7 +197,8 @@ void CLoginDlg::LoadFileList() {
     if (m_years->currentIndex() < 0) return;
     const int year = m_years->currentText().toInt();
     for (const YearFileEntry& file : FindYearFiles(m_rootFolder, year, DataFileExtension()))
-        m_files->AppendRow({file.unitName, file.supervisor, file.path}, 0);
+        m_files->AppendYearFile(file.unitName, file.supervisor, file.path);
+    m_files->FitUnitNames();
     if (m_files->GetItemCount() == 0) {
         LoadOperators();
         return;
@@ -261,7 +271,7 @@ void CLoginDlg::OnBrowse() {
 }
 
 void CLoginDlg::OnNewYearFile() {
-    CNewYearFileDlg dialog(this);
+    CNewYearFileDlg dialog(this, m_rootFolder);
     dialog.DoModal();
     if (dialog.GetFolder().isEmpty()) return;
     m_rootFolder = WithSlash(platform::io::NormalizePath(dialog.GetFolder()));

@@ -23,6 +23,7 @@
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/ProgramIcon.h"
 #include "ui/images/SkinFiles.h"
+#include "ui/dialogs/EngineErrorText.h"
 
 using namespace platform::app;
 
@@ -197,7 +198,7 @@ void CQvMainFrm::OnClose() {
                                    m_moduleBar->GetTabBar()->count());
         } catch (const platform::db::DbException& e) {
             // The layout is only a convenience: the program closes all the same.
-            Message(e.Message(), QString(), MB_OK, MB_ICONSTOP);
+            Message(ui::EngineErrorText(e), QString(), MB_OK, MB_ICONSTOP);
         }
     }
     for (CQvDataType* dataType : app->GetDataTypes()) dataType->SaveListStyle();

@@ -3,6 +3,7 @@
 
 #include <QMdiArea>
 #include <QMenu>
+#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -24,6 +25,25 @@ struct MenuItem {
     int id;  // 0: a separator
     const char* text;
 };
+
+// The help button's picture: a question mark on a blue disc, the sign users know for help. The
+// style's own help picture is, in several styles, a red cross-like glyph that reads as "close".
+QIcon HelpIcon() {
+    QPixmap image(32, 32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1d, 0x4f, 0x91), 1.5));
+    painter.setBrush(QColor(0x3a, 0x7b, 0xd5));
+    painter.drawEllipse(QRectF(2, 2, 28, 28));
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(22);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, QStringLiteral("?"));
+    return QIcon(image);
+}
 
 QMenu* BuildMenu(QWidget* parent, const QString& title, std::initializer_list<MenuItem> items) {
     auto* menu = new QMenu(title, parent);
@@ -133,7 +153,8 @@ void CQvMainFrm::CreateToolBar() {
             continue;
         }
         QAction* action = CreateCommandAction(button.id, QString::fromUtf8(button.tip), m_toolBar);
-        action->setIcon(style()->standardIcon(button.icon));
+        action->setIcon(button.id == ID_HELP_TOPICS ? HelpIcon()
+                                                    : style()->standardIcon(button.icon));
         m_toolBar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);

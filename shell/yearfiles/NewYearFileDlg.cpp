@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/app/Message.h"
+#include "platform/io/Paths.h"
 #include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/yearfiles/YearFiles.h"
@@ -50,9 +51,43 @@ void ShowStop(const QString& text) {
     Message(text, QString(), MB_OK, MB_ICONSTOP);
 }
 
+// An existing folder, or one whose nearest existing level is a folder one can write into.
+bool CanBeMade(const QString& folder) {
+    QFileInfo level(folder);
+    if (level.exists()) return level.isDir();
+    while (!level.exists()) {
+        const QString parent = level.absolutePath();
+        if (parent == level.absoluteFilePath()) return false;
+        level = QFileInfo(parent);
+    }
+    return level.isDir() && level.isWritable();
+}
+
 }  // namespace
 
-CNewYearFileDlg::CNewYearFileDlg(QWidget* parent) : CQvDlg(kTemplateId, parent) {
+QString CNewYearFileDlg::ResolveFolder(const QString& folderText, const QString& rootFolder) {
+    QString folder = platform::io::NormalizePath(folderText.trimmed());
+    if (folder.isEmpty()) return QString();
+    if (!folder.startsWith(u'/')) {
+        // Only a plain name goes under the root; a relative path is too easily a mistake.
+        if (folder.contains(u'/')) return QString();
+        QString root = platform::io::NormalizePath(rootFolder);
+        if (!root.startsWith(u'/')) return QString();
+        if (!root.endsWith(u'/')) root += u'/';
+        folder = root + folder;
+    }
+    for (QChar ch : QStringLiteral("*:?\"><|"))
+        if (folder.contains(ch)) return QString();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    if (folder.contains(QStringLiteral("//"))) return QString();
+    for (const QString& level : folder.split(u'/', Qt::SkipEmptyParts))
+        if (level == QStringLiteral(".") || level == QStringLiteral("..")) return QString();
+    if (!CanBeMade(folder)) return QString();
+    return folder;
+}
+
+CNewYearFileDlg::CNewYearFileDlg(QWidget* parent, const QString& rootFolder)
+    : CQvDlg(kTemplateId, parent), m_rootFolder(rootFolder) {
     setWindowTitle(QStringLiteral("建立新年度数据文件"));
     m_folder = ui::WithId(new CMaskedEdit(this), kFolder);
     m_year = ui::WithId(new CMaskedEdit(this), kYear);
@@ -60,6 +95,7 @@ CNewYearFileDlg::CNewYearFileDlg(QWidget* parent) : CQvDlg(kTemplateId, parent) 
     m_years->setSortingEnabled(true);
     m_years->installEventFilter(this);
     auto* browse = ui::WithId(new QPushButton(QStringLiteral("&B"), this), kBrowse);
+    browse->setToolTip(QStringLiteral("浏览"));
 
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
@@ -88,10 +124,20 @@ bool CNewYearFileDlg::OnInitDialog() {
     m_folder->SetFilter(QStringLiteral("MDBSTRING"), 260);
     m_year->SetFilter(QStringLiteral("STRING DIGIT"), 4);
     CSystemApp* app = AfxGetApp();
-    const QString folder = app ? app->GetSession().GetFolder() : QString();
+    QString folder = app && app->GetDataFileDatabase() ? app->GetSession().GetFolder() : QString();
+    if (folder.isEmpty()) folder = RootFolder();
     if (m_folder->text() == folder) OnFolderChanged();
     m_folder->setText(folder);
     return true;
+}
+
+QString CNewYearFileDlg::RootFolder() const {
+    if (!m_rootFolder.isEmpty()) return platform::io::NormalizePath(m_rootFolder);
+    CSystemApp* app = AfxGetApp();
+    const QString root = app ? app->GetSession().GetRootFolder() : QString();
+    if (!root.isEmpty() && QFileInfo(platform::io::NormalizePath(root)).isDir())
+        return platform::io::NormalizePath(root);
+    return platform::io::DataRoot() + u'/';
 }
 
 void CNewYearFileDlg::OnFolderChanged() {
@@ -159,11 +205,21 @@ bool CNewYearFileDlg::ValidateData() {
 }
 
 void CNewYearFileDlg::CreateYear(const QString& year) {
-    if (Message(QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？")
-                    .arg(m_folder->text(), year),
+    // A folder that cannot be made is refused before the user is asked to confirm it.
+    const QString resolved = ResolveFolder(m_folder->text(), RootFolder());
+    if (resolved.isEmpty()) {
+        ShowStop(QStringLiteral("账套文件夹名无效！"));
+        m_folder->setFocus();
+        return;
+    }
+    // The question names the folder as typed when it was a full path, else where it will be.
+    const QString shown = platform::io::NormalizePath(m_folder->text().trimmed()).startsWith(u'/')
+                              ? m_folder->text()
+                              : resolved;
+    if (Message(QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？").arg(shown, year),
                 QString(), MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES)
         return;
-    const QString folder = PrepareYearFolder(m_folder->text());
+    const QString folder = PrepareYearFolder(resolved);
     if (folder.isEmpty()) return ShowStop(QStringLiteral("账套文件夹名无效！"));
     QString failure;
     {

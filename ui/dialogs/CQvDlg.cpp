@@ -62,6 +62,12 @@ bool NeedsSolidBackground(QWidget* widget, QPalette::ColorRole& role) {
 CQvDlg::CQvDlg(unsigned templateId, QWidget* parent, unsigned iconId)
     : QDialog(parent), m_templateId(templateId), m_iconId(iconId) {
     m_icon = ui::IconOfResource(iconId);
+    // A dialog's frame: title, system menu and close box, never a minimise or maximise box (a
+    // dialog without a parent would otherwise get the frame of a main window from many window
+    // managers), and no size grip; a dialog meant to be resized turns the grip on itself.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
 }
 
 CQvDlg::~CQvDlg() = default;

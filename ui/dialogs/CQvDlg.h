@@ -16,15 +16,18 @@
 // - a right click on the dialog shows menu 301 "对话框右键菜单" (help, calculator, change of
 //   background), which CustomizeContextMenu and IsContextCommandEnabled adapt.
 //
+// Every dialog has a dialog's frame (title and close box, no minimise or maximise box, no size
+// grip unless the subclass turns it on).
+//
 // Modal runs: DoModal() gives IDOK or IDCANCEL. Tests open the dialog with show() and drive it.
 
 #include <QDialog>
 #include <QIcon>
 #include <memory>
 
-#include "ui/images/CSkinDib.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/ProgramIcon.h"
+#include "ui/images/CSkinDib.h"
 
 class QMenu;
 

@@ -1,18 +1,19 @@
 #include "ui/lists/CQvListBase.h"
 
+#include <QHash>
 #include <QMenu>
 
 #include "core/text/Pinyin.h"
 #include "platform/app/Message.h"
 #include "platform/io/Gbk.h"
+#include "ui/dialogs/ProgramIcon.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/CListFindDlg.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ClipboardRows.h"
-#include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/print/ListPrintSource.h"
 #include "ui/print/ListPrinting.h"
-#include "ui/dialogs/ProgramIcon.h"
 
 using namespace ui;
 
@@ -130,11 +131,7 @@ void CQvListBase::OnCopy() {
 }
 
 void CQvListBase::OnInvertSelection() {
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        const bool select = !m_list.IsItemSelected(row);
-        m_list.SetItemSelected(row, select);
-        m_list.SetItemFocused(row, select);
-    }
+    m_list.InvertItemSelection();
 }
 
 bool CQvListBase::OnListCommand(int id) {
@@ -223,12 +220,7 @@ void CQvListBase::InsertColumns(const QStringList& names, const QList<int>& widt
 
 int CQvListBase::AppendRow(const QStringList& texts, int image) {
     if (texts.isEmpty()) return -1;
-    const int row = m_list.InsertItem(m_list.GetItemCount(), texts[0], image >= 0 ? image : -1);
-    if (row < 0) return -1;
-    for (int column = 1; column < texts.size(); ++column) {
-        m_list.SetItemText(row, column, texts[column]);
-    }
-    return row;
+    return m_list.InsertItem(m_list.GetItemCount(), texts, image >= 0 ? image : -1);
 }
 
 void CQvListBase::AddExtendedStyle(unsigned bits) {
@@ -263,30 +255,27 @@ int CQvListBase::SelectItemByText(const QString& text, bool sorted) {
 }
 
 int CQvListBase::SelectItemsByTexts(const QStringList& texts) {
-    int found = 0;
-    for (const QString& text : texts) {
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            if (m_list.GetItemText(row, 0) != text) continue;
-            m_list.EnsureVisible(row);
-            m_list.SetItemSelected(row, true);
-            m_list.SetItemFocused(row, true);
-            ++found;
-            break;
-        }
+    if (texts.isEmpty()) return 0;
+    // Pasting thousands of rows into a long list must not compare every text with every row.
+    QHash<QString, int> firstRows;
+    for (int row = m_list.GetItemCount() - 1; row >= 0; --row) {
+        firstRows.insert(m_list.GetItemText(row, 0), row);  // an upper row replaces a lower one
     }
-    return found;
+    QList<int> rows;
+    for (const QString& text : texts) {
+        const auto found = firstRows.constFind(text);
+        if (found != firstRows.cend()) rows << *found;
+    }
+    m_list.SelectItems(rows);
+    return int(rows.size());
 }
 
 void CQvListBase::SelectAllRows() {
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        m_list.SetItemSelected(row, true);
-        m_list.SetItemFocused(row, true);
-    }
+    m_list.SelectAllItems();
 }
 
 void CQvListBase::ClearSelection() {
-    for (int row : m_list.GetSelectedRows()) m_list.SetItemSelected(row, false);
-    m_list.SetItemFocused(m_list.GetFocusedItem(), false);
+    m_list.DeselectAllItems();
 }
 
 void CQvListBase::Find() {

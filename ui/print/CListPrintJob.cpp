@@ -13,6 +13,7 @@
 #include "platform/print/PrinterTools.h"
 #include "ui/print/ColorRef.h"
 #include "ui/print/ListPrintSource.h"
+#include "ui/dialogs/EngineErrorText.h"
 
 using platform::print::PrinterDC;
 using platform::print::PrintInfo;
@@ -93,7 +94,7 @@ bool CListPrintJob::PrepareLayout() {
         try {
             m_settings.Load(*m_database);
         } catch (const platform::db::DbException& error) {
-            ShowStop(error.Message());
+            ShowStop(ui::EngineErrorText(error));
             return false;
         }
     }

@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/EngineErrorText.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -182,7 +183,7 @@ bool CPrintFieldDlg::WriteItem(const PrintFieldItem& item) {
         item.Write(m_formNo, m_database);
         transaction.Commit();
     } catch (const platform::db::DbException& error) {
-        platform::app::Message(error.Message(), QString(), platform::app::MB_OK,
+        platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
                                platform::app::MB_ICONSTOP);
         return false;
     }

@@ -14,6 +14,7 @@
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/print/SpecialPrintForms.h"
+#include "ui/dialogs/EngineErrorText.h"
 
 using platform::app::IDOK;
 
@@ -101,7 +102,7 @@ void CPrintFieldListCtrl::OnDelete() {
     try {
         CParamRow().DeleteParam(m_formNo, number, m_database);
     } catch (const platform::db::DbException& error) {
-        platform::app::Message(error.Message(), QString(), platform::app::MB_OK,
+        platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
                                platform::app::MB_ICONSTOP);
         return;
     }

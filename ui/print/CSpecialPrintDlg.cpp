@@ -17,6 +17,7 @@
 #include "ui/frames/CommandIds.h"
 #include "ui/print/PaperSizes.h"
 #include "ui/print/SpecialPrintForms.h"
+#include "ui/dialogs/EngineErrorText.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void CSpecialPrintDlg::OnPaperButton() {
     try {
         job.SavePaperSize(m_nSelectedForm, m_database);
     } catch (const platform::db::DbException& error) {
-        StopMessage(error.Message());
+        StopMessage(ui::EngineErrorText(error));
         m_paperBox->setFocus();
         return;
     }

@@ -214,6 +214,66 @@ TEST(Database, ACompactedCopyHoldsEveryRowAndPassesTheIntegrityCheck) {
     EXPECT_FALSE(t.db().IsIntact());
 }
 
+TEST(Database, DefinitionsRolledBackAreForgottenAndChangeNoRows) {
+    test::TempDatabase t;
+    Database& db = t.db();
+    db.Execute("CREATE TABLE T(A LONG)");
+    db.Execute("Insert Into T Values(1)");
+    db.Execute("Insert Into T Select A+1 From T");
+    EXPECT_EQ(db.RecordsAffected(), 1);
+    // A table definition changes no rows, whatever the statement before it changed.
+    db.Execute("CREATE TABLE U(B CHAR(4))");
+    EXPECT_EQ(db.RecordsAffected(), 0);
+    db.Execute("Update T Set A=A+1");
+    EXPECT_EQ(db.RecordsAffected(), 2);
+    db.Execute("CREATE INDEX T ON T(A)");
+    EXPECT_EQ(db.RecordsAffected(), 0);
+    db.Execute("Update T Set A=0 Where A<0");
+    EXPECT_EQ(db.RecordsAffected(), 0);
+
+    // The roll-back winds the schema version back; the next definition brings it to the number
+    // the rolled-back one had.
+    for (bool nested : {false, true}) {
+        const QString name = nested ? "Y2" : "Y1";
+        const QString other = nested ? "Z2" : "Z1";
+        if (nested) db.BeginTrans();
+        db.BeginTrans();
+        db.Execute("CREATE TABLE " + name + "(A LONG)");
+        EXPECT_TRUE(db.HasTable(name));
+        db.Rollback();
+        db.Execute("CREATE TABLE " + other + "(A LONG)");
+        EXPECT_FALSE(db.HasTable(name)) << nested;
+        EXPECT_TRUE(db.HasTable(other)) << nested;
+        EXPECT_EQ(db.Columns(other).size(), 1u);
+        EXPECT_FALSE(db.TableNames().contains(name));
+        if (nested) db.CommitTrans();
+    }
+    EXPECT_EQ(db.TableNames(), (QStringList{"T", "U", "Z1", "Z2"}));
+}
+
+TEST(Database, TextsInDoubleQuotesAreTexts) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE SUBT(KNO CHAR(25),NA CHAR(30))", "CREATE INDEX SUBT ON SUBT(KNO)",
+           "Insert Into SUBT Values('1002','银行存款')",
+           "Insert Into SUBT Values('1002-01','工行')",
+           "Insert Into SUBT Values('1002-02','It''s')", "Insert Into SUBT Values('10021','x')"});
+    EXPECT_EQ(t.Rows("Select \"ab\"+\"cd\", \"it's\", \"say \"\"hi\"\"\", 'a\"b'"),
+              "abcd|it's|say \"hi\"|a\"b");
+    EXPECT_EQ(t.Rows("Select KNO From SUBT Where KNO Like \"1002-*\" Order By KNO"),
+              "1002-01;1002-02");
+    EXPECT_TRUE(t.Rows("EXPLAIN QUERY PLAN Select NA From SUBT Where KNO Like \"1002-*\"")
+                    .contains("SUBT_idx"));
+    EXPECT_EQ(t.Rows("Select KNO From SUBT Where NA=\"It's\""), "1002-02");
+    EXPECT_EQ(t.Rows("Select Count(*) From SUBT Where KNO=\"KNO\""), "0");
+    t.db().Execute("Update SUBT Set NA=\"现金\"+'1' Where KNO=\"1002\"");
+    EXPECT_EQ(t.db().RecordsAffected(), 1);
+    EXPECT_EQ(t.Rows("Select NA From SUBT Where KNO='1002'"), "现金1");
+    EXPECT_EQ(t.Rows("Select \"unclosed"), "!");
+    // The layer's own definitions still name tables and columns in double quotes.
+    t.db().AddColumn("SUBT", {"BZ", ColumnKind::Text, 4}, "'0'");
+    EXPECT_EQ(t.Rows("Select Count(*) From SUBT Where BZ='0'"), "4");
+}
+
 TEST(SqlText, QuotesAndDoublesSurviveTheRoundTrip) {
     test::TempDatabase t;
     Database& db = t.db();
@@ -232,11 +292,20 @@ TEST(SqlText, QuotesAndDoublesSurviveTheRoundTrip) {
         rs.MoveNext();
     }
     EXPECT_EQ(QuoteText("abc"), "abc");
-    // A name with a double quote in it names its own table.
-    const QString name = QStringLiteral("a\"b");
-    db.Execute(QStringLiteral("CREATE TABLE %1(X LONG)").arg(QuoteName(name)));
-    EXPECT_TRUE(db.HasTable(name));
-    EXPECT_EQ(QuoteName(name), QStringLiteral("\"a\"\"b\""));
+    // A quoted name names its table and column, in definitions and in the dialect's statements
+    // alike (where double quotes enclose texts), whatever quotes it holds.
+    const QString table = QStringLiteral("a\"b`c"), column = QStringLiteral("d`e");
+    EXPECT_EQ(QuoteName(table), QStringLiteral("`a\"b``c`"));
+    db.Execute(
+        QStringLiteral("CREATE TABLE %1(%2 CHAR(4))").arg(QuoteName(table), QuoteName(column)));
+    EXPECT_TRUE(db.HasTable(table));
+    db.Execute(
+        QStringLiteral("Insert Into %1(%2) Values('x')").arg(QuoteName(table), QuoteName(column)));
+    Recordset names(
+        db,
+        QStringLiteral("Select %2 From %1 Where %2='X'").arg(QuoteName(table), QuoteName(column)));
+    ASSERT_FALSE(names.IsEOF());
+    EXPECT_EQ(names.GetText(0), "x");
     EXPECT_EQ(FormatDouble(0.1), "0.1");
     EXPECT_EQ(FormatDouble(-3), "-3");
 }

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
-#include "tests/shell/support/ShellTestApp.h"
 #include "core/data/SingleQueries.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
@@ -16,6 +16,8 @@
 #include "platform/io/Gbk.h"
 #include "shell/stdinterface/GbkTextFile.h"
 #include "shell/stdinterface/StdInterfaceText.h"
+#include "tests/shell/support/ShellTestApp.h"
+#include "tests/support/DialogDriving.h"
 
 using platform::app::IDNO;
 using platform::app::IDYES;
@@ -199,6 +201,22 @@ TEST_F(StdInterfaceTest, ExportWritesTheAccountSetTheCalendarAndTheModulesSectio
     QFile raw(exchange.filePath(QStringLiteral("Format.int")));
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(raw.readAll().startsWith(platform::io::ToGbk(QStringLiteral("[帐套]\r\n"))));
+}
+
+TEST_F(StdInterfaceTest, TheExportCommandAsksForAFolderByTitleAndSaysWhereTheFilesWent) {
+    QString title;
+    WithModalDialog([&] { app.OnExportStdInterface(); },
+                    [&](QWidget* browser) {
+                        title = browser->windowTitle();
+                        qobject_cast<QLineEdit*>(Control(browser, 1013))->setText(Exchange());
+                        ClickButton(browser, platform::app::IDOK);
+                    });
+    EXPECT_EQ(title, QStringLiteral("导出标准接口数据"));
+    EXPECT_TRUE(QFileInfo::exists(exchange.filePath(QStringLiteral("Format.int"))));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text,
+              QStringLiteral("标准接口数据已导出到文件夹：\n%1").arg(Exchange()));
+    EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONINFORMATION);
 }
 
 TEST_F(StdInterfaceTest, ImportRebuildsTheFileBesideAndReplacesItWhenComplete) {
