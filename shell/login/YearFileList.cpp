@@ -31,12 +31,8 @@ constexpr int kWidestUnitColumn = 260;
 
 int CYearFileList::AppendYearFile(const QString& unitName, const QString& supervisor,
                                   const QString& path) {
-    const int row = AppendRow({unitName, supervisor, path}, 0);
-    QAbstractItemModel* model = ReportView()->model();
-    const QStringList texts{unitName, supervisor, path};
-    for (int column = 0; column < texts.size(); ++column)
-        model->setData(model->index(row, column), texts[column], Qt::ToolTipRole);
-    return row;
+    // Every list cell carries its whole text as its tooltip, so a cut path or name stays readable.
+    return AppendRow({unitName, supervisor, path}, 0);
 }
 
 void CYearFileList::FitUnitNames() {

@@ -62,13 +62,10 @@ void CSystemApp::OnExportStdInterface() {
     const QString folder = ChooseStdInterfaceFolder(QStringLiteral("导出标准接口数据"));
     if (folder.isEmpty()) return;
     ExportStdInterface(folder);
-    // The export ends with a word on where the files went, or that the index could not be written.
+    // A successful export ends without a word, as it always has; an index that could not be
+    // written is said, since the exchange folder is useless without it.
     const QString index = QDir(folder).filePath(GetStdInterfaceFileName());
-    if (QFileInfo(index).isFile()) {
-        platform::app::Message(QStringLiteral("标准接口数据已导出到文件夹：\n%1")
-                                   .arg(QDir::toNativeSeparators(folder)),
-                               QString(), platform::app::MB_OK, platform::app::MB_ICONINFORMATION);
-    } else {
+    if (!QFileInfo(index).isFile()) {
         platform::app::Message(QStringLiteral("不能写入格式文件：\n%1").arg(index), QString(),
                                platform::app::MB_OK, platform::app::MB_ICONSTOP);
     }

@@ -101,6 +101,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
+        // A cell too narrow for its text still shows the whole of it when pointed at.
+        case Qt::ToolTipRole:
             return m_rows.Text(index.row(), index.column());
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(AlignmentOf(ColumnFormat(index.column())));

@@ -203,7 +203,7 @@ TEST_F(StdInterfaceTest, ExportWritesTheAccountSetTheCalendarAndTheModulesSectio
     EXPECT_TRUE(raw.readAll().startsWith(platform::io::ToGbk(QStringLiteral("[帐套]\r\n"))));
 }
 
-TEST_F(StdInterfaceTest, TheExportCommandAsksForAFolderByTitleAndSaysWhereTheFilesWent) {
+TEST_F(StdInterfaceTest, TheExportCommandAsksForAFolderByTitleAndEndsQuietly) {
     QString title;
     WithModalDialog([&] { app.OnExportStdInterface(); },
                     [&](QWidget* browser) {
@@ -213,10 +213,19 @@ TEST_F(StdInterfaceTest, TheExportCommandAsksForAFolderByTitleAndSaysWhereTheFil
                     });
     EXPECT_EQ(title, QStringLiteral("导出标准接口数据"));
     EXPECT_TRUE(QFileInfo::exists(exchange.filePath(QStringLiteral("Format.int"))));
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(StdInterfaceTest, AnIndexThatCannotBeWrittenIsSaid) {
+    ASSERT_TRUE(QDir(Exchange()).mkpath(QStringLiteral("Format.int")));
+    WithModalDialog([&] { app.OnExportStdInterface(); },
+                    [&](QWidget* browser) {
+                        qobject_cast<QLineEdit*>(Control(browser, 1013))->setText(Exchange());
+                        ClickButton(browser, platform::app::IDOK);
+                    });
     ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].text,
-              QStringLiteral("标准接口数据已导出到文件夹：\n%1").arg(Exchange()));
-    EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONINFORMATION);
+    EXPECT_TRUE(messages.Shown()[0].text.startsWith(QStringLiteral("不能写入格式文件：")));
+    EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONSTOP);
 }
 
 TEST_F(StdInterfaceTest, ImportRebuildsTheFileBesideAndReplacesItWhenComplete) {
