@@ -164,7 +164,11 @@ void Database::Execute(const QString& sql, int options) {
     // SQLite keeps the count of the last Insert, Update or Delete across other statements; a
     // table definition changes no rows.
     recordsAffected_ = sqlite3_total_changes64(db_) != changesBefore ? sqlite3_changes(db_) : 0;
-    if (ChangesSchema(rewritten->sql)) ClearCaches();
+    AfterRun(*rewritten);
+}
+
+void Database::AfterRun(const RewriteResult& query) {
+    if (ChangesSchema(query.sql)) ClearCaches();
 }
 
 void Database::RunInternal(const char* sql) {

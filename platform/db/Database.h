@@ -86,6 +86,8 @@ private:
     // transaction itself.
     [[noreturn]] void ThrowStepError(const QString& sql);
     void ClearCaches();
+    // After a statement ran to its end: a change of the schema clears the caches.
+    void AfterRun(const RewriteResult& query);
     void RunInternal(const char* sql);
 
     sqlite3* db_ = nullptr;

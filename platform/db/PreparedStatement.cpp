@@ -9,8 +9,8 @@ namespace platform::db {
 
 PreparedStatement::PreparedStatement(Database& db, const QString& sql, int options)
     : db_(db), sql_(sql) {
-    const auto query = db_.Rewrite(sql, (options & Database::FailOnError) == 0);
-    stmt_ = db_.Prepare(*query, sql);
+    query_ = db_.Rewrite(sql, (options & Database::FailOnError) == 0);
+    stmt_ = db_.Prepare(*query_, sql);
 }
 
 PreparedStatement::~PreparedStatement() = default;
@@ -66,11 +66,15 @@ bool PreparedStatement::Step() {
 }
 
 int PreparedStatement::Execute() {
+    sqlite3* db = sqlite3_db_handle(stmt_.get());
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(db);
     while (Step()) {
     }
-    const int changed = sqlite3_changes(sqlite3_db_handle(stmt_.get()));
+    // SQLite keeps the count of the last Insert, Update or Delete across other statements.
+    const int changed = sqlite3_total_changes64(db) != changesBefore ? sqlite3_changes(db) : 0;
     db_.recordsAffected_ = changed;
     sqlite3_reset(stmt_.get());
+    db_.AfterRun(*query_);
     return changed;
 }
 

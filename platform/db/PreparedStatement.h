@@ -18,6 +18,7 @@
 // from 1 in the order of the "?" in the text. Every refusal throws DbException.
 
 #include <QString>
+#include <memory>
 
 #include "platform/db/Database.h"
 #include "platform/db/StatementCache.h"
@@ -61,6 +62,7 @@ private:
 
     Database& db_;
     QString sql_;
+    std::shared_ptr<const RewriteResult> query_;
     CachedStatement stmt_;
     bool onRow_ = false;
 };

@@ -86,6 +86,12 @@ TEST_F(PreparedStatementTest, RefusalsThrowAndTheStatementStaysUsable) {
     lenient.BindText(1, QString(26, u'x'));
     EXPECT_EQ(lenient.Execute(), 0);
     EXPECT_EQ(t.Single("Select Count(*) From P0"), "1");
+    // A definition changes no rows, and a text read before it follows the new table.
+    EXPECT_EQ(t.Rows("Select Count(*) From P1"), "!");
+    PreparedStatement define(t.db(), "CREATE TABLE P1(K LONG)");
+    EXPECT_EQ(define.Execute(), 0);
+    EXPECT_EQ(t.db().RecordsAffected(), 0);
+    EXPECT_EQ(t.Single("Select Count(*) From P1"), "0");
 }
 
 TEST_F(PreparedStatementTest, NestedRecordsetsOfOneTextEachHaveTheirOwnStatement) {
