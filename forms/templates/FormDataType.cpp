@@ -44,6 +44,7 @@ void HideModuleBar() {
 
 }  // namespace
 
+CFormDataType::CFormDataType() = default;
 CFormDataType::~CFormDataType() = default;
 
 void CFormDataType::SetTemplateListFactory(TemplateListFactory factory) {
@@ -167,6 +168,8 @@ int CFormDataType::OpenOperationLog() {
 }
 
 CQvDoc* CFormDataType::OpenLogDocument() {
+    // Until the log viewer is installed the command has nothing to show.
+    if (!LogFactories().makeDocument) return nullptr;
     for (CQvDocTemplate* formTemplate : FormTemplates()) {
         if (formTemplate->m_nModule != 0) continue;
         if (formTemplate->m_entries.isEmpty()) break;

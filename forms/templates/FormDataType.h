@@ -20,6 +20,7 @@ class CTemplateListLink;
 
 class CFormDataType : public CQvDataType {
 public:
+    CFormDataType();
     ~CFormDataType() override;
 
     // Register: the module's Initialize, then RegisterLogTemplate.
@@ -61,8 +62,8 @@ public:
     // Makes the template list window of a module in the module bar; the list of forms installs it.
     using TemplateListFactory = std::function<CTemplateListLink*(QWidget* parent, int moduleNo)>;
     static void SetTemplateListFactory(TemplateListFactory factory);
-    // The document and view of the operation log; until installed, opening the log fails with
-    // "建立空文档失败。".
+    // The document and view of the operation log; until they are installed, opening the log
+    // does nothing.
     static void SetLogViewerFactories(platform::app::DocTemplate::DocumentFactory makeDocument,
                                       platform::app::DocTemplate::ViewFactory makeView);
 

@@ -129,8 +129,8 @@ CQvDoc* CQvDocTemplate::ShowDocument(int openMode, CQvDoc* document, bool visibl
     InitialUpdateFrame(frame, document, visible);
     if (auto* formFrame = dynamic_cast<CFormChildFrm*>(frame)) formFrame->RebuildMenuBar();
     if (openMode)
-        CLogEntry(0, 14, QStringLiteral("打开文档：") + document->m_entry.sName);
+        WriteLogRow(0, 14, QStringLiteral("打开文档：") + document->m_entry.sName);
     else
-        CLogEntry(0, 13, QStringLiteral("新建文档：") + document->m_entry.sName);
+        WriteLogRow(0, 13, QStringLiteral("新建文档：") + document->m_entry.sName);
     return document;
 }

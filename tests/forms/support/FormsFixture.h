@@ -186,7 +186,7 @@ protected:
         ASSERT_TRUE(app.Start());
         MakeYearFile(app, YearPath(), 2007);
         CDataFileSession& session = app.GetSession();
-        ASSERT_EQ(session.Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")), 1);
+        ASSERT_TRUE(session.Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
         Db().Execute(QStringLiteral("Delete From pwr Where opno='101'"));
         for (const char* code : {"0101", "0102", "0001"})
             Db().Execute(QStringLiteral("Insert Into pwr(opno,pwr) Values('101','%1')")

@@ -183,12 +183,12 @@ TEST_F(FormTemplatesTest, TwoModulesRegisterOneLogTemplate) {
         EXPECT_EQ(formTemplate->m_entries[0].sRightCode, QStringLiteral("0001"));
     }
     EXPECT_EQ(logTemplates, 1);
-    // Until the log viewer is installed the log cannot be made; it is said once.
+    // Until the log viewer is installed the command shows nothing; then one log opens.
     app.GetQvMainFrm()->RouteCommand(43115);
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("建立空文档失败。")});
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_TRUE(messages.Texts().isEmpty());
     CFormDataType::SetLogViewerFactories([] { return new TestFormDoc; },
                                          [] { return new TestFormView; });
-    messages.Clear();
     app.GetQvMainFrm()->RouteCommand(43115);
     CFormDataType::SetLogViewerFactories({}, {});
     ASSERT_EQ(Frames().size(), 1u);
