@@ -114,6 +114,9 @@ QList<QMenu*> CFormChildFrm::LoadFormMenu(QWidget* parent) {
                              {57641, "替换(&E)\tCtrl+H"},
                              {0, nullptr},
                              {ui::ID_CALCULATOR, "计算器(D)...\tF12"}});
+    // The grid view takes its editing keys itself (an edited cell needs Delete and the arrows);
+    // the menu only names them.
+    for (QAction* action : edit->actions()) action->setShortcut(QKeySequence());
     QMenu* window = BuildMenu(parent, QStringLiteral("窗口(&W)"),
                               {{kWindowCascade, "层叠(&C)"},
                                {kWindowTile, "平铺(&T)"},

@@ -1,7 +1,7 @@
 #pragma once
-// A form module for the tests: module 1 with two templates, 201 (form 0 "记账凭证", new allowed,
-// right "0101"; form 1 "凭证查询", open only, right "0102") and 202 (form 0 "余额表", right
-// "0103"). Its documents do what the test's FormScript says; a small list stands for the
+// A form module for the tests, registered as modules 1 and 2 before the report module: two
+// templates, 201 (form 0 "记账凭证", new allowed, right "0101"; form 1 "凭证查询", open only, right
+// "0102") and 202 (form 0 "余额表", right "0103"). Its documents do what the test's FormScript says; a small list stands for the
 // template list. The fixture makes the year data file 2007, logs operator 101 in with the rights
 // "0101" and "0102" only, and opens the log.
 
@@ -23,6 +23,7 @@
 #include "platform/app/ScriptedMessages.h"
 #include "platform/app/View.h"
 #include "platform/io/Clock.h"
+#include "report/BbDataType.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/shell/support/ShellTestApp.h"
 
@@ -235,7 +236,10 @@ protected:
         return column;
     }
 
+    // The report module comes last, as in the program: it installs the application's
+    // calculator, through which the column formulas evaluate.
     ShellTestApp app{{[] { return std::make_unique<TestFormModule>(1); },
-                      [] { return std::make_unique<TestFormModule>(2); }}};
+                      [] { return std::make_unique<TestFormModule>(2); },
+                      [] { return std::make_unique<CBbDataType>(); }}};
     platform::app::ScriptedMessages messages;
 };
