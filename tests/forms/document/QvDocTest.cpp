@@ -59,8 +59,20 @@ TEST_F(QvDocTest, ADefaultLayoutIsStoredOnFirstOpenWithHeadCellsPerShownColumn) 
     ASSERT_EQ(document->m_headNoteIndexes.size(), 2);
     EXPECT_EQ(document->m_headNoteIndexes[1].GetSize(), 1);
     EXPECT_EQ(document->m_headNoteFlags.GetAt(1), QStringLiteral("0"));
-    QString text;
+    QString text, type;
+    int width = 0, decimals = -1;
+    document->SetCellText(1, 0, QStringLiteral("HEAD"), QStringLiteral("某公司"));
+    document->GetCellText(1, 0, QStringLiteral("HEAD"), text, type, width, decimals);
+    EXPECT_EQ(text, QStringLiteral("某公司"));
+    EXPECT_EQ(type, QStringLiteral("STRING"));
+    EXPECT_EQ(width, 10);
+    EXPECT_EQ(decimals, 0);
+    document->GetCellText(0, 1, QStringLiteral("TEXT"), text, type, width, decimals);
+    EXPECT_EQ(type, QStringLiteral("NUMBER"));
+    EXPECT_EQ(width, 14);
+    EXPECT_EQ(decimals, 2);
     EXPECT_TRUE(document->GetNoteText(QStringLiteral("单位"), text));
+    EXPECT_EQ(text, QStringLiteral("某公司"));
     EXPECT_FALSE(document->GetNoteText(QStringLiteral("无"), text));
     EXPECT_EQ(document->GetShownColumnIndex(3), 1);
     EXPECT_EQ(document->GetShownColumnIndex(2), -1);
@@ -105,13 +117,15 @@ TEST_F(QvDocTest, FormulasRunByLabelAndSeeEarlierResultsOfTheRow) {
         Column(100, 1010, 2, QStringLiteral("金额/NUMBER/RIGHT/12/0/#c1*#c2")),
         Column(100, 1010, 2, QStringLiteral("税/NUMBER/RIGHT/12/0/1:#c4*0.1 // 税率")),
         Column(100, 1010, 2, QStringLiteral("区间/NUMBER/RIGHT/12/0/#c1:2")),
+        // "@04" stands for the formula of the fourth column.
+        Column(100, 1010, 2, QStringLiteral("加一/NUMBER/RIGHT/12/0/@04+1")),
     };
     FormScript::Get().rows = {{"1,000", "2"}, {"3", "4"}};
     auto document = Open();
     document->EvaluateFormulas();
-    EXPECT_EQ(Cells(document->m_rows[0]).mid(0, 6),
-              (QStringList{"1,000", "2", "2200", "2000", "200", "1002"}));
-    EXPECT_EQ(Cells(document->m_rows[1]).mid(2, 4), (QStringList{"13.2", "12", "1.2", "7"}));
+    EXPECT_EQ(Cells(document->m_rows[0]).mid(0, 7),
+              (QStringList{"1,000", "2", "2200", "2000", "200", "1002", "2001"}));
+    EXPECT_EQ(Cells(document->m_rows[1]).mid(2, 5), (QStringList{"13.2", "12", "1.2", "7", "13"}));
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 

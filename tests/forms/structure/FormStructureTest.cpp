@@ -127,6 +127,13 @@ TEST_F(FormStructureTest, QuotedTextsRoundTripAndNotesComeBackByPositionWithinAR
     EXPECT_EQ(loaded.GetNoteRowCount(1, false), 1);
     EXPECT_EQ(loaded.GetNoteRowCount(0, false), 1);
     EXPECT_EQ(CFormStructure().GetNoteRowCount(0, true), 0);
+
+    // A copy is equal until one element differs; the database is not compared.
+    CFormStructure copy(loaded);
+    copy.m_pDatabase = nullptr;
+    EXPECT_FALSE(copy.IsChanged(loaded));
+    copy.m_notes[3].nColPecent += 1;
+    EXPECT_TRUE(copy.IsChanged(loaded));
 }
 
 TEST_F(FormStructureTest, AFailedSaveLeavesNoRowsOfTheLayout) {
