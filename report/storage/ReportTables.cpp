@@ -100,9 +100,11 @@ int CopyReportTableGroup(int group, Database& source, Database& target) {
     };
     QList<TableKeys> tables;
     if (group == 0) {
+        // A report has several page breaks of one kind: the break itself belongs to the key, or
+        // only the first of them would reach the new year.
         tables = {{"bbInfo", {"nNo"}},
                   {"bbInfo1", {"nNo"}},
-                  {"bbInfo2", {"nNo", "sFlg"}},
+                  {"bbInfo2", {"nNo", "sFlg", "sValue"}},
                   {"bbInfo3", {"nNo", "sFlg", "nxy"}},
                   {"bbInfo4", {"nNo", "sFlg", "nx", "ny"}},
                   {"bbInfo5", {"nNo", "sFlg", "nx", "ny"}},
