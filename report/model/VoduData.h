@@ -69,8 +69,8 @@ struct CVoduContent {
     QList<int32_t> nColWidth;
     // Per grid point: (line down to the next row, line right to the next column): 0 none, 1 thin,
     // 2 thick, 3 dotted; and their colours in the same order.
-    QList<CIntPair> gridStyle{CIntPair{1, 1}};
-    QList<CIntPair> gridColor{CIntPair{kGridGrey, kGridGrey}};
+    QList<CIntPair> gridStyle = QList<CIntPair>(1, CIntPair{1, 1});
+    QList<CIntPair> gridColor = QList<CIntPair>(1, CIntPair{kGridGrey, kGridGrey});
     QList<int32_t> cellBkColor;
     // (horizontal, vertical) mode; a mode of 4 or more belongs to a merged block whose first and
     // last column or row are in cellMergeFrom and cellMergeTo.
