@@ -44,7 +44,7 @@ void CRelationCalculator::LoadVariables(platform::db::Database& database) {
 bool CRelationCalculator::GetVariableValue(const QString& name, QString& value, int& type) {
     const auto found = m_variables.constFind(u'#' + name);
     if (found == m_variables.constEnd()) return CCaculate::GetVariableValue(name, value, type);
-    const std::unique_ptr<CCaculate> nested = CreateNested();
+    const Nested nested = CreateNested();
     nested->m_bComments = 1;
     if (!NestedCalculate(*nested, found->formula, value, type)) return false;
     if ((found->type == kNumber || found->type == kText) && found->type != type) {
