@@ -4,7 +4,6 @@
 
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
-#include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
 #include "report/dialogs/VoduFileDialog.h"
@@ -13,11 +12,7 @@
 #include "report/storage/ReportTables.h"
 #include "report/variables/VariableSet.h"
 #include "shell/app/SystemApp.h"
-
-using platform::app::MB_ICONINFORMATION;
-using platform::app::MB_ICONSTOP;
-using platform::app::MB_OK;
-using platform::app::Message;
+#include "ui/dialogs/Messages.h"
 
 namespace {
 
@@ -56,8 +51,7 @@ void CBbDataType::CreateTables(platform::db::Database& database) {
             CreateReportTables(database);
             break;
         case ReportTablesState::NeedsUpgrade:
-            Message(QStringLiteral("需要为“报表的多级化”而升级本年度数据"), QString(), MB_OK,
-                    MB_ICONINFORMATION);
+            ui::Inform(QStringLiteral("需要为“报表的多级化”而升级本年度数据"));
             UpgradeReportTables(database);
             break;
         case ReportTablesState::Current:
@@ -113,8 +107,7 @@ void CBbDataType::ExportStdInterface(const QString& folder) {
     if (!database) return;
     const QStringList failed = ExportReportStdInterface(folder, OpenYear(), *database);
     if (!failed.isEmpty()) {
-        Message(QStringLiteral("不能创建报表文件：\n%1").arg(failed.join(u'\n')), QString(), MB_OK,
-                MB_ICONSTOP);
+        ui::Stop(QStringLiteral("不能创建报表文件：\n%1").arg(failed.join(u'\n')));
     }
 }
 
@@ -126,7 +119,7 @@ void CBbDataType::ImportStdInterface(const QString& indexText, const QString& fo
 platform::app::Document* CBbDataType::OpenReport(const QString& path, bool databaseForm, int nNo,
                                                  const QString& sSubNo, bool readOnly) {
     if (!m_opener) {
-        Message(QStringLiteral("没有安装报表处理模块！"), QString(), MB_OK, MB_ICONSTOP);
+        ui::Stop(QStringLiteral("没有安装报表处理模块！"));
         return nullptr;
     }
     return m_opener(path, databaseForm, nNo, sSubNo, readOnly);

@@ -294,8 +294,7 @@ int MakeSubTables(SubTableKind kind, int32_t no, const QString& subNo, Database&
                                              "sSubNo Like '%2\\*'")
                                   .arg(N(no), LikePrefix(subNo)));
     if (existing > 0) {
-        ShowMessage(QStringLiteral("该表已有子表！"), QString(), platform::app::MB_OK,
-                    platform::app::MB_ICONSTOP);
+        StopMessage(QStringLiteral("该表已有子表！"));
         return 0;
     }
     int longest = kind == SubTableKind::Month ? 2 : 1;
@@ -308,8 +307,7 @@ int MakeSubTables(SubTableKind kind, int32_t no, const QString& subNo, Database&
             longest = std::max(longest, NumberDigits(units.GetText(0)));
     }
     if (subNo.size() + 1 + longest > kMaxSubNoLength) {
-        ShowMessage(QStringLiteral("该表子表的长度不够！"), QString(), platform::app::MB_OK,
-                    platform::app::MB_ICONSTOP);
+        StopMessage(QStringLiteral("该表子表的长度不够！"));
         return 0;
     }
     const QString parent = QuoteText(subNo.isEmpty() ? QString() : subNo + u'\\');

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 #include "core/data/QvDbset.h"
@@ -118,8 +119,10 @@ int CVoduData::LoadInfo(int32_t nNo, Database& database) {
     sCopyRight = set.m_textValues[1];
     sWritePsd = set.m_textValues[2];
     sReadPsd = set.m_textValues[3];
-    nRowNum = set.m_longValues[0];
-    nColNum = set.m_longValues[1];
+    // A report holds at most 900 rows and 60 columns; a header written by other software that
+    // says more (or less than none) must not size the arrays beyond them.
+    nRowNum = std::clamp<int32_t>(set.m_longValues[0], 0, kMaxRows);
+    nColNum = std::clamp<int32_t>(set.m_longValues[1], 0, kMaxColumns);
     sTableNa = sNa;
     return 1;
 }

@@ -96,6 +96,20 @@ TEST_F(VoduDataStorageTest, EveryPartReloadsAsSaved) {
     EXPECT_EQ(loaded.variables.variables.GetSize(), 1);
 }
 
+TEST_F(VoduDataStorageTest, AHeaderBeyondTheReportLimitsLoadsWithinThem) {
+    database->Execute(
+        QStringLiteral("Insert into bbInfo(nNo,sNa,nRowNum,nColNum) "
+                       "Values(1,'x',5000,-3)"));
+    database->Execute(
+        QStringLiteral("Insert into bbInfo5(nNo,sFlg,nx,ny,sValue) "
+                       "Values(1,'0',1,950,'far')"));
+    CVoduData data;
+    data.LoadFromDatabase(1, QString(), false, *database);
+    EXPECT_EQ(data.nRowNum, CVoduContent::kMaxRows);
+    EXPECT_EQ(data.nColNum, 0);
+    EXPECT_TRUE(data.cellText.isEmpty());
+}
+
 TEST_F(VoduDataStorageTest, LayersAndQuotesTravelExactly) {
     CVoduData data = DefaultsReport(1, 3);
     data.cellText[0] = QStringLiteral("a") + kSep + kSep + QStringLiteral("c");
