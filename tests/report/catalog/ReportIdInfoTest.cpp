@@ -157,6 +157,22 @@ TEST_F(ReportIdInfoTest, RenumberingFailingHalfWayLeavesEveryTableAsItWas) {
     EXPECT_EQ(AllRows(), before);
 }
 
+TEST_F(ReportIdInfoTest, AMoveFailingAtTheValuesLeavesTheCatalogueAsItWas) {
+    for (const char* no : {"1", "1\\3"}) {
+        Entry(6, QString::fromLatin1(no));
+        Value(6, QString::fromLatin1(no));
+    }
+    const DatabaseRows before = AllRows();
+    Raw("CREATE TRIGGER refuse BEFORE UPDATE ON bbInfo6 BEGIN SELECT RAISE(ABORT, 'x'); END");
+    ReportIdInfo old;
+    old.Load(6, QStringLiteral("1"), *database);
+    ReportIdInfo moved = old;
+    moved.sSubNo = QStringLiteral("4");
+    EXPECT_THROW(moved.Update(old, *database), platform::db::DbException);
+    EXPECT_EQ(database->TransDepth(), 0);
+    EXPECT_EQ(AllRows(), before);
+}
+
 TEST_F(ReportIdInfoTest, MovingASubTableTakesItsNestedOnesAndValuesAlong) {
     for (const char* no : {"1", "1\\3", "1\\3\\4", "2", "13"}) {
         Entry(6, QString::fromLatin1(no));
