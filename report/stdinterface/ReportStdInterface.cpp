@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <array>
 
 #include "core/data/SingleQueries.h"
@@ -14,6 +15,7 @@
 #include "core/text/TextHelpers.h"
 #include "core/text/TrimBrokenDbcsTail.h"
 #include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Gbk.h"
@@ -23,6 +25,7 @@
 
 using platform::db::Database;
 using platform::db::DbException;
+using platform::db::PreparedStatement;
 using platform::db::QuoteText;
 
 namespace {
@@ -81,6 +84,9 @@ bool ImportReportFile(const QString& path, int no, const QString& name, int fiel
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     platform::db::Transaction transaction(database);
+    PreparedStatement insert(database, QStringLiteral("Insert into bbInfo6(nNo,sSubNo,nx,ny,"
+                                                      "sValue) \t\t\t\tValues(?,?,?,?,?)"));
+    QSet<int> catalogued;  // periods whose month entry is known to exist
     QString token;
     bool atEnd = false;
     while (!atEnd) {
@@ -101,9 +107,14 @@ bool ImportReportFile(const QString& path, int no, const QString& name, int fiel
             continue;
         const QString value = TrimBrokenDbcsTail(platform::io::GbkLeft(field(kValue), 250));
         if (value.isEmpty()) continue;
-        database.Execute(QStringLiteral("Insert into bbInfo6(nNo,sSubNo,nx,ny,sValue) \t\t\t\t"
-                                        "Values(%1,'%2',%3,%4,'%5')")
-                             .arg(N(no), N(period), N(column), N(row), QuoteText(value)));
+        insert.BindLong(1, no);
+        insert.BindText(2, N(period));
+        insert.BindLong(3, column);
+        insert.BindLong(4, row);
+        insert.BindText(5, value);
+        insert.Execute();
+        if (catalogued.contains(period)) continue;
+        catalogued.insert(period);
         if (QuerySingleLong(database, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=%1 "
                                                      "And sSubNo='%2'")
                                           .arg(no)

@@ -4,9 +4,10 @@
 // own values (layer 3) in bbInfo6 with its catalogue entry in bbInfo7. Grid points and cells are
 // addressed nx = column + 1, ny = row + 1.
 //
-// Every text goes into its SQL literal with its quotes doubled. bbInfo5 values keep their
-// historical form besides: a quote is stored as the byte 0x0F, and read back as a quote, so that
-// year files written by older versions read alike.
+// Rows are inserted through prepared statements with bound values; the few texts written into an
+// SQL text have their quotes doubled. bbInfo5 values keep their historical form besides: a quote
+// is stored as the byte 0x0F, and read back as a quote, so that year files written by older
+// versions read alike.
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,12 +18,14 @@
 #include "core/files/FileTools.h"
 #include "core/text/ScanInt.h"
 #include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Gbk.h"
 #include "report/model/VoduData.h"
 
 using platform::db::Database;
+using platform::db::PreparedStatement;
 using platform::db::QuoteText;
 using platform::db::Transaction;
 
@@ -405,24 +408,33 @@ void CVoduData::SavePageSetup(int32_t nNo, Database& database) const {
 void CVoduData::SavePageBreaks(int32_t nNo, Database& database) const {
     Transaction transaction(database);
     database.Execute(QStringLiteral("Delete From bbInfo2 Where nNo=") + N(nNo));
-    const QString insert =
-        QStringLiteral("Insert into bbInfo2(nNo,sFlg,sValue) Values(%1,'%2','%3')");
-    for (int32_t value : colBreaks)
-        database.Execute(insert.arg(N(nNo), QStringLiteral("0"), N(value)));
-    for (int32_t value : rowBreaks)
-        database.Execute(insert.arg(N(nNo), QStringLiteral("1"), N(value)));
+    PreparedStatement insert(database,
+                             QStringLiteral("Insert into bbInfo2(nNo,sFlg,sValue) Values(?,?,?)"));
+    for (const auto& [flag, breaks] : {std::pair{u"0", &colBreaks}, std::pair{u"1", &rowBreaks}}) {
+        for (int32_t value : *breaks) {
+            insert.BindLong(1, nNo);
+            insert.BindText(2, QString::fromUtf16(flag));
+            insert.BindText(3, N(value));
+            insert.Execute();
+        }
+    }
     transaction.Commit();
 }
 
 void CVoduData::SaveSizes(int32_t nNo, Database& database) const {
     Transaction transaction(database);
     database.Execute(QStringLiteral("Delete From bbInfo3 Where nNo=") + N(nNo));
-    const QString insert =
-        QStringLiteral("Insert into bbInfo3(nNo,sFlg,nxy,nValue) Values(%1,'%2',%3,%4)");
-    for (int i = 0; i < nRowHeight.size(); ++i)
-        database.Execute(insert.arg(N(nNo), QStringLiteral("1"), N(i + 1), N(nRowHeight[i])));
-    for (int i = 0; i < nColWidth.size(); ++i)
-        database.Execute(insert.arg(N(nNo), QStringLiteral("0"), N(i + 1), N(nColWidth[i])));
+    PreparedStatement insert(
+        database, QStringLiteral("Insert into bbInfo3(nNo,sFlg,nxy,nValue) Values(?,?,?,?)"));
+    for (const auto& [flag, sizes] : {std::pair{u"1", &nRowHeight}, std::pair{u"0", &nColWidth}}) {
+        for (int i = 0; i < sizes->size(); ++i) {
+            insert.BindLong(1, nNo);
+            insert.BindText(2, QString::fromUtf16(flag));
+            insert.BindLong(3, i + 1);
+            insert.BindLong(4, (*sizes)[i]);
+            insert.Execute();
+        }
+    }
     transaction.Commit();
 }
 
@@ -445,11 +457,15 @@ QList<QString> CVoduData::SplitSummaryProgram(const QString& program) {
 void CVoduData::SaveFormats(int32_t nNo, Database& database) const {
     Transaction transaction(database);
     database.Execute(QStringLiteral("Delete From bbInfo4 Where nNo=") + N(nNo));
-    const QString insert =
-        QStringLiteral("Insert into bbInfo4(nNo,sFlg,nx,ny,sValue) Values(%1,'%2',%3,%4,'%5')");
-    const QString no = N(nNo);
+    PreparedStatement insert(
+        database, QStringLiteral("Insert into bbInfo4(nNo,sFlg,nx,ny,sValue) Values(?,?,?,?,?)"));
     auto write = [&](char flag, int nx, int ny, const QString& value) {
-        database.Execute(insert.arg(no, QString(QChar(flag)), N(nx), N(ny), value));
+        insert.BindLong(1, nNo);
+        insert.BindText(2, QString(QChar(flag)));
+        insert.BindLong(3, nx);
+        insert.BindLong(4, ny);
+        insert.BindText(5, value);
+        insert.Execute();
     };
     for (int row = 0; row <= nRowNum; ++row) {
         for (int column = 0; column <= nColNum; ++column) {
@@ -475,29 +491,31 @@ void CVoduData::SaveFormats(int32_t nNo, Database& database) const {
     }
     // A blank and 0x0F end every piece, so that the column's right trim keeps its blanks.
     const QList<QString> pieces = SplitSummaryProgram(sSumProgram);
-    for (int i = 0; i < pieces.size(); ++i)
-        write('7', 0, i, QuoteText(pieces[i]) + u' ' + QChar(kQuoteMark));
+    for (int i = 0; i < pieces.size(); ++i) write('7', 0, i, pieces[i] + u' ' + QChar(kQuoteMark));
     transaction.Commit();
 }
 
 void CVoduData::SaveTexts(int32_t nNo, Database& database) const {
     Transaction transaction(database);
     database.Execute(QStringLiteral("Delete From bbInfo5 Where nNo=") + N(nNo));
-    const QString insert =
-        QStringLiteral("Insert into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(%1,'%2',%3,%4,'%5')");
-    const QString no = N(nNo);
+    PreparedStatement insert(
+        database, QStringLiteral("Insert into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(?,?,?,?,?)"));
     const int cells = std::min<qsizetype>(cellText.size(),
                                           qsizetype(std::max(nRowNum, 0)) * std::max(nColNum, 0));
     QString layers[3];
     for (int cell = 0; cell < cells; ++cell) {
         if (cellText[cell].isEmpty()) continue;
         SplitStoredLayers(cellText[cell], layers);
-        const QString nx = N(cell % nColNum + 1), ny = N(cell / nColNum + 1);
         for (int layer = 0; layer < 3; ++layer) {
             if (layers[layer].isEmpty()) continue;
             QString value = layers[layer];
             value.replace(u'\'', QChar(kQuoteMark));
-            database.Execute(insert.arg(no, N(layer), nx, ny, value));
+            insert.BindLong(1, nNo);
+            insert.BindText(2, N(layer));
+            insert.BindLong(3, cell % nColNum + 1);
+            insert.BindLong(4, cell / nColNum + 1);
+            insert.BindText(5, value);
+            insert.Execute();
         }
     }
     transaction.Commit();
@@ -510,15 +528,19 @@ void CVoduData::SaveSubTable(int32_t nNo, const QString& sSubNo, bool wholeText,
     Transaction transaction(database);
     database.Execute(
         QStringLiteral("Delete From bbInfo6 Where nNo=%1 And sSubNo='%2'").arg(no, path));
-    const QString insert =
-        QStringLiteral("Insert into bbInfo6(nNo,sSubNo,nx,ny,sValue) Values(%1,'%2',%3,%4,'%5')");
+    PreparedStatement insert(
+        database, QStringLiteral("Insert into bbInfo6(nNo,sSubNo,nx,ny,sValue) Values(?,?,?,?,?)"));
     const int cells = std::min<qsizetype>(cellText.size(),
                                           qsizetype(std::max(nRowNum, 0)) * std::max(nColNum, 0));
     for (int cell = 0; cell < cells; ++cell) {
         const QString value = wholeText ? cellText[cell] : SubTableValue(cellText[cell]);
         if (value.isEmpty()) continue;
-        database.Execute(
-            insert.arg(no, path, N(cell % nColNum + 1), N(cell / nColNum + 1), QuoteText(value)));
+        insert.BindLong(1, nNo);
+        insert.BindText(2, Backslashed(sSubNo));
+        insert.BindLong(3, cell % nColNum + 1);
+        insert.BindLong(4, cell / nColNum + 1);
+        insert.BindText(5, value);
+        insert.Execute();
     }
     SaveSubTableInfo(nNo, Backslashed(sSubNo), database);
     transaction.Commit();
