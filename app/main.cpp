@@ -4,6 +4,7 @@
 
 #include "ledger/ZwDataType.h"
 #include "platform/app/MainFrame.h"
+#include "platform/app/QtTranslations.h"
 #include "platform/app/TerminationSignals.h"
 #include "report/BbDataType.h"
 #include "shell/app/AccountsApp.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");  // after QApplication, which takes the user's locale
     QCoreApplication::setOrganizationName(QStringLiteral("ZiVezer"));
     QCoreApplication::setApplicationName(QStringLiteral("kavo"));
+    platform::app::LoadQtTranslations();
 
     // Signals are watched before any file is touched: one that comes during start-up cancels the
     // dialog that is open, which ends start-up; later ones close the main window.

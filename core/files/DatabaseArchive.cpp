@@ -18,10 +18,6 @@ using platform::db::DbException;
 
 namespace {
 
-void StopMessage(const QString& text) {
-    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
-}
-
 // The columns of a table sorted into the three kinds an archive holds, each in definition order.
 struct ArchiveColumns {
     QStringList longs;

@@ -1,12 +1,11 @@
 // Reading an archive: the marker test, the header with its checks, and the rebuild of the target
 // database beside it.
 
-#include <sqlite3.h>
-
 #include <QFile>
 #include <QIODevice>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/files/DatabaseArchive.h"
@@ -15,6 +14,7 @@
 #include "core/system/MessageSink.h"
 #include "core/text/TrimBrokenDbcsTail.h"
 #include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/ArchiveReader.h"
@@ -30,15 +30,6 @@ constexpr qint64 kMarkerTestBytes = 15;
 
 [[noreturn]] void Malformed() {
     throw ArchiveException(ArchiveException::Kind::BadLength, "archive: malformed table block");
-}
-
-void StopMessage(const QString& text) {
-    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
-}
-
-bool Ask(const QString& text) {
-    return ShowMessage(text, QString(), platform::app::MB_YESNO, platform::app::MB_ICONQUESTION) ==
-           platform::app::IDYES;
 }
 
 // A table or column name as the writer produces it: letters, digits and "_" only, so that it can
@@ -118,44 +109,39 @@ public:
     BoundInsert(Database& database, const QString& table, const QStringList& columns)
         : m_database(database) {
         QStringList quoted;
-        for (const QString& column : columns) quoted << u'"' + column + u'"';
-        const QString sql = QStringLiteral("INSERT INTO \"%1\"(%2) VALUES(%3)")
-                                .arg(table, quoted.join(u','),
+        for (const QString& column : columns) quoted << platform::db::QuoteName(column);
+        const QString sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                                .arg(platform::db::QuoteName(table), quoted.join(u','),
                                      QStringList(columns.size(), QStringLiteral("?")).join(u','));
-        if (sqlite3_prepare_v2(database.Handle(), sql.toUtf8().constData(), -1, &m_statement,
-                               nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_statement);
-            m_statement = nullptr;
+        try {
+            m_statement.emplace(database, sql);
+        } catch (const DbException&) {
+            m_statement.reset();
         }
     }
-    ~BoundInsert() { sqlite3_finalize(m_statement); }
-    BoundInsert(const BoundInsert&) = delete;
-    BoundInsert& operator=(const BoundInsert&) = delete;
 
     bool Insert(const ArchiveRow& row) {
         if (!m_statement) return false;
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
         int index = 1;
-        for (qint32 value : row.longs) sqlite3_bind_int(m_statement, index++, value);
-        for (double value : row.doubles) sqlite3_bind_double(m_statement, index++, value);
-        for (const QString& text : row.texts) {
-            const QByteArray utf8 = text.toUtf8();
-            sqlite3_bind_text(m_statement, index++, utf8.constData(), int(utf8.size()),
-                              SQLITE_TRANSIENT);
+        try {
+            for (qint32 value : row.longs) m_statement->BindLong(index++, value);
+            for (double value : row.doubles) m_statement->BindDouble(index++, value);
+            for (const QString& text : row.texts) m_statement->BindText(index++, text);
+            m_statement->Execute();
+        } catch (const DbException&) {
+            m_statement->Reset();
+            return false;
         }
-        const int rc = sqlite3_step(m_statement);
-        sqlite3_reset(m_statement);
-        return rc == SQLITE_DONE;
+        return true;
     }
 
     // TRUE when the engine ended the rebuild's transaction itself (a full disk, an I/O error):
     // nothing more can be inserted then.
-    bool TransactionLost() const { return sqlite3_get_autocommit(m_database.Handle()) != 0; }
+    bool TransactionLost() const { return m_database.TransDepth() == 0; }
 
 private:
     Database& m_database;
-    sqlite3_stmt* m_statement = nullptr;
+    std::optional<platform::db::PreparedStatement> m_statement;
 };
 
 // Removes the rebuild's file and its journal when it is left behind by a failure or an earlier
@@ -189,7 +175,7 @@ bool CDatabaseArchive::ReadArchive(int mode, QIODevice& device) {
 
     const qint32 tableCount = archive.ReadInt32();
     if (mode == kCheckedRestore && tableCount != m_database->TableNames().size() &&
-        !Ask(QStringLiteral("备份集中的表数目与当前数据文件中的表数目不一致，还要恢复吗？")))
+        !AskMessage(QStringLiteral("备份集中的表数目与当前数据文件中的表数目不一致，还要恢复吗？")))
         return false;
     return Rebuild(archive, device, tableCount);
 }
@@ -285,7 +271,8 @@ bool CDatabaseArchive::ReadTable(ArchiveReader& archive, Database& rebuilt) {
         row.Read(archive, longCount, doubleCount, textCount);
         if (insert.Insert(row)) continue;
         if (insert.TransactionLost()) return false;
-        if (!Ask(QStringLiteral("执行下列语句出错：\n%1\n\t继续吗？").arg(row.Statement(head))))
+        if (!AskMessage(
+                QStringLiteral("执行下列语句出错：\n%1\n\t继续吗？").arg(row.Statement(head))))
             return false;
     }
     return true;

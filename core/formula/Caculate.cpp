@@ -76,20 +76,29 @@ void CCaculate::SetError(int code) {
 }
 
 bool CCaculate::Calculate(QString& result, int& type, const QString& formula) {
-    type = kNumber;
-    result.clear();
+    caculate::Value value;
+    const bool ok = Evaluate(formula, value);
+    result = ok ? value.ToString() : QString();
+    type = ok ? value.Type() : kNumber;
+    return ok;
+}
+
+bool CCaculate::Evaluate(QStringView formula, caculate::Value& value) {
+    value = caculate::Value();
     m_comment.clear();
     m_nLabel = 0;
 
-    QString text = formula;
+    QString stripped;
     if (m_bComments) {
-        if (!StripLineComments(text) || !StripBlockComments(text, 0) ||
-            !StripBlockComments(text, 1))
+        stripped = formula.toString();
+        if (!StripLineComments(stripped) || !StripBlockComments(stripped, 0) ||
+            !StripBlockComments(stripped, 1))
             return false;
-        m_nLabel = TakeLineLabel(text);
+        m_nLabel = TakeLineLabel(stripped);
+        formula = stripped;
     }
     if (m_bLabelFilter && m_nLabel != m_nPass) return true;
-    if (text.isEmpty()) return true;
+    if (formula.isEmpty()) return true;
 
     m_nError = 0;
     m_errorPosition = 0;
@@ -97,35 +106,55 @@ bool CCaculate::Calculate(QString& result, int& type, const QString& formula) {
         SetError(kErrBracket);
         return false;
     }
-    caculate::FormulaParser parser(*this, text);
+    caculate::FormulaParser parser(*this, formula);
     caculate::FormulaParser* const outer = std::exchange(m_parser, &parser);
-    caculate::Value value;
     const bool ok = parser.Evaluate(value);
     m_parser = outer;
     if (!ok) return false;
-    result = std::move(value.text);
-    type = value.type;
+    // Literals view the formula; the stripped copy ends here.
+    if (m_bComments) value.Detach();
     return true;
 }
 
 bool CCaculate::CalculateNumber(const QString& formula, double& value) {
     value = 0;
-    QString text;
-    int type = kNumber;
-    if (!Calculate(text, type, formula)) return false;
-    if (type == kText) {
+    caculate::Value result;
+    if (!Evaluate(formula, result)) return false;
+    if (result.IsText()) {
         SetError(kErrType);
         return false;
     }
-    value = caculate::ReadNumber(text);
+    value = result.Number();
     return true;
 }
 
-std::unique_ptr<CCaculate> CCaculate::CreateNested() {
-    std::unique_ptr<CCaculate> nested = CreateObject();
+CCaculate::Nested::~Nested() {
+    if (calculator_) owner_->m_spares.push_back(std::move(calculator_));
+}
+
+void CCaculate::ResetForReuse() {
+    m_bComments = 0;
+    m_bLabelFilter = 0;
+    m_nPass = 0;
+    m_nLabel = 0;
+    m_nError = 0;
+    m_errorPosition = 0;
+    m_message.clear();
+    m_comment.clear();
+}
+
+CCaculate::Nested CCaculate::CreateNested() {
+    std::unique_ptr<CCaculate> nested;
+    if (m_spares.empty()) {
+        nested = CreateObject();
+    } else {
+        nested = std::move(m_spares.back());
+        m_spares.pop_back();
+        nested->ResetForReuse();
+    }
     nested->m_nesting = m_nesting + (m_parser ? m_parser->Nesting() : 0) + 1;
     CopyContextTo(*nested);
-    return nested;
+    return Nested(*this, std::move(nested));
 }
 
 bool CCaculate::NestedCalculate(CCaculate& nested, const QString& formula, QString& value,
@@ -137,6 +166,12 @@ bool CCaculate::NestedCalculate(CCaculate& nested, const QString& formula, QStri
 
 bool CCaculate::NestedCalculateNumber(CCaculate& nested, const QString& formula, double& value) {
     if (nested.CalculateNumber(formula, value)) return true;
+    CopyErrorFrom(nested);
+    return false;
+}
+
+bool CCaculate::NestedEvaluate(CCaculate& nested, QStringView formula, caculate::Value& value) {
+    if (nested.Evaluate(formula, value)) return true;
     CopyErrorFrom(nested);
     return false;
 }

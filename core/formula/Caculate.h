@@ -6,21 +6,26 @@
 // answers from application data.
 //
 // Evaluation works directly on the formula text with a one-token look-ahead scanner and a
-// recursive-descent parser; numbers travel as their texts, so every intermediate result is
-// rounded to the six decimals the user would see.
+// recursive-descent parser. The language defines a number by its text, so every intermediate
+// result is rounded to the six decimals the user would see; the evaluator carries it as the
+// number that text stands for and writes the text only where one is needed (caculate::Value).
 //
 // A function implementation (built in or in a derived calculator) evaluates its arguments in a
 // nested calculator of the same class: CreateNested, then NestedCalculate or
 // NestedCalculateNumber for each argument text, which carry a failure back to this calculator.
+// Nested calculators are made by CreateObject once and then reused: a report recalculating
+// thousands of cells does not build a calculator for every function call.
 
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <vector>
 
 #include "core/formula/CaculateValue.h"
 
 namespace caculate {
 class FormulaParser;
+class Call;
 }  // namespace caculate
 
 class CCaculate {
@@ -112,9 +117,32 @@ public:
     bool CheckArgCount(QStringView arguments, int n);
     bool CheckArgCountRange(QStringView arguments, int min, int max);
 
+    // A nested calculator lent for one function call: made by CreateObject the first time, then
+    // taken back when the lease ends and lent again with its state as new (error, texts, switches
+    // and labels cleared) and this calculator's context copied in again by CopyContextTo. The
+    // lending calculator must outlive the lease.
+    class Nested {
+    public:
+        Nested(Nested&& other) noexcept = default;
+        Nested& operator=(Nested&&) = delete;
+        ~Nested();
+        CCaculate& operator*() const { return *calculator_; }
+        CCaculate* operator->() const { return calculator_.get(); }
+        CCaculate* get() const { return calculator_.get(); }
+        // For a caller that keeps the nested calculator as its own: it is then not reused.
+        operator std::unique_ptr<CCaculate>() && { return std::move(calculator_); }
+
+    private:
+        friend class CCaculate;
+        Nested(CCaculate& owner, std::unique_ptr<CCaculate> calculator)
+            : owner_(&owner), calculator_(std::move(calculator)) {}
+        CCaculate* owner_;
+        std::unique_ptr<CCaculate> calculator_;
+    };
+
     // The nested-evaluation protocol for function implementations: a calculator of this class
     // with this calculator's context; evaluations that carry a failure back to this calculator.
-    std::unique_ptr<CCaculate> CreateNested();
+    Nested CreateNested();
     bool NestedCalculate(CCaculate& nested, const QString& formula, QString& value, int& type);
     bool NestedCalculateNumber(CCaculate& nested, const QString& formula, double& value);
 
@@ -134,6 +162,14 @@ public:
 
 private:
     friend class caculate::FormulaParser;
+    friend class caculate::Call;
+
+    // Calculate into a value that keeps a computed number as a number; literals in it may view
+    // the formula text, which must outlive the value.
+    bool Evaluate(QStringView formula, caculate::Value& value);
+    bool NestedEvaluate(CCaculate& nested, QStringView formula, caculate::Value& value);
+    // Switches, labels, error and texts as a new calculator has them.
+    void ResetForReuse();
 
     int m_nError = 0;
     QString m_message;
@@ -143,4 +179,9 @@ private:
     int m_nesting = 0;
     // The evaluation in progress, for error positions and nesting.
     caculate::FormulaParser* m_parser = nullptr;
+    // The name and argument text handed to the hooks (kept to save an allocation per call).
+    QString m_nameBuffer;
+    QString m_argumentBuffer;
+    // Nested calculators not lent at the moment.
+    std::vector<std::unique_ptr<CCaculate>> m_spares;
 };

@@ -1,8 +1,11 @@
 #include "core/formula/CaculateBuiltins.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/formula/Caculate.h"
@@ -15,14 +18,12 @@
 #include "platform/io/Gbk.h"
 
 namespace caculate {
-namespace {
 
-// ---- Argument evaluation ----------------------------------------------------------------------
-
-// One call of a built-in: its split arguments and a nested calculator for evaluating them.
+// One call of a built-in: its split arguments and a nested calculator for evaluating them,
+// lent on first use and given back when the call ends.
 class Call {
 public:
-    Call(CCaculate& calculator, QStringView arguments, Value& result)
+    Call(CCaculate& calculator, const ArgumentList& arguments, Value& result)
         : calc(calculator), args(arguments), result(result) {}
 
     bool Fail(int code) {
@@ -34,44 +35,41 @@ public:
         return !IsBlank(args.At(index)) || Fail(CCaculate::kErrTooFewArguments);
     }
 
-    // Evaluates an argument in this call's nested calculator (created on first use).
+    // Evaluates an argument in this call's nested calculator.
     bool Evaluate(int index, Value& value) {
-        if (!nested_) nested_ = calc.CreateNested();
-        return EvaluateIn(*nested_, index, value);
+        if (!nested_) nested_.emplace(calc.CreateNested());
+        return calc.NestedEvaluate(**nested_, args.At(index), value);
     }
     // Evaluates an argument in a nested calculator of its own.
     bool EvaluateAlone(int index, Value& value) {
-        const std::unique_ptr<CCaculate> nested = calc.CreateNested();
-        return EvaluateIn(*nested, index, value);
+        const CCaculate::Nested nested = calc.CreateNested();
+        return calc.NestedEvaluate(*nested, args.At(index), value);
     }
-    // An argument that must be a number: its value text.
+    // An argument that must be a number.
     bool EvaluateNumber(int index, Value& value) {
         return Evaluate(index, value) && (!value.IsText() || Fail(CCaculate::kErrType));
     }
     bool EvaluateNumber(int index, double& number) {
         Value value;
         if (!EvaluateNumber(index, value)) return false;
-        number = ReadNumber(value.text);
+        number = value.Number();
         return true;
     }
 
     bool Succeed(QString text, int type) {
-        result.text = std::move(text);
-        result.type = type;
+        result.SetText(std::move(text), type);
         return true;
     }
 
     CCaculate& calc;
-    const ArgumentList args;
+    const ArgumentList& args;
     Value& result;
 
 private:
-    bool EvaluateIn(CCaculate& nested, int index, Value& value) {
-        return calc.NestedCalculate(nested, args.At(index).toString(), value.text, value.type);
-    }
-
-    std::unique_ptr<CCaculate> nested_;
+    std::optional<CCaculate::Nested> nested_;
 };
+
+namespace {
 
 // A double truncated toward zero, clamped to the int range (NaN reads as 0).
 int TruncateToInt(double x) {
@@ -108,7 +106,7 @@ bool IsCSpace(QChar c) {
 
 // ---- Conditions and rate tables ---------------------------------------------------------------
 
-bool Iif(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Iif(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     if (!call.CheckCount(3, 3) || !call.RequireNotBlank(0)) return false;
     double condition = 0;
@@ -119,14 +117,15 @@ bool Iif(CCaculate& calculator, QStringView arguments, Value& result) {
 
 // x, thresholds t1..tm, values r1..rm. caseif sums x's part in every band weighted by the band's
 // rate (progressive tax); caseone takes the rate of x's band.
-bool RateTable(CCaculate& calculator, QStringView arguments, Value& result, bool progressive) {
+bool RateTable(CCaculate& calculator, const ArgumentList& arguments, Value& result,
+               bool progressive) {
     Call call(calculator, arguments, result);
     const int n = call.args.Count();
     if (n == 0) return call.Succeed(QStringLiteral("0"), kNumber);
     if (n % 2 == 0) return call.Fail(CCaculate::kErrTooFewArguments);
     Value x;
     if (!call.EvaluateNumber(0, x)) return false;
-    if (n == 1) return call.Succeed(x.text, kNumber);
+    if (n == 1) return call.Succeed(x.ToString(), kNumber);
 
     const int m = (n - 1) / 2;
     std::vector<double> numbers(std::size_t(2 * m));
@@ -134,7 +133,7 @@ bool RateTable(CCaculate& calculator, QStringView arguments, Value& result, bool
         if (!call.EvaluateNumber(i + 1, numbers[std::size_t(i)])) return false;
     const double* t = numbers.data();
     const double* r = numbers.data() + m;
-    const double value = ReadNumber(x.text);
+    const double value = x.Number();
     double answer = 0;
     for (int i = 0; i < m; ++i) {
         const bool beyond = i + 1 < m && value > t[i + 1];
@@ -153,37 +152,40 @@ bool RateTable(CCaculate& calculator, QStringView arguments, Value& result, bool
     return call.Succeed(SixDecimalText(answer), kNumber);
 }
 
-bool CaseIf(CCaculate& c, QStringView a, Value& r) {
+bool CaseIf(CCaculate& c, const ArgumentList& a, Value& r) {
     return RateTable(c, a, r, true);
 }
-bool CaseOne(CCaculate& c, QStringView a, Value& r) {
+bool CaseOne(CCaculate& c, const ArgumentList& a, Value& r) {
     return RateTable(c, a, r, false);
 }
 
 // ---- Texts ------------------------------------------------------------------------------------
 
-bool StrRepl(CCaculate& calculator, QStringView arguments, Value& result) {
+bool StrRepl(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     if (!call.CheckCount(3, 3) || !call.RequireNotBlank(1)) return false;
     Value text, search, replacement;
     if (!call.EvaluateAlone(0, text) || !call.EvaluateAlone(1, search) ||
         !call.EvaluateAlone(2, replacement))
         return false;
+    const QString subject = text.ToString();
+    const QString find = search.ToString();
+    const QString put = replacement.ToString();
     // Refuse before building a result that would not fit.
-    if (!search.text.isEmpty() && replacement.text.size() > search.text.size()) {
-        qsizetype length = text.text.size();
-        for (qsizetype at = text.text.indexOf(search.text); at >= 0;
-             at = text.text.indexOf(search.text, at + search.text.size())) {
-            length += replacement.text.size() - search.text.size();
+    if (!find.isEmpty() && put.size() > find.size()) {
+        qsizetype length = subject.size();
+        for (qsizetype at = subject.indexOf(find); at >= 0;
+             at = subject.indexOf(find, at + find.size())) {
+            length += put.size() - find.size();
             if (length > CCaculate::kMaxTextLength) return call.Fail(CCaculate::kErrType);
         }
     }
-    return call.Succeed(ReplaceAll(text.text, search.text, replacement.text), kText);
+    return call.Succeed(ReplaceAll(subject, find, put), kText);
 }
 
 // The code left-padded to a width: formatcode(12,5) gives "00012". A width that is not a number,
 // a pad that is not one byte and a code longer than the width are type mismatches.
-bool FormatCode(CCaculate& calculator, QStringView arguments, Value& result) {
+bool FormatCode(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     if (!call.CheckCount(2, 3) || !call.RequireNotBlank(1)) return false;
     const bool hasPad = call.args.Count() == 3;
@@ -191,73 +193,76 @@ bool FormatCode(CCaculate& calculator, QStringView arguments, Value& result) {
     Value code, width, pad{QStringLiteral("0"), kText};
     if (!call.Evaluate(0, code) || !call.EvaluateNumber(1, width)) return false;
     if (hasPad && !call.Evaluate(2, pad)) return false;
-    if (platform::io::GbkLength(pad.text) != 1) return call.Fail(CCaculate::kErrType);
-    const int n = TextToInt(width.text);
-    const int length = platform::io::GbkLength(code.text);
+    const QString padText = pad.ToString();
+    if (platform::io::GbkLength(padText) != 1) return call.Fail(CCaculate::kErrType);
+    const int n = TextToInt(width.ToString());
+    const QString codeText = code.ToString();
+    const int length = platform::io::GbkLength(codeText);
     if (n < length || n > CCaculate::kMaxTextLength) return call.Fail(CCaculate::kErrType);
-    return call.Succeed(QString(n - length, pad.text[0]) + code.text, kText);
+    return call.Succeed(QString(n - length, padText[0]) + codeText, kText);
 }
 
-bool Len(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Len(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     Value value;
     if (!call.CheckCount(1, 1) || !call.Evaluate(0, value)) return false;
-    MakeCanonical(value);
-    return call.Succeed(QString::number(platform::io::GbkLength(value.text)), kNumber);
+    const int length = platform::io::GbkLength(value.CanonicalText());
+    result.SetNumber(length, QString::number(length));
+    return true;
 }
 
-bool Val(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Val(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     Value value;
     if (!call.CheckCount(1, 1) || !call.Evaluate(0, value)) return false;
-    return call.Succeed(CanonicalNumberText(ReadNumber(value.text)), kNumber);
+    result.SetNumber(value.Number());
+    return true;
 }
 
 // str, left and right cut by GBK bytes; a double-byte character cut by a limit is left out.
 enum class Cut { Middle, Left, Right };
 
-bool CutText(CCaculate& calculator, QStringView arguments, Value& result, Cut cut) {
+bool CutText(CCaculate& calculator, const ArgumentList& arguments, Value& result, Cut cut) {
     Call call(calculator, arguments, result);
     Value text;
     if (!call.CheckCount(1, cut == Cut::Middle ? 3 : 2) || !call.Evaluate(0, text)) return false;
-    MakeCanonical(text);
+    const QString whole = text.CanonicalText();
     const int n = call.args.Count();
-    if (n == 1) return call.Succeed(text.text, kText);
+    if (n == 1) return call.Succeed(whole, kText);
     Value first, second;
     if (!call.EvaluateNumber(1, first)) return false;
     if (n == 3 && !call.EvaluateNumber(2, second)) return false;
-    const long long total = platform::io::GbkLength(text.text);
-    const long long a = ReadInt(first.text);
+    const long long total = platform::io::GbkLength(whole);
+    const long long a = ReadInt(first.Text());
     switch (cut) {
         case Cut::Left:
-            return call.Succeed(GbkSlice(text.text, 0, a), kText);
+            return call.Succeed(GbkSlice(whole, 0, a), kText);
         case Cut::Right:
-            return call.Succeed(GbkSlice(text.text, total - a, a), kText);
+            return call.Succeed(GbkSlice(whole, total - a, a), kText);
         case Cut::Middle:
             break;
     }
-    const long long count = n == 3 ? ReadInt(second.text) : total;
-    return call.Succeed(GbkSlice(text.text, a, count), kText);
+    const long long count = n == 3 ? ReadInt(second.Text()) : total;
+    return call.Succeed(GbkSlice(whole, a, count), kText);
 }
 
-bool Str(CCaculate& c, QStringView a, Value& r) {
+bool Str(CCaculate& c, const ArgumentList& a, Value& r) {
     return CutText(c, a, r, Cut::Middle);
 }
-bool Left(CCaculate& c, QStringView a, Value& r) {
+bool Left(CCaculate& c, const ArgumentList& a, Value& r) {
     return CutText(c, a, r, Cut::Left);
 }
-bool Right(CCaculate& c, QStringView a, Value& r) {
+bool Right(CCaculate& c, const ArgumentList& a, Value& r) {
     return CutText(c, a, r, Cut::Right);
 }
 
 enum class Trim { Both, Leading, Trailing };
 
-bool TrimValue(CCaculate& calculator, QStringView arguments, Value& result, Trim trim) {
+bool TrimValue(CCaculate& calculator, const ArgumentList& arguments, Value& result, Trim trim) {
     Call call(calculator, arguments, result);
     Value value;
     if (!call.CheckCount(1, 1) || !call.Evaluate(0, value)) return false;
-    MakeCanonical(value);
-    const QString& text = value.text;
+    const QString text = value.CanonicalText();
     if (trim == Trim::Both)
         return call.Succeed(TrimCharSet(text, QStringLiteral(" \n\t\r")), kText);
     qsizetype start = 0;
@@ -269,19 +274,19 @@ bool TrimValue(CCaculate& calculator, QStringView arguments, Value& result, Trim
     return call.Succeed(text.mid(start, end - start), kText);
 }
 
-bool TrimBoth(CCaculate& c, QStringView a, Value& r) {
+bool TrimBoth(CCaculate& c, const ArgumentList& a, Value& r) {
     return TrimValue(c, a, r, Trim::Both);
 }
-bool TrimL(CCaculate& c, QStringView a, Value& r) {
+bool TrimL(CCaculate& c, const ArgumentList& a, Value& r) {
     return TrimValue(c, a, r, Trim::Leading);
 }
-bool TrimR(CCaculate& c, QStringView a, Value& r) {
+bool TrimR(CCaculate& c, const ArgumentList& a, Value& r) {
     return TrimValue(c, a, r, Trim::Trailing);
 }
 
 // ---- Numbers ----------------------------------------------------------------------------------
 
-bool Round(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Round(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     if (!call.CheckCount(1, 3)) return false;
     const int n = call.args.Count();
@@ -294,7 +299,7 @@ bool Round(CCaculate& calculator, QStringView arguments, Value& result) {
 }
 
 // date(): today as yyyymmdd; date(0) the year, date(1) the month, date(k) the day.
-bool Date(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Date(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     if (!call.CheckCount(0, 1)) return false;
     const QDate today = platform::io::Today();
@@ -308,7 +313,7 @@ bool Date(CCaculate& calculator, QStringView arguments, Value& result) {
     return call.Succeed(QString::number(answer), kNumber);
 }
 
-bool Money(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Money(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     double amount = 0;
     if (!call.CheckCount(1, 1) || !call.EvaluateNumber(0, amount)) return false;
@@ -316,7 +321,7 @@ bool Money(CCaculate& calculator, QStringView arguments, Value& result) {
 }
 
 // num(): the integer part in Chinese digits; beyond the integer range it has no digits to show.
-bool Num(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Num(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     double x = 0;
     if (!call.CheckCount(1, 1) || !call.EvaluateNumber(0, x)) return false;
@@ -380,7 +385,7 @@ double ArcTan(double x) {
 constexpr double kDomainFloor = -0.000001;
 
 template <MathFunction function, bool kNonNegative>
-bool Math(CCaculate& calculator, QStringView arguments, Value& result) {
+bool Math(CCaculate& calculator, const ArgumentList& arguments, Value& result) {
     Call call(calculator, arguments, result);
     double x = 0;
     if (!call.CheckCount(1, 1) || !call.EvaluateNumber(0, x)) return false;
@@ -389,50 +394,77 @@ bool Math(CCaculate& calculator, QStringView arguments, Value& result) {
 }
 
 struct Entry {
-    QLatin1StringView name;
+    const char* name;
     BuiltinFunction function;
 };
 
-const Entry kBuiltins[] = {
-    {QLatin1StringView("iif"), Iif},
-    {QLatin1StringView("caseif"), CaseIf},
-    {QLatin1StringView("caseone"), CaseOne},
-    {QLatin1StringView("strrepl"), StrRepl},
-    {QLatin1StringView("formatcode"), FormatCode},
-    {QLatin1StringView("round"), Round},
-    {QLatin1StringView("len"), Len},
-    {QLatin1StringView("val"), Val},
-    {QLatin1StringView("str"), Str},
-    {QLatin1StringView("left"), Left},
-    {QLatin1StringView("right"), Right},
-    {QLatin1StringView("trim"), TrimBoth},
-    {QLatin1StringView("triml"), TrimL},
-    {QLatin1StringView("trimr"), TrimR},
-    {QLatin1StringView("date"), Date},
-    {QLatin1StringView("money"), Money},
-    {QLatin1StringView("num"), Num},
-    {QLatin1StringView("abs"), Math<Abs, false>},
-    {QLatin1StringView("absz"), Math<AbsZ, false>},
-    {QLatin1StringView("absf"), Math<AbsF, false>},
-    {QLatin1StringView("sign"), Math<Sign, false>},
-    {QLatin1StringView("sqrt"), Math<Sqrt, true>},
-    {QLatin1StringView("exp"), Math<Exp, false>},
-    {QLatin1StringView("ln"), Math<Ln, true>},
-    {QLatin1StringView("log"), Math<Log10, true>},
-    {QLatin1StringView("sin"), Math<Sin, false>},
-    {QLatin1StringView("cos"), Math<Cos, false>},
-    {QLatin1StringView("tg"), Math<Tan, false>},
-    {QLatin1StringView("ctg"), Math<Cot, false>},
-    {QLatin1StringView("arcsin"), Math<ArcSin, false>},
-    {QLatin1StringView("arccos"), Math<ArcCos, false>},
-    {QLatin1StringView("arctg"), Math<ArcTan, false>},
+constexpr Entry kBuiltins[] = {
+    {"iif", Iif},
+    {"caseif", CaseIf},
+    {"caseone", CaseOne},
+    {"strrepl", StrRepl},
+    {"formatcode", FormatCode},
+    {"round", Round},
+    {"len", Len},
+    {"val", Val},
+    {"str", Str},
+    {"left", Left},
+    {"right", Right},
+    {"trim", TrimBoth},
+    {"triml", TrimL},
+    {"trimr", TrimR},
+    {"date", Date},
+    {"money", Money},
+    {"num", Num},
+    {"abs", Math<Abs, false>},
+    {"absz", Math<AbsZ, false>},
+    {"absf", Math<AbsF, false>},
+    {"sign", Math<Sign, false>},
+    {"sqrt", Math<Sqrt, true>},
+    {"exp", Math<Exp, false>},
+    {"ln", Math<Ln, true>},
+    {"log", Math<Log10, true>},
+    {"sin", Math<Sin, false>},
+    {"cos", Math<Cos, false>},
+    {"tg", Math<Tan, false>},
+    {"ctg", Math<Cot, false>},
+    {"arcsin", Math<ArcSin, false>},
+    {"arccos", Math<ArcCos, false>},
+    {"arctg", Math<ArcTan, false>},
 };
+
+// The built-ins by first letter: where each letter's entries start in kBuiltins sorted by name.
+struct LetterIndex {
+    Entry sorted[std::size(kBuiltins)];
+    int start[27];
+};
+
+constexpr LetterIndex MakeLetterIndex() {
+    LetterIndex index{};
+    for (std::size_t i = 0; i < std::size(kBuiltins); ++i) index.sorted[i] = kBuiltins[i];
+    std::sort(std::begin(index.sorted), std::end(index.sorted),
+              [](const Entry& a, const Entry& b) { return a.name[0] < b.name[0]; });
+    int at = 0;
+    for (int letter = 0; letter < 26; ++letter) {
+        index.start[letter] = at;
+        while (at < int(std::size(kBuiltins)) && index.sorted[at].name[0] == 'a' + letter) ++at;
+    }
+    index.start[26] = at;
+    return index;
+}
+
+constexpr LetterIndex kByLetter = MakeLetterIndex();
 
 }  // namespace
 
+// Every call looks its name up here first, also the calls a derived calculator serves.
 BuiltinFunction FindBuiltin(QStringView name) {
-    for (const Entry& entry : kBuiltins)
-        if (entry.name.size() == name.size() && entry.name == name) return entry.function;
+    const char16_t first = name.isEmpty() ? 0 : name.front().unicode();
+    if (first < 'a' || first > 'z') return nullptr;
+    const int letter = first - 'a';
+    for (int i = kByLetter.start[letter]; i < kByLetter.start[letter + 1]; ++i)
+        if (name == QLatin1StringView(kByLetter.sorted[i].name))
+            return kByLetter.sorted[i].function;
     return nullptr;
 }
 

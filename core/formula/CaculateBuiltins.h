@@ -6,15 +6,17 @@
 
 #include <QStringView>
 
+#include "core/formula/CaculateArguments.h"
 #include "core/formula/CaculateValue.h"
 
 class CCaculate;
 
 namespace caculate {
 
-// Evaluates a call with its unevaluated argument text into the value (emptied, type 4, before the
-// function runs); FALSE with the calculator's error code set.
-using BuiltinFunction = bool (*)(CCaculate& calculator, QStringView arguments, Value& result);
+// Evaluates a call with its split, unevaluated arguments into the value (the empty number before
+// the function runs); FALSE with the calculator's error code set.
+using BuiltinFunction = bool (*)(CCaculate& calculator, const ArgumentList& arguments,
+                                 Value& result);
 
 // The built-in function of that name (compared case-sensitively), or nullptr.
 BuiltinFunction FindBuiltin(QStringView name);

@@ -1,5 +1,7 @@
 #include "core/formula/CaculateParser.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -13,33 +15,50 @@ namespace {
 
 constexpr int kLogicLevel = 1;
 constexpr int kComparisonLevel = 2;
-constexpr int kProductLevel = 4;
+
+// What a character means to the scanner, as bits of one table (characters from 0x80 up mean
+// none of these).
+enum CharClass : unsigned char {
+    kBlank = 1,         // skipped between tokens
+    kOperatorChar = 2,  // starts an operator token
+    kEndsNumber = 4,    // ends a number literal
+    kEndsName = 8,      // ends a name
+};
+
+constexpr std::array<unsigned char, 128> MakeClasses() {
+    std::array<unsigned char, 128> classes{};
+    auto mark = [&classes](const char* set, unsigned char bits) {
+        for (; *set; ++set) classes[std::size_t(*set)] |= bits;
+    };
+    mark(" \t\r\n", kBlank | kEndsNumber | kEndsName);
+    mark("+-*/()[]^&|!=<>", kOperatorChar);
+    // A number literal runs up to a blank or an operator (commas and quotes do not end it: "1,5"
+    // is a text). Line breaks end it too, as they separate tokens everywhere else: a formula
+    // written over several lines must not turn "1" at a line's end into the text "1\n".
+    mark("+-*/()[]^!<&|>=", kEndsNumber);
+    // A name runs up to a blank, a double quote or an operator; an opening bracket first makes
+    // it a function call.
+    mark("\"+-*/)]^!=<&|>", kEndsName);
+    return classes;
+}
+
+constexpr std::array<unsigned char, 128> kClasses = MakeClasses();
+
+bool Is(char16_t c, CharClass what) {
+    return c < 128 && (kClasses[c] & what) != 0;
+}
 
 bool IsSkippedBlank(char16_t c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return Is(c, kBlank);
 }
 
-bool IsOneOf(char16_t c, const char* set) {
-    for (; *set; ++set)
-        if (c == char16_t(*set)) return true;
-    return false;
-}
-
-// A number literal runs up to a blank or an operator (commas and quotes do not end it: "1,5" is a
-// text). Line breaks end it too, as they separate tokens everywhere else: a formula written over
-// several lines must not turn "1" at a line's end into the text "1\n".
-bool EndsNumber(char16_t c) {
-    return IsSkippedBlank(c) || IsOneOf(c, "+-*/()[]^!<&|>=");
-}
-
-// A name runs up to a blank, a double quote or an operator; an opening bracket first makes it a
-// function call.
-bool EndsName(char16_t c) {
-    return IsSkippedBlank(c) || c == '"' || IsOneOf(c, "+-*/)]^!=<&|>");
-}
-
-QString TruthText(bool truth) {
-    return truth ? QStringLiteral("1") : QString();
+// The text in a buffer the calculator keeps, so that the names and argument texts handed to the
+// hooks are not allocated anew for every variable and call. A hook that keeps a copy shares the
+// buffer, which then detaches on the next use.
+const QString& Reuse(QString& buffer, QStringView text) {
+    buffer.resize(text.size());
+    std::copy(text.begin(), text.end(), buffer.data());
+    return buffer;
 }
 
 }  // namespace
@@ -78,7 +97,7 @@ bool FormulaParser::Next() {
         pos_ = close + 1;
         return true;
     }
-    if (IsOneOf(c, "+-*/()[]^&|!=<>")) return ScanOperator();
+    if (Is(c, kOperatorChar)) return ScanOperator();
     if ((c >= '0' && c <= '9') || c == '.') return ScanNumber();
     return ScanName();
 }
@@ -149,7 +168,7 @@ bool FormulaParser::ScanOperator() {
 
 bool FormulaParser::ScanNumber() {
     const qsizetype start = pos_;
-    while (pos_ < text_.size() && !EndsNumber(text_[pos_].unicode())) ++pos_;
+    while (pos_ < text_.size() && !Is(text_[pos_].unicode(), kEndsNumber)) ++pos_;
     token_ = text_.mid(start, pos_ - start);
     kind_ = IsNumberLiteral(token_) ? Kind::Number : Kind::Text;
     return true;
@@ -160,7 +179,7 @@ bool FormulaParser::ScanName() {
     while (pos_ < text_.size()) {
         const char16_t c = text_[pos_].unicode();
         if (c == '(' || c == '[') break;
-        if (EndsName(c)) {
+        if (Is(c, kEndsName)) {
             kind_ = Kind::Name;
             token_ = text_.mid(start, pos_ - start);
             return true;
@@ -172,28 +191,18 @@ bool FormulaParser::ScanName() {
         token_ = text_.mid(start);
         return true;
     }
-    // A function call: up to the matching closing bracket. Both bracket kinds count alike;
-    // brackets inside double quotes do not count.
+    // A function call: up to the matching closing bracket, its arguments split on the way.
     const qsizetype bracket = pos_;
-    int depth = 0;
-    bool quoted = false;
-    for (; pos_ < text_.size(); ++pos_) {
-        const char16_t c = text_[pos_].unicode();
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (quoted) {
-            continue;
-        } else if (c == '(' || c == '[') {
-            ++depth;
-        } else if ((c == ')' || c == ']') && --depth == 0) {
-            ++pos_;
-            kind_ = Kind::Call;
-            token_ = text_.mid(start, pos_ - start);
-            callBracket_ = bracket - start;
-            return true;
-        }
+    const qsizetype closer = callArguments_.ScanCall(text_, bracket + 1);
+    if (closer < 0) {
+        pos_ = text_.size();
+        return Fail(CCaculate::kErrNoClosingBracket);
     }
-    return Fail(CCaculate::kErrNoClosingBracket);
+    pos_ = closer + 1;
+    kind_ = Kind::Call;
+    token_ = text_.mid(start, pos_ - start);
+    callBracket_ = bracket - start;
+    return true;
 }
 
 // ---- Grammar ----------------------------------------------------------------------------------
@@ -221,10 +230,15 @@ int FormulaParser::LevelOf(Op op) {
     }
 }
 
-bool FormulaParser::ParseBinary(int level, Value& value) {
-    if (level > kProductLevel) return ParsePower(value);
-    if (!ParseBinary(level + 1, value)) return false;
-    while (kind_ == Kind::Operator && LevelOf(op_) == level) {
+// The binary levels by precedence climbing: an operand, then every operator of at least
+// minLevel with its right side, which takes only operators of higher levels. Operands and
+// operators are evaluated in the same order as by one recursive function per level, with one
+// call per operand instead of one per level.
+bool FormulaParser::ParseBinary(int minLevel, Value& value) {
+    if (!ParsePower(value)) return false;
+    while (kind_ == Kind::Operator) {
+        const int level = LevelOf(op_);
+        if (level == 0 || level < minLevel) break;
         const Op op = op_;
         Value right;
         if (!Next() || !ParseBinary(level + 1, right) || !ApplyBinary(op, value, right))
@@ -273,20 +287,17 @@ bool FormulaParser::ParsePrimary(Value& value) {
             return Next();
         case Kind::Name:
             if (token_.isEmpty()) {  // the end of the formula: an empty number
-                value.text.clear();
-                value.type = kNumber;
+                value = Value();
                 return true;
             }
             if (token_.front() == u'#') return ParseVariable(value) && Next();
-            value.text = token_.toString();
-            value.type = kText;
+            value.SetLiteral(token_, kText);
             return Next();
         case Kind::Call:
             return ParseCall(value) && Next();
         case Kind::Number:
         case Kind::Text:
-            value.text = token_.toString();
-            value.type = int(kind_);
+            value.SetLiteral(token_, int(kind_));
             return Next();
     }
     return Fail(CCaculate::kErrSymbol);
@@ -295,37 +306,43 @@ bool FormulaParser::ParsePrimary(Value& value) {
 bool FormulaParser::ParseVariable(Value& value) {
     const QStringView name = token_.mid(1);
     if (!IsIdentifier(name)) return Fail(CCaculate::kErrBadName);
-    value.text.clear();
-    value.type = kNumber;
-    return calc_.GetVariableValue(name.toString(), value.text, value.type);
+    QString text;
+    int type = kNumber;
+    if (!calc_.GetVariableValue(Reuse(calc_.m_nameBuffer, name), text, type)) return false;
+    value.SetText(std::move(text), type);
+    return true;
 }
 
 bool FormulaParser::ParseCall(Value& value) {
     const QStringView name = token_.left(callBracket_);
     if (!IsIdentifier(name)) return Fail(CCaculate::kErrBadName);
-    // Between the first bracket and its matching closer, the last character of the token.
-    const QStringView arguments = token_.mid(callBracket_ + 1, token_.size() - callBracket_ - 2);
-    value.text.clear();
-    value.type = kNumber;
-    if (const BuiltinFunction builtin = FindBuiltin(name)) return builtin(calc_, arguments, value);
-    return calc_.CallFunction(name.toString(), arguments.toString(), value.text, value.type);
+    value = Value();
+    if (const BuiltinFunction builtin = FindBuiltin(name))
+        return builtin(calc_, callArguments_, value);
+    QString text;
+    int type = kNumber;
+    if (!calc_.CallFunction(Reuse(calc_.m_nameBuffer, name),
+                            Reuse(calc_.m_argumentBuffer, callArguments_.Text()), text, type))
+        return false;
+    value.SetText(std::move(text), type);
+    return true;
 }
 
 // ---- Operators --------------------------------------------------------------------------------
 
 bool FormulaParser::ApplyPrefix(Op op, Value& operand) {
     if (operand.IsText()) return Fail(CCaculate::kErrType);
-    double x = ReadNumber(operand.text);
+    double x = operand.Number();
     if (op == Op::Minus) x = -x;
     if (op == Op::Not) x = std::fabs(x) <= kAmountTolerance ? 1 : 0;
-    operand.text = CanonicalNumberText(x);
+    operand.SetNumber(x);
     return true;
 }
 
 bool FormulaParser::ApplyBinary(Op op, Value& left, const Value& right) {
     const bool numbers = !left.IsText() && !right.IsText();
-    const double b = numbers || op == Op::Divide || op == Op::Power ? ReadNumber(right.text) : 0;
-    const double a = numbers || op == Op::Power ? ReadNumber(left.text) : 0;
+    const double b = numbers || op == Op::Divide || op == Op::Power ? right.Number() : 0;
+    const double a = numbers || op == Op::Power ? left.Number() : 0;
     if (op == Op::Divide && std::fabs(b) < kAmountTolerance)
         return Fail(CCaculate::kErrDivideByZero);
     if (op == Op::Power && std::fabs(a) < kAmountTolerance && std::fabs(b) < kAmountTolerance)
@@ -376,26 +393,27 @@ bool FormulaParser::ApplyBinary(Op op, Value& left, const Value& right) {
             default:
                 return Fail(CCaculate::kErrSymbol);
         }
-        left.text = LevelOf(op) == kLogicLevel || LevelOf(op) == kComparisonLevel
-                        ? TruthText(r != 0)
-                        : CanonicalNumberText(r);
-        left.type = kNumber;
+        // A comparison gives 1 or 0, whose canonical texts are "1" and the empty text.
+        left.SetNumber(r);
         return true;
     }
+    return ApplyToTexts(op, left, right);
+}
 
-    // At least one text: a number joins as its canonical text.
-    Value rightText = right;
-    MakeCanonical(left);
-    MakeCanonical(rightText);
-    left.type = kText;
+// At least one text: a number joins as its canonical text.
+bool FormulaParser::ApplyToTexts(Op op, Value& left, const Value& right) {
+    QString leftStorage, rightStorage;
+    const QStringView b = right.CanonicalText(rightStorage);
+    if (op == Op::Plus || op == Op::Minus) {
+        // A long chain of joins grows one text.
+        QString joined = left.TakeCanonicalText();
+        if (op == Op::Minus) joined += QLatin1Char('-');
+        joined += b;
+        left.SetText(std::move(joined), kText);
+        return true;
+    }
+    const QStringView a = left.CanonicalText(leftStorage);
     switch (op) {
-        case Op::Plus:
-            left.text += rightText.text;
-            return true;
-        case Op::Minus:
-            left.text += QLatin1Char('-');
-            left.text += rightText.text;
-            return true;
         case Op::Times:
         case Op::Divide:
         case Op::Power:
@@ -405,7 +423,7 @@ bool FormulaParser::ApplyBinary(Op op, Value& left, const Value& right) {
         default:
             break;
     }
-    const int order = CompareGbkText(left.text, rightText.text);
+    const int order = CompareGbkText(a, b);
     bool truth = false;
     switch (op) {
         case Op::Equal:
@@ -429,8 +447,7 @@ bool FormulaParser::ApplyBinary(Op op, Value& left, const Value& right) {
         default:
             return Fail(CCaculate::kErrSymbol);
     }
-    left.text = truth ? QStringLiteral("1") : QStringLiteral("0");
-    left.type = kNumber;
+    left.SetNumber(truth ? 1 : 0, truth ? QStringLiteral("1") : QStringLiteral("0"));
     return true;
 }
 

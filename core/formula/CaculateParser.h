@@ -1,12 +1,14 @@
 #pragma once
 // The scanner and recursive-descent parser of one evaluation. Tokens are views into the formula,
-// so scanning allocates nothing; values are computed as soon as both operands are known.
+// so scanning allocates nothing; values are computed as soon as both operands are known, and a
+// call token's arguments are split while its end is found.
 //
 // Precedence, lowest first: "||" "&&"; comparisons; "+" "-"; "*" "/"; "^" (right-associative);
 // one prefix "+" "-" "!"; primaries (brackets, literals, names, variables, function calls).
 
 #include <QStringView>
 
+#include "core/formula/CaculateArguments.h"
 #include "core/formula/CaculateValue.h"
 
 class CCaculate;
@@ -63,6 +65,7 @@ private:
 
     bool ApplyPrefix(Op op, Value& operand);
     bool ApplyBinary(Op op, Value& left, const Value& right);
+    bool ApplyToTexts(Op op, Value& left, const Value& right);
     bool Fail(int code);
 
     static int LevelOf(Op op);
@@ -74,8 +77,9 @@ private:
     Kind kind_ = Kind::Name;
     Op op_ = Op::None;
     QStringView token_;
-    // Offset of a call token's first bracket.
+    // Offset of a call token's first bracket, and its arguments.
     qsizetype callBracket_ = 0;
+    ArgumentList callArguments_;
     // Opening minus closing bracket operators read so far.
     int bracketDepth_ = 0;
     // Bracketed expressions being evaluated.

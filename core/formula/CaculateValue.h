@@ -1,22 +1,22 @@
 #pragma once
-// The value rules of the formula evaluator. A value is a text with a type code; numbers travel as
-// their texts and are read back whenever an operator or a function needs them, so every computed
-// number is written as its canonical text (six decimals at most), which is what the user sees.
+// The value rules of the formula evaluator. A value is a text with a type code (4 number, 5 text).
+// The language defines every number by its text: a computed number is written as its canonical
+// text (six decimals at most) and an operator reads a number back from the text as "%lf" would.
+//
+// Value keeps that definition without the cost of it: a computed number is carried as the double
+// its canonical text reads back as, and its text is written only when a text is needed (a text
+// join, a text function, the final result). A literal is carried as a view of the formula and read
+// only when an operator needs it. Whatever the form, Text() is the text the language defines and
+// Number() is what "%lf" reads from that text.
 
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 
 namespace caculate {
 
 inline constexpr int kNumber = 4;
 inline constexpr int kText = 5;
-
-struct Value {
-    QString text;
-    int type = kNumber;
-
-    bool IsText() const { return type == kText; }
-};
 
 // The number at the start of the text as "%lf" reads it: leading white space skipped, 0 when the
 // text does not begin like a number. Independent of the user's locale.
@@ -31,15 +31,10 @@ int ReadInt(QStringView text);
 QString NumberText(double value, int minDecimals, int maxDecimals);
 
 // The canonical number text: NumberText with at most six decimals.
-inline QString CanonicalNumberText(double value) {
-    return NumberText(value, 0, 6);
-}
+QString CanonicalNumberText(double value);
 
 // The number as "%lf" writes it: always six decimals.
 QString SixDecimalText(double value);
-
-// A number value's text made canonical ("1.50" becomes "1.5"); a text value is left as it is.
-void MakeCanonical(Value& value);
 
 // Orders two texts as their GBK bytes compare, unsigned, a prefix before the longer text: ASCII
 // before Chinese, Chinese by code.
@@ -54,5 +49,52 @@ bool IsIdentifier(QStringView text);
 // TRUE for digits with at most one "." (the number test of a literal, which starts with a digit
 // or a ".").
 bool IsNumberLiteral(QStringView text);
+
+class Value {
+public:
+    Value() = default;
+    Value(QString text, int type) { SetText(std::move(text), type); }
+
+    int Type() const { return type_; }
+    bool IsText() const { return type_ == kText; }
+
+    // The result of an operation on numbers: the canonical number of `raw`.
+    void SetNumber(double raw);
+    // A number whose text is given (a function's result written its own way) with the value the
+    // text reads as.
+    void SetNumber(double number, QString text);
+    // A text and a type as a hook or a function gives them; a number is read from the text when an
+    // operator needs it.
+    void SetText(QString text, int type);
+    // Characters of the formula, which must outlive the value (or Detach it).
+    void SetLiteral(QStringView text, int type);
+    // Makes a literal's text the value's own.
+    void Detach();
+
+    // What "%lf" reads from the text (also for a text value).
+    double Number() const;
+    // The text of the value.
+    QStringView Text() const;
+    QString ToString() const;
+    // A number's text made canonical (the literal "1.50" becomes "1.5"), a text as it is: how a
+    // number joins a text. The view is into the value or into `storage`.
+    QStringView CanonicalText(QString& storage) const;
+    QString CanonicalText() const;
+    // CanonicalText, taking the value's own text where it can so that a join grows it in place;
+    // the value is to be set anew afterwards.
+    QString TakeCanonicalText();
+
+private:
+    int type_ = kNumber;
+    // number_ is valid when hasNumber_, text_ (or literal_) when hasText_; at least one is.
+    mutable bool hasNumber_ = true;
+    mutable bool hasText_ = true;
+    // The text is the canonical text of number_ (so it is what a join needs).
+    bool canonical_ = true;
+    bool literal_ = false;
+    mutable double number_ = 0;
+    mutable QString text_;
+    QStringView literalText_;
+};
 
 }  // namespace caculate

@@ -1,6 +1,8 @@
 #include "platform/app/Message.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <map>
@@ -53,6 +55,19 @@ QString DisplayText(const QString& text) {
         .replace(u'\r', u'\n');
 }
 
+// A short text makes a narrow box whose frame cuts the title ("Qelma… .2标准)"): the box is made
+// at least as wide as the title with room for the frame's icon and buttons.
+void KeepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    constexpr int kFrameButtonsAndIcon = 120;
+    const int width = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                          .horizontalAdvance(box.windowTitle()) +
+                      kFrameButtonsAndIcon;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 int Message(const QString& text, const QString& caption, int buttons, int icon) {
@@ -72,6 +87,7 @@ int Message(const QString& text, const QString& caption, int buttons, int icon) 
         if (answer == DefaultMessageAnswer(message.buttons)) box.setDefaultButton(button);
         if (answer == EscapeMessageAnswer(message.buttons)) box.setEscapeButton(button);
     }
+    KeepTitleWhole(box);
     box.exec();
     const auto clicked = answerOf.find(box.clickedButton());
     return clicked != answerOf.end() ? clicked->second : EscapeMessageAnswer(message.buttons);

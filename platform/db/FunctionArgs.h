@@ -21,6 +21,7 @@ inline constexpr char kOverflow[] = "Overflow";
 struct Text {
     const utf8::Byte* p = nullptr;
     int n = 0;
+    char number[32];  // the text of a real number, which p then points to
     std::string_view View() const { return {reinterpret_cast<const char*>(p), size_t(n)}; }
 };
 
@@ -28,9 +29,15 @@ inline bool IsNull(sqlite3_value* v) {
     return sqlite3_value_type(v) == SQLITE_NULL;
 }
 
-// The argument as text (numbers in SQLite's text form); false for NULL.
+// The argument as text; false for NULL. A real number reads as the dialect writes it, so that
+// a whole number has no ".0" (Mid(Val('12'),1) is "12").
 inline bool GetText(sqlite3_value* v, Text* out) {
     if (IsNull(v)) return false;
+    if (sqlite3_value_type(v) == SQLITE_FLOAT) {
+        out->n = FormatVbNumber(sqlite3_value_double(v), out->number);
+        out->p = reinterpret_cast<const utf8::Byte*>(out->number);
+        return true;
+    }
     out->p = sqlite3_value_text(v);
     out->n = sqlite3_value_bytes(v);
     return out->p != nullptr;

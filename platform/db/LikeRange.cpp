@@ -71,10 +71,7 @@ bool IsTextColumn(SchemaLookup& schema, const Tables& tables, const QString& qua
 }
 
 // The text every match starts with: the pattern up to its first wildcard.
-QString FixedPrefix(QStringView literal) {
-    const QString pattern = literal.mid(1, literal.size() - 2)
-                                .toString()
-                                .replace(QStringLiteral("''"), QStringLiteral("'"));
+QString FixedPrefix(const QString& pattern) {
     int end = 0;
     while (end < pattern.size() && !QStringView(u"*?#[").contains(pattern[end])) ++end;
     return pattern.left(end);
@@ -120,7 +117,7 @@ void AddLikeRanges(SqlTokens& t, SchemaLookup& schema) {
         if (start > 0 && !IsOneOf(t, start - 1, kBeforeOperand) && !t.IsSymbol(start - 1, "(") &&
             !t.IsSymbol(start - 1, ","))
             continue;
-        const QString prefix = FixedPrefix(t.Text(i + 1));
+        const QString prefix = FixedPrefix(t.StringValue(i + 1));
         if (prefix.isEmpty()) continue;
         if (!tables) tables = StatementTables(t);
         if (!IsTextColumn(schema, *tables, qualifier, t.NameText(i - 1))) continue;

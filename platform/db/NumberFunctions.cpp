@@ -2,6 +2,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/db/DialectFunctions.h"
 #include "platform/db/FunctionArgs.h"
@@ -25,7 +26,8 @@ void Val(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
-// Str(number): the number's text with a leading blank for a number that is not negative.
+// Str(number): the number's text with a leading blank for a number that is not negative, and
+// without the zero before the decimal point (Str(0.5) is " .5", Str(-0.5) is "-.5").
 void Str(sqlite3_context* ctx, int, sqlite3_value** argv) {
     char buf[48];
     int n;
@@ -38,6 +40,10 @@ void Str(sqlite3_context* ctx, int, sqlite3_value** argv) {
         buf[0] = ' ';
         const int skip = d < 0 ? 0 : 1;
         n = skip + FormatVbNumber(d, buf + skip);
+        if (n >= 3 && buf[1] == '0' && buf[2] == '.') {
+            std::memmove(buf + 1, buf + 2, size_t(n - 2));
+            --n;
+        }
     }
     sqlite3_result_text(ctx, buf, n, SQLITE_TRANSIENT);
 }

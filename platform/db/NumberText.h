@@ -15,9 +15,10 @@ double ValOfText(std::string_view text);
 // it; false when it is not.
 bool ParseNumberText(std::string_view text, double* value);
 
-// Str without its sign blank: at most 15 significant digits, no trailing zeros, an exponent
-// written as "E+16" or "E-05" beyond that range. Writes into buf (at least 32 bytes) and
-// returns the length.
+// A number as the dialect turns it into text: at most 15 significant digits, no trailing zeros
+// (a whole number without ".0"), an exponent written as "E+16" or "E-05" beyond that range.
+// Str adds its sign blank and drops the zero before the decimal point. Writes into buf (at
+// least 32 bytes) and returns the length.
 int FormatVbNumber(double value, char* buf);
 
 }  // namespace platform::db

@@ -8,7 +8,9 @@
 
 namespace platform::db {
 
+void DoubleQuotedTexts(SqlTokens& t);
 void RenameLeftRight(SqlTokens& t);
+void CollateTextResults(SqlTokens& t);
 void ConcatenateTexts(SqlTokens& t);
 void CompareWithNull(SqlTokens& t);
 void MapColumnTypes(SqlTokens& t);

@@ -1,5 +1,6 @@
 #include "platform/db/SqlRewriter.h"
 
+#include "platform/db/Collation.h"
 #include "platform/db/RewritePasses.h"
 
 namespace platform::db {
@@ -13,6 +14,15 @@ bool IsTextCall(const SqlTokens& t, int nameIndex) {
     return IsOneOf(t, nameIndex, kTextFunctions) && t.IsSymbol(nameIndex + 1, "(");
 }
 
+// The functions whose result is a text taken from their argument: it compares, sorts and groups
+// as the column it came from would.
+const char* const kCollatedFunctions[] = {"trim",  "rtrim", "ltrim", "mid",  "left",
+                                          "right", "ucase", "lcase", nullptr};
+
+bool IsDefinition(const SqlTokens& t) {
+    return t.IsWord(0, "create") || t.IsWord(0, "alter") || t.IsWord(0, "drop");
+}
+
 bool IsWordChar(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
            c == u'_' || c == u'$' || c >= 0x80;
@@ -22,12 +32,15 @@ bool IsWordChar(char16_t c) {
 // a million in a row; one pass over the characters tells when none of the rewriting steps could
 // apply, so that they skip the tokenizer altogether.
 bool NeedsRewrite(QStringView sql, bool skipRefusedRows) {
-    static const char16_t* const kTriggers[] = {u"left", u"right", u"null", u"like"};
+    static const char16_t* const kTriggers[] = {u"left",  u"right", u"null", u"like",  u"trim",
+                                                u"rtrim", u"ltrim", u"mid",  u"ucase", u"lcase"};
     bool firstWord = true;
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n;) {
         const char16_t c = sql[i].unicode();
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+        if (c == u'"') {
+            return true;  // a text in double quotes
+        } else if (c == u'\'' || c == u'`' || c == u'[') {
             const char16_t close = c == u'[' ? u']' : c;
             const qsizetype end = sql.indexOf(QChar(close), i + 1);
             if (end < 0) return true;
@@ -130,6 +143,26 @@ void NameIndexes(SqlTokens& t, SchemaLookup& schema) {
     }
 }
 
+void DoubleQuotedTexts(SqlTokens& t) {
+    // In table definitions double quotes still name tables and columns: the layer writes the
+    // names of the columns it adds that way.
+    if (IsDefinition(t)) return;
+    for (int i = 0; i < t.Count(); ++i)
+        if (t.Type(i) == TokenType::QuotedName) t.MakeText(i);
+}
+
+void CollateTextResults(SqlTokens& t) {
+    // SQLite gives a function's result no collation, so it would compare byte by byte; an
+    // explicit COLLATE after the call gives it the one of the text columns.
+    for (int i = 0; i + 1 < t.Count(); ++i) {
+        if (!IsOneOf(t, i, kCollatedFunctions) || !t.IsSymbol(i + 1, "(") || t.IsSymbol(i - 1, "."))
+            continue;
+        const int close = t.Closing(i + 1);
+        if (close < t.Count())
+            t.InsertAfter(close, QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation));
+    }
+}
+
 void SkipRefusedRows(SqlTokens& t) {
     if ((t.IsWord(0, "insert") || t.IsWord(0, "update")) && !t.IsWord(1, "or"))
         t.InsertAfter(0, QStringLiteral(" OR IGNORE"));
@@ -138,7 +171,9 @@ void SkipRefusedRows(SqlTokens& t) {
 RewriteResult RewriteSql(const QString& sql, SchemaLookup& schema, bool skipRefusedRows) {
     if (!NeedsRewrite(sql, skipRefusedRows)) return {sql, false, {}};
     SqlTokens t(sql);
+    DoubleQuotedTexts(t);
     RenameLeftRight(t);
+    CollateTextResults(t);
     ConcatenateTexts(t);
     CompareWithNull(t);
     MapColumnTypes(t);

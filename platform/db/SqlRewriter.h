@@ -1,8 +1,12 @@
 #pragma once
 // Translation of the system's SQL dialect into SQLite's, on tokens rather than patterns, so that
 // quoted texts and names are never touched:
+// - a text in double quotes is a text, as in the system's dialect ("ab" becomes 'ab'), except
+//   in table definitions;
 // - Left( and Right( calls become text_left( and text_right( (SQLite reads LEFT and RIGHT as
 //   join keywords);
+// - the results of Trim, RTrim, LTrim, Left, Right, Mid, UCase and LCase get the text collation,
+//   so that they compare, sort, group and find their Max and Min as text columns do;
 // - "+" with a quoted text or a text function on either side becomes "||";
 // - "= NULL" and "<> NULL" become "IS NULL" and "IS NOT NULL" (not in the Set list of an
 //   Update, where "= NULL" assigns);

@@ -48,6 +48,19 @@ int NumberLength(QStringView s, int i) {
     return j - i;
 }
 
+// True when the quoted token ends with its closing quote rather than at the end of the text.
+bool IsClosedQuote(QStringView token, QChar close) {
+    for (int j = 1; j < token.size(); ++j) {
+        if (token[j] != close) continue;
+        if (j + 1 < token.size() && token[j + 1] == close) {
+            ++j;
+            continue;
+        }
+        return j + 1 == token.size();
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<Token> TokenizeSql(QStringView s) {
@@ -146,6 +159,25 @@ QString SqlTokens::NameText(int i) const {
     QString inner = t.mid(1, t.size() - 2).toString();
     if (t[0] != u'[') inner.replace(QString(2, t[0]), QString(1, t[0]));
     return inner;
+}
+
+QString SqlTokens::StringValue(int i) const {
+    const QStringView t = Text(i);
+    if (t.size() < 2) return QString();
+    const QChar quote = t[0];
+    const qsizetype end = t.back() == quote ? t.size() - 1 : t.size();  // unclosed: to the end
+    return t.mid(1, end - 1).toString().replace(QString(2, quote), QString(1, quote));
+}
+
+void SqlTokens::MakeText(int i) {
+    const QStringView t = Text(i);
+    // An unclosed quote stays what it is, a syntax error.
+    if (Type(i) != TokenType::QuotedName || t.isEmpty() || t[0] != u'"' || !IsClosedQuote(t, u'"'))
+        return;
+    QString value = StringValue(i);
+    value.replace(QStringLiteral("'"), QStringLiteral("''"));
+    all_[sig_[i]].type = TokenType::String;
+    Replace(i, u'\'' + value + u'\'');
 }
 
 int SqlTokens::Closing(int i) const {

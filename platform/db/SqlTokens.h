@@ -38,6 +38,11 @@ public:
     bool IsName(int i) const;  // a word or a quoted name
     // The name without brackets or quotes.
     QString NameText(int i) const;
+    // The value of a quoted text: without its quotes, a doubled quote standing for one.
+    QString StringValue(int i) const;
+    // Makes the double-quoted token i a text: the system's dialect reads "ab" as 'ab'. The token
+    // becomes a String and is written between single quotes.
+    void MakeText(int i);
     // Index of the ")" matching the "(" at i, or Count() when it is not closed.
     int Closing(int i) const;
     // Index of the "(" matching the ")" at i, or -1.

@@ -51,6 +51,26 @@ void Right(sqlite3_context* ctx, int, sqlite3_value** argv) {
     LeftOrRight(ctx, argv, true);
 }
 
+// Trim, LTrim and RTrim of one argument remove blanks as SQLite's own do, but read a real
+// number as the dialect writes it: RTrim(Val('20')) is "20", not "20.0".
+void TrimBlanks(sqlite3_context* ctx, sqlite3_value** argv, bool left, bool right) {
+    Text t;
+    if (!fn::GetText(argv[0], &t)) return sqlite3_result_null(ctx);
+    int b = 0, e = t.n;
+    while (left && b < e && t.p[b] == ' ') ++b;
+    while (right && e > b && t.p[e - 1] == ' ') --e;
+    fn::ResultText(ctx, t.p + b, e - b);
+}
+void Trim(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    TrimBlanks(ctx, argv, true, true);
+}
+void LTrim(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    TrimBlanks(ctx, argv, true, false);
+}
+void RTrim(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    TrimBlanks(ctx, argv, false, true);
+}
+
 void Len(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Text t;
     if (!fn::GetText(argv[0], &t)) return sqlite3_result_null(ctx);
@@ -218,6 +238,10 @@ const std::vector<DialectFunction>& TextFunctions() {
         {"strcomp", 3, StrComp},
         {"textwidths", -1, TextWidths},
         {"like", 2, Like},
+        // SQLite's own, replaced for their reading of real numbers.
+        {"trim", 1, Trim},
+        {"ltrim", 1, LTrim},
+        {"rtrim", 1, RTrim},
     };
     return list;
 }

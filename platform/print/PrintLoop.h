@@ -13,13 +13,11 @@
 
 #include <QString>
 
+#include "platform/print/PrintCommands.h"
 #include "platform/print/PrintInfo.h"
 #include "platform/print/PrinterDC.h"
 
 namespace platform::print {
-
-constexpr int ID_FILE_PRINT = 57607;         // print with the print dialog
-constexpr int ID_FILE_PRINT_DIRECT = 57608;  // print on the current printer without asking
 
 class PrintJobHooks {
 public:

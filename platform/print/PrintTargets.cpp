@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "platform/io/ChooserFolder.h"
 #include "platform/print/PrintInfo.h"
 
 namespace platform::print {
@@ -17,13 +18,14 @@ quint16 ClampPage(int page, const PrintInfo& info) {
 }
 
 QString AskPdfFile(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("印出到文件"));
+    QFileDialog dialog(parent, QStringLiteral("印出到文件"), platform::io::ChooserFolder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.setNameFilters({QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("所有文件 (*)")});
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.selectFile(QStringLiteral("Output.pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    platform::io::RememberChooserFolder(dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }
 

@@ -1,7 +1,9 @@
 #include "shell/app/RootApp.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "platform/app/FrameworkCommands.h"
 
@@ -24,5 +26,10 @@ void CRootApp::OnFilePrintSetup(QWidget* parent) {
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // Qt's dialog is made for printing; here it only sets the printer up, and says so.
+    dialog.setWindowTitle(QStringLiteral("打印设置"));
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("确定"));
     dialog.exec();
 }

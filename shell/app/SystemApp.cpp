@@ -17,6 +17,7 @@
 #include "shell/app/ParamDatabaseFile.h"
 #include "shell/app/PrinterPaper.h"
 #include "shell/app/QvDataType.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/WindowPlacement.h"
 #include "ui/print/CPrintStyle.h"
 #include "ui/print/SpecialPrintForms.h"
@@ -123,13 +124,13 @@ int CSystemApp::ExitInstance() {
     try {
         m_rectMemory.Save(m_paramDatabase.get());
     } catch (const DbException& e) {
-        platform::app::Message(e.Message(), QString(), platform::app::MB_OK,
+        platform::app::Message(ui::EngineErrorText(e), QString(), platform::app::MB_OK,
                                platform::app::MB_ICONSTOP);
     }
     try {
         LogEndOfWork(QString());
     } catch (const DbException& e) {
-        platform::app::Message(e.Message(), QString(), platform::app::MB_OK,
+        platform::app::Message(ui::EngineErrorText(e), QString(), platform::app::MB_OK,
                                platform::app::MB_ICONSTOP);
     }
     m_session.CloseDatabase();

@@ -9,46 +9,28 @@
 #include "platform/app/CommandTarget.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/Message.h"
-#include "shell/backup/BackupRestoreDlg.h"
-#include "shell/months/BusinessMonthDlg.h"
-#include "shell/yearfiles/CarryForwardDlg.h"
-#include "shell/backup/DataFileReorganization.h"
 #include "shell/app/MainFrameLink.h"
-#include "shell/yearfiles/NewYearFileDlg.h"
+#include "shell/app/QvDataType.h"
+#include "shell/app/Rights.h"
+#include "shell/app/SystemApp.h"
+#include "shell/app/SystemCommands.h"
+#include "shell/backup/BackupRestoreDlg.h"
+#include "shell/backup/DataFileReorganization.h"
+#include "shell/months/BusinessMonthDlg.h"
 #include "shell/operators/OperatorRightsDlg.h"
 #include "shell/operators/PasswordDlg.h"
-#include "shell/app/QvDataType.h"
 #include "shell/relations/RelationCheckDlg.h"
 #include "shell/sql/SqlMaintenanceDlg.h"
-#include "shell/app/SystemApp.h"
+#include "shell/yearfiles/CarryForwardDlg.h"
+#include "shell/yearfiles/NewYearFileDlg.h"
 #include "shell/yearfiles/YearFileInfoDlg.h"
 #include "ui/dialogs/CCalculatorDlg.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/print/CSpecialPrintDlg.h"
 
 using platform::app::CommandState;
 
 namespace {
-
-// Command ids of the File and System menus.
-enum : int {
-    kCalculator = 43002,
-    kPassword = 43105,
-    kOperators = 43104,
-    kNewYearFile = 43107,
-    kYearFileInfo = 43108,
-    kCarryForward = 43109,
-    kBusinessMonths = 43110,
-    kReorganizeDataFile = 43113,
-    kReorganizeLogFile = 43114,
-    kViewLog = 43115,
-    kBackup = 43117,
-    kRestore = 43118,
-    kRelationCheck = 43123,
-    kSpecialPrint = 43124,
-    kSqlMaintenance = 43130,
-    kImportStdInterface = 43131,
-    kExportStdInterface = 43132,
-};
 
 template <class Dialog, class... Args>
 int RunDialog(Args&&... args) {
@@ -59,7 +41,7 @@ int RunDialog(Args&&... args) {
 }  // namespace
 
 bool CSystemApp::IsAdministrator() const {
-    return m_session.GetOperatorNo() == QStringLiteral("101");
+    return m_session.GetOperatorNo() == kAdministratorNo;
 }
 
 void CSystemApp::AddSystemCommands() {
@@ -71,82 +53,83 @@ void CSystemApp::AddSystemCommands() {
     };
     const auto always = [] { return true; };
     const auto administrator = [this] { return IsAdministrator(); };
-    const auto right = [this](const char* code) {
-        return [this, code] { return HasRight(QString::fromLatin1(code)); };
+    const auto right = [this](const QString& code) {
+        return [this, code] { return HasRight(code); };
     };
     const auto withoutDocument = [this](std::function<bool()> allowed) {
         return [this, allowed] { return allowed() && !IsDocumentWindowOpen(); };
     };
     const auto database = [this]() -> platform::db::Database& { return *GetDataFileDatabase(); };
 
-    Commands().On(kCalculator, [] { RunDialog<CCalculatorDlg>(false, QString(), nullptr); });
+    Commands().On(ui::ID_CALCULATOR, [] { RunDialog<CCalculatorDlg>(false, QString(), nullptr); });
     on(
         platform::app::ID_FILE_NEW, [this] { OnFileNewOrOpen(true); }, always);
     on(
         platform::app::ID_FILE_OPEN, [this] { OnFileNewOrOpen(false); }, always);
     on(
-        kPassword,
+        kPasswordCommand,
         [this, database] { RunDialog<CPasswordDlg>(database(), m_session.GetOperatorNo()); },
         always);
     on(
-        kOperators, [database] { RunDialog<COperatorRightsDlg>(database()); }, administrator);
+        kOperatorsCommand, [database] { RunDialog<COperatorRightsDlg>(database()); },
+        administrator);
     on(
-        kNewYearFile, [] { RunDialog<CNewYearFileDlg>(); }, administrator);
+        kNewYearFileCommand, [] { RunDialog<CNewYearFileDlg>(); }, administrator);
     on(
-        kYearFileInfo,
+        kYearFileInfoCommand,
         [this, database] {
             RunDialog<CYearFileInfoDlg>(m_session, database());
             if (m_mainFrame) m_mainFrame->UpdateFrameTitle();
         },
         administrator);
     on(
-        kCarryForward, [this] { RunDialog<CCarryForwardDlg>(m_session); }, administrator);
+        kCarryForwardCommand, [this] { RunDialog<CCarryForwardDlg>(m_session); }, administrator);
     on(
-        kBusinessMonths,
+        kBusinessMonthsCommand,
         [this, database] { RunDialog<CBusinessMonthDlg>(database(), m_session.GetYear()); },
         administrator);
     on(
-        kReorganizeDataFile,
+        kReorganizeDataFileCommand,
         [this] {
             if (!ReorganizeDataFile(*this)) EndProcess(1);
         },
         administrator);
     on(
-        kReorganizeLogFile,
+        kReorganizeLogFileCommand,
         [this] {
             if (!ReorganizeLogFile(*this)) EndProcess(1);
         },
         administrator);
     on(
-        kViewLog,
+        kViewLogCommand,
         [this] {
             for (CQvDataType* dataType : m_dataTypes)
                 if (dataType->OpenLogViewer()) break;
         },
         administrator);
     on(
-        kBackup, [] { RunDialog<CBackupRestoreDlg>(CBackupRestoreDlg::kBackup); },
-        withoutDocument([this] { return IsAdministrator() || HasRight(QStringLiteral("0006")); }));
+        kBackupCommand, [] { RunDialog<CBackupRestoreDlg>(CBackupRestoreDlg::kBackup); },
+        withoutDocument([this] { return IsAdministrator() || HasRight(kRightBackup); }));
     on(
-        kRestore,
+        kRestoreCommand,
         [this] {
             if (RunDialog<CBackupRestoreDlg>(CBackupRestoreDlg::kRestore) == platform::app::IDOK)
                 OpenDataFile(QString());
         },
         administrator);
     on(
-        kRelationCheck, [] { RunDialog<CRelationCheckDlg>(); },
-        [this] { return HasRight(QStringLiteral("0003")) || HasRight(QStringLiteral("0004")); });
+        kRelationCheckCommand, [] { RunDialog<CRelationCheckDlg>(); },
+        [this] { return HasRight(kRightRelationCheck) || HasRight(kRightRelationTopics); });
     on(
-        kSpecialPrint, [this] { RunDialog<CSpecialPrintDlg>(GetDataFileDatabase()); },
-        right("0005"));
+        kSpecialPrintCommand, [this] { RunDialog<CSpecialPrintDlg>(GetDataFileDatabase()); },
+        right(kRightSpecialPrint));
     on(
-        kSqlMaintenance, [this] { RunDialog<CSqlMaintenanceDlg>(GetDataFileDatabase()); },
-        withoutDocument([this] { return IsAdministrator() || HasRight(QStringLiteral("0007")); }));
+        kSqlMaintenanceCommand, [this] { RunDialog<CSqlMaintenanceDlg>(GetDataFileDatabase()); },
+        withoutDocument([this] { return IsAdministrator() || HasRight(kRightSqlMaintenance); }));
     on(
-        kImportStdInterface, [this] { OnImportStdInterface(); }, administrator);
+        kImportStdInterfaceCommand, [this] { OnImportStdInterface(); }, administrator);
     on(
-        kExportStdInterface, [this] { OnExportStdInterface(); }, administrator);
+        kExportStdInterfaceCommand, [this] { OnExportStdInterface(); }, administrator);
 }
 
 void CSystemApp::OnFileNewOrOpen(bool create) {

@@ -7,21 +7,20 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/io/Paths.h"
-#include "shell/months/BusinessMonths.h"
-#include "shell/login/FormatLevel.h"
-#include "shell/login/LoginDlg.h"
 #include "shell/app/MainFrameLink.h"
-#include "shell/mainframe/ModuleBarState.h"
-#include "shell/operators/OperatorRecord.h"
 #include "shell/app/ProgramSettings.h"
 #include "shell/app/QvDataType.h"
-#include "shell/login/QvzwFileDlg.h"
-#include "shell/mainframe/SplashDlg.h"
 #include "shell/app/SystemApp.h"
+#include "shell/app/SystemCommands.h"
+#include "shell/login/FormatLevel.h"
+#include "shell/login/LoginDlg.h"
+#include "shell/login/QvzwFileDlg.h"
+#include "shell/mainframe/ModuleBarState.h"
+#include "shell/mainframe/SplashDlg.h"
+#include "shell/months/BusinessMonths.h"
+#include "shell/operators/OperatorRecord.h"
 
 namespace {
-
-constexpr int kReLoginCommand = 43100;
 
 // The business-month calendar is whole when it has its 13 dates.
 constexpr int kCalendarRows = 13;

@@ -9,16 +9,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/files/FileTools.h"
 #include "core/data/ParamRow.h"
+#include "core/files/FileTools.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "platform/io/BackupMedium.h"
+#include "platform/io/ChooserFolder.h"
 #include "platform/io/Clock.h"
+#include "platform/io/Paths.h"
+#include "shell/app/SystemApp.h"
 #include "shell/backup/BackupTexts.h"
 #include "shell/backup/CommonFileBox.h"
 #include "shell/backup/QvMDBBak.h"
-#include "shell/app/SystemApp.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
@@ -39,6 +42,10 @@ const QString kTargetFilter = QStringLiteral("STRING NOT :*?\"<>|");
 constexpr int kMaxPathBytes = 260;
 
 }  // namespace
+
+QString CBackupRestoreDlg::DefaultFolder() {
+    return platform::io::BackupMediumFolder();
+}
 
 QString CBackupRestoreDlg::WithFinalSeparator(QString folder) {
     if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
@@ -61,6 +68,10 @@ CBackupRestoreDlg::CBackupRestoreDlg(int mode, QWidget* parent)
     m_targetEdit = ui::WithId(new CMaskedEdit(this), kTargetPath);
     m_targetEdit->SetFilter(kTargetFilter, kMaxPathBytes, -1);
     m_targetEdit->setReadOnly(true);
+    // Read-only by design (the browse button chooses the folder): it looks it.
+    QPalette readOnly = m_targetEdit->palette();
+    readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Window));
+    m_targetEdit->setPalette(readOnly);
     m_backupList = ui::WithId(new QComboBox(this), kBackupList);
     auto* folder = ui::WithId(new QLabel(this), kFolderText);
     folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -235,5 +246,8 @@ void CBackupRestoreDlg::OnSelectBackup() {
 
 void CBackupRestoreDlg::OnFileBox() {
     CCommonFileBox box(this);
+    // It looks through the folder the dialog is about, not the program's current directory.
+    const QString folder = platform::io::NormalizePath(m_folder);
+    box.setDirectory(QFileInfo(folder).isDir() ? folder : platform::io::ChooserFolder());
     box.exec();
 }

@@ -40,8 +40,9 @@ public:
         kBackupList = 1060,
         kFolderText = 1061,
     };
-    // The folder of the medium while none is remembered: the floppy drive's mount point.
-    static QString DefaultFolder() { return QStringLiteral("/media/floppy/"); }
+    // The folder of the medium while none is remembered: the first mounted removable volume, else
+    // the folder "备份" under the data root (made when it is proposed).
+    static QString DefaultFolder();
 
     explicit CBackupRestoreDlg(int mode, QWidget* parent = nullptr);
 

@@ -9,12 +9,12 @@
 #include "platform/app/Message.h"
 #include "platform/io/FileAttributes.h"
 #include "platform/io/Paths.h"
+#include "shell/app/SystemApp.h"
 #include "shell/backup/BackupRestoreDlg.h"
 #include "shell/backup/BackupTexts.h"
 #include "shell/backup/DataFileRestore.h"
-#include "shell/log/LogEntry.h"
 #include "shell/backup/QvMDBBak.h"
-#include "shell/app/SystemApp.h"
+#include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
 
@@ -57,8 +57,8 @@ void CBackupRestoreDlg::Unload() {
     m_browseButton->setEnabled(true);
     m_targetEdit->setEnabled(true);
     m_okCaption = QStringLiteral("&S.拷贝");
-    m_tipText = UnloadedTip(BackupKilobytes(m_unloadPath), m_unloadPath);
     m_folder = WithFinalSeparator(RememberedFolder());
+    m_tipText = UnloadedTip(BackupKilobytes(m_unloadPath), m_unloadPath, m_folder);
     m_targetPath = m_folder + m_defaultFileName;
     m_step = kUnloaded;
     UpdateData(false);
@@ -81,12 +81,14 @@ void CBackupRestoreDlg::CopyBackup() {
         copied = CopyFileReplacing(m_unloadPath, target);
     }
     if (!copied) {
-        CLogEntry(0, kBackupOperation, QStringLiteral("数据备份失败。"));
+        WriteLogRow(0, kBackupOperation, QStringLiteral("数据备份失败。"));
         Message(QStringLiteral("拷贝失败！"), QString(), MB_OK, MB_ICONEXCLAMATION);
         return;
     }
-    CLogEntry(0, kBackupOperation, QStringLiteral("成功地进行了数据备份。"));
+    WriteLogRow(0, kBackupOperation, QStringLiteral("成功地进行了数据备份。"));
     m_tipText = CopiedTip();
+    // Nothing is left to undo: the button now closes the dialog, and says so.
+    m_cancelButton->setText(QStringLiteral("&X.关闭"));
     m_step = kCopied;
     UpdateData(false);
 }

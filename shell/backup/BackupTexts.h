@@ -12,7 +12,10 @@ QString BackupKilobytes(const QString& path);
 
 QString UnloadFirstTip();
 QString ChooseFolderTip();
-QString UnloadedTip(const QString& kilobytes, const QString& unloadPath);
+// The medium is the folder proposed for the copy (the default medium stands for the floppy drive
+// the system once proposed).
+QString UnloadedTip(const QString& kilobytes, const QString& unloadPath, const QString& medium);
 QString CopiedTip();
-// The header of a usable archive as its header read left it in the members.
+// The header of a usable archive as its header read left it in the members. The archive's backup
+// time holds a TAB before "日" (the file format keeps it); it is shown without.
 QString ArchiveHeaderTip(const CDatabaseArchive& archive, const QString& kilobytes);

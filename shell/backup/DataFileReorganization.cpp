@@ -1,7 +1,5 @@
 #include "shell/backup/DataFileReorganization.h"
 
-#include <sqlite3.h>
-
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +8,10 @@
 #include "core/files/IntegrityCheck.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "platform/db/SqlText.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/Messages.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -43,11 +41,7 @@ qint64 FileSize(const QString& path) {
 bool WriteCompactedCopy(const QString& path, const QString& copy) {
     try {
         const std::unique_ptr<Database> source = Database::Open(path);
-        const QByteArray sql = QStringLiteral("VACUUM INTO '%1'")
-                                   .arg(platform::db::QuoteText(QFileInfo(copy).absoluteFilePath()))
-                                   .toUtf8();
-        if (sqlite3_exec(source->Handle(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
+        source->CompactInto(QFileInfo(copy).absoluteFilePath());
         source->Close();
         const std::unique_ptr<Database> written = Database::Open(copy, true);
         return PassesIntegrityCheck(*written);
@@ -88,29 +82,24 @@ Compaction CompactDatabaseFile(const QString& path) {
     return result;
 }
 
-void ShowPlain(const QString& text) {
-    platform::app::Message(text, QString(), platform::app::MB_OK);
-}
-
 void Report(const Compaction& result, const QString& title, const QString& path, int operation) {
     if (result.failed) {
-        ShowPlain(result.message);
+        ui::Tell(result.message);
         return;
     }
     const qint64 after = result.after < result.before ? result.after : result.before;
-    CLogEntry(0, operation, QString());
-    ShowPlain(title + path + QStringLiteral("”\n") +
-              QStringLiteral("\t整理前：%1个字节\n\t整理后：%2个字节\n\t压缩了：%3个字节")
-                  .arg(result.before)
-                  .arg(after)
-                  .arg(result.before - after));
+    WriteLogRow(0, operation, QString());
+    ui::Tell(title + path + QStringLiteral("”\n") +
+             QStringLiteral("\t整理前：%1个字节\n\t整理后：%2个字节\n\t压缩了：%3个字节")
+                 .arg(result.before)
+                 .arg(after)
+                 .arg(result.before - after));
 }
 
 }  // namespace
 
 bool ReopenDataFile(CDataFileSession& session, const QString& path) {
-    if (session.Open(path, session.GetOperatorNo(), false, session.GetExtension()) != 1)
-        return false;
+    if (!session.Open(path, session.GetOperatorNo(), false, session.GetExtension())) return false;
     session.LoadRights();
     return true;
 }
@@ -133,7 +122,7 @@ bool ReorganizeDataFile(CSystemApp& app) {
         result = CompactDatabaseFile(path);
     }
     if (!ReopenDataFile(session, path)) {
-        ShowPlain(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path));
+        ui::Tell(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path));
         return false;
     }
     Report(result, QStringLiteral("当前年度文件：“"), path, kDataFileOperation);
@@ -154,7 +143,7 @@ bool ReorganizeLogFile(CSystemApp& app) {
         result = CompactDatabaseFile(path);
     }
     if (!app.OpenLogDatabase()) {
-        ShowPlain(QStringLiteral("打开当前日志文件 “%1” 失败！").arg(path));
+        ui::Tell(QStringLiteral("打开当前日志文件 “%1” 失败！").arg(path));
         return false;
     }
     Report(result, QStringLiteral("当前日志文件：“"), path, kLogFileOperation);

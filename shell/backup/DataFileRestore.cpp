@@ -106,7 +106,7 @@ bool RestoreDataFile(CSystemApp& app, const QString& archivePath) {
     const bool restored = archive.RestoreFromFile(archivePath, CQvMDBBak::kCheckedRestore);
     wait.Hide();
     if (!restored && !refused) {
-        CLogEntry(0, kRestoreOperation, QStringLiteral("数据恢复失败。"));
+        WriteLogRow(0, kRestoreOperation, QStringLiteral("数据恢复失败。"));
         Message(QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！"), QString(),
                 platform::app::MB_OK, platform::app::MB_ICONSTOP);
     }
@@ -122,6 +122,6 @@ bool RestoreDataFile(CSystemApp& app, const QString& archivePath) {
     if (!restored) return false;
     Message(QStringLiteral("数据恢复成功！\n  请退出重新注册。"), QString(), platform::app::MB_OK,
             platform::app::MB_ICONINFORMATION);
-    CLogEntry(0, kRestoreOperation, QStringLiteral("成功地进行了数据恢复"));
+    WriteLogRow(0, kRestoreOperation, QStringLiteral("成功地进行了数据恢复"));
     return true;
 }

@@ -15,6 +15,7 @@
 #include "platform/io/ArchiveWriter.h"
 #include "platform/io/Clock.h"
 #include "shell/app/SystemApp.h"
+#include "ui/dialogs/Messages.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ public:
 private:
     bool m_shown;
 };
-
-void FileError(const QString& prompt) {
-    platform::app::Message(prompt, QString(), platform::app::MB_OK,
-                           platform::app::MB_ICONEXCLAMATION);
-}
 
 // The prompt of a failed write: the full disk has its own. A file that outgrows what its file
 // system can hold is the same for the user: there is no room for it on that medium.
@@ -81,7 +77,7 @@ bool CQvMDBBak::SaveToFile(const QString& path) {
     const WaitCursor wait;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        FileError(QStringLiteral("无效的文件名。"));
+        ui::Warn(QStringLiteral("无效的文件名。"));
         return false;
     }
     errno = 0;  // what SavePrompt finds then comes from this save
@@ -95,15 +91,15 @@ bool CQvMDBBak::SaveToFile(const QString& path) {
         // cancelWriting sets an error of its own: the cause is read before.
         const QString prompt = SavePrompt(file);
         file.cancelWriting();
-        FileError(prompt);
+        ui::Warn(prompt);
         return false;
     } catch (const platform::db::DbException&) {
         file.cancelWriting();
-        FileError(QStringLiteral("保存文档失败。"));
+        ui::Warn(QStringLiteral("保存文档失败。"));
         return false;
     }
     if (!file.commit()) {
-        FileError(SavePrompt(file));
+        ui::Warn(SavePrompt(file));
         return false;
     }
     SyncFolderToDisk(path);
@@ -114,19 +110,19 @@ bool CQvMDBBak::RestoreFromFile(const QString& path, int mode) {
     const WaitCursor wait;
     QFile file(path);
     if (!QFileInfo(path).isFile()) {
-        FileError(QStringLiteral("无法找到该文件。\n请验证给出的路径和文件名是否正确。"));
+        ui::Warn(QStringLiteral("无法找到该文件。\n请验证给出的路径和文件名是否正确。"));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        FileError(QStringLiteral("打开文档失败。"));
+        ui::Warn(QStringLiteral("打开文档失败。"));
         return false;
     }
     try {
         return ReadArchive(mode, file);
     } catch (const platform::io::ArchiveException&) {
-        FileError(QStringLiteral("非预期的文件格式。"));
+        ui::Warn(QStringLiteral("非预期的文件格式。"));
     } catch (const platform::db::DbException&) {
-        FileError(QStringLiteral("打开文档失败。"));
+        ui::Warn(QStringLiteral("打开文档失败。"));
     }
     return false;
 }

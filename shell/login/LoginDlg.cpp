@@ -16,13 +16,14 @@
 #include "platform/app/Message.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Paths.h"
+#include "shell/app/Rights.h"
+#include "shell/app/SystemApp.h"
 #include "shell/login/AccountSetSearchDlg.h"
 #include "shell/login/FormatLevel.h"
 #include "shell/login/LoginChecks.h"
-#include "shell/yearfiles/NewYearFileDlg.h"
-#include "shell/app/SystemApp.h"
 #include "shell/login/YearFileList.h"
 #include "shell/login/YearFileSearch.h"
+#include "shell/yearfiles/NewYearFileDlg.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
@@ -31,8 +32,6 @@ using namespace platform::app;
 
 namespace {
 
-const QString kAdministrator = QStringLiteral("101");
-
 QString DataFileExtension() {
     const CSystemApp* app = AfxGetApp();
     return app ? app->GetDataFileExtension() : QStringLiteral("kvd");
@@ -40,6 +39,12 @@ QString DataFileExtension() {
 
 QString WithSlash(const QString& folder) {
     return folder.endsWith(u'/') || folder.endsWith(u'\\') ? folder : folder + u'/';
+}
+
+// A read-only edit shows the window's colour instead of the white of a field one can type in.
+QPalette ReadOnlyLook(QPalette colours) {
+    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+    return colours;
 }
 
 }  // namespace
@@ -68,6 +73,9 @@ CLoginDlg::CLoginDlg(const QString& operatorNo, const QString& path, const QStri
     auto* search = ui::WithId(new QPushButton(QStringLiteral("&F.搜索"), this), kSearchButton);
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("&O.打开"), this), IDOK);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), IDCANCEL);
+    // After the password comes "打开": Enter from the password reaches it, the next Enter logs in.
+    QWidget::setTabOrder(m_password, ok);
+    root->setPalette(ReadOnlyLook(root->palette()));
 
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("账套根目录："), this), 0, 0);
@@ -188,7 +196,8 @@ void CLoginDlg::LoadFileList() {
     if (m_years->currentIndex() < 0) return;
     const int year = m_years->currentText().toInt();
     for (const YearFileEntry& file : FindYearFiles(m_rootFolder, year, DataFileExtension()))
-        m_files->AppendRow({file.unitName, file.supervisor, file.path}, 0);
+        m_files->AppendYearFile(file.unitName, file.supervisor, file.path);
+    m_files->FitUnitNames();
     if (m_files->GetItemCount() == 0) {
         LoadOperators();
         return;
@@ -221,7 +230,7 @@ void CLoginDlg::LoadOperators() {
     const QString path = SelectedFilePath();
     if (path.isEmpty()) return;
     CDataFileSession candidate;
-    if (candidate.Open(path, kAdministrator, false, DataFileExtension())) {
+    if (candidate.Open(path, kAdministratorNo, false, DataFileExtension())) {
         COperatorArray operators;
         ::LoadOperators(operators, *candidate.GetDatabase(), true);
         for (int i = 0; i < operators.GetSize(); ++i)
@@ -261,13 +270,13 @@ void CLoginDlg::OnBrowse() {
 }
 
 void CLoginDlg::OnNewYearFile() {
-    CNewYearFileDlg dialog(this);
+    CNewYearFileDlg dialog(this, m_rootFolder);
     dialog.DoModal();
     if (dialog.GetFolder().isEmpty()) return;
     m_rootFolder = WithSlash(platform::io::NormalizePath(dialog.GetFolder()));
     m_filePath = QStringLiteral("%1%2.%3").arg(m_rootFolder, dialog.GetYear(), DataFileExtension());
     m_yearText = dialog.GetYear();
-    m_operatorNo = kAdministrator;
+    m_operatorNo = kAdministratorNo;
     UpdateData(false);
     CWaitPopup wait;
     LoadYears();
@@ -279,7 +288,7 @@ void CLoginDlg::OnSearch() {
     m_rootFolder = WithSlash(platform::io::NormalizePath(search.GetLocation()));
     m_filePath = search.GetResultPath();
     m_yearText = QString::number(platform::io::Today().year());
-    m_operatorNo = kAdministrator;
+    m_operatorNo = kAdministratorNo;
     UpdateData(false);
     CWaitPopup wait;
     LoadYears();
@@ -291,14 +300,10 @@ bool CLoginDlg::ValidateData() {
     m_session.SetRootFolder(m_rootFolder);
     const QString path = SelectedFilePath();
     if (path.isEmpty()) {
-        Message(QStringLiteral("未选择年度文件！"), QString(), MB_OK, MB_ICONEXCLAMATION);
-        m_files->setFocus();
-        return false;
+        return RefuseAt(m_files, QStringLiteral("未选择年度文件！"), MB_ICONEXCLAMATION);
     }
     if (m_operators->currentIndex() < 0) {
-        Message(QStringLiteral("未选择操作员！"), QString(), MB_OK, MB_ICONEXCLAMATION);
-        m_operators->setFocus();
-        return false;
+        return RefuseAt(m_operators, QStringLiteral("未选择操作员！"), MB_ICONEXCLAMATION);
     }
     const QString text = m_operators->currentText();
     const QString operatorNo = text.left(text.indexOf(u' '));

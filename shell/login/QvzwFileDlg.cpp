@@ -14,6 +14,7 @@
 
 #include "core/data/QvDbset.h"
 #include "platform/app/Message.h"
+#include "platform/io/ChooserFolder.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Paths.h"
 #include "shell/login/AccountSetSearchDlg.h"
@@ -66,6 +67,8 @@ CQvzwFileDlg::CQvzwFileDlg(const QString& operatorNo, bool, const QString& defau
     if (!fileName.isEmpty()) {
         setDirectory(QFileInfo(fileName).absolutePath());
         selectFile(QFileInfo(fileName).fileName());
+    } else {
+        setDirectory(platform::io::ChooserFolder());  // not wherever the program was started
     }
     setWindowTitle(QStringLiteral("打开") + m_typeName);
     setLabelText(QFileDialog::Accept, QStringLiteral("确定"));
@@ -243,5 +246,7 @@ void CQvzwFileDlg::accept() {
         return;
     }
     SetFileNameBox(path);
-    QDialog::accept();
+    // The file dialog's own accept: it takes the name from the box as the selected file, tells
+    // its listeners (fileSelected) and closes with OK.
+    QFileDialog::accept();
 }

@@ -1,7 +1,11 @@
 #include "shell/login/YearFileList.h"
 
+#include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QTreeView>
+#include <algorithm>
 
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
@@ -16,6 +20,26 @@ void CYearFileList::Prepare(int viewStyle) {
     SetViewStyle(viewStyle & 3);
     InsertColumns({QStringLiteral("账套名"), QStringLiteral("主管"), QStringLiteral("文件名")},
                   {130, 65, 400});
+}
+
+namespace {
+
+// The unit-name column grows up to this width to show a long name whole.
+constexpr int kWidestUnitColumn = 260;
+
+}  // namespace
+
+int CYearFileList::AppendYearFile(const QString& unitName, const QString& supervisor,
+                                  const QString& path) {
+    // Every list cell carries its whole text as its tooltip, so a cut path or name stays readable.
+    return AppendRow({unitName, supervisor, path}, 0);
+}
+
+void CYearFileList::FitUnitNames() {
+    QTreeView* view = ReportView();
+    const int width = view->columnWidth(0);
+    view->resizeColumnToContents(0);
+    view->setColumnWidth(0, std::max(width, std::min(view->columnWidth(0), kWidestUnitColumn)));
 }
 
 QIcon CYearFileList::YearFileIcon() {

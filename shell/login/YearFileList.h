@@ -17,6 +17,12 @@ public:
     // Columns, grid lines, full-row selection, single selection and the item icon.
     void Prepare(int viewStyle);
 
+    // Appends a file: unit name, supervisor and path. Every cell carries its whole text as tooltip,
+    // for the cells the column width cuts.
+    int AppendYearFile(const QString& unitName, const QString& supervisor, const QString& path);
+    // Widens the unit-name column so that the longest name shows whole, within reason.
+    void FitUnitNames();
+
     // The picture of icon 608.
     static QIcon YearFileIcon();
 

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <optional>
 
+#include "ui/frames/CQvBar.h"
+
 namespace platform::db {
 class Database;
 }
@@ -15,7 +17,7 @@ constexpr int kModuleBarTabRow = -2;
 
 struct ModuleBarPlacement {
     QSize size{250, 150};
-    int dockBarId = 59420;  // the left dock bar
+    int dockBarId = CQvBar::kDockLeft;
 };
 
 // Row (1201, -1) as a newly opened year data file restores it: width, height and dock bar read

@@ -14,13 +14,14 @@
 #include "platform/app/CommandAction.h"
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
+#include "shell/app/QvDataType.h"
+#include "shell/app/SystemApp.h"
 #include "shell/mainframe/MdiClient.h"
 #include "shell/mainframe/ModuleBarState.h"
 #include "shell/mainframe/OutBox.h"
-#include "shell/app/QvDataType.h"
 #include "shell/mainframe/QvTemplateBox.h"
-#include "shell/app/SystemApp.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/ProgramIcon.h"
 #include "ui/images/SkinFiles.h"
 
@@ -197,7 +198,7 @@ void CQvMainFrm::OnClose() {
                                    m_moduleBar->GetTabBar()->count());
         } catch (const platform::db::DbException& e) {
             // The layout is only a convenience: the program closes all the same.
-            Message(e.Message(), QString(), MB_OK, MB_ICONSTOP);
+            Message(ui::EngineErrorText(e), QString(), MB_OK, MB_ICONSTOP);
         }
     }
     for (CQvDataType* dataType : app->GetDataTypes()) dataType->SaveListStyle();

@@ -3,16 +3,19 @@
 
 #include <QMdiArea>
 #include <QMenu>
+#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
 #include "platform/app/CommandAction.h"
 #include "platform/app/FrameworkCommands.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/MdiClient.h"
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
+#include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
 
@@ -23,9 +26,24 @@ struct MenuItem {
     const char* text;
 };
 
-// Command ids of menu 128 that belong to the application and its modules.
-constexpr int kReLogin = 43100;
-constexpr int kCalculator = 43002;
+// The help button's picture: a question mark on a blue disc, the sign users know for help. The
+// style's own help picture is, in several styles, a red cross-like glyph that reads as "close".
+QIcon HelpIcon() {
+    QPixmap image(32, 32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1d, 0x4f, 0x91), 1.5));
+    painter.setBrush(QColor(0x3a, 0x7b, 0xd5));
+    painter.drawEllipse(QRectF(2, 2, 28, 28));
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(22);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, QStringLiteral("?"));
+    return QIcon(image);
+}
 
 QMenu* BuildMenu(QWidget* parent, const QString& title, std::initializer_list<MenuItem> items) {
     auto* menu = new QMenu(title, parent);
@@ -41,62 +59,67 @@ QMenu* BuildMenu(QWidget* parent, const QString& title, std::initializer_list<Me
 
 }  // namespace
 
-void CQvMainFrm::CreateMenus() {
-    QMenu* file = BuildMenu(this, QStringLiteral("文件(&F)"),
+QList<QMenu*> LoadMainMenu(QWidget* parent) {
+    QMenu* file = BuildMenu(parent, QStringLiteral("文件(&F)"),
                             {{ID_FILE_NEW, "新建(&N)\tCtrl+N"},
                              {ID_FILE_OPEN, "打开(&O)...\tCtrl+O"},
                              {0, nullptr},
-                             {kReLogin, "操作环境注册 ...\tAlt+1"},
-                             {43105, "设置或更改口令"},
+                             {kReLoginCommand, "操作环境注册 ...\tAlt+1"},
+                             {kPasswordCommand, "设置或更改口令"},
                              {0, nullptr},
-                             {43123, "数据关系检测..."},
-                             {43124, "特殊打印设置 ..."},
-                             {kCalculator, "计算器(D)...\tF12"},
+                             {kRelationCheckCommand, "数据关系检测..."},
+                             {kSpecialPrintCommand, "特殊打印设置 ..."},
+                             {ui::ID_CALCULATOR, "计算器(D)...\tF12"},
                              {0, nullptr},
                              {ID_FILE_PRINT_SETUP, "打印设置(&R)..."},
                              {0, nullptr},
                              {ID_APP_EXIT, "退出(&X)"}});
-    QMenu* system = BuildMenu(this, QStringLiteral("系统(&X)"),
-                              {{43104, "操作员及操作权限 ..."},
-                               {43107, "建立新年度数据文件 ..."},
-                               {43108, "年度文件信息 ..."},
-                               {43109, "年末转账..."},
-                               {43110, "设置业务月 ..."},
+    QMenu* system = BuildMenu(parent, QStringLiteral("系统(&X)"),
+                              {{kOperatorsCommand, "操作员及操作权限 ..."},
+                               {kNewYearFileCommand, "建立新年度数据文件 ..."},
+                               {kYearFileInfoCommand, "年度文件信息 ..."},
+                               {kCarryForwardCommand, "年末转账..."},
+                               {kBusinessMonthsCommand, "设置业务月 ..."},
                                {0, nullptr},
-                               {43113, "整理当前年度数据文件"},
-                               {43114, "整理当前年度日志文件"},
-                               {43115, "查看日志 ..."},
+                               {kReorganizeDataFileCommand, "整理当前年度数据文件"},
+                               {kReorganizeLogFileCommand, "整理当前年度日志文件"},
+                               {kViewLogCommand, "查看日志 ..."},
                                {0, nullptr},
-                               {43117, "数据备份 ..."},
-                               {43118, "数据恢复 ..."},
+                               {kBackupCommand, "数据备份 ..."},
+                               {kRestoreCommand, "数据恢复 ..."},
                                {0, nullptr},
-                               {43130, "SQL语言数据维护 ..."},
-                               {43131, "导入标准接口数据 ..."},
-                               {43132, "导出标准接口数据 ..."}});
-    QMenu* view = BuildMenu(this, QStringLiteral("查看(&V)"),
-                            {{kToolBarId, "工具栏(&T)"},
-                             {kStatusBarId, "状态栏(&S)"},
+                               {kSqlMaintenanceCommand, "SQL语言数据维护 ..."},
+                               {kImportStdInterfaceCommand, "导入标准接口数据 ..."},
+                               {kExportStdInterfaceCommand, "导出标准接口数据 ..."}});
+    QMenu* view = BuildMenu(parent, QStringLiteral("查看(&V)"),
+                            {{CQvMainFrm::kToolBarId, "工具栏(&T)"},
+                             {CQvMainFrm::kStatusBarId, "状态栏(&S)"},
                              {CQvTemplateBox::kBarId, "模板框(&G)\tAlt+2"},
                              {COutBox::kBarId, "信息框(&I)\tAlt+3"},
                              {0, nullptr},
-                             {kChangeBackgroundCommand, "改变框架背景图案..."}});
+                             {ui::ID_CHANGE_BACKGROUND, "改变框架背景图案..."}});
     QMenu* help =
-        BuildMenu(this, QStringLiteral("帮助(&H)"), {{ID_HELP_TOPICS, "帮助主题(&H)\tF1"}});
-    for (int id : {int(kToolBarId), int(kStatusBarId), CQvTemplateBox::kBarId, COutBox::kBarId})
+        BuildMenu(parent, QStringLiteral("帮助(&H)"), {{ID_HELP_TOPICS, "帮助主题(&H)\tF1"}});
+    for (int id : {int(CQvMainFrm::kToolBarId), int(CQvMainFrm::kStatusBarId),
+                   CQvTemplateBox::kBarId, COutBox::kBarId})
         FindCommandAction(view, id)->setCheckable(true);
-    SetDefaultMenus({file, system, view, help});
+    return {file, system, view, help};
+}
+
+void CQvMainFrm::CreateMenus() {
+    SetDefaultMenus(LoadMainMenu(this));
 }
 
 QMenu* CQvMainFrm::CreateContextMenu() {
     QMenu* menu = BuildMenu(this, QStringLiteral("查看(&V)"),
-                            {{kReLogin, "操作环境注册...\tAlt+1"},
+                            {{kReLoginCommand, "操作环境注册...\tAlt+1"},
                              {kToolBarId, "工具栏(&T)"},
                              {kStatusBarId, "状态栏(&S)"},
                              {CQvTemplateBox::kBarId, "模板框(&G)\tAlt+2"},
                              {COutBox::kBarId, "信息框(&I)\tAlt+3"},
                              {ID_HELP_TOPICS, "帮助(&H)\tF1"},
-                             {kCalculator, "计算器(D)...\tF12"},
-                             {kChangeBackgroundCommand, "改变框架背景图案..."}});
+                             {ui::ID_CALCULATOR, "计算器(D)...\tF12"},
+                             {ui::ID_CHANGE_BACKGROUND, "改变框架背景图案..."}});
     menu->setObjectName(QString::number(kContextMenuId));
     for (int id : {int(kToolBarId), int(kStatusBarId), CQvTemplateBox::kBarId, COutBox::kBarId})
         FindCommandAction(menu, id)->setCheckable(true);
@@ -125,7 +148,7 @@ void CQvMainFrm::CreateToolBar() {
         {ID_FILE_NEW, "新建", QStyle::SP_FileIcon},
         {ID_FILE_OPEN, "打开", QStyle::SP_DialogOpenButton},
         {0, nullptr, QStyle::SP_CustomBase},
-        {kReLogin, "操作环境注册", QStyle::SP_BrowserReload},
+        {kReLoginCommand, "操作环境注册", QStyle::SP_BrowserReload},
         {0, nullptr, QStyle::SP_CustomBase},
         {ID_HELP_TOPICS, "帮助主题", QStyle::SP_DialogHelpButton},
     };
@@ -135,7 +158,8 @@ void CQvMainFrm::CreateToolBar() {
             continue;
         }
         QAction* action = CreateCommandAction(button.id, QString::fromUtf8(button.tip), m_toolBar);
-        action->setIcon(style()->standardIcon(button.icon));
+        action->setIcon(button.id == ID_HELP_TOPICS ? HelpIcon()
+                                                    : style()->standardIcon(button.icon));
         m_toolBar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -153,7 +177,7 @@ void CQvMainFrm::AddCommands() {
     barCommand(CQvTemplateBox::kBarId, [this]() -> QWidget* { return m_moduleBar; });
     barCommand(COutBox::kBarId, [this]() -> QWidget* { return m_outBox; });
     Commands().On(
-        kChangeBackgroundCommand, [this] { OnChangeBackground(); },
+        ui::ID_CHANGE_BACKGROUND, [this] { OnChangeBackground(); },
         [](CommandState& state) { state.Enable(!CMdiClient::PictureFileName().isEmpty()); });
     Commands().On(CQvTemplateBox::kRenameTabCommand, [this] {
         if (m_moduleBar) m_moduleBar->RenameSelectedTab();

@@ -11,10 +11,10 @@
 #include "core/text/TextArray.h"
 #include "platform/app/Message.h"
 #include "shell/app/DialogButtons.h"
-#include "shell/operators/OperatorListCtrl.h"
 #include "shell/app/QvDataType.h"
-#include "shell/operators/RightListCtrl.h"
 #include "shell/app/SystemApp.h"
+#include "shell/operators/OperatorListCtrl.h"
+#include "shell/operators/RightListCtrl.h"
 
 COperatorRightsDlg::COperatorRightsDlg(platform::db::Database& database, QWidget* parent)
     : CQvDlg(kTemplateId, parent), m_database(database) {
@@ -60,6 +60,8 @@ bool COperatorRightsDlg::OnInitDialog() {
         }
         app->GetRightList(codes, names);
     }
+    // Every module's tab shows whole: the dialog grows rather than scroll its tabs.
+    m_tabs->setMinimumWidth(m_tabs->sizeHint().width());
 
     if (m_operators->GetColumnCount() == 0) {
         m_operators->InitList();

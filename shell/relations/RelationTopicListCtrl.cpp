@@ -8,6 +8,7 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "shell/app/Rights.h"
 #include "shell/app/SystemApp.h"
 #include "shell/relations/RelationCheckDlg.h"
 #include "shell/relations/RelationTopicDlg.h"
@@ -64,12 +65,12 @@ bool CRelationTopicListCtrl::IsCommandSupported(int id) {
     switch (id) {
         case ui::ID_LIST_NEW:
         case ui::ID_EDIT_PASTE:  // pasting adds topics as 新增 does
-            return HasRight(QStringLiteral("0004"));
+            return HasRight(kRightRelationTopics);
         case ui::ID_LIST_OPEN:
-            return HasRight(QStringLiteral("0003"));
+            return HasRight(kRightRelationCheck);
         case ui::ID_LIST_MODIFY:
         case ui::ID_LIST_DELETE:
-            return GetSelectedCount() == 1 && HasRight(QStringLiteral("0004"));
+            return GetSelectedCount() == 1 && HasRight(kRightRelationTopics);
         case ui::ID_EDIT_CUT:
             return false;
         default:
@@ -138,7 +139,7 @@ void CRelationTopicListCtrl::OnCopy() {
 }
 
 void CRelationTopicListCtrl::OnPaste() {
-    if (!HasRight(QStringLiteral("0004"))) return;
+    if (!HasRight(kRightRelationTopics)) return;
     QString text;
     if (!GetTextFromClipboard(text, this, kClipboardFormat)) return;
     const QList<std::pair<QString, QString>> topics = ParseRelationTopicsText(text);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -11,18 +12,16 @@
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlConfinement.h"
 #include "platform/db/SqlTokens.h"
-#include "shell/stdinterface/GbkTextFile.h"
-#include "shell/sql/SqlRowsModel.h"
+#include "platform/io/ChooserFolder.h"
 #include "shell/app/SystemApp.h"
+#include "shell/sql/SqlRowsModel.h"
+#include "shell/stdinterface/GbkTextFile.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/Messages.h"
 
-using platform::app::IDYES;
-using platform::app::MB_ICONQUESTION;
-using platform::app::MB_ICONSTOP;
-using platform::app::MB_OK;
-using platform::app::MB_YESNO;
-using platform::app::Message;
 using platform::db::DbException;
 
 namespace {
@@ -30,10 +29,6 @@ namespace {
 bool IsSelect(const QString& sql) {
     const platform::db::SqlTokens tokens(sql);
     return tokens.Count() > 0 && tokens.IsWord(0, "select");
-}
-
-void ShowEngineError(const DbException& error) {
-    Message(error.Message(), QString(), MB_OK, MB_ICONSTOP);
 }
 
 }  // namespace
@@ -48,6 +43,7 @@ CSqlMaintenanceDlg::CSqlMaintenanceDlg(platform::db::Database* database, QWidget
     m_rowsView->setModel(m_rows);
     m_rowsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rowsView->horizontalHeader()->setStretchLastSection(true);
+    m_changedRows = ui::WithId(new QLabel(this), kChangedRows);
 
     auto* read = ui::WithId(new QPushButton(QStringLiteral("&R.读取SQL"), this), kReadButton);
     auto* save = ui::WithId(new QPushButton(QStringLiteral("&W.保存SQL"), this), kSaveButton);
@@ -58,7 +54,7 @@ CSqlMaintenanceDlg::CSqlMaintenanceDlg(platform::db::Database* database, QWidget
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(read);
     buttons->addWidget(save);
-    buttons->addStretch();
+    buttons->addWidget(m_changedRows, 1);
     buttons->addWidget(execute);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -78,13 +74,15 @@ void CSqlMaintenanceDlg::DoDataExchange(bool save) {
 }
 
 QString CSqlMaintenanceDlg::ChooseScriptFile(bool open) {
-    QFileDialog dialog(nullptr, QString(), QString(), QStringLiteral("SQL语句(*.sql)"));
+    QFileDialog dialog(nullptr, QString(), platform::io::ChooserFolder(),
+                       QStringLiteral("SQL语句(*.sql)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("sql"));
     if (CSystemApp* app = AfxGetApp()) dialog.selectFile(app->GetSession().GetUnitName());
     if (dialog.exec() != QDialog::Accepted) return QString();
+    platform::io::RememberChooserFolder(dialog.selectedFiles().value(0));
     return dialog.selectedFiles().value(0);
 }
 
@@ -107,6 +105,7 @@ void CSqlMaintenanceDlg::OnSaveSql() {
 
 bool CSqlMaintenanceDlg::ValidateData() {
     m_rows->Clear();  // the last query ends before the next statement runs
+    m_changedRows->clear();
     if (!m_database) return false;
     if (IsSelect(m_sql))
         ShowRows();
@@ -115,25 +114,52 @@ bool CSqlMaintenanceDlg::ValidateData() {
     return false;
 }
 
+void CSqlMaintenanceDlg::ShowEngineError(const DbException& error, const QString& refused) {
+    QString text = ui::EngineErrorText(error);
+    if (!refused.isEmpty()) text += QStringLiteral(" (") + refused + u')';
+    ui::Stop(text);
+}
+
 void CSqlMaintenanceDlg::ShowRows() {
     CWaitPopup wait;
+    QString refused;
     try {
-        m_rows->Open(*m_database, m_sql);
+        platform::db::SqlConfinement confined(*m_database);
+        try {
+            confined.Check(m_sql);
+            m_rows->Open(*m_database, m_sql);
+        } catch (const DbException&) {
+            refused = confined.Refused();
+            throw;
+        }
     } catch (const DbException& error) {
         wait.Hide();
-        ShowEngineError(error);
+        ShowEngineError(error, refused);
     }
 }
 
 void CSqlMaintenanceDlg::ExecuteInTransaction() {
     CWaitPopup wait;
     const int depth = m_database->TransDepth();
+    QString refused;
     try {
+        // The window's own transaction is begun and ended outside the confinement, which
+        // refuses transaction statements.
         m_database->BeginTrans();
-        m_database->Execute(m_sql, platform::db::Database::FailOnError);
+        {
+            platform::db::SqlConfinement confined(*m_database);
+            try {
+                confined.Check(m_sql);
+                m_database->Execute(m_sql, platform::db::Database::FailOnError);
+            } catch (const DbException&) {
+                refused = confined.Refused();
+                throw;
+            }
+        }
+        m_changedRows->setText(
+            QStringLiteral("%1 行数据被更改。").arg(m_database->RecordsAffected()));
         wait.Hide();
-        const bool commit = Message(QStringLiteral("SQL语句处理完毕！提交吗？"), QString(),
-                                    MB_YESNO, MB_ICONQUESTION) == IDYES;
+        const bool commit = ui::Ask(QStringLiteral("SQL语句处理完毕！提交吗？"));
         commit ? m_database->CommitTrans() : m_database->Rollback();
     } catch (const DbException& error) {
         // The engine may have ended the transaction itself already.
@@ -142,6 +168,6 @@ void CSqlMaintenanceDlg::ExecuteInTransaction() {
         } catch (const DbException&) {
         }
         wait.Hide();
-        ShowEngineError(error);
+        ShowEngineError(error, refused);
     }
 }

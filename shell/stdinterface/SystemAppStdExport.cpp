@@ -3,21 +3,24 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/app/Message.h"
+#include "shell/app/QvDataType.h"
+#include "shell/app/SystemApp.h"
 #include "shell/months/BusinessMonths.h"
 #include "shell/stdinterface/GbkTextFile.h"
-#include "shell/app/QvDataType.h"
 #include "shell/stdinterface/StdInterfaceText.h"
-#include "shell/app/SystemApp.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CWaitPopup.h"
 
 namespace {
 
-// The folder the user picks for the standard interface; empty when he cancels.
-QString ChooseStdInterfaceFolder() {
+// The folder the user picks for the standard interface; empty when he cancels. The browser's
+// title says what the folder is for.
+QString ChooseStdInterfaceFolder(const QString& title) {
     CFolderBrowseDlg browser(QString(), nullptr);
+    browser.setWindowTitle(title);
     return browser.DoModal() == platform::app::IDOK ? browser.GetFolder() : QString();
 }
 
@@ -56,11 +59,19 @@ void CSystemApp::ExportStdInterface(const QString& folder) {
 }
 
 void CSystemApp::OnExportStdInterface() {
-    const QString folder = ChooseStdInterfaceFolder();
-    if (!folder.isEmpty()) ExportStdInterface(folder);
+    const QString folder = ChooseStdInterfaceFolder(QStringLiteral("导出标准接口数据"));
+    if (folder.isEmpty()) return;
+    ExportStdInterface(folder);
+    // A successful export ends without a word, as it always has; an index that could not be
+    // written is said, since the exchange folder is useless without it.
+    const QString index = QDir(folder).filePath(GetStdInterfaceFileName());
+    if (!QFileInfo(index).isFile()) {
+        platform::app::Message(QStringLiteral("不能写入格式文件：\n%1").arg(index), QString(),
+                               platform::app::MB_OK, platform::app::MB_ICONSTOP);
+    }
 }
 
 void CSystemApp::OnImportStdInterface() {
-    const QString folder = ChooseStdInterfaceFolder();
+    const QString folder = ChooseStdInterfaceFolder(QStringLiteral("导入标准接口数据"));
     if (!folder.isEmpty()) ImportStdInterface(folder);
 }

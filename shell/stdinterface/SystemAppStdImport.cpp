@@ -15,32 +15,23 @@
 #include "core/text/IntegerText.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "platform/db/SqlText.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/io/FileUseLock.h"
 #include "platform/io/Gbk.h"
 #include "shell/app/QvDataType.h"
+#include "shell/app/Rights.h"
 #include "shell/app/SystemApp.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/login/AccountSetSearch.h"
 #include "shell/stdinterface/GbkTextFile.h"
 #include "shell/stdinterface/StdInterfaceText.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/Messages.h"
 
-using platform::app::IDYES;
-using platform::app::MB_ICONQUESTION;
-using platform::app::MB_ICONSTOP;
-using platform::app::MB_OK;
-using platform::app::MB_YESNO;
-using platform::app::Message;
 using platform::db::Database;
 using platform::db::DbException;
-using platform::db::QuoteText;
 
 namespace {
-
-void Refuse(const QString& text) {
-    Message(text, QString(), MB_OK, MB_ICONSTOP);
-}
 
 QString Field(const QString& text, int index) {
     return GetDelimitedField(text, index, u',', QChar()).trimmed();
@@ -100,16 +91,21 @@ int ImportCalendar(Database& database, const QString& index) {
     const QString calendar = GetIniSection(index, QStringLiteral("会计月历"));
     const int count = TextToInt(GetIniValue(calendar, QStringLiteral("期间数"), 0).left(2));
     int closedMonths = 12;
+    platform::db::PreparedStatement update(
+        database, QStringLiteral("Update SysCsTab Set CSVAL=? Where CS=4 And CSN=?"));
+    auto write = [&update](const QString& date, int number) {
+        update.BindText(1, date);
+        update.BindLong(2, number);
+        update.Execute();
+    };
     for (int i = 0; i < count; ++i) {
         const QString period = GetIniValue(calendar, QStringLiteral("期间"), i);
         const int month = TextToInt(Field(period, 0).left(2));
         const QString start = Field(period, 1).left(8);
         const QString end = Field(period, 2).left(8);
         const int closed = TextToInt(Field(period, 3));
-        const QString update =
-            QStringLiteral("Update SysCsTab Set CSVAL='%1' Where CS=4 And CSN=%2");
-        database.Execute(update.arg(QuoteText(start), QString::number(month)));
-        if (month == 12) database.Execute(update.arg(QuoteText(end), QStringLiteral("13")));
+        write(start, month);
+        if (month == 12) write(end, 13);
         if (closed == 0 && month >= 1 && month <= 12 && month <= closedMonths)
             closedMonths = month - 1;
     }
@@ -142,7 +138,7 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
     const QString fileName = GetStdInterfaceFileName();
     const QFileInfo indexFile(QDir(folder).filePath(fileName));
     if (!indexFile.exists() || indexFile.isDir()) {
-        Refuse(QStringLiteral("位置:\n%1\n下无格式文件：\n%2").arg(folder, fileName));
+        ui::Stop(QStringLiteral("位置:\n%1\n下无格式文件：\n%2").arg(folder, fileName));
         return false;
     }
     QString index;
@@ -150,26 +146,26 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
 
     const QString accountSet = GetIniSection(index, QStringLiteral("帐套"));
     if (accountSet.isEmpty()) {
-        Refuse(IsUtf8Index(indexFile.filePath())
-                   ? QStringLiteral("格式文件“%1”是UTF-8编码的文本，不是GBK编码的文本！\n"
-                                    "请将它存为GBK编码后再导入。")
-                         .arg(indexFile.filePath())
-                   : QStringLiteral("格式文件中无帐套信息!"));
+        ui::Stop(IsUtf8Index(indexFile.filePath())
+                     ? QStringLiteral("格式文件“%1”是UTF-8编码的文本，不是GBK编码的文本！\n"
+                                      "请将它存为GBK编码后再导入。")
+                           .arg(indexFile.filePath())
+                     : QStringLiteral("格式文件中无帐套信息!"));
         return false;
     }
     const QString yearText = GetIniValue(accountSet, QStringLiteral("会计年度"), 0);
     if (yearText.isEmpty()) {
-        Refuse(QStringLiteral("格式文件中无年度信息!"));
+        ui::Stop(QStringLiteral("格式文件中无年度信息!"));
         return false;
     }
     const int year = TextToInt(yearText.left(4));
     if (year != m_session.GetYear()) {
-        Refuse(QStringLiteral("格式文件中的数据年度为：%1,与当前数据文件年度不一致!").arg(year));
+        ui::Stop(QStringLiteral("格式文件中的数据年度为：%1,与当前数据文件年度不一致!").arg(year));
         return false;
     }
     // A bad period would overwrite the business months with nonsense: nothing is imported.
     if (const QString calendarFault = CheckCalendar(index); !calendarFault.isEmpty()) {
-        Refuse(calendarFault);
+        ui::Stop(calendarFault);
         return false;
     }
     const QString unitName = GetIniValue(accountSet, QStringLiteral("单位名称"), 0);
@@ -179,12 +175,12 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
                  GetIniValue(accountSet, QStringLiteral("软件名称"), 0),
                  GetIniValue(accountSet, QStringLiteral("软件版本"), 0)) +
         QStringLiteral("导入此数据时,将先删除当前年度数据文件中的数据,继续吗?");
-    if (Message(question, QString(), MB_YESNO, MB_ICONQUESTION) != IDYES) return false;
+    if (!ui::Ask(question)) return false;
 
     // Another program writing into the file while it is replaced would lose its work.
     CExclusiveFileUse exclusive(m_session);
     if (!exclusive.Taken()) {
-        Refuse(CDataFileSession::FileInUseText());
+        ui::Stop(CDataFileSession::FileInUseText());
         return false;
     }
     const QString path = current->Name();
@@ -197,35 +193,37 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         CreateDataFileTables(*database);
         InsertDefaultRows(*database, year);
         const int closedMonths = ImportCalendar(*database, index);
-        database->Execute(QStringLiteral("Update Systab Set NA='%1',MM=%2")
-                              .arg(QuoteText(platform::io::GbkLeft(unitName, 40)),
-                                   QString::number(closedMonths)));
+        platform::db::PreparedStatement header(*database,
+                                               QStringLiteral("Update Systab Set NA=?,MM=?"));
+        header.BindText(1, platform::io::GbkLeft(unitName, 40));
+        header.BindLong(2, closedMonths);
+        header.Execute();
         CWaitPopup wait;
         for (CQvDataType* dataType : m_dataTypes)
             dataType->ImportStdInterface(index, folder, *database);
         database->Close();
     } catch (const DbException& error) {
         RemoveBuilding(building);
-        Refuse(QStringLiteral("创建当前年度数据文件失败！\n") + error.Message());
+        ui::Stop(QStringLiteral("创建当前年度数据文件失败！\n") + error.Message());
         return false;
     }
 
     // The new file must open as a year data file of this year before it replaces the open one.
     CDataFileSession probe;
-    const bool complete = probe.Open(building, QStringLiteral("101"), false, m_dataFileExtension);
+    const bool complete = probe.Open(building, kAdministratorNo, false, m_dataFileExtension);
     probe.CloseDatabase();
     if (!complete) {
         RemoveBuilding(building);
-        Refuse(QStringLiteral("创建当前年度数据文件失败！"));
+        ui::Stop(QStringLiteral("创建当前年度数据文件失败！"));
         return false;
     }
 
     m_session.CloseDatabase();
     const bool replaced = ReplaceFileByRename(building, path);
     RemoveBuilding(building);
-    if (!replaced) Refuse(QStringLiteral("删除当前数据文件失败！"));
+    if (!replaced) ui::Stop(QStringLiteral("删除当前数据文件失败！"));
     if (!ReopenDataFile(m_session, path)) {
-        Refuse(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path));
+        ui::Stop(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path));
         EndProcess(1);
         return false;
     }

@@ -12,22 +12,17 @@
 
 #include "platform/app/Message.h"
 #include "platform/io/FileUseLock.h"
+#include "platform/io/Paths.h"
 #include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/yearfiles/YearFiles.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/Messages.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
-using platform::app::IDYES;
-using platform::app::MB_DEFBUTTON2;
-using platform::app::MB_ICONINFORMATION;
-using platform::app::MB_ICONQUESTION;
-using platform::app::MB_ICONSTOP;
-using platform::app::MB_OK;
-using platform::app::MB_YESNO;
 using platform::app::Message;
 
 namespace {
@@ -47,13 +42,43 @@ bool IsOpenFile(const QString& path) {
     return !open.isEmpty() && QFileInfo(path).canonicalFilePath() == open;
 }
 
-void ShowStop(const QString& text) {
-    Message(text, QString(), MB_OK, MB_ICONSTOP);
+// An existing folder, or one whose nearest existing level is a folder one can write into.
+bool CanBeMade(const QString& folder) {
+    QFileInfo level(folder);
+    if (level.exists()) return level.isDir();
+    while (!level.exists()) {
+        const QString parent = level.absolutePath();
+        if (parent == level.absoluteFilePath()) return false;
+        level = QFileInfo(parent);
+    }
+    return level.isDir() && level.isWritable();
 }
 
 }  // namespace
 
-CNewYearFileDlg::CNewYearFileDlg(QWidget* parent) : CQvDlg(kTemplateId, parent) {
+QString CNewYearFileDlg::ResolveFolder(const QString& folderText, const QString& rootFolder) {
+    QString folder = platform::io::NormalizePath(folderText.trimmed());
+    if (folder.isEmpty()) return QString();
+    if (!folder.startsWith(u'/')) {
+        // Only a plain name goes under the root; a relative path is too easily a mistake.
+        if (folder.contains(u'/')) return QString();
+        QString root = platform::io::NormalizePath(rootFolder);
+        if (!root.startsWith(u'/')) return QString();
+        if (!root.endsWith(u'/')) root += u'/';
+        folder = root + folder;
+    }
+    for (QChar ch : QStringLiteral("*:?\"><|"))
+        if (folder.contains(ch)) return QString();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    if (folder.contains(QStringLiteral("//"))) return QString();
+    for (const QString& level : folder.split(u'/', Qt::SkipEmptyParts))
+        if (level == QStringLiteral(".") || level == QStringLiteral("..")) return QString();
+    if (!CanBeMade(folder)) return QString();
+    return folder;
+}
+
+CNewYearFileDlg::CNewYearFileDlg(QWidget* parent, const QString& rootFolder)
+    : CQvDlg(kTemplateId, parent), m_rootFolder(rootFolder) {
     setWindowTitle(QStringLiteral("建立新年度数据文件"));
     m_folder = ui::WithId(new CMaskedEdit(this), kFolder);
     m_year = ui::WithId(new CMaskedEdit(this), kYear);
@@ -61,6 +86,7 @@ CNewYearFileDlg::CNewYearFileDlg(QWidget* parent) : CQvDlg(kTemplateId, parent) 
     m_years->setSortingEnabled(true);
     m_years->installEventFilter(this);
     auto* browse = ui::WithId(new QPushButton(QStringLiteral("&B"), this), kBrowse);
+    browse->setToolTip(QStringLiteral("浏览"));
 
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
@@ -89,10 +115,20 @@ bool CNewYearFileDlg::OnInitDialog() {
     m_folder->SetFilter(QStringLiteral("MDBSTRING"), 260);
     m_year->SetFilter(QStringLiteral("STRING DIGIT"), 4);
     CSystemApp* app = AfxGetApp();
-    const QString folder = app ? app->GetSession().GetFolder() : QString();
+    QString folder = app && app->GetDataFileDatabase() ? app->GetSession().GetFolder() : QString();
+    if (folder.isEmpty()) folder = RootFolder();
     if (m_folder->text() == folder) OnFolderChanged();
     m_folder->setText(folder);
     return true;
+}
+
+QString CNewYearFileDlg::RootFolder() const {
+    if (!m_rootFolder.isEmpty()) return platform::io::NormalizePath(m_rootFolder);
+    CSystemApp* app = AfxGetApp();
+    const QString root = app ? app->GetSession().GetRootFolder() : QString();
+    if (!root.isEmpty() && QFileInfo(platform::io::NormalizePath(root)).isDir())
+        return platform::io::NormalizePath(root);
+    return platform::io::DataRoot() + u'/';
 }
 
 void CNewYearFileDlg::OnFolderChanged() {
@@ -143,17 +179,15 @@ void CNewYearFileDlg::DeleteSelectedYear() {
     // The file the program works in stays: deleting it would pull the data from under the open
     // session.
     if (IsOpenFile(path))
-        return ShowStop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
-    if (Message(path + QStringLiteral("\n真的要删除此年度数据文件吗？"), QString(),
-                MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES)
-        return;
+        return ui::Stop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
+    if (!ui::AskDefaultNo(path + QStringLiteral("\n真的要删除此年度数据文件吗？"))) return;
     // Nor is a file deleted that another program has open.
     platform::io::FileUseLock exclusive;
     if (exclusive.Lock(path, platform::io::FileUseLock::Exclusive) ==
         platform::io::FileUseLock::InUse)
-        return ShowStop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
+        return ui::Stop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
     if (!QFile::remove(path))
-        return ShowStop(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(path));
+        return ui::Stop(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(path));
     // The engine's journal and the lock file belong to the deleted file.
     QFile::remove(path + QStringLiteral("-journal"));
     QFile::remove(platform::io::FileUseLock::LockFilePath(path));
@@ -168,26 +202,35 @@ bool CNewYearFileDlg::ValidateData() {
 }
 
 void CNewYearFileDlg::CreateYear(const QString& year) {
-    if (Message(QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？")
-                    .arg(m_folder->text(), year),
-                QString(), MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES)
+    // A folder that cannot be made is refused before the user is asked to confirm it.
+    const QString resolved = ResolveFolder(m_folder->text(), RootFolder());
+    if (resolved.isEmpty()) {
+        ui::Stop(QStringLiteral("账套文件夹名无效！"));
+        m_folder->setFocus();
         return;
-    const QString folder = PrepareYearFolder(m_folder->text());
-    if (folder.isEmpty()) return ShowStop(QStringLiteral("账套文件夹名无效！"));
+    }
+    // The question names the folder as typed when it was a full path, else where it will be.
+    const QString shown = platform::io::NormalizePath(m_folder->text().trimmed()).startsWith(u'/')
+                              ? m_folder->text()
+                              : resolved;
+    if (!ui::AskDefaultNo(
+            QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？").arg(shown, year)))
+        return;
+    const QString folder = PrepareYearFolder(resolved);
+    if (folder.isEmpty()) return ui::Stop(QStringLiteral("账套文件夹名无效！"));
     QString failure;
     {
         CWaitPopup wait;
         failure = CreateYearFile(folder, year, Extension(), ListedYears());
     }
     if (!failure.isEmpty()) {
-        ShowStop(failure);
+        ui::Stop(failure);
         m_year->setFocus();
         return;
     }
     m_createdFolder = folder;
     m_createdYear = year;
-    Message(QStringLiteral("年度文件“%1%2.%3” 创建成功！").arg(folder, year, Extension()),
-            QString(), MB_OK, MB_ICONINFORMATION);
+    ui::Inform(QStringLiteral("年度文件“%1%2.%3” 创建成功！").arg(folder, year, Extension()));
     if (m_folder->text() == folder)
         OnFolderChanged();
     else

@@ -3,6 +3,8 @@
 // folder, creates the file of a new year (the folder's first from the default rows, later ones
 // derived from the nearest existing year) and deletes a year's file on request. It stays open
 // through any number of creations; the folder and year of the last file created are handed back.
+// A folder name without a path (a plain account-set name) is taken under the data root: the root
+// folder the login dialog shows, the open file's root folder, else the default data root.
 
 #include "ui/dialogs/CQvDlg.h"
 
@@ -16,7 +18,15 @@ public:
     static constexpr unsigned kTemplateId = 813;
     enum ControlId { kBrowse = 1074, kYear = 1105, kFolder = 1155, kYearList = 1157 };
 
-    explicit CNewYearFileDlg(QWidget* parent = nullptr);
+    // The root folder is where a plain account-set name goes; the folder field starts there when
+    // no year data file is open. Empty: the open file's root folder, else the default data root.
+    explicit CNewYearFileDlg(QWidget* parent = nullptr, const QString& rootFolder = QString());
+
+    // The folder a folder text stands for: an absolute path as it is, a plain name (no "/" or
+    // "\") under the root folder; normalised to "/" with a final "/". Empty when the text cannot
+    // name a folder that may be made (a relative path, a forbidden character, an empty level,
+    // "." or "..", or a place where nothing can be created).
+    static QString ResolveFolder(const QString& folderText, const QString& rootFolder);
 
     // The folder (ending with "/") and year of the last file created; empty until one was.
     const QString& GetFolder() const { return m_createdFolder; }
@@ -40,10 +50,12 @@ private:
     void OnBrowse();
     void DeleteSelectedYear();
     void CreateYear(const QString& year);
+    QString RootFolder() const;
 
     CMaskedEdit* m_folder;
     CMaskedEdit* m_year;
     QListWidget* m_years;
+    QString m_rootFolder;
     QString m_createdFolder;
     QString m_createdYear;
 };

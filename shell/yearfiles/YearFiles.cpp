@@ -70,7 +70,7 @@ QString FillNewYearFile(CSystemApp& app, Database& database, const QString& fold
 bool IsYearFile(const QString& path, const QString& extension) {
     if (CFileTools::GetTitle(path).size() != 4) return false;
     CDataFileSession probe;
-    return probe.Open(path, kAdministratorNo, false, extension) == 1;
+    return probe.Open(path, kAdministratorNo, false, extension);
 }
 
 QStringList ListYearFiles(const QString& folder, const QString& extension) {
@@ -178,7 +178,7 @@ QString CreateYearFile(const QString& folder, const QString& year, const QString
         QFile::remove(building);
         return failure;
     }
-    if (!sourceYear.isEmpty()) CLogEntry(5, QStringLiteral("建立年数据文件：") + year);
+    if (!sourceYear.isEmpty()) WriteLogRow(5, QStringLiteral("建立年数据文件：") + year);
     return QString();
 }
 

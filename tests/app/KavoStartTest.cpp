@@ -4,12 +4,11 @@
 #include <signal.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -58,18 +57,19 @@ protected:
         process.start(program_, {});
         if (!process.waitForStarted(10000)) return -1;
 
-        QElapsedTimer waited;
-        waited.start();
-        while (
-            !((!parametersAppear || QFile::exists(pst_)) && CatchesSigterm(process.processId())) &&
-            process.state() == QProcess::Running && waited.elapsed() < 20000)
-            QThread::msleep(20);
+        (void)QTest::qWaitFor(
+            [&] {
+                return ((!parametersAppear || QFile::exists(pst_)) &&
+                        CatchesSigterm(process.processId())) ||
+                       process.state() != QProcess::Running;
+            },
+            20000);
         if (parametersAppear) {
             EXPECT_TRUE(QFile::exists(pst_)) << "no parameter database appeared";
         }
-        // A first start waits in the login dialog for a year data file; a start without a
-        // parameter database waits in the message that says why.
-        QThread::msleep(300);
+        // A first start waits in the login dialog for a year data file, a start without a
+        // parameter database in the message that says why: neither ends by itself.
+        EXPECT_FALSE(process.waitForFinished(300)) << "start-up ended without a word";
         EXPECT_EQ(process.state(), QProcess::Running) << "start-up ended without a word";
         ::kill(pid_t(process.processId()), SIGTERM);
         if (!process.waitForFinished(20000)) {

@@ -1,5 +1,6 @@
 // Test entry point: every test process gets a private home folder (settings, data root and the
-// parameter database never touch the user's own) and the "C" numeric locale the program uses.
+// parameter database never touch the user's own) and the "C" numeric locale the program uses;
+// GUI tests also get Qt's Chinese translations, as the program loads them.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +10,8 @@
 
 #ifdef KAVO_TEST_GUI
 #include <QApplication>
+
+#include "platform/app/QtTranslations.h"
 using TestApplication = QApplication;
 #else
 #include <QCoreApplication>
@@ -31,5 +34,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+#ifdef KAVO_TEST_GUI
+    platform::app::LoadQtTranslations();  // Qt's own windows read as the program shows them
+#endif
     return RUN_ALL_TESTS();
 }

@@ -18,6 +18,7 @@
 
 #include "platform/app/Message.h"
 #include "ui/dialogs/CCalculatorDlg.h"
+#include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/images/SkinFiles.h"
 
@@ -62,6 +63,13 @@ bool NeedsSolidBackground(QWidget* widget, QPalette::ColorRole& role) {
 CQvDlg::CQvDlg(unsigned templateId, QWidget* parent, unsigned iconId)
     : QDialog(parent), m_templateId(templateId), m_iconId(iconId) {
     m_icon = ui::IconOfResource(iconId);
+    // A dialog's frame: title, system menu and close box, never a minimise or maximise box (a
+    // dialog without a parent would otherwise get the frame of a main window from many window
+    // managers), and no size grip; a dialog meant to be resized turns the grip on itself.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+    AddStandardCommands();
 }
 
 CQvDlg::~CQvDlg() = default;
@@ -208,39 +216,33 @@ void CQvDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CQvDlg::OnCommand(int id) {
-    switch (id) {
-        case IDOK:
-            OnOK();
-            return true;
-        case IDCANCEL:
-            OnCancel();
-            return true;
-        case ui::ID_ENTER:
-            OnEnter();
-            return true;
-        case ui::ID_CALCULATOR:
-            OnCalculator();
-            return true;
-        case ui::ID_CHANGE_BACKGROUND:
-            OnChangeBackground();
-            return true;
-        case ui::ID_HELP_FINDER:
-            return true;  // the program has no help file to open
-        default:
-            return false;
-    }
+    return m_commands.Run(id);
 }
 
-void CQvDlg::OnCalculator() {
-    CCalculatorDlg calculator(false, QString(), nullptr);
-    calculator.DoModal();
+void CQvDlg::AddStandardCommands() {
+    m_commands.On(IDOK, [this] { OnOK(); });
+    m_commands.On(IDCANCEL, [this] { OnCancel(); });
+    m_commands.On(ui::ID_ENTER, [this] { OnEnter(); });
+    m_commands.On(ui::ID_CALCULATOR, [] { RunCalculator(); });
+    m_commands.On(ui::ID_CHANGE_BACKGROUND, [this] { OnChangeBackground(); });
+    m_commands.On(ui::ID_HELP_TOPICS, [] {});  // the program has no help file to open
+}
+
+bool CQvDlg::RefuseAt(QWidget* control, const QString& text, int icon, const QString& caption) {
+    platform::app::Message(text, caption, platform::app::MB_OK, icon);
+    if (control) control->setFocus();
+    return false;
+}
+
+bool CQvDlg::RefuseAt(int controlId, const QString& text, int icon, const QString& caption) {
+    return RefuseAt(GetDlgItem(controlId), text, icon, caption);
 }
 
 std::unique_ptr<QMenu> CQvDlg::CreateContextMenu() {
     auto menu = std::make_unique<QMenu>(QStringLiteral("对话框右键菜单"), this);
     menu->setObjectName(QString::number(kContextMenuId));
     const std::pair<int, const char*> items[] = {
-        {ui::ID_HELP_FINDER, "帮助(&H)\tF1"},
+        {ui::ID_HELP_TOPICS, "帮助(&H)\tF1"},
         {ui::ID_CALCULATOR, "计算器\tF12"},
         {ui::ID_CHANGE_BACKGROUND, "改变背景图案..."},
     };
@@ -288,8 +290,7 @@ bool CQvDlg::ApplyBackgroundPicture(const QString& chosenPath) {
     const bool copied = source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly) &&
                         copy.write(source.readAll()) == source.size() && copy.commit();
     if (!copied) {
-        platform::app::Message(QStringLiteral("拷贝文件失败！"), {}, platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
+        ui::Stop(QStringLiteral("拷贝文件失败！"));
         return false;
     }
     LoadSkin(target, kSkinStretched);

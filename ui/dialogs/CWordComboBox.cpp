@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 
 using platform::db::QuoteText;
@@ -16,7 +17,7 @@ namespace {
 
 // Engine errors of the word statements end the command with the engine's message.
 void ShowEngineError(const platform::db::DbException& error) {
-    platform::app::Message(error.Message(), {}, platform::app::MB_OK,
+    platform::app::Message(ui::EngineErrorText(error), {}, platform::app::MB_OK,
                            platform::app::MB_ICONEXCLAMATION);
 }
 

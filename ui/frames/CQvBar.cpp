@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/frames/CQvButton.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/frames/CQvButton.h"
 
 namespace {
 
@@ -103,8 +103,22 @@ protected:
             // Below the two buttons, down the strip.
             DrawGripper(painter, palette(), QRect(4, 31, 2, area.height() - 33), true);
         } else {
-            // Left of the two buttons, along the strip.
-            DrawGripper(painter, palette(), QRect(4, 5, area.width() - 40, 2), false);
+            // The caption, then the gripper lines up to the two buttons, along the strip: a bar
+            // docked beside the documents says what it is.
+            const QString caption = m_bar->windowTitle();
+            int gripFrom = 4;
+            if (!caption.isEmpty()) {
+                const QRect text(4, 0, area.width() - 44, area.height());
+                painter.setPen(palette().color(QPalette::WindowText));
+                QRect used;
+                painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                                 fontMetrics().elidedText(caption, Qt::ElideRight, text.width()),
+                                 &used);
+                gripFrom = used.right() + 6;
+            }
+            const int gripLength = area.width() - 36 - gripFrom;
+            if (gripLength > 4)
+                DrawGripper(painter, palette(), QRect(gripFrom, 5, gripLength, 2), false);
         }
     }
 

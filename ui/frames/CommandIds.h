@@ -1,11 +1,18 @@
 #pragma once
 // Command ids of the toolkit's menus. Every menu item carries its id (as a QAction's data), so
 // that hooks and update handlers decide by id. The list commands are shared by every list, tree
-// and list view of the system.
+// and list view of the system. The ids the framework and the print loop define stand here under
+// their own names, so that the toolkit reads one table.
+
+#include "platform/app/FrameworkCommands.h"
+#include "platform/print/PrintCommands.h"
 
 namespace ui {
 
-constexpr int ID_HELP_FINDER = 57670;        // "帮助(&H)\tF1"
+using platform::app::ID_FILE_PRINT_SETUP;  // "打印机设置 ..."
+using platform::app::ID_HELP_TOPICS;       // "帮助(&H)\tF1"
+using platform::print::ID_FILE_PRINT;      // "打印 ...\tCtrl+P"
+
 constexpr int ID_CALCULATOR = 43002;         // "计算器\tF12"
 constexpr int ID_CHANGE_BACKGROUND = 43022;  // "改变背景图案..."
 constexpr int ID_SAVE_WORD = 43023;          // "保存词语"
@@ -27,8 +34,6 @@ constexpr int ID_LIST_UP = 43012;           // up a level, "后退(&X)\t←" whe
 constexpr int ID_LIST_DOWN = 43013;         // down a level, "前进(&I)\t→"
 constexpr int ID_LIST_INVERT_SELECTION = 43025;  // "反向选择(&F)\tCtrl+R"
 constexpr int ID_FILE_PAGE_SETUP = 57605;        // "打印页面设置 ..."
-constexpr int ID_FILE_PRINT_SETUP = 57606;       // "打印机设置 ..."
-constexpr int ID_FILE_PRINT = 57607;             // "打印 ...\tCtrl+P"
 constexpr int ID_EDIT_COPY = 57634;              // "复制(&C)\tCtrl+C"
 constexpr int ID_EDIT_CUT = 57635;               // "剪切(&T)\tCtrl+X"
 constexpr int ID_EDIT_FIND = 57636;              // "查找(&F)\tCtrl+F"

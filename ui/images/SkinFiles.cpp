@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/io/ChooserFolder.h"
 #include "platform/io/Paths.h"
 
 namespace ui {
@@ -64,7 +65,9 @@ QString DialogSkinTarget(unsigned templateId) {
 
 QString ChooseBackgroundBitmap(QWidget* parent, const QString& caption,
                                const QString& initialPath) {
-    QFileDialog dialog(parent, caption, QFileInfo(initialPath).path(),
+    // The picture usually comes from the user's own folders, not from beside the program where
+    // the skin file lives: the chooser opens where the user last chose a file, or the data root.
+    QFileDialog dialog(parent, caption, platform::io::ChooserFolder(),
                        QStringLiteral("位图文件(*.bmp)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly);
@@ -74,7 +77,9 @@ QString ChooseBackgroundBitmap(QWidget* parent, const QString& caption,
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&S.选定"));
     dialog.selectFile(QFileInfo(initialPath).fileName());
     if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles().value(0);
+    const QString chosen = dialog.selectedFiles().value(0);
+    platform::io::RememberChooserFolder(chosen);
+    return chosen;
 }
 
 }  // namespace ui

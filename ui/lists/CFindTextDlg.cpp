@@ -10,13 +10,14 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/ExtendedComboBox.h"
 #include "ui/dialogs/WindowPlacement.h"
 
 namespace {
 
 void ShowEngineError(const platform::db::DbException& error) {
-    platform::app::Message(error.Message(), {}, platform::app::MB_OK,
+    platform::app::Message(ui::EngineErrorText(error), {}, platform::app::MB_OK,
                            platform::app::MB_ICONEXCLAMATION);
 }
 

@@ -1,24 +1,32 @@
 #include "ui/lists/CQvListBase.h"
 
+#include <QHash>
 #include <QMenu>
 
 #include "core/text/Pinyin.h"
 #include "platform/app/Message.h"
 #include "platform/io/Gbk.h"
+#include "ui/dialogs/ProgramIcon.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/CListFindDlg.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ClipboardRows.h"
-#include "ui/frames/CommandIds.h"
+#include "ui/lists/ListCommands.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/print/ListPrintSource.h"
 #include "ui/print/ListPrinting.h"
-#include "ui/dialogs/ProgramIcon.h"
 
 using namespace ui;
 
 CQvListBase::CQvListBase(ListControl& list, int searchColumn)
     : m_list(list), m_nSearchColumn(searchColumn) {
     m_list.SetEvents(this);
+    AddItemCommands(m_listCommands, *this);
+    m_listCommands.On(ID_LIST_INVERT_SELECTION, [this] { OnInvertSelection(); });
+    m_listCommands.On(ID_EDIT_FIND, [this] { Find(); });
+    m_listCommands.On(ID_EDIT_REPEAT, [this] { FindNext(); });
+    for (int id : {ID_VIEW_LARGE_ICONS, ID_VIEW_SMALL_ICONS, ID_VIEW_LIST, ID_VIEW_DETAILS})
+        m_listCommands.On(id, [this, id] { SetViewStyleCommand(id); });
 }
 
 CQvListBase::~CQvListBase() {
@@ -130,45 +138,11 @@ void CQvListBase::OnCopy() {
 }
 
 void CQvListBase::OnInvertSelection() {
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        const bool select = !m_list.IsItemSelected(row);
-        m_list.SetItemSelected(row, select);
-        m_list.SetItemFocused(row, select);
-    }
+    m_list.InvertItemSelection();
 }
 
 bool CQvListBase::OnListCommand(int id) {
-    switch (id) {
-        case ID_LIST_NEW:
-            OnNew();
-            return true;
-        case ID_LIST_OPEN:
-            OnOpen();
-            return true;
-        case ID_LIST_MODIFY:
-            OnModify();
-            return true;
-        case ID_LIST_DELETE:
-            OnDelete();
-            return true;
-        case ID_LIST_INVERT_SELECTION:
-            OnInvertSelection();
-            return true;
-        case ID_EDIT_FIND:
-            Find();
-            return true;
-        case ID_EDIT_REPEAT:
-            FindNext();
-            return true;
-        case ID_VIEW_LARGE_ICONS:
-        case ID_VIEW_SMALL_ICONS:
-        case ID_VIEW_LIST:
-        case ID_VIEW_DETAILS:
-            SetViewStyleCommand(id);
-            return true;
-        default:
-            return false;
-    }
+    return m_listCommands.Run(id);
 }
 
 bool CQvListBase::GetPrintIdentity(int& printId, QString& title) {
@@ -223,12 +197,7 @@ void CQvListBase::InsertColumns(const QStringList& names, const QList<int>& widt
 
 int CQvListBase::AppendRow(const QStringList& texts, int image) {
     if (texts.isEmpty()) return -1;
-    const int row = m_list.InsertItem(m_list.GetItemCount(), texts[0], image >= 0 ? image : -1);
-    if (row < 0) return -1;
-    for (int column = 1; column < texts.size(); ++column) {
-        m_list.SetItemText(row, column, texts[column]);
-    }
-    return row;
+    return m_list.InsertItem(m_list.GetItemCount(), texts, image >= 0 ? image : -1);
 }
 
 void CQvListBase::AddExtendedStyle(unsigned bits) {
@@ -263,30 +232,27 @@ int CQvListBase::SelectItemByText(const QString& text, bool sorted) {
 }
 
 int CQvListBase::SelectItemsByTexts(const QStringList& texts) {
-    int found = 0;
-    for (const QString& text : texts) {
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            if (m_list.GetItemText(row, 0) != text) continue;
-            m_list.EnsureVisible(row);
-            m_list.SetItemSelected(row, true);
-            m_list.SetItemFocused(row, true);
-            ++found;
-            break;
-        }
+    if (texts.isEmpty()) return 0;
+    // Pasting thousands of rows into a long list must not compare every text with every row.
+    QHash<QString, int> firstRows;
+    for (int row = m_list.GetItemCount() - 1; row >= 0; --row) {
+        firstRows.insert(m_list.GetItemText(row, 0), row);  // an upper row replaces a lower one
     }
-    return found;
+    QList<int> rows;
+    for (const QString& text : texts) {
+        const auto found = firstRows.constFind(text);
+        if (found != firstRows.cend()) rows << *found;
+    }
+    m_list.SelectItems(rows);
+    return int(rows.size());
 }
 
 void CQvListBase::SelectAllRows() {
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        m_list.SetItemSelected(row, true);
-        m_list.SetItemFocused(row, true);
-    }
+    m_list.SelectAllItems();
 }
 
 void CQvListBase::ClearSelection() {
-    for (int row : m_list.GetSelectedRows()) m_list.SetItemSelected(row, false);
-    m_list.SetItemFocused(m_list.GetFocusedItem(), false);
+    m_list.DeselectAllItems();
 }
 
 void CQvListBase::Find() {

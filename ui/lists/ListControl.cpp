@@ -79,6 +79,8 @@ void ListControl::SetViewStyle(int style) {
         default:
             break;
     }
+    // Under a large icon a long label wraps instead of being cut after a few characters.
+    m_iconView->setWordWrap(m_viewStyle == kIconView);
     // Both modes of the list view reset these.
     m_iconView->setMovement(QListView::Static);
     m_iconView->setWrapping(true);
@@ -114,8 +116,7 @@ QAbstractItemView* ListControl::ActiveView() const {
 int ListControl::InsertColumn(int index, const QString& name, int format, int width) {
     const int count = GetColumnCount();
     if (index < 0 || index > count) index = count;
-    m_model->InsertDeclaredColumn(index, format);
-    m_model->setHorizontalHeaderItem(index, new QStandardItem(name));
+    m_model->InsertDeclaredColumn(index, name, format);
     m_reportView->header()->resizeSection(index, width);
     return index;
 }
@@ -148,15 +149,14 @@ int ListControl::ColumnAtScreenPoint(const QPoint& globalPos) const {
 }
 
 int ListControl::InsertItem(int row, const QString& text, int image) {
+    return InsertItem(row, QStringList{text}, image);
+}
+
+int ListControl::InsertItem(int row, const QStringList& texts, int image) {
     if (row < 0) return -1;
     row = std::min(row, GetItemCount());
-    QList<QStandardItem*> items;
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        items << new QStandardItem(column == 0 ? text : QString());
-    }
-    items[0]->setData(image, ListModel::kImageRole);
-    items[0]->setData(false, ListModel::kTickRole);
-    m_model->insertRow(row, items);
+    // Texts past the last column have no cell to go to.
+    m_model->InsertRow(row, texts.mid(0, m_model->columnCount()), image);
     return row;
 }
 
@@ -168,11 +168,7 @@ bool ListControl::SetItemText(int row, int column, const QString& text) {
     if (row < 0 || row >= GetItemCount() || column < 0 || column >= m_model->columnCount()) {
         return false;
     }
-    if (QStandardItem* item = m_model->item(row, column)) {
-        item->setText(text);
-    } else {
-        m_model->setItem(row, column, new QStandardItem(text));
-    }
+    m_model->SetText(row, column, text);
     return true;
 }
 
@@ -180,21 +176,22 @@ QString ListControl::GetItemText(int row, int column) const {
     if (row < 0 || row >= GetItemCount() || column < 0 || column >= m_model->columnCount()) {
         return {};
     }
-    return m_model->index(row, column).data(Qt::DisplayRole).toString();
+    return m_model->Rows().Text(row, column);
 }
 
 int ListControl::GetItemImage(int row) const {
     if (row < 0 || row >= GetItemCount()) return -1;
-    return m_model->index(row, 0).data(ListModel::kImageRole).toInt();
+    return m_model->Rows().Image(row);
 }
 
 bool ListControl::DeleteItem(int row) {
     if (row < 0 || row >= GetItemCount()) return false;
-    return m_model->removeRow(row);
+    m_model->RemoveRows(row, 1);
+    return true;
 }
 
 void ListControl::DeleteAllItems() {
-    m_model->removeRows(0, m_model->rowCount());
+    m_model->RemoveRows(0, m_model->rowCount());
 }
 
 void ListControl::SetImages(const QList<QIcon>& images) {
@@ -235,15 +232,109 @@ int ListControl::GetFocusedItem() const {
 }
 
 QList<int> ListControl::GetSelectedRows() const {
+    // The selection is kept as ranges of rows; asking every row would cost as many look-ups
+    // as the list has rows at every key press that enables a command.
     QList<int> rows;
-    for (int row = 0; row < GetItemCount(); ++row) {
-        if (IsItemSelected(row)) rows << row;
+    for (const QItemSelectionRange& range : m_reportView->selectionModel()->selection()) {
+        if (range.left() > 0) continue;
+        for (int row = range.top(); row <= range.bottom(); ++row) rows << row;
     }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
 int ListControl::GetSelectedCount() const {
     return int(GetSelectedRows().size());
+}
+
+void ListControl::SelectAllItems() {
+    const int rows = GetItemCount();
+    if (rows == 0) return;
+    QItemSelectionModel* selection = m_reportView->selectionModel();
+    const QModelIndex last = m_model->index(rows - 1, 0);
+    if (m_singleSelection) {
+        selection->select(last, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selection->select(QItemSelection(m_model->index(0, 0), last),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    selection->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+}
+
+void ListControl::SelectItems(const QList<int>& rows) {
+    QList<int> sorted;
+    int last = -1;
+    for (int row : rows) {
+        if (row < 0 || row >= GetItemCount()) continue;
+        last = row;
+        sorted << row;
+    }
+    if (last < 0) return;
+    if (m_singleSelection) {
+        SetItemSelected(last, true);
+    } else {
+        // One range per run of neighbouring rows: the selection model compares every range
+        // with every other at each change.
+        std::sort(sorted.begin(), sorted.end());
+        QItemSelection chosen;
+        for (qsizetype i = 0; i < sorted.size();) {
+            qsizetype end = i;
+            while (end + 1 < sorted.size() && sorted[end + 1] <= sorted[end] + 1) ++end;
+            chosen.select(m_model->index(sorted[i], 0), m_model->index(sorted[end], 0));
+            i = end + 1;
+        }
+        m_reportView->selectionModel()->select(
+            chosen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    SetItemFocused(last, true);
+    EnsureVisible(last);
+}
+
+void ListControl::InvertItemSelection() {
+    const int rows = GetItemCount();
+    if (rows == 0) return;
+    if (m_singleSelection) {
+        // Each row selected takes the selection from the rows before it.
+        for (int row = 0; row < rows; ++row) {
+            const bool select = !IsItemSelected(row);
+            SetItemSelected(row, select);
+            SetItemFocused(row, select);
+        }
+        return;
+    }
+    QItemSelectionModel* selection = m_reportView->selectionModel();
+    const QList<int> selected = GetSelectedRows();
+    // The focus ends on the last row that became selected, or nowhere when the focused row lost
+    // its selection after it.
+    int focus = GetFocusedItem();
+    qsizetype next = 0;
+    QItemSelection inverted;
+    int runStart = -1;
+    for (int row = 0; row <= rows; ++row) {
+        const bool wasSelected = next < selected.size() && selected[next] == row;
+        if (wasSelected) ++next;
+        const bool select = row < rows && !wasSelected;
+        if (select) {
+            focus = row;
+            if (runStart < 0) runStart = row;
+        } else {
+            if (row == focus) focus = -1;
+            if (runStart >= 0) {
+                inverted.select(m_model->index(runStart, 0), m_model->index(row - 1, 0));
+                runStart = -1;
+            }
+        }
+    }
+    selection->select(inverted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(focus >= 0 ? m_model->index(focus, 0) : QModelIndex(),
+                               QItemSelectionModel::NoUpdate);
+}
+
+void ListControl::DeselectAllItems() {
+    QItemSelectionModel* selection = m_reportView->selectionModel();
+    selection->clearSelection();
+    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void ListControl::EnsureVisible(int row) {
@@ -253,7 +344,7 @@ void ListControl::EnsureVisible(int row) {
 
 bool ListControl::GetItemCheck(int row) const {
     if (row < 0 || row >= GetItemCount()) return false;
-    return m_model->index(row, 0).data(ListModel::kTickRole).toBool();
+    return m_model->Rows().Ticked(row);
 }
 
 bool ListControl::SetItemCheck(int row, bool ticked) {

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QAbstractItemView;
@@ -74,9 +75,12 @@ public:
     // first row: -1 right of every column.
     int ColumnAtScreenPoint(const QPoint& globalPos) const;
 
-    // Rows. InsertItem puts a row with its first text before the row (at the end when the index
-    // lies past the last row) and returns its index, -1 when it fails.
+    // Rows. InsertItem puts a row with its first text, or with the texts of its cells from the
+    // first column on, before the row (at the end when the index lies past the last row) and
+    // returns its index, -1 when it fails. The control keeps the texts as compactly as the lists
+    // of a hundred thousand records need, and the views read them only for the rows they show.
     int InsertItem(int row, const QString& text, int image = -1);
+    int InsertItem(int row, const QStringList& texts, int image = -1);
     int GetItemCount() const;
     bool SetItemText(int row, int column, const QString& text);
     QString GetItemText(int row, int column) const;
@@ -97,6 +101,17 @@ public:
     // The selected rows, top to bottom.
     QList<int> GetSelectedRows() const;
     int GetSelectedCount() const;
+    // Whole-list changes of the selection, each one step however many rows the list holds.
+    // SelectAllItems selects every row (the last one alone in a single-selection list) and
+    // focuses the last; InvertItemSelection selects exactly the rows that were not selected and
+    // focuses the last of them (no row when the focused row lost its selection after it);
+    // DeselectAllItems leaves no row selected and none focused.
+    void SelectAllItems();
+    void InvertItemSelection();
+    void DeselectAllItems();
+    // Selects the rows as SetItemSelected would one by one (others keep their state; in a
+    // single-selection list the last row alone), then focuses the last and scrolls it into view.
+    void SelectItems(const QList<int>& rows);
     // Scrolls the row into view.
     void EnsureVisible(int row);
 

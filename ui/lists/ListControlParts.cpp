@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "ui/lists/ListControl.h"
 
@@ -34,75 +35,118 @@ void SetUpView(QAbstractItemView* view) {
 
 }  // namespace
 
-ListModel::ListModel(ListControl* owner) : QStandardItemModel(owner), m_owner(owner) {
-    setColumnCount(1);
+ListModel::ListModel(ListControl* owner) : QAbstractTableModel(owner), m_owner(owner) {}
+
+void ListModel::InsertDeclaredColumn(int index, const QString& name, int format) {
+    // The first declared column is the model's own column.
+    const bool adds = !m_formats.isEmpty();
+    if (adds) beginInsertColumns({}, index, index);
+    m_formats.insert(index, format);
+    m_names.insert(index, name);
+    if (adds) {
+        m_rows.InsertColumn(index);
+        endInsertColumns();
+    }
+    emit headerDataChanged(Qt::Horizontal, index, columnCount() - 1);
 }
 
-void ListModel::InsertDeclaredColumn(int index, int format) {
-    // The first declared column takes the model's own column.
-    if (!m_formats.isEmpty()) insertColumn(index);
-    m_formats.insert(index, format);
-    emit headerDataChanged(Qt::Horizontal, index, columnCount() - 1);
+void ListModel::InsertRow(int row, const QStringList& texts, int image) {
+    beginInsertRows({}, row, row);
+    m_rows.Insert(row, texts, image);
+    endInsertRows();
+}
+
+void ListModel::RemoveRows(int first, int count) {
+    if (count <= 0) return;
+    beginRemoveRows({}, first, first + count - 1);
+    if (count == m_rows.Count()) {
+        m_rows.Clear();
+    } else {
+        m_rows.Remove(first, count);
+    }
+    endRemoveRows();
+}
+
+void ListModel::SetText(int row, int column, const QString& text) {
+    m_rows.SetText(row, column, text);
+    const QModelIndex cell = index(row, column);
+    emit dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+void ListModel::FirstColumnChanged(const QList<int>& roles) {
+    if (m_rows.Count() > 0) emit dataChanged(index(0, 0), index(m_rows.Count() - 1, 0), roles);
 }
 
 void ListModel::SetCheckBoxesShown(bool shown) {
     if (shown == m_checkBoxesShown) return;
     m_checkBoxesShown = shown;
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+    FirstColumnChanged({Qt::CheckStateRole});
 }
 
 void ListModel::SetImages(const QList<QIcon>& images) {
     m_images = images;
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+    FirstColumnChanged({Qt::DecorationRole});
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows.Count();
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : std::max(1, DeclaredColumns());
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
+    if (!index.isValid() || index.row() >= m_rows.Count()) return {};
     switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        // A cell too narrow for its text still shows the whole of it when pointed at.
+        case Qt::ToolTipRole:
+            return m_rows.Text(index.row(), index.column());
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(AlignmentOf(ColumnFormat(index.column())));
         case Qt::CheckStateRole:
             if (index.column() != 0 || !m_checkBoxesShown) return {};
-            return QStandardItemModel::data(index, kTickRole).toBool() ? Qt::Checked
-                                                                       : Qt::Unchecked;
+            return m_rows.Ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
         case Qt::DecorationRole: {
             if (index.column() != 0) return {};
-            const int image = QStandardItemModel::data(index, kImageRole).toInt();
+            const int image = m_rows.Image(index.row());
             return image >= 0 && image < m_images.size() ? QVariant(m_images[image]) : QVariant();
         }
         default:
-            return QStandardItemModel::data(index, role);
+            return {};
     }
 }
 
 bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0) {
-        return QStandardItemModel::setData(index, value, role);
+    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0 ||
+        index.row() >= m_rows.Count()) {
+        return false;
     }
     const bool ticked = value.toInt() == Qt::Checked;
-    if (QStandardItemModel::data(index, kTickRole).toBool() == ticked) return true;
+    if (m_rows.Ticked(index.row()) == ticked) return true;
     if (!m_owner->CheckChanging(index.row(), ticked)) return false;
-    QStandardItemModel::setData(index, ticked, kTickRole);
+    m_rows.SetTicked(index.row(), ticked);
     emit dataChanged(index, index, {Qt::CheckStateRole});
     m_owner->CheckChanged(index.row(), ticked);
     return true;
 }
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags flags = QStandardItemModel::flags(index) & ~Qt::ItemIsEditable &
-                          ~Qt::ItemIsDragEnabled & ~Qt::ItemIsDropEnabled;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     if (m_checkBoxesShown && index.column() == 0) flags |= Qt::ItemIsUserCheckable;
     return flags;
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(AlignmentOf(ColumnFormat(section)));
     }
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= m_formats.size()) {
-        return QString();
-    }
-    return QStandardItemModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) return m_names.value(section);
+    return {};
 }
 
 ListReportView::ListReportView(QWidget* parent) : QTreeView(parent) {

@@ -1,41 +1,56 @@
 #pragma once
-// The pieces inside a ListControl: its model (texts, image indices, ticks and column alignments),
-// the two views of its styles and the painting of grid lines and full-row selection. Only
-// ListControl uses them.
+// The pieces inside a ListControl: its model (the rows, read from ListRows as the views ask for
+// them, with the columns' names and alignments), the two views of its styles and the painting of
+// grid lines and full-row selection. Only ListControl uses them.
 
+#include <QAbstractTableModel>
 #include <QIcon>
 #include <QList>
 #include <QListView>
-#include <QStandardItemModel>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+
+#include "ui/lists/ListRows.h"
 
 namespace ui {
 
 class ListControl;
 
-class ListModel : public QStandardItemModel {
+// The rows of a list as a table model. Rows and cells change only through the operations below,
+// which tell the views; a tick changes also through setData (a click on a check box), asking the
+// owner first.
+class ListModel : public QAbstractTableModel {
 public:
-    static constexpr int kTickRole = Qt::UserRole + 1;
-    static constexpr int kImageRole = Qt::UserRole + 2;
-
     explicit ListModel(ListControl* owner);
+
+    const ListRows& Rows() const { return m_rows; }
 
     // The columns the list declared (the model keeps at least one).
     int DeclaredColumns() const { return int(m_formats.size()); }
-    void InsertDeclaredColumn(int index, int format);
+    void InsertDeclaredColumn(int index, const QString& name, int format);
     int ColumnFormat(int column) const { return m_formats.value(column, 0); }
+
+    void InsertRow(int row, const QStringList& texts, int image);
+    void RemoveRows(int first, int count);
+    void SetText(int row, int column, const QString& text);
 
     void SetCheckBoxesShown(bool shown);
     void SetImages(const QList<QIcon>& images);
 
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void FirstColumnChanged(const QList<int>& roles);
+
     ListControl* m_owner;
+    ListRows m_rows;
+    QStringList m_names;
     QList<int> m_formats;
     QList<QIcon> m_images;
     bool m_checkBoxesShown = false;

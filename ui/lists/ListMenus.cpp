@@ -42,7 +42,7 @@ std::unique_ptr<QMenu> CreateListContextMenu(QWidget* parent) {
                          {ID_EDIT_FIND, "查找(&F)\tCtrl+F"},
                          {ID_EDIT_REPEAT, "查找下一个(&E)\tF3"},
                          {0, nullptr},
-                         {ID_HELP_FINDER, "帮助(&H)\tF1"},
+                         {ID_HELP_TOPICS, "帮助(&H)\tF1"},
                          {ID_CALCULATOR, "计算器(&B)\tF12"},
                          {0, nullptr},
                          {ID_FILE_PRINT, "打印 ...\tCtrl+P"},
@@ -68,7 +68,7 @@ std::unique_ptr<QMenu> CreateTreeContextMenu(QWidget* parent) {
                          {ID_EDIT_COPY, "复制(&C)\tCtrl+C"},
                          {ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V"},
                          {0, nullptr},
-                         {ID_HELP_FINDER, "帮助(&H)\tF1"},
+                         {ID_HELP_TOPICS, "帮助(&H)\tF1"},
                          {ID_CALCULATOR, "计算器(&B)\tF12"},
                      });
 }

@@ -5,6 +5,7 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/print/PrintHost.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/print/CListPageSetupDlg.h"
 #include "ui/print/CListPrintJob.h"
 
@@ -14,7 +15,7 @@ std::unique_ptr<platform::db::Database> OpenSettingsDatabase(const QString& path
     try {
         return platform::db::Database::Open(path);
     } catch (const platform::db::DbException& error) {
-        platform::app::Message(error.Message(), QString(), platform::app::MB_OK,
+        platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
                                platform::app::MB_ICONSTOP);
         return nullptr;
     }

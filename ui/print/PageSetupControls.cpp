@@ -10,8 +10,9 @@
 #include <QRadioButton>
 
 #include "platform/app/Message.h"
-#include "ui/print/CFontStyleDlg.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/EngineErrorText.h"
+#include "ui/print/CFontStyleDlg.h"
 #include "ui/print/PaperSizes.h"
 
 namespace ui {
@@ -64,7 +65,7 @@ void ChooseFontStyle(QWidget* parent, LogFont& font, int& colour) {
 }
 
 void ShowEngineError(const platform::db::DbException& error) {
-    platform::app::Message(error.Message(), QString(), platform::app::MB_OK,
+    platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
                            platform::app::MB_ICONSTOP);
 }
 

@@ -15,6 +15,7 @@ constexpr int kUnknownAccount = -200;
 class LedgerCalculator : public CCaculate {
 public:
     std::unique_ptr<CCaculate> CreateObject() const override {
+        ++*created;
         return std::make_unique<LedgerCalculator>();
     }
 
@@ -36,8 +37,14 @@ public:
             return true;
         }
         if (name == "self") {  // a variable whose formula refers to itself
-            const std::unique_ptr<CCaculate> nested = CreateNested();
+            const std::unique_ptr<CCaculate> nested = CreateNested();  // kept as its own
             return NestedCalculate(*nested, "#self+1", value, type);
+        }
+        if (name == "commented") {  // a stored formula, read with its comments
+            const auto nested = CreateNested();
+            nested->m_bComments = 1;
+            nested->SetMessageText("已注释");
+            return NestedCalculate(*nested, "2 // two", value, type);
         }
         return CCaculate::GetVariableValue(name, value, type);
     }
@@ -47,7 +54,7 @@ public:
         if (name == "twice") {
             double x = 0;
             if (!CheckArgCount(arguments, 1)) return false;
-            const std::unique_ptr<CCaculate> nested = CreateNested();
+            const auto nested = CreateNested();
             if (!NestedCalculateNumber(*nested, arguments, x)) return false;
             value = caculate::CanonicalNumberText(2 * x);
             type = kNumber;
@@ -72,9 +79,12 @@ public:
 
     void CopyContextTo(CCaculate& nested) override {
         static_cast<LedgerCalculator&>(nested).probes = probes;
+        static_cast<LedgerCalculator&>(nested).created = created;
     }
 
     std::shared_ptr<int> probes = std::make_shared<int>(0);
+    // Calculators made by CreateObject, shared by the whole family.
+    std::shared_ptr<int> created = std::make_shared<int>(0);
 };
 
 TEST(CaculateHooksTest, VariablesComeFromTheDerivedCalculatorWithoutTheirHash) {
@@ -122,6 +132,34 @@ TEST(CaculateHooksTest, NestedErrorsReachTheOuterCalculator) {
     EXPECT_FALSE(calculator.GetErrorMessage(code, message, position));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(message, "期间未结账");
+}
+
+TEST(CaculateHooksTest, NestedCalculatorsAreMadeOnceAndReused) {
+    LedgerCalculator calculator;
+    for (int i = 0; i < 100; ++i) {
+        ExpectCase(calculator,
+                   {"round(twice(#rate),2)+iif(1,twice(2),0)", "5", CCaculate::kNumber});
+        ExpectCase(calculator, {"strrepl(\"a-b\",\"-\",twice(1))", "a2b", CCaculate::kText});
+    }
+    // One nested calculator for each level of nesting in use at the same time.
+    EXPECT_LE(*calculator.created, 3);
+}
+
+TEST(CaculateHooksTest, AReusedCalculatorStartsAsANewOne) {
+    LedgerCalculator calculator;
+    // The hook turns comments on in its nested calculator and gives it a message; when that
+    // calculator is lent again neither remains: "1//2" is a symbol error, not 1 with a comment.
+    ExpectCase(calculator, {"#commented", "2", CCaculate::kNumber});
+    ExpectCase(calculator, {"round(1//2)", "", CCaculate::kErrSymbol});
+    int code = 0, position = 0;
+    QString message;
+    calculator.GetErrorMessage(code, message, position);
+    EXPECT_EQ(message, "符号出错！");
+    // Neither does an error of an earlier evaluation.
+    ExpectCase(calculator, {"twice(1/0)", "", CCaculate::kErrDivideByZero});
+    ExpectCase(calculator, {"twice(1)", "2", CCaculate::kNumber});
+    EXPECT_FALSE(calculator.GetErrorMessage(code, message, position));
+    EXPECT_EQ(code, 0);
 }
 
 TEST(CaculateHooksTest, SelfReferenceEndsAtTheNestingLimit) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -45,6 +46,18 @@ QAbstractButton* ButtonWithText(QMessageBox& box, const QString& text) {
 }
 
 }  // namespace
+
+TEST(Message, AShortTextStillShowsTheWholeTitle) {
+    const QString caption = QStringLiteral("Qelmar财务软件(A4.2标准)");
+    int width = 0;
+    AnswerBox(
+        [&](QMessageBox& box) {
+            width = box.width();
+            box.buttons().first()->click();
+        },
+        QStringLiteral("好"), caption, MB_OK, MB_ICONINFORMATION);
+    EXPECT_GT(width, QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 60);
+}
 
 TEST(Message, ShowsChineseButtonsAndReturnsTheClickedAnswer) {
     QString title, shown;

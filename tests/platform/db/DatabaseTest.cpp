@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <cmath>
 
-#include "tests/platform/db/TempDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
+#include "tests/platform/db/TempDatabase.h"
 
 using namespace platform::db;
 
@@ -169,6 +170,110 @@ TEST(Database, ExecuteRunsOneStatementThatIsNotASelect) {
     EXPECT_TRUE(db.HasTable("T"));
 }
 
+// Reads a setting of the connection with SQLite's own pragma, beside the layer.
+int Pragma(Database& db, const char* name) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db.Handle(), (QByteArray("PRAGMA ") + name).constData(), -1, &stmt, nullptr);
+    const int value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -999;
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+TEST(Database, ConnectionsKeepARollbackJournalAndALargePageCache) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE T(A LONG)"});
+    for (const auto& db : {Database::Open(t.db().Name()), Database::Open(t.db().Name(), true)}) {
+        EXPECT_EQ(Pragma(*db, "cache_size"), -32768);
+        EXPECT_EQ(Pragma(*db, "temp_store"), 2);   // memory
+        EXPECT_EQ(Pragma(*db, "synchronous"), 2);  // full
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db->Handle(), "PRAGMA journal_mode", -1, &stmt, nullptr);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "delete");
+        sqlite3_finalize(stmt);
+    }
+}
+
+TEST(Database, ACompactedCopyHoldsEveryRowAndPassesTheIntegrityCheck) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE T(A LONG, S CHAR(10))", "Insert Into T Values(1,'一')",
+           "Insert Into T Values(2,'二')", "Delete From T Where A=1"});
+    EXPECT_TRUE(t.db().IsIntact());
+    const QString copy = t.Path(QStringLiteral("副本 'a'.kvd"));
+    t.db().CompactInto(copy);
+    EXPECT_THROW(t.db().CompactInto(copy), DbException);  // never over an existing file
+    auto compacted = Database::Open(copy, true);
+    EXPECT_TRUE(compacted->IsIntact());
+    Recordset rs(*compacted, "Select A, S From T");
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.GetLong(0), 2);
+    EXPECT_EQ(rs.GetText(1), QStringLiteral("二"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    t.db().Close();
+    EXPECT_FALSE(t.db().IsIntact());
+}
+
+TEST(Database, DefinitionsRolledBackAreForgottenAndChangeNoRows) {
+    test::TempDatabase t;
+    Database& db = t.db();
+    db.Execute("CREATE TABLE T(A LONG)");
+    db.Execute("Insert Into T Values(1)");
+    db.Execute("Insert Into T Select A+1 From T");
+    EXPECT_EQ(db.RecordsAffected(), 1);
+    // A table definition changes no rows, whatever the statement before it changed.
+    db.Execute("CREATE TABLE U(B CHAR(4))");
+    EXPECT_EQ(db.RecordsAffected(), 0);
+    db.Execute("Update T Set A=A+1");
+    EXPECT_EQ(db.RecordsAffected(), 2);
+    db.Execute("CREATE INDEX T ON T(A)");
+    EXPECT_EQ(db.RecordsAffected(), 0);
+    db.Execute("Update T Set A=0 Where A<0");
+    EXPECT_EQ(db.RecordsAffected(), 0);
+
+    // The roll-back winds the schema version back; the next definition brings it to the number
+    // the rolled-back one had.
+    for (bool nested : {false, true}) {
+        const QString name = nested ? "Y2" : "Y1";
+        const QString other = nested ? "Z2" : "Z1";
+        if (nested) db.BeginTrans();
+        db.BeginTrans();
+        db.Execute("CREATE TABLE " + name + "(A LONG)");
+        EXPECT_TRUE(db.HasTable(name));
+        db.Rollback();
+        db.Execute("CREATE TABLE " + other + "(A LONG)");
+        EXPECT_FALSE(db.HasTable(name)) << nested;
+        EXPECT_TRUE(db.HasTable(other)) << nested;
+        EXPECT_EQ(db.Columns(other).size(), 1u);
+        EXPECT_FALSE(db.TableNames().contains(name));
+        if (nested) db.CommitTrans();
+    }
+    EXPECT_EQ(db.TableNames(), (QStringList{"T", "U", "Z1", "Z2"}));
+}
+
+TEST(Database, TextsInDoubleQuotesAreTexts) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE SUBT(KNO CHAR(25),NA CHAR(30))", "CREATE INDEX SUBT ON SUBT(KNO)",
+           "Insert Into SUBT Values('1002','银行存款')",
+           "Insert Into SUBT Values('1002-01','工行')",
+           "Insert Into SUBT Values('1002-02','It''s')", "Insert Into SUBT Values('10021','x')"});
+    EXPECT_EQ(t.Rows("Select \"ab\"+\"cd\", \"it's\", \"say \"\"hi\"\"\", 'a\"b'"),
+              "abcd|it's|say \"hi\"|a\"b");
+    EXPECT_EQ(t.Rows("Select KNO From SUBT Where KNO Like \"1002-*\" Order By KNO"),
+              "1002-01;1002-02");
+    EXPECT_TRUE(t.Rows("EXPLAIN QUERY PLAN Select NA From SUBT Where KNO Like \"1002-*\"")
+                    .contains("SUBT_idx"));
+    EXPECT_EQ(t.Rows("Select KNO From SUBT Where NA=\"It's\""), "1002-02");
+    EXPECT_EQ(t.Rows("Select Count(*) From SUBT Where KNO=\"KNO\""), "0");
+    t.db().Execute("Update SUBT Set NA=\"现金\"+'1' Where KNO=\"1002\"");
+    EXPECT_EQ(t.db().RecordsAffected(), 1);
+    EXPECT_EQ(t.Rows("Select NA From SUBT Where KNO='1002'"), "现金1");
+    EXPECT_EQ(t.Rows("Select \"unclosed"), "!");
+    // The layer's own definitions still name tables and columns in double quotes.
+    t.db().AddColumn("SUBT", {"BZ", ColumnKind::Text, 4}, "'0'");
+    EXPECT_EQ(t.Rows("Select Count(*) From SUBT Where BZ='0'"), "4");
+}
+
 TEST(SqlText, QuotesAndDoublesSurviveTheRoundTrip) {
     test::TempDatabase t;
     Database& db = t.db();
@@ -187,6 +292,20 @@ TEST(SqlText, QuotesAndDoublesSurviveTheRoundTrip) {
         rs.MoveNext();
     }
     EXPECT_EQ(QuoteText("abc"), "abc");
+    // A quoted name names its table and column, in definitions and in the dialect's statements
+    // alike (where double quotes enclose texts), whatever quotes it holds.
+    const QString table = QStringLiteral("a\"b`c"), column = QStringLiteral("d`e");
+    EXPECT_EQ(QuoteName(table), QStringLiteral("`a\"b``c`"));
+    db.Execute(
+        QStringLiteral("CREATE TABLE %1(%2 CHAR(4))").arg(QuoteName(table), QuoteName(column)));
+    EXPECT_TRUE(db.HasTable(table));
+    db.Execute(
+        QStringLiteral("Insert Into %1(%2) Values('x')").arg(QuoteName(table), QuoteName(column)));
+    Recordset names(
+        db,
+        QStringLiteral("Select %2 From %1 Where %2='X'").arg(QuoteName(table), QuoteName(column)));
+    ASSERT_FALSE(names.IsEOF());
+    EXPECT_EQ(names.GetText(0), "x");
     EXPECT_EQ(FormatDouble(0.1), "0.1");
     EXPECT_EQ(FormatDouble(-3), "-3");
 }

@@ -1,7 +1,14 @@
 // The dialect's functions, with the values and refusals the system's engine gives.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/platform/db/TempDatabase.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -36,16 +43,16 @@ TEST(DialectFunctions, GiveTheEngineResults) {
         {"InStr(2,'abc','',0)", "2"},
         {"InStr(0,'abc','a')", "!"},
         {"InStr(1,'abc','a',5)", "!"},
-        {"Val(' 12 34abc')", "1234.0"},
-        {"Val('-1.5e2x')", "-150.0"},
-        {"Val('1e')", "1.0"},
+        {"Val(' 12 34abc')", "1234"},
+        {"Val('-1.5e2x')", "-150"},
+        {"Val('1e')", "1"},
         {"Val('.5')", "0.5"},
-        {"Val('abc')", "0.0"},
-        {"Val('007')", "7.0"},
+        {"Val('abc')", "0"},
+        {"Val('007')", "7"},
         {"Val(12)", "12"},
         {"Str(12)", " 12"},
         {"Str(-3.5)", "-3.5"},
-        {"Str(0.1+0.2)", " 0.3"},
+        {"Str(0.1+0.2)", " .3"},
         {"Str(1e16)", " 1E+16"},
         {"Str(0.00001)", " 1E-05"},
         {"Str('x')", "!"},
@@ -58,9 +65,9 @@ TEST(DialectFunctions, GiveTheEngineResults) {
         {"CLng('x')", "!"},
         {"CDbl('1.25')", "1.25"},
         {"CDbl('')", "!"},
-        {"Int(-1.5)", "-2.0"},
+        {"Int(-1.5)", "-2"},
         {"Int(7)", "7"},
-        {"Int('2.5')", "2.0"},
+        {"Int('2.5')", "2"},
         {"strcomp('a','B',0)", "1"},
         {"strcomp('a','B',1)", "-1"},
         {"strcomp('a','B')", "1"},

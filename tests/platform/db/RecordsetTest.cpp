@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/platform/db/TempDatabase.h"
 #include "platform/db/Recordset.h"
+#include "tests/platform/db/TempDatabase.h"
 
 using namespace platform::db;
 

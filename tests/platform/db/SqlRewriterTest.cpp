@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <ostream>
 
 #include "platform/db/SqlRewriter.h"
 
 using namespace platform::db;
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -36,13 +42,15 @@ TEST(SqlRewriter, TranslatesTheDialect) {
         const char* out;
     } cases[] = {
         // Left( and Right( calls; a Left join keeps its keyword.
-        {"Select Left(sT1,6) From T", "Select text_left(sT1,6) From T"},
-        {"Select RIGHT (a, 2) From T", "Select text_right (a, 2) From T"},
+        {"Select Left(sT1,6) From T", "Select text_left(sT1,6) COLLATE GBKNOCASE From T"},
+        {"Select RIGHT (a, 2) From T", "Select text_right (a, 2) COLLATE GBKNOCASE From T"},
         {"Select a From T Left Join U On T.x=U.x", "Select a From T Left Join U On T.x=U.x"},
         // Text "+" next to a quoted text or a text function; numbers keep adding.
-        {"Update S Set KNO='2001'+Mid(KNO,5)", "Update S Set KNO='2001'||Mid(KNO,5)"},
-        {"Where 'a' Like Trim(CNo)+'*'", "Where 'a' Like Trim(CNo)||'*'"},
-        {"Select Rtrim(P0.KNO)+Mid(x,2)", "Select Rtrim(P0.KNO)||Mid(x,2)"},
+        {"Update S Set KNO='2001'+Mid(KNO,5)",
+         "Update S Set KNO='2001'||Mid(KNO,5) COLLATE GBKNOCASE"},
+        {"Where 'a' Like Trim(CNo)+'*'", "Where 'a' Like Trim(CNo) COLLATE GBKNOCASE||'*'"},
+        {"Select Rtrim(P0.KNO)+Mid(x,2)",
+         "Select Rtrim(P0.KNO) COLLATE GBKNOCASE||Mid(x,2) COLLATE GBKNOCASE"},
         {"Select a+1, Val(b)+2, (a)+b", "Select a+1, Val(b)+2, (a)+b"},
         {"Select 'it''s+'+x", "Select 'it''s+'||x"},
         // NULL comparisons; a Set list assigns.
@@ -67,8 +75,8 @@ TEST(SqlRewriter, TranslatesTheDialect) {
         {"CREATE INDEX P0 ON SUBT(KNO)", "CREATE INDEX P0_idx ON SUBT(KNO)"},
         {"CREATE INDEX P01 ON P0(KNO,T)", "CREATE INDEX P01 ON P0(KNO,T)"},
         {"DROP INDEX PWR ON PWR", "DROP INDEX PWR_idx  "},
-        // Quoted texts and comments are never touched.
-        {"Select 'Left(x)+NULL', \"Left\" -- = NULL", "Select 'Left(x)+NULL', \"Left\" -- = NULL"},
+        // Quoted texts and comments are never touched; a text in double quotes is a text.
+        {"Select 'Left(x)+NULL', \"Left\" -- = NULL", "Select 'Left(x)+NULL', 'Left' -- = NULL"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Rewrite(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -101,7 +109,8 @@ TEST(SqlRewriter, GivesLikeOnATextColumnItsRange) {
         {"Select 1 From P0, NUM Where KNO Like '1*'", {}},
         {"Select 1 From P0 Where KNO Like '*1'", {}},
         {"Select 1 From P0 Where KNO Not Like '1*'", {}},
-        {"Select 1 From P0 Where KNO Like Trim(x)||'*'", {}},
+        {"Select 1 From P0 Where KNO Like Trim(x)||'*'",
+         "Select 1 From P0 Where KNO Like Trim(x) COLLATE GBKNOCASE||'*'"},
         {"Select 1 From P0 Where x || KNO Like '1*'", {}},
         {"Select 1 From P0 Where KNO Like '1*' || 'x'", {}},
     };

@@ -2,10 +2,17 @@
 // system's own statements.
 #include <gtest/gtest.h>
 
-#include "tests/platform/db/TempDatabase.h"
+#include <ostream>
+
 #include "platform/db/DbException.h"
+#include "tests/platform/db/TempDatabase.h"
 
 using namespace platform::db;
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -76,13 +83,13 @@ TEST_F(SystemSql, QueriesReadWhatTheSystemExpects) {
          "4|13|十二月结束日|20071231"},
         {"Select Count(*) From SysCsTab Where CS=4 And Len(RTrim(CsVal))=8", "3"},
         {"Select Count(*) From SysCsTab Where CS=4 And Trim(CsVal)<='20070131'", "1"},
-        {"Select Val(CsNA),RTrim(CsVal) From SysCsTab Where Cs=9002 And CsN=1", "12.0|列表设置"},
+        {"Select Val(CsNA),RTrim(CsVal) From SysCsTab Where Cs=9002 And CsN=1", "12|列表设置"},
         {"Select iif(Count(*)>0,Max(CsN),0) From SysCsTab Where Cs=9005", "0"},
-        {"Select iif(Count(*)>0,sum(f*my),0) From P0 Where KNO='1001' And Mk='4' ", "100.0"},
+        {"Select iif(Count(*)>0,sum(f*my),0) From P0 Where KNO='1001' And Mk='4' ", "100"},
         {"Select iif(Count(*)>0,sum(f*my),0) From P0 Where KNO='9999' And Mk='4' ", "0"},
         {"Select iif(Count(*)>0,Max(val(Mid(Trim(KNO),6))),0) From SUBT Where KNO Like "
          "'1001-*'",
-         "10.0"},
+         "10"},
         {"select trim(na),trim(psd) from opr where opno='101'", "管理员|"},
         {"SELECT RTRIM(OPNO),RTRIM(NA) FROM OPR ORDER BY VAL(OPNO)", "11|张三;101|管理员;102|×××"},
         {"SELECT RTrim(Na),RTrim(Psd) FROM Opr Where RTrim(OPNO)='102'", "×××|"},
@@ -99,7 +106,7 @@ TEST_F(SystemSql, QueriesReadWhatTheSystemExpects) {
         {"Select Count(*) From P0 Where Cer<>'' And Cer<>NULL", "2"},
         {"Select Count(*),0.5*Sum((1+F)*MY*ABS(iif(CER='',0,1))),Sum(F*MY) From P0 Where KNO "
          "Like '1001*'",
-         "4|7.0|110.0"},
+         "4|7|110"},
         {"Select KNO,NA From SUBT Where KNO Like '1001-*' Order By KNO",
          "1001-01|人民币;1001-02|美元;1001-10-02|其他"},
         {"Select Count(*) From SUBT Where KNO Like '1001' Or KNO Like '1001-*'", "4"},
@@ -111,12 +118,12 @@ TEST_F(SystemSql, QueriesReadWhatTheSystemExpects) {
         {"Select Count(*) From SUBT Where strcomp(LEFT(KNO,4),'1001',0)=0", "4"},
         {"Select 1+iif(Count(*)>0,max(val(sSubNo)),0) \t\t\t\tFrom bbInfo7 Where nNo=1 And "
          "sSubNo<>'' And sSubNo not Like '*\\*'",
-         "3.0"},
+         "3"},
         {"Select Count(*) From bbinfo7 Where nNo=1 And sSubNo Like '2\\*'", "1"},
         {"Select Max(Len(RTrim(KNO))) From SUBT Order By KNO", "10"},
         {"Select Max(val(Rtrim(Mid(KNO,1,InStr(1,KNO,'-',0)-1)))) From SUBT Where KNO Like "
          "'*-*'",
-         "1001.0"},
+         "1001"},
         // What the engine refuses reaches the caller.
         {"Select Count(*) From NoSuchTable", "!"},
         {"Select NoSuchColumn From SUBT", "!"},

@@ -4,18 +4,23 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
-#include "tests/shell/backup/BackupFixture.h"
-#include "tests/support/DialogDriving.h"
 #include "core/data/ParamRow.h"
+#include "platform/io/BackupMedium.h"
+#include "platform/io/Paths.h"
 #include "shell/backup/BackupRestoreDlg.h"
 #include "shell/backup/CommonFileBox.h"
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
+#include "tests/shell/backup/BackupFixture.h"
+#include "tests/support/DialogDriving.h"
 
 namespace {
 
@@ -86,10 +91,14 @@ TEST_F(BackupRestoreDlgTest, BackupUnloadsThenCopiesADatedArchiveIntoTheRemember
     EXPECT_EQ(Text(&dialog, IDOK), QStringLiteral("&S.拷贝"));
     EXPECT_TRUE(Text(&dialog, CBackupRestoreDlg::kTipText)
                     .startsWith(QStringLiteral("    已成功地卸出数据！")));
+    EXPECT_TRUE(Text(&dialog, CBackupRestoreDlg::kTipText)
+                    .contains(QStringLiteral("系统为您默认“%1/”，").arg(folder)));
     EXPECT_TRUE(Control(&dialog, CBackupRestoreDlg::kBrowseButton)->isEnabled());
+    EXPECT_EQ(Text(&dialog, IDCANCEL), QStringLiteral("&X.取消"));
 
     ClickButton(&dialog, IDOK);
     EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kCopied);
+    EXPECT_EQ(Text(&dialog, IDCANCEL), QStringLiteral("&X.关闭"));
     EXPECT_EQ(FileBytes(target), FileBytes(YearPath(2007) + QStringLiteral(".bak")));
     EXPECT_TRUE(
         Text(&dialog, CBackupRestoreDlg::kTipText).startsWith(QStringLiteral("    备份成功")));
@@ -105,6 +114,37 @@ TEST_F(BackupRestoreDlgTest, BackupUnloadsThenCopiesADatedArchiveIntoTheRemember
     EXPECT_EQ(LogRows(), (std::vector<Row>{{22, QStringLiteral("成功地进行了数据备份。")},
                                            {22, QStringLiteral("成功地进行了数据备份。")}}));
     EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(BackupRestoreDlgTest, WithoutARememberedFolderTheCopyGoesToTheDefaultMedium) {
+    // No removable volume is mounted for the test's user: the folder "备份" under the data root.
+    const QString medium = platform::io::DataRoot() + QStringLiteral("/备份/");
+    QDir(medium).removeRecursively();
+    EXPECT_EQ(CBackupRestoreDlg::DefaultFolder(), medium);
+    EXPECT_TRUE(QFileInfo(medium).isDir());  // made on first use
+
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::kBackup);
+    ShowActive(&dialog);
+    auto* target = qobject_cast<QLineEdit*>(Control(&dialog, CBackupRestoreDlg::kTargetPath));
+    EXPECT_TRUE(target->isReadOnly());
+    EXPECT_EQ(target->palette().color(QPalette::Base), target->palette().color(QPalette::Window));
+    ClickButton(&dialog, IDOK);
+    const QString tip = Text(&dialog, CBackupRestoreDlg::kTipText);
+    EXPECT_TRUE(tip.contains(QStringLiteral("系统为您默认“%1”，").arg(medium)))
+        << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("软盘")));
+    ClickButton(&dialog, IDOK);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kCopied);
+    EXPECT_EQ(FileBytes(medium + QStringLiteral("U20070510_2007_kvd.bak")),
+              FileBytes(YearPath(2007) + QStringLiteral(".bak")));
+}
+
+TEST(BackupMedium, AFolderThatIsNoMountPointIsNoVolume) {
+    QTemporaryDir base;
+    QDir(base.path()).mkpath(QStringLiteral("U盘"));  // an empty mount point left behind
+    EXPECT_EQ(platform::io::BackupMediumFolder({base.path(), base.path() + "/无此目录"}),
+              platform::io::DataRoot() + QStringLiteral("/备份/"));
 }
 
 TEST_F(BackupRestoreDlgTest, CopyingIntoAMissingFolderKeepsTheStep) {
@@ -174,7 +214,7 @@ TEST_F(BackupRestoreDlgTest, RestoreListsTheUsableArchivesAndRestoresTheSelected
     for (const QString& line :
          {QStringLiteral("    原始数据文件名：") + YearPath(2007),
           QStringLiteral("    数据文件的主体：U"), QStringLiteral("    原备份人：管理员(101)"),
-          QStringLiteral("    备份时间：2007年5月10\t日9时5分")})
+          QStringLiteral("    备份时间：2007年5月10日9时5分")})
         EXPECT_TRUE(tip.contains(line)) << line.toStdString();
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 

@@ -3,14 +3,16 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/shell/login/LoginFixture.h"
 #include "platform/app/Message.h"
 #include "shell/login/LoginDlg.h"
 #include "shell/login/YearFileList.h"
+#include "tests/shell/login/LoginFixture.h"
+#include "tests/support/DialogDriving.h"
 
 using namespace platform::app;
 
@@ -156,6 +158,63 @@ TEST_F(LoginDlgTest, APasswordMustMatchUnlessTheSameOperatorLogsInAgain) {
     EXPECT_EQ(dialog->GetSession().GetOpenMode(), 1);
     EXPECT_EQ(dialog->GetSession().GetRootFolder(), Root());
     EXPECT_EQ(dialog->GetSession().GetDatabase(), nullptr);
+}
+
+TEST_F(LoginDlgTest, EnterFromThePasswordReachesOpenAndTheNextEnterLogsIn) {
+    const QString path =
+        MakeFile(QStringLiteral("1甲公司/2007.kvd"), 2007, QStringLiteral("1甲公司"));
+    SetPassword(path, QStringLiteral("101"), QStringLiteral("abc1"));
+    Open(QStringLiteral("101"), path);
+    TypeInto(dialog.get(), CLoginDlg::kPasswordEdit, QStringLiteral("abc1"));
+    PressEnter(dialog.get());
+    EXPECT_EQ(dialog->focusWidget(), Control(dialog.get(), IDOK));
+    EXPECT_TRUE(dialog->isVisible());
+    PressEnter(dialog.get());
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_EQ(dialog->GetSession().GetFilePath(), path);
+}
+
+TEST_F(LoginDlgTest, ALongUnitNameShowsWholeOrInItsTooltipAndTheRootLooksReadOnly) {
+    const QString unit = QStringLiteral("测试科技有限公司北京分公司第一分部");
+    MakeFile(QStringLiteral("长名/2007.kvd"), 2007, unit);
+    Open();
+    ASSERT_EQ(FileColumn(0), QStringList{unit});
+    QTreeView* view = Files()->ReportView();
+    const QModelIndex cell = view->model()->index(0, 0);
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), unit);
+    EXPECT_EQ(view->model()->index(0, 2).data(Qt::ToolTipRole).toString(),
+              Root() + "长名/2007.kvd");
+    EXPECT_GE(view->columnWidth(0), 130);
+
+    auto* root = qobject_cast<QLineEdit*>(Control(dialog.get(), CLoginDlg::kRootFolderEdit));
+    EXPECT_TRUE(root->isReadOnly());
+    EXPECT_EQ(root->palette().color(QPalette::Base), root->palette().color(QPalette::Window));
+}
+
+TEST_F(LoginDlgTest, AFirstAccountSetIsMadeFromAPlainNameUnderTheRootShown) {
+    QDir().mkpath(Root());
+    Open();
+    QString startFolder;
+    messages.Answer(IDYES).Answer(IDOK);
+    WithModalDialog([&] { ClickButton(dialog.get(), CLoginDlg::kNewButton); },
+                    [&](QWidget* newYear) {
+                        auto* folder = qobject_cast<QLineEdit*>(Control(newYear, 1155));
+                        startFolder = folder->text();
+                        folder->setText(QStringLiteral("测试公司"));
+                        TypeInto(newYear, 1105, QStringLiteral("2026"));
+                        ClickButton(newYear, IDOK);
+                        ClickButton(newYear, IDCANCEL);
+                    });
+    EXPECT_EQ(startFolder, Root());
+    const QString folder = Root() + QStringLiteral("测试公司/");
+    ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.Texts()[0],
+              QStringLiteral("真的要在：\n%1\n位置下建立2026年的数据文件吗？").arg(folder));
+    EXPECT_EQ(FileColumn(2), QStringList{folder + QStringLiteral("2026.kvd")});
+    EXPECT_EQ(Current(CLoginDlg::kYearBox), QStringLiteral("2026"));
+    EXPECT_EQ(Current(CLoginDlg::kOperatorBox), QStringLiteral("101 管理员"));
 }
 
 TEST_F(LoginDlgTest, WithoutAFileOrAnOperatorTheDialogSaysWhatIsMissing) {

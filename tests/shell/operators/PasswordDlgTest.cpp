@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "shell/operators/PasswordDlg.h"
 #include "tests/shell/support/AdminFixture.h"
 #include "tests/support/DialogDriving.h"
-#include "shell/operators/PasswordDlg.h"
 
 namespace {
 
@@ -64,6 +64,30 @@ TEST_F(PasswordDlgTest, WithoutPasswordAnEmptyOldOnePassesAndANewOneIsSet) {
     EXPECT_EQ(messages.Shown()[0].caption, QStringLiteral("Qelmar软件"));
     EXPECT_EQ(messages.Shown()[0].icon, MB_ICONINFORMATION);
     EXPECT_EQ(LogRows(), (std::vector<std::pair<int, QString>>{{3, "操作员(101)设置口令"}}));
+}
+
+TEST_F(PasswordDlgTest, ByKeyboardEnterFromAPasswordReachesConfirmAndTheNextEnterConfirms) {
+    SetPassword(QStringLiteral("abc"));
+    ShowActive(dialog.get());
+    TypeInto(dialog.get(), 1005, QStringLiteral("abc"));
+    PressEnter(dialog.get());
+    EXPECT_EQ(dialog->focusWidget(), Control(dialog.get(), 1));
+    EXPECT_EQ(dialog->GetPhase(), 0);
+    PressEnter(dialog.get());
+    EXPECT_TRUE(messages.Shown().empty());
+    ASSERT_EQ(dialog->GetPhase(), 1);
+
+    // The new password, Enter to its confirmation, Enter to "&S.确认", Enter to save.
+    TypeInto(dialog.get(), 1005, QStringLiteral("xyz9"));
+    PressEnter(dialog.get());
+    EXPECT_EQ(dialog->focusWidget(), Control(dialog.get(), 1006));
+    TypeInto(dialog.get(), 1006, QStringLiteral("xyz9"));
+    PressEnter(dialog.get());
+    EXPECT_EQ(dialog->focusWidget(), Control(dialog.get(), 1));
+    EXPECT_TRUE(dialog->isVisible());
+    PressEnter(dialog.get());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(StoredPassword(), QStringLiteral("xyz9"));
 }
 
 TEST_F(PasswordDlgTest, WrongOldPasswordAndMismatchKeepTheDialogOpenThenEmptyTwiceClearsIt) {

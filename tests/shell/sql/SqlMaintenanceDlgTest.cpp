@@ -4,18 +4,20 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include "tests/shell/support/AdminFixture.h"
-#include "tests/support/DialogDriving.h"
 #include "platform/app/Message.h"
 #include "platform/io/Gbk.h"
 #include "shell/sql/SqlMaintenanceDlg.h"
 #include "shell/sql/SqlRowsModel.h"
+#include "tests/shell/support/AdminFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "ui/dialogs/EngineErrorText.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ using platform::app::IDNO;
 using platform::app::IDYES;
 using platform::app::MB_ICONQUESTION;
 using platform::app::MB_ICONSTOP;
+using platform::db::DbError;
 
 class SqlMaintenanceDlgTest : public AdminFixture {
 protected:
@@ -97,6 +100,122 @@ TEST_F(SqlMaintenanceDlgTest, AStatementTheEngineRefusesShowsItsErrorAndChangesN
     }
 }
 
+TEST_F(SqlMaintenanceDlgTest, EngineErrorsAreSaidInChineseBeforeTheEnginesText) {
+    const struct {
+        QString sql;
+        DbError kind;
+        const char* engine;  // part of the engine's own text
+    } cases[] = {
+        {QStringLiteral("Update Nowhere Set NA='x'"), DbError::NoSuchTable, "no such table"},
+        {QStringLiteral("Update OPR Set Nocolumn='x'"), DbError::NoSuchColumn, "no such column"},
+        {QStringLiteral("Update OPR Set NA='名字太长了的操作员'"), DbError::RefusedValue,
+         "CHECK constraint failed"},
+        {QStringLiteral("Updat OPR Set NA='x'"), DbError::Syntax, "syntax error"},
+        {QStringLiteral("Select * From Nowhere"), DbError::NoSuchTable, "no such table"},
+    };
+    for (const auto& c : cases) {
+        messages.Clear();
+        Run(c.sql);
+        ASSERT_EQ(messages.Shown().size(), 1u) << c.sql.toStdString();
+        const QString text = messages.Shown()[0].text;
+        EXPECT_TRUE(text.startsWith(ui::EngineErrorSentence(c.kind) + u'\n')) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.engine))) << text.toStdString();
+    }
+}
+
+TEST_F(SqlMaintenanceDlgTest, TheNumberOfChangedRowsIsShownBeforeTheQuestion) {
+    auto* changed = qobject_cast<QLabel*>(Control(dialog.get(), CSqlMaintenanceDlg::kChangedRows));
+    ASSERT_NE(changed, nullptr);
+    messages.Answer(IDNO);
+    Run(QStringLiteral("Update OPR Set NA=NA"));
+    ASSERT_EQ(messages.Texts(), QStringList{QStringLiteral("SQL语句处理完毕！提交吗？")});
+    EXPECT_EQ(changed->text(), QStringLiteral("2 行数据被更改。"));
+    messages.Answer(IDNO);
+    Run(QStringLiteral("Create Table Extra(A Long)"));
+    EXPECT_EQ(changed->text(), QStringLiteral("0 行数据被更改。"));
+    EXPECT_FALSE(Db().HasTable(QStringLiteral("Extra")));
+    Run(QStringLiteral("Update Nowhere Set A=1"));
+    EXPECT_TRUE(changed->text().isEmpty());
+}
+
+// Each statement reaches beyond the open file or weakens it: refused with the confinement's
+// message, the file, the other files and the connection as they were.
+TEST_F(SqlMaintenanceDlgTest, EscapesFromTheOpenFileAreRefused) {
+    MakeYearFile(app, YearPath(2006), 2006);
+    const QString other = YearPath(2006);
+    const QString params = app.GetParamDatabase()->Name();
+    const QString escapes[] = {
+        "ATTACH '" + other + "' AS o",
+        "ATTACH '" + params + "' AS p",
+        "ATTACH '" + app.Folder() + "/new.kvd' AS n",
+        "DETACH o",
+        "VACUUM",
+        "VACUUM INTO '" + app.Folder() + "/copy.kvd'",
+        QStringLiteral("PRAGMA journal_mode=OFF"),
+        QStringLiteral("PRAGMA writable_schema=1"),
+        QStringLiteral("PRAGMA synchronous=OFF"),
+        QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"),
+        QStringLiteral("PRAGMA foreign_keys=ON"),
+        QStringLiteral("select load_extension('libx.so')"),
+        QStringLiteral("COMMIT"),
+        QStringLiteral("ROLLBACK"),
+        QStringLiteral("SAVEPOINT x"),
+    };
+    const auto state = [&] {
+        return Text(QStringLiteral("Select Count(*) From SysCsTab")) + u',' +
+               QString::number(Count(QStringLiteral("Select Count(*) From OPR"))) + u',' +
+               app.GetParamDatabase()->TableNames().join(u' ') + u',' +
+               QString::number(QuerySingleLong(*app.GetParamDatabase(),
+                                               QStringLiteral("Select Count(*) From SysCsTab")));
+    };
+    const QString before = state();
+    const qint32 otherRows = [&] {
+        auto file = platform::db::Database::Open(other);
+        return QuerySingleLong(*file, QStringLiteral("Select Count(*) From SysCsTab"));
+    }();
+    ASSERT_GT(otherRows, 0);
+    for (const QString& sql : escapes) {
+        messages.Clear();
+        Run(sql);
+        ASSERT_EQ(messages.Shown().size(), 1u) << sql.toStdString();
+        EXPECT_TRUE(
+            messages.Shown()[0].text.startsWith(ui::EngineErrorSentence(DbError::NotAllowed)))
+            << messages.Shown()[0].text.toStdString();
+        EXPECT_EQ(messages.Shown()[0].icon, MB_ICONSTOP);
+        EXPECT_EQ(Db().TransDepth(), 0);
+        EXPECT_EQ(state(), before) << sql.toStdString();
+        EXPECT_EQ(Text(QStringLiteral("Select 1 From OPR Where OPNO='101'")), QStringLiteral("1"));
+    }
+    EXPECT_FALSE(QFile::exists(app.Folder() + "/new.kvd"));
+    EXPECT_FALSE(QFile::exists(app.Folder() + "/copy.kvd"));
+    auto file = platform::db::Database::Open(other);
+    EXPECT_EQ(QuerySingleLong(*file, QStringLiteral("Select Count(*) From SysCsTab")), otherRows);
+
+    // The session keeps its journal: a large change answered No leaves every row as it was.
+    EXPECT_EQ(Text(QStringLiteral("Select Count(*) From OPR")), QStringLiteral("2"));
+    messages.Clear();
+    messages.Answer(IDNO);
+    Run(QStringLiteral("Update SysCsTab Set CsVal='改'"));
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From SysCsTab Where CsVal='改'")), 0);
+    // What only reads the file still runs: its rows show.
+    messages.Clear();
+    Run(QStringLiteral("Select name From pragma_table_info('OPR')"));
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_GE(dialog->GetRows().rowCount(), 3);
+}
+
+TEST_F(SqlMaintenanceDlgTest, AFileReplacedUnderTheProgramIsSaidSo) {
+    MakeYearFile(app, YearPath(2006), 2006);
+    ASSERT_EQ(std::rename(QFile::encodeName(YearPath(2006)).constData(),
+                          QFile::encodeName(YearPath(2007)).constData()),
+              0);
+    Run(QStringLiteral("Update OPR Set NA='改名' Where OPNO='102'"));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_TRUE(messages.Shown()[0].text.startsWith(ui::EngineErrorSentence(DbError::Replaced)))
+        << messages.Shown()[0].text.toStdString();
+    EXPECT_EQ(Db().TransDepth(), 0);
+}
+
 TEST_F(SqlMaintenanceDlgTest, ASelectShowsItsRowsWithoutAsking) {
     Run(QStringLiteral("  select OPNO, RTrim(NA) From OPR Order By OPNO"));
     EXPECT_TRUE(messages.Shown().empty());
@@ -147,8 +266,11 @@ TEST_F(SqlMaintenanceDlgTest, SavingAnEmptyStatementOpensNoFileDialog) {
     guard.start();
     Edit()->clear();
     ClickButton(dialog.get(), CSqlMaintenanceDlg::kSaveButton);
-    QTest::qWait(120);
+    // A file dialog run modally would have been closed by the guard inside the click; one opened
+    // without waiting would now be the active modal window.
     EXPECT_FALSE(dialogShown);
+    const QWidget* modal = QApplication::activeModalWidget();
+    EXPECT_TRUE(modal == nullptr || modal == dialog.get());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "core/data/SingleQueries.h"
@@ -17,6 +18,7 @@
 #include "shell/stdinterface/GbkTextFile.h"
 #include "shell/stdinterface/StdInterfaceText.h"
 #include "tests/shell/support/ShellTestApp.h"
+#include "tests/support/DialogDriving.h"
 
 using platform::app::IDNO;
 using platform::app::IDYES;
@@ -200,6 +202,31 @@ TEST_F(StdInterfaceTest, ExportWritesTheAccountSetTheCalendarAndTheModulesSectio
     QFile raw(exchange.filePath(QStringLiteral("Format.int")));
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(raw.readAll().startsWith(platform::io::ToGbk(QStringLiteral("[帐套]\r\n"))));
+}
+
+TEST_F(StdInterfaceTest, TheExportCommandAsksForAFolderByTitleAndEndsQuietly) {
+    QString title;
+    WithModalDialog([&] { app.OnExportStdInterface(); },
+                    [&](QWidget* browser) {
+                        title = browser->windowTitle();
+                        qobject_cast<QLineEdit*>(Control(browser, 1013))->setText(Exchange());
+                        ClickButton(browser, platform::app::IDOK);
+                    });
+    EXPECT_EQ(title, QStringLiteral("导出标准接口数据"));
+    EXPECT_TRUE(QFileInfo::exists(exchange.filePath(QStringLiteral("Format.int"))));
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(StdInterfaceTest, AnIndexThatCannotBeWrittenIsSaid) {
+    ASSERT_TRUE(QDir(Exchange()).mkpath(QStringLiteral("Format.int")));
+    WithModalDialog([&] { app.OnExportStdInterface(); },
+                    [&](QWidget* browser) {
+                        qobject_cast<QLineEdit*>(Control(browser, 1013))->setText(Exchange());
+                        ClickButton(browser, platform::app::IDOK);
+                    });
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_TRUE(messages.Shown()[0].text.startsWith(QStringLiteral("不能写入格式文件：")));
+    EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONSTOP);
 }
 
 TEST_F(StdInterfaceTest, ImportRebuildsTheFileBesideAndReplacesItWhenComplete) {

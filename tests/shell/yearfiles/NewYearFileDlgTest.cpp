@@ -226,8 +226,64 @@ TEST_F(NewYearFileDlgTest, BadFolderTextsAreRefusedAndMissingLevelsCreated) {
 
     ShowActive(&dialog);
     Edit(1155)->setText(QStringLiteral("相对/路径"));
-    Create(QStringLiteral("2008"));
+    TypeInto(&dialog, 1105, QStringLiteral("2008"));
+    ClickButton(&dialog, 1);  // refused before any question
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("账套文件夹名无效！"));
+    EXPECT_EQ(dialog.GetFolder(), QString());
+}
+
+TEST_F(NewYearFileDlgTest, APlainNameGoesUnderTheRootTheFieldStartsAt) {
+    // As the login dialog opens it on a first start: no year data file is open.
+    app.GetSession().CloseDatabase();
+    const QString root = app.Folder() + QStringLiteral("/数据根/");
+    QDir().mkpath(root);
+    CNewYearFileDlg first(nullptr, root);
+    ShowActive(&first);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(Control(&first, 1155))->text(), root);
+
+    qobject_cast<QLineEdit*>(Control(&first, 1155))->setText(QStringLiteral("测试公司"));
+    TypeInto(&first, 1105, QStringLiteral("2026"));
+    messages.Answer(IDYES);
+    ClickButton(&first, 1);
+    ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.Texts()[0],
+              QStringLiteral("真的要在：\n%1测试公司/\n位置下建立2026年的数据文件吗？").arg(root));
+    EXPECT_EQ(first.GetFolder(), root + QStringLiteral("测试公司/"));
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("测试公司/2026.kvd")));
+}
+
+TEST_F(NewYearFileDlgTest, AnInvalidFolderIsRefusedBeforeTheQuestion) {
+    const QString root = app.Folder() + u'/';
+    const struct {
+        QString typed;
+        QString resolved;
+    } cases[] = {
+        {QStringLiteral("甲"), root + QStringLiteral("甲/")},
+        {QStringLiteral("\\") + app.Folder().mid(1) + QStringLiteral("\\乙"),
+         root + QStringLiteral("乙/")},
+        {QStringLiteral("a*b"), QString()},
+        {QStringLiteral("a:b"), QString()},
+        {QStringLiteral("相对/路径"), QString()},
+        {QStringLiteral(".."), QString()},
+        {root + QStringLiteral("a//b"), QString()},
+        {QStringLiteral("   "), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CNewYearFileDlg::ResolveFolder(c.typed, root), c.resolved)
+            << c.typed.toStdString();
+    // Below a file nothing can be made.
+    QFile file(root + QStringLiteral("文件"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(CNewYearFileDlg::ResolveFolder(QStringLiteral("文件"), root), QString());
+    EXPECT_EQ(CNewYearFileDlg::ResolveFolder(root + QStringLiteral("文件/下"), root), QString());
+
+    ShowActive(&dialog);
+    Edit(1155)->setText(QStringLiteral("a*b"));
+    TypeInto(&dialog, 1105, QStringLiteral("2008"));
+    ClickButton(&dialog, 1);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("账套文件夹名无效！")});
+    EXPECT_EQ(dialog.focusWidget(), Control(&dialog, 1155));
     EXPECT_EQ(dialog.GetFolder(), QString());
 }
 

@@ -12,12 +12,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/ui/images/BmpBuilder.h"
-#include "tests/support/DialogDriving.h"
-#include "tests/ui/dialogs/SampleDialog.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/io/Paths.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/ui/dialogs/SampleDialog.h"
+#include "tests/ui/images/BmpBuilder.h"
 #include "ui/dialogs/CQvDlg.h"
 #include "ui/images/SkinFiles.h"
 
@@ -38,6 +38,24 @@ QString PutPicture(const QString& fileName, const QByteArray& bytes) {
     const QString path = QDir(UserPictureFolder()).filePath(fileName);
     EXPECT_TRUE(WriteFile(path, bytes));
     return path;
+}
+
+TEST(CQvDlg, HasTheFrameOfADialog) {
+    SampleQvDlg orphan(7001);  // dialogs of the menu commands run without a parent window
+    QWidget frame;
+    SampleQvDlg child(7001, &frame);
+    for (SampleQvDlg* dialog : {&orphan, &child}) {
+        ShowActive(dialog);
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(dialog->isSizeGripEnabled());
+        dialog->reject();
+    }
 }
 
 TEST(CQvDlg, EnterMovesTheFocusUntilTheOkButtonHasIt) {

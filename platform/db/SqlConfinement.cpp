@@ -1,0 +1,87 @@
+#include "platform/db/SqlConfinement.h"
+
+#include <sqlite3.h>
+
+#include "platform/db/Database.h"
+#include "platform/db/SqlTokens.h"
+
+namespace platform::db {
+namespace {
+
+bool IsOneOf(const char* name, const char* const* list) {
+    for (; *list; ++list)
+        if (sqlite3_stricmp(name, *list) == 0) return true;
+    return false;
+}
+
+// PRAGMAs that only look at the file: their argument names a table or an index, or limits a check.
+const char* const kInspecting[] = {
+    "table_info",       "table_xinfo",       "index_list",      "index_info",  "index_xinfo",
+    "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check", nullptr};
+// Settings that may be read (without a value) but not set.
+const char* const kReadable[] = {
+    "journal_mode",   "synchronous",     "foreign_keys", "locking_mode",   "page_size",
+    "page_count",     "freelist_count",  "encoding",     "schema_version", "user_version",
+    "application_id", "auto_vacuum",     "cache_size",   "database_list",  "collation_list",
+    "function_list",  "compile_options", "data_version", "max_page_count", nullptr};
+// Functions that reach beyond the file.
+const char* const kRefusedFunctions[] = {"load_extension", "fts3_tokenizer", nullptr};
+
+QString Text(const char* s) {
+    return QString::fromUtf8(s ? s : "");
+}
+
+}  // namespace
+
+SqlConfinement::SqlConfinement(Database& database) : database_(database) {
+    // Setting an authorizer also makes SQLite prepare every statement again before it next
+    // runs, so that none prepared earlier escapes the check.
+    sqlite3_set_authorizer(database_.Handle(), &SqlConfinement::Authorize, this);
+}
+
+SqlConfinement::~SqlConfinement() {
+    if (database_.IsOpen()) sqlite3_set_authorizer(database_.Handle(), nullptr, nullptr);
+}
+
+void SqlConfinement::Check(const QString& sql) {
+    const SqlTokens tokens(sql);
+    if (!tokens.IsWord(0, "vacuum")) return;
+    refused_ = QStringLiteral("VACUUM");
+    throw DbException(QString::fromUtf8(sqlite3_errstr(SQLITE_AUTH)), sql, SQLITE_AUTH);
+}
+
+int SqlConfinement::Authorize(void* self, int action, const char* a, const char* b, const char*,
+                              const char*) {
+    auto* confinement = static_cast<SqlConfinement*>(self);
+    QString refused;
+    switch (action) {
+        case SQLITE_ATTACH:
+            // VACUUM attaches its copy under an empty name.
+            refused = a && *a ? QStringLiteral("ATTACH ") + Text(a) : QStringLiteral("VACUUM");
+            break;
+        case SQLITE_DETACH:
+            refused = QStringLiteral("DETACH ") + Text(a);
+            break;
+        case SQLITE_PRAGMA:
+            if (a && (IsOneOf(a, kInspecting) || (!b && IsOneOf(a, kReadable)))) break;
+            refused = QStringLiteral("PRAGMA ") + Text(a);
+            if (b) refused += u'=' + Text(b);
+            break;
+        case SQLITE_FUNCTION:
+            if (b && IsOneOf(b, kRefusedFunctions)) refused = Text(b);
+            break;
+        case SQLITE_TRANSACTION:
+            refused = Text(a);
+            break;
+        case SQLITE_SAVEPOINT:
+            refused = QStringLiteral("SAVEPOINT ") + Text(a) + u' ' + Text(b);
+            break;
+        default:
+            break;
+    }
+    if (refused.isEmpty()) return SQLITE_OK;
+    confinement->refused_ = refused;
+    return SQLITE_DENY;
+}
+
+}  // namespace platform::db
