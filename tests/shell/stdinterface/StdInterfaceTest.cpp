@@ -13,6 +13,7 @@
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/SqlText.h"
+#include "platform/io/FileUseLock.h"
 #include "platform/io/Gbk.h"
 #include "shell/login/AccountSetSearch.h"
 #include "shell/stdinterface/GbkTextFile.h"
@@ -371,6 +372,26 @@ TEST_F(StdInterfaceTest, AnIndexInUtf8IsNamedAsSuch) {
     ExpectRefusedWith(QStringLiteral("格式文件“%1”是UTF-8编码的文本，不是GBK编码的文本！\n"
                                      "请将它存为GBK编码后再导入。")
                           .arg(path));
+}
+
+TEST_F(StdInterfaceTest, AFileAnotherProgramHasOpenIsNotReplaced) {
+    app.ExportStdInterface(Exchange());
+    const QByteArray before = [&] {
+        QFile file(YearPath(2007));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // The other program's lock, as it holds it while it has the file open.
+    platform::io::FileUseLock other;
+    ASSERT_EQ(other.Lock(YearPath(2007), platform::io::FileUseLock::Shared),
+              platform::io::FileUseLock::Locked);
+    messages.Answer(IDYES);
+    EXPECT_FALSE(app.ImportStdInterface(Exchange()));
+    EXPECT_EQ(messages.Texts().last(), CDataFileSession::FileInUseText());
+    EXPECT_EQ(Text(QStringLiteral("Select RTrim(NA) From Kemu")), QStringLiteral("旧科目"));
+    QFile file(YearPath(2007));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_TRUE(app.relogins.empty());
 }
 
 TEST_F(StdInterfaceTest, AKilledImportsFolderIsRemovedAndNeverAnAccountSet) {
