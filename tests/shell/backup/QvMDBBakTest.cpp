@@ -1,6 +1,7 @@
 // The application's backup archive: its header from the login context, saving under a temporary
 // name, restoring with the file errors reported, and a kept archive read back.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 
 #include <QBuffer>
@@ -134,10 +135,12 @@ TEST_F(QvMDBBakTest, AnArchiveNotOfOneYearFileIsRefusedAndTheFileKept) {
 }
 
 TEST_F(QvMDBBakTest, AFullDiskHasItsOwnMessage) {
-    // A small file system of its own; mounting needs the right to, without it there is no full
-    // disk to try.
+    // A small file system of its own, mounted in a mount namespace of this test process alone so
+    // that nothing outside ever sees it; without the right to, there is no full disk to try.
     const QString medium = Folder(QStringLiteral("medium"));
-    if (::mount("tmpfs", QFile::encodeName(medium).constData(), "tmpfs", 0, "size=16k") != 0)
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", QFile::encodeName(medium).constData(), "tmpfs", 0, "size=16k") != 0)
         GTEST_SKIP() << "cannot mount a small file system here";
     struct Unmount {
         QByteArray path;
