@@ -1,6 +1,7 @@
 #pragma once
 // CBbDataType: the report module's data type, module 3, registered last. Registering it installs
-// the variable services (sets of formula variables and their dialog 820) for the shell.
+// the variable services (sets of formula variables and their dialog 820) for the shell and the
+// application calculator (CCaculateChild) as the calculator of the data-relation check.
 
 #include "shell/app/QvDataType.h"
 
@@ -14,6 +15,9 @@ public:
     void Initialize() override;
     // The report module's 25 default variables.
     void GetDefaultVariables(CVariableSet& set) override;
+    // The report formula functions (report/functions) for an application calculator.
+    int CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
+                     QString& result, int& type) override;
 
 private:
     bool m_servicesInstalled = false;
