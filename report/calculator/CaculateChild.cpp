@@ -218,39 +218,42 @@ bool CCaculateChild::SelectReport(const QString& reference) {
         SetError(kErrNoDefaultReport);
         return false;
     }
-    // Compared completed, a relative reference finds the report it loaded before.
-    const QString name = CompleteReference(reference);
-    if (m_currentReport.m_bOpen && name == m_currentReport.m_strName) {
-        if (m_defaultReport.m_bOpen && name == m_defaultReport.m_strName)
+    // A report held already is taken by its name as written or, for a relative reference, as
+    // completed, so that a relative reference is not loaded again on every call.
+    const auto take = [this](const QString& name) {
+        if (m_currentReport.m_bOpen && name == m_currentReport.m_strName) {
+            if (m_defaultReport.m_bOpen && name == m_defaultReport.m_strName)
+                m_currentReport = m_defaultReport;
+            return true;
+        }
+        if (m_defaultReport.m_bOpen && name == m_defaultReport.m_strName) {
             m_currentReport = m_defaultReport;
-    } else if (m_defaultReport.m_bOpen && name == m_defaultReport.m_strName) {
-        m_currentReport = m_defaultReport;
-    } else {
-        const CReportRef* cached = nullptr;
+            return true;
+        }
         for (const CReportRef& report : m_cachedReports)
             if (report.m_bOpen && report.m_strName == name) {
-                cached = &report;
-                break;
+                m_currentReport = report;
+                return true;
             }
-        if (cached) {
-            m_currentReport = *cached;
-        } else {
-            CReportRef loaded;
-            if (!loaded.Open(name)) {
-                SetError(kErrNoReport);
-                return false;
-            }
-            if (m_currentReport.m_bOpen) {
-                CReportRef* free = &m_cachedReports[0];
-                for (CReportRef& report : m_cachedReports)
-                    if (!report.m_bOpen) {
-                        free = &report;
-                        break;
-                    }
-                *free = m_currentReport;
-            }
-            m_currentReport = std::move(loaded);
+        return false;
+    };
+    const QString completed = CompleteReference(reference);
+    if (!take(reference) && (completed == reference || !take(completed))) {
+        CReportRef loaded;
+        if (!loaded.Open(completed)) {
+            SetError(kErrNoReport);
+            return false;
         }
+        if (m_currentReport.m_bOpen) {
+            CReportRef* free = &m_cachedReports[0];
+            for (CReportRef& report : m_cachedReports)
+                if (!report.m_bOpen) {
+                    free = &report;
+                    break;
+                }
+            *free = m_currentReport;
+        }
+        m_currentReport = std::move(loaded);
     }
     m_currentReport.m_nColumn = 0;
     m_currentReport.m_nRow = 0;
