@@ -5,8 +5,8 @@
 #include <typeinfo>
 
 #include "core/catalog/CatalogSql.h"
-#include "core/system/MessageSink.h"
 #include "core/data/QvDbset.h"
+#include "core/system/MessageSink.h"
 #include "platform/db/SqlText.h"
 
 CQvData::~CQvData() = default;

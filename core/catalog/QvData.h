@@ -21,9 +21,9 @@
 #include <QString>
 #include <memory>
 
-#include "core/text/Containers.h"
 #include "core/catalog/FieldRuleInfo.h"
 #include "core/catalog/QvDataTable.h"
+#include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 
 namespace platform::db {

@@ -5,11 +5,11 @@
 #include <QStringList>
 
 #include "core/catalog/CatalogSql.h"
-#include "core/system/MessageSink.h"
 #include "core/catalog/QvData.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
+#include "core/system/MessageSink.h"
 #include "platform/db/DbException.h"
 
 namespace {

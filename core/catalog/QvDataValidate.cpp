@@ -1,7 +1,7 @@
 // Checking a record against the column rules of its catalogue before it is written.
 
-#include "core/text/NumberFormat.h"
 #include "core/catalog/QvData.h"
+#include "core/text/NumberFormat.h"
 #include "core/text/TypedInput.h"
 
 CFieldRuleArray CQvData::MakeFieldRules(const TableDescription& table) const {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/system/MessageSink.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
+#include "core/system/MessageSink.h"
 #include "core/text/TrimBrokenDbcsTail.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -16,10 +16,6 @@ using platform::db::Database;
 using platform::db::DbException;
 
 namespace {
-
-void StopMessage(const QString& text) {
-    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
-}
 
 // The columns of a table sorted into the three kinds an archive holds, each in definition order.
 struct ArchiveColumns {

@@ -31,15 +31,6 @@ constexpr qint64 kMarkerTestBytes = 15;
     throw ArchiveException(ArchiveException::Kind::BadLength, "archive: malformed table block");
 }
 
-void StopMessage(const QString& text) {
-    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
-}
-
-bool Ask(const QString& text) {
-    return ShowMessage(text, QString(), platform::app::MB_YESNO, platform::app::MB_ICONQUESTION) ==
-           platform::app::IDYES;
-}
-
 // A table or column name as the writer produces it: letters, digits and "_" only, so that it can
 // stand in an SQL text without harm.
 bool IsName(QStringView name) {
@@ -165,7 +156,7 @@ bool CDatabaseArchive::ReadArchive(int mode, QIODevice& device) {
 
     const qint32 tableCount = archive.ReadInt32();
     if (mode == kCheckedRestore && tableCount != m_database->TableNames().size() &&
-        !Ask(QStringLiteral("备份集中的表数目与当前数据文件中的表数目不一致，还要恢复吗？")))
+        !AskMessage(QStringLiteral("备份集中的表数目与当前数据文件中的表数目不一致，还要恢复吗？")))
         return false;
     return Rebuild(archive, tableCount);
 }
@@ -256,7 +247,8 @@ bool CDatabaseArchive::ReadTable(ArchiveReader& archive, Database& rebuilt) {
         row.Read(archive, longCount, doubleCount, textCount);
         if (insert.Insert(row)) continue;
         if (insert.TransactionLost()) return false;
-        if (!Ask(QStringLiteral("执行下列语句出错：\n%1\n\t继续吗？").arg(row.Statement(head))))
+        if (!AskMessage(
+                QStringLiteral("执行下列语句出错：\n%1\n\t继续吗？").arg(row.Statement(head))))
             return false;
     }
     return true;

@@ -41,3 +41,16 @@ int ShowMessage(const QString& text, const QString& caption, int buttons, int ic
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     return DefaultAnswer(buttons);
 }
+
+void StopMessage(const QString& text) {
+    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
+}
+
+void WarnMessage(const QString& text) {
+    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
+}
+
+bool AskMessage(const QString& text) {
+    return ShowMessage(text, QString(), platform::app::MB_YESNO, platform::app::MB_ICONQUESTION) ==
+           platform::app::IDYES;
+}

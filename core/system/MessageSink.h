@@ -5,12 +5,12 @@
 // is written to stderr and answered with the default button.
 //
 // Buttons, icons and answers carry the values of platform::app's message box (MB_OK,
-// MB_ICONSTOP, IDOK ...); only its constants are used here, never its function.
+// MB_ICONSTOP, IDOK ...) from its header of constants, which needs no window system.
 
 #include <QString>
 #include <functional>
 
-#include "platform/app/Message.h"
+#include "platform/app/MessageCodes.h"
 
 using MessageHandler =
     std::function<int(const QString& text, const QString& caption, int buttons, int icon)>;
@@ -21,3 +21,10 @@ MessageHandler SetMessageHandler(MessageHandler handler);
 // Shows the message through the installed handler and returns the answer.
 int ShowMessage(const QString& text, const QString& caption = {},
                 int buttons = platform::app::MB_OK, int icon = 0);
+
+// A refusal or failure the user acknowledges: OK with the stop icon.
+void StopMessage(const QString& text);
+// A warning the user acknowledges: OK with the exclamation icon.
+void WarnMessage(const QString& text);
+// A Yes/No question with the question icon; true for Yes.
+bool AskMessage(const QString& text);

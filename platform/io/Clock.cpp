@@ -8,8 +8,12 @@ QDateTime& Fixed() {
 }
 }  // namespace
 
-QDateTime Now() { return Fixed().isValid() ? Fixed() : QDateTime::currentDateTime(); }
+QDateTime Now() {
+    return Fixed().isValid() ? Fixed() : QDateTime::currentDateTime();
+}
 
-void SetNowForTests(const QDateTime& fixed) { Fixed() = fixed; }
+void SetNowForTests(const QDateTime& fixed) {
+    Fixed() = fixed;
+}
 
 }  // namespace platform::io

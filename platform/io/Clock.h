@@ -7,7 +7,9 @@
 namespace platform::io {
 
 QDateTime Now();
-inline QDate Today() { return Now().date(); }
+inline QDate Today() {
+    return Now().date();
+}
 
 // Fixes the clock at the given local time; an invalid QDateTime returns to the system clock.
 void SetNowForTests(const QDateTime& fixed);

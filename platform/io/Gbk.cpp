@@ -43,7 +43,9 @@ const GbkTables& Tables() {
 
 }  // namespace
 
-uint16_t GbkCode(char16_t ch) { return Tables().encode[ch]; }
+uint16_t GbkCode(char16_t ch) {
+    return Tables().encode[ch];
+}
 
 bool IsGbkText(const QString& text) {
     const auto& enc = Tables().encode;
@@ -96,7 +98,9 @@ QString FromGbk(const char* data, int size) {
     return out;
 }
 
-QString FromGbk(const QByteArray& bytes) { return FromGbk(bytes.constData(), int(bytes.size())); }
+QString FromGbk(const QByteArray& bytes) {
+    return FromGbk(bytes.constData(), int(bytes.size()));
+}
 
 int GbkLength(const QString& text) {
     int n = 0;

@@ -28,10 +28,6 @@ namespace {
 
 const QString kMarker = QStringLiteral("Vodu-> 1.0");
 
-void FileMessage(const QString& text) {
-    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
-}
-
 [[noreturn]] void Damaged() {
     throw ArchiveException(ArchiveException::Kind::BadLength, "report file: count out of range");
 }
@@ -149,7 +145,7 @@ void CVoduData::WriteReport(ArchiveWriter& archive) const {
 int CVoduData::ReadHeader(ArchiveReader& archive) {
     sCopyRight = archive.ReadText();
     if (sCopyRight != kMarker) {
-        FileMessage(QStringLiteral("非Qelmar报表软件！"));
+        WarnMessage(QStringLiteral("非Qelmar报表软件！"));
         return 0;
     }
     sWritePsd = archive.ReadText();
@@ -162,7 +158,7 @@ int CVoduData::ReadCells(ArchiveReader& archive, QIODevice& device) {
     int32_t rows = 0;
     if (columns > 0) rows = archive.ReadInt32();
     if (columns <= 0 || rows <= 0) {
-        FileMessage(QStringLiteral("空文件！"));
+        WarnMessage(QStringLiteral("空文件！"));
         return 0;
     }
     // Every text takes at least its one-byte length prefix.
@@ -232,20 +228,20 @@ int CVoduData::SaveFile(const QString& path) const {
     const QString extension = CFileTools::GetExtension(path);
     const bool whole = extension == QStringLiteral("QXR");
     if (!whole && extension != QStringLiteral("BSJ")) {
-        FileMessage(QStringLiteral("无效的文件名。"));
+        WarnMessage(QStringLiteral("无效的文件名。"));
         return 0;
     }
     // QSaveFile writes beside the path and renames over it only on commit: a failure at any
     // point leaves the old file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        FileMessage(QStringLiteral("无效的文件名。"));
+        WarnMessage(QStringLiteral("无效的文件名。"));
         return 0;
     }
     const auto failed = [&file] {
         const bool full = file.error() == QFileDevice::ResourceError;
         file.cancelWriting();
-        FileMessage(full ? QStringLiteral("目的磁盘驱动器已满。")
+        WarnMessage(full ? QStringLiteral("目的磁盘驱动器已满。")
                          : QStringLiteral("保存文档失败。"));
         return 0;
     };
@@ -266,11 +262,11 @@ int CVoduData::SaveFile(const QString& path) const {
 int CVoduData::LoadFile(const QString& path, bool headerOnly) {
     QFile file(path);
     if (!QFileInfo(path).isFile()) {
-        FileMessage(QStringLiteral("无法找到该文件。\n请验证给出的路径和文件名是否正确。"));
+        WarnMessage(QStringLiteral("无法找到该文件。\n请验证给出的路径和文件名是否正确。"));
         return 0;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        FileMessage(QStringLiteral("打开文档失败。"));
+        WarnMessage(QStringLiteral("打开文档失败。"));
         return 0;
     }
     return LoadFrom(file, CFileTools::GetExtension(path), headerOnly);
@@ -285,7 +281,7 @@ int CVoduData::LoadFrom(QIODevice& device, const QString& extension, bool header
         if (extension == QStringLiteral("BSJ")) return ReadCells(archive, device);
         return 0;
     } catch (const ArchiveException&) {
-        FileMessage(QStringLiteral("非预期的文件格式。"));
+        WarnMessage(QStringLiteral("非预期的文件格式。"));
         return 0;
     }
 }

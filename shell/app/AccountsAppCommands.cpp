@@ -10,8 +10,8 @@
 #include "platform/app/CommandTarget.h"
 #include "platform/io/Clock.h"
 #include "shell/app/AccountsApp.h"
-#include "shell/log/LogEntry.h"
 #include "shell/app/SettingsDialogs.h"
+#include "shell/log/LogEntry.h"
 #include "shell/relations/VariableServices.h"
 
 using platform::app::CommandState;
@@ -95,7 +95,7 @@ void CAccountsApp::AddSettingsCommands() {
         kEntryTemplateVariables, [] { return GetVariableServices() != nullptr; },
         [](Database& database) {
             if (GetVariableServices()->EditVariables(database, kLedgerModule, 0))
-                CLogEntry(kLedgerModule, 7, QStringLiteral("修改分录模板变量表"));
+                WriteLogRow(kLedgerModule, 7, QStringLiteral("修改分录模板变量表"));
         },
         right("0123"));
     on(kGeneratorSource, has(&SettingsDialogs::generatorSource),

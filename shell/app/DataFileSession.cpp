@@ -3,14 +3,15 @@
 #include <QFileInfo>
 #include <climits>
 
+#include "core/data/QvDbset.h"
 #include "core/files/FileTools.h"
 #include "core/text/IntegerText.h"
-#include "core/data/QvDbset.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/FileAttributes.h"
 #include "platform/io/Paths.h"
+#include "shell/app/Rights.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -76,12 +77,12 @@ void CDataFileSession::CopyValues(const CDataFileSession& other) {
     m_t13Text = other.m_t13Text;
 }
 
-int CDataFileSession::Open(QString path, QString operatorNo, bool messages, QString extension) {
+bool CDataFileSession::Open(QString path, QString operatorNo, bool messages, QString extension) {
     m_extension = extension;
-    m_openFlag = 0;
+    m_openFlag = false;
     QString folder;
     int year = 0;
-    if (!ValidateDataFile(path, folder, year, messages)) return 0;
+    if (!ValidateDataFile(path, folder, year, messages)) return false;
 
     CloseDatabase();
     try {
@@ -96,23 +97,23 @@ int CDataFileSession::Open(QString path, QString operatorNo, bool messages, QStr
     // A file that opens but lacks the year tables is not a year data file: it is refused like
     // one without header or operators instead of letting the engine error end the program.
     try {
-        if (!ReadHeader(messages)) return 0;
+        if (!ReadHeader(messages)) return false;
     } catch (const DbException&) {
         return ReportError(kNoHeader, messages);
     }
     try {
-        if (!LoadOperator(messages) && !ChooseDefaultOperator(messages)) return 0;
+        if (!LoadOperator(messages) && !ChooseDefaultOperator(messages)) return false;
     } catch (const DbException&) {
         return ReportError(kNoOperators, messages);
     }
-    m_openFlag = 1;
+    m_openFlag = true;
     m_filePath = path;
-    return 1;
+    return true;
 }
 
-int CDataFileSession::ValidateDataFile(QString& path, QString& folder, int& year, bool messages) {
+bool CDataFileSession::ValidateDataFile(QString& path, QString& folder, int& year, bool messages) {
     const int code = CheckDataFile(path, folder, year);
-    return code == 1 ? 1 : ReportError(code, messages);
+    return code == 1 || ReportError(code, messages);
 }
 
 int CDataFileSession::CheckDataFile(QString& path, QString& folder, int& year) {
@@ -176,14 +177,14 @@ QString CDataFileSession::ErrorText(int code) const {
     }
 }
 
-int CDataFileSession::ReportError(int code, bool messages) const {
+bool CDataFileSession::ReportError(int code, bool messages) const {
     const QString text = ErrorText(code);
     if (messages && !text.isEmpty()) platform::app::Message(text, QString(), platform::app::MB_OK);
-    return 0;
+    return false;
 }
 
-int CDataFileSession::ReadHeader(bool messages) {
-    if (!m_database) return 0;
+bool CDataFileSession::ReadHeader(bool messages) {
+    if (!m_database) return false;
     QV_Dbset header(2, 0, 5, *m_database);
     header.m_longNames[0] = QStringLiteral("PY");
     header.m_longNames[1] = QStringLiteral("MM");
@@ -203,11 +204,11 @@ int CDataFileSession::ReadHeader(bool messages) {
     m_identityCode = header.m_textValues[2];
     m_legalRepresentative = header.m_textValues[3];
     m_t13Text = header.m_textValues[4];
-    return 1;
+    return true;
 }
 
-int CDataFileSession::LoadOperator(bool messages) {
-    if (m_operatorNo.isEmpty() || !m_database) return 0;
+bool CDataFileSession::LoadOperator(bool messages) {
+    if (m_operatorNo.isEmpty() || !m_database) return false;
     QV_Dbset row(0, 0, 2, *m_database);
     row.m_textNames[0] = QStringLiteral("EXpr1000");
     row.m_textNames[1] = QStringLiteral("EXpr1001");
@@ -216,14 +217,14 @@ int CDataFileSession::LoadOperator(bool messages) {
     if (row.IsEOF()) return ReportError(kUnknownOperator, messages);
     m_operatorName = row.m_textValues[0];
     m_password = row.m_textValues[1];
-    return 1;
+    return true;
 }
 
-int CDataFileSession::ChooseDefaultOperator(bool messages) {
+bool CDataFileSession::ChooseDefaultOperator(bool messages) {
     m_operatorNo.clear();
     m_operatorName.clear();
     m_password.clear();
-    if (!m_database) return 0;
+    if (!m_database) return false;
     QV_Dbset rows(0, 0, 3, *m_database);
     for (int i = 0; i < 3; ++i) rows.m_textNames[i] = QStringLiteral("EXpr%1").arg(1000 + i);
     rows.Open(QStringLiteral("select trim(opno),trim(na),trim(psd) from opr order by opno"));
@@ -232,7 +233,7 @@ int CDataFileSession::ChooseDefaultOperator(bool messages) {
     QString number = rows.m_textValues[0];
     QString name = rows.m_textValues[1];
     QString password = rows.m_textValues[2];
-    if (number == QStringLiteral("101")) {
+    if (number == kAdministratorNo) {
         rows.MoveNext();
         if (!rows.IsEOF()) {
             number = rows.m_textValues[0];
@@ -243,18 +244,18 @@ int CDataFileSession::ChooseDefaultOperator(bool messages) {
     m_operatorNo = number;
     m_operatorName = name;
     m_password = password;
-    return 1;
+    return true;
 }
 
-int CDataFileSession::LoadRights() {
+bool CDataFileSession::LoadRights() {
     m_rights.clear();
-    if (!m_database) return 0;
+    if (!m_database) return false;
     QV_Dbset rows(0, 0, 1, *m_database);
     rows.m_textNames[0] = QStringLiteral("EXpr1000");
     rows.Open(
         QStringLiteral("select trim(pwr) from pwr where opno = '%1'").arg(QuoteText(m_operatorNo)));
     for (; !rows.IsEOF(); rows.MoveNext()) m_rights += rows.m_textValues[0] + u' ';
-    return m_rights.isEmpty() ? 0 : 1;
+    return !m_rights.isEmpty();
 }
 
 void CDataFileSession::CloseDatabase() {

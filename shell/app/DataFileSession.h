@@ -43,26 +43,26 @@ public:
     // The whole login to one file: checks it, opens it, reads its header and the operator (the
     // default operator when the number is empty or unknown). The rights text is built separately
     // (LoadRights). After a failure past the file checks the connection stays open.
-    int Open(QString path, QString operatorNo, bool messages, QString extension);
+    bool Open(QString path, QString operatorNo, bool messages, QString extension);
     // The file checks; completes the path's extension in place and gives the file's folder and
     // the year its name stands for.
-    int ValidateDataFile(QString& path, QString& folder, int& year, bool messages);
+    bool ValidateDataFile(QString& path, QString& folder, int& year, bool messages);
     // The same checks answering the failure code (1 when the file passes), without messages.
     int CheckDataFile(QString& path, QString& folder, int& year);
-    // Shows the message of a failure code when asked; always 0.
-    int ReportError(int code, bool messages) const;
+    // Shows the message of a failure code when asked; always false.
+    bool ReportError(int code, bool messages) const;
     // The message of a failure code, using the session's year and extension for -10.
     QString ErrorText(int code) const;
 
-    int ReadHeader(bool messages);
-    int LoadOperator(bool messages);
-    int ChooseDefaultOperator(bool messages);
-    // The operator's right codes, each followed by one blank; 0 when he has none or no file is
-    // open (no error for the callers).
-    int LoadRights();
+    bool ReadHeader(bool messages);
+    bool LoadOperator(bool messages);
+    bool ChooseDefaultOperator(bool messages);
+    // The operator's right codes, each followed by one blank; false when he has none or no file
+    // is open (no error for the callers).
+    bool LoadRights();
     void CloseDatabase();
-    // 1 once an Open succeeded; closing the connection does not clear it.
-    int IsOpen() const { return m_openFlag; }
+    // True once an Open succeeded; closing the connection does not clear it.
+    bool IsOpen() const { return m_openFlag; }
 
     // The open file's connection, null while none is open.
     platform::db::Database* GetDatabase() const { return m_database.get(); }
@@ -116,7 +116,7 @@ private:
     int m_listStyle = 0;
     QString m_folder;
     QString m_filePath;
-    int m_openFlag = 0;
+    bool m_openFlag = false;
     QString m_unitName;
     QString m_supervisor;
     int m_year = 0;

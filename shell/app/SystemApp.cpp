@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/system/MessageSink.h"
 #include "core/data/ParamRow.h"
+#include "core/system/MessageSink.h"
 #include "core/text/ScanInt.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
@@ -17,10 +17,10 @@
 #include "shell/app/ParamDatabaseFile.h"
 #include "shell/app/PrinterPaper.h"
 #include "shell/app/QvDataType.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/WindowPlacement.h"
 #include "ui/print/CPrintStyle.h"
 #include "ui/print/SpecialPrintForms.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -70,10 +70,10 @@ CSystemApp::CSystemApp() {
     CPrintStyle::SetDefaultsHook([](int templateNo, const QString& printKey, CPrintStyle& style) {
         if (theApp) theApp->GetDefaultPrintStyle(templateNo, printKey, style);
     });
-    ui::SetSpecialPrintFormsHook([](int mode, int form, CLongArray& numbers, CTextArray& names,
-                                    Database& database) {
-        if (theApp) theApp->GetSpecialPrintForms(mode, form, numbers, names, database);
-    });
+    ui::SetSpecialPrintFormsHook(
+        [](int mode, int form, CLongArray& numbers, CTextArray& names, Database& database) {
+            if (theApp) theApp->GetSpecialPrintForms(mode, form, numbers, names, database);
+        });
     // Printouts print on the application's printer settings.
     InstallApplicationPrintHost(true);
 }

@@ -15,8 +15,8 @@
 
 #include "core/system/RectMemory.h"
 #include "shell/app/DataFileSession.h"
-#include "shell/log/LogEntry.h"
 #include "shell/app/RootApp.h"
+#include "shell/log/LogEntry.h"
 
 class CCaculate;
 class CIntArray;

@@ -11,6 +11,7 @@
 #include "platform/app/Message.h"
 #include "shell/app/MainFrameLink.h"
 #include "shell/app/QvDataType.h"
+#include "shell/app/Rights.h"
 #include "shell/app/SystemApp.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/backup/BackupRestoreDlg.h"
@@ -40,7 +41,7 @@ int RunDialog(Args&&... args) {
 }  // namespace
 
 bool CSystemApp::IsAdministrator() const {
-    return m_session.GetOperatorNo() == QStringLiteral("101");
+    return m_session.GetOperatorNo() == kAdministratorNo;
 }
 
 void CSystemApp::AddSystemCommands() {
@@ -52,8 +53,8 @@ void CSystemApp::AddSystemCommands() {
     };
     const auto always = [] { return true; };
     const auto administrator = [this] { return IsAdministrator(); };
-    const auto right = [this](const char* code) {
-        return [this, code] { return HasRight(QString::fromLatin1(code)); };
+    const auto right = [this](const QString& code) {
+        return [this, code] { return HasRight(code); };
     };
     const auto withoutDocument = [this](std::function<bool()> allowed) {
         return [this, allowed] { return allowed() && !IsDocumentWindowOpen(); };
@@ -108,7 +109,7 @@ void CSystemApp::AddSystemCommands() {
         administrator);
     on(
         kBackupCommand, [] { RunDialog<CBackupRestoreDlg>(CBackupRestoreDlg::kBackup); },
-        withoutDocument([this] { return IsAdministrator() || HasRight(QStringLiteral("0006")); }));
+        withoutDocument([this] { return IsAdministrator() || HasRight(kRightBackup); }));
     on(
         kRestoreCommand,
         [this] {
@@ -118,13 +119,13 @@ void CSystemApp::AddSystemCommands() {
         administrator);
     on(
         kRelationCheckCommand, [] { RunDialog<CRelationCheckDlg>(); },
-        [this] { return HasRight(QStringLiteral("0003")) || HasRight(QStringLiteral("0004")); });
+        [this] { return HasRight(kRightRelationCheck) || HasRight(kRightRelationTopics); });
     on(
         kSpecialPrintCommand, [this] { RunDialog<CSpecialPrintDlg>(GetDataFileDatabase()); },
-        right("0005"));
+        right(kRightSpecialPrint));
     on(
         kSqlMaintenanceCommand, [this] { RunDialog<CSqlMaintenanceDlg>(GetDataFileDatabase()); },
-        withoutDocument([this] { return IsAdministrator() || HasRight(QStringLiteral("0007")); }));
+        withoutDocument([this] { return IsAdministrator() || HasRight(kRightSqlMaintenance); }));
     on(
         kImportStdInterfaceCommand, [this] { OnImportStdInterface(); }, administrator);
     on(

@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "shell/app/DuplicateCodes.h"
 #include "shell/app/QvDataType.h"
+#include "shell/app/Rights.h"
 #include "shell/app/SystemApp.h"
 
 using platform::db::Database;
@@ -21,15 +22,19 @@ QString KeyValue(const QString& key, const qint32* number) {
 }  // namespace
 
 void CSystemApp::GetRightList(CTextArray& codes, CTextArray& names) {
-    static const char16_t* const builtIn[][2] = {
-        {u"0001", u"系统管理"},         {u"0006", u"数据备份"},     {u"0003", u"数据关系检测"},
-        {u"0004", u"数据关系主题操纵"}, {u"0005", u"特殊打印设置"}, {u"0007", u"SQL语言数据维护"},
+    const std::pair<QString, const char16_t*> builtIn[] = {
+        {kRightSystem, u"系统管理"},
+        {kRightBackup, u"数据备份"},
+        {kRightRelationCheck, u"数据关系检测"},
+        {kRightRelationTopics, u"数据关系主题操纵"},
+        {kRightSpecialPrint, u"特殊打印设置"},
+        {kRightSqlMaintenance, u"SQL语言数据维护"},
     };
     codes.RemoveAll();
     names.RemoveAll();
-    for (const auto& right : builtIn) {
-        codes.Add(QString::fromUtf16(right[0]));
-        names.Add(QString::fromUtf16(right[1]));
+    for (const auto& [code, name] : builtIn) {
+        codes.Add(code);
+        names.Add(QString::fromUtf16(name));
     }
     for (CQvDataType* dataType : m_dataTypes) {
         CTextArray extraCodes;

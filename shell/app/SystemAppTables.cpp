@@ -5,11 +5,11 @@
 #include "core/text/TextArray.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
-#include "shell/months/BusinessMonths.h"
-#include "shell/login/FormatLevel.h"
 #include "shell/app/PrintStyleTables.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
+#include "shell/login/FormatLevel.h"
+#include "shell/months/BusinessMonths.h"
 
 using platform::db::Database;
 

@@ -81,11 +81,11 @@ void CBackupRestoreDlg::CopyBackup() {
         copied = CopyFileReplacing(m_unloadPath, target);
     }
     if (!copied) {
-        CLogEntry(0, kBackupOperation, QStringLiteral("数据备份失败。"));
+        WriteLogRow(0, kBackupOperation, QStringLiteral("数据备份失败。"));
         Message(QStringLiteral("拷贝失败！"), QString(), MB_OK, MB_ICONEXCLAMATION);
         return;
     }
-    CLogEntry(0, kBackupOperation, QStringLiteral("成功地进行了数据备份。"));
+    WriteLogRow(0, kBackupOperation, QStringLiteral("成功地进行了数据备份。"));
     m_tipText = CopiedTip();
     // Nothing is left to undo: the button now closes the dialog, and says so.
     m_cancelButton->setText(QStringLiteral("&X.关闭"));

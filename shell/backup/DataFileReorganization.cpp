@@ -11,9 +11,10 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
-#include "shell/log/LogEntry.h"
 #include "shell/app/SystemApp.h"
+#include "shell/log/LogEntry.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/Messages.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -85,29 +86,24 @@ Compaction CompactDatabaseFile(const QString& path) {
     return result;
 }
 
-void ShowPlain(const QString& text) {
-    platform::app::Message(text, QString(), platform::app::MB_OK);
-}
-
 void Report(const Compaction& result, const QString& title, const QString& path, int operation) {
     if (result.failed) {
-        ShowPlain(result.message);
+        ui::Tell(result.message);
         return;
     }
     const qint64 after = result.after < result.before ? result.after : result.before;
-    CLogEntry(0, operation, QString());
-    ShowPlain(title + path + QStringLiteral("”\n") +
-              QStringLiteral("\t整理前：%1个字节\n\t整理后：%2个字节\n\t压缩了：%3个字节")
-                  .arg(result.before)
-                  .arg(after)
-                  .arg(result.before - after));
+    WriteLogRow(0, operation, QString());
+    ui::Tell(title + path + QStringLiteral("”\n") +
+             QStringLiteral("\t整理前：%1个字节\n\t整理后：%2个字节\n\t压缩了：%3个字节")
+                 .arg(result.before)
+                 .arg(after)
+                 .arg(result.before - after));
 }
 
 }  // namespace
 
 bool ReopenDataFile(CDataFileSession& session, const QString& path) {
-    if (session.Open(path, session.GetOperatorNo(), false, session.GetExtension()) != 1)
-        return false;
+    if (!session.Open(path, session.GetOperatorNo(), false, session.GetExtension())) return false;
     session.LoadRights();
     return true;
 }
@@ -123,7 +119,7 @@ bool ReorganizeDataFile(CSystemApp& app) {
         result = CompactDatabaseFile(path);
     }
     if (!ReopenDataFile(session, path)) {
-        ShowPlain(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path));
+        ui::Tell(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path));
         return false;
     }
     Report(result, QStringLiteral("当前年度文件：“"), path, kDataFileOperation);
@@ -144,7 +140,7 @@ bool ReorganizeLogFile(CSystemApp& app) {
         result = CompactDatabaseFile(path);
     }
     if (!app.OpenLogDatabase()) {
-        ShowPlain(QStringLiteral("打开当前日志文件 “%1” 失败！").arg(path));
+        ui::Tell(QStringLiteral("打开当前日志文件 “%1” 失败！").arg(path));
         return false;
     }
     Report(result, QStringLiteral("当前日志文件：“"), path, kLogFileOperation);

@@ -2,15 +2,15 @@
 
 #include <QDialog>
 
-#include "core/files/FileReplace.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
+#include "core/files/FileReplace.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "shell/backup/DataFileReorganization.h"
-#include "shell/log/LogEntry.h"
-#include "shell/backup/QvMDBBak.h"
 #include "shell/app/SystemApp.h"
+#include "shell/backup/DataFileReorganization.h"
+#include "shell/backup/QvMDBBak.h"
+#include "shell/log/LogEntry.h"
 #include "ui/dialogs/CWaitPopup.h"
 
 using platform::app::Message;
@@ -84,7 +84,7 @@ bool RestoreDataFile(CSystemApp& app, const QString& archivePath) {
     const bool restored = archive.RestoreFromFile(archivePath, CQvMDBBak::kCheckedRestore);
     wait.Hide();
     if (!restored && !refused) {
-        CLogEntry(0, kRestoreOperation, QStringLiteral("数据恢复失败。"));
+        WriteLogRow(0, kRestoreOperation, QStringLiteral("数据恢复失败。"));
         Message(QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！"), QString(),
                 platform::app::MB_OK, platform::app::MB_ICONSTOP);
     }
@@ -100,6 +100,6 @@ bool RestoreDataFile(CSystemApp& app, const QString& archivePath) {
     if (!restored) return false;
     Message(QStringLiteral("数据恢复成功！\n  请退出重新注册。"), QString(), platform::app::MB_OK,
             platform::app::MB_ICONINFORMATION);
-    CLogEntry(0, kRestoreOperation, QStringLiteral("成功地进行了数据恢复"));
+    WriteLogRow(0, kRestoreOperation, QStringLiteral("成功地进行了数据恢复"));
     return true;
 }

@@ -14,6 +14,7 @@
 #include "platform/io/ArchiveWriter.h"
 #include "platform/io/Clock.h"
 #include "shell/app/SystemApp.h"
+#include "ui/dialogs/Messages.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ public:
 private:
     bool m_shown;
 };
-
-void FileError(const QString& prompt) {
-    platform::app::Message(prompt, QString(), platform::app::MB_OK,
-                           platform::app::MB_ICONEXCLAMATION);
-}
 
 QString BackupTimeText() {
     const QDateTime now = platform::io::Now();
@@ -72,7 +68,7 @@ bool CQvMDBBak::SaveToFile(const QString& path) {
     const WaitCursor wait;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        FileError(QStringLiteral("无效的文件名。"));
+        ui::Warn(QStringLiteral("无效的文件名。"));
         return false;
     }
     try {
@@ -83,19 +79,17 @@ bool CQvMDBBak::SaveToFile(const QString& path) {
         }
     } catch (const platform::io::ArchiveException&) {
         file.cancelWriting();
-        FileError(file.error() == QFileDevice::ResourceError
-                      ? QStringLiteral("目的磁盘驱动器已满。")
-                      : QStringLiteral("保存文档失败。"));
+        ui::Warn(file.error() == QFileDevice::ResourceError ? QStringLiteral("目的磁盘驱动器已满。")
+                                                            : QStringLiteral("保存文档失败。"));
         return false;
     } catch (const platform::db::DbException&) {
         file.cancelWriting();
-        FileError(QStringLiteral("保存文档失败。"));
+        ui::Warn(QStringLiteral("保存文档失败。"));
         return false;
     }
     if (!file.commit()) {
-        FileError(file.error() == QFileDevice::ResourceError
-                      ? QStringLiteral("目的磁盘驱动器已满。")
-                      : QStringLiteral("保存文档失败。"));
+        ui::Warn(file.error() == QFileDevice::ResourceError ? QStringLiteral("目的磁盘驱动器已满。")
+                                                            : QStringLiteral("保存文档失败。"));
         return false;
     }
     SyncFolderToDisk(path);
@@ -106,19 +100,19 @@ bool CQvMDBBak::RestoreFromFile(const QString& path, int mode) {
     const WaitCursor wait;
     QFile file(path);
     if (!QFileInfo(path).isFile()) {
-        FileError(QStringLiteral("无法找到该文件。\n请验证给出的路径和文件名是否正确。"));
+        ui::Warn(QStringLiteral("无法找到该文件。\n请验证给出的路径和文件名是否正确。"));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        FileError(QStringLiteral("打开文档失败。"));
+        ui::Warn(QStringLiteral("打开文档失败。"));
         return false;
     }
     try {
         return ReadArchive(mode, file);
     } catch (const platform::io::ArchiveException&) {
-        FileError(QStringLiteral("非预期的文件格式。"));
+        ui::Warn(QStringLiteral("非预期的文件格式。"));
     } catch (const platform::db::DbException&) {
-        FileError(QStringLiteral("打开文档失败。"));
+        ui::Warn(QStringLiteral("打开文档失败。"));
     }
     return false;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The operation log's records. A CLogEntry is one task (one run of the program working with a
-// year data file) and also the way every Part writes a log row:
+// year data file); WriteLogRow is the way every module writes a log row:
 //
-//     CLogEntry(0, 3, QString());   // module 0, operation 3 "口令更改", written now
+//     WriteLogRow(0, 3, QString());   // module 0, operation 3 "口令更改", written now
 //
-// Construct it only after the change it reports has succeeded. Nothing is written while the log
+// Call it only after the change it reports has succeeded. Nothing is written while the log
 // switch is off.
 
 #include <QString>
@@ -13,12 +13,6 @@
 
 class CLogEntry {
 public:
-    CLogEntry() = default;
-    // Writes one row for the logged-in operator with this operation code (module × 100 +
-    // operation) and note; the object stays empty.
-    CLogEntry(int code, const QString& note);
-    CLogEntry(int moduleNo, int operation, const QString& note);
-
     friend bool operator==(const CLogEntry&, const CLogEntry&) = default;
 
     qint32 nTask = 0;
@@ -28,6 +22,11 @@ public:
     QString sComputer;
     QString sUser;
 };
+
+// Writes one row for the logged-in operator with this operation code (module × 100 + operation)
+// and note.
+void WriteLogRow(int code, const QString& note);
+void WriteLogRow(int moduleNo, int operation, const QString& note);
 
 // One QvLog row as the log viewer reads it.
 class CLogLine {

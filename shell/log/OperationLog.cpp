@@ -1,16 +1,16 @@
 #include "shell/log/OperationLog.h"
 
-#include "core/text/Containers.h"
 #include "core/data/SingleQueries.h"
+#include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Gbk.h"
-#include "shell/log/LogEntry.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
+#include "shell/log/LogEntry.h"
 
 using platform::db::Database;
 using platform::db::QuoteText;

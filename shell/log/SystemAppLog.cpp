@@ -6,14 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/system/ComputerName.h"
 #include "core/data/SingleQueries.h"
+#include "core/system/ComputerName.h"
 #include "core/system/UserName.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
-#include "shell/log/OperationLog.h"
 #include "shell/app/SystemApp.h"
+#include "shell/log/OperationLog.h"
 
 using platform::db::Database;
 using platform::db::DbException;

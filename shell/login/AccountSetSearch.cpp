@@ -9,6 +9,7 @@
 #include "platform/io/FileAttributes.h"
 #include "platform/io/Paths.h"
 #include "shell/app/DataFileSession.h"
+#include "shell/app/Rights.h"
 #include "shell/login/YearFileSearch.h"
 
 using namespace platform::io;
@@ -57,7 +58,7 @@ bool IsAccountSetYearFile(const QString& path, const QString& extension) {
         info.suffix().compare(extension, Qt::CaseInsensitive) != 0)
         return false;
     CDataFileSession candidate;
-    return candidate.Open(path, QStringLiteral("101"), false, extension) == 1;
+    return candidate.Open(path, kAdministratorNo, false, extension);
 }
 
 void SearchAccountSets(const QString& folder, const QString& extension, QStringList& sets,

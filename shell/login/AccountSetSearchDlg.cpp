@@ -11,8 +11,8 @@
 
 #include "platform/app/Message.h"
 #include "platform/io/Paths.h"
-#include "shell/login/AccountSetSearch.h"
 #include "shell/app/SystemApp.h"
+#include "shell/login/AccountSetSearch.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 

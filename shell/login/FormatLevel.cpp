@@ -1,7 +1,7 @@
 #include "shell/login/FormatLevel.h"
 
-#include "core/text/IntegerText.h"
 #include "core/data/ParamRow.h"
+#include "core/text/IntegerText.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"

@@ -16,6 +16,7 @@
 #include "platform/app/Message.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Paths.h"
+#include "shell/app/Rights.h"
 #include "shell/app/SystemApp.h"
 #include "shell/login/AccountSetSearchDlg.h"
 #include "shell/login/FormatLevel.h"
@@ -30,8 +31,6 @@
 using namespace platform::app;
 
 namespace {
-
-const QString kAdministrator = QStringLiteral("101");
 
 QString DataFileExtension() {
     const CSystemApp* app = AfxGetApp();
@@ -231,7 +230,7 @@ void CLoginDlg::LoadOperators() {
     const QString path = SelectedFilePath();
     if (path.isEmpty()) return;
     CDataFileSession candidate;
-    if (candidate.Open(path, kAdministrator, false, DataFileExtension())) {
+    if (candidate.Open(path, kAdministratorNo, false, DataFileExtension())) {
         COperatorArray operators;
         ::LoadOperators(operators, *candidate.GetDatabase(), true);
         for (int i = 0; i < operators.GetSize(); ++i)
@@ -277,7 +276,7 @@ void CLoginDlg::OnNewYearFile() {
     m_rootFolder = WithSlash(platform::io::NormalizePath(dialog.GetFolder()));
     m_filePath = QStringLiteral("%1%2.%3").arg(m_rootFolder, dialog.GetYear(), DataFileExtension());
     m_yearText = dialog.GetYear();
-    m_operatorNo = kAdministrator;
+    m_operatorNo = kAdministratorNo;
     UpdateData(false);
     CWaitPopup wait;
     LoadYears();
@@ -289,7 +288,7 @@ void CLoginDlg::OnSearch() {
     m_rootFolder = WithSlash(platform::io::NormalizePath(search.GetLocation()));
     m_filePath = search.GetResultPath();
     m_yearText = QString::number(platform::io::Today().year());
-    m_operatorNo = kAdministrator;
+    m_operatorNo = kAdministratorNo;
     UpdateData(false);
     CWaitPopup wait;
     LoadYears();
@@ -301,14 +300,10 @@ bool CLoginDlg::ValidateData() {
     m_session.SetRootFolder(m_rootFolder);
     const QString path = SelectedFilePath();
     if (path.isEmpty()) {
-        Message(QStringLiteral("未选择年度文件！"), QString(), MB_OK, MB_ICONEXCLAMATION);
-        m_files->setFocus();
-        return false;
+        return RefuseAt(m_files, QStringLiteral("未选择年度文件！"), MB_ICONEXCLAMATION);
     }
     if (m_operators->currentIndex() < 0) {
-        Message(QStringLiteral("未选择操作员！"), QString(), MB_OK, MB_ICONEXCLAMATION);
-        m_operators->setFocus();
-        return false;
+        return RefuseAt(m_operators, QStringLiteral("未选择操作员！"), MB_ICONEXCLAMATION);
     }
     const QString text = m_operators->currentText();
     const QString operatorNo = text.left(text.indexOf(u' '));

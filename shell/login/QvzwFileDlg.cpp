@@ -246,5 +246,7 @@ void CQvzwFileDlg::accept() {
         return;
     }
     SetFileNameBox(path);
-    QDialog::accept();
+    // The file dialog's own accept: it takes the name from the box as the selected file, tells
+    // its listeners (fileSelected) and closes with OK.
+    QFileDialog::accept();
 }

@@ -7,6 +7,7 @@
 #include "platform/io/FileNamePattern.h"
 #include "platform/io/Paths.h"
 #include "shell/app/DataFileSession.h"
+#include "shell/app/Rights.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::vector<YearFileEntry> FindYearFiles(const QString& root, int year, const QS
     VisitTree(platform::io::NormalizePath(root), [&](const QString& folder) {
         for (const QString& path : FilesMatching(folder, name)) {
             CDataFileSession candidate;
-            if (!candidate.Open(path, QStringLiteral("101"), false, extension)) continue;
+            if (!candidate.Open(path, kAdministratorNo, false, extension)) continue;
             files.push_back({candidate.GetUnitName(), candidate.GetSupervisor(), path});
         }
     });

@@ -14,16 +14,16 @@
 #include "platform/app/CommandAction.h"
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
+#include "shell/app/QvDataType.h"
+#include "shell/app/SystemApp.h"
 #include "shell/mainframe/MdiClient.h"
 #include "shell/mainframe/ModuleBarState.h"
 #include "shell/mainframe/OutBox.h"
-#include "shell/app/QvDataType.h"
 #include "shell/mainframe/QvTemplateBox.h"
-#include "shell/app/SystemApp.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/ProgramIcon.h"
 #include "ui/images/SkinFiles.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 using namespace platform::app;
 

@@ -6,8 +6,8 @@
 
 #include "platform/app/Message.h"
 #include "shell/app/QvDataType.h"
-#include "shell/mainframe/RenameModuleDlg.h"
 #include "shell/app/SystemApp.h"
+#include "shell/mainframe/RenameModuleDlg.h"
 #include "ui/dialogs/ControlId.h"
 
 namespace {

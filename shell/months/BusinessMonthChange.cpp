@@ -6,19 +6,15 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
-#include "shell/log/LogEntry.h"
 #include "shell/app/SystemApp.h"
+#include "shell/log/LogEntry.h"
+#include "ui/dialogs/Messages.h"
 
 using platform::db::Database;
 
 namespace {
 
 constexpr int kYearEndRow = 13;
-
-bool Refuse(const QString& text) {
-    platform::app::Message(text);
-    return false;
-}
 
 // The refusal of the date for the calendar row (CsN), or the empty text.
 QString CheckYear(int row, int dateYear, int fileYear) {
@@ -75,8 +71,10 @@ bool ApplyBusinessMonthChange(Database& database, int row, const QString& value,
 bool SetBusinessMonthValue(Database& database, int year, CParamItemArray& items, int index,
                            const QString& value) {
     if (index < 0 || index >= items.GetSize()) return false;
-    if (value.size() != 8 || !IsAllDigits(value))
-        return Refuse(QStringLiteral("设置无效,时期应为8位数字!"));
+    if (value.size() != 8 || !IsAllDigits(value)) {
+        ui::Tell(QStringLiteral("设置无效,时期应为8位数字!"));
+        return false;
+    }
     ParamItem& item = items[index];
     if (value == item.CsVal) return false;
 
@@ -84,13 +82,17 @@ bool SetBusinessMonthValue(Database& database, int year, CParamItemArray& items,
     int month = 0;
     int day = 0;
     ScanDateText(value, dateYear, month, day);
-    for (const QString& refusal : {CheckYear(item.CsN, dateYear, year),
-                                   CheckDay(dateYear, month, day), CheckOrder(items, index, value)})
-        if (!refusal.isEmpty()) return Refuse(refusal);
+    for (const QString& refusal :
+         {CheckYear(item.CsN, dateYear, year), CheckDay(dateYear, month, day),
+          CheckOrder(items, index, value)}) {
+        if (refusal.isEmpty()) continue;
+        ui::Tell(refusal);
+        return false;
+    }
 
     const QString oldValue = item.CsVal;
     if (!ApplyBusinessMonthChange(database, item.CsN, value, oldValue)) return false;
-    CLogEntry(7, QStringLiteral("修改业务月") + oldValue + QStringLiteral("为：") + value);
+    WriteLogRow(7, QStringLiteral("修改业务月") + oldValue + QStringLiteral("为：") + value);
     item.CsVal = value;
     return true;
 }

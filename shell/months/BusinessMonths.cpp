@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/text/DateHelpers.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
+#include "core/text/DateHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"

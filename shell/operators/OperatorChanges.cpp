@@ -3,8 +3,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
-#include "shell/log/LogEntry.h"
 #include "shell/app/SystemApp.h"
+#include "shell/log/LogEntry.h"
 
 using platform::db::Database;
 using platform::db::QuoteText;
@@ -24,7 +24,7 @@ QString Operator(const QString& name, const QString& number) {
 void AddOperator(Database& database, const QString& number, const QString& name) {
     database.Execute(QStringLiteral("Insert Into OPR(OPNO,NA,PSD) Values('%1','%2','')")
                          .arg(QuoteText(number), QuoteText(name)));
-    CLogEntry(kOperatorLog, QStringLiteral("增加操作员：") + Operator(name, number));
+    WriteLogRow(kOperatorLog, QStringLiteral("增加操作员：") + Operator(name, number));
 }
 
 void ModifyOperator(Database& database, const QString& oldNumber, const QString& number,
@@ -40,8 +40,8 @@ void ModifyOperator(Database& database, const QString& oldNumber, const QString&
     database.Execute(QStringLiteral("Update OPR Set Opno='%1',Na='%2' Where Opno='%3'")
                          .arg(QuoteText(number), QuoteText(name), QuoteText(oldNumber)));
     transaction.Commit();
-    CLogEntry(kOperatorLog, QStringLiteral("修改操作员(") + oldNumber + QStringLiteral(")为：") +
-                                Operator(name, number));
+    WriteLogRow(kOperatorLog, QStringLiteral("修改操作员(") + oldNumber + QStringLiteral(")为：") +
+                                  Operator(name, number));
 }
 
 void DeleteOperator(Database& database, const QString& number, const QString& name) {
@@ -49,7 +49,7 @@ void DeleteOperator(Database& database, const QString& number, const QString& na
     database.Execute(QStringLiteral("Delete From OPR Where Opno='%1'").arg(QuoteText(number)));
     database.Execute(QStringLiteral("Delete From PWR Where Opno='%1'").arg(QuoteText(number)));
     transaction.Commit();
-    CLogEntry(kOperatorLog, QStringLiteral("删除操作员：") + Operator(name, number));
+    WriteLogRow(kOperatorLog, QStringLiteral("删除操作员：") + Operator(name, number));
 }
 
 void SetOperatorRight(Database& database, const QString& number, const QString& rightCode,
@@ -57,13 +57,13 @@ void SetOperatorRight(Database& database, const QString& number, const QString& 
     if (granted) {
         database.Execute(QStringLiteral("Insert Into PWR(OPNO,PWR) Values('%1','%2')")
                              .arg(QuoteText(number), QuoteText(rightCode)));
-        CLogEntry(kOperatorLog,
-                  QStringLiteral("为操作员(") + number + QStringLiteral(")授权：") + rightName);
+        WriteLogRow(kOperatorLog,
+                    QStringLiteral("为操作员(") + number + QStringLiteral(")授权：") + rightName);
     } else {
         database.Execute(QStringLiteral("Delete From PWR Where OPNO='%1' And PWR='%2'")
                              .arg(QuoteText(number), QuoteText(rightCode)));
-        CLogEntry(kOperatorLog, QStringLiteral("取消操作员(") + number +
-                                    QStringLiteral(")的操作权：") + rightName);
+        WriteLogRow(kOperatorLog, QStringLiteral("取消操作员(") + number +
+                                      QStringLiteral(")的操作权：") + rightName);
     }
 }
 
@@ -71,10 +71,10 @@ void SetOperatorPassword(Database& database, const QString& number, const QStrin
     if (password.isEmpty()) {
         database.Execute(
             QStringLiteral("Update OPR Set PSD=NULL Where OPNO='%1'").arg(QuoteText(number)));
-        CLogEntry(kPasswordLog, QStringLiteral("操作员(") + number + QStringLiteral(")取消口令"));
+        WriteLogRow(kPasswordLog, QStringLiteral("操作员(") + number + QStringLiteral(")取消口令"));
     } else {
         database.Execute(QStringLiteral("Update OPR Set PSD='%1' Where OPNO='%2'")
                              .arg(QuoteText(password), QuoteText(number)));
-        CLogEntry(kPasswordLog, QStringLiteral("操作员(") + number + QStringLiteral(")设置口令"));
+        WriteLogRow(kPasswordLog, QStringLiteral("操作员(") + number + QStringLiteral(")设置口令"));
     }
 }

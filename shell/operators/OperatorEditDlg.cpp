@@ -48,21 +48,13 @@ void COperatorEditDlg::DoDataExchange(bool save) {
     ExchangeText(save, kName, m_name);
 }
 
-bool COperatorEditDlg::Refuse(const QString& text, CMaskedEdit* focus, bool stopIcon) {
-    platform::app::Message(text, QString(), platform::app::MB_OK,
-                           stopIcon ? platform::app::MB_ICONSTOP : 0);
-    focus->setFocus();
-    return false;
-}
-
 bool COperatorEditDlg::ValidateData() {
     if (m_number < kAdministratorNo)
-        return Refuse(QStringLiteral("代码应不小于101，请重输！"), m_numberEdit, true);
-    if (m_name.isEmpty())
-        return Refuse(QStringLiteral("姓名不能为空，请重输！"), m_nameEdit, false);
+        return RefuseAt(m_numberEdit, QStringLiteral("代码应不小于101，请重输！"));
+    if (m_name.isEmpty()) return RefuseAt(m_nameEdit, QStringLiteral("姓名不能为空，请重输！"), 0);
     OperatorRecord existing;
     if ((m_adding || m_number != m_oldNumber) && LoadOperator(m_number, existing, m_database))
-        return Refuse(QStringLiteral("该代码已存在，请重输！"), m_numberEdit, false);
+        return RefuseAt(m_numberEdit, QStringLiteral("该代码已存在，请重输！"), 0);
     Write();
     return true;
 }

@@ -34,7 +34,6 @@ protected:
     bool ValidateData() override;
 
 private:
-    bool Refuse(const QString& text, CMaskedEdit* focus, bool stopIcon);
     void Write();
 
     platform::db::Database& m_database;

@@ -1,9 +1,9 @@
 #include "shell/operators/OperatorListCtrl.h"
 
 #include "platform/app/Message.h"
+#include "shell/app/SystemApp.h"
 #include "shell/operators/OperatorChanges.h"
 #include "shell/operators/OperatorEditDlg.h"
-#include "shell/app/SystemApp.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "core/text/Containers.h"
+#include "shell/app/Rights.h"
 
 namespace platform::db {
 class Database;
@@ -21,9 +22,6 @@ struct OperatorRecord {
 };
 
 class COperatorArray : public CGrowableArray<OperatorRecord> {};
-
-// The administrator's number.
-inline const QString kAdministratorNo = QStringLiteral("101");
 
 // True when OPR has the number: the record then gets its name and password. Otherwise the record
 // keeps the number and the other texts stay as they were.

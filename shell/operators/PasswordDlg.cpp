@@ -6,15 +6,13 @@
 
 #include "platform/app/Message.h"
 #include "shell/app/DialogButtons.h"
-#include "shell/operators/OperatorChanges.h"
 #include "shell/app/SystemApp.h"
+#include "shell/operators/OperatorChanges.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/Messages.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
-using platform::app::MB_ICONINFORMATION;
-using platform::app::MB_ICONSTOP;
-using platform::app::MB_OK;
 using platform::app::Message;
 
 namespace {
@@ -71,9 +69,7 @@ bool CPasswordDlg::ValidateData() {
 
 bool CPasswordDlg::CheckOldPassword() {
     if (m_password->text() != CurrentPassword()) {
-        Message(QStringLiteral("老口令校验不能通过！"), QString(), MB_OK, MB_ICONSTOP);
-        m_password->setFocus();
-        return false;
+        return RefuseAt(m_password, QStringLiteral("老口令校验不能通过！"));
     }
     m_confirm->setEnabled(true);
     m_confirm->show();
@@ -88,15 +84,13 @@ bool CPasswordDlg::CheckOldPassword() {
 bool CPasswordDlg::ChangePassword() {
     const QString password = m_password->text();
     if (password != m_confirm->text()) {
-        Message(QStringLiteral("两次输入不一致！请重新确认。"), QString(), MB_OK, MB_ICONSTOP);
-        m_confirm->setFocus();
-        return false;
+        return RefuseAt(m_confirm, QStringLiteral("两次输入不一致！请重新确认。"));
     }
     if (password == CurrentPassword()) return true;
     SetOperatorPassword(m_database, m_operatorNo, password);
-    Message(password.isEmpty() ? QStringLiteral("您的口令已被取消!")
-                               : QStringLiteral("您的口令设置成功，请牢记之！"),
-            QStringLiteral("Qelmar软件"), MB_OK, MB_ICONINFORMATION);
+    ui::Inform(password.isEmpty() ? QStringLiteral("您的口令已被取消!")
+                                  : QStringLiteral("您的口令设置成功，请牢记之！"),
+               QStringLiteral("Qelmar软件"));
     if (CSystemApp* app = AfxGetApp()) app->GetSession().SetPassword(password);
     return true;
 }

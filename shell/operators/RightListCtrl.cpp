@@ -8,7 +8,9 @@
 #include "ui/lists/ListMenus.h"
 
 CRightListCtrl::CRightListCtrl(platform::db::Database& database, QWidget* parent)
-    : CQvListCtrl(parent), m_database(database) {}
+    : CQvListCtrl(parent), m_database(database) {
+    ListCommands().On(ID_TOGGLE_RIGHTS, [this] { ToggleRights(); });
+}
 
 void CRightListCtrl::SetModules(const QStringList& moduleCodes) {
     m_moduleCodes = moduleCodes;
@@ -60,12 +62,10 @@ void CRightListCtrl::GetItemIcons(QList<unsigned>& iconIds) {
     iconIds.append(615);
 }
 
-bool CRightListCtrl::OnListCommand(int id) {
-    if (id != ID_TOGGLE_RIGHTS) return CQvListCtrl::OnListCommand(id);
+void CRightListCtrl::ToggleRights() {
     QList<int> rows;
     GetSelectedIndices(rows);
     for (int row : rows) ListControl::SetItemCheck(row, !ListControl::GetItemCheck(row));
-    return true;
 }
 
 bool CRightListCtrl::OnListCheckChanging(int row, bool ticked) {

@@ -36,7 +36,8 @@ public:
     void CustomizeContextMenu(QMenu& menu) override;
     bool IsCommandSupported(int id) override;
     void GetItemIcons(QList<unsigned>& iconIds) override;
-    bool OnListCommand(int id) override;
+    // 43116: ticks or unticks the rights of the selected rows.
+    void ToggleRights();
     // A tick changes the right in the year data file; the administrator's is refused.
     bool OnListCheckChanging(int row, bool ticked) override;
 

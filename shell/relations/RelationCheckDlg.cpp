@@ -12,11 +12,11 @@
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
 #include "shell/app/DialogButtons.h"
+#include "shell/app/SystemApp.h"
 #include "shell/relations/RelationCalculator.h"
 #include "shell/relations/RelationStateIcons.h"
 #include "shell/relations/RelationTopicListCtrl.h"
 #include "shell/relations/RelationTopics.h"
-#include "shell/app/SystemApp.h"
 #include "shell/relations/VariableServices.h"
 #include "ui/dialogs/CWaitPopup.h"
 

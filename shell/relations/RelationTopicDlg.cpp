@@ -4,14 +4,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/text/IntegerText.h"
 #include "core/data/ParamRow.h"
+#include "core/text/IntegerText.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/DialogButtons.h"
-#include "shell/relations/RelationTopics.h"
 #include "shell/app/SystemApp.h"
+#include "shell/relations/RelationTopics.h"
 #include "ui/dialogs/CMaskedEdit.h"
 
 using platform::app::MB_ICONSTOP;
@@ -75,9 +75,7 @@ bool CRelationTopicDlg::ValidateData() {
     platform::db::Database& database = *GetDataFileDatabase();
     const int number = TextToInt(m_numberText);
     if ((m_isNew || number != m_topicNumber) && RelationTopicExists(database, number)) {
-        Message(QStringLiteral("此序号的主题已存在！"), QString(), MB_OK, MB_ICONSTOP);
-        GetDlgItem(kNumberEdit)->setFocus();
-        return false;
+        return RefuseAt(kNumberEdit, QStringLiteral("此序号的主题已存在！"));
     }
     platform::db::Transaction transaction(database);
     if (!m_isNew) DeleteRelationTopic(database, m_topicNumber);

@@ -3,17 +3,18 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "core/text/IntegerText.h"
 #include "core/data/ParamRow.h"
+#include "core/text/IntegerText.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "shell/app/Rights.h"
+#include "shell/app/SystemApp.h"
 #include "shell/relations/RelationCheckDlg.h"
 #include "shell/relations/RelationTopicDlg.h"
 #include "shell/relations/RelationTopics.h"
-#include "shell/app/SystemApp.h"
-#include "ui/lists/Clipboard.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/Clipboard.h"
 #include "ui/lists/ListMenus.h"
 
 using platform::app::IDOK;
@@ -63,12 +64,12 @@ void CRelationTopicListCtrl::CustomizeContextMenu(QMenu& menu) {
 bool CRelationTopicListCtrl::IsCommandSupported(int id) {
     switch (id) {
         case ui::ID_LIST_NEW:
-            return HasRight(QStringLiteral("0004"));
+            return HasRight(kRightRelationTopics);
         case ui::ID_LIST_OPEN:
-            return HasRight(QStringLiteral("0003"));
+            return HasRight(kRightRelationCheck);
         case ui::ID_LIST_MODIFY:
         case ui::ID_LIST_DELETE:
-            return GetSelectedCount() == 1 && HasRight(QStringLiteral("0004"));
+            return GetSelectedCount() == 1 && HasRight(kRightRelationTopics);
         case ui::ID_EDIT_CUT:
             return false;
         default:

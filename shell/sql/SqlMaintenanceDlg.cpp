@@ -20,13 +20,8 @@
 #include "shell/stdinterface/GbkTextFile.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/Messages.h"
 
-using platform::app::IDYES;
-using platform::app::MB_ICONQUESTION;
-using platform::app::MB_ICONSTOP;
-using platform::app::MB_OK;
-using platform::app::MB_YESNO;
-using platform::app::Message;
 using platform::db::DbException;
 
 namespace {
@@ -122,7 +117,7 @@ bool CSqlMaintenanceDlg::ValidateData() {
 void CSqlMaintenanceDlg::ShowEngineError(const DbException& error, const QString& refused) {
     QString text = ui::EngineErrorText(error);
     if (!refused.isEmpty()) text += QStringLiteral(" (") + refused + u')';
-    Message(text, QString(), MB_OK, MB_ICONSTOP);
+    ui::Stop(text);
 }
 
 void CSqlMaintenanceDlg::ShowRows() {
@@ -164,8 +159,7 @@ void CSqlMaintenanceDlg::ExecuteInTransaction() {
         m_changedRows->setText(
             QStringLiteral("%1 行数据被更改。").arg(m_database->RecordsAffected()));
         wait.Hide();
-        const bool commit = Message(QStringLiteral("SQL语句处理完毕！提交吗？"), QString(),
-                                    MB_YESNO, MB_ICONQUESTION) == IDYES;
+        const bool commit = ui::Ask(QStringLiteral("SQL语句处理完毕！提交吗？"));
         commit ? m_database->CommitTrans() : m_database->Rollback();
     } catch (const DbException& error) {
         // The engine may have ended the transaction itself already.

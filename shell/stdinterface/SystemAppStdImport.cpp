@@ -8,35 +8,27 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/text/DelimitedTokens.h"
 #include "core/files/FileReplace.h"
+#include "core/text/DelimitedTokens.h"
 #include "core/text/IntegerText.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/Gbk.h"
+#include "shell/app/QvDataType.h"
+#include "shell/app/Rights.h"
+#include "shell/app/SystemApp.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/stdinterface/GbkTextFile.h"
-#include "shell/app/QvDataType.h"
 #include "shell/stdinterface/StdInterfaceText.h"
-#include "shell/app/SystemApp.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/Messages.h"
 
-using platform::app::IDYES;
-using platform::app::MB_ICONQUESTION;
-using platform::app::MB_ICONSTOP;
-using platform::app::MB_OK;
-using platform::app::MB_YESNO;
-using platform::app::Message;
 using platform::db::Database;
 using platform::db::DbException;
 using platform::db::QuoteText;
 
 namespace {
-
-void Refuse(const QString& text) {
-    Message(text, QString(), MB_OK, MB_ICONSTOP);
-}
 
 QString Field(const QString& text, int index) {
     return GetDelimitedField(text, index, u',', QChar()).trimmed();
@@ -85,7 +77,7 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
     const QString fileName = GetStdInterfaceFileName();
     const QFileInfo indexFile(QDir(folder).filePath(fileName));
     if (!indexFile.exists() || indexFile.isDir()) {
-        Refuse(QStringLiteral("位置:\n%1\n下无格式文件：\n%2").arg(folder, fileName));
+        ui::Stop(QStringLiteral("位置:\n%1\n下无格式文件：\n%2").arg(folder, fileName));
         return false;
     }
     QString index;
@@ -93,17 +85,17 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
 
     const QString accountSet = GetIniSection(index, QStringLiteral("帐套"));
     if (accountSet.isEmpty()) {
-        Refuse(QStringLiteral("格式文件中无帐套信息!"));
+        ui::Stop(QStringLiteral("格式文件中无帐套信息!"));
         return false;
     }
     const QString yearText = GetIniValue(accountSet, QStringLiteral("会计年度"), 0);
     if (yearText.isEmpty()) {
-        Refuse(QStringLiteral("格式文件中无年度信息!"));
+        ui::Stop(QStringLiteral("格式文件中无年度信息!"));
         return false;
     }
     const int year = TextToInt(yearText.left(4));
     if (year != m_session.GetYear()) {
-        Refuse(QStringLiteral("格式文件中的数据年度为：%1,与当前数据文件年度不一致!").arg(year));
+        ui::Stop(QStringLiteral("格式文件中的数据年度为：%1,与当前数据文件年度不一致!").arg(year));
         return false;
     }
     const QString unitName = GetIniValue(accountSet, QStringLiteral("单位名称"), 0);
@@ -113,7 +105,7 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
                  GetIniValue(accountSet, QStringLiteral("软件名称"), 0),
                  GetIniValue(accountSet, QStringLiteral("软件版本"), 0)) +
         QStringLiteral("导入此数据时,将先删除当前年度数据文件中的数据,继续吗?");
-    if (Message(question, QString(), MB_YESNO, MB_ICONQUESTION) != IDYES) return false;
+    if (!ui::Ask(question)) return false;
 
     const QString path = current->Name();
     const QString building = BuildingPath(path);
@@ -134,26 +126,26 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         database->Close();
     } catch (const DbException& error) {
         RemoveBuilding(building);
-        Refuse(QStringLiteral("创建当前年度数据文件失败！\n") + error.Message());
+        ui::Stop(QStringLiteral("创建当前年度数据文件失败！\n") + error.Message());
         return false;
     }
 
     // The new file must open as a year data file of this year before it replaces the open one.
     CDataFileSession probe;
-    const bool complete = probe.Open(building, QStringLiteral("101"), false, m_dataFileExtension);
+    const bool complete = probe.Open(building, kAdministratorNo, false, m_dataFileExtension);
     probe.CloseDatabase();
     if (!complete) {
         RemoveBuilding(building);
-        Refuse(QStringLiteral("创建当前年度数据文件失败！"));
+        ui::Stop(QStringLiteral("创建当前年度数据文件失败！"));
         return false;
     }
 
     m_session.CloseDatabase();
     const bool replaced = ReplaceFileByRename(building, path);
     RemoveBuilding(building);
-    if (!replaced) Refuse(QStringLiteral("删除当前数据文件失败！"));
+    if (!replaced) ui::Stop(QStringLiteral("删除当前数据文件失败！"));
     if (!ReopenDataFile(m_session, path)) {
-        Refuse(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path));
+        ui::Stop(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path));
         EndProcess(1);
         return false;
     }

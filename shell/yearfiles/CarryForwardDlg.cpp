@@ -8,10 +8,10 @@
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "shell/yearfiles/CarryForwardListCtrl.h"
 #include "shell/app/DataFileSession.h"
 #include "shell/app/DialogButtons.h"
 #include "shell/log/LogEntry.h"
+#include "shell/yearfiles/CarryForwardListCtrl.h"
 #include "ui/dialogs/CWaitPopup.h"
 
 using platform::app::IDCANCEL;
@@ -101,8 +101,8 @@ bool CCarryForwardDlg::ValidateData() {
     }
     if (!m_previous || !m_session.GetDatabase()) return false;
     CarryForward(rows);
-    CLogEntry(6, QStringLiteral("转账：") + m_previousYear + QStringLiteral("到") +
-                     QString::number(m_session.GetYear()));
+    WriteLogRow(6, QStringLiteral("转账：") + m_previousYear + QStringLiteral("到") +
+                       QString::number(m_session.GetYear()));
     platform::app::Message(QStringLiteral("结转完毕！"));
     return false;
 }

@@ -18,16 +18,10 @@
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/Messages.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
-using platform::app::IDYES;
-using platform::app::MB_DEFBUTTON2;
-using platform::app::MB_ICONINFORMATION;
-using platform::app::MB_ICONQUESTION;
-using platform::app::MB_ICONSTOP;
-using platform::app::MB_OK;
-using platform::app::MB_YESNO;
 using platform::app::Message;
 
 namespace {
@@ -45,10 +39,6 @@ bool IsOpenFile(const QString& path) {
     if (!app || !app->GetDataFileDatabase()) return false;
     const QString open = QFileInfo(app->GetSession().GetFilePath()).canonicalFilePath();
     return !open.isEmpty() && QFileInfo(path).canonicalFilePath() == open;
-}
-
-void ShowStop(const QString& text) {
-    Message(text, QString(), MB_OK, MB_ICONSTOP);
 }
 
 // An existing folder, or one whose nearest existing level is a folder one can write into.
@@ -188,12 +178,10 @@ void CNewYearFileDlg::DeleteSelectedYear() {
     // The file the program works in stays: deleting it would pull the data from under the open
     // session.
     if (IsOpenFile(path))
-        return ShowStop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
-    if (Message(path + QStringLiteral("\n真的要删除此年度数据文件吗？"), QString(),
-                MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES)
-        return;
+        return ui::Stop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
+    if (!ui::AskDefaultNo(path + QStringLiteral("\n真的要删除此年度数据文件吗？"))) return;
     if (!QFile::remove(path))
-        return ShowStop(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(path));
+        return ui::Stop(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(path));
     delete m_years->takeItem(m_years->row(item));
     CheckYear();
 }
@@ -208,7 +196,7 @@ void CNewYearFileDlg::CreateYear(const QString& year) {
     // A folder that cannot be made is refused before the user is asked to confirm it.
     const QString resolved = ResolveFolder(m_folder->text(), RootFolder());
     if (resolved.isEmpty()) {
-        ShowStop(QStringLiteral("账套文件夹名无效！"));
+        ui::Stop(QStringLiteral("账套文件夹名无效！"));
         m_folder->setFocus();
         return;
     }
@@ -216,25 +204,24 @@ void CNewYearFileDlg::CreateYear(const QString& year) {
     const QString shown = platform::io::NormalizePath(m_folder->text().trimmed()).startsWith(u'/')
                               ? m_folder->text()
                               : resolved;
-    if (Message(QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？").arg(shown, year),
-                QString(), MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES)
+    if (!ui::AskDefaultNo(
+            QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？").arg(shown, year)))
         return;
     const QString folder = PrepareYearFolder(resolved);
-    if (folder.isEmpty()) return ShowStop(QStringLiteral("账套文件夹名无效！"));
+    if (folder.isEmpty()) return ui::Stop(QStringLiteral("账套文件夹名无效！"));
     QString failure;
     {
         CWaitPopup wait;
         failure = CreateYearFile(folder, year, Extension(), ListedYears());
     }
     if (!failure.isEmpty()) {
-        ShowStop(failure);
+        ui::Stop(failure);
         m_year->setFocus();
         return;
     }
     m_createdFolder = folder;
     m_createdYear = year;
-    Message(QStringLiteral("年度文件“%1%2.%3” 创建成功！").arg(folder, year, Extension()),
-            QString(), MB_OK, MB_ICONINFORMATION);
+    ui::Inform(QStringLiteral("年度文件“%1%2.%3” 创建成功！").arg(folder, year, Extension()));
     if (m_folder->text() == folder)
         OnFolderChanged();
     else

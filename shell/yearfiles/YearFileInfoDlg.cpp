@@ -13,8 +13,8 @@
 #include "platform/db/SqlText.h"
 #include "shell/app/DataFileSession.h"
 #include "shell/app/DialogButtons.h"
-#include "shell/log/LogEntry.h"
 #include "shell/app/SystemApp.h"
+#include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 
 using platform::app::IDCANCEL;
@@ -108,8 +108,8 @@ bool CYearFileInfoDlg::ValidateData() {
     m_session.SetHeaderTexts(m_unitName, m_supervisor, m_legalRepresentative,
                              m_session.GetT13Text());
     m_session.SetIdentityCode(m_identityCode);
-    CLogEntry(2, QStringLiteral("修改主体及主管名为：") + m_unitName + QStringLiteral(" 和 ") +
-                     m_supervisor);
+    WriteLogRow(2, QStringLiteral("修改主体及主管名为：") + m_unitName + QStringLiteral(" 和 ") +
+                       m_supervisor);
     if (m_logOn->isChecked() != LogSwitch()) ApplyLogSwitch(m_logOn->isChecked());
     return true;
 }

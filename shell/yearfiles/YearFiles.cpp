@@ -6,20 +6,20 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/text/DateHelpers.h"
-#include "core/files/FileTools.h"
 #include "core/data/QvDbset.h"
 #include "core/data/TableCopy.h"
+#include "core/files/FileTools.h"
+#include "core/text/DateHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/FileNamePattern.h"
 #include "platform/io/Paths.h"
-#include "shell/months/BusinessMonths.h"
 #include "shell/app/DataFileSession.h"
-#include "shell/log/LogEntry.h"
-#include "shell/operators/OperatorRecord.h"
 #include "shell/app/SystemApp.h"
+#include "shell/log/LogEntry.h"
+#include "shell/months/BusinessMonths.h"
+#include "shell/operators/OperatorRecord.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -70,7 +70,7 @@ QString FillNewYearFile(CSystemApp& app, Database& database, const QString& fold
 bool IsYearFile(const QString& path, const QString& extension) {
     if (CFileTools::GetTitle(path).size() != 4) return false;
     CDataFileSession probe;
-    return probe.Open(path, kAdministratorNo, false, extension) == 1;
+    return probe.Open(path, kAdministratorNo, false, extension);
 }
 
 QStringList ListYearFiles(const QString& folder, const QString& extension) {
@@ -176,7 +176,7 @@ QString CreateYearFile(const QString& folder, const QString& year, const QString
         QFile::remove(building);
         return failure;
     }
-    if (!sourceYear.isEmpty()) CLogEntry(5, QStringLiteral("建立年数据文件：") + year);
+    if (!sourceYear.isEmpty()) WriteLogRow(5, QStringLiteral("建立年数据文件：") + year);
     return QString();
 }
 

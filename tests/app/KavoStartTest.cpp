@@ -4,16 +4,15 @@
 #include <signal.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
-#include "tests/app/SysCsTabShape.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "tests/app/SysCsTabShape.h"
 
 namespace {
 
@@ -58,14 +57,15 @@ protected:
         process.start(program_, {});
         if (!process.waitForStarted(10000)) return -1;
 
-        QElapsedTimer waited;
-        waited.start();
-        while (!(QFile::exists(pst_) && CatchesSigterm(process.processId())) &&
-               process.state() == QProcess::Running && waited.elapsed() < 20000)
-            QThread::msleep(20);
+        (void)QTest::qWaitFor(
+            [&] {
+                return (QFile::exists(pst_) && CatchesSigterm(process.processId())) ||
+                       process.state() != QProcess::Running;
+            },
+            20000);
         EXPECT_TRUE(QFile::exists(pst_)) << "no parameter database appeared";
-        // A first start waits in the login dialog for a year data file.
-        QThread::msleep(300);
+        // A first start waits in the login dialog for a year data file: it does not end by itself.
+        EXPECT_FALSE(process.waitForFinished(300)) << "start-up ended before the login";
         EXPECT_EQ(process.state(), QProcess::Running) << "start-up ended before the login";
         ::kill(pid_t(process.processId()), SIGTERM);
         if (!process.waitForFinished(20000)) {

@@ -14,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/support/Screenshots.h"
 #include "ledger/ZwDataType.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
@@ -24,11 +22,14 @@
 #include "report/BbDataType.h"
 #include "shell/app/AccountsApp.h"
 #include "shell/login/LoginDlg.h"
-#include "shell/yearfiles/NewYearFileDlg.h"
+#include "shell/login/YearFileList.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
-#include "shell/login/YearFileList.h"
+#include "shell/yearfiles/NewYearFileDlg.h"
 #include "single/XmDataType.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 
 using namespace platform::app;
 
@@ -74,7 +75,7 @@ protected:
                         });
         EXPECT_EQ(qobject_cast<QComboBox*>(Control(login, CLoginDlg::kOperatorBox))->currentText(),
                   QStringLiteral("101 管理员"));
-        EXPECT_FALSE(SaveScreenshot(login, QStringLiteral("login-dialog")).isEmpty());
+        ExpectScreenshot(login, QStringLiteral("login-dialog"));
         ClickButton(login, IDOK);
     }
 
@@ -108,8 +109,8 @@ TEST_F(MainWindow, ANewUserCreatesAnAccountSetLogsInAndFindsTheWindowAsHeLeftIt)
         for (QAction* action : frame->menuBar()->actions()) menus << action->text();
         EXPECT_EQ(menus, (QStringList{"文件(&F)", "系统(&X)", "查看(&V)", "帮助(&H)"}));
         frame->resize(1024, 720);
-        QTest::qWait(50);
-        EXPECT_FALSE(SaveScreenshot(frame, QStringLiteral("main-window")).isEmpty());
+        QTRY_COMPARE(frame->size(), QSize(1024, 720));
+        ExpectScreenshot(frame, QStringLiteral("main-window"));
 
         // The user moves the module bar to the top and works in the reports.
         frame->PlaceModuleBar(QSize(400, 160), CQvBar::kDockTop);

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "tests/app/SysCsTabShape.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "shell/app/ParamDatabaseFile.h"
+#include "tests/app/SysCsTabShape.h"
 
 namespace {
 

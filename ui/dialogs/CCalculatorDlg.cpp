@@ -108,3 +108,8 @@ bool CCalculatorDlg::RunForField(const QString& fieldText, bool maySend, QString
     result = calculator.GetResultText();
     return true;
 }
+
+void RunCalculator() {
+    CCalculatorDlg calculator(false, QString(), nullptr);
+    calculator.DoModal();
+}

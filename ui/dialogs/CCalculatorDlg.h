@@ -9,6 +9,9 @@
 
 #include "ui/dialogs/CQvDlg.h"
 
+// The calculator as the context menus and F12 open it: an empty expression, sending disabled.
+void RunCalculator();
+
 class QPlainTextEdit;
 class QLineEdit;
 class QPushButton;

@@ -14,13 +14,7 @@
 #include "core/files/FileNameCheck.h"
 #include "platform/app/Message.h"
 #include "platform/io/Paths.h"
-
-using platform::app::IDYES;
-using platform::app::MB_ICONQUESTION;
-using platform::app::MB_ICONSTOP;
-using platform::app::MB_OK;
-using platform::app::MB_YESNO;
-using platform::app::Message;
+#include "ui/dialogs/Messages.h"
 
 namespace {
 
@@ -155,26 +149,20 @@ void CFolderBrowseDlg::OnSelectionChanged() {
 
 bool CFolderBrowseDlg::ValidateData() {
     if (m_folder.isEmpty()) {
-        Message(QStringLiteral("没有指定文件夹名！"), {}, MB_OK, MB_ICONSTOP);
-        m_pathEdit->setFocus();
-        return false;
+        return RefuseAt(m_pathEdit, QStringLiteral("没有指定文件夹名！"));
     }
     CFileNameCheck check(m_folder);
     check.CheckExisting();
     QString status;
     if (check.GetStatusText(status) != CFileNameCheck::kValidName) {
-        Message(status, {}, MB_OK, MB_ICONSTOP);
-        m_pathEdit->setFocus();
-        return false;
+        return RefuseAt(m_pathEdit, status);
     }
     if (QFileInfo::exists(platform::io::NormalizePath(m_folder))) return true;
     const QString question = QStringLiteral("文件夹“%1”不存在，要创建它吗？").arg(m_folder);
-    if (Message(question, {}, MB_YESNO, MB_ICONQUESTION) != IDYES) return true;
+    if (!ui::Ask(question)) return true;
     check.CreateFolders(m_folder);
     if (check.GetStatusText(status) != CFileNameCheck::kValidName) {
-        Message(status, {}, MB_OK, MB_ICONSTOP);  // "创建文件夹失败！": the dialog stays open
-        m_pathEdit->setFocus();
-        return false;
+        return RefuseAt(m_pathEdit, status);  // "创建文件夹失败！": the dialog stays open
     }
     return true;
 }

@@ -18,6 +18,7 @@
 
 #include "platform/app/Message.h"
 #include "ui/dialogs/CCalculatorDlg.h"
+#include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/images/SkinFiles.h"
 
@@ -68,6 +69,7 @@ CQvDlg::CQvDlg(unsigned templateId, QWidget* parent, unsigned iconId)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
+    AddStandardCommands();
 }
 
 CQvDlg::~CQvDlg() = default;
@@ -214,32 +216,26 @@ void CQvDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CQvDlg::OnCommand(int id) {
-    switch (id) {
-        case IDOK:
-            OnOK();
-            return true;
-        case IDCANCEL:
-            OnCancel();
-            return true;
-        case ui::ID_ENTER:
-            OnEnter();
-            return true;
-        case ui::ID_CALCULATOR:
-            OnCalculator();
-            return true;
-        case ui::ID_CHANGE_BACKGROUND:
-            OnChangeBackground();
-            return true;
-        case ui::ID_HELP_TOPICS:
-            return true;  // the program has no help file to open
-        default:
-            return false;
-    }
+    return m_commands.Run(id);
 }
 
-void CQvDlg::OnCalculator() {
-    CCalculatorDlg calculator(false, QString(), nullptr);
-    calculator.DoModal();
+void CQvDlg::AddStandardCommands() {
+    m_commands.On(IDOK, [this] { OnOK(); });
+    m_commands.On(IDCANCEL, [this] { OnCancel(); });
+    m_commands.On(ui::ID_ENTER, [this] { OnEnter(); });
+    m_commands.On(ui::ID_CALCULATOR, [] { RunCalculator(); });
+    m_commands.On(ui::ID_CHANGE_BACKGROUND, [this] { OnChangeBackground(); });
+    m_commands.On(ui::ID_HELP_TOPICS, [] {});  // the program has no help file to open
+}
+
+bool CQvDlg::RefuseAt(QWidget* control, const QString& text, int icon, const QString& caption) {
+    platform::app::Message(text, caption, platform::app::MB_OK, icon);
+    if (control) control->setFocus();
+    return false;
+}
+
+bool CQvDlg::RefuseAt(int controlId, const QString& text, int icon, const QString& caption) {
+    return RefuseAt(GetDlgItem(controlId), text, icon, caption);
 }
 
 std::unique_ptr<QMenu> CQvDlg::CreateContextMenu() {
@@ -294,8 +290,7 @@ bool CQvDlg::ApplyBackgroundPicture(const QString& chosenPath) {
     const bool copied = source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly) &&
                         copy.write(source.readAll()) == source.size() && copy.commit();
     if (!copied) {
-        platform::app::Message(QStringLiteral("拷贝文件失败！"), {}, platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
+        ui::Stop(QStringLiteral("拷贝文件失败！"));
         return false;
     }
     LoadSkin(target, kSkinStretched);

@@ -25,6 +25,8 @@
 #include <QIcon>
 #include <memory>
 
+#include "platform/app/CommandTarget.h"
+#include "platform/app/MessageCodes.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/ProgramIcon.h"
 #include "ui/images/CSkinDib.h"
@@ -75,8 +77,9 @@ public:
     // IsContextCommandEnabled refuses. Each action carries its command id as data.
     std::unique_ptr<QMenu> CreateContextMenu();
 
-    // Runs a command of the dialog: 1 OK, 2 Cancel, 3 Enter, 43002 calculator, 43022 change of
-    // background, 57670 help. False for an id the dialog does not handle.
+    // Runs a command of the dialog through its command map: 1 OK, 2 Cancel, 3 Enter, 43002
+    // calculator, 43022 change of background, 57670 help, and what a subclass adds to
+    // Commands(). False for an id the dialog does not handle.
     virtual bool OnCommand(int id);
 
     virtual void OnOK();
@@ -108,6 +111,16 @@ protected:
     // Asks for the picture of the change of background; empty when the user cancels.
     virtual QString ChooseBackgroundPicture(const QString& initialPath);
 
+    // A refusal at a control, for ValidateData: shows the text (the stop icon unless another is
+    // given), puts the focus on the control and gives false, so that the dialog stays open.
+    bool RefuseAt(QWidget* control, const QString& text, int icon = platform::app::MB_ICONSTOP,
+                  const QString& caption = {});
+    bool RefuseAt(int controlId, const QString& text, int icon = platform::app::MB_ICONSTOP,
+                  const QString& caption = {});
+
+    // The dialog's command map, to which a subclass adds its own command ids.
+    platform::app::CommandMap& Commands() { return m_commands; }
+
     // OnOK's first half: pulls the values and asks ValidateData.
     bool PullAndValidate();
 
@@ -136,7 +149,7 @@ protected:
 
 private:
     void OnEnter();
-    void OnCalculator();
+    void AddStandardCommands();
     void OnChangeBackground();
     void ConnectStandardButtons();
     // A label's mnemonic ("&1.科目名称：") takes the focus to the next control that takes the
@@ -156,4 +169,6 @@ private:
     int m_defaultId = 3;
     bool m_initialized = false;
     bool m_buttonsConnected = false;
+    // OK, Cancel, Enter and the context menu's commands.
+    platform::app::CommandMap m_commands;
 };

@@ -8,8 +8,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
-#include "ui/frames/CommandIds.h"
 #include "ui/dialogs/EngineErrorText.h"
+#include "ui/frames/CommandIds.h"
 
 using platform::db::QuoteText;
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/app/Message.h"
+#include "ui/dialogs/Messages.h"
 #include "ui/images/DibImage.h"
 
 using platform::app::MB_ICONEXCLAMATION;
@@ -17,10 +18,6 @@ namespace {
 // Where the bit count lies: byte 14 of the information header, which starts at byte 14.
 constexpr int kBitCountOffset = ui::kBmpFileHeaderSize + 14;
 constexpr int kBitsOffsetField = 10;
-
-void Complain(const QString& text) {
-    Message(text, {}, MB_OK, MB_ICONEXCLAMATION);
-}
 
 // The wait cursor while a file is read; it ends before any message is shown.
 class WaitCursor {
@@ -47,19 +44,19 @@ bool CDib::LoadFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Clear();
-        Complain(QStringLiteral("打开文档失败。"));
+        ui::Warn(QStringLiteral("打开文档失败。"));
         return false;
     }
     WaitCursor wait;
     const QString failure = ReadImage(file);
     wait.End();
-    if (!failure.isEmpty()) Complain(failure);
+    if (!failure.isEmpty()) ui::Warn(failure);
     return failure.isEmpty();
 }
 
 bool CDib::Read(QIODevice& file) {
     const QString failure = ReadImage(file);
-    if (!failure.isEmpty()) Complain(failure);
+    if (!failure.isEmpty()) ui::Warn(failure);
     return failure.isEmpty();
 }
 
@@ -87,7 +84,7 @@ QString CDib::ReadImage(QIODevice& file) {
 
 bool CDib::Write(QIODevice& file) const {
     if (file.write(m_image) != m_image.size()) {
-        Complain(QStringLiteral("写位图文件时出现错误！"));
+        ui::Warn(QStringLiteral("写位图文件时出现错误！"));
         return false;
     }
     return true;

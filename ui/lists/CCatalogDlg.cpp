@@ -2,9 +2,9 @@
 
 #include "core/text/TextHelpers.h"
 #include "platform/app/Message.h"
-#include "ui/lists/CCatalogListCtrl.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/CCatalogListCtrl.h"
 #include "ui/lists/ListControl.h"
 
 using namespace ui;

@@ -5,9 +5,10 @@
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "ui/dialogs/CProgressPopupDlg.h"
+#include "ui/dialogs/Messages.h"
 #include "ui/lists/CCatalogDlg.h"
 #include "ui/lists/CCatalogListCtrl.h"
-#include "ui/dialogs/CProgressPopupDlg.h"
 #include "ui/lists/Clipboard.h"
 
 using platform::app::Message;
@@ -18,10 +19,6 @@ bool IsSameFile(const QString& first, const QString& second) {
     if (first == second) return true;
     const QString canonical = QFileInfo(first).canonicalFilePath();
     return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
-}
-
-void Refuse(const QString& text) {
-    Message(text, {}, platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -83,7 +80,7 @@ void CCatalogDlg::PasteRows() {
 
     if (!m_sCurrentCode.isEmpty() && IsLowestLevel(m_sCurrentCode) &&
         IsReferenced(m_sCurrentCode)) {
-        Refuse(QStringLiteral("该项为最低级且已被引用，不能在此粘贴！"));
+        ui::Warn(QStringLiteral("该项为最低级且已被引用，不能在此粘贴！"));
         return;
     }
     std::unique_ptr<platform::db::Database> opened;
@@ -91,7 +88,7 @@ void CCatalogDlg::PasteRows() {
         try {
             opened = platform::db::Database::Open(sourcePath);
         } catch (const platform::db::DbException&) {
-            Refuse(QStringLiteral("打开源数据库：") + sourcePath + QStringLiteral(" 失败！"));
+            ui::Warn(QStringLiteral("打开源数据库：") + sourcePath + QStringLiteral(" 失败！"));
             return;
         }
     }
@@ -105,7 +102,7 @@ void CCatalogDlg::PasteRows() {
         progress.StepIt();
         QString newCode = PastedCode(code, sourceLevel);
         if (checkCut && IsCutIntoItself(code, newCode)) {
-            Refuse(QStringLiteral("不能剪切：") + code);
+            ui::Warn(QStringLiteral("不能剪切：") + code);
             continue;
         }
         if (CopyItem(source, code, newCode, cut)) pasted << newCode;

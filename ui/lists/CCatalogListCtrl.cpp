@@ -3,8 +3,8 @@
 #include <QMenu>
 
 #include "platform/db/Database.h"
-#include "ui/lists/CCatalogDlg.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/CCatalogDlg.h"
 #include "ui/lists/ListMenus.h"
 
 using namespace ui;

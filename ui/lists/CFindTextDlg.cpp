@@ -10,9 +10,9 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/ExtendedComboBox.h"
 #include "ui/dialogs/WindowPlacement.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "ui/lists/CListFindDlg.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ClipboardRows.h"
+#include "ui/lists/ListCommands.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/print/ListPrintSource.h"
 #include "ui/print/ListPrinting.h"
@@ -20,6 +21,12 @@ using namespace ui;
 CQvListBase::CQvListBase(ListControl& list, int searchColumn)
     : m_list(list), m_nSearchColumn(searchColumn) {
     m_list.SetEvents(this);
+    AddItemCommands(m_listCommands, *this);
+    m_listCommands.On(ID_LIST_INVERT_SELECTION, [this] { OnInvertSelection(); });
+    m_listCommands.On(ID_EDIT_FIND, [this] { Find(); });
+    m_listCommands.On(ID_EDIT_REPEAT, [this] { FindNext(); });
+    for (int id : {ID_VIEW_LARGE_ICONS, ID_VIEW_SMALL_ICONS, ID_VIEW_LIST, ID_VIEW_DETAILS})
+        m_listCommands.On(id, [this, id] { SetViewStyleCommand(id); });
 }
 
 CQvListBase::~CQvListBase() {
@@ -135,37 +142,7 @@ void CQvListBase::OnInvertSelection() {
 }
 
 bool CQvListBase::OnListCommand(int id) {
-    switch (id) {
-        case ID_LIST_NEW:
-            OnNew();
-            return true;
-        case ID_LIST_OPEN:
-            OnOpen();
-            return true;
-        case ID_LIST_MODIFY:
-            OnModify();
-            return true;
-        case ID_LIST_DELETE:
-            OnDelete();
-            return true;
-        case ID_LIST_INVERT_SELECTION:
-            OnInvertSelection();
-            return true;
-        case ID_EDIT_FIND:
-            Find();
-            return true;
-        case ID_EDIT_REPEAT:
-            FindNext();
-            return true;
-        case ID_VIEW_LARGE_ICONS:
-        case ID_VIEW_SMALL_ICONS:
-        case ID_VIEW_LIST:
-        case ID_VIEW_DETAILS:
-            SetViewStyleCommand(id);
-            return true;
-        default:
-            return false;
-    }
+    return m_listCommands.Run(id);
 }
 
 bool CQvListBase::GetPrintIdentity(int& printId, QString& title) {

@@ -17,10 +17,7 @@
 //   void CustomizeContextMenu(QMenu& menu) override { // once, when the menu is loaded
 //       ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, 43116, "收授操作权");
 //   }
-//   bool OnListCommand(int id) override {             // its own command ids
-//       if (id == 43116) { ToggleRights(); return true; }
-//       return CQvListCtrl::OnListCommand(id);
-//   }
+//   ListCommands().On(43116, [this] { ToggleRights(); });  // its own command ids (constructor)
 
 #include <QList>
 #include <QPoint>
@@ -28,6 +25,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "platform/app/CommandTarget.h"
 #include "ui/lists/ListControl.h"
 
 class QMenu;
@@ -76,9 +74,12 @@ public:
     virtual void OnCopy();
     virtual void OnInvertSelection();
 
-    // Runs a command of the list (from the context menu, the keys or a caller); false for an id
-    // the list does not handle.
+    // Runs a command of the list (from the context menu, the keys or a caller) through its
+    // command map; false for an id the list does not handle. An override may filter commands.
     virtual bool OnListCommand(int id);
+    // The list's command map: the base's commands, those of the subclasses added in their
+    // constructors.
+    platform::app::CommandMap& ListCommands() { return m_listCommands; }
 
     // --- Operations ------------------------------------------------------------------------------
 
@@ -158,4 +159,5 @@ protected:
     int m_nColumnCount = 0;
     QPoint m_menuPoint;
     bool m_bMenuPointValid = false;
+    platform::app::CommandMap m_listCommands;
 };

@@ -6,10 +6,12 @@
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/CQvDlg.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/ListCommands.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/print/ListPrinting.h"
 
 using namespace ui;
+using platform::app::CommandMap;
 
 namespace {
 
@@ -24,6 +26,15 @@ bool IsAsciiLetter(QChar ch) {
 CQvListCtrl::CQvListCtrl(QWidget* parent)
     : ListControl(parent), CQvListBase(*this, kSearchSecondColumn) {
     m_bTypedSearch = true;
+    CommandMap& commands = ListCommands();
+    AddClipboardCommands(commands, *this);
+    AddToolCommands(commands, [] { RunCalculator(); });
+    commands.On(ID_EDIT_SELECT_ALL, [this] { OnSelectAll(); });
+    commands.On(ID_LIST_UP, [this] { OnUp(); });
+    commands.On(ID_LIST_DOWN, [this] { OnDown(); });
+    commands.On(ID_FILE_PRINT, [this] { OnPrint(); });
+    commands.On(ID_FILE_PAGE_SETUP, [this] { OnPageSetup(); });
+    commands.On(ID_FILE_PRINT_SETUP, [this] { OnPrintSetup(); });
 }
 
 CQvListCtrl::~CQvListCtrl() = default;
@@ -56,45 +67,6 @@ void CQvListCtrl::OnPrintSetup() {
     ShowPrinterSetup(window());
 }
 
-bool CQvListCtrl::OnListCommand(int id) {
-    switch (id) {
-        case ID_EDIT_CUT:
-            OnCut();
-            return true;
-        case ID_EDIT_COPY:
-            OnCopy();
-            return true;
-        case ID_EDIT_PASTE:
-            OnPaste();
-            return true;
-        case ID_EDIT_SELECT_ALL:
-            OnSelectAll();
-            return true;
-        case ID_LIST_UP:
-            OnUp();
-            return true;
-        case ID_LIST_DOWN:
-            OnDown();
-            return true;
-        case ID_FILE_PRINT:
-            OnPrint();
-            return true;
-        case ID_FILE_PAGE_SETUP:
-            OnPageSetup();
-            return true;
-        case ID_FILE_PRINT_SETUP:
-            OnPrintSetup();
-            return true;
-        case ID_CALCULATOR:
-            OnCalculator();
-            return true;
-        case ID_HELP_TOPICS:
-            return true;  // the program has no help file to open
-        default:
-            return CQvListBase::OnListCommand(id);
-    }
-}
-
 bool CQvListCtrl::GetPrintIdentity(int& printId, QString& title) {
     if (CQvListBase::GetPrintIdentity(printId, title)) return true;
     if (m_sSettingsDatabase.isEmpty()) return false;
@@ -109,54 +81,25 @@ void CQvListCtrl::OnOpenParentOK() {
     if (auto* dialog = qobject_cast<CQvDlg*>(window())) dialog->OnOK();
 }
 
-void CQvListCtrl::OnCalculator() {
-    CCalculatorDlg calculator(false, QString(), nullptr);
-    calculator.DoModal();
-}
-
 int CQvListCtrl::CommandOfKey(const QKeyEvent& event, bool& consumed) const {
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool ctrl = event.modifiers() & Qt::ControlModifier;
     consumed = false;
     switch (event.key()) {
         case Qt::Key_F12:
             return ID_CALCULATOR;
         case Qt::Key_F3:
             return ID_EDIT_REPEAT;
-        case Qt::Key_Delete:
-            return shift ? ID_EDIT_CUT : ID_LIST_DELETE;
         case Qt::Key_Left:
             return ctrl ? 0 : ID_LIST_UP;
         case Qt::Key_Right:
             return ctrl ? 0 : ID_LIST_DOWN;
-        case Qt::Key_Home:
-            if (shift && !ctrl) return ID_EDIT_PASTE;
-            if (ctrl && !shift) return ID_EDIT_COPY;
-            return 0;
         default:
-            break;
+            return ItemCommandOfKey(event, consumed,
+                                    {{Qt::Key_A, ID_EDIT_SELECT_ALL},
+                                     {Qt::Key_R, ID_LIST_INVERT_SELECTION},
+                                     {Qt::Key_F, ID_EDIT_FIND},
+                                     {Qt::Key_P, ID_FILE_PRINT}});
     }
-    if (!ctrl || (modifiers & Qt::AltModifier)) return 0;
-    static const std::pair<int, int> kCtrlKeys[] = {
-        {Qt::Key_N, ID_LIST_NEW},
-        {Qt::Key_O, ID_LIST_OPEN},
-        {Qt::Key_M, ID_LIST_MODIFY},
-        {Qt::Key_A, ID_EDIT_SELECT_ALL},
-        {Qt::Key_R, ID_LIST_INVERT_SELECTION},
-        {Qt::Key_F, ID_EDIT_FIND},
-        {Qt::Key_P, ID_FILE_PRINT},
-        {Qt::Key_C, ID_EDIT_COPY},
-        {Qt::Key_V, ID_EDIT_PASTE},
-        {Qt::Key_X, ID_EDIT_CUT},
-    };
-    for (const auto& [key, command] : kCtrlKeys) {
-        if (event.key() == key) {
-            consumed = true;  // the view's own Ctrl+A and Ctrl+C would act besides
-            return command;
-        }
-    }
-    return 0;
 }
 
 bool CQvListCtrl::OnListKeyDown(QKeyEvent& event) {

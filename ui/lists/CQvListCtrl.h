@@ -43,7 +43,6 @@ public:
     // The application's printer setup.
     virtual void OnPrintSetup();
 
-    bool OnListCommand(int id) override;
     // The settings database and the print title, else the dialog holding the list (its template
     // id and caption) when that is a CQvDlg.
     bool GetPrintIdentity(int& printId, QString& title) override;
@@ -51,7 +50,6 @@ public:
 protected:
     // An open hook for lists whose open confirms their dialog: presses the dialog's OK.
     void OnOpenParentOK();
-    void OnCalculator();
 
     bool OnListKeyDown(QKeyEvent& event) override;
 

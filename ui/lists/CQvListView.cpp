@@ -32,6 +32,9 @@ CQvListView::CQvListView(QWidget* parent)
 CQvListView::~CQvListView() = default;
 
 void CQvListView::RegisterCommands() {
+    ListCommands().On(ID_EDIT_SELECT_ALL, [this] { SelectAllRows(); });
+    ListCommands().On(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    ListCommands().On(ID_FILE_PAGE_SETUP, [this] { OnFilePageSetup(); });
     const int withUpdate[] = {
         ID_LIST_NEW,        ID_LIST_OPEN,  ID_LIST_MODIFY, ID_LIST_DELETE, ID_LIST_INVERT_SELECTION,
         ID_FILE_PAGE_SETUP, ID_FILE_PRINT, ID_EDIT_FIND,   ID_EDIT_REPEAT, ID_EDIT_SELECT_ALL,
@@ -80,22 +83,6 @@ void CQvListView::OnFilePrint() {
 
 void CQvListView::OnFilePageSetup() {
     SetUpPrintPage();
-}
-
-bool CQvListView::OnListCommand(int id) {
-    switch (id) {
-        case ID_EDIT_SELECT_ALL:
-            SelectAllRows();
-            return true;
-        case ID_FILE_PRINT:
-            OnFilePrint();
-            return true;
-        case ID_FILE_PAGE_SETUP:
-            OnFilePageSetup();
-            return true;
-        default:
-            return CQvListBase::OnListCommand(id);
-    }
 }
 
 bool CQvListView::OnListKeyDown(QKeyEvent& event) {

@@ -34,10 +34,6 @@ public:
     void OnFilePrint();
     void OnFilePageSetup();
 
-    // The commands of the view's command map (context menu, menus and toolbars); false for an
-    // id the view does not handle.
-    bool OnListCommand(int id) override;
-
 protected:
     bool OnListKeyDown(QKeyEvent& event) override;
     // The context menu runs the view's commands and the application's printer setup.

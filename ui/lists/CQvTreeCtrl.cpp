@@ -10,6 +10,7 @@
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ClipboardRows.h"
+#include "ui/lists/ListCommands.h"
 #include "ui/lists/ListMenus.h"
 
 using namespace ui;
@@ -20,13 +21,15 @@ CQvTreeCtrl::CQvTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(16, 16));
+    AddItemCommands(m_treeCommands, *this);
+    AddClipboardCommands(m_treeCommands, *this);
+    AddToolCommands(m_treeCommands, [this] { OnCalculator(); });
 }
 
 CQvTreeCtrl::~CQvTreeCtrl() = default;
 
 void CQvTreeCtrl::OnCalculator() {
-    CCalculatorDlg calculator(false, QString(), nullptr);
-    calculator.DoModal();
+    RunCalculator();
 }
 
 void CQvTreeCtrl::InitTree() {
@@ -134,36 +137,7 @@ void CQvTreeCtrl::OnCut() {
 void CQvTreeCtrl::OnPaste() {}
 
 bool CQvTreeCtrl::OnTreeCommand(int id) {
-    switch (id) {
-        case ID_LIST_NEW:
-            OnNew();
-            return true;
-        case ID_LIST_OPEN:
-            OnOpen();
-            return true;
-        case ID_LIST_MODIFY:
-            OnModify();
-            return true;
-        case ID_LIST_DELETE:
-            OnDelete();
-            return true;
-        case ID_EDIT_COPY:
-            OnCopy();
-            return true;
-        case ID_EDIT_CUT:
-            OnCut();
-            return true;
-        case ID_EDIT_PASTE:
-            OnPaste();
-            return true;
-        case ID_CALCULATOR:
-            OnCalculator();
-            return true;
-        case ID_HELP_TOPICS:
-            return true;  // the program has no help file to open
-        default:
-            return false;
-    }
+    return m_treeCommands.Run(id);
 }
 
 QTreeWidgetItem* CQvTreeCtrl::InsertItem(const QString& text, int image, int selectedImage,
@@ -211,50 +185,12 @@ void CQvTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool CQvTreeCtrl::RunKeyCommand(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    int command = 0;
-    bool consumed = false;
-    switch (event.key()) {
-        case Qt::Key_F12:
-            OnCalculator();
-            return true;
-        case Qt::Key_Delete:
-            command = shift ? ID_EDIT_CUT : ID_LIST_DELETE;
-            break;
-        case Qt::Key_Home:
-            if (shift && !ctrl) command = ID_EDIT_PASTE;
-            if (ctrl && !shift) command = ID_EDIT_COPY;
-            break;
-        default:
-            if (!ctrl || (modifiers & Qt::AltModifier)) break;
-            consumed = true;  // the view's own Ctrl+C would act besides
-            switch (event.key()) {
-                case Qt::Key_N:
-                    command = ID_LIST_NEW;
-                    break;
-                case Qt::Key_O:
-                    command = ID_LIST_OPEN;
-                    break;
-                case Qt::Key_M:
-                    command = ID_LIST_MODIFY;
-                    break;
-                case Qt::Key_C:
-                    command = ID_EDIT_COPY;
-                    break;
-                case Qt::Key_V:
-                    command = ID_EDIT_PASTE;
-                    break;
-                case Qt::Key_X:
-                    command = ID_EDIT_CUT;
-                    break;
-                default:
-                    consumed = false;
-                    break;
-            }
-            break;
+    if (event.key() == Qt::Key_F12) {
+        OnCalculator();
+        return true;
     }
+    bool consumed = false;
+    const int command = ItemCommandOfKey(event, consumed);
     if (command != 0 && IsCommandEnabled(command)) OnTreeCommand(command);
     return consumed;
 }

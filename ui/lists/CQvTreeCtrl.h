@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "platform/app/CommandTarget.h"
+
 class QMenu;
 
 class CQvTreeCtrl : public QTreeWidget {
@@ -61,8 +63,11 @@ public:
     virtual void OnCut();
     virtual void OnPaste();
 
-    // Runs a command of the tree's menu; false for an id it does not handle.
+    // Runs a command of the tree's menu through its command map; false for an id it does not
+    // handle.
     virtual bool OnTreeCommand(int id);
+    // The tree's command map, to which a subclass adds its own command ids.
+    platform::app::CommandMap& TreeCommands() { return m_treeCommands; }
     bool SendCommand(int id) { return OnTreeCommand(id); }
 
     // --- Operations ----------------------------------------------------------------------------
@@ -98,4 +103,5 @@ private:
     QList<QIcon> m_images;
     QList<QIcon> m_selectedImages;
     int m_nIconCount = 0;
+    platform::app::CommandMap m_treeCommands;
 };

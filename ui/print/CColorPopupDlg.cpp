@@ -9,8 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "ui/print/ColorRef.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/print/ColorRef.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 
 #include "platform/app/FontDialog.h"
 #include "platform/app/Message.h"
+#include "ui/dialogs/SpinButton.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/print/CPageAreaListCtrl.h"
 #include "ui/print/CPrintStyle.h"
 #include "ui/print/ColorRef.h"
 #include "ui/print/ColorSwatch.h"
-#include "ui/frames/CommandIds.h"
-#include "ui/dialogs/SpinButton.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -368,10 +368,8 @@ bool CFormPageSetupDlg::ValidateData() {
     };
     for (const auto& check : checks) {
         if (check.passes) continue;
-        platform::app::Message(QString::fromUtf8(check.text), kMessageCaption, platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
-        m_edits[check.focus]->setFocus();
-        return false;
+        return RefuseAt(m_edits[check.focus], QString::fromUtf8(check.text),
+                        platform::app::MB_ICONSTOP, kMessageCaption);
     }
 
     m_style.PageWidth = Tenths(v[kWidth]);

@@ -30,7 +30,7 @@ QString StoredLines(const QString& shown) {
 
 }  // namespace
 
-CListPageSetupDlg::CListPageSetupDlg(QWidget* parent) : CQvDlg(kTemplateId, parent) {
+CListPageSetupDlg::CListPageSetupDlg(QWidget* parent) : CPageSetupDlgBase(kTemplateId, parent) {
     setWindowTitle(QStringLiteral("列表视图打印页面设置"));
 
     auto* title = ui::WithId(new CMaskedEdit(this), kTitleEdit);
@@ -100,52 +100,35 @@ void CListPageSetupDlg::DoDataExchange(bool save) {
     for (int i = 0; i < kNumberCount; ++i)
         ExchangeText(save, kFirstRowHeightEdit + i, m_numberTexts[i]);
     ExchangeText(save, kPaperBox, m_paperText);
-    int portrait = m_info.orientation == 1 ? 0 : 1;
-    int landscape = 1 - portrait;
-    ExchangeCheck(save, kPortraitRadio, portrait);
-    ExchangeCheck(save, kLandscapeRadio, landscape);
+    ExchangeOrientation(save, kPortraitRadio, kLandscapeRadio, m_info.orientation);
     if (save) {
         m_info.texts[ListPrintInfo::kPageHead] = StoredLines(pageHead);
         m_info.texts[ListPrintInfo::kPageFoot] = StoredLines(pageFoot);
-        m_info.orientation = landscape ? 1 : 0;
     }
-}
-
-bool CListPageSetupDlg::Refuse(const QString& text, int focusId, int icon) {
-    platform::app::Message(text, QString(), platform::app::MB_OK, icon);
-    if (QWidget* control = GetDlgItem(focusId)) control->setFocus();
-    return false;
 }
 
 bool CListPageSetupDlg::ValidateData() {
     int numbers[kNumberCount] = {};
     for (int i = 0; i < kNumberCount; ++i) {
         if (!ui::ReadIntegerField(m_numberTexts[i], numbers[i]))
-            return Refuse(QStringLiteral("请键入一个整数。"), kFirstRowHeightEdit + i,
-                          platform::app::MB_ICONEXCLAMATION);
+            return RefuseAt(kFirstRowHeightEdit + i, QStringLiteral("请键入一个整数。"),
+                            platform::app::MB_ICONEXCLAMATION);
     }
     if (numbers[ListPrintInfo::kBody] <= 0)
-        return Refuse(QStringLiteral("正文行高不能为0！"),
-                      kFirstRowHeightEdit + ListPrintInfo::kBody);
+        return RefuseAt(kFirstRowHeightEdit + ListPrintInfo::kBody,
+                        QStringLiteral("正文行高不能为0！"));
     for (int part = 0; part < ListPrintInfo::kPartCount; ++part)
         m_info.rowHeights[part] = numbers[part];
     for (int i = 0; i < 4; ++i) m_info.margins[i] = numbers[ListPrintInfo::kPartCount + i];
 
     int width = m_info.paperWidth;
     int length = m_info.paperLength;
-    if (!ParsePaperText(m_paperText, width, length))
-        return Refuse(QStringLiteral("未录入有效的纸张宽度！"), kPaperBox);
+    if (!ReadPaper(m_paperText, kPaperBox, width, length)) return false;
     m_info.paperWidth = width;
     m_info.paperLength = length;
-    const int* margins = m_info.margins;
-    if (width < kSmallestPaper || length < kSmallestPaper)
-        return Refuse(QStringLiteral("纸张术小！"), kPaperBox);
-    if (width < margins[ListPrintInfo::kLeft] + margins[ListPrintInfo::kRight])
-        return Refuse(QStringLiteral("纸张宽度无法与纸边距匹配！"),
-                      kFirstMarginEdit + ListPrintInfo::kLeft);
-    if (length < margins[ListPrintInfo::kTop] + margins[ListPrintInfo::kBottom])
-        return Refuse(QStringLiteral("纸张长度无法与纸边距匹配！"),
-                      kFirstMarginEdit + ListPrintInfo::kTop);
+    if (!CheckPaperFits(width, length, m_info.margins, kPaperBox, kFirstMarginEdit,
+                        QStringLiteral("纸张术小！")))
+        return false;
 
     // A refusal leaves the stored settings as they were; the user may try again or cancel.
     return ui::SavePageSetup(m_info, m_database);

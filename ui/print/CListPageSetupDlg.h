@@ -17,12 +17,12 @@
 #include <QString>
 
 #include "platform/app/Message.h"
-#include "ui/dialogs/CQvDlg.h"
 #include "ui/print/ListPrintInfo.h"
+#include "ui/print/PageSetupDlgBase.h"
 
 class QComboBox;
 
-class CListPageSetupDlg : public CQvDlg {
+class CListPageSetupDlg : public CPageSetupDlgBase {
     Q_OBJECT
 
 public:
@@ -56,9 +56,6 @@ protected:
 
 private:
     static constexpr int kNumberCount = 8;  // four row heights, four margins
-
-    // Shows the message, puts the focus on the control and answers FALSE.
-    bool Refuse(const QString& text, int focusId, int icon = platform::app::MB_ICONSTOP);
 
     platform::db::Database* m_database = nullptr;
     QString m_paperText;

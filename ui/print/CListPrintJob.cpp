@@ -11,9 +11,10 @@
 #include "platform/print/PrintFonts.h"
 #include "platform/print/PrintHost.h"
 #include "platform/print/PrinterTools.h"
+#include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/Messages.h"
 #include "ui/print/ColorRef.h"
 #include "ui/print/ListPrintSource.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 using platform::print::PrinterDC;
 using platform::print::PrintInfo;
@@ -25,10 +26,6 @@ constexpr double kTenthsPerInch = 0.003937824;
 constexpr double kFontFactor = 0.01;
 // The most pages the print dialog counts.
 constexpr int kMostPages = PrintInfo::kUnknownPage - 1;
-
-void ShowStop(const QString& text) {
-    platform::app::Message(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
-}
 
 QFont PartFont(const LogFont& font, const QPaintDevice* device) {
     return platform::print::FaceFont(font.lfFaceName, font.lfHeight, font.lfWeight,
@@ -94,7 +91,7 @@ bool CListPrintJob::PrepareLayout() {
         try {
             m_settings.Load(*m_database);
         } catch (const platform::db::DbException& error) {
-            ShowStop(ui::EngineErrorText(error));
+            ui::Stop(ui::EngineErrorText(error));
             return false;
         }
     }
@@ -131,18 +128,18 @@ int CListPrintJob::RowsPerPage() const {
 bool CListPrintJob::OnPreparePrinting(PrintInfo& info) {
     if (!PrepareLayout()) return false;
     if (m_settings.rowHeights[ListPrintInfo::kBody] <= 0) {
-        ShowStop(QStringLiteral("正文行高不能为0！"));
+        ui::Stop(QStringLiteral("正文行高不能为0！"));
         return false;
     }
     int totalWidth = 0;
     for (int width : m_columnWidths) totalWidth += width;
     if (totalWidth <= 0) {
-        ShowStop(QStringLiteral("列表栏目的总宽度为0，无法打印！"));
+        ui::Stop(QStringLiteral("列表栏目的总宽度为0，无法打印！"));
         return false;
     }
     const int rowsPerPage = RowsPerPage();
     if (rowsPerPage <= 0) {
-        ShowStop(QStringLiteral("纸张长度太小！"));
+        ui::Stop(QStringLiteral("纸张长度太小！"));
         return false;
     }
     info.minPage = 1;
@@ -163,7 +160,7 @@ bool CListPrintJob::OnPreparePrinting(PrintInfo& info) {
     if (s.margins[ListPrintInfo::kTop] < offsetY) sides += QStringLiteral("上");
     if (s.margins[ListPrintInfo::kRight] < offsetX) sides += QStringLiteral("右");
     if (s.margins[ListPrintInfo::kBottom] < offsetY) sides += QStringLiteral("下");
-    if (!sides.isEmpty()) ShowStop(sides + QStringLiteral("边纸边距太小！"));
+    if (!sides.isEmpty()) ui::Stop(sides + QStringLiteral("边纸边距太小！"));
 
     host.SetPrintOrientation(landscape);
     return DoPreparePrinting(info);

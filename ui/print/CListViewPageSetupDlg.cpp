@@ -22,7 +22,8 @@ constexpr int kSmallestScreen = 50;
 
 }  // namespace
 
-CListViewPageSetupDlg::CListViewPageSetupDlg(QWidget* parent) : CQvDlg(kTemplateId, parent) {
+CListViewPageSetupDlg::CListViewPageSetupDlg(QWidget* parent)
+    : CPageSetupDlgBase(kTemplateId, parent) {
     setWindowTitle(QStringLiteral("列表视图打印页面设置"));
 
     auto* title = ui::WithId(new CMaskedEdit(this), kTitleEdit);
@@ -79,39 +80,24 @@ void CListViewPageSetupDlg::DoDataExchange(bool save) {
     for (int i = 0; i < kNumberCount; ++i)
         ExchangeText(save, kFirstMarginEdit + i, m_numberTexts[i]);
     ExchangeText(save, kPaperBox, m_paperText);
-    int portrait = m_info.orientation == 1 ? 0 : 1;
-    int landscape = 1 - portrait;
-    ExchangeCheck(save, kPortraitRadio, portrait);
-    ExchangeCheck(save, kLandscapeRadio, landscape);
-    if (save) m_info.orientation = landscape ? 1 : 0;
-}
-
-bool CListViewPageSetupDlg::Refuse(const QString& text, int focusId) {
-    platform::app::Message(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
-    if (QWidget* control = GetDlgItem(focusId)) control->setFocus();
-    return false;
+    ExchangeOrientation(save, kPortraitRadio, kLandscapeRadio, m_info.orientation);
 }
 
 bool CListViewPageSetupDlg::ValidateData() {
     int numbers[kNumberCount] = {};
     for (int i = 0; i < kNumberCount; ++i) {
         if (!ui::ReadIntegerField(m_numberTexts[i], numbers[i]))
-            return Refuse(QStringLiteral("请键入一个整数。"), kFirstMarginEdit + i);
+            return RefuseAt(kFirstMarginEdit + i, QStringLiteral("请键入一个整数。"));
     }
     int width = 0;
     int length = 0;
-    if (!ParsePaperText(m_paperText, width, length))
-        return Refuse(QStringLiteral("未录入有效的纸张宽度！"), kPaperBox);
+    if (!ReadPaper(m_paperText, kPaperBox, width, length)) return false;
     const int* margins = numbers;
-    using Info = ListViewPrintInfo;
-    if (width < kSmallestPaper || length < kSmallestPaper)
-        return Refuse(QStringLiteral("纸张太小！"), kPaperBox);
-    if (width < margins[Info::kLeft] + margins[Info::kRight])
-        return Refuse(QStringLiteral("纸张宽度无法与纸边距匹配！"), kFirstMarginEdit + Info::kLeft);
-    if (length < margins[Info::kTop] + margins[Info::kBottom])
-        return Refuse(QStringLiteral("纸张长度无法与纸边距匹配！"), kFirstMarginEdit + Info::kTop);
+    if (!CheckPaperFits(width, length, margins, kPaperBox, kFirstMarginEdit,
+                        QStringLiteral("纸张太小！")))
+        return false;
     if (numbers[4] < kSmallestScreen || numbers[5] < kSmallestScreen)
-        return Refuse(QStringLiteral("屏幕尺寸太小！"), kScreenWidthEdit);
+        return RefuseAt(kScreenWidthEdit, QStringLiteral("屏幕尺寸太小！"));
 
     for (int i = 0; i < 4; ++i) m_info.margins[i] = margins[i];
     m_info.paperWidth = width;

@@ -13,8 +13,8 @@
 
 #include <QString>
 
-#include "ui/dialogs/CQvDlg.h"
 #include "ui/print/ListViewPrintInfo.h"
+#include "ui/print/PageSetupDlgBase.h"
 
 class QComboBox;
 
@@ -22,7 +22,7 @@ namespace platform::db {
 class Database;
 }
 
-class CListViewPageSetupDlg : public CQvDlg {
+class CListViewPageSetupDlg : public CPageSetupDlgBase {
     Q_OBJECT
 
 public:
@@ -54,8 +54,6 @@ protected:
 private:
     // Four margins, then screen width and height.
     static constexpr int kNumberCount = 6;
-
-    bool Refuse(const QString& text, int focusId);
 
     platform::db::Database* m_database = nullptr;
     QString m_paperText;

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/text/IntegerText.h"
 #include "core/data/ParamRow.h"
-#include "core/text/ScanInt.h"
 #include "core/data/SingleQueries.h"
+#include "core/text/IntegerText.h"
+#include "core/text/ScanInt.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -142,12 +142,6 @@ void CPrintFieldDlg::DoDataExchange(bool save) {
     for (int i = 0; i < kTextCount; ++i) ExchangeText(save, kEditIds[i], m_texts[i]);
 }
 
-bool CPrintFieldDlg::Refuse(const QString& text) {
-    platform::app::Message(text);
-    m_edits[kNumber]->setFocus();
-    return false;
-}
-
 bool CPrintFieldDlg::ValidateData() {
     PrintFieldItem item;
     ScanInto(m_texts[kNumber], item.number);
@@ -163,13 +157,13 @@ bool CPrintFieldDlg::ValidateData() {
     item.underline = m_underline->isChecked() ? 1 : 0;
 
     if (m_newField && item.number < PrintFieldItem::kFirstUserField)
-        return Refuse(QStringLiteral("用户自定义字域的序号应不小于1000！"));
+        return RefuseAt(m_edits[kNumber], QStringLiteral("用户自定义字域的序号应不小于1000！"), 0);
     if ((m_newField || item.number != m_fieldNo) && m_database &&
         QuerySingleLong(*m_database,
                         QStringLiteral("Select Count(*) From SysCsTab Where Cs=%1 And CsN=%2")
                             .arg(m_formNo)
                             .arg(item.number)) > 0)
-        return Refuse(QStringLiteral("字域序号重复！"));
+        return RefuseAt(m_edits[kNumber], QStringLiteral("字域序号重复！"), 0);
     if (!WriteItem(item)) return false;
     m_item = item;
     return true;

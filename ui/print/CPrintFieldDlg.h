@@ -61,7 +61,6 @@ private:
 
     // The number a new field is proposed.
     int ProposedNumber() const;
-    bool Refuse(const QString& text);
     // Replaces the field's row by the item, all or nothing.
     bool WriteItem(const PrintFieldItem& item);
 

@@ -2,24 +2,30 @@
 
 #include <QMenu>
 
+#include "core/data/ParamRow.h"
 #include "core/text/Containers.h"
 #include "core/text/IntegerText.h"
-#include "core/data/ParamRow.h"
 #include "core/text/TextArray.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/print/PrintLoop.h"
-#include "ui/print/CCoordMapPrintJob.h"
-#include "ui/print/CPrintFieldDlg.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
+#include "ui/print/CCoordMapPrintJob.h"
+#include "ui/print/CPrintFieldDlg.h"
 #include "ui/print/SpecialPrintForms.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 using platform::app::IDOK;
 
 CPrintFieldListCtrl::CPrintFieldListCtrl(std::function<void()> reloaded, QWidget* parent)
-    : CQvListCtrl(parent), m_reloaded(std::move(reloaded)) {}
+    : CQvListCtrl(parent), m_reloaded(std::move(reloaded)) {
+    ListCommands().On(ID_PRINT_COORD_MAP, [] {
+        CCoordMapPrintJob job;  // A4 for the paper setup
+        job.OnFilePrint(platform::print::ID_FILE_PRINT_DIRECT);
+    });
+    ListCommands().On(ID_RESTORE_DEFAULTS, [this] { RestoreDefaults(); });
+}
 
 void CPrintFieldListCtrl::Reload() {
     DeleteAllItems();
@@ -120,19 +126,4 @@ void CPrintFieldListCtrl::RestoreDefaults() {
     CTextArray names;
     ui::GetSpecialPrintForms(0, m_formNo, numbers, names, *m_database);
     Reload();
-}
-
-bool CPrintFieldListCtrl::OnListCommand(int id) {
-    switch (id) {
-        case ID_PRINT_COORD_MAP: {
-            CCoordMapPrintJob job;  // A4 for the paper setup
-            job.OnFilePrint(platform::print::ID_FILE_PRINT_DIRECT);
-            return true;
-        }
-        case ID_RESTORE_DEFAULTS:
-            RestoreDefaults();
-            return true;
-        default:
-            return CQvListCtrl::OnListCommand(id);
-    }
 }

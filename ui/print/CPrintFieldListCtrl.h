@@ -38,7 +38,6 @@ public:
     void OnNew() override;
     void OnModify() override;
     void OnDelete() override;
-    bool OnListCommand(int id) override;
 
 private:
     // The field number of a row.

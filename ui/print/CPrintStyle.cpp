@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "core/files/FileTools.h"
 #include "core/data/QvDbset.h"
+#include "core/files/FileTools.h"
 #include "core/text/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"

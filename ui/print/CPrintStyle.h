@@ -17,8 +17,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/text/Containers.h"
 #include "core/system/LogFont.h"
+#include "core/text/Containers.h"
 
 namespace platform::db {
 class Database;

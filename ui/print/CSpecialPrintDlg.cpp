@@ -12,20 +12,13 @@
 #include "core/text/TextArray.h"
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
+#include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/Messages.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/print/CPrintFieldListCtrl.h"
 #include "ui/print/CPrintJob.h"
-#include "ui/frames/CommandIds.h"
 #include "ui/print/PaperSizes.h"
 #include "ui/print/SpecialPrintForms.h"
-#include "ui/dialogs/EngineErrorText.h"
-
-namespace {
-
-void StopMessage(const QString& text) {
-    platform::app::Message(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
-}
-
-}  // namespace
 
 CSpecialPrintDlg::CSpecialPrintDlg(platform::db::Database* database, QWidget* parent)
     : CQvDlg(kTemplateId, parent), m_database(database) {
@@ -151,12 +144,12 @@ void CSpecialPrintDlg::OnPaperButton() {
     int width = 0;
     int length = 0;
     if (!ParsePaperText(typed, width, length)) {
-        StopMessage(QStringLiteral("未录入有效的纸张宽度！"));
+        ui::Stop(QStringLiteral("未录入有效的纸张宽度！"));
         m_paperBox->setFocus();
         return;
     }
     if (width < kSmallestPaper || length < kSmallestPaper) {
-        StopMessage(QStringLiteral("纸张太小！"));
+        ui::Stop(QStringLiteral("纸张太小！"));
         m_paperBox->setFocus();
         return;
     }
@@ -166,7 +159,7 @@ void CSpecialPrintDlg::OnPaperButton() {
     try {
         job.SavePaperSize(m_nSelectedForm, m_database);
     } catch (const platform::db::DbException& error) {
-        StopMessage(ui::EngineErrorText(error));
+        ui::Stop(ui::EngineErrorText(error));
         m_paperBox->setFocus();
         return;
     }

@@ -5,9 +5,9 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/print/PrintHost.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/print/CListPageSetupDlg.h"
 #include "ui/print/CListPrintJob.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 namespace {
 

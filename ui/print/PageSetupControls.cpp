@@ -10,10 +10,10 @@
 #include <QRadioButton>
 
 #include "platform/app/Message.h"
-#include "ui/print/CFontStyleDlg.h"
 #include "ui/dialogs/ControlId.h"
-#include "ui/print/PaperSizes.h"
 #include "ui/dialogs/EngineErrorText.h"
+#include "ui/print/CFontStyleDlg.h"
+#include "ui/print/PaperSizes.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 #include "ui/print/PrintFieldItem.h"
 
-#include "core/files/FileTools.h"
 #include "core/data/ParamRow.h"
+#include "core/files/FileTools.h"
 #include "core/text/ScanInt.h"
 #include "platform/db/Database.h"
 #include "platform/io/Gbk.h"

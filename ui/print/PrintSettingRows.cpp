@@ -1,7 +1,7 @@
 #include "ui/print/PrintSettingRows.h"
 
-#include "core/text/IntegerText.h"
 #include "core/data/QvDbset.h"
+#include "core/text/IntegerText.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"

@@ -87,21 +87,16 @@ void CVariableEditDlg::DoDataExchange(bool save) {
     m_variable.note = values.note;
 }
 
-bool CVariableEditDlg::RefuseName(const QString& text) {
-    platform::app::Message(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
-    m_nameEdit->setFocus();
-    return false;
-}
-
 bool CVariableEditDlg::ValidateData() {
     const QString& name = m_variable.name;
     if (name.size() < 2 || name.front() != u'#' || name.indexOf(u'#', 1) >= 0)
-        return RefuseName(
+        return RefuseAt(
+            m_nameEdit,
             QStringLiteral("变量名必须是以“#”开始且由“数字、字母”构\n\n成的非空字符串！“#”必须在"
                            "第一位。"));
     if (!m_previousName.isEmpty() && name == m_previousName) return true;
     CVariable existing;
     if (m_set.Find(name, existing))
-        return RefuseName(QStringLiteral("变量名“%1”已被使用！").arg(name));
+        return RefuseAt(m_nameEdit, QStringLiteral("变量名“%1”已被使用！").arg(name));
     return true;
 }

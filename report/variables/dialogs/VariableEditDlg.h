@@ -42,8 +42,6 @@ protected:
     bool ValidateData() override;
 
 private:
-    bool RefuseName(const QString& text);
-
     QString m_previousName;
     const CVariableSet& m_set;
     CMaskedEdit* m_nameEdit;

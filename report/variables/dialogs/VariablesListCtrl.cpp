@@ -16,6 +16,7 @@ using platform::app::IDYES;
 
 CVariablesListCtrl::CVariablesListCtrl(CVariableSet& set, QWidget* parent)
     : CQvListCtrl(parent), m_set(set) {
+    ListCommands().On(ID_DEFAULT_VARIABLES, [this] { OnDefaultVariables(); });
     if (QTreeView* view = ReportView())
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this] { StateChanged(); });
@@ -83,14 +84,6 @@ bool CVariablesListCtrl::IsCommandSupported(int id) {
 
 void CVariablesListCtrl::GetItemIcons(QList<unsigned>& iconIds) {
     iconIds = {621};
-}
-
-bool CVariablesListCtrl::OnListCommand(int id) {
-    if (id == ID_DEFAULT_VARIABLES) {
-        OnDefaultVariables();
-        return true;
-    }
-    return CQvListCtrl::OnListCommand(id);
 }
 
 void CVariablesListCtrl::SelectOnly(int row) {

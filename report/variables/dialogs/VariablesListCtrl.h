@@ -33,7 +33,6 @@ public:
     bool IsCommandSupported(int id) override;
     unsigned GetClipboardFormat() override { return kClipboardFormat; }
     void GetItemIcons(QList<unsigned>& iconIds) override;
-    bool OnListCommand(int id) override;
     void OnNew() override;
     void OnOpen() override;
     void OnModify() override;

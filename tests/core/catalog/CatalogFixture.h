@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/system/MessageSink.h"
 #include "core/catalog/QvData.h"
+#include "core/system/MessageSink.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"

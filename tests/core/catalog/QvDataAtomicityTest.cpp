@@ -8,8 +8,8 @@
 #include <functional>
 #include <ostream>
 
-#include "tests/core/catalog/CatalogFixture.h"
 #include "platform/db/DbException.h"
+#include "tests/core/catalog/CatalogFixture.h"
 
 namespace {
 

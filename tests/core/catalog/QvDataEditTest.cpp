@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/catalog/CatalogFixture.h"
 #include "core/catalog/QvDataArray.h"
+#include "tests/core/catalog/CatalogFixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/catalog/CatalogFixture.h"
 #include "core/catalog/QvDataArray.h"
+#include "tests/core/catalog/CatalogFixture.h"
 
 namespace {
 

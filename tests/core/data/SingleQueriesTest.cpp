@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/data/ParamTableFixture.h"
 #include "core/data/SingleQueries.h"
 #include "platform/db/DbException.h"
+#include "tests/core/data/ParamTableFixture.h"
 
 namespace {
 

@@ -97,8 +97,7 @@ QByteArray Header(qint32 productNo, qint32 year, qint32 tableCount) {
 }
 
 // A table block of text columns only.
-QByteArray TextBlock(const QString& heading, qint32 textCount,
-                     const QList<QStringList>& rows) {
+QByteArray TextBlock(const QString& heading, qint32 textCount, const QList<QStringList>& rows) {
     QByteArray bytes = Counted(heading) + Int32(textCount) + Int32(0) + Int32(0) +
                        Int32(textCount) + Int32(qint32(rows.size()));
     for (const QStringList& row : rows)

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/data/ParamTableFixture.h"
-#include "core/system/RectMemory.h"
 #include "core/data/SingleQueries.h"
+#include "core/system/RectMemory.h"
+#include "tests/core/data/ParamTableFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 
-#include "tests/platform/app/FrameworkFixture.h"
 #include "platform/app/CommandAction.h"
+#include "tests/platform/app/FrameworkFixture.h"
 
 using namespace platform::app;
 

@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QTest>
 
-#include "tests/platform/app/FrameworkFixture.h"
 #include "platform/app/Message.h"
 #include "platform/app/ProgramTitle.h"
 #include "platform/app/ScriptedMessages.h"
+#include "tests/platform/app/FrameworkFixture.h"
 
 using namespace platform::app;
 

@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "platform/app/TerminationSignals.h"
+#include "tests/support/Waiting.h"
 
 using platform::app::CloseOnTerminationSignals;
 
@@ -26,9 +27,16 @@ TEST(TerminationSignals, AWindowThatIsGoneIsLeftAlone) {
         QMainWindow window;
         CloseOnTerminationSignals(&window);
     }
+    QWidget bystander;
+    bystander.show();
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
     ASSERT_EQ(std::raise(SIGTERM), 0);
-    QTest::qWait(50);  // the process survives: nothing to close
-    SUCCEED();
+    // The request closes the modal window, then finds no window to close and waits for one: the
+    // process survives and leaves every other window alone.
+    QTRY_VERIFY_WITH_TIMEOUT(!modal.isVisible(), 2000);
+    EXPECT_TRUE(bystander.isVisible());
 }
 
 TEST(TerminationSignals, OpenModalDialogsAreClosedBeforeTheWindow) {
@@ -45,8 +53,12 @@ TEST(TerminationSignals, OpenModalDialogsAreClosedBeforeTheWindow) {
 
 TEST(TerminationSignals, ASignalBeforeTheWindowIsSetClosesItOnceItIs) {
     CloseOnTerminationSignals(nullptr);
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
     ASSERT_EQ(std::raise(SIGTERM), 0);
-    QTest::qWait(100);  // nothing to close yet: the request waits
+    // The request has run once the modal window is gone; with nothing else to close it waits.
+    QTRY_VERIFY_WITH_TIMEOUT(!modal.isVisible(), 2000);
     QMainWindow window;
     window.show();
     CloseOnTerminationSignals(&window);

@@ -3,16 +3,16 @@
 
 #include <QDialog>
 
-#include "tests/shell/support/AdminFixture.h"
-#include "tests/support/DialogDriving.h"
-#include "tests/shell/support/ModalSequence.h"
 #include "platform/app/CommandTarget.h"
-#include "shell/backup/BackupRestoreDlg.h"
 #include "shell/app/MainFrameLink.h"
-#include "shell/relations/RelationCheckDlg.h"
 #include "shell/app/SettingsDialogs.h"
-#include "shell/sql/SqlMaintenanceDlg.h"
+#include "shell/backup/BackupRestoreDlg.h"
+#include "shell/relations/RelationCheckDlg.h"
 #include "shell/relations/VariableServices.h"
+#include "shell/sql/SqlMaintenanceDlg.h"
+#include "tests/shell/support/AdminFixture.h"
+#include "tests/shell/support/ModalSequence.h"
+#include "tests/support/DialogDriving.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/shell/support/ShellTestApp.h"
 #include "shell/app/ProgramSettings.h"
+#include "tests/shell/support/ShellTestApp.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "tests/shell/support/ShellTestApp.h"
 #include "core/data/SingleQueries.h"
 #include "shell/app/DataFileSession.h"
 #include "shell/app/ProgramSettings.h"
+#include "tests/shell/support/ShellTestApp.h"
 
 namespace {
 
@@ -73,9 +73,8 @@ TEST_F(DataFileSessionTest, FileChecksAndTheirMessages) {
         const QString given = QString::fromUtf8(c.path);
         CDataFileSession session;
         messages.Clear();
-        EXPECT_EQ(session.Open(given.isEmpty() ? QString() : Dir() + u'/' + given, QString(), true,
-                               QStringLiteral("kvd")),
-                  0)
+        EXPECT_FALSE(session.Open(given.isEmpty() ? QString() : Dir() + u'/' + given, QString(),
+                                  true, QStringLiteral("kvd")))
             << c.path;
         EXPECT_EQ(session.GetDatabase(), nullptr);
         ASSERT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.path;
@@ -100,9 +99,8 @@ TEST_F(DataFileSessionTest, ExtensionIsCompletedOrTaken) {
     };
     for (const auto& c : cases) {
         CDataFileSession session;
-        EXPECT_EQ(session.Open(Dir() + u'/' + QString::fromLatin1(c.given), QString(), true,
-                               QStringLiteral("kvd")),
-                  1)
+        EXPECT_TRUE(session.Open(Dir() + u'/' + QString::fromLatin1(c.given), QString(), true,
+                                 QStringLiteral("kvd")))
             << c.given;
         EXPECT_EQ(session.GetFilePath(), Dir() + u'/' + QString::fromLatin1(c.completed));
         EXPECT_EQ(session.GetExtension(), QString::fromLatin1(c.extension));
@@ -114,10 +112,9 @@ TEST_F(DataFileSessionTest, ExtensionIsCompletedOrTaken) {
 TEST_F(DataFileSessionTest, LoginReadsHeaderAndOperator) {
     Run(QStringLiteral("Update SYSTAB Set NA='某某公司',MM=5"));
     CDataFileSession session;
-    ASSERT_EQ(session.Open(Dir() + QStringLiteral("/2007"), QStringLiteral("101"), true,
-                           QStringLiteral("kvd")),
-              1);
-    EXPECT_EQ(session.IsOpen(), 1);
+    ASSERT_TRUE(session.Open(Dir() + QStringLiteral("/2007"), QStringLiteral("101"), true,
+                             QStringLiteral("kvd")));
+    EXPECT_TRUE(session.IsOpen());
     EXPECT_EQ(session.GetFilePath(), YearPath());
     EXPECT_EQ(session.GetFolder(), Dir());
     EXPECT_EQ(session.GetYear(), 2007);
@@ -135,7 +132,7 @@ TEST_F(DataFileSessionTest, LoginReadsHeaderAndOperator) {
     EXPECT_EQ(session.GetClosedMonthText(1), QStringLiteral("00"));
     session.CloseDatabase();
     EXPECT_EQ(session.GetDatabase(), nullptr);
-    EXPECT_EQ(session.IsOpen(), 1);
+    EXPECT_TRUE(session.IsOpen());
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
@@ -145,7 +142,7 @@ TEST_F(DataFileSessionTest, YearInTheFileNameMustBeTheFilesYear) {
     EXPECT_EQ(OpenMessages(session, Dir() + QStringLiteral("/2008.kvd"), QString()),
               QStringList{QStringLiteral("文件名中的年度与实际账务年度不相符！\n"
                                          "文件名应当改为：“2007.kvd”")});
-    EXPECT_EQ(session.IsOpen(), 0);
+    EXPECT_FALSE(session.IsOpen());
     EXPECT_EQ(session.GetYear(), 2007);
 }
 
@@ -161,7 +158,7 @@ TEST_F(DataFileSessionTest, DefaultOperatorIsTheFirstOtherThanTheAdministrator) 
     // An unknown number is told and replaced by the default operator.
     EXPECT_EQ(OpenMessages(session, YearPath(), QStringLiteral("109")),
               QStringList{QStringLiteral("无此操作员！")});
-    EXPECT_EQ(session.IsOpen(), 1);
+    EXPECT_TRUE(session.IsOpen());
     EXPECT_EQ(session.GetOperatorNo(), QStringLiteral("102"));
     EXPECT_EQ(session.GetOperatorName(), QStringLiteral("×××"));
 
@@ -172,7 +169,7 @@ TEST_F(DataFileSessionTest, DefaultOperatorIsTheFirstOtherThanTheAdministrator) 
     Run(QStringLiteral("Delete From OPR"));
     EXPECT_EQ(OpenMessages(session, YearPath(), QString()),
               QStringList{QStringLiteral("本账套无操作员！")});
-    EXPECT_EQ(session.IsOpen(), 0);
+    EXPECT_FALSE(session.IsOpen());
 }
 
 TEST_F(DataFileSessionTest, DatabaseWithoutYearTablesIsRefusedNotThrown) {
@@ -180,7 +177,7 @@ TEST_F(DataFileSessionTest, DatabaseWithoutYearTablesIsRefusedNotThrown) {
     CDataFileSession session;
     EXPECT_EQ(OpenMessages(session, Dir() + QStringLiteral("/2012.kvd"), QString()),
               QStringList{QStringLiteral("无环境信息！")});
-    EXPECT_EQ(session.IsOpen(), 0);
+    EXPECT_FALSE(session.IsOpen());
 }
 
 TEST_F(DataFileSessionTest, RightsTextAndRightTests) {
@@ -189,7 +186,7 @@ TEST_F(DataFileSessionTest, RightsTextAndRightTests) {
     Run(QStringLiteral("INSERT INTO PWR(OPNO,PWR) VALUES('101','0004')"));
     Run(QStringLiteral("INSERT INTO PWR(OPNO,PWR) VALUES('101','0211')"));
     CDataFileSession& session = app.GetSession();
-    ASSERT_EQ(session.Open(YearPath(), QStringLiteral("101"), false, QStringLiteral("kvd")), 1);
+    ASSERT_TRUE(session.Open(YearPath(), QStringLiteral("101"), false, QStringLiteral("kvd")));
     session.LoadRights();
 
     EXPECT_EQ(session.GetRights(), QStringLiteral("0003 0004 0211 "));
@@ -199,9 +196,9 @@ TEST_F(DataFileSessionTest, RightsTextAndRightTests) {
     EXPECT_FALSE(HasModuleRight(1, QStringLiteral("11")));
 
     // An operator without rights has an empty rights text.
-    ASSERT_EQ(session.Open(YearPath(), QStringLiteral("102"), false, QStringLiteral("kvd")), 1);
+    ASSERT_TRUE(session.Open(YearPath(), QStringLiteral("102"), false, QStringLiteral("kvd")));
     Run(QStringLiteral("Delete From PWR"));
-    EXPECT_EQ(session.LoadRights(), 0);
+    EXPECT_FALSE(session.LoadRights());
     EXPECT_EQ(session.GetRights(), QString());
     EXPECT_FALSE(HasRight(QStringLiteral("0004")));
 }
@@ -210,7 +207,7 @@ TEST_F(DataFileSessionTest, CopyKeepsTheLoginButNotTheConnection) {
     CDataFileSession session;
     session.SetRootFolder(QStringLiteral("/accounts/"));
     session.SetOpenMode(1);
-    ASSERT_EQ(session.Open(YearPath(), QStringLiteral("101"), false, QStringLiteral("kvd")), 1);
+    ASSERT_TRUE(session.Open(YearPath(), QStringLiteral("101"), false, QStringLiteral("kvd")));
 
     const CDataFileSession copy(session);
     EXPECT_EQ(copy.GetDatabase(), nullptr);

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/shell/support/ShellTestApp.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
 #include "platform/db/DbException.h"
+#include "tests/shell/support/ShellTestApp.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/shell/support/ShellTestApp.h"
 #include "core/data/SingleQueries.h"
 #include "shell/app/PrintStyleTables.h"
+#include "tests/shell/support/ShellTestApp.h"
 
 namespace {
 

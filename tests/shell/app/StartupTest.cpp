@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "tests/shell/support/ShellTestApp.h"
 #include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
 #include "shell/app/MainFrameLink.h"
 #include "shell/app/ParamDatabaseFile.h"
+#include "tests/shell/support/ShellTestApp.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <functional>
 #include <random>
 
-#include "tests/shell/support/ShellTestApp.h"
 #include "core/files/IntegrityCheck.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "shell/backup/QvMDBBak.h"
 #include "tests/shell/backup/killchild/KillChildModule.h"
+#include "tests/shell/support/ShellTestApp.h"
 #include "tests/support/DatabaseRows.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "tests/shell/support/AdminFixture.h"
 #include "platform/db/Database.h"
+#include "tests/shell/support/AdminFixture.h"
 #include "tests/support/DatabaseRows.h"
 
 class BackupFixture : public AdminFixture {

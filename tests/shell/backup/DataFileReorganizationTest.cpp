@@ -3,9 +3,9 @@
 // cannot be opened again.
 #include <gtest/gtest.h>
 
-#include "tests/shell/backup/BackupFixture.h"
 #include "platform/db/Transaction.h"
 #include "shell/backup/DataFileReorganization.h"
+#include "tests/shell/backup/BackupFixture.h"
 
 namespace {
 

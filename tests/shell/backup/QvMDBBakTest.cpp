@@ -4,10 +4,10 @@
 
 #include <QBuffer>
 
-#include "tests/shell/backup/BackupFixture.h"
 #include "platform/io/ArchiveWriter.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/backup/QvMDBBak.h"
+#include "tests/shell/backup/BackupFixture.h"
 
 namespace {
 

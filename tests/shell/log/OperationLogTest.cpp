@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QFile>
 
-#include "tests/shell/support/ShellTestApp.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
 #include "platform/io/Clock.h"
 #include "shell/log/LogQueries.h"
 #include "shell/log/OperationLog.h"
+#include "tests/shell/support/ShellTestApp.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ protected:
     void Login(const QString& path, const QString& operatorNo) {
         CDataFileSession& session = app.GetSession();
         const QString previous = session.GetOperatorText();
-        ASSERT_EQ(session.Open(path, operatorNo, true, QStringLiteral("kvd")), 1);
+        ASSERT_TRUE(session.Open(path, operatorNo, true, QStringLiteral("kvd")));
         session.LoadRights();
         app.LogStartOfWork(previous);
     }
@@ -149,7 +149,7 @@ TEST_F(OperationLogTest, AnotherYearEndsTheTaskAndContinuesItInTheNewLog) {
 TEST_F(OperationLogTest, SwitchedOffNothingIsLogged) {
     app.SetLogSwitch(false);
     Login(YearPath(2007), QStringLiteral("101"));
-    CLogEntry(0, 3, QString());
+    WriteLogRow(0, 3, QString());
     EXPECT_FALSE(app.OpenLogDatabase());
     EXPECT_FALSE(QFile::exists(LogPath(2007)));
 }
@@ -171,12 +171,12 @@ TEST_F(OperationLogTest, NotesNameTheOperationOrAreCutAtACharacter) {
          QStringLiteral("a") + han.left(114) + QStringLiteral("...")},
     };
     for (const auto& c : cases) {
-        CLogEntry(c.code, c.note);
+        WriteLogRow(c.code, c.note);
         const LogRow row = LogRows(LogPath(2007)).back();
         EXPECT_EQ(row.code, c.code);
         EXPECT_EQ(row.note, c.stored) << c.code;
     }
-    CLogEntry(0, 2, QStringLiteral("O'Brien 修改"));
+    WriteLogRow(0, 2, QStringLiteral("O'Brien 修改"));
     EXPECT_EQ(LogRows(LogPath(2007)).back().note, QStringLiteral("O'Brien 修改"));
 }
 
@@ -202,7 +202,7 @@ TEST_F(OperationLogTest, UnusableLogIsKeptAsideAndANewOneStarted) {
 
 TEST_F(OperationLogTest, NoLogAtAllEndsTheProgramWithAMessage) {
     CDataFileSession& session = app.GetSession();
-    ASSERT_EQ(session.Open(YearPath(2007), QStringLiteral("101"), false, QStringLiteral("kvd")), 1);
+    ASSERT_TRUE(session.Open(YearPath(2007), QStringLiteral("101"), false, QStringLiteral("kvd")));
     // The folder goes away under the open file: no log can be made there.
     ASSERT_TRUE(QDir(app.Folder()).removeRecursively());
 
@@ -216,7 +216,7 @@ TEST_F(OperationLogTest, NoLogAtAllEndsTheProgramWithAMessage) {
 
 TEST_F(OperationLogTest, ViewerQueries) {
     Login(YearPath(2007), QStringLiteral("101"));
-    CLogEntry(0, 13, QStringLiteral("打开文档：凭证"));
+    WriteLogRow(0, 13, QStringLiteral("打开文档：凭证"));
     const std::unique_ptr<Database> log = Database::Open(LogPath(2007));
 
     QString tasks;

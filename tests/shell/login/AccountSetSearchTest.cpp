@@ -4,11 +4,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/shell/login/LoginFixture.h"
 #include "core/data/SingleQueries.h"
 #include "shell/login/AccountSetSearch.h"
 #include "shell/login/AccountSetSearchDlg.h"
+#include "tests/shell/login/LoginFixture.h"
+#include "tests/support/DialogDriving.h"
 
 using namespace platform::app;
 

@@ -9,11 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "tests/shell/support/ShellTestApp.h"
 #include "core/data/ParamRow.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Paths.h"
+#include "tests/shell/support/ShellTestApp.h"
 
 class LoginFixture : public ::testing::Test {
 protected:

@@ -6,17 +6,17 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/shell/login/LoginFixture.h"
-#include "tests/shell/support/ModalSequence.h"
 #include "core/data/SingleQueries.h"
 #include "platform/app/Message.h"
-#include "shell/login/LoginDlg.h"
-#include "shell/mainframe/ModuleBarState.h"
 #include "shell/app/ProgramSettings.h"
+#include "shell/login/LoginDlg.h"
+#include "shell/login/QvzwFileDlg.h"
+#include "shell/mainframe/ModuleBarState.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
-#include "shell/login/QvzwFileDlg.h"
+#include "tests/shell/login/LoginFixture.h"
+#include "tests/shell/support/ModalSequence.h"
+#include "tests/support/DialogDriving.h"
 
 using namespace platform::app;
 

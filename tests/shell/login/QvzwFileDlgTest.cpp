@@ -5,11 +5,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/shell/login/LoginFixture.h"
 #include "platform/app/Message.h"
 #include "shell/login/QvzwFileDlg.h"
+#include "tests/shell/login/LoginFixture.h"
+#include "tests/support/DialogDriving.h"
 
 using namespace platform::app;
 
@@ -90,8 +91,14 @@ TEST_F(QvzwFileDlgTest, OkLogsTheOperatorInAndTheBoxChoosesTheLoginDialogNextTim
     TypeInto(dialog.get(), CQvzwFileDlg::kPasswordEdit, QStringLiteral("pw"));
     qobject_cast<QCheckBox*>(Control(dialog.get(), CQvzwFileDlg::kUseLoginDialogBox))
         ->setChecked(true);
+    QSignalSpy selected(dialog.get(), &QFileDialog::fileSelected);
     dialog->accept();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    // Closed by the file dialog's own accept, which selects the file and says so.
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.front().front().toString(), path);
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{path});
     EXPECT_EQ(dialog->GetSession().GetFilePath(), path);
     EXPECT_EQ(dialog->GetSession().GetOperatorNo(), QStringLiteral("101"));
     EXPECT_EQ(dialog->GetSession().GetOpenMode(), 0);

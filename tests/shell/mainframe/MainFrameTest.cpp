@@ -11,8 +11,6 @@
 #include <QMenuBar>
 #include <QTabBar>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/shell/login/LoginFixture.h"
 #include "core/data/ParamRow.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/CommandAction.h"
@@ -20,13 +18,15 @@
 #include "platform/app/Document.h"
 #include "platform/app/Message.h"
 #include "platform/app/View.h"
+#include "shell/app/ProgramSettings.h"
 #include "shell/mainframe/MdiClient.h"
 #include "shell/mainframe/ModuleBarState.h"
 #include "shell/mainframe/OutBox.h"
-#include "shell/app/ProgramSettings.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "shell/mainframe/RenameModuleDlg.h"
+#include "tests/shell/login/LoginFixture.h"
+#include "tests/support/DialogDriving.h"
 
 using namespace platform::app;
 

@@ -7,9 +7,6 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "tests/shell/support/AdminFixture.h"
-#include "tests/support/DialogDriving.h"
-#include "tests/shell/support/ModalSequence.h"
 #include "platform/db/DbException.h"
 #include "shell/operators/OperatorChanges.h"
 #include "shell/operators/OperatorEditDlg.h"
@@ -17,6 +14,9 @@
 #include "shell/operators/OperatorRecord.h"
 #include "shell/operators/OperatorRightsDlg.h"
 #include "shell/operators/RightListCtrl.h"
+#include "tests/shell/support/AdminFixture.h"
+#include "tests/shell/support/ModalSequence.h"
+#include "tests/support/DialogDriving.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {

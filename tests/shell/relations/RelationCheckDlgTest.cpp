@@ -7,9 +7,6 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "tests/shell/support/AdminFixture.h"
-#include "tests/support/DialogDriving.h"
-#include "tests/shell/support/ModalSequence.h"
 #include "core/data/ParamRow.h"
 #include "shell/relations/RelationCalculator.h"
 #include "shell/relations/RelationCheckDlg.h"
@@ -17,8 +14,11 @@
 #include "shell/relations/RelationTopicListCtrl.h"
 #include "shell/relations/RelationTopics.h"
 #include "shell/relations/VariableServices.h"
-#include "ui/lists/Clipboard.h"
+#include "tests/shell/support/AdminFixture.h"
+#include "tests/shell/support/ModalSequence.h"
+#include "tests/support/DialogDriving.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/Clipboard.h"
 #include "ui/lists/ListMenus.h"
 
 namespace {

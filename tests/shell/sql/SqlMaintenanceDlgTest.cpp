@@ -266,8 +266,11 @@ TEST_F(SqlMaintenanceDlgTest, SavingAnEmptyStatementOpensNoFileDialog) {
     guard.start();
     Edit()->clear();
     ClickButton(dialog.get(), CSqlMaintenanceDlg::kSaveButton);
-    QTest::qWait(120);
+    // A file dialog run modally would have been closed by the guard inside the click; one opened
+    // without waiting would now be the active modal window.
     EXPECT_FALSE(dialogShown);
+    const QWidget* modal = QApplication::activeModalWidget();
+    EXPECT_TRUE(modal == nullptr || modal == dialog.get());
 }
 
 }  // namespace

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/shell/support/ShellTestApp.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/io/Clock.h"
+#include "tests/shell/support/ShellTestApp.h"
 
 // Readable texts in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/text/Containers.h"
 #include "core/data/TableCopy.h"
+#include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"

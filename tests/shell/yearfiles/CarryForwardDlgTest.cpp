@@ -7,11 +7,11 @@
 #include <cstring>
 #include <limits>
 
-#include "tests/shell/support/AdminFixture.h"
-#include "tests/support/DialogDriving.h"
 #include "platform/db/SqlText.h"
 #include "shell/yearfiles/CarryForwardDlg.h"
 #include "shell/yearfiles/CarryForwardListCtrl.h"
+#include "tests/shell/support/AdminFixture.h"
+#include "tests/support/DialogDriving.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {

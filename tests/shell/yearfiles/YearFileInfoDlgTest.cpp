@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "tests/shell/support/AdminFixture.h"
-#include "tests/support/DialogDriving.h"
 #include "core/data/ParamRow.h"
 #include "shell/yearfiles/YearFileInfoDlg.h"
+#include "tests/shell/support/AdminFixture.h"
+#include "tests/support/DialogDriving.h"
 
 namespace {
 

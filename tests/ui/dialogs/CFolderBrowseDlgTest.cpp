@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "tests/ui/images/BmpBuilder.h"
-#include "tests/support/DialogDriving.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/ui/images/BmpBuilder.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <QMainWindow>
 #include <QTest>
 
+#include "platform/app/Message.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/ui/dialogs/SampleDialog.h"
-#include "platform/app/Message.h"
 #include "ui/dialogs/CPosMemoryDlg.h"
 #include "ui/dialogs/WindowPlacement.h"
 

@@ -7,11 +7,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include "tests/ui/images/BmpBuilder.h"
-#include "tests/support/DialogDriving.h"
-#include "tests/ui/dialogs/SampleDialog.h"
-#include "tests/support/Screenshots.h"
 #include "platform/io/Paths.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
+#include "tests/ui/dialogs/SampleDialog.h"
+#include "tests/ui/images/BmpBuilder.h"
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
@@ -21,7 +21,7 @@
 namespace {
 
 void Save(QWidget* window, const QString& name) {
-    EXPECT_FALSE(SaveScreenshot(window, name).isEmpty()) << name.toStdString();
+    ExpectScreenshot(window, name);
 }
 
 TEST(DialogScreenshots, Calculator) {

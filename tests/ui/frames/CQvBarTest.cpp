@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "tests/support/DialogDriving.h"
+#include "tests/support/Waiting.h"
 #include "ui/frames/CQvBar.h"
 #include "ui/frames/CQvButton.h"
 #include "ui/frames/CQvChildFrm.h"
@@ -91,18 +92,16 @@ TEST_F(Bars, TheButtonsHideTheBarAndSwitchItBetweenDockedAndFloating) {
 
 TEST_F(Bars, EachStateKeepsItsOwnSizeAndNoneGoesBelowTheMinimum) {
     bar->SetBarSize(QSize(300, 180));
-    QTest::qWait(20);
-    EXPECT_EQ(bar->width(), 300);
+    QTRY_COMPARE(bar->width(), 300);
     bar->DockAt(CQvBar::kDockBottom);
-    QTest::qWait(20);
-    EXPECT_EQ(bar->height(), 180);
+    QTRY_COMPARE(bar->height(), 180);
     bar->DockAt(CQvBar::kDockFloating);
-    QTest::qWait(20);
-    EXPECT_EQ(bar->size(), QSize(300, 180));
+    // The floating bar is a window of its own once the platform has shown it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+    QTRY_COMPARE(bar->size(), QSize(300, 180));
     // The user makes the floating bar larger; the docked sizes stay.
     bar->resize(420, 260);
-    QTest::qWait(20);
-    EXPECT_EQ(bar->GetFloatSize(), QSize(420, 260));
+    QTRY_COMPARE(bar->GetFloatSize(), QSize(420, 260));
     EXPECT_EQ(bar->GetVertSize().width(), 300);
     EXPECT_EQ(bar->GetHorzSize().height(), 180);
 

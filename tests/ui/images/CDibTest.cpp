@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "tests/ui/images/BmpBuilder.h"
 #include "platform/app/ScriptedMessages.h"
+#include "tests/ui/images/BmpBuilder.h"
 #include "ui/images/CDib.h"
 
 namespace {

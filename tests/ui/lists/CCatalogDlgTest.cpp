@@ -6,13 +6,13 @@
 #include <QMenu>
 #include <QTest>
 
+#include "platform/app/ScriptedMessages.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/ui/lists/SampleCatalog.h"
-#include "platform/app/ScriptedMessages.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ClipboardRows.h"
-#include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
 namespace {

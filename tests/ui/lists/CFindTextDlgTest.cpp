@@ -6,12 +6,12 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
-#include "tests/support/DialogDriving.h"
 #include "core/data/ParamRow.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "tests/support/DialogDriving.h"
 #include "ui/lists/CFindTextDlg.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/ui/lists/SampleLists.h"
 #include "platform/app/Message.h"
 #include "platform/io/SettingsKey.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/ui/lists/SampleLists.h"
 #include "ui/lists/CListFindDlg.h"
 
 namespace {

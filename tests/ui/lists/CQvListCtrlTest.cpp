@@ -11,16 +11,16 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/support/ListDriving.h"
-#include "tests/ui/print/PdfProbe.h"
-#include "tests/ui/lists/SampleLists.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/core/data/ParamTableFixture.h"
-#include "ui/lists/Clipboard.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
+#include "tests/ui/lists/SampleLists.h"
+#include "tests/ui/print/PdfProbe.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/Clipboard.h"
 #include "ui/lists/ListMenus.h"
 
 namespace {

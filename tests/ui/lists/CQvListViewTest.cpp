@@ -6,11 +6,11 @@
 #include <QMenu>
 #include <QTest>
 
+#include "platform/app/CommandTarget.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
-#include "platform/app/CommandTarget.h"
-#include "ui/lists/CQvListView.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/CQvListView.h"
 #include "ui/lists/ListMenus.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/CQvTreeCtrl.h"
 #include "ui/lists/Clipboard.h"
-#include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include "platform/db/Database.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
 #include "tests/ui/lists/SampleCatalog.h"
 #include "tests/ui/lists/SampleLists.h"
-#include "tests/support/Screenshots.h"
-#include "platform/db/Database.h"
 #include "ui/lists/CFindTextDlg.h"
 #include "ui/lists/CListFindDlg.h"
 #include "ui/lists/CQvTreeCtrl.h"
@@ -18,7 +18,7 @@
 namespace {
 
 void Save(QWidget* window, const QString& name) {
-    EXPECT_FALSE(SaveScreenshot(window, name).isEmpty()) << name.toStdString();
+    ExpectScreenshot(window, name);
 }
 
 const QList<QStringList> kVoucherKinds = {

@@ -11,10 +11,10 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/support/Screenshots.h"
 #include "core/files/FileTools.h"
 #include "platform/app/Message.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
 #include "ui/print/CColorPopupDlg.h"
 #include "ui/print/CFontStyleDlg.h"
 #include "ui/print/ColorRef.h"
@@ -85,7 +85,7 @@ TEST(CFontStyleDlg, StylesStartFromTheFontUnlessMixed) {
               QStringLiteral("16"));
     qobject_cast<QTabBar*>(Control(&dialog, CFontStyleDlg::kStyleTab))->setCurrentIndex(1);
     EXPECT_TRUE(IsChecked(&dialog, CFontStyleDlg::kNeedRadio));
-    EXPECT_FALSE(SaveScreenshot(&dialog, QStringLiteral("dialog_830_font_style")).isEmpty());
+    ExpectScreenshot(&dialog, QStringLiteral("dialog_830_font_style"));
 
     const Result result = Confirm(dialog, font, 255);
     EXPECT_EQ(result.font.lfWeight, 400);
@@ -176,7 +176,7 @@ TEST(CColorPopupDlg, OpensAboveTheControlNearTheScreensBottom) {
     EXPECT_EQ(popup.y(), y - popup.height() - 30);
     EXPECT_EQ(popup.x(), 50);
     popup.SetHotCell(5);
-    EXPECT_FALSE(SaveScreenshot(&popup, QStringLiteral("dialog_827_color_popup")).isEmpty());
+    ExpectScreenshot(&popup, QStringLiteral("dialog_827_color_popup"));
     popup.ChooseCell(13);
     EXPECT_TRUE(popup.IsChosen());
     EXPECT_EQ(popup.GetColor(), RgbColorRef(0, 0, 255));

@@ -10,15 +10,15 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include "tests/support/DialogDriving.h"
 #include "platform/app/FontDialog.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
+#include "tests/support/DialogDriving.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/print/CFormPageSetupDlg.h"
 #include "ui/print/CPageAreaListCtrl.h"
 #include "ui/print/CPrintStyle.h"
 #include "ui/print/ColorSwatch.h"
-#include "ui/frames/CommandIds.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/support/Screenshots.h"
 #include "core/data/ParamRow.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "tests/core/data/ParamTableFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
 #include "ui/print/CFontStyleDlg.h"
 #include "ui/print/CListPageSetupDlg.h"
 
@@ -82,8 +82,7 @@ TEST_F(ListPageSetup, ShowsTheSettingsAndStoresWhatTheUserChose) {
     EXPECT_EQ(Text(dialog.get(), CListPageSetupDlg::kPaperBox), QStringLiteral("2100 x 2970 A4纸"));
     EXPECT_EQ(Text(dialog.get(), CListPageSetupDlg::kFirstRowHeightEdit), QStringLiteral("120"));
     EXPECT_EQ(Text(dialog.get(), CListPageSetupDlg::kFirstMarginEdit), QStringLiteral("200"));
-    EXPECT_FALSE(
-        SaveScreenshot(dialog.get(), QStringLiteral("dialog_947_list_page_setup")).isEmpty());
+    ExpectScreenshot(dialog.get(), QStringLiteral("dialog_947_list_page_setup"));
 
     SetText(dialog.get(), CListPageSetupDlg::kPaperBox, QStringLiteral("1840x2600"));
     SetText(dialog.get(), CListPageSetupDlg::kFirstRowHeightEdit, QStringLiteral("80"));

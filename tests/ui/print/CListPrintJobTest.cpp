@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "tests/ui/print/PdfProbe.h"
-#include "tests/ui/print/TestPrintHosts.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/core/data/ParamTableFixture.h"
+#include "tests/ui/print/PdfProbe.h"
+#include "tests/ui/print/TestPrintHosts.h"
 #include "ui/print/CListPrintJob.h"
 #include "ui/print/ListPrintSource.h"
 

@@ -8,12 +8,12 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/ui/print/PrintSettingsFixture.h"
 #include "core/data/SingleQueries.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/DbException.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/ui/print/PrintSettingsFixture.h"
 #include "ui/print/CFontStyleDlg.h"
 #include "ui/print/CListViewPageSetupDlg.h"
 #include "ui/print/ListViewPrintInfo.h"

@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/ui/print/SpecialPrintFixture.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/ui/print/SpecialPrintFixture.h"
 #include "ui/print/CPrintFieldDlg.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 
-#include "tests/ui/print/PdfProbe.h"
-#include "tests/ui/print/TestPrintHosts.h"
 #include "core/data/ParamRow.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/core/data/ParamTableFixture.h"
+#include "tests/ui/print/PdfProbe.h"
+#include "tests/ui/print/TestPrintHosts.h"
 #include "ui/print/CPrintJob.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "tests/ui/print/PrintSettingsFixture.h"
 #include "core/data/SingleQueries.h"
 #include "platform/db/DbException.h"
+#include "tests/ui/print/PrintSettingsFixture.h"
 #include "ui/print/CPrintStyle.h"
 
 namespace {

@@ -13,20 +13,20 @@
 #include <QTimer>
 #include <functional>
 
-#include "tests/support/DialogDriving.h"
-#include "tests/ui/print/PdfProbe.h"
-#include "tests/ui/print/PdfWordBoxes.h"
-#include "tests/ui/print/SpecialPrintFixture.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/print/PrintLoop.h"
 #include "platform/print/PrintTargets.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/ui/print/PdfProbe.h"
+#include "tests/ui/print/PdfWordBoxes.h"
+#include "tests/ui/print/SpecialPrintFixture.h"
+#include "ui/frames/CommandIds.h"
+#include "ui/lists/ListMenus.h"
 #include "ui/print/CPrintFieldDlg.h"
 #include "ui/print/CPrintFieldListCtrl.h"
 #include "ui/print/CPrintJob.h"
 #include "ui/print/CSpecialPrintDlg.h"
-#include "ui/frames/CommandIds.h"
-#include "ui/lists/ListMenus.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <vector>
 
-#include "tests/ui/print/PrintSettingsFixture.h"
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
+#include "tests/ui/print/PrintSettingsFixture.h"
 #include "ui/print/PrintFieldItem.h"
 #include "ui/print/SpecialPrintForms.h"
 

@@ -31,7 +31,7 @@ public:
         SetProductIdentity();
         RegisterDataTypes();
         SetLogSwitch(false);
-        if (GetSession().Open(yearFile, QStringLiteral("101"), false, QStringLiteral("kvd")) != 1)
+        if (!GetSession().Open(yearFile, QStringLiteral("101"), false, QStringLiteral("kvd")))
             return false;
         GetSession().LoadRights();
         return true;

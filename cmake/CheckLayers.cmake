@@ -1,0 +1,63 @@
+# Fails when a folder includes a header of a folder later in the build order: platform never
+# includes the system's classes, core never ui or shell, ui never shell, a module never a later
+# module. The order is the subsystem list of the top-level CMakeLists.txt, so that a new module
+# is checked from its first file. Run as: cmake -DSOURCE_DIR=<checkout> -P CheckLayers.cmake
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+file(READ ${SOURCE_DIR}/CMakeLists.txt top)
+string(REGEX MATCH "foreach\\(dir ([^)]*)\\)" found "${top}")
+if(NOT found)
+  message(FATAL_ERROR "no subsystem list (foreach(dir ...)) in CMakeLists.txt")
+endif()
+string(REGEX REPLACE "[ \t\r\n]+" ";" order "${CMAKE_MATCH_1}")
+list(FILTER order EXCLUDE REGEX "^$")
+
+# The folder a path (relative to the checkout) belongs to: the longest folder of the order that
+# holds it; empty for a path outside every folder.
+function(owner_of path out)
+  set(best "")
+  foreach(dir ${order})
+    string(LENGTH "${dir}/" length)
+    string(SUBSTRING "${path}" 0 ${length} head)
+    string(LENGTH "${best}" bestLength)
+    if(head STREQUAL "${dir}/" AND length GREATER bestLength)
+      set(best ${dir})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+set(offences "")
+foreach(dir ${order})
+  if(NOT IS_DIRECTORY ${SOURCE_DIR}/${dir})
+    continue()
+  endif()
+  list(FIND order ${dir} rank)
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.cpp)
+  foreach(file ${files})
+    owner_of(${file} fileOwner)
+    if(NOT fileOwner STREQUAL dir)
+      continue()  # a nested folder of the order (platform/db inside platform) is checked as itself
+    endif()
+    file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      owner_of(${header} headerOwner)
+      if(headerOwner STREQUAL "")
+        continue()
+      endif()
+      list(FIND order ${headerOwner} headerRank)
+      if(headerRank GREATER rank)
+        list(APPEND offences "${file}: includes ${header} (${headerOwner} comes after ${dir})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(offences)
+  list(JOIN offences "\n" text)
+  message(FATAL_ERROR "Includes against the build order:\n${text}")
+endif()
+message(STATUS "No include against the build order")
