@@ -227,12 +227,17 @@ bool CCaculateChild::SelectReport(const QString& reference) {
             return true;
         }
         if (m_defaultReport.m_bOpen && name == m_defaultReport.m_strName) {
+            KeepCurrentReport();
             m_currentReport = m_defaultReport;
             return true;
         }
-        for (const CReportRef& report : m_cachedReports)
+        for (CReportRef& report : m_cachedReports)
             if (report.m_bOpen && report.m_strName == name) {
-                m_currentReport = report;
+                // The current report and the cached one change places.
+                if (IsHeld(m_currentReport))
+                    m_currentReport = report;
+                else
+                    std::swap(report, m_currentReport);
                 return true;
             }
         return false;
@@ -259,4 +264,24 @@ bool CCaculateChild::SelectReport(const QString& reference) {
     m_currentReport.m_nRow = 0;
     if (!m_defaultReport.m_bOpen) m_defaultReport = m_currentReport;
     return true;
+}
+
+bool CCaculateChild::IsHeld(const CReportRef& report) const {
+    if (!report.m_bOpen) return true;
+    if (m_defaultReport.m_bOpen && m_defaultReport.m_strName == report.m_strName) return true;
+    for (const CReportRef& cached : m_cachedReports)
+        if (&cached != &report && cached.m_bOpen && cached.m_strName == report.m_strName)
+            return true;
+    return false;
+}
+
+void CCaculateChild::KeepCurrentReport() {
+    if (IsHeld(m_currentReport)) return;
+    CReportRef* free = &m_cachedReports[0];
+    for (CReportRef& report : m_cachedReports)
+        if (!report.m_bOpen) {
+            free = &report;
+            break;
+        }
+    *free = m_currentReport;
 }

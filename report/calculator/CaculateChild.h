@@ -143,6 +143,12 @@ public:
 private:
     // The value of a variable (with "#") in a nested calculator; FALSE with its error.
     bool EvaluateVariable(const QString& name, QString& value);
+    // TRUE when the report is closed or the default or a cached reference holds it too.
+    bool IsHeld(const CReportRef& report) const;
+    // Stores the current report in a cache slot before another takes its place, unless it is
+    // held elsewhere: formulas alternating between the default report and another one do not
+    // load the other again and again.
+    void KeepCurrentReport();
     // The code the calculator holds now.
     int ErrorCode() const;
 

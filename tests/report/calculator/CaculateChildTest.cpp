@@ -187,6 +187,15 @@ TEST_F(CalculatorTest, SixReportsFillTheCacheAndASeventhReusesTheFirstSlot) {
     EXPECT_EQ(calculator.m_currentReport.m_cells.value(0), QStringLiteral("3"));
 }
 
+TEST_F(CalculatorTest, AReportReadBetweenReadsOfTheDefaultStaysLoaded) {
+    calculator.m_defaultReport.Set(QStringLiteral("/x/本表.QXR"), 1, 1, {QStringLiteral("1")});
+    const QString other = MakeReport(QStringLiteral("other.QXR"), 1, 1, {QStringLiteral("2")});
+    const QString formula = QStringLiteral("get(A1,\"%1\")+get(A1)").arg(other);
+    EXPECT_EQ(Eval(formula), QStringLiteral("3"));
+    QFile::remove(other);
+    EXPECT_EQ(Eval(formula), QStringLiteral("3"));
+}
+
 TEST_F(CalculatorTest, ReportReferences) {
     // Relative database references complete against the default.
     calculator.m_defaultReport.Set(QStringLiteral("D:\\data\\0001\\2007.kvd\\12\\3"), 0, 0, {});
