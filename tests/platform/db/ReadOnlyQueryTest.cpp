@@ -1,0 +1,42 @@
+// Queries written into formulas read the file and never change it.
+#include <gtest/gtest.h>
+
+#include "platform/db/Database.h"
+#include "platform/db/ReadOnlyQuery.h"
+#include "platform/db/Recordset.h"
+#include "tests/platform/db/TempDatabase.h"
+
+namespace {
+
+using namespace platform::db;
+
+TEST(ReadOnlyQueryTest, OnlyReadsPass) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE T(N LONG,S CHAR(10))", "Insert Into T Values(1,'a')"});
+    const char* const writes[] = {
+        "Insert Into T Values(2,'b')",
+        "Update T Set S='x'",
+        "Delete From T",
+        "Drop Table T",
+        "Create Table U(N LONG)",
+        "Create Index T On T(N)",
+        "PRAGMA user_version=5",
+        "ATTACH 'x.kvd' AS x",
+        "Select load_extension('x')",
+    };
+    {
+        ReadOnlyQuery guard(t.db());
+        for (const char* sql : writes) {
+            SCOPED_TRACE(sql);
+            EXPECT_THROW(Recordset(t.db(), QString::fromUtf8(sql)), DbException);
+        }
+        EXPECT_TRUE(guard.Refused());
+        Recordset read(t.db(), QStringLiteral("Select Count(*) From T Where S Like 'a*'"));
+        EXPECT_EQ(read.GetLong(0), 1);
+    }
+    // Without the guard the connection writes again.
+    t.Run({"Insert Into T Values(2,'b')"});
+    EXPECT_EQ(t.Rows("Select N,S From T"), QStringLiteral("1|a;2|b"));
+}
+
+}  // namespace
