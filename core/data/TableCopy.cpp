@@ -1,12 +1,13 @@
 #include "core/data/TableCopy.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/data/QvDbset.h"
-#include "core/data/SingleQueries.h"
 #include "core/text/TrimBrokenDbcsTail.h"
 #include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/FileAttributes.h"
@@ -60,35 +61,47 @@ bool SortColumns(Database& source, const QString& table, const QStringList& keyC
     return true;
 }
 
-// One source row as SQL values, with its key condition and the key values for display.
-struct RowText {
-    QStringList values;
-    QStringList conditions;
+// Binds one source row: its values to the insert and its key values to the key test, and gives
+// the key values as the progress shows them (texts between quotes).
+QString BindRow(const QV_Dbset& set, const CopyColumns& columns,
+                platform::db::PreparedStatement& insert, platform::db::PreparedStatement* keyTest) {
     QString display;
-
-    void Add(const QString& name, const QString& value, bool key) {
-        values.append(value);
-        if (!key) return;
-        conditions.append(name + QLatin1Char('=') + value);
-        display += value + QStringLiteral("  ");
+    int index = 0, keyIndex = 0;
+    auto key = [&](const ColumnList& list, int i, const QString& shown, auto bind) {
+        if (!list.keys[size_t(i)]) return;
+        display += shown + QStringLiteral("  ");
+        if (keyTest) bind(*keyTest, ++keyIndex);
+    };
+    for (int i = 0; i < set.m_nLongCount; ++i) {
+        const qint32 value = set.m_longValues[i];
+        insert.BindLong(++index, value);
+        key(columns.longs, i, QString::number(value),
+            [value](platform::db::PreparedStatement& s, int k) { s.BindLong(k, value); });
     }
-};
-
-RowText BuildRow(const QV_Dbset& set, const CopyColumns& columns) {
-    RowText row;
-    for (int i = 0; i < set.m_nLongCount; ++i)
-        row.Add(columns.longs.names[i], QString::number(set.m_longValues[i]),
-                columns.longs.keys[size_t(i)]);
-    for (int i = 0; i < set.m_nDoubleCount; ++i)
-        row.Add(columns.doubles.names[i], platform::db::FormatDouble(set.m_doubleValues[i]),
-                columns.doubles.keys[size_t(i)]);
+    for (int i = 0; i < set.m_nDoubleCount; ++i) {
+        const double value = set.m_doubleValues[i];
+        insert.BindDouble(++index, value);
+        key(columns.doubles, i, platform::db::FormatDouble(value),
+            [value](platform::db::PreparedStatement& s, int k) { s.BindDouble(k, value); });
+    }
     for (int i = 0; i < set.m_nTextCount; ++i) {
-        const QString text = TrimBrokenDbcsTail(set.m_textValues[i]);
-        row.Add(columns.texts.names[i],
-                QLatin1Char('\'') + platform::db::QuoteText(text) + QLatin1Char('\''),
-                columns.texts.keys[size_t(i)]);
+        const QString value = TrimBrokenDbcsTail(set.m_textValues[i]);
+        insert.BindText(++index, value);
+        key(columns.texts, i,
+            QLatin1Char('\'') + platform::db::QuoteText(value) + QLatin1Char('\''),
+            [&value](platform::db::PreparedStatement& s, int k) { s.BindText(k, value); });
     }
-    return row;
+    return display;
+}
+
+// "name=? And name=?" over the key columns, in the order BindRow binds them.
+QString KeyCondition(const CopyColumns& columns) {
+    QStringList conditions;
+    for (const ColumnList* list : {&columns.longs, &columns.doubles, &columns.texts})
+        for (int i = 0; i < list->names.size(); ++i)
+            if (list->keys[size_t(i)])
+                conditions << platform::db::QuoteName(list->names[i]) + QStringLiteral("=?");
+    return conditions.join(QStringLiteral(" And "));
 }
 
 void SetNames(CTextArray& target, const QStringList& names) {
@@ -114,32 +127,47 @@ int CopyTableRows(Database& source, Database& target, const QString& table,
     CopyColumns columns;
     if (!SortColumns(source, table, keyColumns, columns)) return 0;
 
-    const QString columnList =
-        (columns.longs.names + columns.doubles.names + columns.texts.names).join(QLatin1Char(','));
-    const QString insertHead = QStringLiteral("Insert Into ") + table + QLatin1Char('(') +
-                               columnList + QStringLiteral(") Values(");
+    const QStringList names = columns.longs.names + columns.doubles.names + columns.texts.names;
+    QStringList quoted;
+    for (const QString& name : names) quoted << platform::db::QuoteName(name);
+    const QString quotedTable = platform::db::QuoteName(table);
     QV_Dbset set(int(columns.longs.names.size()), int(columns.doubles.names.size()),
                  int(columns.texts.names.size()), source);
     SetNames(set.m_longNames, columns.longs.names);
     SetNames(set.m_doubleNames, columns.doubles.names);
     SetNames(set.m_textNames, columns.texts.names);
     try {
-        set.Open(QStringLiteral("Select ") + columnList + QStringLiteral(" From ") + table);
+        set.Open(QStringLiteral("Select ") + quoted.join(QLatin1Char(',')) +
+                 QStringLiteral(" From ") + quotedTable);
     } catch (const DbException&) {
         return 0;
     }
 
-    const bool keyed = !keyColumns.isEmpty();
+    std::optional<platform::db::PreparedStatement> insert;
+    try {
+        insert.emplace(target, QStringLiteral("Insert Into ") + quotedTable + QLatin1Char('(') +
+                                   quoted.join(QLatin1Char(',')) + QStringLiteral(") Values(") +
+                                   QStringList(names.size(), QStringLiteral("?")).join(u',') +
+                                   QLatin1Char(')'));
+    } catch (const DbException&) {
+        return 0;
+    }
+    std::optional<platform::db::PreparedStatement> keyTest;
+    if (!keyColumns.isEmpty())
+        keyTest.emplace(target, QStringLiteral("Select Count(*) From ") + quotedTable +
+                                    QStringLiteral(" Where ") + KeyCondition(columns));
+
     platform::db::Transaction transaction(target);
     for (; !set.IsEOF(); set.MoveNext()) {
-        const RowText row = BuildRow(set, columns);
-        if (progress) progress(row.display);
-        if (keyed && QuerySingleLong(target, QStringLiteral("Select Count(*) From ") + table +
-                                                 QStringLiteral(" Where ") +
-                                                 row.conditions.join(QStringLiteral(" And "))) >= 1)
-            continue;
+        const QString display = BindRow(set, columns, *insert, keyTest ? &*keyTest : nullptr);
+        if (progress) progress(display);
+        if (keyTest) {
+            const bool held = keyTest->Step() && keyTest->GetLong(0) >= 1;
+            keyTest->Reset();
+            if (held) continue;
+        }
         try {
-            target.Execute(insertHead + row.values.join(QLatin1Char(',')) + QLatin1Char(')'));
+            insert->Execute();
         } catch (const DbException&) {
             return 0;
         }

@@ -1,11 +1,10 @@
 // Reading an archive: the marker test, the header with its checks, and the rebuild of the target
 // database beside it.
 
-#include <sqlite3.h>
-
 #include <QFile>
 #include <QIODevice>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/files/DatabaseArchive.h"
@@ -14,6 +13,7 @@
 #include "core/system/MessageSink.h"
 #include "core/text/TrimBrokenDbcsTail.h"
 #include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/ArchiveReader.h"
@@ -85,44 +85,39 @@ public:
     BoundInsert(Database& database, const QString& table, const QStringList& columns)
         : m_database(database) {
         QStringList quoted;
-        for (const QString& column : columns) quoted << u'"' + column + u'"';
-        const QString sql = QStringLiteral("INSERT INTO \"%1\"(%2) VALUES(%3)")
-                                .arg(table, quoted.join(u','),
+        for (const QString& column : columns) quoted << platform::db::QuoteName(column);
+        const QString sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                                .arg(platform::db::QuoteName(table), quoted.join(u','),
                                      QStringList(columns.size(), QStringLiteral("?")).join(u','));
-        if (sqlite3_prepare_v2(database.Handle(), sql.toUtf8().constData(), -1, &m_statement,
-                               nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_statement);
-            m_statement = nullptr;
+        try {
+            m_statement.emplace(database, sql);
+        } catch (const DbException&) {
+            m_statement.reset();
         }
     }
-    ~BoundInsert() { sqlite3_finalize(m_statement); }
-    BoundInsert(const BoundInsert&) = delete;
-    BoundInsert& operator=(const BoundInsert&) = delete;
 
     bool Insert(const ArchiveRow& row) {
         if (!m_statement) return false;
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
         int index = 1;
-        for (qint32 value : row.longs) sqlite3_bind_int(m_statement, index++, value);
-        for (double value : row.doubles) sqlite3_bind_double(m_statement, index++, value);
-        for (const QString& text : row.texts) {
-            const QByteArray utf8 = text.toUtf8();
-            sqlite3_bind_text(m_statement, index++, utf8.constData(), int(utf8.size()),
-                              SQLITE_TRANSIENT);
+        try {
+            for (qint32 value : row.longs) m_statement->BindLong(index++, value);
+            for (double value : row.doubles) m_statement->BindDouble(index++, value);
+            for (const QString& text : row.texts) m_statement->BindText(index++, text);
+            m_statement->Execute();
+        } catch (const DbException&) {
+            m_statement->Reset();
+            return false;
         }
-        const int rc = sqlite3_step(m_statement);
-        sqlite3_reset(m_statement);
-        return rc == SQLITE_DONE;
+        return true;
     }
 
     // TRUE when the engine ended the rebuild's transaction itself (a full disk, an I/O error):
     // nothing more can be inserted then.
-    bool TransactionLost() const { return sqlite3_get_autocommit(m_database.Handle()) != 0; }
+    bool TransactionLost() const { return m_database.TransDepth() == 0; }
 
 private:
     Database& m_database;
-    sqlite3_stmt* m_statement = nullptr;
+    std::optional<platform::db::PreparedStatement> m_statement;
 };
 
 // Removes the rebuild's file and its journal when it is left behind by a failure or an earlier

@@ -4,6 +4,14 @@
 
 namespace platform::db {
 
+namespace {
+
+constexpr utf8::Byte FoldAscii(utf8::Byte c) {
+    return (c >= 'A' && c <= 'Z') ? utf8::Byte(c + 32) : c;
+}
+
+}  // namespace
+
 int CompareText(const utf8::Byte* a, int na, const utf8::Byte* b, int nb,
                 bool ignoreTrailingBlanks) {
     if (ignoreTrailingBlanks) {
@@ -12,11 +20,21 @@ int CompareText(const utf8::Byte* a, int na, const utf8::Byte* b, int nb,
     }
     const utf8::Byte* ea = a + na;
     const utf8::Byte* eb = b + nb;
+    // Codes, dates and amounts are ASCII: byte by byte after case folding, nothing decoded. A
+    // byte of 0x80 or more starts a character of several bytes, whose order is GBK's.
+    while (a < ea && b < eb && (*a | *b) < 0x80) {
+        if (*a != *b) {
+            const utf8::Byte x = FoldAscii(*a), y = FoldAscii(*b);
+            if (x != y) return x < y ? -1 : 1;
+        }
+        ++a;
+        ++b;
+    }
     while (a < ea && b < eb) {
         uint32_t ka, kb;
         if (*a < 0x80 && *b < 0x80) {
-            ka = SortKey(*a++);
-            kb = SortKey(*b++);
+            ka = FoldAscii(*a++);
+            kb = FoldAscii(*b++);
         } else {
             ka = SortKey(utf8::Next(a, ea));
             kb = SortKey(utf8::Next(b, eb));

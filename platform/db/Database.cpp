@@ -7,25 +7,63 @@
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/DialectFunctions.h"
+#include "platform/db/RewriteCache.h"
 #include "platform/db/SchemaCache.h"
 #include "platform/db/SqlRewriter.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
+#include "platform/db/StatementCache.h"
 
 namespace platform::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-QString Quoted(const QString& name) {
-    QString q = name;
-    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + q + u'"';
+// Settings of every connection. A year file of a million entry lines takes some 80 MB; a page
+// cache of 32 MB keeps the indexes a book walks in memory (SQLite's default is 2 MB), and
+// temporary tables and sorts stay in memory. Year files live in shared folders that several
+// computers open at once, where SQLite's WAL mode is not safe (it needs shared memory on one
+// machine): the rollback journal stays, with full syncs, so that a crash or a lost connection
+// never leaves a half-written file. The schema read makes a file that is not a database fail
+// now, not later.
+constexpr char kConnectionSettings[] =
+    "PRAGMA foreign_keys=OFF; PRAGMA cache_size=-32768; PRAGMA temp_store=MEMORY; "
+    "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master";
+
+// True for a statement that changes the schema: CREATE, DROP or ALTER, after blanks, comments
+// and opening brackets.
+bool ChangesSchema(QStringView sql) {
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        if (sql[i].isSpace() || sql[i] == u'(' || sql[i] == u';') {
+            ++i;
+        } else if (sql.mid(i, 2) == u"--") {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            i = end < 0 ? n : end + 1;
+        } else if (sql.mid(i, 2) == u"/*") {
+            const qsizetype end = sql.indexOf(u"*/", i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && sql[j].isLetter()) ++j;
+    const QStringView word = sql.mid(i, j - i);
+    return word.compare(u"create", Qt::CaseInsensitive) == 0 ||
+           word.compare(u"drop", Qt::CaseInsensitive) == 0 ||
+           word.compare(u"alter", Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
 
 Database::Database(sqlite3* db, const QString& name)
-    : db_(db), name_(name), schema_(std::make_unique<SchemaCache>(db)) {}
+    : db_(db),
+      name_(name),
+      schema_(std::make_unique<SchemaCache>(db)),
+      rewrites_(std::make_unique<RewriteCache>(*schema_)),
+      statements_(std::make_shared<StatementCache>(db)) {}
 
 Database::~Database() {
     Close();
@@ -46,11 +84,9 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
     // No statement may corrupt the file on purpose: defensive mode refuses writable_schema,
     // journal_mode=OFF and writes to the engine's internal tables, whoever sends them.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    // Reading the schema here makes a file that is not a database fail now, not later.
     char* error = nullptr;
     if (!RegisterDialect(db) ||
-        sqlite3_exec(db, "PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master", nullptr,
-                     nullptr, &error) != SQLITE_OK) {
+        sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
         const int code = sqlite3_extended_errcode(db);
         sqlite3_free(error);
@@ -73,8 +109,11 @@ std::unique_ptr<Database> Database::Open(const QString& path, bool readOnly) {
 
 void Database::Close() {
     if (!db_) return;
+    // Idle statements go now; a recordset still open keeps its statement, and with it the
+    // connection, until it is destroyed.
+    statements_.reset();
+    rewrites_.reset();
     schema_.reset();
-    // A recordset still open keeps the connection until it is destroyed.
     sqlite3_close_v2(db_);
     db_ = nullptr;
     depth_ = 0;
@@ -84,33 +123,52 @@ void Database::RequireOpen(const QString& sql) const {
     if (!db_) throw DbException(QStringLiteral("The database is closed."), sql);
 }
 
-RewriteResult Database::Rewrite(const QString& sql, bool skipRefusedRows) {
+std::shared_ptr<const RewriteResult> Database::Rewrite(const QString& sql, bool skipRefusedRows) {
     RequireOpen(sql);
-    return RewriteSql(sql, *schema_, skipRefusedRows);
+    return rewrites_->Rewrite(sql, skipRefusedRows);
+}
+
+CachedStatement Database::Prepare(const RewriteResult& query, const QString& sql) {
+    RequireOpen(sql);
+    return statements_->Acquire(query.sql, sql);
+}
+
+void Database::ThrowStepError(const QString& sql) {
+    const DbException error(QString::fromUtf8(sqlite3_errmsg(db_)), sql,
+                            sqlite3_extended_errcode(db_));
+    // Some failures (a full disk, for one) end the whole transaction in SQLite, and with it any
+    // change of the schema it made.
+    if (depth_ > 0 && sqlite3_get_autocommit(db_)) {
+        depth_ = 0;
+        schema_->Invalidate();
+        ClearCaches();
+    }
+    throw error;
+}
+
+void Database::ClearCaches() {
+    if (rewrites_) rewrites_->Clear();
+    if (statements_) statements_->Clear();
 }
 
 void Database::Execute(const QString& sql, int options) {
-    const RewriteResult rewritten = Rewrite(sql, (options & FailOnError) == 0);
-    StatementGuard stmt(PrepareSingle(db_, rewritten.sql, sql));
+    const auto rewritten = Rewrite(sql, (options & FailOnError) == 0);
+    const CachedStatement stmt = Prepare(*rewritten, sql);
     if (sqlite3_column_count(stmt.get()) > 0 && sqlite3_stmt_readonly(stmt.get()))
         throw DbException(QStringLiteral("Cannot execute a select query."), sql);
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) {
-        const DbException error(QString::fromUtf8(sqlite3_errmsg(db_)), sql,
-                                sqlite3_extended_errcode(db_));
-        // Some failures (a full disk, for one) end the whole transaction in SQLite.
-        if (depth_ > 0 && sqlite3_get_autocommit(db_)) {
-            depth_ = 0;
-            schema_->Invalidate();
-        }
-        throw error;
-    }
+    if (rc != SQLITE_DONE) ThrowStepError(sql);
     // SQLite keeps the count of the last Insert, Update or Delete across other statements; a
     // table definition changes no rows.
     recordsAffected_ = sqlite3_total_changes64(db_) != changesBefore ? sqlite3_changes(db_) : 0;
+    AfterRun(*rewritten);
+}
+
+void Database::AfterRun(const RewriteResult& query) {
+    if (ChangesSchema(query.sql)) ClearCaches();
 }
 
 void Database::RunInternal(const char* sql) {
@@ -146,6 +204,9 @@ void Database::Rollback() {
                            "without first beginning a transaction."));
     --depth_;
     schema_->Invalidate();
+    // A rolled-back change of the schema can bring back an old schema version number with
+    // other tables behind it: nothing rewritten or prepared before is trusted.
+    ClearCaches();
     if (depth_ == 0)
         RunInternal("ROLLBACK");
     else
@@ -177,9 +238,24 @@ void Database::AddColumn(const QString& table, const ColumnDef& column, const QS
     if (type.isEmpty())
         throw DbException(QStringLiteral("Cannot add a column of this kind: ") + column.name);
     QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                      .arg(Quoted(table), Quoted(column.name), type);
+                      .arg(QuoteName(table), QuoteName(column.name), type);
     if (!defaultSql.isEmpty()) sql += QStringLiteral(" DEFAULT ") + defaultSql;
     Execute(sql);
+}
+
+bool Database::IsIntact() {
+    if (!db_) return false;
+    const StatementHandle check = PrepareOwn(db_, QByteArrayLiteral("PRAGMA integrity_check"));
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return false;
+    const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    return answer && qstrcmp(answer, "ok") == 0;
+}
+
+void Database::CompactInto(const QString& path) {
+    const QString sql = QStringLiteral("VACUUM INTO '%1'").arg(QuoteText(path));
+    RequireOpen(sql);
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        ThrowEngineError(db_, sql);
 }
 
 }  // namespace platform::db

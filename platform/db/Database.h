@@ -15,7 +15,10 @@ struct sqlite3;
 
 namespace platform::db {
 
+class CachedStatement;
+class RewriteCache;
 class SchemaCache;
+class StatementCache;
 struct RewriteResult;
 
 class Database {
@@ -60,16 +63,31 @@ public:
     // written into every existing row and used for rows inserted later.
     void AddColumn(const QString& table, const ColumnDef& column, const QString& defaultSql);
 
-    // The raw connection, for what the layer does not cover.
+    // True when SQLite's integrity check of the whole file finds nothing wrong.
+    bool IsIntact();
+    // Writes a compacted copy of the whole file to a path where no file exists yet.
+    void CompactInto(const QString& path);
+
+    // The raw connection, for tests that set up what the system never does (triggers that
+    // refuse rows, files of other programs). The system's code goes through the layer.
     sqlite3* Handle() const { return db_; }
 
 private:
+    friend class PreparedStatement;
     friend class Recordset;
 
     Database(sqlite3* db, const QString& name);
     static std::unique_ptr<Database> Connect(const QString& path, int flags);
     void RequireOpen(const QString& sql) const;
-    RewriteResult Rewrite(const QString& sql, bool ignoreRowErrors);
+    // The text rewritten for SQLite (from the cache when seen before) and a statement of it.
+    std::shared_ptr<const RewriteResult> Rewrite(const QString& sql, bool skipRefusedRows);
+    CachedStatement Prepare(const RewriteResult& query, const QString& sql);
+    // After a failed step: throws the engine's error, noting first when SQLite has ended the
+    // transaction itself.
+    [[noreturn]] void ThrowStepError(const QString& sql);
+    void ClearCaches();
+    // After a statement ran to its end: a change of the schema clears the caches.
+    void AfterRun(const RewriteResult& query);
     void RunInternal(const char* sql);
 
     sqlite3* db_ = nullptr;
@@ -77,6 +95,8 @@ private:
     int depth_ = 0;
     int recordsAffected_ = 0;
     std::unique_ptr<SchemaCache> schema_;
+    std::unique_ptr<RewriteCache> rewrites_;
+    std::shared_ptr<StatementCache> statements_;
 };
 
 }  // namespace platform::db

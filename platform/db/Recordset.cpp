@@ -3,11 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 #include "platform/db/Database.h"
-#include "platform/db/NumberText.h"
 #include "platform/db/SqlRewriter.h"
 #include "platform/db/Statement.h"
 
@@ -66,30 +63,25 @@ QStringList ColumnNames(sqlite3_stmt* stmt, const RewriteResult& query) {
 }  // namespace
 
 Recordset::Recordset(Database& db, const QString& sql) : db_(db), sql_(sql) {
-    const RewriteResult query = db_.Rewrite(sql, false);
-    stmt_ = PrepareSingle(db_.Handle(), query.sql, sql);
-    names_ = ColumnNames(stmt_, query);
-    try {
-        Step();
-    } catch (...) {
-        sqlite3_finalize(stmt_);
-        throw;
-    }
+    const auto query = db_.Rewrite(sql, false);
+    stmt_ = db_.Prepare(*query, sql);
+    Step();
+    // Named after the first step: a statement kept from before another connection changed the
+    // table is prepared again by that step, and may have more columns now.
+    names_ = ColumnNames(stmt_.get(), *query);
 }
 
-Recordset::~Recordset() {
-    sqlite3_finalize(stmt_);
-}
+Recordset::~Recordset() = default;
 
 void Recordset::Step() {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = sqlite3_step(stmt_.get());
     if (rc == SQLITE_ROW) {
         eof_ = false;
     } else if (rc == SQLITE_DONE) {
         eof_ = true;
     } else {
         eof_ = true;
-        ThrowEngineError(sqlite3_db_handle(stmt_), sql_);
+        ThrowEngineError(sqlite3_db_handle(stmt_.get()), sql_);
     }
 }
 
@@ -117,41 +109,22 @@ void Recordset::CheckRow(int column) const {
 
 bool Recordset::IsNull(int column) const {
     CheckRow(column);
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL;
 }
 
 qint32 Recordset::GetLong(int column) const {
     CheckRow(column);
-    // A fraction rounds half to even, as the engine converts a double into a long.
-    double value;
-    if (sqlite3_column_type(stmt_, column) == SQLITE_INTEGER) {
-        const qint64 v = sqlite3_column_int64(stmt_, column);
-        value = double(v);
-    } else {
-        value = std::nearbyint(sqlite3_column_double(stmt_, column));
-    }
-    if (value < INT_MIN) return INT_MIN;
-    if (value > INT_MAX) return INT_MAX;
-    return qint32(value);
+    return ReadLong(stmt_.get(), column);
 }
 
 double Recordset::GetDouble(int column) const {
     CheckRow(column);
-    return sqlite3_column_double(stmt_, column);
+    return sqlite3_column_double(stmt_.get(), column);
 }
 
 QString Recordset::GetText(int column) const {
     CheckRow(column);
-    if (sqlite3_column_type(stmt_, column) == SQLITE_FLOAT) {
-        // A real number reads as the dialect writes it: 20 rather than "20.0".
-        char number[32];
-        const int n = FormatVbNumber(sqlite3_column_double(stmt_, column), number);
-        return QString::fromLatin1(number, n);
-    }
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    int n = sqlite3_column_bytes(stmt_, column);
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return QString::fromUtf8(text, n);
+    return ReadTrimmedText(stmt_.get(), column);
 }
 
 }  // namespace platform::db

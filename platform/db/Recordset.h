@@ -8,8 +8,7 @@
 #include <QStringList>
 
 #include "platform/db/DbException.h"
-
-struct sqlite3_stmt;
+#include "platform/db/StatementCache.h"
 
 namespace platform::db {
 
@@ -49,7 +48,7 @@ private:
 
     Database& db_;
     QString sql_;
-    sqlite3_stmt* stmt_ = nullptr;
+    CachedStatement stmt_;
     QStringList names_;
     bool eof_ = true;
 };

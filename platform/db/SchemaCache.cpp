@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/db/ColumnTypes.h"
+#include "platform/db/SqlText.h"
 
 namespace platform::db {
 namespace {
@@ -14,41 +15,37 @@ QString ColumnText(sqlite3_stmt* stmt, int i) {
 
 }  // namespace
 
-SchemaCache::SchemaCache(sqlite3* db) : db_(db) {
-    sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &versionQuery_, nullptr);
-}
+SchemaCache::SchemaCache(sqlite3* db)
+    : db_(db), versionQuery_(PrepareOwn(db, QByteArrayLiteral("PRAGMA schema_version"))) {}
 
-SchemaCache::~SchemaCache() {
-    sqlite3_finalize(versionQuery_);
+int SchemaCache::Version() {
+    Refresh();
+    return version_;
 }
 
 void SchemaCache::Refresh() {
     int version = -2;
-    if (versionQuery_ && sqlite3_step(versionQuery_) == SQLITE_ROW)
-        version = sqlite3_column_int(versionQuery_, 0);
-    if (versionQuery_) sqlite3_reset(versionQuery_);
+    if (versionQuery_ && sqlite3_step(versionQuery_.get()) == SQLITE_ROW)
+        version = sqlite3_column_int(versionQuery_.get(), 0);
+    if (versionQuery_) sqlite3_reset(versionQuery_.get());
     if (version == version_ && version >= 0) return;
     version_ = version;
     tables_.clear();
     tableKeys_.clear();
     indexKeys_.clear();
     columns_.clear();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_,
-                           "SELECT type, name FROM sqlite_master WHERE type IN ('table','index') "
-                           "AND substr(name,1,7)<>'sqlite_'",
-                           -1, &stmt, nullptr) != SQLITE_OK)
-        return;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const QString name = ColumnText(stmt, 1);
-        if (ColumnText(stmt, 0) == QLatin1String("table")) {
+    const StatementHandle stmt =
+        PrepareOwn(db_, QByteArrayLiteral("SELECT type, name FROM sqlite_master WHERE type IN "
+                                          "('table','index') AND substr(name,1,7)<>'sqlite_'"));
+    while (stmt && sqlite3_step(stmt.get()) == SQLITE_ROW) {
+        const QString name = ColumnText(stmt.get(), 1);
+        if (ColumnText(stmt.get(), 0) == QLatin1String("table")) {
             tables_ << name;
             tableKeys_.insert(name.toLower());
         } else {
             indexKeys_.insert(name.toLower());
         }
     }
-    sqlite3_finalize(stmt);
 }
 
 bool SchemaCache::HasTable(const QString& name) {
@@ -73,17 +70,13 @@ const std::vector<ColumnDef>* SchemaCache::ColumnsOf(const QString& table) {
     auto it = columns_.find(key);
     if (it != columns_.end()) return &*it;
     std::vector<ColumnDef> columns;
-    QString quoted = table;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted).toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const ColumnType type = ParseDeclaredType(ColumnText(stmt, 2));
-            columns.push_back({ColumnText(stmt, 1), type.kind, type.width});
-        }
+    const QByteArray sql =
+        (QStringLiteral("PRAGMA table_info(") + QuoteName(table) + u')').toUtf8();
+    const StatementHandle stmt = PrepareOwn(db_, sql);
+    while (stmt && sqlite3_step(stmt.get()) == SQLITE_ROW) {
+        const ColumnType type = ParseDeclaredType(ColumnText(stmt.get(), 2));
+        columns.push_back({ColumnText(stmt.get(), 1), type.kind, type.width});
     }
-    sqlite3_finalize(stmt);
     return &*columns_.insert(key, std::move(columns));
 }
 

@@ -10,16 +10,13 @@
 
 #include "platform/db/ColumnDef.h"
 #include "platform/db/SqlRewriter.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/db/Statement.h"
 
 namespace platform::db {
 
 class SchemaCache : public SchemaLookup {
 public:
     explicit SchemaCache(sqlite3* db);
-    ~SchemaCache() override;
     SchemaCache(const SchemaCache&) = delete;
     SchemaCache& operator=(const SchemaCache&) = delete;
 
@@ -33,12 +30,14 @@ public:
     void Invalidate() { version_ = -1; }
     // The columns of a table, or nullptr when there is no such table.
     const std::vector<ColumnDef>* ColumnsOf(const QString& table);
+    // SQLite's schema version now (negative when it cannot be read).
+    int Version();
 
 private:
     void Refresh();
 
     sqlite3* db_;
-    sqlite3_stmt* versionQuery_ = nullptr;
+    StatementHandle versionQuery_;
     int version_ = -1;
     QStringList tables_;
     QSet<QString> tableKeys_, indexKeys_;  // lower case

@@ -11,6 +11,12 @@ QString QuoteText(const QString& text) {
     return out;
 }
 
+QString QuoteName(const QString& name) {
+    QString out = name;
+    out.replace(QLatin1String("`"), QLatin1String("``"));
+    return u'`' + out + u'`';
+}
+
 QString FormatDouble(double value) {
     char buf[32];
     const auto result = std::to_chars(buf, buf + sizeof buf, value);

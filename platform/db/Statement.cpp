@@ -1,19 +1,28 @@
 #include "platform/db/Statement.h"
 
+#include <climits>
+#include <cmath>
+
 #include "platform/db/DbException.h"
+#include "platform/db/NumberText.h"
 
 namespace platform::db {
+
+void StatementFinalizer::operator()(sqlite3_stmt* stmt) const noexcept {
+    sqlite3_finalize(stmt);
+}
 
 void ThrowEngineError(sqlite3* db, const QString& sql) {
     throw DbException(QString::fromUtf8(sqlite3_errmsg(db)), sql, sqlite3_extended_errcode(db));
 }
 
-sqlite3_stmt* PrepareSingle(sqlite3* db, const QString& rewritten, const QString& original) {
+StatementHandle PrepareSingle(sqlite3* db, const QString& rewritten, const QString& original) {
     const QByteArray utf8 = rewritten.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
+    sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail) != SQLITE_OK)
         ThrowEngineError(db, original);
+    StatementHandle stmt(raw);
     if (!stmt)
         throw DbException(QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', "
                                          "'PROCEDURE', 'SELECT', or 'UPDATE'."),
@@ -22,10 +31,42 @@ sqlite3_stmt* PrepareSingle(sqlite3* db, const QString& rewritten, const QString
     const char* end = utf8.constData() + utf8.size();
     for (const char* p = tail; p && p < end; ++p) {
         if (*p == ';' || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') continue;
-        sqlite3_finalize(stmt);
         throw DbException(QStringLiteral("Characters found after end of SQL statement."), original);
     }
     return stmt;
+}
+
+StatementHandle PrepareOwn(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return nullptr;
+    }
+    return StatementHandle(raw);
+}
+
+qint32 ReadLong(sqlite3_stmt* stmt, int column) {
+    double value;
+    if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
+        value = double(sqlite3_column_int64(stmt, column));
+    else
+        value = std::nearbyint(sqlite3_column_double(stmt, column));
+    if (value < INT_MIN) return INT_MIN;
+    if (value > INT_MAX) return INT_MAX;
+    return qint32(value);
+}
+
+QString ReadTrimmedText(sqlite3_stmt* stmt, int column) {
+    if (sqlite3_column_type(stmt, column) == SQLITE_FLOAT) {
+        // A real number reads as the dialect writes it: 20 rather than "20.0".
+        char number[32];
+        const int n = FormatVbNumber(sqlite3_column_double(stmt, column), number);
+        return QString::fromLatin1(number, n);
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    int n = sqlite3_column_bytes(stmt, column);
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return QString::fromUtf8(text, n);
 }
 
 }  // namespace platform::db

@@ -1,30 +1,30 @@
 #pragma once
-// Preparing one rewritten statement, with the refusals the system's engine makes before it runs
-// anything: an empty text and text after the end of the statement.
+// Preparing one rewritten statement with the refusals the system's engine makes before it runs
+// anything (an empty text, text after the end of the statement), and reading a column the way the
+// system reads it. Internal to the layer.
 
 #include <sqlite3.h>
 
 #include <QString>
 
+#include "platform/db/StatementHandle.h"
+
 namespace platform::db {
 
 // Prepares the single statement of `rewritten`; throws DbException (with `original` as its SQL)
 // when SQLite refuses it, when there is no statement or when more text follows it.
-sqlite3_stmt* PrepareSingle(sqlite3* db, const QString& rewritten, const QString& original);
+StatementHandle PrepareSingle(sqlite3* db, const QString& rewritten, const QString& original);
+
+// Prepares one of the layer's own SQLite texts (pragmas, the schema); null when SQLite refuses.
+StatementHandle PrepareOwn(sqlite3* db, const QByteArray& sql);
 
 // Throws the connection's last error for the SQL text.
 [[noreturn]] void ThrowEngineError(sqlite3* db, const QString& sql);
 
-class StatementGuard {
-public:
-    explicit StatementGuard(sqlite3_stmt* stmt) : stmt_(stmt) {}
-    ~StatementGuard() { sqlite3_finalize(stmt_); }
-    StatementGuard(const StatementGuard&) = delete;
-    StatementGuard& operator=(const StatementGuard&) = delete;
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_;
-};
+// Values of the current row of a statement; a NULL reads as 0, 0.0 or the empty text.
+// A double read as a long rounds half to even and saturates, as the engine converts it.
+qint32 ReadLong(sqlite3_stmt* stmt, int column);
+// Texts are read without their trailing blanks, real numbers as the dialect writes them.
+QString ReadTrimmedText(sqlite3_stmt* stmt, int column);
 
 }  // namespace platform::db

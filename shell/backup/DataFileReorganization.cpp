@@ -1,7 +1,5 @@
 #include "shell/backup/DataFileReorganization.h"
 
-#include <sqlite3.h>
-
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +8,6 @@
 #include "core/files/IntegrityCheck.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "platform/db/SqlText.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CWaitPopup.h"
@@ -44,11 +41,7 @@ qint64 FileSize(const QString& path) {
 bool WriteCompactedCopy(const QString& path, const QString& copy) {
     try {
         const std::unique_ptr<Database> source = Database::Open(path);
-        const QByteArray sql = QStringLiteral("VACUUM INTO '%1'")
-                                   .arg(platform::db::QuoteText(QFileInfo(copy).absoluteFilePath()))
-                                   .toUtf8();
-        if (sqlite3_exec(source->Handle(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
+        source->CompactInto(QFileInfo(copy).absoluteFilePath());
         source->Close();
         const std::unique_ptr<Database> written = Database::Open(copy, true);
         return PassesIntegrityCheck(*written);

@@ -13,7 +13,7 @@
 #include "core/text/IntegerText.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "platform/db/SqlText.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/io/Gbk.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/Rights.h"
@@ -26,7 +26,6 @@
 
 using platform::db::Database;
 using platform::db::DbException;
-using platform::db::QuoteText;
 
 namespace {
 
@@ -41,16 +40,21 @@ int ImportCalendar(Database& database, const QString& index) {
     const QString calendar = GetIniSection(index, QStringLiteral("会计月历"));
     const int count = TextToInt(GetIniValue(calendar, QStringLiteral("期间数"), 0).left(2));
     int closedMonths = 12;
+    platform::db::PreparedStatement update(
+        database, QStringLiteral("Update SysCsTab Set CSVAL=? Where CS=4 And CSN=?"));
+    auto write = [&update](const QString& date, int number) {
+        update.BindText(1, date);
+        update.BindLong(2, number);
+        update.Execute();
+    };
     for (int i = 0; i < count; ++i) {
         const QString period = GetIniValue(calendar, QStringLiteral("期间"), i);
         const int month = TextToInt(Field(period, 0).left(2));
         const QString start = Field(period, 1).left(8);
         const QString end = Field(period, 2).left(8);
         const int closed = TextToInt(Field(period, 3));
-        const QString update =
-            QStringLiteral("Update SysCsTab Set CSVAL='%1' Where CS=4 And CSN=%2");
-        database.Execute(update.arg(QuoteText(start), QString::number(month)));
-        if (month == 12) database.Execute(update.arg(QuoteText(end), QStringLiteral("13")));
+        write(start, month);
+        if (month == 12) write(end, 13);
         if (closed == 0 && month >= 1 && month <= 12 && month <= closedMonths)
             closedMonths = month - 1;
     }
@@ -117,9 +121,11 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         CreateDataFileTables(*database);
         InsertDefaultRows(*database, year);
         const int closedMonths = ImportCalendar(*database, index);
-        database->Execute(QStringLiteral("Update Systab Set NA='%1',MM=%2")
-                              .arg(QuoteText(platform::io::GbkLeft(unitName, 40)),
-                                   QString::number(closedMonths)));
+        platform::db::PreparedStatement header(*database,
+                                               QStringLiteral("Update Systab Set NA=?,MM=?"));
+        header.BindText(1, platform::io::GbkLeft(unitName, 40));
+        header.BindLong(2, closedMonths);
+        header.Execute();
         CWaitPopup wait;
         for (CQvDataType* dataType : m_dataTypes)
             dataType->ImportStdInterface(index, folder, *database);

@@ -72,6 +72,31 @@ TEST_F(TableCopyTest, KeyColumnsSkipRowsTheTargetHolds) {
     EXPECT_EQ(Count(*target, QStringLiteral("SUBT")), 6);
 }
 
+TEST_F(TableCopyTest, KeysWithQuotesAndTheTextOrderFindTheRowsTheTargetHolds) {
+    source->Execute(kSubt);
+    target->Execute(kSubt);
+    // Keys compare as the books compare texts: without regard to case or trailing blanks.
+    source->Execute(QStringLiteral("Insert Into SUBT Values('O''Brien',1,1,0.5)"));
+    source->Execute(QStringLiteral("Insert Into SUBT Values('o''brien  ',2,1,0.5)"));
+    source->Execute(QStringLiteral("Insert Into SUBT Values('O''Brien',3,2,0.5)"));
+    source->Execute(QStringLiteral("Insert Into SUBT Values('现金'' --',4,1,0.25)"));
+    target->Execute(QStringLiteral("Insert Into SUBT Values('O''BRIEN',9,1,0.5)"));
+
+    QStringList shown;
+    ASSERT_EQ(CopyTableRows(*source, *target, QStringLiteral("SUBT"),
+                            [&](const QString& text) { shown.append(text); },
+                            {QStringLiteral("KNO"), QStringLiteral("CLAS"), QStringLiteral("AMT")}),
+              1);
+    EXPECT_EQ(shown, QStringList({"1  0.5  'O''Brien'  ", "1  0.5  'o''brien'  ",
+                                  "2  0.5  'O''Brien'  ", "1  0.25  '现金'' --'  "}));
+    EXPECT_EQ(QuerySingleLong(*target, QStringLiteral("Select Count(*) From SUBT Where "
+                                                      "KNO='O''Brien'")),
+              2);  // the held row and the one of class 2
+    EXPECT_EQ(QuerySingleLong(*target, QStringLiteral("Select Count(*) From SUBT Where "
+                                                      "KNO='现金'' --'")),
+              1);
+}
+
 TEST_F(TableCopyTest, ValuesArriveExactly) {
     source->Execute(kSubt);
     target->Execute(kSubt);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <cmath>
@@ -169,6 +170,50 @@ TEST(Database, ExecuteRunsOneStatementThatIsNotASelect) {
     EXPECT_TRUE(db.HasTable("T"));
 }
 
+// Reads a setting of the connection with SQLite's own pragma, beside the layer.
+int Pragma(Database& db, const char* name) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db.Handle(), (QByteArray("PRAGMA ") + name).constData(), -1, &stmt, nullptr);
+    const int value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -999;
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+TEST(Database, ConnectionsKeepARollbackJournalAndALargePageCache) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE T(A LONG)"});
+    for (const auto& db : {Database::Open(t.db().Name()), Database::Open(t.db().Name(), true)}) {
+        EXPECT_EQ(Pragma(*db, "cache_size"), -32768);
+        EXPECT_EQ(Pragma(*db, "temp_store"), 2);   // memory
+        EXPECT_EQ(Pragma(*db, "synchronous"), 2);  // full
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db->Handle(), "PRAGMA journal_mode", -1, &stmt, nullptr);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "delete");
+        sqlite3_finalize(stmt);
+    }
+}
+
+TEST(Database, ACompactedCopyHoldsEveryRowAndPassesTheIntegrityCheck) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE T(A LONG, S CHAR(10))", "Insert Into T Values(1,'一')",
+           "Insert Into T Values(2,'二')", "Delete From T Where A=1"});
+    EXPECT_TRUE(t.db().IsIntact());
+    const QString copy = t.Path(QStringLiteral("副本 'a'.kvd"));
+    t.db().CompactInto(copy);
+    EXPECT_THROW(t.db().CompactInto(copy), DbException);  // never over an existing file
+    auto compacted = Database::Open(copy, true);
+    EXPECT_TRUE(compacted->IsIntact());
+    Recordset rs(*compacted, "Select A, S From T");
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.GetLong(0), 2);
+    EXPECT_EQ(rs.GetText(1), QStringLiteral("二"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    t.db().Close();
+    EXPECT_FALSE(t.db().IsIntact());
+}
+
 TEST(Database, DefinitionsRolledBackAreForgottenAndChangeNoRows) {
     test::TempDatabase t;
     Database& db = t.db();
@@ -247,6 +292,20 @@ TEST(SqlText, QuotesAndDoublesSurviveTheRoundTrip) {
         rs.MoveNext();
     }
     EXPECT_EQ(QuoteText("abc"), "abc");
+    // A quoted name names its table and column, in definitions and in the dialect's statements
+    // alike (where double quotes enclose texts), whatever quotes it holds.
+    const QString table = QStringLiteral("a\"b`c"), column = QStringLiteral("d`e");
+    EXPECT_EQ(QuoteName(table), QStringLiteral("`a\"b``c`"));
+    db.Execute(
+        QStringLiteral("CREATE TABLE %1(%2 CHAR(4))").arg(QuoteName(table), QuoteName(column)));
+    EXPECT_TRUE(db.HasTable(table));
+    db.Execute(
+        QStringLiteral("Insert Into %1(%2) Values('x')").arg(QuoteName(table), QuoteName(column)));
+    Recordset names(
+        db,
+        QStringLiteral("Select %2 From %1 Where %2='X'").arg(QuoteName(table), QuoteName(column)));
+    ASSERT_FALSE(names.IsEOF());
+    EXPECT_EQ(names.GetText(0), "x");
     EXPECT_EQ(FormatDouble(0.1), "0.1");
     EXPECT_EQ(FormatDouble(-3), "-3");
 }

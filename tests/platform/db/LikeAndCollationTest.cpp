@@ -84,6 +84,69 @@ TEST(Collation, OrdersAsciiWithoutCaseThenChineseByGbk) {
     EXPECT_EQ(t.Rows("Select Count(*) From SUBT Where NA<'阿'"), "5");
 }
 
+// The order by its definition: every character decoded and compared by its sort key.
+int ReferenceCompare(const QString& a, const QString& b) {
+    QString x = a, y = b;
+    while (x.endsWith(u' ')) x.chop(1);
+    while (y.endsWith(u' ')) y.chop(1);
+    const QList<uint> cx = x.toUcs4(), cy = y.toUcs4();
+    for (qsizetype i = 0; i < cx.size() && i < cy.size(); ++i) {
+        const uint32_t kx = SortKey(char32_t(cx[i])), ky = SortKey(char32_t(cy[i]));
+        if (kx != ky) return kx < ky ? -1 : 1;
+    }
+    return cx.size() == cy.size() ? 0 : (cx.size() < cy.size() ? -1 : 1);
+}
+
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
+
+TEST(Collation, AsciiTextsCompareByteForByteAndMixedTextsInGbkOrder) {
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"1001-01-02", "1001-01-02", 0},  // codes
+        {"1001-01-02", "1001-01-03", -1},
+        {"1001-01", "1001-01-02", -1},
+        {"1001-1", "1001-01", 1},
+        {"20070131", "20070201", -1},  // dates
+        {"-12.50", "-12.5", 1},        // numbers as texts are texts
+        {"abc", "ABC", 0},             // case
+        {"Abc", "abD", -1},
+        {"a_b", "A[B", 1},  // '_' (0x5F) after '[' (0x5B); folding only touches letters
+        {"Z", "a", 1},
+        {"1001  ", "1001", 0},  // trailing blanks
+        {"1001 ", "1001-", -1},
+        {" 1001", "1001", -1},
+        {"", "", 0},  // empty
+        {"", "   ", 0},
+        {"", "0", -1},
+        {"现金", "现金  ", 0},  // Chinese
+        {"Z", "啊", -1},        // ASCII before Chinese
+        {"1001现金", "1001银行", -1},
+        {"1001现金", "1001-01", 1},
+        {"啊", "阿", -1},  // GBK B0A1 before B0A2
+        {"中", "八", 1},
+        {"ab啊", "AB啊 ", 0},
+        {"\U0001F600", "齄", 1},  // outside GBK after everything in it
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        EXPECT_EQ(Sign(Compare(a, b)), c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ(Sign(Compare(b, a)), -c.order) << c.b << " vs " << c.a;
+    }
+    // Every pair of the table's texts orders as the definition orders it.
+    for (const auto& x : cases)
+        for (const auto& y : cases)
+            for (const char* a : {x.a, x.b})
+                for (const char* b : {y.a, y.b})
+                    EXPECT_EQ(Sign(Compare(QString::fromUtf8(a), QString::fromUtf8(b))),
+                              ReferenceCompare(QString::fromUtf8(a), QString::fromUtf8(b)))
+                        << a << " vs " << b;
+}
+
 TEST(Like, PrefixPatternsUseTheIndexAndFindTheSameRows) {
     test::TempDatabase t;
     t.Run({"CREATE TABLE P0(KNO CHAR(25),F LONG)", "CREATE INDEX P01 ON P0(KNO)"});
