@@ -7,6 +7,8 @@
 #include "core/files/FileTools.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
+#include "platform/db/Database.h"
+#include "shell/app/SystemApp.h"
 
 namespace {
 
@@ -30,8 +32,16 @@ int CReportRef::Open(const QString& reference) {
     if (extension == u"QXR" || extension == u"BSJ") {
         const QString path = ReportFileSystemPath(reference);
         if (!QFileInfo(path).isFile() || !block.LoadFile(path, false)) return 0;
+    } else if (extension.isEmpty()) {
+        // A report stored in a year data file: the file the reference names, or the open one
+        // for a reference without file. A file that cannot be opened or lacks the report is
+        // no report: formulas must not read it as an empty one.
+        try {
+            if (!block.LoadSubTableValues(reference, GetDataFileDatabase())) return 0;
+        } catch (const platform::db::DbException&) {
+            return 0;
+        }
     } else {
-        // Reports stored in a year data file are read with the report storage.
         return 0;
     }
     Set(reference, block.nRowNum, block.nColNum, block.cellText);

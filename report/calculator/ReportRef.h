@@ -23,8 +23,10 @@ public:
     CReportRef& operator=(const CReportRef&) = default;
 
     // Loads the named report whole. A ".QXR" or ".BSJ" reference must name an existing file; a
-    // reference without extension is read from the year data file it names. 1 when loaded: the
-    // reference is then open under that name at column and row 0; 0 leaves it unchanged.
+    // reference without extension gives the values of a report or sub-table stored in the year
+    // data file it names (the open one when it names none), which must exist and hold the
+    // report. 1 when loaded: the reference is then open under that name at column and row 0; 0
+    // leaves it unchanged.
     int Open(const QString& reference);
     // Gives the reference a report held elsewhere (the report being calculated) and opens it.
     void Set(const QString& name, int rows, int columns, const QList<QString>& cells);

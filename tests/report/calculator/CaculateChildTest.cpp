@@ -240,6 +240,43 @@ TEST_F(CalculatorTest, ReportReferences) {
     EXPECT_FALSE(onOther.Calculate(result, type, QStringLiteral("qxr()")));
 }
 
+TEST_F(CalculatorTest, ReportsStoredInAYearDataFile) {
+    const QString other = MakeYearFile(QStringLiteral("b/2006"));
+    {
+        auto database = platform::db::Database::Open(other);
+        CVoduData report;
+        report.nRowNum = 2;
+        report.nColNum = 2;
+        report.SizeArrays();
+        report.SaveAll(12, QString(), false, *database);
+        report.SaveAll(7, QString(), false, *database);
+        const struct {
+            int number;
+            const char* subTable;
+            const char* value;
+        } values[] = {{12, "3", "3.5"}, {12, "5", "5.5"}, {7, "1", "7.1"}};
+        for (const auto& v : values) {
+            report.cellText[3] = QString::fromUtf8(v.value);
+            report.SaveSubTable(v.number, QString::fromUtf8(v.subTable), true, *database);
+        }
+    }
+    // The report being calculated is sub-table 3 of report 12, named by #d.
+    AddVariable(QStringLiteral("#d"), QStringLiteral("\"%1\\12\\3\"").arg(other), 5);
+    ASSERT_TRUE(calculator.PrepareEvaluation());
+    EXPECT_EQ(Eval(QStringLiteral("get(B2)")), QStringLiteral("3.5"));
+    EXPECT_EQ(Eval(QStringLiteral("get(B2,\"5\")")), QStringLiteral("5.5"));
+    EXPECT_EQ(calculator.m_currentReport.m_strName, other + QStringLiteral("/12/5"));
+    EXPECT_EQ(Eval(QStringLiteral("get(B2,\"7\\1\")")), QStringLiteral("7.1"));
+    EXPECT_EQ(calculator.m_currentReport.m_strName, other + QStringLiteral("/7/1"));
+    EXPECT_EQ(Eval(QStringLiteral("sum(A1:B2,\"5\";\"7\\1\";\"\")")), QStringLiteral("16.100000"));
+    EXPECT_EQ(Eval(QStringLiteral("dirn()")), QStringLiteral("3"));
+    // A report the file does not hold, and a file that does not exist, are no reports.
+    EXPECT_EQ(Eval(QStringLiteral("get(B2,\"9\\1\")")), QStringLiteral("error -202"));
+    EXPECT_EQ(Eval(QStringLiteral("get(B2,\"%1/c/2005.kvd\\12\\3\")").arg(app.Folder())),
+              QStringLiteral("error -202"));
+    EXPECT_FALSE(QFile::exists(app.Folder() + QStringLiteral("/c/2005.kvd")));
+}
+
 TEST_F(CalculatorTest, BbWithoutDefaultReportOpensNone) {
     MakeReport(QStringLiteral("a.QXR"), 2, 1, {QStringLiteral("1"), QStringLiteral("2")});
     EXPECT_EQ(Eval(QStringLiteral("bb()")), QString());

@@ -50,7 +50,7 @@ TEST_F(ReportFunctionsTest, SumsAndCountsClipAndOrderTheirRanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula.toStdString());
-                EXPECT_EQ(Eval(c.formula), c.result);
+        EXPECT_EQ(Eval(c.formula), c.result);
     }
     EXPECT_EQ(Eval(QStringLiteral("sum(A1:B1)")), QStringLiteral("3.000000"));
     EXPECT_EQ(lastType, 4);
@@ -143,8 +143,6 @@ TEST_F(ReportFunctionsTest, BbnaQueriesTheFileItsReferenceNames) {
     const QString other = MakeYearFile(QStringLiteral("b/2006"));
     {
         auto database = platform::db::Database::Open(other);
-        database->Execute(QStringLiteral(
-            "Create Table bbInfo7(nNo Long,sSubNo char(15),sNa Char(60),srptNo Char(20))"));
         database->Execute(
             QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa) Values(12,'','资产负债表')"));
         database->Execute(
