@@ -37,7 +37,10 @@ int CReportRef::Open(const QString& reference) {
         // for a reference without file. A file that cannot be opened or lacks the report is
         // no report: formulas must not read it as an empty one.
         try {
-            if (!block.LoadSubTableValues(reference, GetDataFileDatabase())) return 0;
+            // "…\2007.kvd\..\2006.kvd\12" names 2006.kvd: the file system would look for a
+            // folder 2007.kvd.
+            if (!block.LoadSubTableValues(ReportFileSystemPath(reference), GetDataFileDatabase()))
+                return 0;
         } catch (const platform::db::DbException&) {
             return 0;
         }

@@ -270,6 +270,9 @@ TEST_F(CalculatorTest, ReportsStoredInAYearDataFile) {
     EXPECT_EQ(calculator.m_currentReport.m_strName, other + QStringLiteral("/7/1"));
     EXPECT_EQ(Eval(QStringLiteral("sum(A1:B2,\"5\";\"7\\1\";\"\")")), QStringLiteral("16.100000"));
     EXPECT_EQ(Eval(QStringLiteral("dirn()")), QStringLiteral("3"));
+    EXPECT_EQ(
+        Eval(QStringLiteral("get(B2,\"%1/b/2006.kvd\\..\\2006.kvd\\12\\5\")").arg(app.Folder())),
+        QStringLiteral("5.5"));
     // A report the file does not hold, and a file that does not exist, are no reports.
     EXPECT_EQ(Eval(QStringLiteral("get(B2,\"9\\1\")")), QStringLiteral("error -202"));
     EXPECT_EQ(Eval(QStringLiteral("get(B2,\"%1/c/2005.kvd\\12\\3\")").arg(app.Folder())),
