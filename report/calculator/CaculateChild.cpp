@@ -71,6 +71,10 @@ bool CCaculateChild::GetVariableValue(const QString& name, QString& value, int& 
         SetError(kErrVariable);
         return false;
     }
+    // What the owner supplies (the cells of a form row) comes before the variables.
+    bool owned = false;
+    const bool answered = FindOwnerValue(name, value, type, owned);
+    if (owned) return answered;
     const QString key = u'#' + name;
     for (int i = 0; i < m_variables.variables.GetSize(); ++i) {
         const CVariable& variable = m_variables.variables[i];

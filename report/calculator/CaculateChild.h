@@ -64,7 +64,8 @@ public:
 
     // Own texts for -212 to -200; every other code as the core reports it.
     bool GetErrorMessage(int& code, QString& message, int& position) const override;
-    // The first variable of the set named "#" + name; its type (4 or 5) must match the result's.
+    // An owner value of that name, else the first variable of the set named "#" + name; a
+    // variable's type (4 or 5) must match the result's.
     bool GetVariableValue(const QString& name, QString& value, int& type) override;
     // The application functions, then the modules (first non-zero answer).
     bool CallFunction(const QString& name, const QString& arguments, QString& value,
