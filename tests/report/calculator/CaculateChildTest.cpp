@@ -39,7 +39,9 @@ TEST_F(CalculatorTest, ApplicationFunctions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
         EXPECT_EQ(Eval(QString::fromUtf8(c.formula)), QString::fromUtf8(c.result));
-        if (c.type) EXPECT_EQ(lastType, c.type);
+        if (c.type) {
+            EXPECT_EQ(lastType, c.type);
+        }
     }
     EXPECT_EQ(Eval(QStringLiteral("zw()")), app.GetDataFileDatabase()->Name());
     EXPECT_EQ(lastType, 5);
@@ -95,6 +97,10 @@ TEST_F(CalculatorTest, VariablesCheckTheirTypeAndStopNestingThemselves) {
     EXPECT_EQ(Eval(QStringLiteral("1+#b")), QStringLiteral("error -6"));
     EXPECT_EQ(Eval(QStringLiteral("#e")), QStringLiteral("error -205"));
     EXPECT_EQ(Eval(QStringLiteral("#missing")), QStringLiteral("error -6"));
+    // Values the owner supplies (a form row's cells) come first and reach nested calculators.
+    calculator.SetOwnerValue(QStringLiteral("t"), QStringLiteral("12"), 4);
+    AddVariable(QStringLiteral("#twice"), QStringLiteral("#t*2"), 4);
+    EXPECT_EQ(Eval(QStringLiteral("#twice")), QStringLiteral("24"));
 }
 
 TEST_F(CalculatorTest, DataFilesOpenOnlyExistingDatabasesInTheirSlots) {

@@ -83,7 +83,9 @@ TEST_F(ReportFunctionsTest, GetReadsOneCell) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula.toStdString());
         EXPECT_EQ(Eval(c.formula), c.result);
-        if (c.type) EXPECT_EQ(lastType, c.type);
+        if (c.type) {
+            EXPECT_EQ(lastType, c.type);
+        }
     }
     // The first report read became the default one.
     EXPECT_EQ(calculator.m_defaultReport.m_strName, ten);
@@ -130,7 +132,9 @@ TEST_F(ReportFunctionsTest, NamesPositionsAndLetters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
         EXPECT_EQ(Eval(QString::fromUtf8(c.formula)), QString::fromUtf8(c.result));
-        if (c.type) EXPECT_EQ(lastType, c.type);
+        if (c.type) {
+            EXPECT_EQ(lastType, c.type);
+        }
     }
     // The report itself (its reference ends in a backslash) has an empty number.
     SetDefault(QStringLiteral("/x/2007.kvd\\12\\"));
