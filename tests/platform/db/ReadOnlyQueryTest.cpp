@@ -21,6 +21,8 @@ TEST(ReadOnlyQueryTest, OnlyReadsPass) {
         "Create Table U(N LONG)",
         "Create Index T On T(N)",
         "PRAGMA user_version=5",
+        "PRAGMA schema_version=9",
+        "PRAGMA journal_mode=OFF",
         "ATTACH 'x.kvd' AS x",
         "Select load_extension('x')",
     };
@@ -33,6 +35,11 @@ TEST(ReadOnlyQueryTest, OnlyReadsPass) {
         EXPECT_TRUE(guard.Refused());
         Recordset read(t.db(), QStringLiteral("Select Count(*) From T Where S Like 'a*'"));
         EXPECT_EQ(read.GetLong(0), 1);
+        // The dialect reads the schema (PRAGMA schema_version, table_info) to rewrite a query.
+        Recordset text(t.db(), QStringLiteral("Select Trim(S)+'b' From T Where Left(S,1)='a'"));
+        EXPECT_EQ(text.GetText(0), QStringLiteral("ab"));
+        Recordset inspect(t.db(), QStringLiteral("PRAGMA table_info(T)"));
+        EXPECT_FALSE(inspect.IsEOF());
     }
     // Without the guard the connection writes again.
     t.Run({"Insert Into T Values(2,'b')"});
