@@ -36,10 +36,7 @@ bool SameFile(const QString& normalized, const QString& name) {
 
 CCaculateChild::CCaculateChild() = default;
 
-// The references and the variable set go first, then the two databases, then the core.
-CCaculateChild::~CCaculateChild() {
-    m_pDataDb = nullptr;
-}
+CCaculateChild::~CCaculateChild() = default;
 
 std::unique_ptr<CCaculate> CCaculateChild::CreateObject() const {
     return std::make_unique<CCaculateChild>();

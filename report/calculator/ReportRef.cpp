@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "core/files/FileTools.h"
+#include "core/system/MessageSink.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "platform/db/Database.h"
@@ -13,6 +14,21 @@
 namespace {
 
 constexpr char16_t kEscape = 0x1B;
+
+// A formula naming a damaged report file fails with "无此报表！"; the file reader's own messages
+// would otherwise pop up once for every cell of a calculation that names the file.
+class QuietMessages {
+public:
+    QuietMessages()
+        : previous_(SetMessageHandler(
+              [](const QString&, const QString&, int, int) { return platform::app::IDOK; })) {}
+    ~QuietMessages() { SetMessageHandler(previous_); }
+    QuietMessages(const QuietMessages&) = delete;
+    QuietMessages& operator=(const QuietMessages&) = delete;
+
+private:
+    MessageHandler previous_;
+};
 
 bool IsReportFileName(const QString& name) {
     return name.endsWith(QStringLiteral(".QXR"), Qt::CaseInsensitive);
@@ -31,7 +47,9 @@ int CReportRef::Open(const QString& reference) {
     CVoduData block;
     if (extension == u"QXR" || extension == u"BSJ") {
         const QString path = ReportFileSystemPath(reference);
-        if (!QFileInfo(path).isFile() || !block.LoadFile(path, false)) return 0;
+        if (!QFileInfo(path).isFile()) return 0;
+        const QuietMessages quiet;
+        if (!block.LoadFile(path, false)) return 0;
     } else if (extension.isEmpty()) {
         // A report stored in a year data file: the file the reference names, or the open one
         // for a reference without file. A file that cannot be opened or lacks the report is

@@ -217,6 +217,14 @@ TEST_F(CalculatorTest, ReportReferences) {
     EXPECT_EQ(Message(), QStringLiteral("无此报表！"));
     EXPECT_EQ(Eval(QStringLiteral("bb(\"%1/nofile.QXR\")").arg(app.Folder())),
               QStringLiteral("error -202"));
+    // A damaged report file is no report, without a message of the file reader's.
+    QFile damaged(app.Folder() + QStringLiteral("/damaged.QXR"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("Vodu-> 1.0 but nothing after it that a report file holds");
+    damaged.close();
+    EXPECT_EQ(Eval(QStringLiteral("bb(\"%1\")").arg(damaged.fileName())),
+              QStringLiteral("error -202"));
+    EXPECT_TRUE(messages.Shown().empty()) << messages.Texts().join(u'|').toStdString();
 
     // qxr and bsj on a sub-table file and on a report file.
     const QString report = MakeReport(QStringLiteral("2007/资产表.QXR"), 2, 3, {});
