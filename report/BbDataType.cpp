@@ -2,8 +2,26 @@
 
 #include <memory>
 
+#include "core/text/Containers.h"
+#include "core/text/TextArray.h"
+#include "platform/db/Database.h"
+#include "platform/io/Clock.h"
+#include "report/dialogs/VoduFileDialog.h"
 #include "report/services/ReportVariableServices.h"
+#include "report/stdinterface/ReportStdInterface.h"
+#include "report/storage/ReportTables.h"
 #include "report/variables/VariableSet.h"
+#include "shell/app/SystemApp.h"
+#include "ui/dialogs/Messages.h"
+
+namespace {
+
+int OpenYear() {
+    CSystemApp* app = AfxGetApp();
+    return app ? app->GetSession().GetYear() : 0;
+}
+
+}  // namespace
 
 CBbDataType::~CBbDataType() {
     if (m_servicesInstalled) SetVariableServices(nullptr);
@@ -25,4 +43,92 @@ void CBbDataType::Initialize() {
 
 void CBbDataType::GetDefaultVariables(CVariableSet& set) {
     AppendReportDefaults(set);
+}
+
+void CBbDataType::CreateTables(platform::db::Database& database) {
+    switch (GetReportTablesState(database)) {
+        case ReportTablesState::Missing:
+            CreateReportTables(database);
+            break;
+        case ReportTablesState::NeedsUpgrade:
+            ui::Inform(QStringLiteral("需要为“报表的多级化”而升级本年度数据"));
+            UpgradeReportTables(database);
+            break;
+        case ReportTablesState::Current:
+            break;
+    }
+}
+
+void CBbDataType::InsertDefaultRows(platform::db::Database& database, int) {
+    // The groups are labelled with the year of the clock, not of the file: a file made in
+    // December for the next year still names the current one.
+    InsertReportDefaultRows(database, platform::io::Today().year());
+}
+
+void CBbDataType::GetRightItems(CTextArray& items, CTextArray& names) {
+    const char16_t* const rights[][2] = {{u"01", u"报表文件组格式设置"},
+                                         {u"02", u"报表文件组的格式指定"},
+                                         {u"03", u"导出报表"},
+                                         {u"04", u"载入报表"}};
+    for (const auto& right : rights) {
+        items.Add(QString::fromUtf16(right[0]));
+        names.Add(QString::fromUtf16(right[1]));
+    }
+}
+
+void CBbDataType::GetTableGroups(CLongArray& numbers, CTextArray& names, CTextArray& tableLists) {
+    numbers.Add(0);
+    names.Add(QStringLiteral("报表表样"));
+    tableLists.Add(QStringLiteral("bbInfo bbInfo1"));
+    numbers.Add(1);
+    names.Add(QStringLiteral("报表文件组"));
+    tableLists.Add(QStringLiteral("FMT1 FMT2 FMT3 SheetTab"));
+}
+
+void CBbDataType::CopyTableGroup(int, int item, platform::db::Database& source,
+                                 platform::db::Database& destination, QWidget*) {
+    CopyReportTableGroup(item, source, destination);
+}
+
+void CBbDataType::GetLogOperationNames(CIntArray& codes, CTextArray& names) {
+    codes.Add(0);
+    names.Add(QStringLiteral("报表文件组格式设置"));
+    codes.Add(1);
+    names.Add(QStringLiteral("报表文件组的格式指定"));
+}
+
+QString CBbDataType::GetStdInterfaceIndex() {
+    platform::db::Database* database = GetDataFileDatabase();
+    return database ? BuildReportStdInterfaceIndex(*database) : QString();
+}
+
+void CBbDataType::ExportStdInterface(const QString& folder) {
+    platform::db::Database* database = GetDataFileDatabase();
+    if (!database) return;
+    const QStringList failed = ExportReportStdInterface(folder, OpenYear(), *database);
+    if (!failed.isEmpty()) {
+        ui::Stop(QStringLiteral("不能创建报表文件：\n%1").arg(failed.join(u'\n')));
+    }
+}
+
+void CBbDataType::ImportStdInterface(const QString& indexText, const QString& folder,
+                                     platform::db::Database& database) {
+    ImportReportStdInterface(indexText, folder, OpenYear(), database);
+}
+
+platform::app::Document* CBbDataType::OpenReport(const QString& path, bool databaseForm, int nNo,
+                                                 const QString& sSubNo, bool readOnly) {
+    if (!m_opener) {
+        ui::Stop(QStringLiteral("没有安装报表处理模块！"));
+        return nullptr;
+    }
+    return m_opener(path, databaseForm, nNo, sSubNo, readOnly);
+}
+
+void CBbDataType::OpenReportFiles(QWidget* parent) {
+    CVoduFileDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const bool readOnly = dialog.IsReadOnly();
+    for (const QString& path : dialog.selectedFiles())
+        OpenReport(path, false, -1, QString(), readOnly);
 }

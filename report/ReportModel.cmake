@@ -2,7 +2,7 @@
 # files. It links only core, so that the fuzz build (which has no widgets) takes it too.
 # Sets kavo_report_model_sources to its files.
 set(kavo_report_model_sources)
-foreach(sub model files variables)
+foreach(sub model files variables storage catalog)
   kavo_folder_sources(found ${CMAKE_SOURCE_DIR}/report/${sub} EXCLUDE "/dialogs/")
   list(APPEND kavo_report_model_sources ${found})
 endforeach()

@@ -23,6 +23,9 @@
 #include "report/variables/VariableSet.h"
 
 class QIODevice;
+namespace platform::db {
+class Database;
+}
 namespace platform::io {
 class ArchiveReader;
 class ArchiveWriter;
@@ -66,8 +69,8 @@ struct CVoduContent {
     QList<int32_t> nColWidth;
     // Per grid point: (line down to the next row, line right to the next column): 0 none, 1 thin,
     // 2 thick, 3 dotted; and their colours in the same order.
-    QList<CIntPair> gridStyle{CIntPair{1, 1}};
-    QList<CIntPair> gridColor{CIntPair{kGridGrey, kGridGrey}};
+    QList<CIntPair> gridStyle = QList<CIntPair>(1, CIntPair{1, 1});
+    QList<CIntPair> gridColor = QList<CIntPair>(1, CIntPair{kGridGrey, kGridGrey});
     QList<int32_t> cellBkColor;
     // (horizontal, vertical) mode; a mode of 4 or more belongs to a merged block whose first and
     // last column or row are in cellMergeFrom and cellMergeTo.
@@ -163,6 +166,61 @@ public:
     int ReadHeader(platform::io::ArchiveReader& archive);
     int ReadCells(platform::io::ArchiveReader& archive, QIODevice& device);
     int ReadReport(platform::io::ArchiveReader& archive, QIODevice& device);
+
+    // --- The year data file (report tables bbInfo to bbInfo7, the variables in QVVAR) -------
+    // Defined in report/storage. Readers return the number of rows read; every engine error
+    // reaches the caller as platform::db::DbException. The savers each run in one transaction,
+    // so a failure leaves every table as it was. Texts reach the SQL with their quotes doubled.
+
+    int LoadInfo(int32_t nNo, platform::db::Database& database);
+    int LoadPageSetup(int32_t nNo, platform::db::Database& database);
+    int LoadPageBreaks(int32_t nNo, platform::db::Database& database);
+    int LoadSizes(int32_t nNo, platform::db::Database& database);
+    int LoadFormats(int32_t nNo, platform::db::Database& database);
+    int LoadTexts(int32_t nNo, platform::db::Database& database);
+    // Puts the sub-table's values into the cells: as the whole text with valuesOnly, otherwise
+    // behind a further 0x01 (so that after a full load they stand in layer 3).
+    int LoadSubTable(int32_t nNo, const QString& sSubNo, bool valuesOnly,
+                     platform::db::Database& database);
+    int LoadSubTableInfo(int32_t nNo, const QString& sSubNo, platform::db::Database& database);
+    // Header, then (unless headerOnly) the layout, texts and variables; then the sub-table's
+    // values when sSubNo is not empty. Returns 1 even without a header row.
+    int LoadFromDatabase(int32_t nNo, const QString& sSubNo, bool headerOnly,
+                         platform::db::Database& database);
+    // The header and the values of the sub-table a reference names: "<year file>\nNo\sub" or,
+    // without a year file, "nNo\sub" read from `database`. 0 when the reference names no year
+    // file report, no database is at hand, the file cannot be opened or has no such report.
+    int LoadSubTableValues(const QString& reference, platform::db::Database* database);
+
+    void SaveInfo(int32_t nNo, platform::db::Database& database) const;
+    void SavePageSetup(int32_t nNo, platform::db::Database& database) const;
+    void SavePageBreaks(int32_t nNo, platform::db::Database& database) const;
+    void SaveSizes(int32_t nNo, platform::db::Database& database) const;
+    void SaveFormats(int32_t nNo, platform::db::Database& database) const;
+    void SaveTexts(int32_t nNo, platform::db::Database& database) const;
+    // The values (the whole cell texts with wholeText, else layer 3) and the catalogue entry.
+    void SaveSubTable(int32_t nNo, const QString& sSubNo, bool wholeText,
+                      platform::db::Database& database) const;
+    void SaveSubTableInfo(int32_t nNo, const QString& sSubNo,
+                          platform::db::Database& database) const;
+    void SaveAll(int32_t nNo, const QString& sSubNo, bool wholeText,
+                 platform::db::Database& database);
+    // With compare, writes only the parts that differ from the saved copy; the sub-table values
+    // are always written when sSubNo is not empty.
+    void SaveChanged(const CVoduData& saved, bool compare, int32_t nNo, const QString& sSubNo,
+                     platform::db::Database& database);
+
+    // The part comparisons of SaveChanged.
+    bool IsInfoEqual(const CVoduData& other) const;
+    bool IsPageSetupEqual(const CVoduData& other) const;
+    bool IsPageBreaksEqual(const CVoduData& other) const;
+    bool IsSizesEqual(const CVoduData& other) const;
+    bool IsFormatsEqual(const CVoduData& other) const;
+    bool IsTextsEqual(const CVoduData& other) const;
+
+    // A summary program cut into the pieces stored in bbInfo4: 27 GBK bytes each, 28 when a
+    // double-byte character straddles the limit, the remainder last.
+    static QList<QString> SplitSummaryProgram(const QString& program);
 
     CVariableSet variables;
 };

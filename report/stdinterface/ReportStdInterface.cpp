@@ -1,0 +1,228 @@
+#include "report/stdinterface/ReportStdInterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <array>
+
+#include "core/data/SingleQueries.h"
+#include "core/files/FileTools.h"
+#include "core/text/DelimitedTokens.h"
+#include "core/text/IntegerText.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextHelpers.h"
+#include "core/text/TrimBrokenDbcsTail.h"
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
+#include "platform/io/Gbk.h"
+#include "report/catalog/ReportIdInfo.h"
+#include "report/model/VoduData.h"
+#include "shell/stdinterface/StdInterfaceText.h"
+
+using platform::db::Database;
+using platform::db::DbException;
+using platform::db::PreparedStatement;
+using platform::db::QuoteText;
+
+namespace {
+
+QString N(int value) {
+    return QString::number(value);
+}
+
+QString ReportFileName(int no) {
+    return QStringLiteral("报表%1.txt").arg(no);
+}
+
+// Blanks, TABs, line feeds and carriage returns off both ends.
+QString TrimField(const QString& text) {
+    return TrimCharSet(text, QStringLiteral(" \t\n\r"));
+}
+
+// The value a cell exports: its mother text without style codes, or its sub-table value when
+// the mother text shows nothing.
+QString ExportValue(const QString& cellText) {
+    QString visible = CVoduData::GetLayer(cellText, 0);
+    int count = int(visible.size()) * 2 + 2;
+    CFileTools::StripEscapeCodes(visible, count);
+    QString test = visible;
+    return TrimText(test, 0) ? CVoduData::GetLayer(cellText, 3) : visible;
+}
+
+void ExportReport(QIODevice& file, int no, int year, Database& database) {
+    ReportIdInfoArray subTables;
+    ReportIdInfo().List(
+        QStringLiteral(
+            "Where nNo=%1 And sSubNo<>'' And sSubNo Not Like '*\\*' Order by val(sSubNo)")
+            .arg(no),
+        subTables, database);
+    for (const ReportIdInfo& subTable : subTables) {
+        CVoduData data;
+        data.LoadFromDatabase(no, subTable.sSubNo, false, database);
+        const int cells = std::max(data.nRowNum, 0) * std::max(data.nColNum, 0);
+        for (int i = 0; i < cells && i < data.cellText.size(); ++i) {
+            const QString value = ExportValue(data.cellText[i]);
+            const bool numberCell = i < data.cellNumFmt.size() && data.cellNumFmt[i].x >= 0;
+            const int kind = numberCell && IsNumberText(value) ? 1 : 2;
+            const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
+                                     .arg(N(year), subTable.sSubNo, N(i / data.nColNum + 1),
+                                          N(i % data.nColNum + 1), N(kind), value);
+            WriteDelimitedToken(file, line, QStringLiteral("\r\n"));
+        }
+    }
+}
+
+enum Field { kYear, kPeriod, kRow, kColumn, kKind, kValue, kFieldCount };
+
+// Reads one report file into the report `no`; false when it exists but cannot be read.
+bool ImportReportFile(const QString& path, int no, const QString& name, int fieldCount,
+                      const std::array<int, kFieldCount>& positions, int year, Database& database) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    platform::db::Transaction transaction(database);
+    PreparedStatement insert(database, QStringLiteral("Insert into bbInfo6(nNo,sSubNo,nx,ny,"
+                                                      "sValue) \t\t\t\tValues(?,?,?,?,?)"));
+    QSet<int> catalogued;  // periods whose month entry is known to exist
+    QString token;
+    bool atEnd = false;
+    while (!atEnd) {
+        atEnd = ReadDelimitedToken(file, token, QStringLiteral("\n\r"));
+        QString blankTest = token;
+        if (TrimText(blankTest, 0) || CountDelimitedFields(token, u'\t', QChar()) != fieldCount)
+            continue;
+        auto field = [&](Field f) {
+            return GetDelimitedField(token, positions[f], u'\t', QChar());
+        };
+        if (positions[kYear] >= 0 && TextToInt(TrimField(field(kYear)).left(4)) != year) continue;
+        const int period = TextToInt(TrimField(field(kPeriod)).left(2));
+        const int row = TextToInt(field(kRow));
+        const int column = TextToInt(field(kColumn));
+        // A report holds at most 900 rows: a row beyond is a bad line like any other.
+        if (period < 1 || period > 12 || row < 1 || row > CVoduContent::kMaxRows || column < 1 ||
+            column > 26)
+            continue;
+        const QString value = TrimBrokenDbcsTail(platform::io::GbkLeft(field(kValue), 250));
+        if (value.isEmpty()) continue;
+        insert.BindLong(1, no);
+        insert.BindText(2, N(period));
+        insert.BindLong(3, column);
+        insert.BindLong(4, row);
+        insert.BindText(5, value);
+        insert.Execute();
+        if (catalogued.contains(period)) continue;
+        catalogued.insert(period);
+        if (QuerySingleLong(database, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=%1 "
+                                                     "And sSubNo='%2'")
+                                          .arg(no)
+                                          .arg(period)) == 0) {
+            database.Execute(QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) "
+                                            "Values(%1,'%2','月','')")
+                                 .arg(no)
+                                 .arg(period));
+        }
+    }
+    file.close();
+
+    const QString quotedName = QuoteText(name);
+    database.Execute(
+        QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(%1,'','%2','')")
+            .arg(N(no), quotedName));
+    const int columns = QuerySingleLong(
+        database,
+        QStringLiteral("Select iif(Count(*)>0,max(nx),4) From bbInfo6 Where nNo=%1").arg(no));
+    const int rows = QuerySingleLong(
+        database,
+        QStringLiteral("Select iif(Count(*)>0,max(ny),10) From bbInfo6 Where nNo=%1").arg(no));
+    database.Execute(QStringLiteral("Insert into bbInfo(nNo,sNa,sCopyRight,sWritePsd,\t\t\t"
+                                    "sReadPsd,nRowNum,nColNum) Values(%1,'%2','','','',%3,%4)")
+                         .arg(N(no), quotedName, N(rows), N(columns)));
+    for (int i = 1; i <= rows; ++i) {
+        database.Execute(QStringLiteral("Insert into bbInfo3(nNo,sFlg,nxy,nValue) \t\t\t\t"
+                                        "Values(%1,'1',%2,%3)")
+                             .arg(no)
+                             .arg(i)
+                             .arg(70));
+    }
+    for (int i = 1; i <= columns; ++i) {
+        database.Execute(QStringLiteral("Insert into bbInfo3(nNo,sFlg,nxy,nValue) \t\t\t\t"
+                                        "Values(%1,'0',%2,%3)")
+                             .arg(no)
+                             .arg(i)
+                             .arg(400));
+    }
+    transaction.Commit();
+    return true;
+}
+
+}  // namespace
+
+QString BuildReportStdInterfaceIndex(Database& database) {
+    ReportIdInfoArray reports;
+    ReportIdInfo().List(QStringLiteral("Where sSubNo=''"), reports, database);
+    QString index = QStringLiteral("[报表]\n报表数=%1\n").arg(reports.size());
+    for (const ReportIdInfo& report : reports)
+        index += QStringLiteral("报表名=%1,%2\n").arg(report.sNa, ReportFileName(report.nNo));
+    index += QStringLiteral(
+        "字段数=6\n字段=会计年度,0,2\n字段=会计期间,1,2\n字段=行号,2,2\n字段=列号,3,2\n"
+        "字段=类型,4,2\n字段=值,5,2\n");
+    return index;
+}
+
+QStringList ExportReportStdInterface(const QString& folder, int year, Database& database) {
+    ReportIdInfoArray reports;
+    ReportIdInfo().List(QStringLiteral("Where sSubNo=''"), reports, database);
+    QStringList failed;
+    for (const ReportIdInfo& report : reports) {
+        const QString path = QDir(folder).filePath(ReportFileName(report.nNo));
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            failed << path;
+            continue;
+        }
+        ExportReport(file, report.nNo, year, database);
+        if (!file.commit()) failed << path;
+    }
+    return failed;
+}
+
+void ImportReportStdInterface(const QString& indexText, const QString& folder, int year,
+                              Database& database) {
+    // Names and file names arrive without their spaces, as the index was always read.
+    const QString section = GetIniSection(QString(indexText).remove(u' '), QStringLiteral("报表"));
+    const int fieldCount = TextToInt(GetIniValue(section, QStringLiteral("字段数"), 0).left(3));
+    if (fieldCount < 4) return;
+    static const QString names[kFieldCount] = {
+        QStringLiteral("会计年度"), QStringLiteral("会计期间"), QStringLiteral("行号"),
+        QStringLiteral("列号"),     QStringLiteral("类型"),     QStringLiteral("值")};
+    std::array<int, kFieldCount> positions;
+    positions.fill(-1);
+    for (int n = 0; n < fieldCount; ++n) {
+        const QString entry = GetIniValue(section, QStringLiteral("字段"), n);
+        const QString name = GetDelimitedField(entry, 0, u',', QChar());
+        for (int f = 0; f < kFieldCount; ++f) {
+            if (name != names[f]) continue;
+            const int position = TextToInt(GetDelimitedField(entry, 1, u',', QChar()).left(3));
+            if (position >= 0 && position < fieldCount) positions[f] = position;
+        }
+    }
+    for (int f = kPeriod; f < kFieldCount; ++f)
+        if (positions[f] < 0) return;
+
+    const int reports = TextToInt(GetIniValue(section, QStringLiteral("报表数"), 0));
+    for (int k = 0; k < reports; ++k) {
+        const QString entry = GetIniValue(section, QStringLiteral("报表名"), k);
+        const QString name = TrimBrokenDbcsTail(
+            platform::io::GbkLeft(TrimField(GetDelimitedField(entry, 0, u',', QChar())), 60));
+        const QString fileName = TrimField(GetDelimitedField(entry, 1, u',', QChar()));
+        const QFileInfo file(QDir(folder).filePath(fileName));
+        if (fileName.isEmpty() || !file.exists() || file.isDir()) continue;
+        if (!ImportReportFile(file.filePath(), k + 1, name, fieldCount, positions, year,
+                              database)) {
+            throw DbException(QStringLiteral("不能读取报表文件：%1").arg(file.filePath()));
+        }
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Reports in the standard interface: the section "[报表]" of the index "Format.int" and one GBK
+// file "报表<n>.txt" per report, a line per cell of each first-level sub-table ("year TAB period
+// TAB row TAB column TAB kind TAB value", CR LF). Only values travel: an imported report is a bare
+// grid whose month sub-tables hold the values.
+//
+//   index += BuildReportStdInterfaceIndex(database);
+//   ExportReportStdInterface(folder, year, database);        // files it could not create
+//   ImportReportStdInterface(indexText, folder, year, rebuilt);  // throws DbException
+//
+// The import writes into the year file being rebuilt and throws platform::db::DbException on any
+// failure (the engine's, or a report file that exists but cannot be read), so that the caller
+// discards the rebuilt file instead of keeping half an import.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::db {
+class Database;
+}
+
+QString BuildReportStdInterfaceIndex(platform::db::Database& database);
+// Writes the report files into the folder and returns the paths it could not create (those
+// reports are skipped, the others written).
+QStringList ExportReportStdInterface(const QString& folder, int year,
+                                     platform::db::Database& database);
+void ImportReportStdInterface(const QString& indexText, const QString& folder, int year,
+                              platform::db::Database& database);

@@ -1,0 +1,205 @@
+// Reports in the standard interface: the index section, the export of sub-table values and their
+// import into a rebuilt year file, with the lines the import must ignore.
+
+#include <QDir>
+#include <QFile>
+
+#include "core/data/SingleQueries.h"
+#include "platform/io/Gbk.h"
+#include "report/model/VoduData.h"
+#include "report/stdinterface/ReportStdInterface.h"
+#include "tests/report/storage/ReportStorageFixture.h"
+
+namespace {
+
+using platform::db::Database;
+
+const QString kFields = QStringLiteral(
+    "字段数=6\n字段=会计年度,0,2\n字段=会计期间,1,2\n字段=行号,2,2\n字段=列号,3,2\n"
+    "字段=类型,4,2\n字段=值,5,2\n");
+
+class ReportStdInterfaceTest : public ReportStorageFixture {
+protected:
+    void WriteFile(const QString& name, const QByteArray& bytes) {
+        QFile file(QDir(dir.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray ReadFile(const QString& name) {
+        QFile file(QDir(dir.path()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    std::unique_ptr<Database> NewYearFile(const QString& name) {
+        auto file = Database::Create(QDir(dir.path()).filePath(name));
+        file->Execute(
+            QStringLiteral("CREATE TABLE QVVAR(nSoft Long,nNo Long,SVAR CHAR(10),"
+                           "SEXP CHAR(200),SNOTE CHAR(60),NTYPE LONG)"));
+        CreateReportTables(*file);
+        return file;
+    }
+    static QString Index(const QString& reports, const QString& fields = kFields) {
+        return QStringLiteral("[帐套]\n会计年度=2007\n[报表]\n") + reports + fields;
+    }
+};
+
+TEST_F(ReportStdInterfaceTest, ExportedValuesImportAsMonthSubTables) {
+    CVoduData data;
+    data.sNa = QStringLiteral("资产 负债表");
+    data.nRowNum = 2;
+    data.nColNum = 3;
+    data.SizeArrays();
+    data.cellNumFmt[1] = CIntPair{-1, 0};  // a text cell
+    data.cellText[0] = QStringLiteral("项目");
+    data.cellText[1] = QStringLiteral(
+        "\x1b"
+        "G\x1b"
+        "H");  // style codes only
+    data.SaveAll(4, QString(), false, *database);
+    CVoduData values = data;
+    for (int month = 1; month <= 12; ++month) {
+        for (QString& text : values.cellText) text.clear();
+        values.cellText[1] = QStringLiteral("12");
+        values.cellText[5] = month % 2 ? QStringLiteral("%1.5").arg(month) : QStringLiteral("x's");
+        values.sTableNa = QStringLiteral("月");
+        values.SaveSubTable(4, QString::number(month), true, *database);
+    }
+    values.SaveSubTable(4, QStringLiteral("1\\1"), true, *database);  // not first level
+
+    const QString index = BuildReportStdInterfaceIndex(*database);
+    EXPECT_EQ(index, QStringLiteral("[报表]\n报表数=1\n报表名=资产 负债表,报表4.txt\n") + kFields);
+    EXPECT_TRUE(ExportReportStdInterface(dir.path(), 2007, *database).isEmpty());
+    const QByteArray bytes = ReadFile(QStringLiteral("报表4.txt"));
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 73);  // 72 lines and nothing after the last line end
+    EXPECT_TRUE(lines.last().isEmpty());
+    EXPECT_EQ(lines[0], platform::io::ToGbk(QStringLiteral("2007\t1\t1\t1\t2\t项目\r")));
+    EXPECT_EQ(lines[1], QByteArray("2007\t1\t1\t2\t2\t12\r"));  // layer 3, a text cell
+    EXPECT_EQ(lines[2], QByteArray("2007\t1\t1\t3\t1\t\r"));    // empty counts as a number
+    EXPECT_EQ(lines[5], QByteArray("2007\t1\t2\t3\t1\t1.5\r"));
+    EXPECT_EQ(lines[11], QByteArray("2007\t2\t2\t3\t2\tx's\r"));
+
+    auto rebuilt = NewYearFile(QStringLiteral("rebuilt.kvd"));
+    ImportReportStdInterface(QStringLiteral("[帐套]\n会计年度=2007\n") + index, dir.path(), 2007,
+                             *rebuilt);
+    auto rows = [&](const QString& sql) { return QuerySingleLong(*rebuilt, sql); };
+    EXPECT_EQ(rows("Select Count(*) From bbInfo Where nNo=1 And nRowNum=2 And nColNum=3"), 1);
+    EXPECT_EQ(QuerySingleText(*rebuilt, "Select Rtrim(sNa) From bbInfo7 Where sSubNo=''"),
+              QStringLiteral("资产负债表"));  // the index is read without its spaces
+    EXPECT_EQ(rows("Select Count(*) From bbInfo7 Where nNo=1 And sSubNo<>'' And sNa='月'"), 12);
+    EXPECT_EQ(rows("Select Count(*) From bbInfo6 Where nNo=1"), 12 * 3);  // 项目, 12 and one more
+    EXPECT_EQ(
+        QuerySingleText(*rebuilt, "Select Rtrim(sValue) From bbInfo6 Where sSubNo='2' And nx=3"),
+        QStringLiteral("x's"));
+    EXPECT_EQ(rows("Select Count(*) From bbInfo3 Where sFlg='1' And nValue=70"), 2);
+    EXPECT_EQ(rows("Select Count(*) From bbInfo3 Where sFlg='0' And nValue=400"), 3);
+}
+
+TEST_F(ReportStdInterfaceTest, AReportFileThatCannotBeCreatedIsSkipped) {
+    for (int no : {1, 2}) {
+        CVoduData data;
+        data.sNa = QStringLiteral("表%1").arg(no);
+        data.nRowNum = data.nColNum = 1;
+        data.SizeArrays();
+        data.SaveAll(no, QString(), false, *database);
+        data.cellText[0] = QStringLiteral("v");
+        data.SaveSubTable(no, QStringLiteral("1"), true, *database);
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("报表1.txt")));
+    const QStringList failed = ExportReportStdInterface(dir.path(), 2007, *database);
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0].endsWith(QStringLiteral("报表1.txt")));
+    EXPECT_EQ(ReadFile(QStringLiteral("报表2.txt")), QByteArray("2007\t1\t1\t1\t2\tv\r\n"));
+}
+
+TEST_F(ReportStdInterfaceTest, ImportChecksEveryLineAndNumbersReportsInIndexOrder) {
+    WriteFile(QStringLiteral("报表9.txt"),
+              "2007\t1\t1\t1\t1\ta\r\n"
+              "2007\t2\t999\t26\t1\tlast row\n"  // beyond 900 rows
+              "2007\t2\t900\t26\t1\tedge\n"
+              "2007\t0\t1\t1\t1\tp0\n"
+              "2007\t13\t1\t1\t1\tp13\n"
+              "2007\t1\t0\t1\t1\tr0\n"
+              "2007\t1\t1\t27\t1\tc27\n"
+              "2006\t3\t1\t1\t1\tother year\n"
+              "2007\t1\t2\t1\t1\n"  // five fields
+              "\n   \n"
+              "2007\t4\t2\t2\t2\tit's\r");
+    WriteFile(QStringLiteral("ab.txt"), "2007\t5\t1\t1\t1\tx\n");
+    const QString reports = QStringLiteral(
+        "报表数=4\n报表名= 乙 表 ,报表9.txt\n报表名=missing,nothing.txt\n报表名=空,a b.txt\n"
+        "报表名=folder,sub\n");
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    auto rebuilt = NewYearFile(QStringLiteral("rebuilt.kvd"));
+    ImportReportStdInterface(Index(reports), dir.path(), 2007, *rebuilt);
+    auto count = [&](const QString& where) {
+        return QuerySingleLong(*rebuilt, QStringLiteral("Select Count(*) From ") + where);
+    };
+    EXPECT_EQ(count("bbInfo6 Where nNo=1"), 3);
+    EXPECT_EQ(count("bbInfo6 Where nNo=1 And ny=900 And nx=26"), 1);
+    EXPECT_EQ(QuerySingleText(*rebuilt, "Select Rtrim(sValue) From bbInfo6 Where sSubNo='4'"),
+              QStringLiteral("it's"));
+    EXPECT_EQ(QuerySingleText(*rebuilt, "Select Rtrim(sNa) From bbInfo Where nNo=1"),
+              QStringLiteral("乙表"));
+    EXPECT_EQ(count("bbInfo Where nNo=1 And nRowNum=900 And nColNum=26"), 1);
+    // Report 2's file is missing and report 4's is a folder: skipped, their numbers unused.
+    EXPECT_EQ(count("bbInfo Where nNo=2 Or nNo=4"), 0);
+    // The index is read without spaces: "a b.txt" names the file "ab.txt".
+    EXPECT_EQ(count("bbInfo6 Where nNo=3 And sSubNo='5'"), 1);
+}
+
+TEST_F(ReportStdInterfaceTest, LineEndsAndTheYearFieldDecideWhatIsRead) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QString fields;
+        int values;
+    };
+    const QString withoutYear = QStringLiteral(
+        "字段数=5\n字段=会计期间,0,2\n字段=行号,1,2\n字段=列号,2,2\n字段=类型,3,2\n字段=值,4,2\n");
+    const Case cases[] = {
+        {"CR LF", "2007\t1\t1\t1\t1\ta\r\n2007\t1\t1\t2\t1\tb\r\n", kFields, 2},
+        {"LF", "2007\t1\t1\t1\t1\ta\n2007\t1\t1\t2\t1\tb\n", kFields, 2},
+        {"other year", "2006\t1\t1\t1\t1\ta\n2007\t1\t1\t2\t1\tb\n", kFields, 1},
+        {"no year field", "1\t1\t1\t1\ta\n1\t1\t2\t1\tb\n", withoutYear, 2},
+        {"field count below 4", "2007\t1\t1\t1\t1\ta\n", QStringLiteral("字段数=3\n"), 0},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        WriteFile(QStringLiteral("报表1.txt"), c.file);
+        auto rebuilt = NewYearFile(QStringLiteral("case%1.kvd").arg(++file));
+        ImportReportStdInterface(Index(QStringLiteral("报表数=1\n报表名=表,报表1.txt\n"), c.fields),
+                                 dir.path(), 2007, *rebuilt);
+        EXPECT_EQ(QuerySingleLong(*rebuilt, "Select Count(*) From bbInfo6"), c.values) << c.name;
+    }
+}
+
+TEST_F(ReportStdInterfaceTest, AReportWithoutValuesIsATenByFourGrid) {
+    WriteFile(QStringLiteral("报表1.txt"), "");
+    auto rebuilt = NewYearFile(QStringLiteral("rebuilt.kvd"));
+    ImportReportStdInterface(Index(QStringLiteral("报表数=1\n报表名=O'Neil,报表1.txt\n")),
+                             dir.path(), 2007, *rebuilt);
+    EXPECT_EQ(QuerySingleLong(*rebuilt,
+                              "Select Count(*) From bbInfo Where nRowNum=10 And "
+                              "nColNum=4 And sNa='O''Neil'"),
+              1);
+    EXPECT_EQ(QuerySingleLong(*rebuilt,
+                              "Select Count(*) From bbInfo3 Where sFlg='1' And "
+                              "nValue=70"),
+              10);
+    EXPECT_EQ(QuerySingleLong(*rebuilt,
+                              "Select Count(*) From bbInfo3 Where sFlg='0' And "
+                              "nValue=400"),
+              4);
+}
+
+TEST_F(ReportStdInterfaceTest, AnEngineFailureEndsTheImportWithAnException) {
+    WriteFile(QStringLiteral("报表1.txt"), "2007\t1\t1\t1\t1\ta\n");
+    auto rebuilt = NewYearFile(QStringLiteral("rebuilt.kvd"));
+    rebuilt->Execute(QStringLiteral("Drop Table bbInfo3"));
+    EXPECT_THROW(ImportReportStdInterface(Index(QStringLiteral("报表数=1\n报表名=表,报表1.txt\n")),
+                                          dir.path(), 2007, *rebuilt),
+                 platform::db::DbException);
+    EXPECT_EQ(rebuilt->TransDepth(), 0);
+}
+
+}  // namespace
