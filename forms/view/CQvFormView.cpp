@@ -65,8 +65,13 @@ int Bytes(const QString& text) {
 
 // The caret offset moved back to the start of the character it falls in.
 int CharBoundary(const QString& text, int bytes) {
-    bytes = std::clamp(bytes, 0, Bytes(text));
-    return Bytes(text.left(platform::io::GbkOffsetToIndex(text, bytes)));
+    int at = 0;
+    for (QChar ch : text) {
+        const int next = at + (ch.unicode() < 0x80 ? 1 : 2);
+        if (next > bytes) break;
+        at = next;
+    }
+    return at;
 }
 
 }  // namespace
@@ -763,7 +768,7 @@ int CQvFormView::CaretFromX(const QString& text, int start, int x, const QString
 }
 
 void CQvFormView::SetCurrentCell(int row, int column, int caret, const QString& region, int x,
-                                 int y, bool collapse) {
+                                 int /*y*/, bool collapse) {
     if (region != kText && region != kHead && region != kFoot) return;
     if (row < 0 || column < 0 || column >= GetCellCount(row, region)) return;
     if (region == kText && row >= m_textRows) return;
