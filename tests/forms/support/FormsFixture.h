@@ -1,9 +1,10 @@
 #pragma once
 // A form module for the tests, registered as modules 1 and 2 before the report module: two
-// templates, 201 (form 0 "记账凭证", new allowed, right "0101"; form 1 "凭证查询", open only, right
-// "0102") and 202 (form 0 "余额表", right "0103"). Its documents do what the test's FormScript says; a small list stands for the
-// template list. The fixture makes the year data file 2007, logs operator 101 in with the rights
-// "0101" and "0102" only, and opens the log.
+// templates, 201 (form 0 "记账凭证", new allowed, right "0101"; form 1 "凭证查询", open only,
+// right "0102") and 202 (form 0 "余额表", right "0103"). Its documents do what the test's
+// FormScript says; a small list stands for the template list. The fixture makes the year data
+// file 2007, logs operator 101 in with the rights "0101", "0102" and "0001" only, and opens the
+// log.
 
 #include <gtest/gtest.h>
 
