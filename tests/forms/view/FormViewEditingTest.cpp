@@ -11,6 +11,7 @@
 #include "tests/forms/view/GridTestView.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Waiting.h"
+#include "ui/dialogs/CCalculatorDlg.h"
 
 namespace {
 
@@ -375,4 +376,28 @@ TEST_F(FormViewEditing, ClicksPlaceTheCaretAndHeadersSelectRowsAndColumns) {
     EXPECT_EQ(view->m_current.column, 0);
     ASSERT_TRUE(view->OnEditCopy());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), view->rows[4].join(QLatin1Char('\t')) + "\n");
+}
+
+TEST_F(FormViewEditing, TheCalculatorSumsTheBlockIntoANumberCellAndCanBeUndone) {
+    Open();
+    At(3, 2) = QStringLiteral("1,000");
+    At(4, 2) = QStringLiteral("x");
+    Select(2, 1, 5, 2);  // column 1 holds texts, column 2 numbers
+    QString expression;
+    WithModalDialog([&] { view->OnCalculator(); },
+                    [&](QWidget* dialog) {
+                        auto* calculator = static_cast<CCalculatorDlg*>(dialog);
+                        expression = calculator->GetExpressionText();
+                        ClickButton(dialog, CCalculatorDlg::kSendButton);
+                    });
+    EXPECT_EQ(expression, QStringLiteral("3+1000+6"));
+    EXPECT_EQ(At(5, 2), QStringLiteral("1009"));
+    EXPECT_EQ(view->m_current.caret, 0);
+    view->ReplayEdit(true);
+    EXPECT_EQ(At(5, 2), QStringLiteral("6"));
+    // A text cell never takes a result.
+    view->SetCurrentCell(5, 1, 0, kText);
+    WithModalDialog([&] { view->OnCalculator(); },
+                    [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(At(5, 1), QStringLiteral("r5c1"));
 }

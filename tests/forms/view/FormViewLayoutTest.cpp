@@ -14,6 +14,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 #include "tests/ui/print/PdfProbe.h"
+#include "tests/ui/print/TestPrintHosts.h"
 
 using platform::print::ID_FILE_PRINT;
 using platform::print::PrintQuestion;
@@ -83,6 +84,33 @@ TEST(FormViewLayout, ZeroRowsPerPageRefusesPrinting) {
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("行距太大，或纸张太小！")});
     EXPECT_TRUE(targets.Asked().empty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.pdf"))));
+}
+
+TEST(FormViewLayout, MarginsInsideTheUnprintableBorderWarnAndStillPrint) {
+    platform::app::ScriptedMessages messages;
+    BorderedPrinterHost bordered(50);
+    InstalledPrintHost installed(bordered);
+    GridTestView view(5);
+    view.OnInitialUpdate();
+    view.m_style.PageLeft = view.m_style.PageTop = view.m_style.PageRight =
+        view.m_style.PageBottom = 0;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bordered.pdf"));
+    PrintToPdf(view, pdf);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("左上右下边纸边距太小！")});
+    EXPECT_EQ(ReadPdfInfo(pdf).pages, 1);
+}
+
+TEST(FormViewLayout, NoPrinterStopsThePrintout) {
+    platform::app::ScriptedMessages messages;
+    NoPrinterHost none;
+    InstalledPrintHost installed(none);
+    GridTestView view(5);
+    view.OnInitialUpdate();
+    ScriptedPrintTargets targets;
+    view.OnFilePrint(ID_FILE_PRINT);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("未安装打印机！")});
+    EXPECT_TRUE(targets.Asked().empty());
 }
 
 TEST(FormViewLayout, PrintedColumnsStartAtWholeCharactersAndEndAtTheMargin) {
