@@ -401,3 +401,40 @@ TEST_F(FormViewEditing, TheCalculatorSumsTheBlockIntoANumberCellAndCanBeUndone) 
                     [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(At(5, 1), QStringLiteral("r5c1"));
 }
+
+TEST_F(FormViewEditing, PageAndHomeEndKeys) {
+    Open(200);
+    const int lines = view->GetLinesPerPage(false);
+    ASSERT_GT(lines, 4);
+    view->SetCurrentCell(1, 2, 0, kText);
+    QTest::keyClick(view.get(), Qt::Key_PageDown);
+    EXPECT_EQ(view->m_current.row, 1 + lines);
+    EXPECT_EQ(view->GetScrollRow(), lines);
+    QTest::keyClick(view.get(), Qt::Key_PageUp);
+    EXPECT_EQ(view->m_current.row, 1);
+    EXPECT_EQ(view->GetScrollRow(), 0);
+    QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view->m_current.row, 199);
+    EXPECT_EQ(view->m_current.column, 4);
+    EXPECT_EQ(view->GetScrollRow(), 200 - lines);
+    // Editing: Home and End move the caret; without editing they move along the row.
+    QTest::keyClick(view.get(), Qt::Key_Home);
+    EXPECT_EQ(view->m_current.column, 4);
+    EXPECT_EQ(view->m_current.caret, 0);
+    QTest::keyClick(view.get(), Qt::Key_End);
+    EXPECT_EQ(view->m_current.caret, 6);
+    view->m_bEditing = false;
+    QTest::keyClick(view.get(), Qt::Key_Home);
+    EXPECT_EQ(view->m_current.column, 0);
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(view->m_current.row, 0);
+    EXPECT_EQ(view->GetScrollRow(), 0);
+    // Without editing nothing is typed.
+    QTest::keyClick(view.get(), 'z');
+    EXPECT_EQ(At(0, 0), QStringLiteral("r0c0"));
+    // Down past the page scrolls one row.
+    view->m_bEditing = true;
+    view->SetCurrentCell(lines - 1, 0, 0, kText);
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_EQ(view->GetScrollRow(), 1);
+}
