@@ -1252,6 +1252,13 @@ void CQvFormView::TypedInputLimits(const QString& type, int editWidth, int decim
     second = 0;
 }
 
+QString CQvFormView::EditFilter(const QString& type) {
+    // As a column's value type, a bare "STRING" is the plain text column (the type a layout gets
+    // when none is given); as an input filter it would refuse every character, so it is checked
+    // as text that refuses nothing.
+    return type.trimmed() == QLatin1String("STRING") ? QStringLiteral("STRING NOT") : type;
+}
+
 void CQvFormView::TypeCharacter(QChar ch) {
     if (!m_bEditing || GetLinesPerPage(false) <= 0) return;
     if (!CanEditCell(m_current.row, m_current.column, m_current.region)) return;
@@ -1273,7 +1280,9 @@ void CQvFormView::InsertText(const QString& insertion) {
                                 text};
     int first, second;
     TypedInputLimits(m_editType, m_editWidth, m_editDecimals, first, second);
-    if (!ValidateTypedInput(insertion, text, m_current.caret, m_editType, first, second)) return;
+    if (!ValidateTypedInput(insertion, text, m_current.caret, EditFilter(m_editType), first,
+                            second))
+        return;
     const int index = platform::io::GbkOffsetToIndex(text, m_current.caret);
     const QString changed = text.left(index) + insertion + text.mid(index);
     const int caret = m_current.caret + Bytes(insertion);
@@ -1489,7 +1498,7 @@ void CQvFormView::PasteBlock(const QList<QStringList>& block, int rows, int colu
         GetCellText(r, c, kText, text, type, width, decimals, 1);
         int first, second;
         TypedInputLimits(type, width, decimals, first, second);
-        if (!ValidateTypedInput(value, QString(), 0, type, first, second)) return;
+        if (!ValidateTypedInput(value, QString(), 0, EditFilter(type), first, second)) return;
         SetCellText(r, c, kText, value);
         OnCellEdited(value, r, c, kText);
     };

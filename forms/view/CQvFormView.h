@@ -224,6 +224,8 @@ public:
     int m_printOffsetX = 0;
     int m_printOffsetY = 0;
 
+    // The input filter ValidateTypedInput checks a cell of this value type against.
+    static QString EditFilter(const QString& type);
     // The two limits ValidateTypedInput takes for a cell's edit width and most decimals.
     static void TypedInputLimits(const QString& type, int editWidth, int decimals, int& first,
                                  int& second);

@@ -59,7 +59,7 @@ public:
         if (!cell) ++missingReads;
         text = cell ? *cell : QString();
         const bool number = region == QLatin1String("TEXT") && column == 2;
-        type = number ? QStringLiteral("NUMBER") : QStringLiteral("STRING NOT");
+        type = number ? QStringLiteral("NUMBER") : QStringLiteral("STRING");
         editWidth = number ? 12 : 20;
         decimals = number ? 2 : 0;
     }
