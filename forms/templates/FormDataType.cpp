@@ -101,7 +101,9 @@ void CFormDataType::OpenSelected(int openMode, bool propertiesOnly) {
     int flag = 0;
     FormEntryInfo entry;
     CQvDocTemplate* formTemplate = GetFormAt(m_pTemplateList->GetFirstSelected(), flag, entry);
-    if (!formTemplate || !entry.bValid || !HasRight(entry.sRightCode)) return;
+    if (!formTemplate || !formTemplate->IsAvailable() || !entry.bValid ||
+        !HasRight(entry.sRightCode))
+        return;
     if (openMode == 0 && entry.nKind != 0) return;
     if (formTemplate->OpenForm(entry, openMode, true, propertiesOnly)) HideModuleBar();
 }
@@ -154,7 +156,7 @@ int CFormDataType::GetFormListIndex(int flag, int form) const {
 CQvDoc* CFormDataType::OpenForm(int flag, int form, CTextArray params) {
     FormEntryInfo entry;
     CQvDocTemplate* formTemplate = FindForm(entry, flag, form);
-    if (!formTemplate || !entry.bValid) return nullptr;
+    if (!formTemplate || !formTemplate->IsAvailable() || !entry.bValid) return nullptr;
     return formTemplate->OpenFormWithParams(entry, std::move(params), true);
 }
 
