@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/BenchTiming.h"
 #include "forms/view/CQvFormView.h"
 
 namespace {
@@ -78,11 +79,6 @@ private:
     int m_rows;
 };
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,10 +124,10 @@ int main(int argc, char** argv) {
     }
     std::printf("form view: %d rows, %d rows per page, window %dx%d, medians of %d runs\n", rows,
                 lines, view.width(), view.height(), kRuns);
-    std::printf("  one page painted:                 %8.3f ms\n", Median(page));
+    std::printf("  one page painted:                 %8.3f ms\n", bench::Median(page));
     std::printf("  scroll step (body rows repainted): %8.3f ms per paint over %d positions\n",
-                Median(scroll), kSteps);
+                bench::Median(scroll), kSteps);
     std::printf("  scroll step with whole window:     %8.3f ms per paint (ratio %.2f)\n",
-                Median(whole), Median(whole) / std::max(Median(scroll), 1e-9));
+                bench::Median(whole), bench::Median(whole) / std::max(bench::Median(scroll), 1e-9));
     return 0;
 }
