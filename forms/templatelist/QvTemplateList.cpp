@@ -1,7 +1,9 @@
 #include "forms/templatelist/QvTemplateList.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
+#include <algorithm>
 
 #include "forms/structure/FormStructure.h"
 #include "forms/templates/FormDataType.h"
@@ -158,11 +160,16 @@ void CQvTemplateList::LoadTemplateForms(CQvDocTemplate& formTemplate) {
                                  "nOpen<>0 ORDER BY nForm")
                       .arg(formTemplate.m_nFlag));
     for (; !rows.IsEOF(); rows.MoveNext()) {
+        // A registered form's own stored layout is listed once, as the registered entry.
+        const int form = rows.GetLong(1);
+        if (std::any_of(formTemplate.m_entries.cbegin(), formTemplate.m_entries.cend(),
+                        [form](const FormEntryInfo& e) { return e.nForm == form; }))
+            continue;
         // The stored title carries the page-sum marker as a leading TAB, which Trim keeps.
         CFormStructure title;
         title.SetStoredTitle(rows.GetText(0));
         FormEntryInfo entry(last);
-        entry.nForm = rows.GetLong(1);
+        entry.nForm = form;
         entry.sName = title.m_sTitle;
         entry.sCaption = title.m_sTitle;
         entry.bStoredVariant = 1;
@@ -170,6 +177,15 @@ void CQvTemplateList::LoadTemplateForms(CQvDocTemplate& formTemplate) {
         // Copies leave the page-sum flag behind: it is set on the listed entry itself.
         formTemplate.m_entries.last().bPageSums = title.m_bPageSums;
     }
+}
+
+bool CQvTemplateList::OnListKeyDown(QKeyEvent& event) {
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (enter && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (IsCommandEnabled(ui::ID_LIST_OPEN)) OnOpen();
+        return true;
+    }
+    return CQvListCtrl::OnListKeyDown(event);
 }
 
 bool CQvTemplateList::OnListCheckChanging(int, bool) {

@@ -67,6 +67,8 @@ public:
 
 protected:
     bool OnListCheckChanging(int row, bool ticked) override;
+    // Enter opens the selected form, as a double click does: the pane has no dialog to confirm.
+    bool OnListKeyDown(QKeyEvent& event) override;
 
 private:
     CFormDataType* DataType() const;

@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <QAbstractItemView>
 #include <QFile>
+#include <QTest>
 
 #include "forms/templatelist/QvTemplateList.h"
 #include "platform/app/MessageCodes.h"
@@ -77,6 +79,7 @@ TEST_F(QvTemplateListTest, RowsFollowTheTemplatesWithStoredVariantsAndTheOperato
     StoreForm(Db(), 201, 5, QStringLiteral("\t按页小计的凭证"));
     StoreForm(Db(), 201, 3, QStringLiteral("凭证三"));
     StoreForm(Db(), 201, 4, QStringLiteral("关闭的"), 200, 0);
+    StoreForm(Db(), 201, 1, QStringLiteral("凭证查询"), 200, 1);  // a registered form's own
     list->RefreshList();
     EXPECT_EQ(Rows(), (QStringList{"201/0 记账凭证+", "201/1 凭证查询+", "201/3 凭证三+",
                                    "201/5 按页小计的凭证+", "202/0 余额表-"}));
@@ -185,12 +188,14 @@ TEST_F(QvTemplateListTest, PastingFromTheSameFileMakesANewVariant) {
     Select({1});
     list->SendCommand(ui::ID_EDIT_COPY);
     list->SendCommand(ui::ID_EDIT_PASTE);
-    EXPECT_EQ(messages.Texts().last(), QStringLiteral("源文档模板尚未存在盘，无法粘帖！"));
+    EXPECT_EQ(messages.Texts(), QStringList{"源文档模板尚未存在盘，无法粘帖！"});
+    EXPECT_EQ(messages.Shown().back().icon, MB_ICONSTOP);
+    messages.Clear();
     // A template the module does not have.
     ui::WriteClipboardRows(519, false, YearPath(), {QStringLiteral("205 0")});
     StoreForm(Db(), 205, 0, QStringLiteral("别的"));
     list->SendCommand(ui::ID_EDIT_PASTE);
-    EXPECT_EQ(messages.Texts().last(), QStringLiteral("系统不能接受该种文档模扳！"));
+    EXPECT_EQ(messages.Texts(), QStringList{"系统不能接受该种文档模扳！"});
 }
 
 TEST_F(QvTemplateListTest, PastingFromAnotherFileKeepsTheNumberAndAsksBeforeOverwriting) {
@@ -241,6 +246,27 @@ TEST_F(QvTemplateListTest, PasteOverAFormThatFailsKeepsTheStoredLayoutAndStyle) 
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From QvFormFormula Where nFlag=201 And "
                                    "nForm=4")),
               1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QvTemplateListTest, EnterOpensTheSelectedFormUnlessItsTemplateWaitsForItsDocument) {
+    ShowMainFrame();
+    list->show();
+    list->RefreshList();
+    Module().vouchers->SetAvailability([] { return false; });
+    list->DeselectAllItems();
+    list->SelectRow(0);
+    QTest::keyClick(list->ActiveView(), Qt::Key_Return);
+    EXPECT_EQ(FormScript::Get().loads, 0);
+    EXPECT_FALSE(list->IsCommandEnabled(ui::ID_LIST_OPEN));
+
+    Module().vouchers->SetAvailability({});
+    QTest::keyClick(list->ActiveView(), Qt::Key_Return);
+    QTRY_COMPARE(FormScript::Get().loads, 1);
+    EXPECT_EQ(app.GetQvMainFrm()->GetChildFrames().size(), 1u);
 }
 
 }  // namespace
