@@ -132,6 +132,15 @@ TEST_F(LedgerTemplateListTest, TheVoucherFormIsPastedOnlyFromAnotherFileAndOnlyW
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From QvFormList Where sFna='去年的凭证'")), 0);
 }
 
+TEST_F(LedgerTemplateListTest, ListHidesAndShowsTheModuleBar) {
+    CQvTemplateList& list = ShowList();
+    ASSERT_TRUE(app.IsTemplateBoxVisible());
+    list.SendCommand(43101);
+    EXPECT_FALSE(app.IsTemplateBoxVisible());
+    list.SendCommand(43101);
+    EXPECT_TRUE(app.IsTemplateBoxVisible());
+}
+
 TEST_F(LedgerTemplateListTest, MainWindowShowsTheLedgersForms) {
     CQvTemplateList& list = ShowList();
     CQvMainFrm* frame = app.GetQvMainFrm();
