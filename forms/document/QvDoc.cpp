@@ -9,6 +9,7 @@
 #include "core/data/ParamRow.h"
 #include "core/text/NumberFormat.h"
 #include "forms/document/FormEditState.h"
+#include "forms/properties/QvPublicSheet.h"
 #include "forms/templates/FormDataType.h"
 #include "forms/templates/QvDocTemplate.h"
 #include "forms/templates/TemplateListLink.h"
@@ -30,8 +31,13 @@ namespace {
 
 constexpr int kParamsCs = 9000;
 
+void RunPublicSheet(CQvDoc& document) {
+    CQvPublicSheet sheet(&document, QStringLiteral("文档属性"), nullptr, 0);
+    sheet.exec();
+}
+
 CQvDoc::DocumentDialog& PropertiesSheet() {
-    static CQvDoc::DocumentDialog dialog;
+    static CQvDoc::DocumentDialog dialog = RunPublicSheet;
     return dialog;
 }
 
@@ -143,7 +149,7 @@ CQvDoc::CQvDoc() {
 CQvDoc::~CQvDoc() = default;
 
 void CQvDoc::SetPropertiesSheet(DocumentDialog dialog) {
-    PropertiesSheet() = std::move(dialog);
+    PropertiesSheet() = dialog ? std::move(dialog) : DocumentDialog(RunPublicSheet);
 }
 
 void CQvDoc::SetSaveAsTextSheet(DocumentDialog dialog) {

@@ -104,12 +104,13 @@ public:
     CQvDocTemplate* GetFormTemplate() const;
     int GetRowCount() const { return m_rows.GetSize(); }
 
-    // The properties sheet and the save-as-text wizard; their commands stay disabled until
-    // installed.
+    // The properties sheet (CQvPublicSheet unless replaced) and the save-as-text wizard (its
+    // command stays disabled until installed).
     using DocumentDialog = std::function<void(CQvDoc&)>;
+    // An empty dialog puts CQvPublicSheet back.
     static void SetPropertiesSheet(DocumentDialog dialog);
     static void SetSaveAsTextSheet(DocumentDialog dialog);
-    // Runs the properties sheet modally on the document (nothing while none is installed).
+    // Runs the properties sheet modally on the document.
     void ShowPropertiesSheet();
 
     platform::db::Database* m_pDatabase = nullptr;

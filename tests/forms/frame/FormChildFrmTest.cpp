@@ -82,13 +82,13 @@ TEST_F(FormChildFrmTest, TheMenuBarIsTheFormMenuAroundTheModulesPopupsBuiltOnce)
     EXPECT_EQ(Module().vouchers->GetMenus(), menus);
     QTRY_COMPARE(MenuBarTitles(), expected);
 
-    // Documents commands: save is enabled only for writable documents; the sheets wait for
-    // their dialogs.
+    // Documents commands: save is enabled only for writable documents; the properties sheet is
+    // there, the save-as-text wizard waits for its dialog.
     CQvMainFrm* main = app.GetQvMainFrm();
     EXPECT_FALSE(main->QueryCommandState(ID_FILE_SAVE).IsEnabled());
     FormScript::Get().readOnly = false;
     EXPECT_TRUE(main->QueryCommandState(ID_FILE_SAVE).IsEnabled());
-    EXPECT_FALSE(main->QueryCommandState(CQvDoc::kPropertiesCommand).IsEnabled());
+    EXPECT_TRUE(main->QueryCommandState(CQvDoc::kPropertiesCommand).IsEnabled());
     EXPECT_FALSE(main->QueryCommandState(CQvDoc::kSaveAsTextCommand).IsEnabled());
 }
 
