@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "forms/document/QvDoc.h"
+#include "forms/properties/ColumnAttrList.h"
 #include "forms/templates/FormDataType.h"
 #include "forms/templates/TemplateListLink.h"
 #include "platform/app/Message.h"
@@ -131,6 +132,7 @@ CQvPublicSheet::CQvPublicSheet(CQvDoc* document, const QString& caption, QWidget
     : QDialog(parent), m_pDoc(document) {
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(640, 400);
 
     m_layout.SetKey(document->m_pDatabase, document->m_structure.m_nFlag,
                     document->m_structure.m_nForm);
@@ -147,6 +149,7 @@ CQvPublicSheet::CQvPublicSheet(CQvDoc* document, const QString& caption, QWidget
     m_page1 = new CQvPublicPage1(document, &m_layout, m_tabs);
     m_tabs->addTab(m_page1, QStringLiteral("综合设置"));
     m_page1->OnInitDialog();
+    m_tabs->addTab(new CQvPublicPage2(document, &m_layout, m_tabs), QStringLiteral("栏 属 性  "));
 
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("确定"), this), 1);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("取消"), this), 2);
