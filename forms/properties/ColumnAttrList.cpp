@@ -5,6 +5,7 @@
 
 #include "forms/document/QvDoc.h"
 #include "forms/properties/ColumnEditDlg.h"
+#include "forms/properties/PropertyLists.h"
 #include "forms/structure/FormStructure.h"
 #include "platform/app/MessageCodes.h"
 #include "ui/dialogs/ControlId.h"
@@ -79,15 +80,7 @@ void CColumnAttrList::CustomizeContextMenu(QMenu& menu) {
     for (int id : {ui::ID_LIST_OPEN, ui::ID_EDIT_CUT, ui::ID_EDIT_COPY, ui::ID_EDIT_PASTE,
                    ui::ID_EDIT_SELECT_ALL, ui::ID_LIST_INVERT_SELECTION})
         ui::RemoveMenuCommand(menu, id);
-    // After "新增": the first command that follows it.
-    const QList<QAction*> actions = menu.actions();
-    int before = 0;
-    for (int i = 0; i + 1 < actions.size(); ++i)
-        if (ui::MenuCommandOf(actions[i]) == ui::ID_LIST_NEW) {
-            before = ui::MenuCommandOf(actions[i + 1]);
-            break;
-        }
-    ui::InsertMenuCommand(menu, before, kTakeDefaultsCommand, QStringLiteral("取默认值(De&f)"));
+    CustomizePropertyListMenu(menu, kTakeDefaultsCommand);
 }
 
 bool CColumnAttrList::IsCommandSupported(int id) {

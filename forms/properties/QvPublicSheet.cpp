@@ -14,6 +14,8 @@
 
 #include "forms/document/QvDoc.h"
 #include "forms/properties/ColumnAttrList.h"
+#include "forms/properties/HeadCellList.h"
+#include "forms/properties/HeadNoteList.h"
 #include "forms/templates/FormDataType.h"
 #include "forms/templates/TemplateListLink.h"
 #include "platform/app/Message.h"
@@ -150,6 +152,8 @@ CQvPublicSheet::CQvPublicSheet(CQvDoc* document, const QString& caption, QWidget
     m_tabs->addTab(m_page1, QStringLiteral("综合设置"));
     m_page1->OnInitDialog();
     m_tabs->addTab(new CQvPublicPage2(document, &m_layout, m_tabs), QStringLiteral("栏 属 性  "));
+    m_tabs->addTab(new CQvPublicPage3(document, &m_layout, m_tabs), QStringLiteral("栏头属性"));
+    m_tabs->addTab(new CQvPublicPage4(document, &m_layout, m_tabs), QStringLiteral("表头表尾属性"));
 
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("确定"), this), 1);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("取消"), this), 2);
@@ -168,10 +172,6 @@ CQvPublicSheet::CQvPublicSheet(CQvDoc* document, const QString& caption, QWidget
     m_tabs->setCurrentIndex(m_current);
     if (m_current == 0) m_page1->OnSetActive();
     connect(m_tabs, &QTabWidget::currentChanged, this, &CQvPublicSheet::OnPageChanged);
-}
-
-void CQvPublicSheet::AddPage(QWidget* page, const QString& title) {
-    m_tabs->addTab(page, title);
 }
 
 void CQvPublicSheet::OnPageChanged(int index) {

@@ -1,7 +1,8 @@
 #pragma once
 // CQvPublicSheet: the document properties sheet ("文档属性"), the user's editor of one form's
 // layout: title, sequence number, column-head rows, per-page sums (the general page,
-// CQvPublicPage1), and the further pages for columns, head cells and notes. Every page edits
+// CQvPublicPage1), columns (CQvPublicPage2), column-head blocks (CQvPublicPage3) and head and
+// foot notes (CQvPublicPage4). Every page edits
 // one working copy; nothing reaches the year data file before OK.
 //
 //   CQvPublicSheet sheet(&document, QStringLiteral("文档属性"), nullptr, 0);
@@ -72,8 +73,6 @@ public:
     CFormStructure& WorkingCopy() { return m_layout; }
     CQvPublicPage1* GeneralPage() const { return m_page1; }
     QTabWidget* Tabs() const { return m_tabs; }
-    // Adds a further page after the general page (the columns, head-cell and notes pages).
-    void AddPage(QWidget* page, const QString& title);
 
 public slots:
     void OnOK();

@@ -1,0 +1,295 @@
+#include "forms/properties/HeadCellList.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "forms/document/QvDoc.h"
+#include "forms/properties/PropertyLists.h"
+#include "forms/structure/FormStructure.h"
+#include "platform/app/Message.h"
+#include "platform/app/MessageCodes.h"
+#include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/IntegerField.h"
+#include "ui/dialogs/SpinButton.h"
+#include "ui/frames/CommandIds.h"
+#include "ui/lists/Clipboard.h"
+
+namespace {
+
+int ShownColumns(const CFormStructure& layout) {
+    int shown = 0;
+    for (const FormColumnRecord& column : layout.m_columns)
+        if (column.nType / 100 != 0) ++shown;
+    return shown;
+}
+
+bool Contains(const FormHeadCellRecord& block, int column, int row) {
+    return block.nCol1 <= column && column <= block.nCol2 && block.nRow1 <= row &&
+           row <= block.nRow2;
+}
+
+}  // namespace
+
+// --- List --------------------------------------------------------------------------------------
+
+CHeadCellList::CHeadCellList(QWidget* parent) : CQvListCtrl(parent) {
+    setObjectName(QString::number(kControlId));
+    ListCommands().On(kTakeDefaultsCommand, [this] { OnTakeDefaults(); });
+}
+
+void CHeadCellList::FillList() {
+    DeleteAllItems();
+    for (const FormHeadCellRecord& block : m_pLayout->m_headCells)
+        AppendRow({block.sWords, QStringLiteral("(%1,%2)").arg(block.nCol1).arg(block.nRow1),
+                   QStringLiteral("(%1,%2)").arg(block.nCol2).arg(block.nRow2)},
+                  0);
+}
+
+void CHeadCellList::CustomizeContextMenu(QMenu& menu) {
+    CustomizePropertyListMenu(menu, kTakeDefaultsCommand);
+}
+
+bool CHeadCellList::IsCommandSupported(int id) {
+    switch (id) {
+        case ui::ID_LIST_OPEN:
+        case ui::ID_LIST_MODIFY:
+        case ui::ID_LIST_DELETE:
+            return GetSelectedCount() == 1;
+        case ui::ID_EDIT_CUT:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void CHeadCellList::OnNew() {
+    CHeadCellEditDlg dialog(m_pLayout, true, -1, window());
+    if (dialog.DoModal() != platform::app::IDOK) return;
+    FillList();
+    SelectOnly({GetItemCount() - 1});
+}
+
+void CHeadCellList::OnModify() {
+    const int row = GetFirstSelected();
+    if (row < 0 || row >= m_pLayout->m_headCells.GetSize()) return;
+    CHeadCellEditDlg dialog(m_pLayout, false, row, window());
+    if (dialog.DoModal() != platform::app::IDOK) return;
+    FillList();
+    SelectOnly({row});
+}
+
+void CHeadCellList::OnDelete() {
+    const int row = GetFirstSelected();
+    if (row < 0 || row >= m_pLayout->m_headCells.GetSize()) return;
+    m_pLayout->m_headCells.RemoveAt(row);
+    DeleteItem(row);
+}
+
+void CHeadCellList::OnTakeDefaults() {
+    m_pDoc->BuildDefaultHeadCells(*m_pLayout);
+    FillList();
+}
+
+void CHeadCellList::CopyRowsToClipboard(bool) {
+    QString text;
+    for (int row : GetSelectedRows()) {
+        if (row >= m_pLayout->m_headCells.GetSize()) continue;
+        const FormHeadCellRecord& block = m_pLayout->m_headCells[row];
+        text += block.sWords + u'\n' +
+                QStringLiteral("%1,%2,%3,%4\n")
+                    .arg(block.nCol1)
+                    .arg(block.nRow1)
+                    .arg(block.nCol2)
+                    .arg(block.nRow2);
+    }
+    if (!text.isEmpty()) CopyTextToClipboard(text, kClipboardFormat, this);
+}
+
+void CHeadCellList::OnPaste() {
+    QString text;
+    if (!GetTextFromClipboard(text, this, kClipboardFormat)) return;
+    const QStringList lines = ClipboardLines(text);
+    if (lines.isEmpty() || lines.size() % 2 != 0) return;
+    const int first = m_pLayout->m_headCells.GetSize();
+    for (int i = 0; i < lines.size(); i += 2) {
+        const QStringList fields = lines[i + 1].split(u',');
+        FormHeadCellRecord block;
+        block.Set(FieldInt(fields, 0), FieldInt(fields, 1), FieldInt(fields, 2),
+                  FieldInt(fields, 3), lines[i]);
+        m_pLayout->m_headCells.Add(block);
+    }
+    FillList();
+    QList<int> rows;
+    for (int row = first; row < GetItemCount(); ++row) rows << row;
+    SelectOnly(rows);
+}
+
+void CHeadCellList::SelectOnly(const QList<int>& rows) {
+    DeselectAllItems();
+    for (int row : rows) {
+        if (row < 0 || row >= GetItemCount()) continue;
+        SetItemSelected(row, true);
+        SetItemFocused(row, true);
+        EnsureVisible(row);
+    }
+}
+
+CQvPublicPage3::CQvPublicPage3(CQvDoc* document, CFormStructure* layout, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QString::number(kDialogId));
+    m_list = new CHeadCellList(this);
+    m_list->SetLayout(document, layout);
+    m_list->InitList();
+    m_list->SetViewStyle(1);
+    m_list->AddExtendedStyle(ui::ListControl::kGridLines | ui::ListControl::kFullRowSelect);
+    m_list->InsertColumns(
+        {QStringLiteral("栏名"), QStringLiteral("左上角(栏,行)"), QStringLiteral("右下角(栏,行)")},
+        {250, 100, 100});
+    m_list->FillList();
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(m_list);
+}
+
+// --- Block dialog ------------------------------------------------------------------------------
+
+CHeadCellEditDlg::CHeadCellEditDlg(CFormStructure* layout, bool newMode, int index, QWidget* parent)
+    : CPosMemoryDlg(kDialogId, parent), m_pLayout(layout), m_bNew(newMode), m_nIndex(index) {
+    setWindowTitle(QStringLiteral("修改栏名、栏头单元块坐标"));
+    m_name = ui::WithId(new CMaskedEdit(this), 1028);
+    m_boxes[0] = MakeNumberBox(1029, 1030, &m_highs[0]);
+    m_boxes[1] = MakeNumberBox(1031, 1032, &m_highs[1]);
+    m_boxes[2] = MakeNumberBox(1033, 1034, &m_highs[2]);
+    m_boxes[3] = MakeNumberBox(1035, 1000, &m_highs[3]);
+
+    const auto boxWithSpin = [this](QLineEdit* box, int spinId) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(box);
+        row->addWidget(ui::FindControl(this, spinId));
+        return row;
+    };
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("栏名称："), this), 0, 0);
+    grid->addWidget(m_name, 0, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("左上角："), this), 1, 0);
+    grid->addLayout(boxWithSpin(m_boxes[0], 1030), 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("栏"), this), 1, 2);
+    grid->addLayout(boxWithSpin(m_boxes[1], 1032), 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("行"), this), 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("右下角："), this), 2, 0);
+    grid->addLayout(boxWithSpin(m_boxes[2], 1034), 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("栏"), this), 2, 2);
+    grid->addLayout(boxWithSpin(m_boxes[3], 1000), 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("行"), this), 2, 4);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), 1));
+    buttons->addWidget(ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), 2));
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(grid);
+    box->addLayout(buttons);
+    m_name->setMinimumWidth(240);
+}
+
+QLineEdit* CHeadCellEditDlg::MakeNumberBox(int editId, int spinId, int* high) {
+    auto* box = ui::WithId(new QLineEdit(this), editId);
+    box->setAlignment(Qt::AlignRight);
+    box->setMaximumWidth(50);
+    auto* spin = ui::WithId(new ui::SpinButton(this), spinId);
+    connect(spin, &ui::SpinButton::stepped, this, [box, high](int delta) {
+        int value = 1;
+        ui::ReadIntegerField(box->text(), value);
+        box->setText(QString::number(std::clamp(value + delta, 1, std::max(1, *high))));
+    });
+    return box;
+}
+
+bool CHeadCellEditDlg::FindFreeCell(int& column, int& row) const {
+    for (row = 1; row <= m_pLayout->m_nTopNum; ++row)
+        for (column = 1; column <= ShownColumns(*m_pLayout); ++column)
+            if (!IsCellCovered(column, row, -1)) return true;
+    return false;
+}
+
+bool CHeadCellEditDlg::IsCellCovered(int column, int row, int ignore) const {
+    for (int i = 0; i < m_pLayout->m_headCells.GetSize(); ++i)
+        if (i != ignore && Contains(m_pLayout->m_headCells[i], column, row)) return true;
+    return false;
+}
+
+bool CHeadCellEditDlg::OnInitDialog() {
+    if (!CPosMemoryDlg::OnInitDialog()) return false;
+    m_name->SetFilter(QStringLiteral("STRING NOT |[]'\""), 50, -1);
+    m_shown = ShownColumns(*m_pLayout);
+    m_rows = m_pLayout->m_nTopNum;
+    int corners[4] = {1, 1, 1, 1};
+    if (m_bNew) {
+        int column = 0, row = 0;
+        if (!FindFreeCell(column, row)) {
+            platform::app::Message(QStringLiteral("栏头单元块已被定义完毕！"));
+            // Closed once the showing that asked has finished.
+            QTimer::singleShot(0, this, [this] { EndDialog(platform::app::IDCANCEL); });
+            return true;
+        }
+        m_sName.clear();
+        corners[0] = corners[2] = column;
+        corners[1] = corners[3] = row;
+    } else {
+        const FormHeadCellRecord& block = m_pLayout->m_headCells[m_nIndex];
+        m_sName = block.sWords;
+        corners[0] = block.nCol1;
+        corners[1] = block.nRow1;
+        corners[2] = block.nCol2;
+        corners[3] = block.nRow2;
+    }
+    m_boxes[1]->setEnabled(m_rows != 1);
+    m_boxes[3]->setEnabled(m_rows != 1);
+    m_highs[0] = m_highs[2] = m_shown;
+    m_highs[1] = m_highs[3] = m_rows;
+    for (int i = 0; i < 4; ++i) m_boxes[i]->setText(QString::number(corners[i]));
+    DoDataExchange(false);
+    return true;
+}
+
+void CHeadCellEditDlg::DoDataExchange(bool save) {
+    CPosMemoryDlg::DoDataExchange(save);
+    if (save)
+        m_sName = m_name->text();
+    else
+        m_name->setText(m_sName);
+}
+
+bool CHeadCellEditDlg::ValidateData() {
+    static const char* const refusals[] = {"左上角栏坐标超界！", "左上角行坐标超界！",
+                                           "右下角栏坐标超界！", "右下角行坐标超界！"};
+    int corners[4] = {};
+    for (int i = 0; i < 4; ++i)
+        if (!ui::ReadIntegerField(m_boxes[i]->text(), corners[i]) || corners[i] < 1 ||
+            corners[i] > m_highs[i])
+            return RefuseAt(m_boxes[i], QString::fromUtf8(refusals[i]), 0);
+    while (m_sName.endsWith(u' ')) m_sName.chop(1);
+    FormHeadCellRecord block;
+    block.Set(corners[0], corners[1], corners[2], corners[3], m_sName);
+    if (!m_bNew && m_pLayout->m_headCells[m_nIndex] == block) return true;
+    if (block.nCol2 < block.nCol1 || block.nRow2 < block.nRow1)
+        return RefuseAt(m_boxes[0], QStringLiteral("单元块定义不合适！"), 0);
+    if (m_sName.isEmpty()) return RefuseAt(m_name, QStringLiteral("栏名不能为空！"), 0);
+    DoDataExchange(false);
+    for (int column = block.nCol1; column <= block.nCol2; ++column)
+        for (int row = block.nRow1; row <= block.nRow2; ++row)
+            if (IsCellCovered(column, row, m_bNew ? -1 : m_nIndex))
+                return RefuseAt(m_boxes[0], QStringLiteral("当前定义的单元块与已定义的重叠！"), 0);
+    if (m_bNew)
+        m_pLayout->m_headCells.Add(block);
+    else
+        m_pLayout->m_headCells[m_nIndex] = block;
+    return true;
+}
