@@ -265,7 +265,8 @@ void CSecondView::DrawBoxText(FormDC& dc, int row, int column, const QString& te
         p.restore();
         return;
     }
-    const QRect cell = GetCellRect(row, column, region, dc);
+    // The cell inside its grid lines: its rectangle reaches onto the right and bottom lines.
+    const QRect cell = GetCellRect(row, column, region, dc).adjusted(0, 0, -1, -1);
     const int half = metrics.horizontalAdvance(QLatin1Char('T')) / 2;
     const int innerLeft = cell.left() + half, innerRight = cell.right() - half;
     const int w = metrics.horizontalAdvance(text);
