@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <charconv>
 
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
@@ -31,8 +32,28 @@ QColor FromColorRef(int ref) {
     return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
 }
 
-double CellNumber(QString text) {
-    return TextToDouble(text.remove(QLatin1Char(',')));
+// A cell read as a number, "," grouping removed; 0 when it is not one. The total row reads every
+// cell of its columns at every paint, so a short plain number is parsed without allocating.
+double CellNumber(const QString& text) {
+    if (text.contains(QLatin1Char(',')))
+        return TextToDouble(QString(text).remove(QLatin1Char(',')));
+    char buffer[64];
+    const qsizetype size = text.size();
+    if (size == 0 || size >= qsizetype(sizeof buffer) - 1) return TextToDouble(text);
+    int n = 0;
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-')) return 0;
+        buffer[n++] = char(c);
+    }
+    // Only the forms the number check accepts reach the parser as they are.
+    if (!IsNumberText(text) || buffer[n - 1] == '.' || buffer[0] == '.' ||
+        (buffer[0] == '-' && (n == 1 || buffer[1] == '.')))
+        return TextToDouble(text);
+    double value = 0;
+    const auto result = std::from_chars(buffer, buffer + n, value);
+    if (result.ec != std::errc() || result.ptr != buffer + n) return TextToDouble(text);
+    return value;
 }
 
 CQvMainFrm* MainFrame() {
@@ -160,9 +181,14 @@ bool CForthView::IsSummed(int position) const {
 }
 
 void CForthView::AddRowToTotals(int row, std::vector<double>& sums) {
-    CQvDoc* doc = GetFormDocument();
+    const CQvDoc* doc = m_summingDoc ? m_summingDoc : GetFormDocument();
     if (!doc || row < 0 || row >= doc->GetRowCount()) return;
     const CTextArray& cells = doc->m_rows[row];
+    if (m_summingDoc) {
+        for (int p : m_summedPositions)
+            if (p < int(sums.size()) && p < cells.GetSize()) sums[p] += CellNumber(cells[p]);
+        return;
+    }
     for (int p = 0; p < int(sums.size()); ++p) {
         if (!IsSummed(p) || doc->m_totalKinds[doc->m_shownColumns[p]] != 1) continue;
         sums[p] += CellNumber(cells.GetAt(p));
@@ -181,7 +207,14 @@ QStringList CForthView::ComputeTotals(const FormDC& dc) {
         if (!doc->m_entry.bPageSums) first = 0;
     }
     end = std::min(end, std::min(m_textRows, doc->GetRowCount()));
+    // The columns summed are found once per drawing, not once per row.
+    m_summedPositions.clear();
+    for (int p = 0; p < n; ++p)
+        if (IsSummed(p) && doc->m_totalKinds[doc->m_shownColumns[p]] == 1)
+            m_summedPositions.push_back(p);
+    m_summingDoc = doc;
     for (int r = first; r < end; ++r) AddRowToTotals(r, sums);
+    m_summingDoc = nullptr;
 
     const auto sumText = [&sums](int p) {
         return FormatNumber(sums[p], 0, 0, 6).remove(QLatin1Char(','));

@@ -89,4 +89,8 @@ private:
     // Numeric or not a fixed column: such columns carry totals and lines in the total row.
     bool IsSummed(int position) const;
     void SetBarsVisible(bool restore);
+
+    // While ComputeTotals sums: the document and the positions of the columns it sums.
+    const CQvDoc* m_summingDoc = nullptr;
+    std::vector<int> m_summedPositions;
 };
