@@ -79,7 +79,7 @@ public:
     CQvDoc* OpenSameForm(bool openMode);
     void OnFilePrintPreview();
     void OnFilePrintPreviewOnForm();
-    void OnEndPrintPreview();
+    virtual void OnEndPrintPreview();
 
     // Whether each bar was visible when the preview started: the frame's tool bar, the module
     // bar, the information bar, the frame's status bar.
