@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/BenchTiming.h"
 #include "forms/document/QvDoc.h"
 #include "forms/view/CForthView.h"
 #include "forms/view/CQvFormView.h"
@@ -139,11 +140,6 @@ public:
     bool totalRow = true;
 };
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,11 +185,11 @@ int main(int argc, char** argv) {
     }
     std::printf("form view: %d rows, %d rows per page, window %dx%d, medians of %d runs\n", rows,
                 lines, view.width(), view.height(), kRuns);
-    std::printf("  one page painted:                 %8.3f ms\n", Median(page));
+    std::printf("  one page painted:                 %8.3f ms\n", bench::Median(page));
     std::printf("  scroll step (body rows repainted): %8.3f ms per paint over %d positions\n",
-                Median(scroll), kSteps);
+                bench::Median(scroll), kSteps);
     std::printf("  scroll step with whole window:     %8.3f ms per paint (ratio %.2f)\n",
-                Median(whole), Median(whole) / std::max(Median(scroll), 1e-9));
+                bench::Median(whole), bench::Median(whole) / std::max(bench::Median(scroll), 1e-9));
 
     // The bound view with and without its total row, alternating.
     BenchDoc document(rows);
@@ -223,11 +219,12 @@ int main(int argc, char** argv) {
         printed.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("bound form view: %d rows with a total row, medians of %d runs\n", rows, kRuns);
-    std::printf("  page painted with the total row:   %8.3f ms\n", Median(withTotal));
+    std::printf("  page painted with the total row:   %8.3f ms\n", bench::Median(withTotal));
     std::printf("  page painted without it:           %8.3f ms (ratio %.2f)\n",
-                Median(withoutTotal), Median(withTotal) / std::max(Median(withoutTotal), 1e-9));
-    std::printf("  running total of the last page:    %8.3f ms (debit total %s)\n", Median(printed),
-                qPrintable(check));
+                bench::Median(withoutTotal),
+                bench::Median(withTotal) / std::max(bench::Median(withoutTotal), 1e-9));
+    std::printf("  running total of the last page:    %8.3f ms (debit total %s)\n",
+                bench::Median(printed), qPrintable(check));
     document.RemoveView(&bound);
     return 0;
 }

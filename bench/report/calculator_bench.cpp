@@ -23,6 +23,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/support/BenchTiming.h"
 #include "report/BbDataType.h"
 #include "report/calculator/CaculateChild.h"
 #include "report/model/VoduData.h"
@@ -34,17 +35,6 @@ namespace {
 constexpr int kRows = 900;
 constexpr int kColumns = 60;
 constexpr int kRuns = 5;
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 QString Amount(int column, int row) {
     return QString::number((column * 37 + row * 11) % 1000) + u'.' +
@@ -148,7 +138,7 @@ int main(int argc, char** argv) {
         QStringList results;
         results.reserve(formulas.size());
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadSeconds();
+        const double cpuStart = bench::ThreadSeconds();
         for (int row = 0, i = 0; row < kRows; ++row)
             for (int column = 0; column < kColumns; ++column, ++i) {
                 calculator.m_defaultReport.m_nColumn = column;
@@ -165,7 +155,7 @@ int main(int argc, char** argv) {
                 }
                 results.append(result);
             }
-        cpu.push_back(ThreadSeconds() - cpuStart);
+        cpu.push_back(bench::ThreadSeconds() - cpuStart);
         wall.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (run == 0)
@@ -176,8 +166,10 @@ int main(int argc, char** argv) {
         }
     }
     const double cells = double(formulas.size());
-    std::printf("  wall time   %8.3f s   %10.0f cells/s\n", Median(wall), cells / Median(wall));
-    std::printf("  thread time %8.3f s   %10.0f cells/s\n", Median(cpu), cells / Median(cpu));
+    std::printf("  wall time   %8.3f s   %10.0f cells/s\n", bench::Median(wall),
+                cells / bench::Median(wall));
+    std::printf("  thread time %8.3f s   %10.0f cells/s\n", bench::Median(cpu),
+                cells / bench::Median(cpu));
     std::printf("  failed cells: %d of %d\n", failures, int(cells));
     return failures ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "core/data/SingleQueries.h"
 #include "core/files/FileTools.h"
 #include "core/formula/CaculateValue.h"
+#include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
 #include "platform/db/Database.h"
@@ -15,20 +16,8 @@
 
 namespace {
 
-QString Argument(const QString& arguments, int index) {
-    int start = 0;
-    int end = 0;
-    return CCaculate::GetArgument(arguments, index, start, end);
-}
-
 bool IsBlank(const QString& text) {
     return text.trimmed().isEmpty();
-}
-
-int DaysInMonth(int year, int month) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
-    return kDays[month - 1];
 }
 
 // The last component of a path and the one before it, "\" and "/" both separating.
@@ -49,7 +38,8 @@ bool CCaculateChild::CallDay(const QString& arguments, QString& value, int& type
     for (int i = 0; i < 2; ++i) {
         QString text;
         int argumentType = kNumber;
-        if (!NestedCalculate(*nested, Argument(arguments, i), text, argumentType)) return false;
+        if (!NestedCalculate(*nested, CCaculate::GetArgument(arguments, i), text, argumentType))
+            return false;
         if (argumentType != kNumber) {
             SetError(kErrType);
             return false;
@@ -81,7 +71,7 @@ bool CCaculateChild::CallReportName(const QString& name, const QString& argument
                                     int& type) {
     if (!CheckArgCountRange(arguments, 0, 1)) return false;
     QString reference = m_defaultReport.m_strName;
-    const QString argument = Argument(arguments, 0);
+    const QString argument = CCaculate::GetArgument(arguments, 0);
     if (CountArguments(arguments) == 1) {
         if (CountDelimitedFields(argument, u';', u'"') > 1) {
             SetError(kErrTwoFiles);
@@ -131,9 +121,9 @@ bool CCaculateChild::CallCo(const QString& arguments, QString& value, int& type)
     if (!CheckArgCountRange(arguments, 0, 2)) return false;
     const Nested nested = CreateNested();
     double kind = 0;
-    const QString kindText = Argument(arguments, 0);
+    const QString kindText = CCaculate::GetArgument(arguments, 0);
     if (!IsBlank(kindText) && !NestedCalculateNumber(*nested, kindText, kind)) return false;
-    QString file = Argument(arguments, 1);
+    QString file = CCaculate::GetArgument(arguments, 1);
     if (IsBlank(file)) file = QStringLiteral("#z");
     int fileType = kText;
     QString path;
@@ -174,7 +164,7 @@ bool CCaculateChild::CallSql(const QString& arguments, QString& value, int& type
     const Nested nested = CreateNested();
     QString texts[3];
     for (int i = 0; i < 3; ++i) {
-        const QString argument = Argument(arguments, i);
+        const QString argument = CCaculate::GetArgument(arguments, i);
         if (i > 0 && IsBlank(argument)) continue;
         int argumentType = kText;
         if (!NestedCalculate(*nested, argument, texts[i], argumentType)) return false;

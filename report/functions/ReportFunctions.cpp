@@ -27,12 +27,6 @@ struct CellRange {
     int lastRow = 0;
 };
 
-QString Argument(const QString& arguments, int index) {
-    int start = 0;
-    int end = 0;
-    return CCaculate::GetArgument(arguments, index, start, end);
-}
-
 bool IsBlank(const QString& text) {
     return text.trimmed().isEmpty();
 }
@@ -109,9 +103,9 @@ bool ReportCall::Reference(const QString& argument, QString& reference) {
 bool ReportCall::DirText(QString& text) {
     if (!c_.CheckArgCountRange(arguments_, 0, 2)) return false;
     int levels = 0;
-    const QString levelArgument = Argument(arguments_, 0);
+    const QString levelArgument = CCaculate::GetArgument(arguments_, 0);
     if (!IsBlank(levelArgument) && !EvaluateInteger(levelArgument, levels)) return false;
-    if (!Reference(Argument(arguments_, 1), text)) return false;
+    if (!Reference(CCaculate::GetArgument(arguments_, 1), text)) return false;
     for (int i = 0; i < levels && !text.isEmpty(); ++i) {
         const qsizetype separator = LastSeparator(text);
         text = separator < 0 ? QString() : text.left(separator);
@@ -133,7 +127,7 @@ int ReportCall::Dir(int mode) {
 int ReportCall::Bbna() {
     if (!c_.CheckArgCountRange(arguments_, 0, 1)) return kFailed;
     QString reference;
-    const QString argument = Argument(arguments_, 0);
+    const QString argument = CCaculate::GetArgument(arguments_, 0);
     if (IsBlank(argument)) {
         // The report the default report belongs to.
         reference = c_.m_defaultReport.m_strName;
@@ -182,7 +176,7 @@ int ReportCall::Position(int which) {
 int ReportCall::Char() {
     if (!c_.CheckArgCount(arguments_, 1)) return kFailed;
     int column = 0;
-    if (!EvaluateInteger(Argument(arguments_, 0), column)) return kFailed;
+    if (!EvaluateInteger(CCaculate::GetArgument(arguments_, 0), column)) return kFailed;
     result_ = column < 1 ? QString() : ColumnIndexToLetters(column - 1);
     type_ = CCaculate::kText;
     return kDone;
@@ -198,9 +192,9 @@ bool ReportCall::Range(const QString& formula, CellRange& range) {
 
 int ReportCall::SumOrCount(bool count) {
     if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
-    const QString rangeList = Argument(arguments_, 0);
-    const QString referenceList = Argument(arguments_, 1);
-    const QString conditionText = Argument(arguments_, 2);
+    const QString rangeList = CCaculate::GetArgument(arguments_, 0);
+    const QString referenceList = CCaculate::GetArgument(arguments_, 1);
+    const QString conditionText = CCaculate::GetArgument(arguments_, 2);
 
     // Every range and reference is evaluated once, then every pair is visited.
     QList<CellRange> ranges;
@@ -264,13 +258,13 @@ int ReportCall::SumOrCount(bool count) {
 
 int ReportCall::Get() {
     if (!c_.CheckArgCountRange(arguments_, 1, 2)) return kFailed;
-    const QString cellArgument = Argument(arguments_, 0);
+    const QString cellArgument = CCaculate::GetArgument(arguments_, 0);
     if (CountDelimitedFields(cellArgument, u';', u'"') > 1) return Fail(CCaculateChild::kErrArea);
     CellRange cell;
     if (!Range(cellArgument, cell)) return kFailed;
     if (cell.firstColumn != cell.lastColumn || cell.firstRow != cell.lastRow)
         return Fail(CCaculateChild::kErrArea);
-    const QString referenceArgument = Argument(arguments_, 1);
+    const QString referenceArgument = CCaculate::GetArgument(arguments_, 1);
     if (CountDelimitedFields(referenceArgument, u';', u'"') > 1)
         return Fail(CCaculateChild::kErrTwoFiles);
     QString reference;
