@@ -1,6 +1,8 @@
 // The document-bound view layer over a form document: the total row (label, sums, computed
 // totals, per page or running), the named page notes in print, pre-printed and odd/even
 // printing, print preview and reopening the form from File New and File Open.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QPrintPreviewDialog>
 #include <QStatusBar>
@@ -304,4 +306,69 @@ TEST_F(ForthView, FileNewAndOpenReopenOnlyWhenTheCloseHappened) {
     EXPECT_EQ(editedView.OpenSameForm(true), nullptr);
     EXPECT_FALSE(edited->IsClosing());
     EXPECT_EQ(documents(), before);
+}
+
+TEST_F(ForthView, FindAndReplaceThroughTheirDialogAndTheContextMenuStates) {
+    FormScript::Get().readOnly = false;
+    FormScript::Get().columns = {Column(101, 1010, 2, QStringLiteral("摘要/STRING/LEFT")),
+                                 Column(102, 1010, 2, QStringLiteral("金额/NUMBER/RIGHT"))};
+    FormScript::Get().rows = {{"房租", "1"}, {"水费", "2"}, {"房租押金", "3"}};
+    auto document = Open();
+    BoundView view;
+    Bind(*document, view);
+    ASSERT_TRUE(view.m_bEditing);
+
+    WithModalDialog([&] { view.OnCommand(CSecondView::kFindCommand); },
+                    [](QWidget* dialog) {
+                        // The box offers the current cell's text ("房租").
+                        auto* box =
+                            qobject_cast<QComboBox*>(Control(dialog, CFindTextDlg::kFindBox));
+                        ASSERT_NE(box, nullptr);
+                        EXPECT_EQ(box->currentText(), QStringLiteral("房租"));
+                        box->setEditText(QString());
+                        TypeInto(dialog, CFindTextDlg::kFindBox, QStringLiteral("押金"));
+                        ClickButton(dialog, platform::app::IDOK);
+                    });
+    EXPECT_EQ(view.m_sFindText, QStringLiteral("押金"));
+    EXPECT_EQ(view.m_current.row, 2);
+    EXPECT_EQ(view.m_current.column, 0);
+
+    // Whole cells only: "房租" is replaced, "房租押金" is not.
+    WithModalDialog(
+        [&] { view.OnCommand(CSecondView::kReplaceCommand); },
+        [](QWidget* dialog) {
+            for (int id : {int(CFindTextDlg::kFindBox), int(CFindTextDlg::kReplaceBox)})
+                if (auto* box = qobject_cast<QComboBox*>(Control(dialog, id)))
+                    box->setEditText(QString());
+            TypeInto(dialog, CFindTextDlg::kFindBox, QStringLiteral("房租"));
+            TypeInto(dialog, CFindTextDlg::kReplaceBox, QStringLiteral("租金"));
+            auto* whole = qobject_cast<QCheckBox*>(Control(dialog, CFindTextDlg::kWholeMatchCheck));
+            ASSERT_NE(whole, nullptr);
+            whole->setChecked(true);
+            ClickButton(dialog, platform::app::IDOK);
+        });
+    EXPECT_EQ(document->m_rows[0].GetAt(0), QStringLiteral("租金"));
+    EXPECT_EQ(document->m_rows[2].GetAt(0), QStringLiteral("房租押金"));
+
+    // The context menu: check marks of the odd/even pages, find next with a find text.
+    view.UpdateContextMenu();
+    const auto action = [&](int id) {
+        for (QAction* a : view.ContextMenu()->actions())
+            if (a->data().toInt() == id) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_NE(action(CThirdView::kPrintOddCommand), nullptr);
+    EXPECT_FALSE(action(CThirdView::kPrintOddCommand)->isChecked());
+    EXPECT_TRUE(action(CSecondView::kFindNextCommand)->isEnabled());
+    EXPECT_TRUE(action(CSecondView::kFillColumnCommand)->isEnabled());
+    view.OnCommand(CThirdView::kPrintOddCommand);
+    view.UpdateContextMenu();
+    EXPECT_TRUE(action(CThirdView::kPrintOddCommand)->isChecked());
+    EXPECT_FALSE(action(CThirdView::kPrintEvenCommand)->isChecked());
+
+    // A blank row after the current one.
+    view.SetCurrentCell(2, 0, 0, QStringLiteral("TEXT"));
+    view.OnCommand(CSecondView::kInsertRowAfterCommand);
+    EXPECT_EQ(document->GetRowCount(), 4);
+    EXPECT_EQ(view.m_current.row, 3);
 }
