@@ -7,6 +7,7 @@
 #include <QPrintPreviewDialog>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include "forms/view/CForthView.h"
@@ -371,4 +372,36 @@ TEST_F(ForthView, FindAndReplaceThroughTheirDialogAndTheContextMenuStates) {
     view.OnCommand(CSecondView::kInsertRowAfterCommand);
     EXPECT_EQ(document->GetRowCount(), 4);
     EXPECT_EQ(view.m_current.row, 3);
+}
+
+TEST_F(ForthView, ModulesDrawCellsThemselvesAndShortcutsReachTheCommands) {
+    FormScript::Get().readOnly = false;
+    FormScript::Get().columns = {Column(101, 1010, 2, QStringLiteral("摘要/STRING/LEFT")),
+                                 Column(102, 1010, 2, QStringLiteral("金额/NUMBER/RIGHT"))};
+    FormScript::Get().rows = {{"甲", "1"}, {"乙", "2"}};
+    auto document = Open();
+    struct CustomView : BoundView {
+        int DrawCellCustom(FormDC&, int row, int column, const QString& region) override {
+            calls.push_back(region + QString::number(row) + QString::number(column));
+            return region == QLatin1String("TEXT") && column == 1;
+        }
+        QStringList calls;
+    } view;
+    Bind(*document, view);
+    ShowActive(&view);
+    view.calls.clear();
+    view.repaint();
+    EXPECT_TRUE(view.calls.contains(QStringLiteral("TEXT01")));
+    EXPECT_TRUE(view.calls.contains(QStringLiteral("TEXT11")));
+
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view.m_anchor.row, 1) << "Ctrl+A selects every body cell";
+    EXPECT_EQ(view.m_anchor.column, 1);
+    EXPECT_EQ(view.m_current.row, 0);
+    view.SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
+    view.m_sFindText = QStringLiteral("甲");
+    view.m_searchArea = QRect(QPoint(0, 0), QPoint(1, 1));
+    QTest::keyClick(&view, Qt::Key_F3);
+    EXPECT_EQ(view.m_current.row, 0) << "F3 finds the next match";
+    document->RemoveView(&view);
 }
