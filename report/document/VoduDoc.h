@@ -1,7 +1,9 @@
 #pragma once
 // CVoduDoc: the report document. It holds the report's content (CVoduData) and the layer being
 // edited, and changes the content only through its operations, so that every change a user sees
-// can be undone. This part holds the content and the cell style codes (StyleCodes.cpp).
+// can be undone. The cell style codes are in report/styles/StyleCodes.cpp; the selection, format
+// and undo operations in VoduDocRange.cpp and VoduDocUndo.cpp; rows and columns in
+// VoduDocRows.cpp.
 //
 // Style codes stand inline in a cell's layer text: ESC (0x1B) and a letter (A/B italic on/off,
 // C/D underline, E/F strike-out, G/H weight 700/400, I a spread-unit mark never stored), or ESC,
@@ -16,9 +18,11 @@
 // agree on every visible position.
 
 #include <QStringList>
+#include <array>
 
 #include "core/system/LogFont.h"
 #include "platform/app/Document.h"
+#include "report/document/ReportUndoRecord.h"
 #include "report/model/VoduData.h"
 
 class CVoduDoc : public platform::app::Document {
@@ -94,6 +98,124 @@ public:
     // Applies a change to every cell of a block selection (1) or to the selected range of the
     // current cell (0), in the edited layer.
     int ApplyStyleToSelection(const LogFont& style, int colour, const QString& changes);
+
+    // --- Selection -------------------------------------------------------------------------
+    // The blocks a selection operation visits, in order: every rectangle of extraSelRects, then
+    // the main block (mode 2: between the two corners, normalised; otherwise the current cell).
+
+    QList<CIntRect> SelectionBlocks() const;
+    // 1 when a block is selected (mode 2) and a selection block hits the cell; column -1 asks for
+    // a whole row, row -1 for a whole column, both for the whole table.
+    int IsCellSelected(int column, int row) const;
+    int HitTestBlock(const CIntRect& rect, int column, int row) const;
+    // A click on a cell: without Shift or Ctrl the extra rectangles go (1 when there were any);
+    // Ctrl alone keeps the current block as an extra rectangle and starts a new one at the cell.
+    int OnSelectClick(int column, int row, bool shift, bool ctrl);
+    // Limits the block corners to the report.
+    void ClampBlock();
+
+    // --- Alignment and merging ---------------------------------------------------------------
+    // Horizontal modes 0-3 and vertical 0-3 align; 4 or more span the block in cellMergeFrom and
+    // cellMergeTo.
+
+    void GetAlignmentState(CIntPair& pair, int& sameH, int& sameV, int& severalRects);
+    // 1 when something changed; a spanning mode over several rectangles is refused with 0.
+    int SetAlignment(int horizontal, int vertical, bool applyH, bool applyV);
+    void UnmergeCellBlock(int column, int row, bool applyH, bool applyV);
+    void UnmergeInRect(const CIntRect& rect, bool applyH, bool applyV);
+    void SetAlignmentInRect(int horizontal, int vertical, const CIntRect& rect, bool applyH,
+                            bool applyV);
+
+    // --- Lines and backgrounds ---------------------------------------------------------------
+    // Edges in the order left, top, right, bottom.
+    struct LinesState {
+        std::array<int32_t, 4> styles{};
+        std::array<int32_t, 4> colours{};
+        std::array<int, 4> sameStyle{};
+        std::array<int, 4> sameColour{};
+        int32_t innerStyle = 1;
+        int32_t innerColour = CVoduContent::kGridGrey;
+        int sameInnerStyle = 0;
+        int sameInnerColour = 0;
+        int32_t background = 0;
+        int sameBackground = 0;
+    };
+    struct LinesChange {
+        std::array<int32_t, 4> styles{};
+        std::array<bool, 4> applyStyle{};
+        std::array<int32_t, 4> colours{};
+        std::array<bool, 4> applyColour{};
+        int32_t innerStyle = 1;
+        int32_t innerColour = CVoduContent::kGridGrey;
+        bool applyInnerStyle = false;
+        bool applyInnerColour = false;
+        int32_t background = 0;
+        bool applyBackground = false;
+    };
+    // 0 for an empty report or several rectangles; else 1 with the block's (or current cell's)
+    // lines and background and whether each agrees all along.
+    int GetLinesState(LinesState& state) const;
+    void SetLines(const LinesChange& change);
+
+    // --- Number formats ----------------------------------------------------------------------
+    void GetNumberFormatState(CIntPair& pair, int& same) const;
+    // The kind-6 text of the replaced values; empty when not applied.
+    QString SetNumberFormat(int minimum, int maximum, bool apply);
+    QString ApplyNumberFormatText(const QString& text);
+
+    // --- Sizes -------------------------------------------------------------------------------
+    void GetSizesState(CIntRect& rect, int& width, int& height, int& sameWidth,
+                       int& sameHeight) const;
+    void SetSizes(const CIntRect& rect, int width, int height, bool applyWidth, bool applyHeight);
+    // Pixels at the report's zoom to tenths of a millimetre, cut towards zero.
+    void SetColumnWidthFromPixels(int column, int pixels);
+    void SetRowHeightFromPixels(int row, int pixels);
+    // A dragged boundary sizes every selected row (column -1) or column alike.
+    void ResizeSelectedLines(int column, int row, int pixels);
+
+    // The numbers of the selection joined by "+", for the calculator; empty without a caret or
+    // block.
+    QString GetSelectionSumText() const;
+
+    // --- Undo records ------------------------------------------------------------------------
+    static constexpr int kMaxUndo = 20;
+
+    void PushUndo(ReportUndoRecord record, bool takeCurrentCell, bool toUndo, bool emptyRedo);
+    int PopUndo(ReportUndoRecord& record, bool fromUndo);
+    void CloseTypingRecord();
+    void PushSelectionTextUndo();
+    int BuildSizesUndo(const QList<int32_t>& oldWidths, const QList<int32_t>& oldHeights,
+                       ReportUndoRecord& record) const;
+    int BuildFormatsUndo(const QList<CIntPair>& oldAlign, const QList<CIntPair>& oldFrom,
+                         const QList<CIntPair>& oldTo, ReportUndoRecord& record) const;
+    int BuildLinesUndo(const QList<CIntPair>& oldStyles, const QList<CIntPair>& oldColours,
+                       const QList<int32_t>& oldBackgrounds, ReportUndoRecord& record) const;
+    void ApplySizesUndo(const ReportUndoRecord& record);
+    void ApplyFormatsUndo(const ReportUndoRecord& record);
+    void ApplyLinesUndo(const ReportUndoRecord& record);
+    // 1 while a change counter is not zero.
+    int HasCountedChanges() const;
+
+    // --- Rows and columns --------------------------------------------------------------------
+    // Nothing records undo here: the command takes a snapshot first.
+
+    // New rows before start (appended for a start outside the report) copy the formats of the
+    // reference row (start, or the last row when appending); blocks reaching it grow.
+    void InsertRows(int start, int count);
+    void InsertColumns(int start, int count);
+    // Refused (nothing changes) for a negative count or start, nothing to delete, or a range
+    // past the report's end.
+    void DeleteRowsColumns(int startColumn, int startRow, int columnCount, int rowCount);
+
+    // The report's state of editing and saving, used by the view, the commands and the saves.
+    QList<ReportUndoRecord> undoStack;
+    QList<ReportUndoRecord> redoStack;
+    QList<CVoduData> undoSnapshots;
+    QList<CVoduData> redoSnapshots;
+    std::array<int32_t, 10> changeCount{};
+    QList<StructureEdit> structureEdits;
+    int bReadOnly = 0;
+    int bSubTable = 0;
 
 private:
     QString& CellAt(int column, int row);
