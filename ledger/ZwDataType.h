@@ -1,7 +1,7 @@
 #pragma once
 // CZwDataType: the general ledger's data type, module 1, the first registered.
 
-#include "forms/FormDataType.h"
+#include "forms/templates/FormDataType.h"
 
 class CZwDataType : public CFormDataType {
 public:

@@ -2,7 +2,7 @@
 // CXmDataType: the single-entry ledger's data type, module 2, registered after the general
 // ledger.
 
-#include "forms/FormDataType.h"
+#include "forms/templates/FormDataType.h"
 
 class CXmDataType : public CFormDataType {
 public:

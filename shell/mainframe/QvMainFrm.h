@@ -21,6 +21,10 @@ class CQvTemplateBox;
 class QLabel;
 class QToolBar;
 
+// Menu 128, the main menu: new popups 文件, 系统, 查看 and 帮助 owned by the parent. Form frames
+// take its 查看 and 帮助 for their own menu bar.
+QList<QMenu*> LoadMainMenu(QWidget* parent);
+
 class CQvMainFrm : public platform::app::MainFrame, public CMainFrameLink {
     Q_OBJECT
 

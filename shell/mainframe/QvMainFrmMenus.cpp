@@ -59,8 +59,8 @@ QMenu* BuildMenu(QWidget* parent, const QString& title, std::initializer_list<Me
 
 }  // namespace
 
-void CQvMainFrm::CreateMenus() {
-    QMenu* file = BuildMenu(this, QStringLiteral("文件(&F)"),
+QList<QMenu*> LoadMainMenu(QWidget* parent) {
+    QMenu* file = BuildMenu(parent, QStringLiteral("文件(&F)"),
                             {{ID_FILE_NEW, "新建(&N)\tCtrl+N"},
                              {ID_FILE_OPEN, "打开(&O)...\tCtrl+O"},
                              {0, nullptr},
@@ -74,7 +74,7 @@ void CQvMainFrm::CreateMenus() {
                              {ID_FILE_PRINT_SETUP, "打印设置(&R)..."},
                              {0, nullptr},
                              {ID_APP_EXIT, "退出(&X)"}});
-    QMenu* system = BuildMenu(this, QStringLiteral("系统(&X)"),
+    QMenu* system = BuildMenu(parent, QStringLiteral("系统(&X)"),
                               {{kOperatorsCommand, "操作员及操作权限 ..."},
                                {kNewYearFileCommand, "建立新年度数据文件 ..."},
                                {kYearFileInfoCommand, "年度文件信息 ..."},
@@ -91,18 +91,23 @@ void CQvMainFrm::CreateMenus() {
                                {kSqlMaintenanceCommand, "SQL语言数据维护 ..."},
                                {kImportStdInterfaceCommand, "导入标准接口数据 ..."},
                                {kExportStdInterfaceCommand, "导出标准接口数据 ..."}});
-    QMenu* view = BuildMenu(this, QStringLiteral("查看(&V)"),
-                            {{kToolBarId, "工具栏(&T)"},
-                             {kStatusBarId, "状态栏(&S)"},
+    QMenu* view = BuildMenu(parent, QStringLiteral("查看(&V)"),
+                            {{CQvMainFrm::kToolBarId, "工具栏(&T)"},
+                             {CQvMainFrm::kStatusBarId, "状态栏(&S)"},
                              {CQvTemplateBox::kBarId, "模板框(&G)\tAlt+2"},
                              {COutBox::kBarId, "信息框(&I)\tAlt+3"},
                              {0, nullptr},
                              {ui::ID_CHANGE_BACKGROUND, "改变框架背景图案..."}});
     QMenu* help =
-        BuildMenu(this, QStringLiteral("帮助(&H)"), {{ID_HELP_TOPICS, "帮助主题(&H)\tF1"}});
-    for (int id : {int(kToolBarId), int(kStatusBarId), CQvTemplateBox::kBarId, COutBox::kBarId})
+        BuildMenu(parent, QStringLiteral("帮助(&H)"), {{ID_HELP_TOPICS, "帮助主题(&H)\tF1"}});
+    for (int id : {int(CQvMainFrm::kToolBarId), int(CQvMainFrm::kStatusBarId),
+                   CQvTemplateBox::kBarId, COutBox::kBarId})
         FindCommandAction(view, id)->setCheckable(true);
-    SetDefaultMenus({file, system, view, help});
+    return {file, system, view, help};
+}
+
+void CQvMainFrm::CreateMenus() {
+    SetDefaultMenus(LoadMainMenu(this));
 }
 
 QMenu* CQvMainFrm::CreateContextMenu() {

@@ -41,7 +41,32 @@ void CRelationCalculator::LoadVariables(platform::db::Database& database) {
                                Variable{rows.m_textValues[1], rows.m_longValues[0]});
 }
 
+void CRelationCalculator::SetOwnerValue(const QString& name, const QString& value, int type) {
+    m_ownerValues.insert(name, OwnerValue{value, type});
+}
+
+bool CRelationCalculator::FindOwnerValue(const QString& name, QString& value, int& type,
+                                         bool& found) {
+    const auto owner = m_ownerValues.constFind(name);
+    found = owner != m_ownerValues.constEnd();
+    if (!found) return false;
+    if (owner->type == kNumber && !owner->value.trimmed().isEmpty()) {
+        bool number = false;
+        owner->value.trimmed().toDouble(&number);
+        if (!number) {
+            SetError(kErrVariable);
+            return false;
+        }
+    }
+    value = owner->type == kNumber ? owner->value.trimmed() : owner->value;
+    type = owner->type;
+    return true;
+}
+
 bool CRelationCalculator::GetVariableValue(const QString& name, QString& value, int& type) {
+    bool owned = false;
+    const bool answered = FindOwnerValue(name, value, type, owned);
+    if (owned) return answered;
     const auto found = m_variables.constFind(u'#' + name);
     if (found == m_variables.constEnd()) return CCaculate::GetVariableValue(name, value, type);
     const Nested nested = CreateNested();
@@ -67,6 +92,7 @@ bool CRelationCalculator::CallFunction(const QString& name, const QString& argum
 void CRelationCalculator::CopyContextTo(CCaculate& nested) {
     if (auto* calculator = dynamic_cast<CRelationCalculator*>(&nested)) {
         calculator->m_variables = m_variables;
+        calculator->m_ownerValues = m_ownerValues;
         calculator->m_nYear = m_nYear;
         calculator->m_nMonth = m_nMonth;
         calculator->m_nDay = m_nDay;

@@ -43,8 +43,20 @@ public:
     // The modules' functions: 1 evaluated, 0 no module knows the name, else their error code.
     bool CallFunction(const QString& name, const QString& arguments, QString& value,
                       int& type) override;
-    // A nested calculator sees the same variables and date.
+    // A nested calculator sees the same variables, owner values and date.
     void CopyContextTo(CCaculate& nested) override;
+
+    // Values the owner supplies for the evaluations that follow, by variable name without "#"
+    // (the cells "c1", "c2", ... of the form row being computed). They are answered as they
+    // are, before the formula variables, and reach nested calculators. A value of type 4 must
+    // read as a number (blank counts as empty); a text of type 5 may hold any character, quotes
+    // included. A derived calculator that answers variables itself asks FindOwnerValue first
+    // and copies the values on through CopyContextTo.
+    void SetOwnerValue(const QString& name, const QString& value, int type);
+    void ClearOwnerValues() { m_ownerValues.clear(); }
+    // TRUE when the owner supplied the name; a type-4 value that is not a number fails with
+    // kErrVariable (the result is FALSE with found set).
+    bool FindOwnerValue(const QString& name, QString& value, int& type, bool& found);
 
     // The date the fetch functions work for (the check's month, day 1).
     int m_nYear = 0;
@@ -52,7 +64,13 @@ public:
     int m_nDay = 0;
 
 private:
+    struct OwnerValue {
+        QString value;
+        int type = kNumber;
+    };
+
     QHash<QString, Variable> m_variables;
+    QHash<QString, OwnerValue> m_ownerValues;
 };
 
 using RelationCalculatorFactory = std::function<std::unique_ptr<CRelationCalculator>()>;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/FormDataType.h"
+#include "forms/templates/FormDataType.h"
 #include "ledger/ZwDataType.h"
 #include "platform/io/SettingsKey.h"
 #include "report/BbDataType.h"

@@ -1,3 +1,0 @@
-#include "forms/FormDataType.h"
-
-CFormDataType::~CFormDataType() = default;

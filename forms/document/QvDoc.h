@@ -1,0 +1,160 @@
+#pragma once
+// CQvDoc: the document of every form (vouchers, account books, balance tables, searches, the
+// operation log). It owns the form's layout, the per-column arrays derived from it, the rows of
+// cell texts and the texts of the system notes. The base runs what every form shares (saved
+// query parameters, the stored or default layout, computed columns, number formats, blank rows,
+// the save question and closing); a module document overrides the hooks for what only it knows
+// (query dialog, default layout, rows, saving).
+//
+// The template drives the opening (CQvDocTemplate::OpenForm):
+//   InitDocument → QueryConditions (or ApplyParameters) → LoadFormDefinition → frame and title →
+//   LoadRows / OnNewContent (+ a blank row) → EvaluateFormulas → FormatNumbers → views → log.
+//
+// Computed columns (column kind 2) evaluate per row through the application's calculator
+// (CreateRelationCalculator); "#cN" is the cell of shown column N of the same row.
+
+#include <QString>
+#include <functional>
+
+#include "core/text/Containers.h"
+#include "core/text/TextArray.h"
+#include "forms/document/FormRows.h"
+#include "forms/structure/FormStructure.h"
+#include "forms/templates/FormEntryInfo.h"
+#include "platform/app/Document.h"
+
+class CRelationCalculator;
+class CQvDocTemplate;
+
+namespace platform::db {
+class Database;
+}
+
+class CQvDoc : public platform::app::Document {
+    Q_OBJECT
+
+public:
+    // Commands of the form document.
+    static constexpr int kSaveAsTextCommand = 43409;  // "保存为文本文档 ..."
+    static constexpr int kPropertiesCommand = 43405;  // "文档属性(&B)..."
+    static constexpr int kSaveAsCommand = 57604;      // "另存为"
+
+    CQvDoc();
+    ~CQvDoc() override;
+
+    // --- Hooks, in slot order ---
+    virtual void InitDocument();
+    virtual void InitParameters() {}
+    virtual void LoadFormDefinition();
+    virtual void BuildDefaultTitle(CFormStructure&) {}
+    virtual void BuildDefaultColumns(CFormStructure& layout) { NormalizeColumns(layout); }
+    virtual void OnDefinitionLoaded(CFormStructure&) {}
+    virtual void NormalizeColumns(CFormStructure& layout);
+    // 0 hide, 1 show, 2 keep.
+    virtual int GetColumnVisibility(CFormStructure&, int /*column*/) { return 2; }
+    virtual void BuildDefaultNotes(CFormStructure&) {}
+    virtual bool IsReadOnly() { return true; }
+    virtual bool ApplyParameters(CTextArray) { return false; }
+    virtual bool QueryConditions(int /*openMode*/) { return true; }
+    virtual void OnNewContent() { AppendBlankRow(); }
+    virtual void LoadRows() {}
+    virtual bool PrepareFormulas(CRelationCalculator& calculator, CIntArray& positions,
+                                 CTextArray& formulas);
+    virtual void EvaluateRowFormulas(CRelationCalculator& calculator, const CIntArray& positions,
+                                     const CTextArray& formulas, CTextArray& row);
+    virtual void EvaluateFormulas();
+    virtual void FormatNumbers();
+    virtual void MakeBlankRow(CTextArray& row, QString& flags);
+    virtual void AppendBlankRow();
+    virtual void ExchangeNote(int /*note*/, QString& /*text*/, int /*direction*/) {}
+    virtual void BuildDefaultHeadCells(CFormStructure& layout);
+    virtual void OnLayoutReady(CFormStructure&) {}
+    virtual void AddFieldHeadCells(CFormStructure& layout, std::initializer_list<int> fieldIds);
+    virtual bool SaveRows(int /*saveAs*/) { return true; }
+    virtual bool GetSavePrompt(QString& question) {
+        question.clear();
+        return false;
+    }
+    virtual bool CanShowProperties() { return true; }
+    virtual void GetCellText(int row, int position, const QString& region, QString& text,
+                             QString& valueType, int& editWidth, int& decimals, int extra = 0);
+    virtual void SetCellText(int row, int position, const QString& region, QString text);
+    virtual void InsertRows(int count);
+    virtual void MoveRows(int position, int target, int count);
+    virtual QString GetTextFileName();
+
+    // --- Framework operations ---
+    // The title is the entry's name, cut to 28 GBK bytes and "..." when longer than 30.
+    void SetTitle(const QString& ignored) override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString&) override { return false; }
+    bool DoFileSave() override;
+    bool SaveModified() override;
+    void OnCloseDocument() override;
+
+    // --- Other operations ---
+    bool UpdateReadOnly();
+    // A view of the document holds unsaved edits (its "edited" property) and it is not read-only.
+    bool HasUnsavedEdits();
+    int GetShownColumnIndex(int fieldId, const CFormStructure* layout = nullptr) const;
+    int GetColumnIndex(int fieldId, const CFormStructure* layout = nullptr) const;
+    bool FindNote(const QString& name, int& row, int& position, bool& foot) const;
+    bool GetNoteText(const QString& name, QString& text) const;
+    void ExchangeNotes(int direction);
+    CQvDocTemplate* GetFormTemplate() const;
+    int GetRowCount() const { return m_rows.GetSize(); }
+
+    // The properties sheet and the save-as-text wizard; their commands stay disabled until
+    // installed.
+    using DocumentDialog = std::function<void(CQvDoc&)>;
+    static void SetPropertiesSheet(DocumentDialog dialog);
+    static void SetSaveAsTextSheet(DocumentDialog dialog);
+    // Runs the properties sheet modally on the document (nothing while none is installed).
+    void ShowPropertiesSheet();
+
+    platform::db::Database* m_pDatabase = nullptr;
+    qint32 m_nModule = 0;
+    qint32 m_nFlag = 0;
+    FormEntryInfo m_entry;
+    qint32 m_bOpenMode = 1;
+    qint32 m_bReadOnly = 1;
+    CFormStructure m_structure;
+    CLongArrayArray m_headNoteIndexes;
+    CLongArrayArray m_footNoteIndexes;
+    CFormRowArray m_headNoteTexts;
+    CFormRowArray m_footNoteTexts;
+    CTextArray m_headNoteFlags;
+    CTextArray m_footNoteFlags;
+    qint32 m_nShownColumns = 0;
+    qint32 m_nExtraColumns = 0;
+    CIntArray m_shownWidths;
+    CIntArray m_shownColumns;
+    CTextArray m_aligns;
+    CTextArray m_types;
+    CIntArray m_editWidths;
+    CIntArray m_maxDecimals;
+    CIntArray m_minDecimals;
+    CIntArray m_columnKinds;
+    CIntArray m_scales;
+    CIntArray m_totalKinds;
+    CTextArray m_formulas;
+    CFormRowArray m_rows;
+    CTextArray m_rowFlags;
+
+    // This document's query parameters: read at InitDocument, changed by its query, stored under
+    // its own form when it closes (whatever other documents of the template did meanwhile).
+    CTextArray m_params;
+
+private:
+    void ClearArrays();
+    void BuildNoteRows(int isTail, CLongArrayArray& indexes, CFormRowArray& texts,
+                       CTextArray& flags);
+    // Clears the edited mark of every view.
+    void ClearViewEdits();
+};
+
+// Column ranges "#c2:4" of a formula written out ("(#c2+#c3+#c4)").
+QString ExpandColumnRanges(QString formula);
+// The saved query parameters of a form: (9000, flag, form) of the parameter database.
+void ReadFormParams(int flag, int form, CTextArray& params);
+void WriteFormParams(int flag, int form, const CTextArray& params);

@@ -1,0 +1,109 @@
+// The form child frame: its status bar with the operator, its own bars behind the View menu and
+// the form menu bar built once around the module's popups.
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "platform/app/CommandAction.h"
+#include "platform/app/FrameworkCommands.h"
+#include "tests/forms/support/FormsFixture.h"
+#include "tests/support/Screenshots.h"
+
+using namespace platform::app;
+
+namespace {
+
+class FormChildFrmTest : public FormsFixture {
+protected:
+    void SetUp() override {
+        FormsFixture::SetUp();
+        ShowMainFrame();
+        app.GetSession().SetOperatorName(QStringLiteral("管理员"));
+        FormScript::Get().columns = {Column(101, 1010, 2, QStringLiteral("摘要/STRING/LEFT"))};
+    }
+    CFormChildFrm* OpenVoucher(int form) {
+        CQvDoc* document =
+            Module().vouchers->OpenForm(Module().vouchers->m_entries[form], 1, true, false);
+        if (!document) return nullptr;
+        return dynamic_cast<CFormChildFrm*>(document->GetFrames().front());
+    }
+    QStringList MenuBarTitles() const {
+        QStringList titles;
+        for (QAction* action : app.GetQvMainFrm()->menuBar()->actions()) titles << action->text();
+        return titles;
+    }
+};
+
+TEST_F(FormChildFrmTest, TheStatusBarNamesTheOperatorOfTheFramesCreation) {
+    CFormChildFrm* frame = OpenVoucher(0);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetPaneText(1), QStringLiteral("操作：101,管理员"));
+    EXPECT_EQ(frame->GetPaneText(2), QStringLiteral("大写"));
+    EXPECT_EQ(frame->GetToolBar()->actions().size(), 3);
+    app.GetSession().SetOperatorName(QStringLiteral("别人"));
+    EXPECT_EQ(frame->GetPaneText(1), QStringLiteral("操作：101,管理员"));
+
+    // 工具栏(&G) and 状态栏(&S) show and hide the frame's own bars.
+    CQvMainFrm* main = app.GetQvMainFrm();
+    EXPECT_TRUE(main->QueryCommandState(CFormChildFrm::kToolBarCommand).IsChecked());
+    ASSERT_TRUE(main->RouteCommand(CFormChildFrm::kStatusBarCommand));
+    EXPECT_TRUE(frame->GetStatusBar()->isHidden());
+    EXPECT_FALSE(main->QueryCommandState(CFormChildFrm::kStatusBarCommand).IsChecked());
+    ASSERT_TRUE(main->RouteCommand(CFormChildFrm::kStatusBarCommand));
+    EXPECT_FALSE(frame->GetStatusBar()->isHidden());
+}
+
+TEST_F(FormChildFrmTest, TheMenuBarIsTheFormMenuAroundTheModulesPopupsBuiltOnce) {
+    CFormChildFrm* frame = OpenVoucher(0);
+    ASSERT_NE(frame, nullptr);
+    const QStringList expected{"文件(&F)", "编辑(&E)", "凭证(&P)",
+                               "查看(&V)", "窗口(&W)", "帮助(&H)"};
+    QTRY_COMPARE(MenuBarTitles(), expected);
+    const QList<QMenu*> menus = Module().vouchers->GetMenus();
+    ASSERT_EQ(menus.size(), 6);
+    EXPECT_EQ(CommandIdOf(menus[0]->actions().front()), 43100);
+    QMenu* view = menus[3];
+    const QAction* toolBar = FindCommandAction(view, CFormChildFrm::kToolBarCommand);
+    const QAction* statusBar = FindCommandAction(view, CFormChildFrm::kStatusBarCommand);
+    ASSERT_TRUE(toolBar && statusBar);
+    EXPECT_EQ(toolBar->text(), QStringLiteral("工具栏(&G)"));
+    EXPECT_EQ(statusBar->text(), QStringLiteral("状态栏(&S)"));
+    EXPECT_EQ(FindCommandAction(view, CQvMainFrm::kToolBarId), nullptr);
+    // The main frame's own View menu keeps its commands.
+    EXPECT_NE(FindCommandAction(app.GetQvMainFrm()->GetDefaultMenus()[2], CQvMainFrm::kToolBarId),
+              nullptr);
+
+    frame->RebuildMenuBar();
+    CFormChildFrm* second = OpenVoucher(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Module().vouchers->GetMenus(), menus);
+    QTRY_COMPARE(MenuBarTitles(), expected);
+
+    // Documents commands: save is enabled only for writable documents; the sheets wait for
+    // their dialogs.
+    CQvMainFrm* main = app.GetQvMainFrm();
+    EXPECT_FALSE(main->QueryCommandState(ID_FILE_SAVE).IsEnabled());
+    FormScript::Get().readOnly = false;
+    EXPECT_TRUE(main->QueryCommandState(ID_FILE_SAVE).IsEnabled());
+    EXPECT_FALSE(main->QueryCommandState(CQvDoc::kPropertiesCommand).IsEnabled());
+    EXPECT_FALSE(main->QueryCommandState(CQvDoc::kSaveAsTextCommand).IsEnabled());
+}
+
+TEST_F(FormChildFrmTest, ScreenshotOfAFormFrame) {
+    FormScript::Get().rows = {{"期初余额"}, {"提现"}};
+    Module().list.selected = {0};
+    Module().OpenSelectedForm();
+    ASSERT_EQ(app.GetQvMainFrm()->GetChildFrames().size(), 1u);
+    auto* frame = dynamic_cast<CFormChildFrm*>(app.GetQvMainFrm()->GetChildFrames().front());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(app.IsTemplateBoxVisible());
+    QTRY_VERIFY(frame->isVisible());
+    // The maximised frame takes the place the module bar left.
+    QTRY_VERIFY(frame->GetToolBar()->mapTo(app.GetQvMainFrm(), QPoint()).x() < 20);
+    EXPECT_FALSE(SaveScreenshot(app.GetQvMainFrm(), QStringLiteral("form-child-frame")).isEmpty());
+}
+
+}  // namespace
