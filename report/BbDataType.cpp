@@ -7,6 +7,8 @@
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
 #include "report/dialogs/VoduFileDialog.h"
+#include "report/document/VoduDoc.h"
+#include "report/document/VoduDocTemplate.h"
 #include "report/services/ReportVariableServices.h"
 #include "report/stdinterface/ReportStdInterface.h"
 #include "report/storage/ReportTables.h"
@@ -23,6 +25,8 @@ int OpenYear() {
 
 }  // namespace
 
+CBbDataType::CBbDataType() = default;
+
 CBbDataType::~CBbDataType() {
     if (m_servicesInstalled) SetVariableServices(nullptr);
 }
@@ -37,7 +41,14 @@ void CBbDataType::Initialize() {
     m_moduleNo = 3;
     m_resourceId = 304;
     m_tabLabel = QStringLiteral("报表");
-    AddDocTemplate(nullptr);
+    if (!m_template) {
+        m_template = std::make_unique<CVoduDocTemplate>();
+        SetReportOpener([this](const QString& path, bool databaseForm, int nNo,
+                               const QString& sSubNo, bool readOnly) -> platform::app::Document* {
+            return m_template->OpenReport(path, databaseForm, nNo, sSubNo, readOnly);
+        });
+    }
+    AddDocTemplate(m_template.get());
     CQvDataType::Initialize();
 }
 

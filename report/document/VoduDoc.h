@@ -22,6 +22,7 @@
 
 #include "core/system/LogFont.h"
 #include "platform/app/Document.h"
+#include "report/catalog/ReportIdInfo.h"
 #include "report/document/ReportUndoRecord.h"
 #include "report/model/VoduData.h"
 
@@ -34,7 +35,7 @@ public:
     // The colour of text without a Q code: the window-text colour.
     static constexpr int kDefaultColour = 0x000000;
 
-    CVoduDoc() = default;
+    CVoduDoc();
 
     CVoduData& GetData() { return m_data; }
     const CVoduData& GetData() const { return m_data; }
@@ -217,7 +218,95 @@ public:
     int bReadOnly = 0;
     int bSubTable = 0;
 
+    // --- The document: opening, saving, titles ---------------------------------------------
+    // A report is kept in a report file (a mother table in ".QXR", a sub-table in ".BSJ") or in
+    // the year data file (nNo and sSubNo). Saving keeps the old file or rows on any failure and
+    // then answers 0, so that the report stays modified and nothing of it is lost.
+
+    // The year data file; the session's when none was given.
+    void SetDatabase(platform::db::Database* database) { m_database = database; }
+    platform::db::Database* GetDatabase() const;
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    bool DoFileSave() override;
+    bool SaveModified() override;
+    void OnCloseDocument() override;
+    // Names the document from its own state (the arguments of the framework are not used).
+    void SetPathName(const QString& path) override;
+    // A title beyond 30 GBK bytes is cut to 28 (27 not to split a character) and "...".
+    void SetTitle(const QString& title) override;
+
+    // 0 for an empty or read-only report; else 1 when it was never stored, has row or column
+    // edits or counted changes.
+    int IsReportModified() const;
+    // The question SaveModified asks.
+    QString SaveModifiedPrompt() const;
+
+    int SaveReport(const QString& path, int no, int replace = 1);
+    int LoadReport(const QString& path);
+    int OpenFromFile(const QString& path);
+    int OpenFromDatabase();
+    int SaveToFiles(int saveMother);
+    void AfterDatabaseSave();
+    void InitNewReport();
+    void ResetEditState();
+    // Writes every row as its cells' texts joined by TAB, lines ending in CR LF (command 33358).
+    void OnSaveAsText();
+    // The name save-as-text proposes, in the documents folder.
+    QString ProposedTextFileName() const;
+    // Writes the text file beside the path and renames it over it; 0 and the reason when it
+    // could not be written.
+    int WriteTextFile(const QString& path, QString* error = nullptr) const;
+
+    void GetCellFormat(int column, int row, int lineStyles[4], int lineColours[4], int& background,
+                       CIntPair& align, CIntPair& mergeFrom, CIntPair& mergeTo) const;
+
+    // --- Text layers --------------------------------------------------------------------------
+    // Layer 0 mother text (with style codes), 1 fetch formula, 2 audit formula, 3 sub-table text,
+    // joined by 0x01. A sub-table text only stands where the mother text is blank or commas.
+
+    static QString GetVisibleText(const QString& text);
+    static QString GetStylePrefix(const QString& text);
+    static QString ApplyStylePrefix(const QString& styledText, const QString& text);
+    static QString ExtractLayer(const QString& cellText, int layer, bool combine);
+    static QString SetLayer(const QString& cellText, const QString& text, int layer);
+    static QString GetPlainLayer(const QString& cellText, int layer);
+    QString GetCellLayer(int column, int row, int layer) const;
+    QString GetCellDisplayText(int column, int row, bool combine, bool format) const;
+    void SetCellText(int column, int row, const QString& text);
+    void GetLayerArray(QList<QString>& values, int layer) const;
+    void StoreLayerArray(const QList<QString>& values, int layer);
+
+    CVoduData savedData;
+    int bCompareOnSave = 1;
+    int bPrintByRows = 0;
+    int bPrintByColumns = 0;
+    int bBold = 0;
+    int bItalic = 0;
+    int bUnderline = 0;
+    int nAlignH = 0;
+    int nAlignV = 0;
+    double pxPerTenthMmX = 0.379147;
+    double pxPerTenthMmY = 0.379147;
+    QString pathName;
+    QString subPathName;
+    int bDatabase = 0;
+    int nNo = -1;
+    QString sSubNo;
+
+protected:
+    // The file dialog for saving; empty when cancelled. Tests answer it.
+    virtual QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix,
+                                   const QString& proposed);
+    // Runs the save dialog (832) for a new number; 0 when cancelled.
+    virtual int ChooseReportNumber(int mode, ReportIdInfo& mother, ReportIdInfo& sub);
+    // Asks for a password with dialog 835; 1 when the right one was entered.
+    virtual int AskPassword(const QString& name, const QString& password);
+
 private:
+    void AddCommands();
+    platform::db::Database* m_database = nullptr;
     QString& CellAt(int column, int row);
 
     CVoduData m_data;
