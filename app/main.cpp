@@ -31,5 +31,8 @@ int main(int argc, char** argv) {
         platform::app::CloseOnTerminationSignals(platform::app::MainFrame::Get());
         QApplication::exec();
     }
-    return app.ExitInstance();
+    const int exitCode = app.ExitInstance();
+    // A start-up that failed (no parameter database, for one) tells whoever started the program
+    // so; a login the user ended is a normal end.
+    return app.StartupFailed() ? 1 : exitCode;
 }

@@ -6,9 +6,11 @@
 #include "core/text/TextArray.h"
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
+#include "report/calculator/CaculateChild.h"
 #include "report/dialogs/VoduFileDialog.h"
 #include "report/document/VoduDoc.h"
 #include "report/document/VoduDocTemplate.h"
+#include "report/functions/ReportFunctions.h"
 #include "report/services/ReportVariableServices.h"
 #include "report/stdinterface/ReportStdInterface.h"
 #include "report/storage/ReportTables.h"
@@ -28,12 +30,15 @@ int OpenYear() {
 CBbDataType::CBbDataType() = default;
 
 CBbDataType::~CBbDataType() {
-    if (m_servicesInstalled) SetVariableServices(nullptr);
+    if (!m_servicesInstalled) return;
+    SetVariableServices(nullptr);
+    SetRelationCalculatorFactory(nullptr);
 }
 
 void CBbDataType::Register() {
     CQvDataType::Register();
     SetVariableServices(std::make_unique<CReportVariableServices>());
+    SetRelationCalculatorFactory([] { return std::make_unique<CCaculateChild>(); });
     m_servicesInstalled = true;
 }
 
@@ -54,6 +59,12 @@ void CBbDataType::Initialize() {
 
 void CBbDataType::GetDefaultVariables(CVariableSet& set) {
     AppendReportDefaults(set);
+}
+
+int CBbDataType::CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
+                              QString& result, int& type) {
+    auto* child = dynamic_cast<CCaculateChild*>(calculator);
+    return child ? CallReportFunction(*child, name, arguments, result, type) : 0;
 }
 
 void CBbDataType::CreateTables(platform::db::Database& database) {

@@ -3,7 +3,8 @@
 // the variable services (sets of formula variables and their dialog 820) for the shell. It keeps
 // the report tables of every year data file (creation, upgrade, default report groups, year-end
 // carry-forward), the module's rights and log operations, the reports of the standard interface,
-// and opens report windows and report files.
+// and opens report windows and report files. Registering it also installs the application
+// calculator (CCaculateChild) as the calculator of the data-relation check.
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ public:
     void Initialize() override;
     // The report module's 25 default variables.
     void GetDefaultVariables(CVariableSet& set) override;
+    // The report formula functions (report/functions) for an application calculator.
+    int CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
+                     QString& result, int& type) override;
 
     // Creates the report tables, or upgrades a file from before multi-level sub-tables (after
     // "需要为“报表的多级化”而升级本年度数据").

@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/support/BenchTiming.h"
 #include "platform/db/Database.h"
 #include "platform/db/DialectFunctions.h"
 #include "platform/db/PreparedStatement.h"
@@ -441,22 +442,11 @@ struct Times {
     std::vector<double> wall, cpu;
 };
 
-double CpuSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 Outcome Timed(Times& times, const std::function<Outcome()>& work) {
     const auto wall = std::chrono::steady_clock::now();
-    const double cpu = CpuSeconds();
+    const double cpu = bench::ProcessSeconds();
     Outcome out = work();
-    times.cpu.push_back(CpuSeconds() - cpu);
+    times.cpu.push_back(bench::ProcessSeconds() - cpu);
     times.wall.push_back(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
     return out;
@@ -467,8 +457,8 @@ const char* g_only = nullptr;
 
 void Report(const char* what, double units, const char* unit, const Times& layer,
             const Times& plain) {
-    const double lw = Median(layer.wall), pw = Median(plain.wall);
-    const double lc = Median(layer.cpu), pc = Median(plain.cpu);
+    const double lw = bench::Median(layer.wall), pw = bench::Median(plain.wall);
+    const double lc = bench::Median(layer.cpu), pc = bench::Median(plain.cpu);
     std::printf(
         "%-36s layer %8.3f s wall %8.3f s cpu | plain %8.3f s wall %8.3f s cpu | "
         "layer/plain %.2fx wall %.2fx cpu | layer %.0f %s/s\n",

@@ -22,23 +22,13 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchTiming.h"
 #include "core/formula/Caculate.h"
 
 namespace {
 
 constexpr int kFormulasPerClass = 100000;
 constexpr int kRuns = 5;
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // A small deterministic generator, so that every run evaluates the same formulas.
 class Numbers {
@@ -234,12 +224,12 @@ int main(int argc, char** argv) {
             QString result;
             int type = 0;
             const auto start = std::chrono::steady_clock::now();
-            const double processorStart = ThreadSeconds();
+            const double processorStart = bench::ThreadSeconds();
             for (const QString& formula : formulaClass.formulas) {
                 if (!calculator.Calculate(result, type, formula)) ++failures;
                 results << result;
             }
-            const double processor = ThreadSeconds() - processorStart;
+            const double processor = bench::ThreadSeconds() - processorStart;
             const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
             wallRates.push_back(formulaClass.formulas.size() / elapsed.count());
             processorRates.push_back(formulaClass.formulas.size() / processor);
@@ -248,10 +238,10 @@ int main(int argc, char** argv) {
             else
                 same = same && results == first;
         }
-        std::printf("%-12s %12.0f %12.0f   %s = %s%s%s\n", formulaClass.name, Median(wallRates),
-                    Median(processorRates), qPrintable(formulaClass.formulas.front()),
-                    qPrintable(first.front()), failures ? "  FAILURES" : "",
-                    same ? "" : "  RESULTS DIFFER");
+        std::printf("%-12s %12.0f %12.0f   %s = %s%s%s\n", formulaClass.name,
+                    bench::Median(wallRates), bench::Median(processorRates),
+                    qPrintable(formulaClass.formulas.front()), qPrintable(first.front()),
+                    failures ? "  FAILURES" : "", same ? "" : "  RESULTS DIFFER");
         if (failures || !same) status = 1;
     }
     return status;

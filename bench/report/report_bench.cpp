@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/BenchTiming.h"
 #include "platform/db/Database.h"
 #include "report/model/VoduData.h"
 #include "report/storage/ReportTables.h"
@@ -42,11 +43,6 @@ double Seconds(const std::function<void()>& run) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -74,9 +70,9 @@ int main() {
     }
     std::printf("report of %d x %d cells, three layers each, medians of %d runs\n",
                 CVoduContent::kMaxRows, CVoduContent::kMaxColumns, kRuns);
-    std::printf("  save whole          %8.3f s\n", Median(whole));
-    std::printf("  save one width      %8.3f s\n", Median(changed));
-    std::printf("  load                %8.3f s\n", Median(load));
+    std::printf("  save whole          %8.3f s\n", bench::Median(whole));
+    std::printf("  save one width      %8.3f s\n", bench::Median(changed));
+    std::printf("  load                %8.3f s\n", bench::Median(load));
     std::printf("  loaded equals saved: %s\n", equal ? "yes" : "NO");
     return equal ? 0 : 1;
 }

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "bench/support/BenchTiming.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/CQvListCtrl.h"
 
@@ -94,12 +95,6 @@ long ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-double CpuSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
-
 // Notes when a widget has been painted.
 class PaintWatch : public QObject {
 public:
@@ -142,28 +137,28 @@ Figures RunListControl() {
     const long before = ResidentBytes();
     QElapsedTimer wall;
     wall.start();
-    const double start = CpuSeconds();
+    const double start = bench::ProcessSeconds();
     list->InitList();
     list->InsertColumns(kColumns, kWidths);
     list->AddExtendedStyle(0x21);
     for (int i = 0; i < kRows; ++i) list->AppendRow(RowTexts(i));
-    figures.fill = CpuSeconds() - start;
+    figures.fill = bench::ProcessSeconds() - start;
     ShowUntilPainted(window, list->ReportView()->viewport());
-    figures.shown = CpuSeconds() - start;
+    figures.shown = bench::ProcessSeconds() - start;
     figures.wall = wall.nsecsElapsed() * 1e-9;
     figures.mib = double(ResidentBytes() - before) / (1024.0 * 1024.0);
     figures.rows = list->GetItemCount();
 
     // Ctrl+A, then Ctrl+R with two rows deselected by hand: the commands a user gives a long list.
-    double at = CpuSeconds();
+    double at = bench::ProcessSeconds();
     list->SendCommand(ui::ID_EDIT_SELECT_ALL);
-    figures.selectAll = CpuSeconds() - at;
+    figures.selectAll = bench::ProcessSeconds() - at;
     figures.selected = list->GetSelectedCount();
     list->SetItemSelected(7, false);
     list->SetItemSelected(kRows / 2, false);
-    at = CpuSeconds();
+    at = bench::ProcessSeconds();
     list->SendCommand(ui::ID_LIST_INVERT_SELECTION);
-    figures.invert = CpuSeconds() - at;
+    figures.invert = bench::ProcessSeconds() - at;
     figures.inverted = list->GetSelectedCount();
     return figures;
 }
@@ -178,7 +173,7 @@ Figures RunStandardModel() {
     const long before = ResidentBytes();
     QElapsedTimer wall;
     wall.start();
-    const double start = CpuSeconds();
+    const double start = bench::ProcessSeconds();
     auto* model = new QStandardItemModel(0, int(kColumns.size()), &view);
     model->setHorizontalHeaderLabels(kColumns);
     for (int i = 0; i < kRows; ++i) {
@@ -190,25 +185,25 @@ Figures RunStandardModel() {
     for (int column = 0; column < kWidths.size(); ++column) {
         view.header()->resizeSection(column, kWidths[column]);
     }
-    figures.fill = CpuSeconds() - start;
+    figures.fill = bench::ProcessSeconds() - start;
     ShowUntilPainted(view, view.viewport());
-    figures.shown = CpuSeconds() - start;
+    figures.shown = bench::ProcessSeconds() - start;
     figures.wall = wall.nsecsElapsed() * 1e-9;
     figures.mib = double(ResidentBytes() - before) / (1024.0 * 1024.0);
     figures.rows = model->rowCount();
 
     QItemSelectionModel* selection = view.selectionModel();
-    double at = CpuSeconds();
+    double at = bench::ProcessSeconds();
     view.selectAll();
-    figures.selectAll = CpuSeconds() - at;
+    figures.selectAll = bench::ProcessSeconds() - at;
     figures.selected = int(selection->selectedRows().size());
     const auto rowCommand = QItemSelectionModel::Deselect | QItemSelectionModel::Rows;
     selection->select(model->index(7, 0), rowCommand);
     selection->select(model->index(kRows / 2, 0), rowCommand);
-    at = CpuSeconds();
+    at = bench::ProcessSeconds();
     selection->select(QItemSelection(model->index(0, 0), model->index(kRows - 1, 0)),
                       QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
-    figures.invert = CpuSeconds() - at;
+    figures.invert = bench::ProcessSeconds() - at;
     figures.inverted = int(selection->selectedRows().size());
     return figures;
 }
@@ -231,11 +226,6 @@ bool Checked(const Figures& f) {
     return f.rows == kRows && f.selected == kRows && f.inverted == 2;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void PrintMedians(const char* what, const std::vector<Figures>& runs) {
     std::vector<double> fill, shown, wall, mib, selectAll, invert;
     for (const Figures& f : runs) {
@@ -247,9 +237,10 @@ void PrintMedians(const char* what, const std::vector<Figures>& runs) {
         invert.push_back(f.invert);
     }
     std::printf("%-38s fill %6.3f s  until painted %6.3f s (wall %6.3f s)  memory %6.1f MiB\n",
-                what, Median(fill), Median(shown), Median(wall), Median(mib));
-    std::printf("%-38s select all %6.3f s  invert selection %6.3f s\n", "", Median(selectAll),
-                Median(invert));
+                what, bench::Median(fill), bench::Median(shown), bench::Median(wall),
+                bench::Median(mib));
+    std::printf("%-38s select all %6.3f s  invert selection %6.3f s\n", "",
+                bench::Median(selectAll), bench::Median(invert));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/ArchiveWriter.h"
+#include "platform/io/Gbk.h"
 
 using platform::db::ColumnKind;
 using platform::db::Database;
@@ -127,12 +128,22 @@ bool CDatabaseArchive::WriteTable(const QString& table, platform::io::ArchiveWri
         for (int i = 0; i < rows.m_nDoubleCount; ++i) rows.m_doubleNames[i] = columns.doubles[i];
         for (int i = 0; i < rows.m_nTextCount; ++i) rows.m_textNames[i] = columns.texts[i];
         rows.Open(QStringLiteral("Select ") + list + QStringLiteral(" From ") + table);
-        for (; !rows.IsEOF(); rows.MoveNext()) {
+        for (int row = 1; !rows.IsEOF(); rows.MoveNext(), ++row) {
             for (int i = 0; i < rows.m_nLongCount; ++i) archive.WriteInt32(rows.m_longValues[i]);
             for (int i = 0; i < rows.m_nDoubleCount; ++i)
                 archive.WriteDouble(rows.m_doubleValues[i]);
-            for (int i = 0; i < rows.m_nTextCount; ++i)
-                archive.WriteText(TrimBrokenDbcsTail(rows.m_textValues[i]));
+            for (int i = 0; i < rows.m_nTextCount; ++i) {
+                const QString text = TrimBrokenDbcsTail(rows.m_textValues[i]);
+                // Found before a byte of it is written, so that the user learns which row to
+                // mend (such a text can only have come in through the SQL window).
+                if (!platform::io::IsGbkText(text)) {
+                    StopMessage(QStringLiteral("%1表第%2行%3栏的文字“%4”中有GBK编码不能表示的"
+                                               "字符，备份失败！")
+                                    .arg(table, QString::number(row), columns.texts[i], text));
+                    return false;
+                }
+                archive.WriteText(text);
+            }
         }
     } catch (const DbException&) {
         StopMessage(table + QStringLiteral("表中的记录行无法打开，备份失败！"));

@@ -82,7 +82,8 @@ public:
     // Reads the archive in one of the modes. FALSE for an empty file, another marker, and in
     // modes 1 and 2 another product number or year (all without a message), for a table-count
     // question answered No, and for a rebuild that did not complete (with its message). A
-    // truncated or malformed archive throws platform::io::ArchiveException; the target is then
+    // truncated or malformed archive (bytes after the last table, values archived as another
+    // kind than their column's) throws platform::io::ArchiveException; the target is then
     // untouched and nothing of the rebuild remains.
     bool ReadArchive(int mode, QIODevice& device);
 
@@ -104,7 +105,7 @@ protected:
 
 private:
     bool ReadHeader(int mode, QIODevice& device, platform::io::ArchiveReader& archive);
-    bool Rebuild(platform::io::ArchiveReader& archive, qint32 tableCount);
+    bool Rebuild(platform::io::ArchiveReader& archive, QIODevice& device, qint32 tableCount);
     bool ReadTable(platform::io::ArchiveReader& archive, platform::db::Database& rebuilt);
 
     RebuildCheck m_rebuildCheck;

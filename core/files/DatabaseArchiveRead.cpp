@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,6 +50,29 @@ bool ParseTableHeading(const QString& heading, QString& table, QStringList& colu
     columns = heading.mid(open + 1, heading.size() - open - 2).split(u',');
     for (const QString& column : columns)
         if (!IsName(column)) return false;
+    return true;
+}
+
+// Whether every archived column that the rebuilt table has is of the kind its values are
+// archived as: the longs, then the doubles, then the texts of the heading. Columns and tables the
+// new schema lacks are the engine's to refuse, row by row.
+bool KindsMatch(Database& rebuilt, const QString& table, const QStringList& columns,
+                qint32 longCount, qint32 doubleCount) {
+    if (!rebuilt.HasTable(table)) return true;
+    const std::vector<platform::db::ColumnDef> definition = rebuilt.Columns(table);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const auto column =
+            std::find_if(definition.begin(), definition.end(), [&](const auto& defined) {
+                return defined.name.compare(columns[i], Qt::CaseInsensitive) == 0;
+            });
+        if (column == definition.end()) continue;
+        using platform::db::ColumnKind;
+        const bool matches =
+            i < longCount ? column->kind == ColumnKind::Integer || column->kind == ColumnKind::Long
+            : i < longCount + doubleCount ? column->kind == ColumnKind::Double
+                                          : column->kind == ColumnKind::Text;
+        if (!matches) return false;
+    }
     return true;
 }
 
@@ -153,7 +177,7 @@ bool CDatabaseArchive::ReadArchive(int mode, QIODevice& device) {
     if (mode == kCheckedRestore && tableCount != m_database->TableNames().size() &&
         !AskMessage(QStringLiteral("备份集中的表数目与当前数据文件中的表数目不一致，还要恢复吗？")))
         return false;
-    return Rebuild(archive, tableCount);
+    return Rebuild(archive, device, tableCount);
 }
 
 bool CDatabaseArchive::ReadHeader(int mode, QIODevice& device, ArchiveReader& archive) {
@@ -180,7 +204,7 @@ bool CDatabaseArchive::ReadHeader(int mode, QIODevice& device, ArchiveReader& ar
     return true;
 }
 
-bool CDatabaseArchive::Rebuild(ArchiveReader& archive, qint32 tableCount) {
+bool CDatabaseArchive::Rebuild(ArchiveReader& archive, QIODevice& device, qint32 tableCount) {
     const QString target = m_database->Name();
     const RebuildFilesGuard cleanup{RebuildPath(target)};
     RemoveRebuildFiles(cleanup.path);
@@ -197,6 +221,9 @@ bool CDatabaseArchive::Rebuild(ArchiveReader& archive, qint32 tableCount) {
     }
     for (qint32 i = 0; i < tableCount; ++i)
         if (!ReadTable(archive, *rebuilt)) return false;
+    // The archive ends with its last table: bytes after it mean a count in it was wrong (a row
+    // count that was lowered leaves the rows after it unread), so nothing of it can be trusted.
+    if (!device.atEnd()) Malformed();
 
     try {
         rebuilt->CommitTrans();
@@ -234,6 +261,8 @@ bool CDatabaseArchive::ReadTable(ArchiveReader& archive, Database& rebuilt) {
     if (longCount < 0 || doubleCount < 0 || textCount < 0 ||
         qint64(longCount) + doubleCount + textCount != columns.size())
         Malformed();
+
+    if (!KindsMatch(rebuilt, table, columns, longCount, doubleCount)) Malformed();
 
     const QString head = QStringLiteral("Insert Into ") + heading + QStringLiteral("Values(");
     BoundInsert insert(rebuilt, table, columns);

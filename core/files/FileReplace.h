@@ -13,11 +13,14 @@ bool SyncFileToDisk(const QString& path);
 // failure.
 bool SyncFolderToDisk(const QString& path);
 
-// Renames `from` over `to` (replacing it in one step) after flushing `from`, then flushes the
-// folder so that the new name survives a power failure. FALSE leaves both files as they were.
+// Renames `from` over `to` (replacing it in one step) after flushing `from` and giving it the
+// mode, owner and group of `to` (so that a file shared by several users, a 0666 file of another
+// user, stays usable for all of them; the owner as far as the system lets this user give it
+// away), then flushes the folder so that the new name survives a power
+// failure. FALSE leaves both files as they were.
 bool ReplaceFileByRename(const QString& from, const QString& to);
 
 // Copies the source over the target through a temporary file beside the target: the target is
 // either its old self or a complete copy. FALSE when the source cannot be read or the copy cannot
-// be written; no temporary file stays behind then.
+// be written; no temporary file stays behind then. A target that existed keeps its access.
 bool CopyFileReplacing(const QString& source, const QString& target);

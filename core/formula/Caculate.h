@@ -113,6 +113,8 @@ public:
     // The argument at index as written, with the offsets of its first character and of the comma
     // that ends it (or the text length). No such argument: the empty text, start and end -1.
     static QString GetArgument(QStringView arguments, int index, int& start, int& end);
+    // The same without the offsets, as most functions want it.
+    static QString GetArgument(QStringView arguments, int index);
     // TRUE when the count is n; else kErrTooFewArguments or kErrTooManyArguments.
     bool CheckArgCount(QStringView arguments, int n);
     bool CheckArgCountRange(QStringView arguments, int min, int max);

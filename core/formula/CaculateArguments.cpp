@@ -93,6 +93,12 @@ QString CCaculate::GetArgument(QStringView arguments, int index, int& start, int
     return list.At(index).toString();
 }
 
+QString CCaculate::GetArgument(QStringView arguments, int index) {
+    int start = 0;
+    int end = 0;
+    return GetArgument(arguments, index, start, end);
+}
+
 bool CCaculate::CheckArgCount(QStringView arguments, int n) {
     return CheckArgCountRange(arguments, n, n);
 }

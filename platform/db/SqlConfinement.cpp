@@ -2,30 +2,12 @@
 
 #include <sqlite3.h>
 
+#include "platform/db/AuthorizerRules.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlTokens.h"
 
 namespace platform::db {
 namespace {
-
-bool IsOneOf(const char* name, const char* const* list) {
-    for (; *list; ++list)
-        if (sqlite3_stricmp(name, *list) == 0) return true;
-    return false;
-}
-
-// PRAGMAs that only look at the file: their argument names a table or an index, or limits a check.
-const char* const kInspecting[] = {
-    "table_info",       "table_xinfo",       "index_list",      "index_info",  "index_xinfo",
-    "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check", nullptr};
-// Settings that may be read (without a value) but not set.
-const char* const kReadable[] = {
-    "journal_mode",   "synchronous",     "foreign_keys", "locking_mode",   "page_size",
-    "page_count",     "freelist_count",  "encoding",     "schema_version", "user_version",
-    "application_id", "auto_vacuum",     "cache_size",   "database_list",  "collation_list",
-    "function_list",  "compile_options", "data_version", "max_page_count", nullptr};
-// Functions that reach beyond the file.
-const char* const kRefusedFunctions[] = {"load_extension", "fts3_tokenizer", nullptr};
 
 QString Text(const char* s) {
     return QString::fromUtf8(s ? s : "");
@@ -63,12 +45,12 @@ int SqlConfinement::Authorize(void* self, int action, const char* a, const char*
             refused = QStringLiteral("DETACH ") + Text(a);
             break;
         case SQLITE_PRAGMA:
-            if (a && (IsOneOf(a, kInspecting) || (!b && IsOneOf(a, kReadable)))) break;
+            if (authorizer::IsLookingPragma(a, b)) break;
             refused = QStringLiteral("PRAGMA ") + Text(a);
             if (b) refused += u'=' + Text(b);
             break;
         case SQLITE_FUNCTION:
-            if (b && IsOneOf(b, kRefusedFunctions)) refused = Text(b);
+            if (authorizer::IsRefusedFunction(b)) refused = Text(b);
             break;
         case SQLITE_TRANSACTION:
             refused = Text(a);

@@ -85,6 +85,9 @@ bool CDataFileSession::Open(QString path, QString operatorNo, bool messages, QSt
     if (!ValidateDataFile(path, folder, year, messages)) return false;
 
     CloseDatabase();
+    // Other programs see that the file is open; while one of them replaces it, it cannot be.
+    if (m_useLock.Lock(path, platform::io::FileUseLock::Shared) == platform::io::FileUseLock::InUse)
+        return ReportError(kCannotOpen, messages);
     try {
         m_database = Database::Open(path);
     } catch (const DbException&) {
@@ -261,6 +264,24 @@ bool CDataFileSession::LoadRights() {
 void CDataFileSession::CloseDatabase() {
     if (m_database) m_database->Close();
     m_database.reset();
+    if (!m_useLock.IsExclusive()) m_useLock.Unlock();
+}
+
+bool CDataFileSession::LockExclusive() {
+    if (!m_database || !m_database->IsOpen()) return false;
+    return m_useLock.Lock(m_database->Name(), platform::io::FileUseLock::Exclusive) !=
+           platform::io::FileUseLock::InUse;
+}
+
+void CDataFileSession::EndExclusive() {
+    if (m_database && m_database->IsOpen())
+        m_useLock.Lock(m_database->Name(), platform::io::FileUseLock::Shared);
+    else
+        m_useLock.Unlock();
+}
+
+QString CDataFileSession::FileInUseText() {
+    return QStringLiteral("其他程序正在使用该数据文件，请关闭后再试！");
 }
 
 void CDataFileSession::RereadHeader(int reread) {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/io/FileUseLock.h"
+
 namespace platform::db {
 class Database;
 }
@@ -60,7 +62,19 @@ public:
     // The operator's right codes, each followed by one blank; false when he has none or no file
     // is open (no error for the callers).
     bool LoadRights();
+    // Closes the connection. The shared lock that tells other programs the file is open goes
+    // with it; an exclusive lock stays until EndExclusive (the replacing operation closes the
+    // file while it keeps the others out).
     void CloseDatabase();
+
+    // Before the open file is replaced (restore, reorganisation, import): turns this program's
+    // lock on it exclusive. FALSE while another program has the file open; the file then stays
+    // shared and open as it was. A folder where no lock can be made gives TRUE.
+    bool LockExclusive();
+    // Ends LockExclusive: shared again while the file is open, released once it is closed.
+    void EndExclusive();
+    // What a refused LockExclusive tells the user.
+    static QString FileInUseText();
     // True once an Open succeeded; closing the connection does not clear it.
     bool IsOpen() const { return m_openFlag; }
 
@@ -110,6 +124,8 @@ private:
     void CopyValues(const CDataFileSession& other);
     void RereadHeader(int reread);
 
+    // Declared before the connection so that it is released after the connection is closed.
+    platform::io::FileUseLock m_useLock;
     std::unique_ptr<platform::db::Database> m_database;
     QString m_rootFolder;
     int m_openMode = 0;
@@ -129,4 +145,26 @@ private:
     QString m_extension;
     QString m_legalRepresentative;
     QString m_t13Text;
+};
+
+// Keeps every other program out of the session's open file for a scope, and shares it again at
+// the end.
+//
+//   CExclusiveFileUse exclusive(session);
+//   if (!exclusive.Taken()) return ShowStop(CDataFileSession::FileInUseText());
+class CExclusiveFileUse {
+public:
+    explicit CExclusiveFileUse(CDataFileSession& session)
+        : m_session(session), m_taken(session.LockExclusive()) {}
+    ~CExclusiveFileUse() {
+        if (m_taken) m_session.EndExclusive();
+    }
+    CExclusiveFileUse(const CExclusiveFileUse&) = delete;
+    CExclusiveFileUse& operator=(const CExclusiveFileUse&) = delete;
+
+    bool Taken() const { return m_taken; }
+
+private:
+    CDataFileSession& m_session;
+    bool m_taken;
 };

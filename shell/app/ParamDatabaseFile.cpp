@@ -1,22 +1,107 @@
 #include "shell/app/ParamDatabaseFile.h"
 
+#include <signal.h>
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
 
+#include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/io/Clock.h"
 
 using platform::db::Database;
 using platform::db::DbException;
 
 namespace {
 
-std::unique_ptr<Database> TryOpen(const QString& path) {
+// What the file at the path is, as far as start-up cares.
+enum class State { Usable, Missing, Folder, Unreadable, Empty, Damaged, NotParameters };
+
+struct Opened {
+    State state = State::Missing;
+    std::unique_ptr<Database> database;
+    QString engineText;
+};
+
+Opened TryOpen(const QString& path) {
+    Opened result;
+    const QFileInfo file(path);
+    if (!file.exists()) return result;
+    if (file.isDir()) {
+        result.state = State::Folder;
+        return result;
+    }
+    if (!file.isReadable()) {
+        result.state = State::Unreadable;
+        return result;
+    }
+    if (file.size() == 0) {
+        result.state = State::Empty;
+        return result;
+    }
     try {
-        return Database::Open(path);
-    } catch (const DbException&) {
-        return nullptr;
+        result.database = Database::Open(path);
+        // Reading the table is what tells a database from other bytes.
+        if (!result.database->HasTable(QStringLiteral("SysCsTab"))) {
+            result.database.reset();
+            result.state = State::NotParameters;
+            return result;
+        }
+        result.state = State::Usable;
+    } catch (const DbException& error) {
+        result.database.reset();
+        result.engineText = error.Message();
+        const int code = error.Code() & 0xFF;
+        result.state =
+            code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? State::Damaged : State::Unreadable;
+    }
+    return result;
+}
+
+void Stop(const QString& text) {
+    platform::app::Message(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
+}
+
+// A free name beside the file for keeping an unusable one.
+QString SetAsideName(const QString& path) {
+    const QString base =
+        QStringLiteral("%1.%2.bad")
+            .arg(path, platform::io::Now().toString(QStringLiteral("yyyyMMddHHmmss")));
+    QString name = base;
+    for (int n = 1; QFileInfo::exists(name); ++n) name = base + QString::number(n);
+    return name;
+}
+
+QString Fault(State state) {
+    switch (state) {
+        case State::Empty:
+            return QStringLiteral("是一个空文件");
+        case State::NotParameters:
+            return QStringLiteral("不是参数数据库（其中没有SysCsTab表）");
+        default:
+            return QStringLiteral("已损坏");
+    }
+}
+
+// Removes the files that starts of programs no longer running left while building a new file
+// ("<name>.<pid>.new" and their journals); those of running programs stay.
+void RemoveDeadBuildings(const QString& path) {
+    const QFileInfo file(path);
+    const QRegularExpression pattern(QStringLiteral("^%1\\.(\\d+)\\.new(-journal)?$")
+                                         .arg(QRegularExpression::escape(file.fileName())));
+    QDir folder = file.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch()) continue;
+        bool ok = false;
+        const qint64 pid = match.captured(1).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid()) continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) folder.remove(name);
     }
 }
 
@@ -36,16 +121,58 @@ bool BuildNew(const QString& path) {
 }  // namespace
 
 std::unique_ptr<Database> OpenOrCreateParamDatabase(const QString& path) {
-    if (std::unique_ptr<Database> db = TryOpen(path)) return db;
-    if (QFileInfo::exists(path)) return nullptr;
+    Opened opened = TryOpen(path);
+    const State found = opened.state;
+    QString setAside;
+    switch (opened.state) {
+        case State::Usable:
+            return std::move(opened.database);
+        case State::Missing:
+            break;
+        case State::Folder:
+            Stop(QStringLiteral("参数数据库“%1”是一个文件夹，不是数据库文件！\n"
+                                "请将该文件夹移走或改名后再启动本程序。")
+                     .arg(path));
+            return nullptr;
+        case State::Unreadable:
+            Stop(QStringLiteral("不能打开参数数据库“%1”！\n%2").arg(path, opened.engineText));
+            return nullptr;
+        case State::Empty:
+        case State::Damaged:
+        case State::NotParameters:
+            // Never deleted: the user may want it back, or show it to someone who can repair it.
+            setAside = SetAsideName(path);
+            if (!QFile::rename(path, setAside)) {
+                Stop(
+                    QStringLiteral("参数数据库“%1”%2，且不能改名保存！\n请将它移走后再启动本程序。")
+                        .arg(path, Fault(opened.state)));
+                return nullptr;
+            }
+            break;
+    }
 
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return nullptr;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        Stop(QStringLiteral("创建参数数据库“%1”失败！").arg(path));
+        return nullptr;
+    }
+    RemoveDeadBuildings(path);
     const QString building =
         QStringLiteral("%1.%2.new").arg(path, QString::number(QCoreApplication::applicationPid()));
     QFile::remove(building);
+    QFile::remove(building + QStringLiteral("-journal"));
     const bool built = BuildNew(building);
     // Renaming never replaces: a second program starting at the same moment may have put its
     // own new file there first, and that one is as good as ours.
     if (!built || !QFile::rename(building, path)) QFile::remove(building);
-    return built ? TryOpen(path) : nullptr;
+    opened = built ? TryOpen(path) : Opened{};
+    if (opened.state != State::Usable) {
+        Stop(QStringLiteral("创建参数数据库“%1”失败！").arg(path));
+        return nullptr;
+    }
+    if (!setAside.isEmpty())
+        platform::app::Message(QStringLiteral("参数数据库“%1”%2，不能使用。\n它已改名为“%3”保存，"
+                                              "系统新建了一个参数数据库。")
+                                   .arg(path, Fault(found), setAside),
+                               QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
+    return std::move(opened.database);
 }

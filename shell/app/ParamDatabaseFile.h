@@ -9,10 +9,13 @@ namespace platform::db {
 class Database;
 }
 
-// Opens the database at path. When it cannot be opened and no file is in the way, creates it
-// (and its folder). Null when neither works; an unreadable file is never replaced.
+// Opens the parameter database at path, or makes it (and its folder) when there is none. A file
+// there that is damaged, empty or holds no SysCsTab is never deleted: it is renamed aside
+// ("kavo.PST.<time>.bad"), a new one is made and the user is told where the old one went. Null,
+// after a message saying what is wrong, when the path is a folder, the file cannot be read or
+// set aside, or no new file can be made.
 //
-// A new file is built under a temporary name beside the final one and renamed only once its
-// table and index exist, so that an interrupted first start never leaves a parameter database
-// without SysCsTab.
+// A new file is built under a temporary name beside the final one ("kavo.PST.<pid>.new") and
+// renamed only once its table and index exist, so that an interrupted first start never leaves a
+// parameter database without SysCsTab; such files of programs no longer running are removed.
 std::unique_ptr<platform::db::Database> OpenOrCreateParamDatabase(const QString& path);

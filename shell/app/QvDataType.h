@@ -77,7 +77,11 @@ public:
     }
     virtual void ChangePeriodDates(int /*month*/, const QString& /*newDate*/,
                                    const QString& /*oldDate*/) {}
-    // A formula function of the module: 0 not the module's, 1 evaluated, else an error code.
+    // A formula function of the module, offered by the calculator to the modules in their
+    // registration order until one answers non-zero. 0: the name is not the module's. 1: evaluated,
+    // result and type (4 number, 5 text) set. Any other answer, by convention -1: the module knew
+    // the name and failed, having set the calculator's error code itself (calculator->SetError);
+    // the calculator fails with that code, never with the answer.
     virtual int CallFunction(CCaculate* /*calculator*/, const QString& /*name*/,
                              const QString& /*arguments*/, QString& /*result*/, int& /*type*/) {
         return 0;

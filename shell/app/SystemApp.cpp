@@ -91,6 +91,7 @@ bool CSystemApp::InitInstance(const QStringList& arguments) {
     // Nothing here stands for OLE, the control container or the 3-D controls; the shell file
     // types are installed with the program.
     ShowSplash(true);
+    m_startupFailed = true;
     if (!OpenParamDatabase(GetParamDatabasePath())) {
         ShowSplash(false);
         return false;
@@ -106,6 +107,7 @@ bool CSystemApp::InitInstance(const QStringList& arguments) {
         ShowSplash(false);
         return false;
     }
+    m_startupFailed = false;
     if (m_mainFrame) m_mainFrame->ShowMaximized();
     ShowSplash(false);
     if (!OpenDataFile(file)) return false;

@@ -44,6 +44,10 @@ public:
     virtual bool InitInstance(const QStringList& arguments);
     // Shutdown, after the main frame has closed; the program's exit code.
     virtual int ExitInstance();
+    // TRUE when InitInstance ended because the program cannot work (no parameter database, no
+    // main window, a command line it does not understand), rather than because no year data file
+    // was opened at the login; the program then ends with a non-zero status.
+    bool StartupFailed() const { return m_startupFailed; }
 
     // --- Operations the product and the modules reach through the application ---
 
@@ -226,6 +230,7 @@ private:
     int m_printerOffsetY = 0;
     std::unique_ptr<platform::db::Database> m_paramDatabase;
     bool m_logSwitch = true;
+    bool m_startupFailed = false;
     std::unique_ptr<platform::db::Database> m_logDatabase;
     CLogEntry m_logTask;
     CMainFrameLink* m_mainFrame = nullptr;

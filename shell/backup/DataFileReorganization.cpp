@@ -62,12 +62,15 @@ Compaction CompactDatabaseFile(const QString& path) {
     };
     if (!QFileInfo(path).isFile()) {
         fail(QStringLiteral("数据库文件“%1” 不存在！").arg(path));
-    } else if (QFileInfo::exists(copy)) {
-        fail(QStringLiteral("“%1” 已存在！").arg(copy));
     } else {
-        // A journal left by an earlier copy that was killed must not be taken for this one's.
+        // A copy and journal that an earlier, killed reorganisation left under these exact names
+        // are ours and never the only data: they go, and this run makes its own.
+        QFile::remove(copy);
         QFile::remove(copy + kJournal);
-        if (!WriteCompactedCopy(path, copy)) fail(QStringLiteral("创建 “%1” 失败！").arg(copy));
+        if (QFileInfo::exists(copy))
+            fail(QStringLiteral("“%1” 已存在！").arg(copy));
+        else if (!WriteCompactedCopy(path, copy))
+            fail(QStringLiteral("创建 “%1” 失败！").arg(copy));
     }
     result.after = FileSize(copy);
     if (!result.failed && result.before > result.after && !ReplaceFileByRename(copy, path))
@@ -105,6 +108,13 @@ bool ReorganizeDataFile(CSystemApp& app) {
     CDataFileSession& session = app.GetSession();
     const QString path =
         session.GetDatabase() ? session.GetDatabase()->Name() : session.GetFilePath();
+    // Another program writing into the file while it is replaced would lose its work.
+    CExclusiveFileUse exclusive(session);
+    if (!exclusive.Taken()) {
+        platform::app::Message(CDataFileSession::FileInUseText(), QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONSTOP);
+        return true;
+    }
     Compaction result;
     {
         const CWaitPopup wait;

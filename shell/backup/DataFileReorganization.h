@@ -2,7 +2,9 @@
 // Reorganising the open year data file (system command 43113) and its log file (43114): the file
 // is compacted into a fresh copy beside it, "<path>_qvCopy", and the copy takes the file's place
 // by rename when it is complete, checked and smaller. At no moment is the file missing or half
-// written; a leftover copy of an earlier run stops the reorganisation once and is removed.
+// written; a leftover copy of an earlier, killed run is removed and the reorganisation goes on.
+// While another program has the file open it is not replaced: the user is told
+// (CDataFileSession::FileInUseText) and the file stays as it is.
 //
 // The menu handlers call these; both close the file's connection while they work and open it
 // again afterwards. FALSE means the file could not be opened again (the message has been shown):

@@ -21,6 +21,14 @@ namespace {
 // The application's own log operation of a restore.
 constexpr int kRestoreOperation = 23;
 
+// A year data file has one header row and each operator once; an archive that gives more was
+// not written from one, whatever else it holds.
+bool HasYearFileShape(Database& rebuilt) {
+    return QuerySingleLong(rebuilt, QStringLiteral("Select Count(*) From SYSTAB")) == 1 &&
+           QuerySingleLong(rebuilt,
+                           QStringLiteral("Select Count(*)-Count(Distinct OPNO) From OPR")) == 0;
+}
+
 // A rebuilt file the login can open: a header row of the data year and at least one operator.
 // Its identity code comes back in `identity`.
 bool IsUsableYearFile(Database& rebuilt, int year, QString& identity) {
@@ -54,6 +62,14 @@ bool RestoreDataFile(CSystemApp& app, const QString& archivePath) {
         }
     }
 
+    // Another program writing into the file while it is replaced would lose its work.
+    CExclusiveFileUse exclusive(session);
+    if (!exclusive.Taken()) {
+        Message(CDataFileSession::FileInUseText(), QString(), platform::app::MB_OK,
+                platform::app::MB_ICONSTOP);
+        return false;
+    }
+
     CWaitPopup wait;
     const QString copy = PreRestoreCopyPath(path);
     if (!CopyFileReplacing(path, copy)) {
@@ -70,6 +86,12 @@ bool RestoreDataFile(CSystemApp& app, const QString& archivePath) {
     CQvMDBBak archive(database);
     archive.SetRebuildCheck([&](Database& rebuilt) {
         QString newIdentity;
+        if (!HasYearFileShape(rebuilt)) {
+            wait.Hide();
+            Message(QStringLiteral("非预期的文件格式。"), QString(), platform::app::MB_OK,
+                    platform::app::MB_ICONEXCLAMATION);
+            return false;
+        }
         if (!IsUsableYearFile(rebuilt, year, newIdentity)) return false;
         if (newIdentity == identity) return true;
         wait.Hide();

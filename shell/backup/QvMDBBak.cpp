@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <cerrno>
 
 #include "core/files/FileReplace.h"
 #include "platform/app/Message.h"
@@ -33,6 +34,14 @@ public:
 private:
     bool m_shown;
 };
+
+// The prompt of a failed write: the full disk has its own. A file that outgrows what its file
+// system can hold is the same for the user: there is no room for it on that medium.
+QString SavePrompt(const QSaveFile& file) {
+    const bool full = file.error() == QFileDevice::ResourceError ||
+                      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG);
+    return full ? QStringLiteral("目的磁盘驱动器已满。") : QStringLiteral("保存文档失败。");
+}
 
 QString BackupTimeText() {
     const QDateTime now = platform::io::Now();
@@ -71,6 +80,7 @@ bool CQvMDBBak::SaveToFile(const QString& path) {
         ui::Warn(QStringLiteral("无效的文件名。"));
         return false;
     }
+    errno = 0;  // what SavePrompt finds then comes from this save
     try {
         platform::io::ArchiveWriter archive(file);
         if (!WriteArchive(archive)) {
@@ -78,9 +88,10 @@ bool CQvMDBBak::SaveToFile(const QString& path) {
             return false;
         }
     } catch (const platform::io::ArchiveException&) {
+        // cancelWriting sets an error of its own: the cause is read before.
+        const QString prompt = SavePrompt(file);
         file.cancelWriting();
-        ui::Warn(file.error() == QFileDevice::ResourceError ? QStringLiteral("目的磁盘驱动器已满。")
-                                                            : QStringLiteral("保存文档失败。"));
+        ui::Warn(prompt);
         return false;
     } catch (const platform::db::DbException&) {
         file.cancelWriting();
@@ -88,8 +99,7 @@ bool CQvMDBBak::SaveToFile(const QString& path) {
         return false;
     }
     if (!file.commit()) {
-        ui::Warn(file.error() == QFileDevice::ResourceError ? QStringLiteral("目的磁盘驱动器已满。")
-                                                            : QStringLiteral("保存文档失败。"));
+        ui::Warn(SavePrompt(file));
         return false;
     }
     SyncFolderToDisk(path);

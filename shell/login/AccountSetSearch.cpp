@@ -34,7 +34,7 @@ void SearchTree(const QString& folder, const QString& extension, QStringList& se
     for (const QFileInfo& entry : entries) {
         const QString path = entry.filePath();
         if (entry.isDir()) {
-            if (entry.isSymLink()) continue;
+            if (entry.isSymLink() || IsImportBuildingFolder(path)) continue;
             if (device != dev_t(-1) && DeviceOf(path) != device) continue;
             if (enteringFolder) enteringFolder(path);
             SearchTree(path, extension, sets, enteringFolder, device);
@@ -46,6 +46,10 @@ void SearchTree(const QString& folder, const QString& extension, QStringList& se
 }
 
 }  // namespace
+
+bool IsImportBuildingFolder(const QString& path) {
+    return QFileInfo(path).fileName().endsWith(kImportBuildingSuffix);
+}
 
 bool IsAccountSetYearFile(const QString& path, const QString& extension) {
     const QFileInfo info(path);

@@ -7,6 +7,11 @@
 #include <QStringList>
 #include <functional>
 
+// The suffix of the folder beside a year file ("2007.kvd_qvImport") in which an import builds
+// the new file. What it holds is never an account set of its own.
+inline const QString kImportBuildingSuffix = QStringLiteral("_qvImport");
+bool IsImportBuildingFolder(const QString& path);
+
 // Whether the file is a year file of an account set: not read-only, hidden or system, a title of
 // exactly four characters, the extension (letters without regard to case), and it opens as a
 // year data file for operator 101.

@@ -8,6 +8,7 @@
 #include "platform/io/Paths.h"
 #include "shell/app/DataFileSession.h"
 #include "shell/app/Rights.h"
+#include "shell/login/AccountSetSearch.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ QStringList Subfolders(const QString& folder) {
 // Visits the folder tree depth first: the subfolders' files before the folder's own.
 void VisitTree(const QString& folder, const std::function<void(const QString&)>& visitFolder) {
     for (const QString& sub : Subfolders(folder))
-        VisitTree(QDir(folder).filePath(sub), visitFolder);
+        if (!IsImportBuildingFolder(sub)) VisitTree(QDir(folder).filePath(sub), visitFolder);
     visitFolder(folder);
 }
 

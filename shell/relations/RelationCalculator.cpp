@@ -85,7 +85,7 @@ bool CRelationCalculator::CallFunction(const QString& name, const QString& argum
     const int answer = app ? app->CallModuleFunction(this, name, arguments, value, type) : 0;
     if (answer == 1) return true;
     if (answer == 0) return CCaculate::CallFunction(name, arguments, value, type);
-    SetError(answer < 0 ? answer : kErrFunction);
+    // The module has set its own error code: the answer is no code.
     return false;
 }
 

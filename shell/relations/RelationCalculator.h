@@ -40,7 +40,8 @@ public:
     // The first variable of that name ("#" included) evaluates its formula in a nested
     // calculator with comments removed; a type of 4 or 5 must match the result's type.
     bool GetVariableValue(const QString& name, QString& value, int& type) override;
-    // The modules' functions: 1 evaluated, 0 no module knows the name, else their error code.
+    // The modules' functions (CQvDataType::CallFunction): evaluated, unknown to every module
+    // (kErrFunction), or failed with the code the module set.
     bool CallFunction(const QString& name, const QString& arguments, QString& value,
                       int& type) override;
     // A nested calculator sees the same variables, owner values and date.

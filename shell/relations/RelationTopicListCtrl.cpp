@@ -64,6 +64,7 @@ void CRelationTopicListCtrl::CustomizeContextMenu(QMenu& menu) {
 bool CRelationTopicListCtrl::IsCommandSupported(int id) {
     switch (id) {
         case ui::ID_LIST_NEW:
+        case ui::ID_EDIT_PASTE:  // pasting adds topics as 新增 does
             return HasRight(kRightRelationTopics);
         case ui::ID_LIST_OPEN:
             return HasRight(kRightRelationCheck);
@@ -138,6 +139,7 @@ void CRelationTopicListCtrl::OnCopy() {
 }
 
 void CRelationTopicListCtrl::OnPaste() {
+    if (!HasRight(kRightRelationTopics)) return;
     QString text;
     if (!GetTextFromClipboard(text, this, kClipboardFormat)) return;
     const QList<std::pair<QString, QString>> topics = ParseRelationTopicsText(text);

@@ -3,10 +3,12 @@
 // one, checked as a year data file and renamed over it only then, so that a refusal, an engine
 // error or a crash half way leaves the open file as it was.
 
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include "core/files/FileReplace.h"
 #include "core/text/DelimitedTokens.h"
@@ -14,11 +16,13 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
+#include "platform/io/FileUseLock.h"
 #include "platform/io/Gbk.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/Rights.h"
 #include "shell/app/SystemApp.h"
 #include "shell/backup/DataFileReorganization.h"
+#include "shell/login/AccountSetSearch.h"
 #include "shell/stdinterface/GbkTextFile.h"
 #include "shell/stdinterface/StdInterfaceText.h"
 #include "ui/dialogs/CWaitPopup.h"
@@ -31,6 +35,53 @@ namespace {
 
 QString Field(const QString& text, int index) {
     return GetDelimitedField(text, index, u',', QChar()).trimmed();
+}
+
+// A date of the calendar section: eight digits of a real day.
+bool IsCalendarDate(const QString& text) {
+    if (text.size() != 8) return false;
+    for (QChar ch : text)
+        if (ch < u'0' || ch > u'9') return false;
+    return QDate::fromString(text, QStringLiteral("yyyyMMdd")).isValid();
+}
+
+// The calendar section checked before anything is written: at most twelve periods, each line
+// present with a month from 1 to 12 and real start and end dates in order. The empty text when
+// it is sound, else the message naming the first bad line.
+QString CheckCalendar(const QString& index) {
+    const QString calendar = GetIniSection(index, QStringLiteral("会计月历"));
+    const QString countText = GetIniValue(calendar, QStringLiteral("期间数"), 0);
+    const int count = TextToInt(countText.left(2));
+    if (count < 0 || count > 12)
+        return QStringLiteral("格式文件中的会计月历有误：\n期间数=%1").arg(countText);
+    for (int i = 0; i < count; ++i) {
+        const QString period = GetIniValue(calendar, QStringLiteral("期间"), i);
+        bool numbered = false;
+        const int month = Field(period, 0).toInt(&numbered);
+        const QString start = Field(period, 1);
+        const QString end = Field(period, 2);
+        if (!numbered || month < 1 || month > 12 || !IsCalendarDate(start) ||
+            !IsCalendarDate(end) || start > end)
+            return QStringLiteral("格式文件中的会计月历有误：\n期间=%1").arg(period);
+    }
+    return QString();
+}
+
+// Whether the index file is UTF-8 text rather than GBK: it holds bytes beyond ASCII that read
+// as UTF-8 without a fault, and read so it has the account-set section.
+bool IsUtf8Index(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    bool beyondAscii = false;
+    for (char byte : bytes) beyondAscii = beyondAscii || (uchar(byte) & 0x80);
+    if (!beyondAscii) return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) return false;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return !GetIniSection(text, QStringLiteral("帐套")).isEmpty();
 }
 
 // Writes the calendar section's period dates into the business months and gives the number of
@@ -62,14 +113,20 @@ int ImportCalendar(Database& database, const QString& index) {
 }
 
 // Where the new file is built: a folder beside the open file holding a file of the same name,
-// so that it can be checked as a year data file before it replaces the open one.
+// so that it can be checked as a year data file before it replaces the open one. The account-set
+// search skips such folders (IsImportBuildingFolder).
 QString BuildingPath(const QString& path) {
     const QFileInfo file(path);
-    return file.absoluteFilePath() + QStringLiteral("_qvImport/") + file.fileName();
+    return file.absoluteFilePath() + kImportBuildingSuffix + u'/' + file.fileName();
 }
 
+// Removes the building folder with what an import puts in it, by their exact names: the file,
+// the engine's journal and the lock file of the check that opens it. A killed import leaves
+// them, and the next one removes them before it starts.
 void RemoveBuilding(const QString& buildingPath) {
     QFile::remove(buildingPath);
+    QFile::remove(buildingPath + QStringLiteral("-journal"));
+    QFile::remove(platform::io::FileUseLock::LockFilePath(buildingPath));
     QDir().rmdir(QFileInfo(buildingPath).absolutePath());
 }
 
@@ -89,7 +146,11 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
 
     const QString accountSet = GetIniSection(index, QStringLiteral("帐套"));
     if (accountSet.isEmpty()) {
-        ui::Stop(QStringLiteral("格式文件中无帐套信息!"));
+        ui::Stop(IsUtf8Index(indexFile.filePath())
+                     ? QStringLiteral("格式文件“%1”是UTF-8编码的文本，不是GBK编码的文本！\n"
+                                      "请将它存为GBK编码后再导入。")
+                           .arg(indexFile.filePath())
+                     : QStringLiteral("格式文件中无帐套信息!"));
         return false;
     }
     const QString yearText = GetIniValue(accountSet, QStringLiteral("会计年度"), 0);
@@ -102,6 +163,11 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         ui::Stop(QStringLiteral("格式文件中的数据年度为：%1,与当前数据文件年度不一致!").arg(year));
         return false;
     }
+    // A bad period would overwrite the business months with nonsense: nothing is imported.
+    if (const QString calendarFault = CheckCalendar(index); !calendarFault.isEmpty()) {
+        ui::Stop(calendarFault);
+        return false;
+    }
     const QString unitName = GetIniValue(accountSet, QStringLiteral("单位名称"), 0);
     const QString question =
         QStringLiteral("单位名称：%1\n数据年度：%2\n原用软件：%3(%4)\n\n")
@@ -111,6 +177,12 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         QStringLiteral("导入此数据时,将先删除当前年度数据文件中的数据,继续吗?");
     if (!ui::Ask(question)) return false;
 
+    // Another program writing into the file while it is replaced would lose its work.
+    CExclusiveFileUse exclusive(m_session);
+    if (!exclusive.Taken()) {
+        ui::Stop(CDataFileSession::FileInUseText());
+        return false;
+    }
     const QString path = current->Name();
     const QString building = BuildingPath(path);
     RemoveBuilding(building);  // what an interrupted import left behind

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/app/Message.h"
+#include "platform/io/FileUseLock.h"
 #include "platform/io/Paths.h"
 #include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
@@ -180,8 +181,16 @@ void CNewYearFileDlg::DeleteSelectedYear() {
     if (IsOpenFile(path))
         return ui::Stop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
     if (!ui::AskDefaultNo(path + QStringLiteral("\n真的要删除此年度数据文件吗？"))) return;
+    // Nor is a file deleted that another program has open.
+    platform::io::FileUseLock exclusive;
+    if (exclusive.Lock(path, platform::io::FileUseLock::Exclusive) ==
+        platform::io::FileUseLock::InUse)
+        return ui::Stop(QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(path));
     if (!QFile::remove(path))
         return ui::Stop(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(path));
+    // The engine's journal and the lock file belong to the deleted file.
+    QFile::remove(path + QStringLiteral("-journal"));
+    QFile::remove(platform::io::FileUseLock::LockFilePath(path));
     delete m_years->takeItem(m_years->row(item));
     CheckYear();
 }

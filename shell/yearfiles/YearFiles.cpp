@@ -155,7 +155,9 @@ QString CreateYearFile(const QString& folder, const QString& year, const QString
     if (!app || QFileInfo::exists(path)) return creationFailed;
     // The file is built under a name of its own and takes the year's name only when complete.
     const QString building = path + QStringLiteral(".new");
+    // What a creation that was killed left under these names.
     QFile::remove(building);
+    QFile::remove(building + QStringLiteral("-journal"));
     const QString sourceYear = ChooseSourceYear(existingYears, year);
     QString failure;
     try {

@@ -43,7 +43,7 @@ protected:
     // Starts the program, waits until it watches SIGTERM and has its parameter database, sends
     // SIGTERM (which cancels the login, and so the start-up) and returns the exit code (-1 when
     // it did not end normally).
-    int RunAndTerminate() {
+    int RunAndTerminate(bool parametersAppear = true) {
         const QString home = root_.filePath(QStringLiteral("home"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -59,14 +59,18 @@ protected:
 
         (void)QTest::qWaitFor(
             [&] {
-                return (QFile::exists(pst_) && CatchesSigterm(process.processId())) ||
+                return ((!parametersAppear || QFile::exists(pst_)) &&
+                        CatchesSigterm(process.processId())) ||
                        process.state() != QProcess::Running;
             },
             20000);
-        EXPECT_TRUE(QFile::exists(pst_)) << "no parameter database appeared";
-        // A first start waits in the login dialog for a year data file: it does not end by itself.
-        EXPECT_FALSE(process.waitForFinished(300)) << "start-up ended before the login";
-        EXPECT_EQ(process.state(), QProcess::Running) << "start-up ended before the login";
+        if (parametersAppear) {
+            EXPECT_TRUE(QFile::exists(pst_)) << "no parameter database appeared";
+        }
+        // A first start waits in the login dialog for a year data file, a start without a
+        // parameter database in the message that says why: neither ends by itself.
+        EXPECT_FALSE(process.waitForFinished(300)) << "start-up ended without a word";
+        EXPECT_EQ(process.state(), QProcess::Running) << "start-up ended without a word";
         ::kill(pid_t(process.processId()), SIGTERM);
         if (!process.waitForFinished(20000)) {
             process.kill();
@@ -92,6 +96,12 @@ TEST_F(KavoStart, FirstStartCreatesTheParameterDatabaseWaitsForTheLoginAndEndsOn
               (QStringList{QStringLiteral("kavo"), QStringLiteral("kavo.PST")}));
     // No login happened: nothing was remembered for the next start.
     EXPECT_FALSE(QFileInfo::exists(root_.filePath(QStringLiteral("home/.config/ZiVezer"))));
+}
+
+TEST_F(KavoStart, AFolderInPlaceOfTheParameterDatabaseEndsWithAFailureStatus) {
+    ASSERT_TRUE(QDir().mkpath(pst_));
+    EXPECT_EQ(RunAndTerminate(false), 1);
+    EXPECT_TRUE(QFileInfo(pst_).isDir());
 }
 
 TEST_F(KavoStart, LaterStartsKeepTheParameters) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "shell/app/ParamDatabaseFile.h"
@@ -50,8 +51,9 @@ TEST(ParameterDatabase, AnExistingDatabaseIsOpenedAsItIs) {
     EXPECT_EQ(row.GetText(QStringLiteral("CsVal")), QStringLiteral("0"));
 }
 
-TEST(ParameterDatabase, FailsWithoutTouchingWhatIsInTheWay) {
+TEST(ParameterDatabase, WhatIsInTheWayIsSetAsideNeverDeleted) {
     QTemporaryDir dir;
+    platform::app::ScriptedMessages messages;
     const QString notADatabase = dir.filePath(QStringLiteral("kavo.PST"));
     const QByteArray content("这不是数据库, just text that happens to sit there\n");
     {
@@ -59,11 +61,18 @@ TEST(ParameterDatabase, FailsWithoutTouchingWhatIsInTheWay) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    EXPECT_FALSE(OpenOrCreateParamDatabase(notADatabase));
-    EXPECT_EQ(ReadAll(notADatabase), content);
+    EXPECT_TRUE(OpenOrCreateParamDatabase(notADatabase));
+    const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("kavo.PST.*.bad")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadAll(dir.filePath(aside[0])), content);
+    EXPECT_EQ(messages.Texts().size(), 1);
 
     // A folder that cannot be made: a file stands where it would go.
+    messages.Clear();
     EXPECT_FALSE(OpenOrCreateParamDatabase(notADatabase + QStringLiteral("/sub/kavo.PST")));
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("创建参数数据库“%1”失败！")
+                              .arg(notADatabase + QStringLiteral("/sub/kavo.PST"))});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("kavo.PST")});
+              (QStringList{QStringLiteral("kavo.PST"), aside[0]}));
 }

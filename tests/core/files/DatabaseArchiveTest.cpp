@@ -366,6 +366,51 @@ TEST_F(DatabaseArchiveTest, MalformedTableBlocksAreRefused) {
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
+TEST_F(DatabaseArchiveTest, AnArchiveIsConsumedExactlyOrRefused) {
+    FillSource();
+    source->Execute(QStringLiteral("INSERT INTO P1 VALUES('1001',1,2.5,3,'现金')"));
+    source->Execute(QStringLiteral("INSERT INTO P1 VALUES('1002',2,4.5,6,'银行')"));
+    const QByteArray archive = Write(*source);
+    // The last block is P1's; its row count is the 4 bytes before its first row.
+    const QByteArray p1Head = Counted(QStringLiteral("P1(NJD,MY,SL,KNO,NA)"));
+    const qsizetype rowCountAt = archive.lastIndexOf(p1Head) + p1Head.size() + 16;
+    ASSERT_EQ(archive.mid(rowCountAt, 4), Int32(2));
+    QByteArray oneRowLess = archive;
+    oneRowLess.replace(rowCountAt, 4, Int32(1));
+    // A long archived for a text column: the bytes take the place of a text value.
+    const QByteArray longForText = Header(7, 2007, 1) + Counted(QStringLiteral("SysTab(NA)")) +
+                                   Int32(1) + Int32(1) + Int32(0) + Int32(0) + Int32(1) + Int32(5);
+    const QByteArray textForLong =
+        Header(7, 2007, 1) + TextBlock(QStringLiteral("SysTab(PY)"), 1, {{QStringLiteral("x")}});
+
+    const QByteArray before = FileBytes(TargetPath());
+    Messages messages;
+    for (const QByteArray& bytes :
+         {oneRowLess, archive + QByteArray(1, '\0'), longForText, textForLong}) {
+        SCOPED_TRACE(bytes.size());
+        EXPECT_THROW(Read(CDatabaseArchive::kUncheckedRestore, bytes), ArchiveException);
+        ExpectTargetUntouched(before);
+    }
+    EXPECT_TRUE(messages.texts.isEmpty());
+    // The archive as written is consumed to its last byte.
+    EXPECT_TRUE(Read(CDatabaseArchive::kUncheckedRestore, archive));
+}
+
+TEST_F(DatabaseArchiveTest, ATextGbkCannotHoldNamesItsTableRowAndColumn) {
+    FillSource();
+    source->Execute(QStringLiteral("INSERT INTO P1 VALUES('1001',1,2.5,3,'现金')"));
+    source->Execute(QStringLiteral("INSERT INTO P1 VALUES('1002',2,4.5,6,'x😀')"));
+    TestArchive archive(source.get());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    platform::io::ArchiveWriter writer(buffer);
+    Messages messages;
+    EXPECT_FALSE(archive.WriteArchive(writer));
+    EXPECT_EQ(messages.texts,
+              QStringList{QStringLiteral("P1表第2行NA栏的文字“x😀”中有GBK编码不能表示的字符，"
+                                         "备份失败！")});
+}
+
 TEST_F(DatabaseArchiveTest, ARefusedRowAsksWhetherToGoOn) {
     const QByteArray before = FileBytes(TargetPath());
     const QString tooLong(30, u'9');

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
 #include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
+#include "platform/app/ScriptedMessages.h"
 #include "shell/app/MainFrameLink.h"
 #include "shell/app/ParamDatabaseFile.h"
 #include "tests/shell/support/ShellTestApp.h"
@@ -87,16 +89,69 @@ TEST(Startup, LogSwitchIsOffOnlyForExactlyZero) {
     }
 }
 
-TEST(Startup, UnreadableParameterFileIsNeitherUsedNorReplaced) {
-    ShellTestApp app;
-    QFile file(app.ParamPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a database");
-    file.close();
+TEST(Startup, ADamagedParameterFileIsSetAsideAndANewOneMade) {
+    const struct {
+        QByteArray bytes;
+        const char* fault;
+    } cases[] = {
+        {QByteArray("not a database"), "已损坏"},
+        {QByteArray(), "是一个空文件"},
+        {QByteArray("SQLite format 3").append('\0').append(QByteArray(4096, 'x')), "已损坏"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ShellTestApp app;
+        platform::app::ScriptedMessages messages;
+        QFile file(app.ParamPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
 
+        ASSERT_TRUE(app.Start());
+        EXPECT_TRUE(app.GetParamDatabase()->HasTable(QStringLiteral("SysCsTab")));
+        // The old file is kept, byte for byte, under the name the message gives.
+        const QStringList aside = QFileInfo(app.ParamPath())
+                                      .absoluteDir()
+                                      .entryList({QStringLiteral("kavo.PST.*.bad")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        const QString asidePath = QFileInfo(app.ParamPath()).absoluteDir().filePath(aside[0]);
+        QFile kept(asidePath);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+        ASSERT_EQ(messages.Texts().size(), 1);
+        EXPECT_EQ(messages.Texts()[0],
+                  QStringLiteral("参数数据库“%1”%2，不能使用。\n它已改名为“%3”保存，"
+                                 "系统新建了一个参数数据库。")
+                      .arg(app.ParamPath(), QString::fromUtf8(c.fault), asidePath));
+    }
+}
+
+TEST(Startup, AFolderInThePlaceOfTheParameterFileStopsStartUpWithAMessage) {
+    ShellTestApp app;
+    platform::app::ScriptedMessages messages;
+    ASSERT_TRUE(QDir().mkpath(app.ParamPath() + QStringLiteral("/inside")));
     EXPECT_FALSE(app.Start());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("not a database"));
+    EXPECT_TRUE(QFileInfo(app.ParamPath() + QStringLiteral("/inside")).isDir());
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("参数数据库“%1”是一个文件夹，不是数据库文件！\n"
+                                         "请将该文件夹移走或改名后再启动本程序。")
+                              .arg(app.ParamPath())});
+}
+
+TEST(Startup, NewFilesOfKilledStartsAreRemovedAndThoseOfRunningOnesKept) {
+    ShellTestApp app;
+    const QString dead = app.ParamPath() + QStringLiteral(".999999999.new");
+    const QString running = app.ParamPath() + QStringLiteral(".1.new");  // init never ends
+    const QString other = app.ParamPath() + QStringLiteral(".x.new");
+    for (const QString& path : {dead, dead + QStringLiteral("-journal"), running, other}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(app.Start());
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(dead + QStringLiteral("-journal")));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(other));
 }
 
 TEST(Startup, SavedModuleTabNamesOneOfTheTabsOrTabZero) {

@@ -1,7 +1,9 @@
 // Reorganising the year data file and the log file: the compacted copy replaces the file by
-// rename only when smaller, a leftover copy stops once, the report, the log, and a file that
-// cannot be opened again.
+// rename only when smaller and keeps the file's access, a killed run's leftovers removed, the
+// report, the log, and a file that cannot be opened again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/db/Transaction.h"
 #include "shell/backup/DataFileReorganization.h"
@@ -62,25 +64,42 @@ TEST_F(DataFileReorganizationTest, TheCompactedCopyReplacesTheFileAndTheSizesAre
     EXPECT_EQ(FileBytes(YearPath(2007)), compact);
 }
 
-TEST_F(DataFileReorganizationTest, ALeftoverCopyStopsOnceAndIsRemoved) {
+TEST_F(DataFileReorganizationTest, AKilledRunsLeftoversAreRemovedAndTheRunGoesOn) {
     LeaveFreePages();
-    QFile leftover(CopyPath());
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.write("an earlier run's copy");
-    leftover.close();
-    const QByteArray before = FileBytes(YearPath(2007));
+    for (const QString& path : {CopyPath(), CopyPath() + QStringLiteral("-journal")}) {
+        QFile leftover(path);
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.write("an earlier run's copy");
+    }
+    const DatabaseRows rows = ReadDatabaseRows(YearPath(2007));
+    const qint64 before = QFileInfo(YearPath(2007)).size();
 
     ASSERT_TRUE(ReorganizeDataFile(app));
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("“%1” 已存在！").arg(CopyPath())});
-    EXPECT_EQ(FileBytes(YearPath(2007)), before);
+    const qint64 after = QFileInfo(YearPath(2007)).size();
+    EXPECT_LT(after, before);
+    EXPECT_EQ(messages.Texts(), QStringList{Report(QStringLiteral("当前年度文件：“"),
+                                                   YearPath(2007), before, after)});
+    EXPECT_EQ(ReadDatabaseRows(YearPath(2007)), rows);
     EXPECT_FALSE(QFile::exists(CopyPath()));
-    EXPECT_TRUE(LogRows().empty());
+    EXPECT_FALSE(QFile::exists(CopyPath() + QStringLiteral("-journal")));
+}
 
-    messages.Clear();
+TEST_F(DataFileReorganizationTest, TheReplacedFileKeepsItsModeOwnerAndGroup) {
+    LeaveFreePages();
+    const QByteArray path = QFile::encodeName(YearPath(2007));
+    ASSERT_EQ(::chmod(path.constData(), 0666), 0);
+    const bool otherOwner = ::geteuid() == 0 && ::chown(path.constData(), 4321, 4322) == 0;
+    const qint64 before = QFileInfo(YearPath(2007)).size();
+
     ASSERT_TRUE(ReorganizeDataFile(app));
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("当前年度文件：“")));
-    EXPECT_LT(QFileInfo(YearPath(2007)).size(), before.size());
+    ASSERT_LT(QFileInfo(YearPath(2007)).size(), before);  // the file was replaced
+    struct stat after {};
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    if (otherOwner) {
+        EXPECT_EQ(after.st_uid, 4321u);
+        EXPECT_EQ(after.st_gid, 4322u);
+    }
 }
 
 TEST_F(DataFileReorganizationTest, AFileThatCannotBeOpenedAgainEndsTheProgram) {

@@ -1,11 +1,15 @@
 // The application's backup archive: its header from the login context, saving under a temporary
 // name, restoring with the file errors reported, and a kept archive read back.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <QBuffer>
 
+#include "platform/db/Transaction.h"
 #include "platform/io/ArchiveWriter.h"
 #include "shell/backup/DataFileReorganization.h"
+#include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
 #include "tests/shell/backup/BackupFixture.h"
 
@@ -103,6 +107,58 @@ TEST_F(QvMDBBakTest, FileErrorsOfARestoreAreReportedAndLeaveTheFile) {
         EXPECT_EQ(FileBytes(YearPath(2007)), before);
         EXPECT_TRUE(app.GetDataFileDatabase()->IsOpen());
     }
+}
+
+TEST_F(QvMDBBakTest, AnArchiveNotOfOneYearFileIsRefusedAndTheFileKept) {
+    const struct {
+        const char* add;
+        const char* remove;
+    } cases[] = {
+        {"INSERT INTO SYSTAB(NA,AN,PY) VALUES('X','ID-2',2007)",
+         "DELETE FROM SYSTAB WHERE AN='ID-2'"},
+        {"INSERT INTO OPR(OPNO,NA) VALUES('101','又一个')", "DELETE FROM OPR WHERE NA='又一个'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.add);
+        Db().Execute(QString::fromUtf8(c.add));
+        ASSERT_TRUE(CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(ArchivePath()));
+        Db().Execute(QString::fromUtf8(c.remove));
+        const QByteArray before = FileBytes(YearPath(2007));
+        messages.Clear();
+        EXPECT_FALSE(RestoreDataFile(app, ArchivePath()));
+        EXPECT_EQ(messages.Texts(),
+                  (QStringList{QStringLiteral("非预期的文件格式。"),
+                               QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！")}));
+        EXPECT_EQ(FileBytes(YearPath(2007)), before);
+        EXPECT_TRUE(app.GetDataFileDatabase()->IsOpen());
+    }
+}
+
+TEST_F(QvMDBBakTest, AFullDiskHasItsOwnMessage) {
+    // A small file system of its own, mounted in a mount namespace of this test process alone so
+    // that nothing outside ever sees it; without the right to, there is no full disk to try.
+    const QString medium = Folder(QStringLiteral("medium"));
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", QFile::encodeName(medium).constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(medium)};
+    {
+        platform::db::Transaction transaction(Db());
+        for (int i = 0; i < 2000; ++i)
+            Db().Execute(QStringLiteral("INSERT INTO P1 VALUES('9%1',0,0,0,'%2')")
+                             .arg(i)
+                             .arg(QString(30, u'x')));
+        transaction.Commit();
+    }
+    messages.Clear();
+    EXPECT_FALSE(CQvMDBBak(app.GetDataFileDatabase())
+                     .SaveToFile(medium + QStringLiteral("/U20070510_2007_kvd.bak")));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("目的磁盘驱动器已满。")});
+    EXPECT_TRUE(QDir(medium).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(QvMDBBakTest, TheKeptArchiveRebuildsItsRows) {

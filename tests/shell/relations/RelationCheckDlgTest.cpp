@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 #include "core/data/ParamRow.h"
+#include "core/data/SingleQueries.h"
 #include "shell/relations/RelationCalculator.h"
 #include "shell/relations/RelationCheckDlg.h"
 #include "shell/relations/RelationTopicDlg.h"
@@ -300,6 +302,17 @@ TEST_F(RelationCheckTest, ListCommandsFollowTheOperatorsRights) {
     EXPECT_TRUE(List().IsCommandEnabled(ui::ID_LIST_OPEN));
     for (int id : {ui::ID_LIST_NEW, ui::ID_LIST_MODIFY, ui::ID_LIST_DELETE, ui::ID_EDIT_CUT})
         EXPECT_FALSE(List().IsCommandEnabled(id)) << id;
+    // Pasting adds topics, so Ctrl+V needs the topic right as 新增 does.
+    CopyTextToClipboard(QStringLiteral("A\nfa\n"), CRelationTopicListCtrl::kClipboardFormat);
+    EXPECT_FALSE(List().IsCommandEnabled(ui::ID_EDIT_PASTE));
+    QTest::keyClick(&List(), Qt::Key_V, Qt::ControlModifier);
+    List().SendCommand(ui::ID_EDIT_PASTE);
+    EXPECT_EQ(List().GetItemCount(), 2);
+    EXPECT_EQ(
+        QuerySingleLong(
+            Db(),
+            QStringLiteral("Select Count(*) From SysCsTab Where CS=%1").arg(kRelationTopicGroup)),
+        2);
     QMenu* menu = List().GetContextMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(ui::FindMenuCommand(*menu, ui::ID_EDIT_CUT), nullptr);

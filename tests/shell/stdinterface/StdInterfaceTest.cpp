@@ -13,7 +13,9 @@
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/SqlText.h"
+#include "platform/io/FileUseLock.h"
 #include "platform/io/Gbk.h"
+#include "shell/login/AccountSetSearch.h"
 #include "shell/stdinterface/GbkTextFile.h"
 #include "shell/stdinterface/StdInterfaceText.h"
 #include "tests/shell/support/ShellTestApp.h"
@@ -318,7 +320,6 @@ TEST_F(StdInterfaceTest, CalendarFlagsGiveTheClosedMonths) {
          "期间=3,20070305,20070331,0\n",
          1, "20070305"},
         {"期间数=0\n期间=3,20070309,20070331,0\n", 12, "20070301"},
-        {"期间数=1\n期间=3,2007'0309,20070331,1\n", 12, "2007'030"},  // a quote is stored
     };
     for (const auto& c : cases) {
         WriteIndex(QStringLiteral("[帐套]\n单位名称=O'Brien\n会计年度=2007\n[会计月历]\n") +
@@ -331,6 +332,88 @@ TEST_F(StdInterfaceTest, CalendarFlagsGiveTheClosedMonths) {
             << c.periods;
         EXPECT_EQ(Text(QStringLiteral("Select RTrim(NA) From SYSTAB")), QStringLiteral("O'Brien"));
     }
+}
+
+TEST_F(StdInterfaceTest, ABadCalendarIsRefusedBeforeAnythingIsWritten) {
+    const QString before =
+        Text(QStringLiteral("Select RTrim(CsVal) From SysCsTab Where CS=4 And CSN=13"));
+    const struct {
+        const char* periods;
+        const char* named;  // the line the message names
+    } cases[] = {
+        {"期间数=1\n期间=13,20071201,20071231,0\n", "期间=13,20071201,20071231,0"},
+        {"期间数=2\n期间=1,20070101,20070131,0\n期间=2,xx,20070228,0\n", "期间=2,xx,20070228,0"},
+        {"期间数=1\n期间=3,2007'0309,20070331,1\n", "期间=3,2007'0309,20070331,1"},
+        {"期间数=1\n期间=2,20070201,20070231,0\n", "期间=2,20070201,20070231,0"},
+        {"期间数=1\n期间=4,20070430,20070401,0\n", "期间=4,20070430,20070401,0"},
+        {"期间数=1\n期间=x,20070101,20070131,0\n", "期间=x,20070101,20070131,0"},
+        {"期间数=2\n期间=1,20070101,20070131,0\n", "期间="},  // a period line missing
+        {"期间数=13\n", "期间数=13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.periods);
+        WriteIndex(QStringLiteral("[帐套]\n单位名称=X\n会计年度=2007\n[会计月历]\n") +
+                   QString::fromUtf8(c.periods));
+        messages.Clear();
+        ExpectRefusedWith(QStringLiteral("格式文件中的会计月历有误：\n") +
+                          QString::fromUtf8(c.named));
+        EXPECT_EQ(Text(QStringLiteral("Select RTrim(CsVal) From SysCsTab Where CS=4 And CSN=13")),
+                  before);
+        EXPECT_EQ(Text(QStringLiteral("Select RTrim(NA) From SYSTAB")), QStringLiteral("A B"));
+    }
+}
+
+TEST_F(StdInterfaceTest, AnIndexInUtf8IsNamedAsSuch) {
+    const QString path = QDir(Exchange()).filePath(QStringLiteral("Format.int"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[帐套]\r\n单位名称=X\r\n会计年度=2007\r\n").toUtf8());
+    file.close();
+    ExpectRefusedWith(QStringLiteral("格式文件“%1”是UTF-8编码的文本，不是GBK编码的文本！\n"
+                                     "请将它存为GBK编码后再导入。")
+                          .arg(path));
+}
+
+TEST_F(StdInterfaceTest, AFileAnotherProgramHasOpenIsNotReplaced) {
+    app.ExportStdInterface(Exchange());
+    const QByteArray before = [&] {
+        QFile file(YearPath(2007));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // The other program's lock, as it holds it while it has the file open.
+    platform::io::FileUseLock other;
+    ASSERT_EQ(other.Lock(YearPath(2007), platform::io::FileUseLock::Shared),
+              platform::io::FileUseLock::Locked);
+    messages.Answer(IDYES);
+    EXPECT_FALSE(app.ImportStdInterface(Exchange()));
+    EXPECT_EQ(messages.Texts().last(), CDataFileSession::FileInUseText());
+    EXPECT_EQ(Text(QStringLiteral("Select RTrim(NA) From Kemu")), QStringLiteral("旧科目"));
+    QFile file(YearPath(2007));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_TRUE(app.relogins.empty());
+}
+
+TEST_F(StdInterfaceTest, AKilledImportsFolderIsRemovedAndNeverAnAccountSet) {
+    // What an import killed after its check left: the building folder with a complete year file,
+    // its journal and the check's lock file.
+    const QString building =
+        QFileInfo(YearPath(2007)).absoluteFilePath() + QStringLiteral("_qvImport");
+    ASSERT_TRUE(QDir().mkpath(building));
+    ASSERT_TRUE(QFile::copy(YearPath(2007), building + QStringLiteral("/2007.kvd")));
+    for (const char* name : {"/2007.kvd-journal", "/.2007.kvd.lock"}) {
+        QFile leftover(building + QString::fromUtf8(name));
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    }
+    QStringList sets;
+    SearchAccountSets(app.Folder(), QStringLiteral("kvd"), sets, nullptr);
+    EXPECT_EQ(sets, QStringList{app.Folder()});
+
+    app.ExportStdInterface(Exchange());
+    messages.Answer(IDYES);
+    ASSERT_TRUE(app.ImportStdInterface(Exchange()));
+    EXPECT_FALSE(QFileInfo::exists(building));
+    EXPECT_EQ(Text(QStringLiteral("Select RTrim(NA) From Kemu")), QStringLiteral("现金 银行"));
 }
 
 TEST_F(StdInterfaceTest, ALongUnitNameIsCutTo40BytesWithoutSplittingACharacter) {

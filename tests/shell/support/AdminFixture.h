@@ -52,18 +52,7 @@ protected:
     QString Text(const QString& sql) { return QuerySingleText(Db(), sql); }
 
     // (operation code, note) of the log rows other than the start and end of work, in order.
-    std::vector<std::pair<int, QString>> LogRows() {
-        std::vector<std::pair<int, QString>> rows;
-        if (!app.GetLogDatabase()) return rows;
-        QV_Dbset log(1, 0, 1, *app.GetLogDatabase());
-        log.m_longNames[0] = QStringLiteral("nTaskID");
-        log.m_textNames[0] = QStringLiteral("Expr1001");
-        log.Open(QStringLiteral("Select nTaskID,RTrim(sNote) From QvLog"));
-        for (; !log.IsEOF(); log.MoveNext())
-            if (log.m_longValues[0] > 1)
-                rows.emplace_back(log.m_longValues[0], log.m_textValues[0]);
-        return rows;
-    }
+    std::vector<std::pair<int, QString>> LogRows() { return app.LogRows(); }
 
     ShellTestApp app{TestModules({1, 2, 3})};
     platform::app::ScriptedMessages messages;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/data/TableCopy.h"
@@ -123,6 +124,9 @@ public:
 
     // The test data type of a module number (null for another kind).
     TestDataType* Module(int moduleNo) const;
+
+    // (operation code, note) of the log rows other than the start and end of work, in order.
+    std::vector<std::pair<int, QString>> LogRows();
 
     QString Folder() const { return m_folder.path(); }
     QString ParamPath() const { return m_folder.path() + QStringLiteral("/kavo.PST"); }

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "platform/io/FileUseLock.h"
 #include "shell/months/BusinessMonths.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "shell/yearfiles/YearFiles.h"
@@ -300,8 +301,19 @@ TEST_F(NewYearFileDlgTest, DeletingAYearAsksFirstAndNeverTakesTheOpenFile) {
     EXPECT_TRUE(QFile::exists(YearPath(2006)));
     EXPECT_EQ(messages.Texts().last(),
               YearPath(2006) + QStringLiteral("\n真的要删除此年度数据文件吗？"));
+    {
+        // Another program has the file open: its lock keeps the file.
+        platform::io::FileUseLock other;
+        ASSERT_EQ(other.Lock(YearPath(2006), platform::io::FileUseLock::Shared),
+                  platform::io::FileUseLock::Locked);
+        pressDelete(QStringLiteral("2006"), IDYES);
+        EXPECT_TRUE(QFile::exists(YearPath(2006)));
+        EXPECT_EQ(messages.Texts().last(),
+                  QStringLiteral("年度数据文件：\n%1\n正在使用，不能删除！").arg(YearPath(2006)));
+    }
     pressDelete(QStringLiteral("2006"), IDYES);
     EXPECT_FALSE(QFile::exists(YearPath(2006)));
+    EXPECT_FALSE(QFile::exists(platform::io::FileUseLock::LockFilePath(YearPath(2006))));
     EXPECT_EQ(Listed(), QStringList{"2007"});
 
     messages.Clear();

@@ -3,6 +3,11 @@
 // the test can kill it part-way.
 //
 //   shell_archive_kill_child backup|restore|reorganize <year file> [archive]
+//   shell_archive_kill_child hold <year file>
+//
+// "hold" is another program working in the file: it opens a transaction, inserts the row
+// (77, 1) into SysCsTab, announces the start and waits for a line on its standard input, then
+// commits and ends (or is killed while it waits).
 //
 // Exit code 0 when the operation succeeded, 2 when it did not, 3 for a wrong call.
 
@@ -13,6 +18,7 @@
 #include <memory>
 
 #include "platform/app/ScriptedMessages.h"
+#include "platform/db/Database.h"
 #include "shell/app/AccountsApp.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/backup/DataFileRestore.h"
@@ -58,9 +64,23 @@ int main(int argc, char** argv) {
     ChildApp app(QFileInfo(yearFile).absolutePath());
     if (!app.Start(yearFile)) return 3;
 
+    bool done = false;
+    if (operation == u"hold") {
+        platform::db::Database& database = *app.GetDataFileDatabase();
+        database.BeginTrans();
+        database.Execute(
+            QStringLiteral("INSERT INTO SYSCSTAB(CS,CSN,CSNA,CSVAL) "
+                           "VALUES(77,1,'hold','row of the other program')"));
+        std::fputs("go\n", stdout);
+        std::fflush(stdout);
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin)) return 2;
+        database.CommitTrans();
+        app.GetSession().CloseDatabase();
+        return 0;
+    }
     std::fputs("go\n", stdout);
     std::fflush(stdout);
-    bool done = false;
     if (operation == u"backup") {
         done = CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(yearFile + QStringLiteral(".bak"));
     } else if (operation == u"restore" && arguments.size() > 3) {

@@ -1,0 +1,133 @@
+// Measures the grid engine on a 50,000-row form (a book of a busy year): the paint of one whole
+// page, and 1,000 vertical scroll positions stepped through the form, each scroll repainting what
+// the view repaints (only the body rows). It prints milliseconds per paint, the medians of five
+// runs, and for comparison the same 1,000 positions each followed by a repaint of the whole
+// window, which is what a view that did not keep its fixed regions in place would pay.
+//
+//   build/bench/forms/form_view_bench [rows]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/support/BenchTiming.h"
+#include "forms/view/CQvFormView.h"
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr int kSteps = 1000;
+
+const QStringList kNames = {
+    QStringLiteral("库存现金"), QStringLiteral("银行存款"), QStringLiteral("应收账款"),
+    QStringLiteral("原材料"),   QStringLiteral("库存商品"), QStringLiteral("管理费用"),
+};
+
+// Rows made on demand, as a module view reads them from its document.
+class BenchView : public CQvFormView {
+public:
+    explicit BenchView(int rows) : m_rows(rows) {}
+
+    void SetupLayout() override {
+        m_margins[0] = m_margins[1] = m_margins[2] = 10;
+        m_margins[3] = 20;
+        ResetLayout(m_rows, 1, 1, 2, 1);
+        SetColumnWidths({10, 8, 20, 12, 12, 12});
+        SetNoteCells(QStringLiteral("HEAD"), 0, {{0, 12}, {450, 10}, {850, 8}});
+        SetNoteCells(QStringLiteral("HEAD"), 1, {{0, 20}});
+        SetNoteCells(QStringLiteral("FOOT"), 0, {{0, 10}, {600, 10}});
+    }
+    void GetCellText(int row, int column, const QString& region, QString& text, QString& type,
+                     int& width, int& decimals, int) override {
+        type = QStringLiteral("STRING NOT");
+        width = 20;
+        decimals = 0;
+        if (region != QLatin1String("TEXT")) {
+            text = QStringLiteral("注%1").arg(column);
+            return;
+        }
+        switch (column) {
+            case 0:
+                text = QStringLiteral("2007-%1").arg(row % 12 + 1);
+                break;
+            case 1:
+                text = QString::number(row + 1);
+                break;
+            case 2:
+                text = kNames[row % kNames.size()] + QStringLiteral("转账");
+                break;
+            default:
+                text = QString::number((row * 37 + column * 101) % 100000) + QStringLiteral(".00");
+        }
+    }
+    void DrawNote(FormDC& dc, int row, int column, const QString& region) override {
+        QString text, type;
+        int width = 0, decimals = 0;
+        GetCellText(row, column, region, text, type, width, decimals, 0);
+        QPainter& p = *dc.painter;
+        p.setFont(GetRegionFont(region, dc.printing));
+        p.setPen(Qt::black);
+        const QRect box = GetCellRect(row, column, region, dc);
+        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
+
+private:
+    int m_rows;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50000;
+
+    BenchView view(rows);
+    view.resize(1000, 700);
+    view.OnInitialUpdate();
+    view.show();
+    QApplication::processEvents();
+    const int lines = view.GetLinesPerPage(false);
+    const int last = std::max(0, rows - lines);
+
+    std::vector<double> page, scroll, whole;
+    QImage image(view.size(), QImage::Format_RGB32);
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        view.render(&image);
+        page.push_back(timer.nsecsElapsed() / 1e6);
+
+        // Body-only repaints, as the scroll asks for them.
+        timer.restart();
+        for (int step = 1; step <= kSteps; ++step) {
+            view.SetScrollRow(int(qint64(last) * step / kSteps));
+            QApplication::processEvents();
+        }
+        scroll.push_back(timer.nsecsElapsed() / 1e6 / kSteps);
+        view.SetScrollRow(0);
+        QApplication::processEvents();
+
+        timer.restart();
+        for (int step = 1; step <= kSteps; ++step) {
+            view.SetScrollRow(int(qint64(last) * step / kSteps));
+            view.update();
+            QApplication::processEvents();
+        }
+        whole.push_back(timer.nsecsElapsed() / 1e6 / kSteps);
+        view.SetScrollRow(0);
+        QApplication::processEvents();
+    }
+    std::printf("form view: %d rows, %d rows per page, window %dx%d, medians of %d runs\n", rows,
+                lines, view.width(), view.height(), kRuns);
+    std::printf("  one page painted:                 %8.3f ms\n", bench::Median(page));
+    std::printf("  scroll step (body rows repainted): %8.3f ms per paint over %d positions\n",
+                bench::Median(scroll), kSteps);
+    std::printf("  scroll step with whole window:     %8.3f ms per paint (ratio %.2f)\n",
+                bench::Median(whole), bench::Median(whole) / std::max(bench::Median(scroll), 1e-9));
+    return 0;
+}

@@ -1,0 +1,167 @@
+#pragma once
+// CCaculateChild: the application calculator. Every formula of the system runs through it: report
+// fetch and audit formulas, form columns, entry templates, data-relation checks and the voucher
+// generator. On top of the core evaluator it
+//
+// - resolves variables from its CVariableSet, each variable's formula in a nested calculator;
+// - answers the application functions day, zw, bb, qxr, bsj, rownum, colnum, co and sql, and
+//   offers every other name to the module data types in their registration order (the report
+//   module answers its report functions, the ledgers their fetch functions);
+// - holds the report references through which formulas read reports (the default report, the
+//   current one and five cached) and two database slots through which fetch functions read a year
+//   data file other than the open one;
+// - offers the fetch functions the parsing of their arguments (cells, months, account codes).
+//
+//   CCaculateChild calculator;
+//   calculator.m_variables.nSoft = 3; calculator.m_variables.nNo = 12;
+//   calculator.m_variables.Load(database);
+//   calculator.m_defaultReport.Set(name, rows, columns, cells);   // optional
+//   calculator.PrepareEvaluation();
+//   if (!calculator.Calculate(result, type, formula)) calculator.GetErrorMessage(code, text, pos);
+//
+// A failure returns FALSE and leaves a code: -15 to -1 from the core, -212 to -200 its own, 0 with
+// a message text for a query the database engine refused. Nothing is thrown to the caller.
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "report/calculator/ReportRef.h"
+#include "report/variables/VariableSet.h"
+#include "shell/relations/RelationCalculator.h"
+
+namespace platform::db {
+class Database;
+}
+
+class CCaculateChild : public CRelationCalculator {
+public:
+    // The calculator's own error codes.
+    static constexpr int kErrArea = -200;             // "报表区域参数出错！"
+    static constexpr int kErrNoDefaultReport = -201;  // "未设置默认报表！"
+    static constexpr int kErrNoReport = -202;         // "无此报表！"
+    static constexpr int kErrTwoFiles = -203;       // "文件名参数不能多于两个文件！"
+    static constexpr int kErrDayYear = -204;        // "取月末日函数据的年参数出错！"
+    static constexpr int kErrDayMonth = -205;       // "取月末日函数据的月参数出错！"
+    static constexpr int kErrOpenDatabase = -206;   // "打开数据库失败！"
+    static constexpr int kErrMonth = -207;          // "月参数出错！"
+    static constexpr int kErrMonthBlock = -208;     // "不能使用块参数！"
+    static constexpr int kErrMonthList = -209;      // "不能使用并列参数！"
+    static constexpr int kErrSameEntries = -210;    // "同类分录出错！"
+    static constexpr int kErrDefaultReport = -211;  // "默认表名出错！"
+    static constexpr int kErrDefaultFile = -212;    // "默认账务文件名出错！"
+
+    // Variables whose formulas name each other ("#a" = "#a+1") stop at this depth of nested
+    // calculators with kErrVariable, well before the core's own limit.
+    static constexpr int kMaxDepth = 32;
+    static constexpr int kCachedReports = 5;
+
+    CCaculateChild();
+    ~CCaculateChild() override;
+
+    std::unique_ptr<CCaculate> CreateObject() const override;
+
+    // Own texts for -212 to -200; every other code as the core reports it.
+    bool GetErrorMessage(int& code, QString& message, int& position) const override;
+    // An owner value of that name, else the first variable of the set named "#" + name; a
+    // variable's type (4 or 5) must match the result's.
+    bool GetVariableValue(const QString& name, QString& value, int& type) override;
+    // The application functions, then the modules (first non-zero answer).
+    bool CallFunction(const QString& name, const QString& arguments, QString& value,
+                      int& type) override;
+    // Variables, date, entry-template context, group cell and report references; never the
+    // databases (a nested calculator selects its own file).
+    void CopyContextTo(CCaculate& nested) override;
+    // Opens the default report named by the variable #d when none is open: without #d there is
+    // no default report; -212 when #d fails, -211 when its report cannot be opened.
+    bool Prepare() override;
+    // Replaces the variables by the QVVAR rows of module 0, number 0.
+    void LoadVariables(platform::db::Database& database) override;
+
+    // Makes the named year data file the one the fetch functions read (m_pDataDb): the
+    // application's open file, the file already in use, or a file opened in a slot (the slot of
+    // #z's file, or the second). Names compare without regard to case after "\" became "/" and
+    // ".." was resolved. A file that does not exist or is no database is never created: FALSE.
+    // -211 when #z fails other than by being undefined.
+    bool OpenDataFile(const QString& path) override;
+    // OpenDataFile with -206 on any failure.
+    bool SelectDataFile(const QString& path);
+    // The database the last selection chose; null before the first.
+    platform::db::Database* GetDataDatabase() const { return m_pDataDb; }
+
+    // Makes m_currentReport hold the named report: the current, the default or a cached one when
+    // the name (completed against the default) is theirs, otherwise loaded, the current report
+    // moving to a cache slot. The first report selected becomes the default when there is none.
+    // -202 when it cannot be loaded, -201 for an empty name while no default report is open.
+    bool SelectReport(const QString& reference);
+    // A relative database reference completed against the default report's name ("5" with the
+    // default ".../2007.kvd\12\3" gives ".../2007.kvd\12\5"); other references unchanged.
+    QString CompleteReference(const QString& reference) const;
+
+    // --- Fetch arguments -------------------------------------------------------------------
+
+    // "B12" gives column 1 and row 11: one or two upper-case letters and one to three digits, the
+    // row not 0; -200 otherwise. The size of a report is not looked at.
+    bool ParseCellAddress(const QString& address, int& column, int& row);
+    // "A1:C3", or one cell for both; the cells are not put in order. -200.
+    bool ParseCellRange(const QString& range, int& firstColumn, int& firstRow, int& lastColumn,
+                        int& lastRow);
+    // "5", "2:5" or "5:2" (both 2 to 5); an empty part is month 0. -207.
+    bool ParseMonthRange(const QString& text, int& firstMonth, int& lastMonth);
+    // Turns the month argument ("1:3;5", each field a formula) into an SQL condition on the month
+    // column: mode 0 rows in the months (and a filled blank-test column), 1 before the month (and
+    // the month's rows with an empty blank-test column), 2 up to and including the month. Modes 1
+    // and 2 take one month: several fields -209, a range -208; a bad month -207.
+    bool BuildMonthCondition(QString& argument, int mode, const QString& monthColumn,
+                             const QString& blankColumn);
+    // Turns the code argument ("101;1002", a formula when it holds other characters than
+    // "0123456789-;*?") into an SQL condition selecting each code and its sub-codes.
+    bool BuildCodeCondition(QString& argument, const QString& codeColumn, const QString& separator);
+
+    // Fails with code 0 and the message: a query the database engine refused has no code of
+    // its own, only the engine's words.
+    void FailWithMessage(const QString& message);
+
+    // The calculation date: m_nYear, m_nMonth and m_nDay, each 0 standing for today's.
+    QDate GetCalculationDate() const;
+
+    // The variables this calculator resolves (module 0, number 0 and empty when new).
+    CVariableSet m_variables;
+    CReportRef m_defaultReport;
+    std::array<CReportRef, kCachedReports> m_cachedReports;
+    CReportRef m_currentReport;
+    // The cell a conditional sum or count is visiting (read by horz and vert).
+    int m_groupColumn = 0;
+    int m_groupRow = 0;
+
+    // The entry-template context: the voucher generator keeps the running debit and credit
+    // totals here and the current account in text 0; texts 1 to 4 are free for its callers.
+    double m_dDebitTotal = 0;
+    double m_dCreditTotal = 0;
+    std::array<QString, 5> m_contextTexts;
+
+private:
+    // The value of a variable (with "#") in a nested calculator; FALSE with its error.
+    bool EvaluateVariable(const QString& name, QString& value);
+    // TRUE when the report is closed or the default or a cached reference holds it too.
+    bool IsHeld(const CReportRef& report) const;
+    // Stores the current report in a cache slot before another takes its place, unless it is
+    // held elsewhere: formulas alternating between the default report and another one do not
+    // load the other again and again.
+    void KeepCurrentReport();
+    // The code the calculator holds now.
+    int ErrorCode() const;
+
+    bool CallDay(const QString& arguments, QString& value, int& type);
+    bool CallZw(const QString& arguments, QString& value, int& type);
+    bool CallReportName(const QString& name, const QString& arguments, QString& value, int& type);
+    bool CallCo(const QString& arguments, QString& value, int& type);
+    bool CallSql(const QString& arguments, QString& value, int& type);
+
+    std::unique_ptr<platform::db::Database> m_dbDefault;
+    std::unique_ptr<platform::db::Database> m_dbOther;
+    platform::db::Database* m_pDataDb = nullptr;
+    // Nested calculators between this one and the owner's.
+    int m_depth = 0;
+};

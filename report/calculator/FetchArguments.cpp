@@ -1,0 +1,243 @@
+// The fetch-argument operations of the calculator: report cells and ranges, month lists and
+// account-code lists as SQL conditions, and the ledgers' fetch-function names.
+
+#include "core/text/DelimitedTokens.h"
+#include "core/text/TextHelpers.h"
+#include "platform/db/SqlText.h"
+#include "report/calculator/CaculateChild.h"
+#include "report/calculator/FetchNames.h"
+
+namespace {
+
+const QString kCodeCharacters = QStringLiteral("0123456789-;*?");
+const QString kBlanks = QStringLiteral(" \n\t\r");
+
+bool IsDigits(QStringView text) {
+    for (QChar ch : text)
+        if (ch < u'0' || ch > u'9') return false;
+    return true;
+}
+
+int ReadDigits(QStringView text) {
+    int value = 0;
+    for (QChar ch : text) {
+        value = value * 10 + (ch.unicode() - u'0');
+        if (value > 99999999) break;
+    }
+    return value;
+}
+
+// "%2d" with its blanks turned into "0".
+QString TwoDigits(int month) {
+    return QStringLiteral("%1").arg(month, 2, 10, QChar(u'0'));
+}
+
+}  // namespace
+
+bool CCaculateChild::ParseCellAddress(const QString& address, int& column, int& row) {
+    column = 0;
+    row = 0;
+    qsizetype letters = 0;
+    while (letters < address.size() && (address[letters] < u'0' || address[letters] > u'9')) {
+        if (address[letters] < u'A' || address[letters] > u'Z') {
+            SetError(kErrArea);
+            return false;
+        }
+        ++letters;
+    }
+    const QStringView digits = QStringView(address).mid(letters);
+    // The row is read whole: "A1B" is no address rather than cell A1.
+    if (letters < 1 || letters > 2 || digits.isEmpty() || digits.size() > 3 || !IsDigits(digits) ||
+        ReadDigits(digits) < 1) {
+        SetError(kErrArea);
+        return false;
+    }
+    row = ReadDigits(digits) - 1;
+    column = ColumnLettersToIndex(address.left(letters));
+    return true;
+}
+
+bool CCaculateChild::ParseCellRange(const QString& range, int& firstColumn, int& firstRow,
+                                    int& lastColumn, int& lastRow) {
+    const qsizetype colon = range.indexOf(u':');
+    if (colon < 0) {
+        if (!ParseCellAddress(range, firstColumn, firstRow)) return false;
+        lastColumn = firstColumn;
+        lastRow = firstRow;
+        return true;
+    }
+    return ParseCellAddress(range.left(colon), firstColumn, firstRow) &&
+           ParseCellAddress(range.mid(colon + 1), lastColumn, lastRow);
+}
+
+bool CCaculateChild::ParseMonthRange(const QString& text, int& firstMonth, int& lastMonth) {
+    const QString months = TrimCharSet(text, kBlanks);
+    const qsizetype colon = months.indexOf(u':');
+    QString first = months;
+    QString last = months;
+    if (colon >= 0) {
+        if (colon == 0 || colon == months.size() - 1) {
+            SetError(kErrMonth);
+            return false;
+        }
+        first = months.left(colon);
+        last = months.mid(colon + 1);
+    }
+    if (!IsDigits(first) || !IsDigits(last)) {
+        SetError(kErrMonth);
+        return false;
+    }
+    firstMonth = ReadDigits(first);
+    lastMonth = ReadDigits(last);
+    if (lastMonth < firstMonth) std::swap(firstMonth, lastMonth);
+    return true;
+}
+
+bool CCaculateChild::BuildMonthCondition(QString& argument, int mode, const QString& monthColumn,
+                                         const QString& blankColumn) {
+    const int fields = CountDelimitedFields(argument, u';', u'"');
+    if (mode != 0 && fields > 1) {
+        SetError(kErrMonthList);
+        return false;
+    }
+    QString condition;
+    QString lastMonth;
+    const Nested nested = CreateNested();
+    for (int i = 0; i < fields; ++i) {
+        QString value;
+        int type = kText;
+        if (!NestedCalculate(*nested, GetDelimitedField(argument, i, u';', u'"'), value, type))
+            return false;
+        int first = 0;
+        int last = 0;
+        if (!ParseMonthRange(value, first, last)) return false;
+        if (mode != 0 && first != last) {
+            SetError(kErrMonthBlock);
+            return false;
+        }
+        if (i > 0) condition += QStringLiteral(" OR ");
+        lastMonth = TwoDigits(first);
+        if (first == last) {
+            const char* comparison = mode == 1 ? "<'" : mode == 2 ? "<='" : "='";
+            condition += monthColumn + QLatin1String(comparison) + lastMonth + u'\'';
+        } else {
+            condition += u'(' + monthColumn + QStringLiteral(">='") + TwoDigits(first) +
+                         QStringLiteral("' AND ") + monthColumn + QStringLiteral("<='") +
+                         TwoDigits(last) + QStringLiteral("')");
+        }
+    }
+    if (!blankColumn.isEmpty()) {
+        if (mode == 0)
+            condition =
+                u'(' + condition + QStringLiteral(") AND ") + blankColumn + QStringLiteral("<>''");
+        else if (mode == 1)
+            condition += QStringLiteral(" OR (") + monthColumn + QStringLiteral("='") + lastMonth +
+                         QStringLiteral("' AND ") + blankColumn + QStringLiteral("='')");
+    }
+    argument = u'(' + condition + u')';
+    return true;
+}
+
+bool CCaculateChild::BuildCodeCondition(QString& argument, const QString& codeColumn,
+                                        const QString& separator) {
+    const Nested nested = CreateNested();
+    QString codes = argument;
+    if (!IsTextOfCharSet(codes, kCodeCharacters)) {
+        int type = kText;
+        if (!NestedCalculate(*nested, argument, codes, type)) return false;
+    }
+    const int fields = CountDelimitedFields(codes, u';', u'"');
+    QString condition;
+    for (int i = 0; i < fields; ++i) {
+        QString code = GetDelimitedField(codes, i, u';', u'"');
+        if (!IsTextOfCharSet(code, kCodeCharacters)) {
+            QString value;
+            int type = kText;
+            if (!NestedCalculate(*nested, code, value, type)) return false;
+            code = value;
+        }
+        // A code comes from a formula: its quotes must not end the SQL literal.
+        const QString quoted = platform::db::QuoteText(code);
+        if (i > 0) condition += QStringLiteral(" OR ");
+        if (!separator.isEmpty()) {
+            if (code.contains(u'*') || code.contains(u'?'))
+                condition += QStringLiteral("Rtrim(%1) Like '%2' Or ").arg(codeColumn, quoted);
+            else
+                condition += QStringLiteral("%1='%2' Or ").arg(codeColumn, quoted);
+        }
+        condition += QStringLiteral("%1 Like '%2%3*'")
+                         .arg(codeColumn, quoted, platform::db::QuoteText(separator));
+    }
+    argument = u'(' + condition + u')';
+    return true;
+}
+
+// --- Fetch-function names --------------------------------------------------------------------
+
+int ParseLedgerFetchName(QString& name) {
+    QString normal = name.toLower();
+    const bool lowerCase = normal == name;
+    if (!NormalizeLedgerFetchName(normal)) return -1;
+    name = normal;
+    return lowerCase ? 1 : 0;
+}
+
+int NormalizeLedgerFetchName(QString& name) {
+    if (name.isEmpty()) return 0;
+    if (name == u"f" || name == u"n") {
+        name += u'j';
+        return 1;
+    }
+    if (name.size() >= 2) {
+        const QString firstTwo = name.left(2);
+        const bool turnoverF = firstTwo.contains(u'f');
+        if (turnoverF || firstTwo.contains(u'n')) {
+            QChar second;
+            if (firstTwo.contains(u'j'))
+                second = u'j';
+            else if (firstTwo.contains(u'd'))
+                second = u'd';
+            else
+                return 0;
+            name = QString(turnoverF ? u'f' : u'n') + second;
+            return 1;
+        }
+    }
+    const QString examined = name.left(3);
+    QChar first;
+    if (examined.contains(u'y'))
+        first = u'y';
+    else if (examined.contains(u't'))
+        first = u't';
+    else
+        return 0;
+    if (name.size() == 1) {
+        name = QString(first) + QStringLiteral("jm");
+        return 1;
+    }
+    QChar second;
+    QChar third;
+    if (examined.contains(u'j'))
+        second = u'j';
+    else if (examined.contains(u'd'))
+        second = u'd';
+    if (examined.contains(u'c'))
+        third = u'c';
+    else if (examined.contains(u'm'))
+        third = u'm';
+    if (second.isNull() && third.isNull()) return 0;
+    if (examined.size() >= 3 && (second.isNull() || third.isNull())) return 0;
+    name = QString(first) + (second.isNull() ? QChar(u'j') : second) +
+           (third.isNull() ? QChar(u'm') : third);
+    return 1;
+}
+
+int SplitFetchNameDigits(QString& name, QString& digits) {
+    digits.clear();
+    qsizetype first = 0;
+    while (first < name.size() && (name[first] < u'0' || name[first] > u'9')) ++first;
+    if (first == name.size()) return 1;
+    digits = name.mid(first);
+    name.truncate(first);
+    return IsDigits(digits) ? 1 : 0;
+}

@@ -1,0 +1,186 @@
+// The fetch-argument operations: cell addresses and ranges, month lists and account-code lists
+// turned into SQL conditions, and the ledgers' fetch-function names.
+
+#include <gtest/gtest.h>
+
+#include "report/calculator/CaculateChild.h"
+#include "report/calculator/FetchNames.h"
+
+namespace {
+
+int Code(const CCaculateChild& calculator) {
+    int code = 0;
+    int position = 0;
+    QString message;
+    calculator.GetErrorMessage(code, message, position);
+    return code;
+}
+
+TEST(FetchArgumentsTest, CellAddresses) {
+    struct Case {
+        const char* address;
+        int column;
+        int row;  // -1: fails with -200
+    };
+    const Case cases[] = {
+        {"B12", 1, 11},  {"BH900", 59, 899}, {"A1", 0, 0},     {"AA999", 26, 998}, {"b12", 0, -1},
+        {"ABC1", 0, -1}, {"A", 0, -1},       {"A1234", 0, -1}, {"A0", 0, -1},      {"1", 0, -1},
+        {"", 0, -1},     {"A1B", 0, -1},     {"A-1", 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        CCaculateChild calculator;
+        int column = -5;
+        int row = -5;
+        const bool ok = calculator.ParseCellAddress(QString::fromUtf8(c.address), column, row);
+        EXPECT_EQ(ok, c.row >= 0);
+        if (ok) {
+            EXPECT_EQ(column, c.column);
+            EXPECT_EQ(row, c.row);
+        } else {
+            EXPECT_EQ(Code(calculator), CCaculateChild::kErrArea);
+        }
+    }
+    CCaculateChild calculator;
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    ASSERT_TRUE(calculator.ParseCellRange(QStringLiteral("C3:A1"), c1, r1, c2, r2));
+    EXPECT_EQ((std::vector<int>{c1, r1, c2, r2}), (std::vector<int>{2, 2, 0, 0}));
+    ASSERT_TRUE(calculator.ParseCellRange(QStringLiteral("D4"), c1, r1, c2, r2));
+    EXPECT_EQ((std::vector<int>{c1, r1, c2, r2}), (std::vector<int>{3, 3, 3, 3}));
+    EXPECT_FALSE(calculator.ParseCellRange(QStringLiteral("A1:b2"), c1, r1, c2, r2));
+}
+
+TEST(FetchArgumentsTest, MonthRanges) {
+    struct Case {
+        const char* text;
+        int first;
+        int last;  // -1: fails with -207
+    };
+    const Case cases[] = {
+        {"5", 5, 5},   {"5:2", 2, 5}, {" 2:5\t", 2, 5}, {"", 0, 0},     {":3", 0, -1},
+        {"3:", 0, -1}, {"a", 0, -1},  {"1:x", 0, -1},   {"13", 13, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CCaculateChild calculator;
+        int first = -5;
+        int last = -5;
+        const bool ok = calculator.ParseMonthRange(QString::fromUtf8(c.text), first, last);
+        EXPECT_EQ(ok, c.last >= 0);
+        if (ok) {
+            EXPECT_EQ(first, c.first);
+            EXPECT_EQ(last, c.last);
+        } else {
+            EXPECT_EQ(Code(calculator), CCaculateChild::kErrMonth);
+        }
+    }
+}
+
+TEST(FetchArgumentsTest, MonthConditions) {
+    struct Case {
+        const char* argument;
+        int mode;
+        const char* blank;
+        const char* condition;  // "error <code>" for a failure
+    };
+    const Case cases[] = {
+        {"1:3;5", 0, "CER", "(((TT>='01' AND TT<='03') OR TT='05') AND CER<>'')"},
+        {"4", 1, "CER", "(TT<'04' OR (TT='04' AND CER=''))"},
+        {"12", 2, "CER", "(TT<='12')"},
+        {"4", 0, "", "(TT='04')"},
+        {"\"1:\"+3", 0, "", "((TT>='01' AND TT<='03'))"},  // each field is a formula
+        {"", 0, "", "(TT='00')"},
+        {"1;2", 1, "CER", "error -209"},
+        {"2:3", 2, "CER", "error -208"},
+        {":3", 0, "CER", "error -207"},
+        {"3:", 0, "CER", "error -207"},
+        {"day(2007,13)", 0, "CER", "error -205"},  // the nested error
+        {"'x", 0, "CER", "error -207"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        CCaculateChild calculator;
+        QString argument = QString::fromUtf8(c.argument);
+        const bool ok = calculator.BuildMonthCondition(argument, c.mode, QStringLiteral("TT"),
+                                                       QString::fromUtf8(c.blank));
+        EXPECT_EQ(ok ? argument : QStringLiteral("error %1").arg(Code(calculator)),
+                  QString::fromUtf8(c.condition));
+    }
+}
+
+TEST(FetchArgumentsTest, TwoMonthFieldsInModeOneFailBeforeAnyIsEvaluated) {
+    CCaculateChild calculator;
+    QString argument = QStringLiteral("day(2007,13);2");
+    EXPECT_FALSE(
+        calculator.BuildMonthCondition(argument, 1, QStringLiteral("TT"), QStringLiteral("CER")));
+    EXPECT_EQ(Code(calculator), CCaculateChild::kErrMonthList);
+}
+
+TEST(FetchArgumentsTest, CodeConditions) {
+    struct Case {
+        const char* argument;
+        const char* separator;
+        const char* condition;
+    };
+    const Case cases[] = {
+        {"101;1002", "-", "(KNO='101' Or KNO Like '101-*' OR KNO='1002' Or KNO Like '1002-*')"},
+        // never evaluated: as a formula "10*" would be a broken product
+        {"10*", "-", "(Rtrim(KNO) Like '10*' Or KNO Like '10*-*')"},
+        {"1-01", "-", "(KNO='1-01' Or KNO Like '1-01-*')"},
+        {"101", "", "(KNO Like '101*')"},
+        {"", "-", "(KNO='' Or KNO Like '-*')"},
+        {"#kno", "-",
+         "(KNO='5501' Or KNO Like '5501-*' OR Rtrim(KNO) Like '55?2' Or KNO Like '55?2-*')"},
+        {"#kno", "", "(KNO Like '5501*' OR KNO Like '55?2*')"},
+        // a code from a formula cannot end the SQL literal
+        {"\"O'Brien\"", "-", "(KNO='O''Brien' Or KNO Like 'O''Brien-*')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        CCaculateChild calculator;
+        calculator.m_variables.variables.Add(
+            CVariable(QStringLiteral("#kno"), QStringLiteral("\"5501;55?2\""), 5, QString()));
+        QString argument = QString::fromUtf8(c.argument);
+        ASSERT_TRUE(calculator.BuildCodeCondition(argument, QStringLiteral("KNO"),
+                                                  QString::fromUtf8(c.separator)));
+        EXPECT_EQ(argument, QString::fromUtf8(c.condition));
+    }
+    CCaculateChild calculator;
+    QString argument = QStringLiteral("#nosuch");
+    EXPECT_FALSE(
+        calculator.BuildCodeCondition(argument, QStringLiteral("KNO"), QStringLiteral("-")));
+    EXPECT_EQ(Code(calculator), CCaculate::kErrVariable);
+}
+
+TEST(FetchArgumentsTest, FetchNames) {
+    struct Case {
+        const char* name;
+        const char* normal;
+        int result;
+    };
+    const Case cases[] = {
+        {"FJ", "fj", 0},    {"fj", "fj", 1},  {"abc", "abc", -1}, {"jf", "fj", 1},
+        {"f", "fj", 1},     {"n", "nj", 1},   {"nd", "nd", 1},    {"fx", "fx", -1},
+        {"yd", "ydm", 1},   {"yc", "yjc", 1}, {"ymd", "ydm", 1},  {"yx", "yx", -1},
+        {"yjmx", "yjm", 1}, {"y", "yjm", 1},  {"T", "tjm", 0},    {"yjx", "yjx", -1},
+        {"", "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(ParseLedgerFetchName(name), c.result);
+        EXPECT_EQ(name, QString::fromUtf8(c.normal));
+    }
+    QString name = QStringLiteral("ye12");
+    QString digits;
+    EXPECT_EQ(SplitFetchNameDigits(name, digits), 1);
+    EXPECT_EQ(name + u'|' + digits, QStringLiteral("ye|12"));
+    name = QStringLiteral("y1e");
+    EXPECT_EQ(SplitFetchNameDigits(name, digits), 0);
+    EXPECT_EQ(name + u'|' + digits, QStringLiteral("y|1e"));
+    name = QStringLiteral("yjm");
+    EXPECT_EQ(SplitFetchNameDigits(name, digits), 1);
+    EXPECT_EQ(name + u'|' + digits, QStringLiteral("yjm|"));
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#pragma once
+// What the calculator tests share: an application with the report module and a test module that
+// answers a formula function as the test says, the year data file 2007 open with operator 101
+// logged in, and helpers that write report files and evaluate formulas.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+#include <ostream>
+
+#include "core/data/SingleQueries.h"
+#include "platform/app/ScriptedMessages.h"
+#include "platform/db/Database.h"
+#include "report/BbDataType.h"
+#include "report/calculator/CaculateChild.h"
+#include "report/model/VoduData.h"
+#include "shell/app/AccountsApp.h"
+#include "shell/app/QvDataType.h"
+#include "tests/report/support/ReportTestSupport.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+// A module whose function "modfn" answers what the test sets: the answer and, before it, the
+// error code it leaves in the calculator.
+class CalculatorTestModule : public CQvDataType {
+public:
+    void Initialize() override {
+        m_moduleNo = 7;
+        m_tabLabel = QStringLiteral("测试");
+        AddDocTemplate(nullptr);
+        CQvDataType::Initialize();
+    }
+    int CallFunction(CCaculate* calculator, const QString& name, const QString&, QString& result,
+                     int& type) override {
+        if (name != u"modfn") return 0;
+        if (errorCode) calculator->SetError(errorCode);
+        result = QStringLiteral("模块值");
+        type = 5;
+        return answer;
+    }
+
+    int answer = 1;
+    int errorCode = 0;
+};
+
+class CalculatorTestApp : public CAccountsApp {
+public:
+    CalculatorTestApp()
+        : CAccountsApp({[] { return std::make_unique<CBbDataType>(); },
+                        [] { return std::make_unique<CalculatorTestModule>(); }}) {}
+    QString Folder() const { return m_folder.path(); }
+
+protected:
+    QString GetParamDatabasePath() const override {
+        return m_folder.path() + QStringLiteral("/kavo.PST");
+    }
+    void EndProcess(int) override {}
+
+private:
+    QTemporaryDir m_folder{TestScratchBase() + QStringLiteral("/calculator-XXXXXX")};
+};
+
+class CalculatorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.OpenParamDatabase(app.Folder() + QStringLiteral("/kavo.PST")));
+        app.SetProductIdentity();
+        app.RegisterDataTypes();
+        yearFile = MakeYearFile(QStringLiteral("2007"));
+        ASSERT_EQ(
+            app.GetSession().Open(yearFile, QStringLiteral("101"), false, QStringLiteral("kvd")),
+            1);
+    }
+
+    // A new year data file of the application in the test folder (or a subfolder).
+    QString MakeYearFile(const QString& name) {
+        const QString path = app.Folder() + u'/' + name + QStringLiteral(".kvd");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        auto database = platform::db::Database::Create(path);
+        app.CreateDataFileTables(*database);
+        app.InsertDefaultRows(*database, 2007);
+        return path;
+    }
+
+    // Writes a report or sub-table file of rows × columns whose cells hold the texts given row
+    // after row (missing ones empty).
+    QString MakeReport(const QString& relativePath, int rows, int columns,
+                       const QStringList& texts) {
+        const QString path = app.Folder() + u'/' + relativePath;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        CVoduData data;
+        data.nRowNum = rows;
+        data.nColNum = columns;
+        data.SizeArrays();
+        for (int i = 0; i < texts.size() && i < data.cellText.size(); ++i)
+            data.cellText[i] = texts[i];
+        EXPECT_EQ(data.SaveFile(path), 1);
+        return path;
+    }
+
+    void AddVariable(const QString& name, const QString& formula, int type = 100) {
+        calculator.m_variables.variables.Add(CVariable(name, formula, type, QString()));
+    }
+
+    // The result text, or "error <code>" after a failure.
+    QString Eval(const QString& formula) {
+        QString result;
+        lastType = 0;
+        if (calculator.Calculate(result, lastType, formula)) return result;
+        return QStringLiteral("error %1").arg(Code());
+    }
+    int Code() const {
+        int code = 0;
+        int position = 0;
+        QString message;
+        calculator.GetErrorMessage(code, message, position);
+        return code;
+    }
+    QString Message() const {
+        int code = 0;
+        int position = 0;
+        QString message;
+        calculator.GetErrorMessage(code, message, position);
+        return message;
+    }
+    CalculatorTestModule& Module() {
+        return *dynamic_cast<CalculatorTestModule*>(app.FindDataType(7));
+    }
+
+    CalculatorTestApp app;
+    QString yearFile;
+    CCaculateChild calculator;
+    int lastType = 0;
+    platform::app::ScriptedMessages messages;
+    CoreMessagesToScript coreMessages;
+};
