@@ -4,12 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
 
 #include "platform/app/ScriptedMessages.h"
 #include "platform/io/Gbk.h"
 #include "report/dialogs/ReportSaveDlg.h"
 #include "report/document/VoduDoc.h"
 #include "report/document/VoduDocTemplate.h"
+#include "shell/mainframe/OutBox.h"
+#include "shell/mainframe/QvMainFrm.h"
+#include "shell/mainframe/QvTemplateBox.h"
 #include "tests/report/storage/ReportStorageFixture.h"
 #include "tests/support/DialogDriving.h"
 
@@ -411,4 +417,28 @@ TEST(VoduDocTitleTest, PromptsAndTitlesFollowTheForm) {
     EXPECT_EQ(doc.IsReportModified(), 1);
     doc.bReadOnly = 1;
     EXPECT_EQ(doc.IsReportModified(), 0);
+}
+
+TEST_F(VoduDocTest, OpenReportsHideTheMainBarsAndTheLastToCloseShowsThemButTheInformationBar) {
+    CQvMainFrm main;
+    ASSERT_TRUE(main.Create());
+    ShowActive(&main);
+    ASSERT_TRUE(Report({QStringLiteral("a")}).SaveFile(File("T.QXR")));
+    CVoduDocTemplate reports;
+    CVoduDoc* first = reports.OpenReport(File("T.QXR"), false, -1, QString(), false);
+    CVoduDoc* second = reports.OpenReport(QString(), false, -1, QString(), false);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetTitle(), QStringLiteral("T.QXR"));
+    EXPECT_EQ(second->GetTitle(), QStringLiteral("新报表文件"));
+    for (QWidget* bar : std::initializer_list<QWidget*>{main.GetModuleBar(), main.GetOutBox(),
+                                                        main.statusBar(), main.GetToolBar()})
+        EXPECT_FALSE(bar->isVisible());
+    first->OnCloseDocument();
+    EXPECT_FALSE(main.GetToolBar()->isVisible());
+    second->OnCloseDocument();
+    EXPECT_TRUE(main.GetToolBar()->isVisible());
+    EXPECT_TRUE(main.statusBar()->isVisible());
+    QTRY_VERIFY(main.GetModuleBar()->isVisible());
+    EXPECT_FALSE(main.GetOutBox()->isVisible());
 }
