@@ -1,9 +1,144 @@
 #include "ledger/ZwDataType.h"
 
+#include <QMenu>
+#include <map>
+
+#include "forms/frame/FormChildFrm.h"
+#include "forms/templates/QvDocTemplate.h"
+#include "platform/app/CommandAction.h"
+
+using platform::app::DocTemplate;
+
+namespace {
+
+constexpr int kLedgerResource = 309;
+
+struct LedgerTemplate {
+    int number;
+    int listsVariants;
+    const char16_t* name;
+    const char16_t* caption;  // empty: the name
+    int kind;
+    const char* rightCode;
+    int icon;
+};
+
+// In the order of the template list.
+constexpr LedgerTemplate kTemplates[] = {
+    {100, 0, u"记账凭证", u"记账凭证", 0, "0114", 636},
+    {101, 1, u"记账凭证汇总表", u"记账凭证汇总表", 1, "0115", 637},
+    {102, 0, u"会计账簿", u"", 1, "0101", 633},
+    {107, 1, u"分类账记录搜索", u"搜索分类账记录", 1, "0107", 634},
+    {106, 0, u"账簿余额及发生额表", u"账簿余额及发生额表", 1, "0106", 630},
+    {108, 1, u"利息计算表", u"浏览或打印利息计算表", 1, "0108", 632},
+    {110, 1, u"会计账簿与相关账簿余额对照表", u"会计账簿与相关账簿余额对照表", 1, "0106", 623},
+    {109, 1, u"账户表", u"浏览或打印账户表", 1, "0109", 608},
+    {111, 1, u"固定资产卡片", u"", 1, "0129", 674},
+};
+
+struct InstalledDocument {
+    DocTemplate::DocumentFactory makeDocument;
+    DocTemplate::ViewFactory makeView;
+    DocTemplate::FrameFactory makeFrame;
+};
+
+std::map<int, InstalledDocument>& Installed() {
+    static std::map<int, InstalledDocument> installed;
+    return installed;
+}
+
+const InstalledDocument* FindInstalled(int templateNo) {
+    const auto found = Installed().find(templateNo);
+    return found == Installed().end() || !found->second.makeDocument ? nullptr : &found->second;
+}
+
+}  // namespace
+
+CZwDataType::CZwDataType() = default;
+CZwDataType::~CZwDataType() = default;
+
+const std::vector<int>& CZwDataType::TemplateNumbers() {
+    static const std::vector<int> numbers = [] {
+        std::vector<int> made;
+        for (const LedgerTemplate& row : kTemplates) made.push_back(row.number);
+        return made;
+    }();
+    return numbers;
+}
+
+void CZwDataType::InstallDocument(int templateNo, DocTemplate::DocumentFactory makeDocument,
+                                  DocTemplate::ViewFactory makeView,
+                                  DocTemplate::FrameFactory makeFrame) {
+    Installed()[templateNo] = {std::move(makeDocument), std::move(makeView), std::move(makeFrame)};
+}
+
+bool CZwDataType::IsDocumentInstalled(int templateNo) {
+    return FindInstalled(templateNo) != nullptr;
+}
+
 void CZwDataType::Initialize() {
     m_moduleNo = 1;
-    m_resourceId = 309;
+    m_resourceId = kLedgerResource;
     m_tabLabel = QStringLiteral("复式账");
-    AddDocTemplate(nullptr);
+    m_templates.clear();
+    for (const LedgerTemplate& row : kTemplates) {
+        const int number = row.number;
+        // The factories are looked up when a document is made, so that a folder built after the
+        // ledger can install them at start-up, after this registration.
+        auto made = std::make_unique<CQvDocTemplate>(
+            kLedgerResource,
+            [number]() -> platform::app::Document* {
+                const InstalledDocument* installed = FindInstalled(number);
+                return installed ? installed->makeDocument() : nullptr;
+            },
+            [number]() -> platform::app::ChildFrame* {
+                const InstalledDocument* installed = FindInstalled(number);
+                if (installed && installed->makeFrame) return installed->makeFrame();
+                return new CFormChildFrm;
+            },
+            [number]() -> platform::app::View* {
+                const InstalledDocument* installed = FindInstalled(number);
+                return installed && installed->makeView ? installed->makeView() : nullptr;
+            },
+            number, row.listsVariants);
+        made->m_nModule = m_moduleNo;
+        made->SetAvailability([number] { return IsDocumentInstalled(number); });
+        made->AddFormEntry(0, QString::fromUtf16(row.name), QString::fromUtf16(row.caption),
+                           row.kind, QString::fromLatin1(row.rightCode), row.icon, nullptr);
+        // The first hand-over lists the data type with the application; the later ones only
+        // add their templates.
+        AddDocTemplate(made.get());
+        m_templates.push_back(std::move(made));
+    }
     CFormDataType::Initialize();
+}
+
+QMenu* CZwDataType::GetSettingsMenu() {
+    if (m_settingsMenu) return m_settingsMenu.get();
+    m_settingsMenu = std::make_unique<QMenu>(QStringLiteral("设置(&S)"));
+    static const struct {
+        int id;
+        const char16_t* text;
+    } items[] = {
+        {43502, u"会计科目(&S)..."},
+        {43503, u"年初科目余额..."},
+        {43501, u"外币科目设置..."},
+        {43504, u"凭证分类设置..."},
+        {43715, u"分录类型 ..."},
+        {43505, u"分录模板..."},
+        {43119, u"分录模板变量表..."},
+        {43708, u"凭证生成器的数据源文件"},
+        {43709, u"凭证生成器的数据关联"},
+        {40010, u"选择当前在使用凭证生成器"},
+        {43506, u"结账..."},
+        {43701, u"凭证复核登账\tF11"},
+        {43702, u"取消凭证复核\tF11"},
+        {43706, u"结转汇兑损益"},
+        {43714, u"计提固定资产折旧..."},
+        {43202, u"产生最大凭证号"},
+        {43704, u"产生连续凭证号"},
+    };
+    for (const auto& item : items)
+        platform::app::AddCommand(m_settingsMenu.get(), item.id, QString::fromUtf16(item.text));
+    return m_settingsMenu.get();
 }

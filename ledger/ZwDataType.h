@@ -1,10 +1,57 @@
 #pragma once
-// CZwDataType: the general ledger's data type, module 1, the first registered.
+// CZwDataType: the general ledger's data type, module 1, the first registered. It registers the
+// ledger's form templates (vouchers, the voucher summary, the books and searches, the account
+// list, the fixed-asset cards), keeps the ledger's tables current in every year data file, lists
+// its rights and logged operations, names the columns that hold operator numbers, adjusts the
+// default print styles of its forms, gives its formula variables and guards the business-month
+// dates against its vouchers.
+//
+// Several of its templates show documents that later folders build (books/, assets/, business/,
+// the voucher entry of ledger/): each is registered now with its number, right and flags, and the
+// folder installs its document at start-up:
+//
+//   CZwDataType::InstallDocument(102, [] { return new CZwSanLDoc; },
+//                                [] { return new CZwSanLView; });
+//
+// Until then the template's row is listed, but new and open stay disabled.
 
 #include "forms/templates/FormDataType.h"
+#include "platform/app/DocTemplate.h"
 
 class CZwDataType : public CFormDataType {
 public:
-    // Module number 1, resource id 309 (icon and Settings menu), default tab label "复式账".
+    CZwDataType();
+    ~CZwDataType() override;
+
+    // Module number 1, resource id 309 (the form menu and the Settings menu), default tab label
+    // "复式账"; registers the templates in list order.
     void Initialize() override;
+
+    void CreateTables(platform::db::Database& database) override;
+    void InsertDefaultRows(platform::db::Database& database, int year) override;
+    void GetRightItems(CTextArray& items, CTextArray& names) override;
+    void GetExtraRights(CTextArray& codes, CTextArray& names) override;
+    void GetKeyReferences(const QString& keyKind, CTextArray& tables, CTextArray& columns) override;
+    void GetDefaultPrintStyle(int templateNo, const QString& fieldMode,
+                              CPrintStyle& style) override;
+    bool CanChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
+    void ChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
+    void GetDefaultVariables(CVariableSet& set) override;
+    QMenu* GetSettingsMenu() override;
+    void GetAppLogOperationNames(CIntArray& codes, CTextArray& names) override;
+    void GetLogOperationNames(CIntArray& codes, CTextArray& names) override;
+
+    // The template numbers in registration order.
+    static const std::vector<int>& TemplateNumbers();
+    // Installs the document and view (and, for a frame other than the form frame, the frame) of
+    // one of the ledger's templates; new and open of its forms are enabled from then on.
+    static void InstallDocument(int templateNo,
+                                platform::app::DocTemplate::DocumentFactory makeDocument,
+                                platform::app::DocTemplate::ViewFactory makeView,
+                                platform::app::DocTemplate::FrameFactory makeFrame = {});
+    static bool IsDocumentInstalled(int templateNo);
+
+private:
+    std::vector<std::unique_ptr<CQvDocTemplate>> m_templates;
+    std::unique_ptr<QMenu> m_settingsMenu;
 };

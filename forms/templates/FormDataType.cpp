@@ -3,6 +3,7 @@
 #include "core/data/ParamRow.h"
 #include "forms/document/QvDoc.h"
 #include "forms/frame/FormChildFrm.h"
+#include "forms/templatelist/QvTemplateList.h"
 #include "forms/templates/QvDocTemplate.h"
 #include "forms/templates/TemplateListLink.h"
 #include "shell/app/SystemApp.h"
@@ -45,7 +46,9 @@ void HideModuleBar() {
 }  // namespace
 
 CFormDataType::CFormDataType() = default;
-CFormDataType::~CFormDataType() = default;
+CFormDataType::~CFormDataType() {
+    QObject::disconnect(m_paneGone);
+}
 
 void CFormDataType::SetTemplateListFactory(TemplateListFactory factory) {
     ListFactory() = std::move(factory);
@@ -62,9 +65,29 @@ void CFormDataType::Register() {
 }
 
 bool CFormDataType::CreatePane(QWidget* moduleBar) {
-    if (!ListFactory()) return CQvDataType::CreatePane(moduleBar);
-    m_pTemplateList = ListFactory()(moduleBar, m_moduleNo);
-    return m_pTemplateList != nullptr;
+    CTemplateListLink* list = nullptr;
+    if (ListFactory()) {
+        list = ListFactory()(moduleBar, m_moduleNo);
+    } else if (!m_pTemplateList) {
+        auto* made = new CQvTemplateList(moduleBar);
+        made->Create(moduleBar, m_moduleNo);
+        list = made;
+    } else {
+        // A list the module made itself stays in charge; the pane stays empty.
+        return CQvDataType::CreatePane(moduleBar);
+    }
+    if (!list) return false;
+    m_pTemplateList = list;
+    if (auto* widget = dynamic_cast<QWidget*>(list)) {
+        m_pane = widget;
+        // The module bar owns the window; the data type outlives it.
+        QObject::disconnect(m_paneGone);
+        m_paneGone = QObject::connect(widget, &QObject::destroyed, [this, list] {
+            if (m_pTemplateList == list) m_pTemplateList = nullptr;
+            m_pane = nullptr;
+        });
+    }
+    return true;
 }
 
 void CFormDataType::RefreshTemplateList() {
@@ -101,7 +124,9 @@ void CFormDataType::OpenSelected(int openMode, bool propertiesOnly) {
     int flag = 0;
     FormEntryInfo entry;
     CQvDocTemplate* formTemplate = GetFormAt(m_pTemplateList->GetFirstSelected(), flag, entry);
-    if (!formTemplate || !entry.bValid || !HasRight(entry.sRightCode)) return;
+    if (!formTemplate || !formTemplate->IsAvailable() || !entry.bValid ||
+        !HasRight(entry.sRightCode))
+        return;
     if (openMode == 0 && entry.nKind != 0) return;
     if (formTemplate->OpenForm(entry, openMode, true, propertiesOnly)) HideModuleBar();
 }
@@ -154,7 +179,7 @@ int CFormDataType::GetFormListIndex(int flag, int form) const {
 CQvDoc* CFormDataType::OpenForm(int flag, int form, CTextArray params) {
     FormEntryInfo entry;
     CQvDocTemplate* formTemplate = FindForm(entry, flag, form);
-    if (!formTemplate || !entry.bValid) return nullptr;
+    if (!formTemplate || !formTemplate->IsAvailable() || !entry.bValid) return nullptr;
     return formTemplate->OpenFormWithParams(entry, std::move(params), true);
 }
 

@@ -6,6 +6,7 @@
 // drill-down, keeps the list's view style, and registers the application's operation-log
 // template (number 990, module 0) once, whichever form module comes first.
 
+#include <QMetaObject>
 #include <functional>
 #include <memory>
 
@@ -27,8 +28,8 @@ public:
     void Register() override;
     void InitializeModule() { Register(); }
 
-    // The pane: the template list made by the installed factory (none installed: the base's
-    // empty pane).
+    // The pane: the template list made by the installed factory, else the module's template list
+    // (CQvTemplateList); a module that set its own list keeps it and gets the base's empty pane.
     bool CreatePane(QWidget* moduleBar) override;
     void RefreshPane() override { RefreshTemplateList(); }
     void RefreshTemplateList();
@@ -74,4 +75,5 @@ private:
     CQvDoc* OpenLogDocument();
 
     std::unique_ptr<CQvDocTemplate> m_logTemplate;
+    QMetaObject::Connection m_paneGone;
 };

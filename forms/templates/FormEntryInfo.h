@@ -28,6 +28,7 @@ public:
         sRightCode = other.sRightCode;
         nIconId = other.nIconId;
         bValid = other.bValid;
+        bStoredVariant = other.bStoredVariant;
         pParams = other.pParams ? std::make_unique<CTextArray>(*other.pParams) : nullptr;
     }
 
@@ -39,5 +40,7 @@ public:
     QString sRightCode;    // four characters: module and item ("0114")
     qint32 nIconId = 0;
     qint32 bValid = 0;  // may be used (the template list sets it from the operator's rights)
+    // 1 for a variant the user added, listed from QvFormList; 0 for the entry a module registered.
+    qint32 bStoredVariant = 0;
     std::unique_ptr<CTextArray> pParams;  // stored variants listed from QvFormList carry one
 };

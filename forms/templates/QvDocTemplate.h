@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMenu>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,11 @@ public:
     // Menus built for the template's frames, kept as long as the template.
     void AdoptMenus(QList<QMenu*> menus);
 
+    // Whether documents can be made now: a module may register a template whose document is built
+    // by a later folder, which installs it at start-up; until then new and open stay disabled.
+    bool IsAvailable() const { return !m_available || m_available(); }
+    void SetAvailability(std::function<bool()> available) { m_available = std::move(available); }
+
     qint32 m_nModule = 0;
     qint32 m_nFlag = 0;
     qint32 m_bListVariants = 0;
@@ -66,6 +72,7 @@ public:
     CTextArray m_params;
 
 private:
+    std::function<bool()> m_available;
     std::vector<ToolButton> m_toolButtons;
     std::vector<std::unique_ptr<QMenu>> m_ownedMenus;
 };

@@ -107,7 +107,7 @@ TEST_F(MainWindow, ANewUserCreatesAnAccountSetLogsInAndFindsTheWindowAsHeLeftIt)
         EXPECT_EQ(tabs->currentIndex(), 0);
         QStringList menus;
         for (QAction* action : frame->menuBar()->actions()) menus << action->text();
-        EXPECT_EQ(menus, (QStringList{"文件(&F)", "系统(&X)", "查看(&V)", "帮助(&H)"}));
+        EXPECT_EQ(menus, (QStringList{"文件(&F)", "设置(&S)", "系统(&X)", "查看(&V)", "帮助(&H)"}));
         frame->resize(1024, 720);
         QTRY_COMPARE(frame->size(), QSize(1024, 720));
         ExpectScreenshot(frame, QStringLiteral("main-window"));

@@ -1,0 +1,153 @@
+// What the general ledger answers the application about itself: its rights, its logged
+// operations, the columns holding operator numbers, its formula variables, its default rows and
+// the guard on business-month dates.
+
+#include "core/data/SingleQueries.h"
+#include "core/text/Containers.h"
+#include "core/text/TextArray.h"
+#include "ledger/ZwDataType.h"
+#include "ledger/schema/LedgerSchema.h"
+#include "platform/app/Message.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
+#include "report/variables/VariableSet.h"
+#include "shell/app/PrintStyleTables.h"
+#include "shell/app/SystemApp.h"
+
+using platform::db::Database;
+
+namespace {
+
+struct CodeName {
+    int code;
+    const char16_t* name;
+};
+
+void AppendTexts(CTextArray& first, CTextArray& second,
+                 std::initializer_list<std::pair<const char16_t*, const char16_t*>> rows) {
+    for (const auto& [a, b] : rows) {
+        first.Add(QString::fromUtf16(a));
+        second.Add(QString::fromUtf16(b));
+    }
+}
+
+void AppendOperations(CIntArray& codes, CTextArray& names, std::initializer_list<CodeName> rows) {
+    for (const CodeName& row : rows) {
+        codes.Add(row.code);
+        names.Add(QString::fromUtf16(row.name));
+    }
+}
+
+}  // namespace
+
+void CZwDataType::CreateTables(Database& database) {
+    CreateLedgerTables(database);
+}
+
+void CZwDataType::InsertDefaultRows(Database& database, int /*year*/) {
+    CVariableSet variables;
+    variables.nSoft = m_moduleNo;
+    variables.nNo = 0;
+    GetDefaultVariables(variables);
+    variables.Save(database);
+    // Keys 110 and 111 keep the general defaults and get no stored row.
+    CreateDefaultPrintStyles(database, {100, 101, 102, 103, 104, 105, 106, 107, 108, 109});
+}
+
+void CZwDataType::GetRightItems(CTextArray& items, CTextArray& names) {
+    AppendTexts(items, names,
+                {{u"01", u"会计账簿"},
+                 {u"06", u"账簿余额及发生额表"},
+                 {u"07", u"分类账记录搜索"},
+                 {u"08", u"利息表计算"},
+                 {u"09", u"会计科目查询、打印"},
+                 {u"11", u"会计科目设置"},
+                 {u"12", u"年初会计科目余额"},
+                 {u"14", u"凭证查询"},
+                 {u"15", u"凭证汇总"},
+                 {u"16", u"凭证制作"},
+                 {u"17", u"凭证复核登账"},
+                 {u"18", u"取消凭证复核"},
+                 {u"19", u"结账"},
+                 {u"20", u"凭证分类设置"},
+                 {u"32", u"分录类型"},
+                 {u"21", u"凭证分录模板引用"},
+                 {u"22", u"凭证分录模板设置"},
+                 {u"23", u"分录模板变量表"},
+                 {u"24", u"结转汇兑损益"},
+                 {u"25", u"用凭证生成器生成凭证"},
+                 {u"26", u"设置凭证生成器的数据源文件"},
+                 {u"27", u"设置凭证生成器的数据关联"},
+                 {u"28", u"选择在使用凭证生成器"},
+                 {u"29", u"固定资产卡片查询"},
+                 {u"30", u"固定资产卡片编辑"},
+                 {u"31", u"计提固定资产折旧"}});
+}
+
+void CZwDataType::GetExtraRights(CTextArray& codes, CTextArray& names) {
+    AppendTexts(codes, names, {{u"0002", u"外币账户设置"}});
+}
+
+void CZwDataType::GetKeyReferences(const QString& keyKind, CTextArray& tables,
+                                   CTextArray& columns) {
+    if (keyKind != u"OPR") return;
+    AppendTexts(tables, columns, {{u"cerdir", u"opp"}, {u"cerdir", u"opn"}, {u"P0", u"opno"}});
+}
+
+void CZwDataType::GetAppLogOperationNames(CIntArray& codes, CTextArray& names) {
+    AppendOperations(codes, names, {{20, u"外币账户设置"}, {21, u"变量表"}});
+}
+
+void CZwDataType::GetLogOperationNames(CIntArray& codes, CTextArray& names) {
+    AppendOperations(codes, names,
+                     {{0, u"会计科目设置"},
+                      {1, u"会计科目年初余额"},
+                      {2, u"凭证分类设置"},
+                      {3, u"分录模板"},
+                      {4, u"结账"},
+                      {5, u"记账凭证操作"},
+                      {6, u"结转汇兑损益"},
+                      {7, u"分录模板变量表"},
+                      {8, u"用凭证生成器生成凭证"},
+                      {9, u"设置凭证生成器的数据源文件"},
+                      {10, u"设置凭证生成器的数据关联"},
+                      {11, u"选择在使用凭证生成器"}});
+}
+
+void CZwDataType::GetDefaultVariables(CVariableSet& set) {
+    set.variables.Add(CVariable(QStringLiteral("#z"), QStringLiteral("zw()"), CVariable::kText,
+                                QStringLiteral("当前账务数据文件名")));
+    set.variables.Add(CVariable(QStringLiteral("#n"), QStringLiteral("pzt(0)"), CVariable::kNumber,
+                                QStringLiteral("凭证年")));
+    set.variables.Add(CVariable(QStringLiteral("#y"), QStringLiteral("pzt(1)"), CVariable::kNumber,
+                                QStringLiteral("凭证月")));
+}
+
+bool CZwDataType::CanChangePeriodDates(int month, const QString& newDate, const QString& oldDate) {
+    // Moving the year's end later cannot leave a voucher outside the year.
+    if (month == 13 && newDate > oldDate) return true;
+    Database* database = GetDataFileDatabase();
+    if (!database) return true;
+    const QString newText = platform::db::QuoteText(newDate);
+    const QString oldText = platform::db::QuoteText(oldDate);
+    const qint32 vouchers = QuerySingleLong(
+        *database, QStringLiteral("Select Count(*) From CerDir Where (T>='%1' And T<='%2') Or "
+                                  "(T>='%2' And T<='%1')")
+                       .arg(newText, oldText));
+    if (vouchers <= 0) return true;
+    platform::app::Message(QStringLiteral("在修改的范围内已有会计记录，修改失败!"));
+    return false;
+}
+
+void CZwDataType::ChangePeriodDates(int month, const QString& newDate, const QString& /*oldDate*/) {
+    // The opening rows carry the start date of business month 1.
+    if (month != 1) return;
+    Database* database = GetDataFileDatabase();
+    if (!database) return;
+    const QString date = platform::db::QuoteText(newDate);
+    platform::db::Transaction transaction(*database);
+    database->Execute(QStringLiteral("Update P0 Set T='%1' Where Cer=''").arg(date));
+    database->Execute(QStringLiteral("Update PM Set T='%1' Where Cer=''").arg(date));
+    transaction.Commit();
+}
