@@ -405,3 +405,21 @@ TEST_F(ForthView, ModulesDrawCellsThemselvesAndShortcutsReachTheCommands) {
     EXPECT_EQ(view.m_current.row, 0) << "F3 finds the next match";
     document->RemoveView(&view);
 }
+
+TEST_F(ForthView, ASecondLayerViewLaysItselfOutFromTheStoredLayout) {
+    FormScript::Get().columns = {Column(101, 1010, 2, QStringLiteral("摘要/STRING/LEFT")),
+                                 Column(102, 1010, 2, QStringLiteral("金额/NUMBER/RIGHT")),
+                                 Column(103, 1010, 2, QStringLiteral("备注/STRING/LEFT"))};
+    FormScript::Get().notes = {Note(0, 0, 0, "单位", "甲公司", 1), Note(1, 1, 0, "制表", "乙", 0)};
+    auto document = Open();  // stores the default layout of form 201/0
+    CSecondView view;
+    view.m_nPrintStyleNo = 201;
+    view.resize(800, 400);
+    view.OnInitialUpdate();
+    EXPECT_TRUE(view.m_bStructureLayout);
+    EXPECT_EQ(view.m_columns, 3);
+    EXPECT_EQ(view.m_formHeadRows, 1);
+    EXPECT_EQ(view.m_headRows, 1) << "only notes printed on pre-printed forms count here";
+    EXPECT_EQ(view.m_footRows, 0);
+    EXPECT_EQ(view.m_structure.m_sTitle, QStringLiteral("测试表"));
+}
