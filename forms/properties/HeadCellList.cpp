@@ -178,7 +178,8 @@ CHeadCellEditDlg::CHeadCellEditDlg(CFormStructure* layout, bool newMode, int ind
     };
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("栏名称："), this), 0, 0);
-    grid->addWidget(m_name, 0, 1, 1, 4);
+    grid->addWidget(m_name, 0, 1, 1, 5);
+    grid->setColumnStretch(5, 1);  // the boxes keep their width, the name takes the rest
     grid->addWidget(new QLabel(QStringLiteral("左上角："), this), 1, 0);
     grid->addLayout(boxWithSpin(m_boxes[0], 1030), 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("栏"), this), 1, 2);
