@@ -13,10 +13,13 @@
 #include "core/catalog/QvDataArray.h"
 #include "core/data/SingleQueries.h"
 #include "core/system/MessageSink.h"
+#include "ledger/ZwDataType.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/schema/LedgerSchema.h"
+#include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "tests/shell/support/ShellTestApp.h"
 
 using platform::db::Database;
 
@@ -297,6 +300,76 @@ TEST_F(ZwSubtTest, CurrencyNameIsReadWithTheCodeBound) {
     EXPECT_EQ(GetCurrencyName("0001", *db), "O'Dollar");
     EXPECT_EQ(GetCurrencyName("0002", *db), "");
     EXPECT_EQ(GetCurrencyName("' Or '1'='1", *db), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZwSubtTest, AFailingReferenceMoveLeavesChartAndReferencesAsTheyWere) {
+    AddAccounts({"1001"});
+    AddEntries("1001");
+    AddReferences("1001");
+    const QStringList before = References();
+    // The last table the move rewrites refuses.
+    db->Execute(QStringLiteral(
+        "CREATE TRIGGER StopAst BEFORE UPDATE ON AST BEGIN SELECT RAISE(ABORT,'stop'); END"));
+    CZwSubt first = Account(1, "1001-1");
+    EXPECT_ANY_THROW(first.Insert(*db, false));
+    EXPECT_EQ(Chart(), QStringList{"1001:1"});
+    EXPECT_EQ(References(), before);
+}
+
+// A later module that names accounts in a table of its own under the key "SUBT".
+class AccountLinkModule : public TestDataType {
+public:
+    AccountLinkModule() : TestDataType(2) {}
+    void GetKeyReferences(const QString& kind, CTextArray& tables, CTextArray& columns) override {
+        if (kind != u"SUBT") return;
+        tables.Add(QStringLiteral("LinkTab"));
+        columns.Add(QStringLiteral("ZWNO"));
+    }
+};
+
+class ZwSubtModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.Start());
+        MakeYearFile(app, app.Folder() + QStringLiteral("/2007.kvd"), 2007);
+        ASSERT_TRUE(app.GetSession().Open(app.Folder() + QStringLiteral("/2007.kvd"),
+                                          QStringLiteral("101"), true, QStringLiteral("kvd")));
+    }
+    Database& Db() { return *app.GetDataFileDatabase(); }
+
+    ShellTestApp app{{[] { return std::make_unique<CZwDataType>(); },
+                      [] { return std::make_unique<AccountLinkModule>(); }}};
+    platform::app::ScriptedMessages messages;
+};
+
+TEST_F(ZwSubtModuleTest, ReferencesOfRegisteredModulesAreTestedAndMoved) {
+    Db().Execute(QStringLiteral("CREATE TABLE LinkTab(ZWNO CHAR(25))"));
+    Db().Execute(
+        QStringLiteral("Insert Into Subt(KNO,NA,CLAS,OP,FZ) Values('1001','现金',1,'0','0')"));
+    Db().Execute(QStringLiteral("Insert Into LinkTab(ZWNO) Values('1001')"));
+    Db().Execute(QStringLiteral("Insert Into LinkTab(ZWNO) Values('10011')"));
+
+    CZwSubt account(1);
+    account.SetCode("1001");
+    EXPECT_TRUE(account.IsReferenced(Db()));
+
+    CZwSubt first(1);
+    first.SetCode("1001-1");
+    first.SetName("人民币");
+    first.SetText(CZwSubt::kOp, "0");
+    ASSERT_TRUE(first.Insert(Db(), false));
+    CZwSubt old(1);
+    old.SetCode("1001");
+    ASSERT_EQ(old.LoadFirst(Db(), CQvData::kWhereKey, false), 1);
+    CZwSubt renamed(old);
+    renamed.SetCode("1009");
+    ASSERT_TRUE(renamed.Modify(Db(), old, false));
+    EXPECT_EQ(QuerySingleText(Db(), QStringLiteral("Select Min(ZWNO) From LinkTab")), "10011");
+    EXPECT_EQ(QuerySingleText(Db(), QStringLiteral("Select Max(ZWNO) From LinkTab")), "1009-1");
 }
 
 }  // namespace
