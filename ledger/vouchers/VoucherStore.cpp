@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "core/text/TextArray.h"
+#include "ledger/vouchers/VoucherKeys.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Clock.h"
-#include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
 #include "shell/months/BusinessMonths.h"
 
@@ -65,45 +64,9 @@ int CategoryLength(Database& database) {
     return query.Step() ? query.GetLong(0) : 0;
 }
 
-QString LoggedInOperator() {
-    CSystemApp* app = AfxGetApp();
-    return app ? app->GetSession().GetOperatorNo() : QString();
-}
-
 int YearOfFile() {
     CSystemApp* app = AfxGetApp();
     return app ? app->GetSession().GetYear() : platform::io::Today().year();
-}
-
-// Rows of other modules that point to a voucher: the month and number column of each table the
-// modules announce under the key, with the rest of the column list (a third column) kept.
-struct KeyReference {
-    QString table;
-    QString monthColumn;
-    QString numberColumn;
-    QString rest;
-};
-
-std::vector<KeyReference> VoucherReferences(const QString& key) {
-    std::vector<KeyReference> references;
-    CSystemApp* app = AfxGetApp();
-    if (!app) return references;
-    for (CQvDataType* dataType : app->GetDataTypes()) {
-        CTextArray tables;
-        CTextArray columns;
-        dataType->GetKeyReferences(key, tables, columns);
-        for (int j = 0; j < tables.GetSize() && j < columns.GetSize(); ++j) {
-            const QString list = columns.GetAt(j);
-            const int comma = list.indexOf(',');
-            if (comma < 0 || comma + 1 >= list.size()) continue;
-            const QString rest = list.mid(comma + 1);
-            const int next = rest.indexOf(',');
-            references.push_back({tables.GetAt(j), list.left(comma).trimmed(),
-                                  (next < 0 ? rest : rest.left(next)).trimmed(),
-                                  next < 0 ? QString() : rest.mid(next + 1).trimmed()});
-        }
-    }
-    return references;
 }
 
 }  // namespace
