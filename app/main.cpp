@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "forms/log/QvLogDoc.h"
+#include "forms/savetext/SaveAsTextSheet.h"
 #include "ledger/ZwDataType.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/QtTranslations.h"
@@ -22,8 +23,9 @@ int main(int argc, char** argv) {
     // dialog that is open, which ends start-up; later ones close the main window.
     platform::app::CloseOnTerminationSignals(nullptr);
 
-    // The operation-log viewer of the form framework (system menu "查看日志 ...").
+    // The operation-log viewer (system menu "查看日志 ...") and the forms' save as text.
     InstallLogViewer();
+    InstallSaveAsText();
 
     // The modules in registration order: general ledger, single-entry ledger, reports.
     CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },
