@@ -8,6 +8,8 @@
 #include "platform/io/Clock.h"
 #include "report/calculator/CaculateChild.h"
 #include "report/dialogs/VoduFileDialog.h"
+#include "report/document/VoduDoc.h"
+#include "report/document/VoduDocTemplate.h"
 #include "report/functions/ReportFunctions.h"
 #include "report/services/ReportVariableServices.h"
 #include "report/stdinterface/ReportStdInterface.h"
@@ -24,6 +26,8 @@ int OpenYear() {
 }
 
 }  // namespace
+
+CBbDataType::CBbDataType() = default;
 
 CBbDataType::~CBbDataType() {
     if (!m_servicesInstalled) return;
@@ -42,7 +46,14 @@ void CBbDataType::Initialize() {
     m_moduleNo = 3;
     m_resourceId = 304;
     m_tabLabel = QStringLiteral("报表");
-    AddDocTemplate(nullptr);
+    if (!m_template) {
+        m_template = std::make_unique<CVoduDocTemplate>();
+        SetReportOpener([this](const QString& path, bool databaseForm, int nNo,
+                               const QString& sSubNo, bool readOnly) -> platform::app::Document* {
+            return m_template->OpenReport(path, databaseForm, nNo, sSubNo, readOnly);
+        });
+    }
+    AddDocTemplate(m_template.get());
     CQvDataType::Initialize();
 }
 

@@ -7,8 +7,11 @@
 // calculator (CCaculateChild) as the calculator of the data-relation check.
 
 #include <functional>
+#include <memory>
 
 #include "shell/app/QvDataType.h"
+
+class CVoduDocTemplate;
 
 class CBbDataType : public CQvDataType {
 public:
@@ -17,11 +20,12 @@ public:
     using ReportOpener = std::function<platform::app::Document*(
         const QString& path, bool databaseForm, int nNo, const QString& sSubNo, bool readOnly)>;
 
+    CBbDataType();
     ~CBbDataType() override;
 
     // The base registration, then the variable services.
     void Register() override;
-    // Module number 3, resource id 304, default tab label "报表".
+    // Module number 3, resource id 304, default tab label "报表"; registers the report template.
     void Initialize() override;
     // The report module's 25 default variables.
     void GetDefaultVariables(CVariableSet& set) override;
@@ -64,4 +68,5 @@ public:
 private:
     bool m_servicesInstalled = false;
     ReportOpener m_opener;
+    std::unique_ptr<CVoduDocTemplate> m_template;
 };

@@ -4,6 +4,10 @@
 // runs, and for comparison the same 1,000 positions each followed by a repaint of the whole
 // window, which is what a view that did not keep its fixed regions in place would pay.
 //
+// Then the same number of rows as a form document in a document-bound view with a total row,
+// which sums every row at every paint: a whole page painted with and without the total row, and
+// the printed running total of the last page (every row summed once).
+//
 //   build/bench/forms/form_view_bench [rows]
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +19,8 @@
 #include <vector>
 
 #include "bench/support/BenchTiming.h"
+#include "forms/document/QvDoc.h"
+#include "forms/view/CForthView.h"
 #include "forms/view/CQvFormView.h"
 
 namespace {
@@ -79,6 +85,61 @@ private:
     int m_rows;
 };
 
+// A form document of the given rows: date, number, text, three amounts with sums.
+class BenchDoc : public CQvDoc {
+public:
+    explicit BenchDoc(int rows) {
+        const char* definitions[] = {"日期/STRING/LEFT",  "凭证号/STRING/LEFT",
+                                     "摘要/STRING/LEFT",  "借方/NUMBER/RIGHT",
+                                     "贷方/NUMBER/RIGHT", "余额/NUMBER/RIGHT"};
+        const int widths[] = {10, 8, 20, 12, 12, 12};
+        m_structure.m_sTitle = QStringLiteral("明细账");
+        m_structure.m_nTopNum = 1;
+        for (int c = 0; c < 6; ++c) {
+            FormColumnRecord column;
+            column.Set(101 + c, widths[c] * 100 + widths[c], 2, 2,
+                       QString::fromUtf8(definitions[c]));
+            m_structure.m_columns.Add(column);
+            FormHeadCellRecord head;
+            head.Set(c + 1, 1, c + 1, 1, column.GetTitle());
+            m_structure.m_headCells.Add(head);
+            const bool number = c >= 3;
+            m_shownColumns.Add(c);
+            m_shownWidths.Add(widths[c]);
+            m_types.Add(number ? QStringLiteral("NUMBER") : QStringLiteral("STRING"));
+            m_aligns.Add(number ? QStringLiteral("RIGHT") : QStringLiteral("LEFT"));
+            m_editWidths.Add(widths[c]);
+            m_minDecimals.Add(2);
+            m_maxDecimals.Add(2);
+            m_columnKinds.Add(0);
+            m_scales.Add(0);
+            m_totalKinds.Add(number ? 1 : 0);
+            m_formulas.Add(QString());
+        }
+        m_nShownColumns = 6;
+        for (int r = 0; r < rows; ++r) {
+            CTextArray row;
+            row.Add(QStringLiteral("2007-%1").arg(r % 12 + 1));
+            row.Add(QString::number(r + 1));
+            row.Add(kNames[r % kNames.size()] + QStringLiteral("转账"));
+            for (int c = 3; c < 6; ++c)
+                row.Add(QString::number((r * 37 + c * 101) % 100000) + QStringLiteral(".00"));
+            m_rows.Add(row);
+            m_rowFlags.Add(QStringLiteral("000000"));
+        }
+    }
+    bool IsReadOnly() override { return true; }
+};
+
+class BoundBenchView : public CForthView {
+public:
+    void SetupLayout() override {
+        m_formFootRows = totalRow ? 1 : 0;
+        CForthView::SetupLayout();
+    }
+    bool totalRow = true;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,5 +190,41 @@ int main(int argc, char** argv) {
                 bench::Median(scroll), kSteps);
     std::printf("  scroll step with whole window:     %8.3f ms per paint (ratio %.2f)\n",
                 bench::Median(whole), bench::Median(whole) / std::max(bench::Median(scroll), 1e-9));
+
+    // The bound view with and without its total row, alternating.
+    BenchDoc document(rows);
+    BoundBenchView bound;
+    document.AddView(&bound);
+    bound.resize(1000, 700);
+    bound.OnInitialUpdate();
+    bound.show();
+    QApplication::processEvents();
+    std::vector<double> withTotal, withoutTotal, printed;
+    QString check;
+    for (int run = 0; run < kRuns; ++run) {
+        for (bool total : {true, false}) {
+            bound.totalRow = total;
+            bound.OnInitialUpdate();
+            QElapsedTimer timer;
+            timer.start();
+            bound.render(&image);
+            (total ? withTotal : withoutTotal).push_back(timer.nsecsElapsed() / 1e6);
+        }
+        FormDC last;
+        last.printing = true;
+        last.firstRow = rows - 1;
+        QElapsedTimer timer;
+        timer.start();
+        check = bound.ComputeTotals(last).value(3);
+        printed.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("bound form view: %d rows with a total row, medians of %d runs\n", rows, kRuns);
+    std::printf("  page painted with the total row:   %8.3f ms\n", bench::Median(withTotal));
+    std::printf("  page painted without it:           %8.3f ms (ratio %.2f)\n",
+                bench::Median(withoutTotal),
+                bench::Median(withTotal) / std::max(bench::Median(withoutTotal), 1e-9));
+    std::printf("  running total of the last page:    %8.3f ms (debit total %s)\n",
+                bench::Median(printed), qPrintable(check));
+    document.RemoveView(&bound);
     return 0;
 }

@@ -512,6 +512,11 @@ void CQvFormView::paintEvent(QPaintEvent* event) {
 void CQvFormView::OnDraw(QPainter& painter) {
     FormDC dc = ScreenDC(&painter);
     if (GetLinesPerPage(false) <= 0) return;
+    DrawPage(dc);
+    if (m_current.region != kText) PaintCurrentCell(dc);
+}
+
+void CQvFormView::DrawPage(FormDC& dc) {
     DrawGrid(dc);
     DrawLowerParts(dc);
     for (int r = 0; r < m_headRows; ++r)
@@ -519,7 +524,6 @@ void CQvFormView::OnDraw(QPainter& painter) {
     DrawTextRows(dc);
     for (int r = 0; r < m_footRows; ++r)
         for (int c = 0; c < int(m_footCells[r].size()); ++c) DrawNote(dc, r, c, kFoot);
-    if (m_current.region != kText) PaintCurrentCell(dc);
 }
 
 void CQvFormView::DrawGrid(FormDC& dc) {
@@ -1645,13 +1649,7 @@ void CQvFormView::OnPrint(platform::print::PrinterDC& dc, platform::print::Print
     form.painter = &dc.Painter();
     form.printing = true;
     form.firstRow = (info.currentPage - 1) * GetLinesPerPage(true);
-    DrawGrid(form);
-    DrawLowerParts(form);
-    for (int r = 0; r < m_headRows; ++r)
-        for (int c = 0; c < int(m_headCells[r].size()); ++c) DrawNote(form, r, c, kHead);
-    DrawTextRows(form);
-    for (int r = 0; r < m_footRows; ++r)
-        for (int c = 0; c < int(m_footCells[r].size()); ++c) DrawNote(form, r, c, kFoot);
+    DrawPage(form);
 }
 
 void CQvFormView::OnEndPrinting(platform::print::PrinterDC&, platform::print::PrintInfo&) {

@@ -109,6 +109,8 @@ public:
     virtual void AppendRowAfterInput();
     virtual bool IsEditingAllowed() { return true; }
     virtual void OnBeforePrinting() {}
+    // Draws one screen or printed page in the order of its parts; upper layers reorder them.
+    virtual void DrawPage(FormDC& dc);
 
     // --- Layout ---
     void ResetLayout(int textRows, int formHeadRows, int formFootRows, int headRows, int footRows);
@@ -244,6 +246,11 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     bool focusNextPrevChild(bool) override { return false; }
     void showEvent(QShowEvent* event) override;
+    // The current cell in its edit form, and the inverted selection block (screen only).
+    void PaintCurrentCell(FormDC& dc);
+    void InvertBlock(FormDC& dc);
+    bool HasSelection() const;
+    int PrintLineWidth() const { return m_printLineWidth; }
 
 private:
     struct FontSet {
@@ -260,8 +267,6 @@ private:
     FormDC ScreenDC(QPainter* painter) const;
     bool IsCellVisible(const CellPos& cell) const;
     QString CellText(int row, int column, const QString& region);
-    void PaintCurrentCell(FormDC& dc);
-    void InvertBlock(FormDC& dc);
     int CaretFromX(const QString& text, int start, int x, const QString& region);
     void DeleteChar(bool before);
     void DeleteBlock(int top, int left, int bottom, int right);
@@ -271,7 +276,6 @@ private:
     void MoveInRow(int delta);
     void EndEdgeDrag(QPoint point);
     void InsertText(const QString& insertion);
-    bool HasSelection() const;
 
     int m_scrollRow = 0;
     int m_scrollX = 0;

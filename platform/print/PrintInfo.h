@@ -25,6 +25,8 @@ struct PrintInfo {
 
     // Print on the chosen printer without asking (the print-directly command).
     bool direct = false;
+    // The pages go to a print preview: the printer is chosen without asking.
+    bool preview = false;
     // Set to false by a job's OnPrepareDC to end the printout before the current page.
     bool continuePrinting = true;
     quint16 currentPage = 1;

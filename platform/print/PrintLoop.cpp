@@ -41,6 +41,7 @@ bool PrintJobHooks::DoPreparePrinting(PrintInfo& info) {
     if (!info.printer) return false;
     info.fromPage = info.minPage;
     info.toPage = info.maxPage;
+    if (info.preview) return true;
     return ChoosePrintTarget(info, GetPrintHost().GetMainWindow());
 }
 

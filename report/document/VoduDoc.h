@@ -1,7 +1,9 @@
 #pragma once
 // CVoduDoc: the report document. It holds the report's content (CVoduData) and the layer being
 // edited, and changes the content only through its operations, so that every change a user sees
-// can be undone. This part holds the content and the cell style codes (StyleCodes.cpp).
+// can be undone. The cell style codes are in report/styles/StyleCodes.cpp; the selection, format
+// and undo operations in VoduDocRange.cpp and VoduDocUndo.cpp; rows and columns in
+// VoduDocRows.cpp.
 //
 // Style codes stand inline in a cell's layer text: ESC (0x1B) and a letter (A/B italic on/off,
 // C/D underline, E/F strike-out, G/H weight 700/400, I a spread-unit mark never stored), or ESC,
@@ -16,9 +18,12 @@
 // agree on every visible position.
 
 #include <QStringList>
+#include <array>
 
 #include "core/system/LogFont.h"
 #include "platform/app/Document.h"
+#include "report/catalog/ReportIdInfo.h"
+#include "report/document/ReportUndoRecord.h"
 #include "report/model/VoduData.h"
 
 class CVoduDoc : public platform::app::Document {
@@ -30,7 +35,7 @@ public:
     // The colour of text without a Q code: the window-text colour.
     static constexpr int kDefaultColour = 0x000000;
 
-    CVoduDoc() = default;
+    CVoduDoc();
 
     CVoduData& GetData() { return m_data; }
     const CVoduData& GetData() const { return m_data; }
@@ -95,7 +100,213 @@ public:
     // current cell (0), in the edited layer.
     int ApplyStyleToSelection(const LogFont& style, int colour, const QString& changes);
 
+    // --- Selection -------------------------------------------------------------------------
+    // The blocks a selection operation visits, in order: every rectangle of extraSelRects, then
+    // the main block (mode 2: between the two corners, normalised; otherwise the current cell).
+
+    QList<CIntRect> SelectionBlocks() const;
+    // 1 when a block is selected (mode 2) and a selection block hits the cell; column -1 asks for
+    // a whole row, row -1 for a whole column, both for the whole table.
+    int IsCellSelected(int column, int row) const;
+    int HitTestBlock(const CIntRect& rect, int column, int row) const;
+    // A click on a cell: without Shift or Ctrl the extra rectangles go (1 when there were any);
+    // Ctrl alone keeps the current block as an extra rectangle and starts a new one at the cell.
+    int OnSelectClick(int column, int row, bool shift, bool ctrl);
+    // Limits the block corners to the report.
+    void ClampBlock();
+
+    // --- Alignment and merging ---------------------------------------------------------------
+    // Horizontal modes 0-3 and vertical 0-3 align; 4 or more span the block in cellMergeFrom and
+    // cellMergeTo.
+
+    void GetAlignmentState(CIntPair& pair, int& sameH, int& sameV, int& severalRects);
+    // 1 when something changed; a spanning mode over several rectangles is refused with 0.
+    int SetAlignment(int horizontal, int vertical, bool applyH, bool applyV);
+    void UnmergeCellBlock(int column, int row, bool applyH, bool applyV);
+    void UnmergeInRect(const CIntRect& rect, bool applyH, bool applyV);
+    void SetAlignmentInRect(int horizontal, int vertical, const CIntRect& rect, bool applyH,
+                            bool applyV);
+
+    // --- Lines and backgrounds ---------------------------------------------------------------
+    // Edges in the order left, top, right, bottom.
+    struct LinesState {
+        std::array<int32_t, 4> styles{};
+        std::array<int32_t, 4> colours{};
+        std::array<int, 4> sameStyle{};
+        std::array<int, 4> sameColour{};
+        int32_t innerStyle = 1;
+        int32_t innerColour = CVoduContent::kGridGrey;
+        int sameInnerStyle = 0;
+        int sameInnerColour = 0;
+        int32_t background = 0;
+        int sameBackground = 0;
+    };
+    struct LinesChange {
+        std::array<int32_t, 4> styles{};
+        std::array<bool, 4> applyStyle{};
+        std::array<int32_t, 4> colours{};
+        std::array<bool, 4> applyColour{};
+        int32_t innerStyle = 1;
+        int32_t innerColour = CVoduContent::kGridGrey;
+        bool applyInnerStyle = false;
+        bool applyInnerColour = false;
+        int32_t background = 0;
+        bool applyBackground = false;
+    };
+    // 0 for an empty report or several rectangles; else 1 with the block's (or current cell's)
+    // lines and background and whether each agrees all along.
+    int GetLinesState(LinesState& state) const;
+    void SetLines(const LinesChange& change);
+
+    // --- Number formats ----------------------------------------------------------------------
+    void GetNumberFormatState(CIntPair& pair, int& same) const;
+    // The kind-6 text of the replaced values; empty when not applied.
+    QString SetNumberFormat(int minimum, int maximum, bool apply);
+    QString ApplyNumberFormatText(const QString& text);
+
+    // --- Sizes -------------------------------------------------------------------------------
+    void GetSizesState(CIntRect& rect, int& width, int& height, int& sameWidth,
+                       int& sameHeight) const;
+    void SetSizes(const CIntRect& rect, int width, int height, bool applyWidth, bool applyHeight);
+    // Pixels at the report's zoom to tenths of a millimetre, cut towards zero.
+    void SetColumnWidthFromPixels(int column, int pixels);
+    void SetRowHeightFromPixels(int row, int pixels);
+    // A dragged boundary sizes every selected row (column -1) or column alike.
+    void ResizeSelectedLines(int column, int row, int pixels);
+
+    // The numbers of the selection joined by "+", for the calculator; empty without a caret or
+    // block.
+    QString GetSelectionSumText() const;
+
+    // --- Undo records ------------------------------------------------------------------------
+    static constexpr int kMaxUndo = 20;
+
+    void PushUndo(ReportUndoRecord record, bool takeCurrentCell, bool toUndo, bool emptyRedo);
+    int PopUndo(ReportUndoRecord& record, bool fromUndo);
+    void CloseTypingRecord();
+    void PushSelectionTextUndo();
+    int BuildSizesUndo(const QList<int32_t>& oldWidths, const QList<int32_t>& oldHeights,
+                       ReportUndoRecord& record) const;
+    int BuildFormatsUndo(const QList<CIntPair>& oldAlign, const QList<CIntPair>& oldFrom,
+                         const QList<CIntPair>& oldTo, ReportUndoRecord& record) const;
+    int BuildLinesUndo(const QList<CIntPair>& oldStyles, const QList<CIntPair>& oldColours,
+                       const QList<int32_t>& oldBackgrounds, ReportUndoRecord& record) const;
+    void ApplySizesUndo(const ReportUndoRecord& record);
+    void ApplyFormatsUndo(const ReportUndoRecord& record);
+    void ApplyLinesUndo(const ReportUndoRecord& record);
+    // 1 while a change counter is not zero.
+    int HasCountedChanges() const;
+
+    // --- Rows and columns --------------------------------------------------------------------
+    // Nothing records undo here: the command takes a snapshot first.
+
+    // New rows before start (appended for a start outside the report) copy the formats of the
+    // reference row (start, or the last row when appending); blocks reaching it grow.
+    void InsertRows(int start, int count);
+    void InsertColumns(int start, int count);
+    // Refused (nothing changes) for a negative count or start, nothing to delete, or a range
+    // past the report's end.
+    void DeleteRowsColumns(int startColumn, int startRow, int columnCount, int rowCount);
+
+    // The report's state of editing and saving, used by the view, the commands and the saves.
+    QList<ReportUndoRecord> undoStack;
+    QList<ReportUndoRecord> redoStack;
+    QList<CVoduData> undoSnapshots;
+    QList<CVoduData> redoSnapshots;
+    std::array<int32_t, 10> changeCount{};
+    QList<StructureEdit> structureEdits;
+    int bReadOnly = 0;
+    int bSubTable = 0;
+
+    // --- The document: opening, saving, titles ---------------------------------------------
+    // A report is kept in a report file (a mother table in ".QXR", a sub-table in ".BSJ") or in
+    // the year data file (nNo and sSubNo). Saving keeps the old file or rows on any failure and
+    // then answers 0, so that the report stays modified and nothing of it is lost.
+
+    // The year data file; the session's when none was given.
+    void SetDatabase(platform::db::Database* database) { m_database = database; }
+    platform::db::Database* GetDatabase() const;
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    bool DoFileSave() override;
+    bool SaveModified() override;
+    void OnCloseDocument() override;
+    // Names the document from its own state (the arguments of the framework are not used).
+    void SetPathName(const QString& path) override;
+    // A title beyond 30 GBK bytes is cut to 28 (27 not to split a character) and "...".
+    void SetTitle(const QString& title) override;
+
+    // 0 for an empty or read-only report; else 1 when it was never stored, has row or column
+    // edits or counted changes.
+    int IsReportModified() const;
+    // The question SaveModified asks.
+    QString SaveModifiedPrompt() const;
+
+    int SaveReport(const QString& path, int no, int replace = 1);
+    int LoadReport(const QString& path);
+    int OpenFromFile(const QString& path);
+    int OpenFromDatabase();
+    int SaveToFiles(int saveMother);
+    void AfterDatabaseSave();
+    void InitNewReport();
+    void ResetEditState();
+    // Writes every row as its cells' texts joined by TAB, lines ending in CR LF (command 33358).
+    void OnSaveAsText();
+    // The name save-as-text proposes, in the documents folder.
+    QString ProposedTextFileName() const;
+    // Writes the text file beside the path and renames it over it; 0 and the reason when it
+    // could not be written.
+    int WriteTextFile(const QString& path, QString* error = nullptr) const;
+
+    void GetCellFormat(int column, int row, int lineStyles[4], int lineColours[4], int& background,
+                       CIntPair& align, CIntPair& mergeFrom, CIntPair& mergeTo) const;
+
+    // --- Text layers --------------------------------------------------------------------------
+    // Layer 0 mother text (with style codes), 1 fetch formula, 2 audit formula, 3 sub-table text,
+    // joined by 0x01. A sub-table text only stands where the mother text is blank or commas.
+
+    static QString GetVisibleText(const QString& text);
+    static QString GetStylePrefix(const QString& text);
+    static QString ApplyStylePrefix(const QString& styledText, const QString& text);
+    static QString ExtractLayer(const QString& cellText, int layer, bool combine);
+    static QString SetLayer(const QString& cellText, const QString& text, int layer);
+    static QString GetPlainLayer(const QString& cellText, int layer);
+    QString GetCellLayer(int column, int row, int layer) const;
+    QString GetCellDisplayText(int column, int row, bool combine, bool format) const;
+    void SetCellText(int column, int row, const QString& text);
+    void GetLayerArray(QList<QString>& values, int layer) const;
+    void StoreLayerArray(const QList<QString>& values, int layer);
+
+    CVoduData savedData;
+    int bCompareOnSave = 1;
+    int bPrintByRows = 0;
+    int bPrintByColumns = 0;
+    int bBold = 0;
+    int bItalic = 0;
+    int bUnderline = 0;
+    int nAlignH = 0;
+    int nAlignV = 0;
+    double pxPerTenthMmX = 0.379147;
+    double pxPerTenthMmY = 0.379147;
+    QString pathName;
+    QString subPathName;
+    int bDatabase = 0;
+    int nNo = -1;
+    QString sSubNo;
+
+protected:
+    // The file dialog for saving; empty when cancelled. Tests answer it.
+    virtual QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix,
+                                   const QString& proposed);
+    // Runs the save dialog (832) for a new number; 0 when cancelled.
+    virtual int ChooseReportNumber(int mode, ReportIdInfo& mother, ReportIdInfo& sub);
+    // Asks for a password with dialog 835; 1 when the right one was entered.
+    virtual int AskPassword(const QString& name, const QString& password);
+
 private:
+    void AddCommands();
+    platform::db::Database* m_database = nullptr;
     QString& CellAt(int column, int row);
 
     CVoduData m_data;

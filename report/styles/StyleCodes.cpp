@@ -467,6 +467,8 @@ int CVoduDoc::ApplyStyleToSelection(const LogFont& style, int colour, const QStr
         cell = CVoduData::SetLayer(cell, m_nEditLayer,
                                    ApplyStyleToText(layer, start, end, style, colour, changes));
     };
+    // The texts before the change make its undo record.
+    if (d.nSelMode == 2 || d.IsCellInside(d.nCurCol, d.nCurRow)) PushSelectionTextUndo();
     if (d.nSelMode == 2) {
         QList<CIntRect> blocks = d.extraSelRects;
         blocks.append({std::min(d.nSelFromCol, d.nSelToCol), std::min(d.nSelFromRow, d.nSelToRow),

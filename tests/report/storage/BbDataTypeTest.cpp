@@ -171,6 +171,7 @@ TEST_F(BbDataTypeTest, CarryingReportsForwardCopiesLayoutsButNoSubTableValues) {
 }
 
 TEST_F(BbDataTypeTest, WithoutAReportTemplateNothingOpens) {
+    dataType->SetReportOpener(nullptr);
     EXPECT_EQ(dataType->OpenReport(QString(), true, 1, QString(), false), nullptr);
     ASSERT_EQ(messages.Shown().size(), 1);
     EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("没有安装报表处理模块！"));

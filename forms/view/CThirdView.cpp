@@ -1,0 +1,292 @@
+#include "forms/view/CThirdView.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <algorithm>
+
+#include "platform/app/CommandTarget.h"
+#include "platform/io/Clock.h"
+#include "platform/print/PrintCommands.h"
+#include "shell/app/DataFileSession.h"
+
+namespace {
+
+const QString kHead = QStringLiteral("HEAD");
+const QString kFoot = QStringLiteral("FOOT");
+const QString kTopic = QStringLiteral("TOPIC");
+const QString kFormHead = QStringLiteral("FORMHEAD");
+const QString kText = QStringLiteral("TEXT");
+
+struct MenuItem {
+    int id;
+    const char* text;
+};
+
+}  // namespace
+
+CThirdView::CThirdView(QWidget* parent) : CSecondView(parent) {
+    using platform::app::CommandState;
+    Commands().On(
+        kPrintOddCommand, [this] { m_nOddEven = m_nOddEven == 1 ? 0 : 1; },
+        [this](CommandState& s) { s.SetCheck(m_nOddEven == 1); });
+    Commands().On(
+        kPrintEvenCommand, [this] { m_nOddEven = m_nOddEven == 2 ? 0 : 2; },
+        [this](CommandState& s) { s.SetCheck(m_nOddEven == 2); });
+    Commands().On(platform::print::ID_FILE_PRINT, [this] {
+        OnFilePrint(platform::print::ID_FILE_PRINT);
+        repaint();
+    });
+}
+
+CThirdView::~CThirdView() = default;
+
+void CThirdView::OnInitialUpdate() {
+    platform::app::View::OnInitialUpdate();
+    m_nOddEven = 0;
+    m_bInitialUpdate = true;
+    InitViewSettings();
+    UpdateScrollSizes(true);
+    BuildContextMenu();
+}
+
+void CThirdView::InitViewSettings() {
+    m_mappedPage = 0;
+    CSecondView::InitViewSettings();
+}
+
+void CThirdView::resizeEvent(QResizeEvent* event) {
+    CSecondView::resizeEvent(event);
+}
+
+// --- Layout ---
+
+void CThirdView::SetupLayout() {
+    const CFormStructure* structure = GetFormStructure();
+    if (!structure) return;
+    m_bStructureLayout = true;
+    m_bHeadLine = false;
+    m_structure = *structure;
+    if (m_structure.m_nTopNum < 1) return;
+    m_nPrintStyleNo = m_structure.m_nFlag;
+    m_style.FieldMode = QString::number(m_structure.m_nForm);
+    ResetLayout(m_textRows, m_structure.m_nTopNum, m_formFootRows,
+                m_structure.GetNoteRowCount(0, true), m_structure.GetNoteRowCount(1, true));
+    for (int tail = 1; tail >= 0; --tail) {
+        const QString region = tail ? kFoot : kHead;
+        const int rows = tail ? m_footRows : m_headRows;
+        for (int row = 0; row < rows; ++row) {
+            std::vector<NoteCell> cells;
+            for (const FormHeadNoteRecord& note : m_structure.m_notes)
+                if (note.bIsTail == tail && note.nRow == row && note.bIsSystem)
+                    cells.push_back({(note.nColPecent % 100) * 10, note.nColPecent / 100});
+            if (!cells.empty()) SetNoteCells(region, row, cells);
+        }
+    }
+}
+
+// --- Drawing ---
+
+void CThirdView::DrawUpperParts(FormDC& dc) {
+    if (!m_bStructureLayout || GetLinesPerPage(dc.printing) <= 0) return;
+    DrawColumnText(0, dc, m_structure.m_sTitle, QStringLiteral("MID"), kTopic);
+    // The notes are drawn once, by the lower parts, which also run on pre-printed forms.
+    DrawFormHead(dc, m_structure, kFormHead, QStringLiteral("MID"));
+}
+
+void CThirdView::DrawLowerParts(FormDC& dc) {
+    if (m_bStructureLayout) DrawNotes(dc);
+}
+
+void CThirdView::DrawNotes(FormDC& dc) {
+    for (const FormHeadNoteRecord& stored : m_structure.m_notes) {
+        FormHeadNoteRecord note = stored;
+        ExpandPageMacros(dc, note);
+        FillNoteText(note);
+        if (note.sWords.isEmpty() || note.bIsSystem) continue;
+        if (IsPrintingOnForm(dc) && !note.bIsUse) continue;
+        DrawNoteText(note.nRow, (note.nColPecent % 100) * 10, dc, note.sWords,
+                     QStringLiteral("PERCENT"), note.bIsTail ? kFoot : kHead, 0);
+    }
+}
+
+void CThirdView::ExpandPageMacros(const FormDC& dc, FormHeadNoteRecord& note) {
+    const QString& name = note.sNote;
+    if (name.startsWith(QStringLiteral("页码")) || name.startsWith(QStringLiteral("套打页码"))) {
+        GetPageNumberText(dc, note);
+    } else if (name.startsWith(QStringLiteral("主体名"))) {
+        note.sWords = m_pSession ? m_pSession->GetUnitName() : QString();
+    } else if (name.startsWith(QStringLiteral("主管名"))) {
+        note.sWords = m_pSession ? m_pSession->GetSupervisor() : QString();
+    } else if (name.startsWith(QStringLiteral("操作员"))) {
+        note.sWords = m_pSession ? m_pSession->GetOperatorText() : QString();
+    } else if (name.startsWith(QStringLiteral("当前时间"))) {
+        const QDate today = platform::io::Today();
+        QString text = note.sWords;
+        text.replace(QStringLiteral("#yy"), QString::number(today.year()));
+        text.replace(QStringLiteral("#mm"), QString::number(today.month()));
+        text.replace(QStringLiteral("#dd"), QString::number(today.day()));
+        if (m_pSession) text.replace(QStringLiteral("#fy"), QString::number(m_pSession->GetYear()));
+        note.sWords = text;
+    }
+}
+
+void CThirdView::GetPageNumberText(const FormDC& dc, FormHeadNoteRecord& note) {
+    const QString pattern = note.sWords;
+    note.sWords.clear();
+    if (!dc.printing) return;
+    const bool onForm = IsPrintingOnForm(dc);
+    const QString wanted = onForm ? QStringLiteral("套打页码") : QStringLiteral("页码");
+    if (!note.sNote.startsWith(wanted)) return;
+    const int lines = GetLinesPerPage(true);
+    if (lines < 1) return;
+    const int pages = (m_textRows - 1) / lines + 1;
+    const int page = dc.firstRow / lines + 1;
+    QString text = pattern;
+    if (text.isEmpty()) text = onForm ? QStringLiteral("#pp") : QStringLiteral("第 #pp 页");
+    text.replace(QStringLiteral("#pp"), QString::number(page));
+    text.replace(QStringLiteral("#pt"), QString::number(pages));
+    note.sWords = text;
+}
+
+// --- Odd and even pages ---
+
+int CThirdView::MapOddEvenPage(int mode, int fromPage, int toPage, int framePage) {
+    if (mode != 1 && mode != 2) return framePage;
+    const int d = ((mode == 1) != (fromPage % 2 == 1)) ? 1 : 0;
+    const int page = fromPage + d + 2 * (framePage - fromPage);
+    return page > toPage ? 0 : page;
+}
+
+void CThirdView::OnPrepareDC(platform::print::PrinterDC& dc, platform::print::PrintInfo& info) {
+    CSecondView::OnPrepareDC(dc, info);
+    m_mappedPage = 0;
+    if (m_nOddEven != 1 && m_nOddEven != 2) return;
+    const int from = std::clamp<int>(info.fromPage, info.minPage, info.maxPage);
+    const int to = std::clamp<int>(info.toPage, info.minPage, info.maxPage);
+    m_mappedPage = MapOddEvenPage(m_nOddEven, from, to, info.currentPage);
+    if (m_mappedPage == 0) info.continuePrinting = false;
+}
+
+void CThirdView::OnPrint(platform::print::PrinterDC& dc, platform::print::PrintInfo& info) {
+    if (m_mappedPage <= 0) return CSecondView::OnPrint(dc, info);
+    platform::print::PrintInfo page = info;
+    page.currentPage = quint16(m_mappedPage);
+    CSecondView::OnPrint(dc, page);
+}
+
+// --- Context menu and keys ---
+
+void CThirdView::BuildContextMenu() {
+    m_contextMenu = std::make_unique<QMenu>(this);
+    QMenu& menu = *m_contextMenu;
+    const auto add = [&menu](const MenuItem& item) {
+        if (item.id == 0)
+            menu.addSeparator();
+        else
+            menu.addAction(QString::fromUtf8(item.text))->setData(item.id);
+    };
+    static const MenuItem items[] = {
+        {kPrintOddCommand, "打印奇数页"},
+        {kPrintEvenCommand, "打印偶数页"},
+        {0, nullptr},
+        {kCutCommand, "剪切(&T)\tCtrl+X"},
+        {kCopyCommand, "复制(&C)\tCtrl+C"},
+        {kPasteCommand, "粘贴(&P)\tCtrl+V"},
+        {kPasteSeveralCommand, "在多个单元格内粘贴(&B)\tCtrl+B"},
+        {kFillColumnCommand, "将此单元格内容在整栏粘贴\tCtrl+L"},
+        {kInsertRowCommand, "在当前行处加一空行\tShift+Enter"},
+        {kInsertRowAfterCommand, "在当前行后加一空行\tCtrl+Enter"},
+        {kDeleteCommand, "删除(D)\tDelete"},
+        {kSelectAllCommand, "全选(&L)\tCtrl+A"},
+        {0, nullptr},
+        {kFindCommand, "查找(&F)...\tCtrl+F"},
+        {kFindNextCommand, "查找下一个(&I)\tF3"},
+        {kReplaceCommand, "替换(&E)\tCtrl+H"},
+    };
+    for (const MenuItem& item : items) add(item);
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator())
+            action->setCheckable(action->data().toInt() == kPrintOddCommand ||
+                                 action->data().toInt() == kPrintEvenCommand);
+    AddContextMenuItems(menu);
+}
+
+void CThirdView::UpdateContextMenu() {
+    if (!m_contextMenu) return;
+    for (QAction* action : m_contextMenu->actions()) {
+        if (action->isSeparator()) continue;
+        const int id = action->data().toInt();
+        platform::app::CommandState state(id);
+        const bool known = OnUpdateCommand(state);
+        action->setEnabled(known && state.IsEnabled() && IsContextCommandEnabled(id) != 0);
+        if (action->isCheckable()) action->setChecked(state.IsChecked());
+    }
+}
+
+bool CThirdView::RunCommand(int id) {
+    return OnCommand(id);
+}
+
+void CThirdView::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_contextMenu) return;
+    UpdateContextMenu();
+    if (QAction* chosen = m_contextMenu->exec(event->globalPos()))
+        RunCommand(chosen->data().toInt());
+}
+
+void CThirdView::keyPressEvent(QKeyEvent* event) {
+    if (!m_bEditing) return CSecondView::keyPressEvent(event);
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = event->key();
+    int command = 0;
+    if (mods == Qt::NoModifier) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (LookupCurrentCell()) return;
+        } else if (key == Qt::Key_Delete) {
+            command = kDeleteCommand;
+        } else if (key == Qt::Key_F3) {
+            command = kFindNextCommand;
+        }
+    } else if (mods == Qt::ShiftModifier) {
+        if (key == Qt::Key_Insert) command = kPasteCommand;
+        if (key == Qt::Key_Delete) command = kCutCommand;
+    } else if (mods == Qt::ControlModifier) {
+        switch (key) {
+            case Qt::Key_Insert:
+            case Qt::Key_C:
+                command = kCopyCommand;
+                break;
+            case Qt::Key_A:
+                command = kSelectAllCommand;
+                break;
+            case Qt::Key_F:
+                command = kFindCommand;
+                break;
+            case Qt::Key_H:
+                command = kReplaceCommand;
+                break;
+            case Qt::Key_V:
+                command = kPasteCommand;
+                break;
+            case Qt::Key_X:
+                command = kCutCommand;
+                break;
+            case Qt::Key_Y:
+                command = kRedoCommand;
+                break;
+            case Qt::Key_Z:
+                command = kUndoCommand;
+                break;
+            default:
+                break;
+        }
+    }
+    if (command != 0) {
+        platform::app::CommandState state(command);
+        if (!OnUpdateCommand(state) || state.IsEnabled()) RunCommand(command);
+        return;
+    }
+    CSecondView::keyPressEvent(event);
+}
