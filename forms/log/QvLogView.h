@@ -1,33 +1,20 @@
 #pragma once
-// CQvLogView: the grid view of the operation log. It lays out the document's shown columns and
-// its head and foot notes, draws the title, the column titles, the rows and the notes, and gives
-// the notes that name the task (task, thread, computer, user, time span) their texts.
+// CQvLogView: the grid view of the operation log. The form view draws the rows, columns and
+// notes of the document; this view gives the notes that name the chosen task (task number,
+// thread, computer, user and the time span of the task) their texts.
 
-#include "forms/structure/FormRecords.h"
-#include "forms/view/CQvFormView.h"
+#include "forms/view/CForthView.h"
 
 class CQvLogDoc;
 
-class CQvLogView : public CQvFormView {
+class CQvLogView : public CForthView {
     Q_OBJECT
 
 public:
     CQvLogView() = default;
 
-    // Sets the note's text when it is one of the task's notes; other notes keep their text,
-    // with "#pp" as the page number.
-    void FillNoteText(FormHeadNoteRecord& note, int page = 1);
-
-    void SetupLayout() override;
-    void GetCellText(int row, int column, const QString& region, QString& text, QString& type,
-                     int& editWidth, int& decimals, int forEditing) override;
-    bool CanEditCell(int, int, const QString&) override { return false; }
-    bool IsEditingAllowed() override { return false; }
-    void DrawNote(FormDC& dc, int row, int column, const QString& region) override;
-    void DrawLowerParts(FormDC& dc) override;
-
-    // The notes of a side's row in position order, as laid out.
-    QList<FormHeadNoteRecord> NotesAt(bool foot, int row) const;
+    // Sets the text of the task's notes; other notes are left to the form view.
+    void FillNoteText(FormHeadNoteRecord& note) override;
 
 private:
     CQvLogDoc* LogDocument() const;
