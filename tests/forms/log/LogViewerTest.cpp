@@ -148,7 +148,6 @@ TEST_F(LogViewerTest, TheDocumentShowsTheTasksLinesAndNotesAndRemembersTheQuery)
     ReadFormParams(990, 0, params);
     // The store right-trims its texts; the document pads the date again when it reads it.
     EXPECT_EQ(params.Texts(), (QStringList{"200703", "", "", "", "5"}));
-    app.GetQvMainFrm()->GetChildFrames().back()->CloseWithoutAsking();
     QTRY_VERIFY(app.GetQvMainFrm()->GetChildFrames().empty());
 
     // A closed task ends its time span with the end time.
@@ -173,6 +172,13 @@ TEST_F(LogViewerTest, ShowingTheCodeColumnGivesTheNumericCode) {
     EXPECT_EQ(Rows(*document),
               (QStringList{"10:04:00|王五(104)|13|打开文档", "10:05:00|王五(104)|17|打印文档",
                            "10:05:00|王五(104)|12|新建文档"}));
+}
+
+TEST_F(LogViewerTest, OnlyTheAdministratorSeesTheLog) {
+    EXPECT_TRUE(ShowMainFrame()->QueryCommandState(43115).IsEnabled());
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("102"), true, QStringLiteral("kvd")));
+    EXPECT_FALSE(ShowMainFrame()->QueryCommandState(43115).IsEnabled());
 }
 
 TEST_F(LogViewerTest, LogSwitchOffOrACancelledQueryOpensNothing) {

@@ -10,6 +10,7 @@
 
 #include "core/data/ParamRow.h"
 #include "forms/savetext/SaveAsTextSheet.h"
+#include "platform/app/CommandTarget.h"
 #include "platform/app/MessageCodes.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/DialogDriving.h"
@@ -132,6 +133,28 @@ TEST_F(SaveAsTextSheetTest, WritesTheTickedColumnsWithTabsZerosAndCrLfAndRemembe
     ASSERT_NE(other, nullptr);
     auto otherSheet = Show(other);
     EXPECT_EQ(Ticks(*otherSheet), (QList<bool>{false, false, false}));
+}
+
+TEST_F(SaveAsTextSheetTest, TheDocumentsCommandRunsTheWizardOnceInstalled) {
+    CQvDoc* document = Open(0, {{"a", "1", "b"}});
+    ASSERT_NE(document, nullptr);
+    CommandState before(CQvDoc::kSaveAsTextCommand);
+    EXPECT_TRUE(document->OnUpdateCommand(before));
+    EXPECT_FALSE(before.IsEnabled());
+    InstallSaveAsText();
+    CommandState after(CQvDoc::kSaveAsTextCommand);
+    EXPECT_TRUE(document->OnUpdateCommand(after));
+    EXPECT_TRUE(after.IsEnabled());
+    CSaveAsTextSheet* shown = nullptr;
+    WithModalDialog([&] { document->OnCommand(CQvDoc::kSaveAsTextCommand); },
+                    [&](QWidget* modal) {
+                        shown = qobject_cast<CSaveAsTextSheet*>(modal);
+                        ASSERT_NE(shown, nullptr);
+                        EXPECT_EQ(shown->GetDocument(), document);
+                        shown->reject();
+                    });
+    EXPECT_NE(shown, nullptr);
+    CQvDoc::SetSaveAsTextSheet({});
 }
 
 TEST_F(SaveAsTextSheetTest, WithoutRowsNextStartsDisabledAndTheFileIsEmpty) {
