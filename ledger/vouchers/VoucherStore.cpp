@@ -181,12 +181,21 @@ QString NormalizeVoucherNumber(QString& number, Database& database) {
 QString NextVoucherNumber(const QString& category, const QString& month, Database& database) {
     const QString cat = ValidOrFirstVoucherCategory(category, database);
     const int digits = 4 - int(cat.size());
-    PreparedStatement query(database, QStringLiteral("Select iif(Count(*)>0,Max(Val(Right(CER,?))),"
-                                                     "0) From Cerdir Where TT=? And Cer Like ?"));
-    query.BindLong(1, digits);
-    query.BindText(2, month);
-    query.BindText(3, cat + '*');
-    const qint64 highest = query.Step() ? qint64(query.GetDouble(0)) : 0;
+    // Stored numbers are zero-padded to one width (the header insert refuses others), so the
+    // highest number is the last in text order: the index on (TT,CER) gives it without reading
+    // the whole month, which a year of many thousand vouchers would pay on every save.
+    PreparedStatement query(database, QStringLiteral("Select Rtrim(CER) From Cerdir Where TT=? "
+                                                     "And Cer Like ? Order By CER Desc"));
+    query.BindText(1, month);
+    query.BindText(2, cat + '*');
+    qint64 highest = 0;
+    while (query.Step()) {
+        const QString rest = query.GetText(0).mid(cat.size());
+        highest = std::max(highest, ScanInt(rest));
+        bool padded = rest.size() == digits;
+        for (const QChar ch : rest) padded = padded && ch >= u'0' && ch <= u'9';
+        if (padded) break;  // older rows of odd form are read until the first regular one
+    }
     // Past the last number the digits would wrap to zeros: a number outside the series.
     if (highest >= SeriesEnd(digits)) return QString();
     return cat + Padded(std::max<qint64>(highest, 0) + 1, digits);
