@@ -52,6 +52,8 @@ TEST_F(MonthCloseTest, BalanceMarginAndTheClose) {
     CloseMonth("03", Db());
     EXPECT_EQ(Count(QStringLiteral("Select Max(MM) From SysTab")), 3);
     EXPECT_EQ(MonthToClose(Db()), "04");
+    ASSERT_FALSE(app.LogRows().empty());
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(104, QStringLiteral("03 月份结账")));
     Db().Execute(QStringLiteral("Update SysTab Set MM=12"));
     EXPECT_EQ(MonthToClose(Db()), "13");
 }
