@@ -2,6 +2,8 @@
 #include <clocale>
 #include <memory>
 
+#include "forms/log/QvLogDoc.h"
+#include "forms/savetext/SaveAsTextSheet.h"
 #include "ledger/ZwDataType.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/QtTranslations.h"
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
     // Signals are watched before any file is touched: one that comes during start-up cancels the
     // dialog that is open, which ends start-up; later ones close the main window.
     platform::app::CloseOnTerminationSignals(nullptr);
+
+    // The operation-log viewer (system menu "查看日志 ...") and the forms' save as text.
+    InstallLogViewer();
+    InstallSaveAsText();
 
     // The modules in registration order: general ledger, single-entry ledger, reports.
     CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },

@@ -79,6 +79,8 @@ CQvTemplateList::CQvTemplateList(QWidget* parent) : CQvListCtrl(parent) {
         if (frame && frame->GetModuleBar()) frame->GetModuleBar()->RenameSelectedTab();
     });
     ListCommands().On(kToggleTemplateBox, [this] { OnToggleTemplateBox(); });
+    ListCommands().On(kExportStructure, [this] { OnExportForms(); });
+    ListCommands().On(kImportStructure, [this] { OnImportForms(); });
 }
 
 CQvTemplateList::~CQvTemplateList() = default;
@@ -245,9 +247,9 @@ bool CQvTemplateList::IsCommandSupported(int id) {
         case kAddForm:
             return selected == 1 && formTemplate && formTemplate->m_bListVariants;
         case kExportStructure:
+            return selected > 0 && GetDataFileDatabase();
         case kImportStructure:
-            // The form-structure files come with their own dialogs; until then both stay greyed.
-            return false;
+            return GetDataFileDatabase() != nullptr;
         default:
             return true;
     }

@@ -15,8 +15,14 @@
 // and deleting a form each run in one transaction: a failure leaves the stored layout and print
 // style as they were.
 
+#include <memory>
+
 #include "forms/templates/TemplateListLink.h"
 #include "ui/lists/CQvListCtrl.h"
+
+namespace platform::db {
+class Database;
+}
 
 class CFormDataType;
 class CQvDocTemplate;
@@ -64,6 +70,20 @@ public:
     void PasteForm();
     void OnDocumentProperties();
     void OnToggleTemplateBox();
+
+    // Form-structure files (forms/files): the layouts of the selected forms into a file, and
+    // every layout of a file into the open year data file.
+    void OnExportForms();
+    void OnImportForms();
+    // The small database the file is built in or read into, in the temporary folder; FALSE
+    // after its message when it cannot be created (a leftover of an interrupted run included).
+    bool CreateTempDatabase(std::unique_ptr<platform::db::Database>& database);
+    void DeleteTempDatabase();
+    static QString TempDatabasePath();
+    // TRUE when at least one selected form had a stored layout to copy.
+    bool ExportForms(platform::db::Database& source, platform::db::Database& target);
+    // FALSE only when the source holds no form.
+    bool ImportForms(platform::db::Database& source, platform::db::Database& target);
 
 protected:
     bool OnListCheckChanging(int row, bool ticked) override;

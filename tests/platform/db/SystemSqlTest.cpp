@@ -112,6 +112,13 @@ TEST_F(SystemSql, QueriesReadWhatTheSystemExpects) {
         {"Select Count(*) From SUBT Where KNO Like '1001' Or KNO Like '1001-*'", "4"},
         {"Select Count(*) From Subt Where Trim(KNO)='1001' or Trim(KNO) Like '1001-*'", "4"},
         {"Select Count(*) From CerCls Where '1-05' Like Trim(CNo)+'*'", "1"},
+        // Voucher numbering: the highest number and the run of numbers of a month.
+        {"Select iif(Count(*)>0,Max(Val(Right(CER,4))),0) From P0 Where TT='02' And Cer Like '*'",
+         "2"},
+        {"Select iif(Count(*)>0,Max(Val(Right(CER,3))),0) From P0 Where TT='05' And Cer Like 'A*'",
+         "0"},
+        {"Select Val(Right(CER,4)) From P0 Where TT='02' And Cer Like '*' Order By CER", "1;2"},
+        {"SELECT RTrim(CNo) FROM CerCls Where '2-07' Like Trim(CNo)+'*' Order By CNo", "2-"},
         {"Select RTrim(Left(KNO,5+Iif(Instr(MId(KNO,6),'-')>0,Instr(MId(KNO,6),'-')-1,"
          "Len(MId(KNO,6))))) From SUBT Where KNO Like '1001-*' Order By KNO",
          "1001-01;1001-02;1001-10"},

@@ -1,0 +1,86 @@
+#include "ledger/vouchers/MonthClose.h"
+
+#include <cmath>
+
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "shell/log/LogEntry.h"
+
+using platform::db::Database;
+using platform::db::PreparedStatement;
+
+namespace {
+
+double SingleDouble(Database& database, const QString& sql, const QString& month,
+                    const QString& prefix = QString()) {
+    PreparedStatement query(database, sql);
+    query.BindText(1, month);
+    if (query.ParameterCount() > 1) query.BindText(2, prefix);
+    return query.Step() ? query.GetDouble(0) : 0;
+}
+
+}  // namespace
+
+QString MonthToClose(Database& database) {
+    PreparedStatement query(database, QStringLiteral("Select Max(MM)+1 From SysTab"));
+    const int month = query.Step() ? query.GetLong(0) : 1;
+    return QString::number(month).rightJustified(2, '0');
+}
+
+int MonthVoucherCount(const QString& month, Database& database) {
+    return int(
+        SingleDouble(database, QStringLiteral("Select Count(*) From CerDir Where TT=?"), month));
+}
+
+int CheckMonthClose(const QString& month, Database& database, QString& message) {
+    if (SingleDouble(database, QStringLiteral("Select Count(*) From CerDir Where TT=? And MK<>'4'"),
+                     month) > 0) {
+        message = QStringLiteral("本月尚有未复核的凭证，不能结账!");
+        return 0;
+    }
+    PreparedStatement length(database, QStringLiteral("Select Len(Trim(CNO)) From CerCls"));
+    const int u = length.Step() ? length.GetLong(0) : 0;
+    if (u == 0) {
+        if (MonthVoucherCount(month, database) !=
+            qint64(SingleDouble(
+                database, QStringLiteral("Select Max(Val(CER)) From CerDir Where TT=?"), month))) {
+            message = QStringLiteral("本月凭证号不连续，不能结账!");
+            return 0;
+        }
+    } else {
+        // The series come from the vouchers themselves, not from the category list.
+        PreparedStatement prefixes(
+            database,
+            QStringLiteral("Select Distinct Left(CER,%1) From CerDir Where TT=? Order By 1")
+                .arg(u));
+        prefixes.BindText(1, month);
+        while (prefixes.Step()) {
+            const QString prefix = prefixes.GetText(0);
+            const QString same = QStringLiteral(
+                                     " From CerDir Where TT=? And strcomp(Left(CER,%1),"
+                                     "?,0)=0")
+                                     .arg(u);
+            const double count =
+                SingleDouble(database, QStringLiteral("Select Count(*)") + same, month, prefix);
+            const double highest = SingleDouble(
+                database, QStringLiteral("Select Max(Val(Mid(CER,%1)))").arg(u + 1) + same, month,
+                prefix);
+            if (qint64(count) != qint64(highest)) {
+                message =
+                    QStringLiteral("本月“") + prefix + QStringLiteral("”类凭证号不连续，不能结账!");
+                return 0;
+            }
+        }
+    }
+    if (std::fabs(SingleDouble(database, QStringLiteral("Select Sum(F*MY) From P0 Where TT=?"),
+                               month)) > 0.00001 + 1e-12) {
+        message = QStringLiteral("本月账务未平衡，不能结账!");
+        return 0;
+    }
+    return 1;
+}
+
+void CloseMonth(const QString& month, Database& database) {
+    database.Execute(QStringLiteral("Update SysTab Set MM=MM+1"));
+    WriteLogRow(1, 4, month + QStringLiteral(" 月份结账"));
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The rules of the month-end close, for the close dialog to call: which month is next, whether its
+// vouchers allow it to close (all reviewed, each series numbered 1, 2, ... without a gap, the
+// lines balanced), and the close itself, which adds one to the closed months and logs it. Once
+// closed, no voucher is made in the month and no review in it is cancelled.
+//
+//   const QString month = MonthToClose(db);          // "03"; above "12" when the year is closed
+//   QString why;
+//   if (MonthVoucherCount(month, db) > 0 && !CheckMonthClose(month, db, why)) Message(why);
+//   else CloseMonth(month, db);
+
+#include <QString>
+
+namespace platform::db {
+class Database;
+}
+
+// The month after the last closed one, two digits ("13" when all twelve are closed).
+QString MonthToClose(platform::db::Database& database);
+// The vouchers of the month.
+int MonthVoucherCount(const QString& month, platform::db::Database& database);
+// 1 when the month may close; 0 with the first refusal in `message`.
+int CheckMonthClose(const QString& month, platform::db::Database& database, QString& message);
+// Adds one to the closed months and writes the ledger's log row "<month> 月份结账".
+void CloseMonth(const QString& month, platform::db::Database& database);

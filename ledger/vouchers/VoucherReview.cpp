@@ -1,0 +1,154 @@
+#include "ledger/vouchers/VoucherReview.h"
+
+#include <cmath>
+
+#include "ledger/vouchers/EntryTypes.h"
+#include "ledger/vouchers/VoucherKeys.h"
+#include "ledger/vouchers/VoucherStore.h"
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/Transaction.h"
+#include "shell/app/SystemApp.h"
+
+using platform::db::Database;
+using platform::db::PreparedStatement;
+
+namespace {
+
+// Rows of the account and its whole subtree in the general ledger's chart.
+int AccountRows(const QString& code, Database& database) {
+    PreparedStatement count(database,
+                            QStringLiteral("Select Count(*) From SUBT Where KNO=? Or KNO Like ?"));
+    count.BindText(1, code);
+    count.BindText(2, code + QStringLiteral("-*"));
+    return count.Step() ? count.GetLong(0) : 0;
+}
+
+// Header, lines and the references of other modules, all or none.
+void MarkVoucher(const QString& month, const QString& number, const QString& state,
+                 const QString& reviewer, Database& database) {
+    platform::db::Transaction transaction(database);
+    PreparedStatement header(database,
+                             QStringLiteral("Update CerDir Set MK=?,OPN=? Where TT=? And CER=?"));
+    header.BindText(1, state);
+    header.BindText(2, reviewer);
+    header.BindText(3, month);
+    header.BindText(4, number);
+    header.Execute();
+    PreparedStatement lines(database, QStringLiteral("Update P0 Set MK=? Where TT=? And CER=?"));
+    lines.BindText(1, state);
+    lines.BindText(2, month);
+    lines.BindText(3, number);
+    lines.Execute();
+    const std::pair<QString, QString> keys[] = {{QStringLiteral("CERDIR_UPDATE_OPNO"), reviewer},
+                                                {QStringLiteral("CERDIR_UPDATE_MK"), state}};
+    for (const auto& [key, value] : keys) {
+        for (const KeyReference& ref : VoucherReferences(key)) {
+            if (ref.rest.isEmpty()) continue;
+            PreparedStatement update(
+                database, QStringLiteral("Update %1 Set %2=? where %3=? And %4=?")
+                              .arg(ref.table, ref.rest, ref.monthColumn, ref.numberColumn));
+            update.BindText(1, value);
+            update.BindText(2, month);
+            update.BindText(3, number);
+            update.Execute();
+        }
+    }
+    transaction.Commit();
+}
+
+}  // namespace
+
+int ReviewVoucher(QString& message, const QString& month, const QString& number,
+                  Database& database) {
+    const QString prefix = QStringLiteral("凭证：") + month + '_' + number + QStringLiteral("\n\t");
+    const QString op = LoggedInOperator();
+    VoucherHeaderRecord header;
+    if (!ReadVoucherHeader(month, number, header, database)) {
+        message = prefix + QStringLiteral("不存在！");
+        return 0;
+    }
+    if (op == header.OPP) {
+        message = prefix + QStringLiteral("操作员与复核员相同，不能复核！");
+        return 0;
+    }
+    if (!header.OPN.isEmpty()) {
+        message = prefix + QStringLiteral("已经被复核！");
+        return 0;
+    }
+    CVoucherLineArray lines;
+    if (ReadVoucherLines(month, number, lines, database) == 0) {
+        message = prefix + QStringLiteral("为空凭证，不能复核！");
+        return 0;
+    }
+    bool debit = false;
+    bool credit = false;
+    double balance = 0;
+    for (int i = 0; i < lines.GetSize(); ++i) {
+        const VoucherLineRecord& line = lines.ElementAt(i);
+        (line.F > 0 ? debit : credit) = true;
+        if (line.MRY.isEmpty()) {
+            message = prefix + QStringLiteral("有空摘要的分录行，不能复核！");
+            return 0;
+        }
+        const int rows = AccountRows(line.KNO, database);
+        if (rows == 0) {
+            message =
+                prefix + QStringLiteral("科目：") + line.KNO + QStringLiteral("不存在，不能复核！");
+            return 0;
+        }
+        if (rows > 1) {
+            message = prefix + QStringLiteral("科目：") + line.KNO +
+                      QStringLiteral("非最低级，不能复核！");
+            return 0;
+        }
+        balance += line.F * line.MY;
+    }
+    // Amounts are stored to the cent; the margin absorbs the sum's binary rounding.
+    if (std::fabs(balance) > 0.001 + 1e-9) {
+        message = prefix + QStringLiteral("借贷不平，不能复核！");
+        return 0;
+    }
+    if (!debit) {
+        message = prefix + QStringLiteral("此凭证没有借方分录，不能复核！");
+        return 0;
+    }
+    if (!credit) {
+        message = prefix + QStringLiteral("此凭证没有贷方分录，不能复核！");
+        return 0;
+    }
+    EntryTypeRecord violated;
+    if (!CheckVoucherEntryTypes(lines, database, violated)) {
+        message = QStringLiteral("凭证：%1_%2不符合：\n(%3)%4\n对分录的限制！\n\t不能复核！")
+                      .arg(month, number, violated.code, violated.name);
+        return 0;
+    }
+    MarkVoucher(month, number, QStringLiteral("4"), op, database);
+    return 1;
+}
+
+int CancelVoucherReview(QString& message, const QString& month, const QString& number,
+                        Database& database) {
+    const QString prefix = QStringLiteral("凭证：") + month + '_' + number + QStringLiteral("\n\t");
+    VoucherHeaderRecord header;
+    if (!ReadVoucherHeader(month, number, header, database)) {
+        message = prefix + QStringLiteral("不存在！");
+        return 0;
+    }
+    if (header.OPN.isEmpty()) {
+        message = prefix + QStringLiteral("没有被复核！不必取消它的复核！");
+        return 0;
+    }
+    if (LoggedInOperator() != header.OPN) {
+        message = prefix + QStringLiteral("非您复核的凭证，不能取消它的复核！");
+        return 0;
+    }
+    CSystemApp* app = AfxGetApp();
+    const QString closed = app ? app->GetSession().GetClosedMonthText(1) : QStringLiteral("00");
+    if (closed >= header.TT) {
+        message = prefix + QStringLiteral("已被月结，不能取消它的复核！");
+        return 0;
+    }
+    MarkVoucher(month, number, QStringLiteral("0"), QString(), database);
+    return 1;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Review posts a voucher: a second operator checks an entered voucher and marks it and its lines
+// reviewed, after which the books count it. Cancelling returns it to entered, only by its reviewer
+// and only while its month is open. Both refuse with a message and change nothing; when they
+// change, header, lines and the references of other modules change together in one transaction.
+//
+//   QString why;
+//   if (!ReviewVoucher(why, "03", "0001", db)) Message(why);
+//
+// Only a voucher that balances within 0.001, has debit and credit lines, memos on every line,
+// lowest-level accounts of the chart and obeys the entry types is posted.
+
+#include <QString>
+
+namespace platform::db {
+class Database;
+}
+
+// 1 reviewed by the logged-in operator; 0 refused with the reason in `message`.
+int ReviewVoucher(QString& message, const QString& month, const QString& number,
+                  platform::db::Database& database);
+// 1 returned to entered; 0 refused with the reason in `message`.
+int CancelVoucherReview(QString& message, const QString& month, const QString& number,
+                        platform::db::Database& database);

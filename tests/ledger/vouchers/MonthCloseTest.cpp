@@ -1,0 +1,61 @@
+// The month-end close's rules over vouchers saved and reviewed directly: review first, each series
+// without a gap (with and without categories), the balance margin, and the close adding one month.
+
+#include "ledger/vouchers/MonthClose.h"
+#include "tests/ledger/support/LedgerFixture.h"
+
+namespace {
+
+class MonthCloseTest : public LedgerFixture {
+protected:
+    void Voucher(const QString& number, double amount = 100, const QString& mark = "4") {
+        Db().Execute("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20070310','03','" +
+                     number + "','102','101',0,'0','" + mark + "','0')");
+        Db().Execute("Insert Into P0(T,TT,CER,MK,RN,MRY,KNO,F,MY,NU) Values('20070310','03','" +
+                     number + "','" + mark + "',1,'借','1001',1," +
+                     QString::number(amount, 'f', 5) + ",0)");
+        Db().Execute("Insert Into P0(T,TT,CER,MK,RN,MRY,KNO,F,MY,NU) Values('20070310','03','" +
+                     number + "','" + mark + "',2,'贷','2001',-1,100,0)");
+    }
+    QString Check() {
+        QString message;
+        return CheckMonthClose("03", Db(), message) ? QStringLiteral("ok") : message;
+    }
+};
+
+TEST_F(MonthCloseTest, SeriesWithoutGapsAndReviewFirst) {
+    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
+    EXPECT_EQ(MonthToClose(Db()), "03");
+    EXPECT_EQ(MonthVoucherCount("03", Db()), 0);
+    for (const char* number : {"0001", "0002", "0004"}) Voucher(number);
+    EXPECT_EQ(Check(), "本月凭证号不连续，不能结账!");
+    Voucher("0003", 100, "0");
+    EXPECT_EQ(Check(), "本月尚有未复核的凭证，不能结账!");
+    Db().Execute(QStringLiteral("Update CerDir Set MK='4'"));
+    EXPECT_EQ(Check(), "ok");
+
+    Db().Execute(QStringLiteral("Delete From CerDir"));
+    Db().Execute(QStringLiteral("Delete From P0 Where CER<>''"));
+    Db().Execute(QStringLiteral("Insert Into CerCls(CNO,NA) Values('A','收')"));
+    for (const char* number : {"A002", "A003", "B001"}) Voucher(number);
+    EXPECT_EQ(Check(), "本月“A”类凭证号不连续，不能结账!");
+    Voucher("A001");
+    EXPECT_EQ(Check(), "ok");
+}
+
+TEST_F(MonthCloseTest, BalanceMarginAndTheClose) {
+    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
+    Voucher("0001", 100.00002);
+    EXPECT_EQ(Check(), "本月账务未平衡，不能结账!");
+    Db().Execute(QStringLiteral("Update P0 Set MY=100.00001 Where RN=1 And CER='0001'"));
+    EXPECT_EQ(Check(), "ok");
+    CloseMonth("03", Db());
+    EXPECT_EQ(Count(QStringLiteral("Select Max(MM) From SysTab")), 3);
+    EXPECT_EQ(MonthToClose(Db()), "04");
+    ASSERT_FALSE(app.LogRows().empty());
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(104, QStringLiteral("03 月份结账")));
+    Db().Execute(QStringLiteral("Update SysTab Set MM=12"));
+    EXPECT_EQ(MonthToClose(Db()), "13");
+}
+
+}  // namespace
