@@ -134,12 +134,7 @@ void CHeadCellList::OnPaste() {
 
 void CHeadCellList::SelectOnly(const QList<int>& rows) {
     DeselectAllItems();
-    for (int row : rows) {
-        if (row < 0 || row >= GetItemCount()) continue;
-        SetItemSelected(row, true);
-        SetItemFocused(row, true);
-        EnsureVisible(row);
-    }
+    SelectItems(rows);
 }
 
 CQvPublicPage3::CQvPublicPage3(CQvDoc* document, CFormStructure* layout, QWidget* parent)

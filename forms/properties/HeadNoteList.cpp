@@ -123,12 +123,7 @@ void CHeadNoteList::OnPaste() {
 
 void CHeadNoteList::SelectOnly(const QList<int>& rows) {
     DeselectAllItems();
-    for (int row : rows) {
-        if (row < 0 || row >= GetItemCount()) continue;
-        SetItemSelected(row, true);
-        SetItemFocused(row, true);
-        EnsureVisible(row);
-    }
+    SelectItems(rows);
 }
 
 CQvPublicPage4::CQvPublicPage4(CQvDoc* document, CFormStructure* layout, QWidget* parent)

@@ -13,18 +13,7 @@ namespace {
 
 class QvDocTest : public FormsFixture {
 protected:
-    // A document of template 201, form 0, given its layout and rows as opening would.
-    std::unique_ptr<TestFormDoc> Open() {
-        auto document = std::make_unique<TestFormDoc>();
-        document->m_nModule = 1;
-        document->m_nFlag = 201;
-        document->m_entry = Module().vouchers->m_entries[0];
-        document->InitDocument();
-        document->LoadFormDefinition();
-        document->LoadRows();
-        if (document->m_rows.IsEmpty()) document->AppendBlankRow();
-        return document;
-    }
+    std::unique_ptr<TestFormDoc> Open() { return OpenVoucherForm(); }
     static QStringList Cells(const CTextArray& row) { return row.Texts(); }
 };
 

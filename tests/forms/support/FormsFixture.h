@@ -217,6 +217,19 @@ protected:
     qint32 Count(const QString& sql) { return QuerySingleLong(Db(), sql); }
     TestFormModule& Module() { return *static_cast<TestFormModule*>(app.FindDataType(1)); }
 
+    // A document of template 201, form 0, given its layout and rows as opening would.
+    std::unique_ptr<TestFormDoc> OpenVoucherForm() {
+        auto document = std::make_unique<TestFormDoc>();
+        document->m_nModule = 1;
+        document->m_nFlag = 201;
+        document->m_entry = Module().vouchers->m_entries[0];
+        document->InitDocument();
+        document->LoadFormDefinition();
+        document->LoadRows();
+        if (document->m_rows.IsEmpty()) document->AppendBlankRow();
+        return document;
+    }
+
     // (operation code, note) of the log rows other than the start of work.
     std::vector<std::pair<int, QString>> LogRows() { return app.LogRows(); }
 

@@ -44,14 +44,7 @@ FormHeadNoteRecord Note(int tail, int row, int percent, const char* name, const 
 class ForthView : public FormsFixture {
 protected:
     std::unique_ptr<TestFormDoc> Open() {
-        auto document = std::make_unique<TestFormDoc>();
-        document->m_nModule = 1;
-        document->m_nFlag = 201;
-        document->m_entry = Module().vouchers->m_entries[0];
-        document->InitDocument();
-        document->LoadFormDefinition();
-        document->LoadRows();
-        if (document->m_rows.IsEmpty()) document->AppendBlankRow();
+        auto document = OpenVoucherForm();
         document->EvaluateFormulas();
         return document;
     }
