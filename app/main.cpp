@@ -6,6 +6,7 @@
 #include "forms/savetext/SaveAsTextSheet.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/summary/QvzwpzAllDoc.h"
+#include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/QtTranslations.h"
 #include "platform/app/TerminationSignals.h"
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     // The operation-log viewer (system menu "查看日志 ...") and the forms' save as text.
     InstallLogViewer();
     InstallSaveAsText();
-    // The ledger's voucher summary.
+    // The ledger's voucher entry and voucher summary.
+    InstallVoucherEntry();
     InstallVoucherSummary();
 
     // The modules in registration order: general ledger, single-entry ledger, reports.
