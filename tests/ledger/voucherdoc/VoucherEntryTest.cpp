@@ -7,6 +7,7 @@
 
 #include "forms/templates/QvDocTemplate.h"
 #include "ledger/ZwDataType.h"
+#include "ledger/browser/VoucherBrowserDlg.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "ledger/generator/VoucherGeneratorLink.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
@@ -17,6 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 
 using namespace platform::app;
@@ -449,6 +451,47 @@ TEST_F(VoucherEntryTest, ReplacedVoucherIsStoredWholeUnderItsNewNumber) {
     EXPECT_EQ(Stored(),
               QStringList({"03_0007|付款|1001| 1| 150| 0", "03_0007|付款|5101|-1| 100| 0"}));
     EXPECT_EQ(app.LogRows().back().second, "修改凭证：03_0007");
+}
+
+TEST_F(VoucherEntryTest, ChosenVouchersOpenInWindowsOrOneByOne) {
+    for (const char* number : {"0001", "0002", "0003"})
+        Store(QString::fromLatin1(number), {{"付款", "1001", 1, 100, 0, ""}});
+    const auto open = [this](bool singly) {
+        CQvDoc* opened = nullptr;
+        FormEntryInfo entry;
+        CQvDocTemplate* formTemplate = Template(entry);
+        WithModalDialog(
+            [&] { opened = formTemplate->OpenForm(entry, 1, true, false); },
+            [singly](QWidget* window) {
+                auto* browser = dynamic_cast<CVoucherBrowserDlg*>(window);
+                ASSERT_NE(browser, nullptr);
+                browser->GetList().DeselectAllItems();
+                browser->GetList().SelectKeys("03_000103_000203_0003");
+                if (singly)
+                    browser->GetList().SendCommand(CVoucherListCtrl::kBrowseSinglyCommand);
+                else
+                    ClickButton(window, 1);
+            });
+        return dynamic_cast<Doc*>(opened);
+    };
+    // The browser gives the last selected row first: the other two get windows of their own.
+    Doc* doc = open(false);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_header.CER, "0001");
+    EXPECT_EQ(app.GetQvMainFrm()->GetChildFrames().size(), 3u);
+    for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
+
+    Doc* singly = open(true);
+    ASSERT_NE(singly, nullptr);
+    EXPECT_EQ(app.GetQvMainFrm()->GetChildFrames().size(), 1u);
+    EXPECT_EQ(singly->m_header.CER, "0001");
+    EXPECT_TRUE(singly->m_bReadOnly);
+    ASSERT_TRUE(singly->ShowChosenVoucher(false));  // from the last item round to the first
+    EXPECT_EQ(singly->m_header.CER, "0003");
+    ASSERT_TRUE(singly->ShowChosenVoucher(true));
+    EXPECT_EQ(singly->m_header.CER, "0001");
+    singly->m_chosen = QStringLiteral("03_0001");
+    EXPECT_FALSE(singly->ShowChosenVoucher(false));
 }
 
 }  // namespace
