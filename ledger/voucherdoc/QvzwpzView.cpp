@@ -207,7 +207,7 @@ void CQvzwpzView::SwitchVoucherLayout() {
     if (!doc) return;
     const int wanted = doc->HasQuantityOrCurrencyRow() ? 1 : 0;
     if (wanted == doc->m_entry.nForm) return;
-    doc->ExchangeNotes(0);
+    doc->ReadNotes();
     CVoucherLineArray lines;
     QStringList names;
     QString kinds, flags;
