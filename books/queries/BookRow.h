@@ -14,7 +14,7 @@
 
 #include <QString>
 
-#include "core/text/Containers.h"
+#include "books/queries/RecordArray.h"
 
 namespace platform::db {
 class Database;
@@ -68,7 +68,7 @@ public:
     double m_balance = 0;
 };
 
-class BookRowArray : public CGrowableArray<BookRow> {};
+class BookRowArray : public CBookRowArray<BookRow> {};
 
 // The parenthesised condition that selects the accounts (";"-joined codes, which may hold the
 // wildcards "?" and "*") and their sub-accounts. Quotes in the codes are doubled.

@@ -14,7 +14,7 @@
 
 #include <QString>
 
-#include "core/text/Containers.h"
+#include "books/queries/RecordArray.h"
 #include "core/text/TextArray.h"
 
 namespace platform::db {
@@ -41,7 +41,7 @@ public:
     double m_balance = 0;
 };
 
-class MultiColumnBookRowArray : public CGrowableArray<MultiColumnBookRow> {};
+class MultiColumnBookRowArray : public CBookRowArray<MultiColumnBookRow> {};
 
 // The direct sub-accounts of the account in chart order, those of the debit side (DLF 0 or
 // more) first; width 2 x DLW for a side given by DLF, 10 otherwise. Returns the number of

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "core/text/Containers.h"
+#include "books/queries/RecordArray.h"
 
 namespace platform::db {
 class Database;
@@ -46,4 +46,4 @@ public:
     double m_balanceQuantity = 0;
 };
 
-class QtyBookRowArray : public CGrowableArray<QtyBookRow> {};
+class QtyBookRowArray : public CBookRowArray<QtyBookRow> {};
