@@ -244,7 +244,8 @@ void Database::AddColumn(const QString& table, const ColumnDef& column, const QS
 }
 
 void Database::DropColumn(const QString& table, const QString& column) {
-    Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QuoteName(table), QuoteName(column)));
+    Execute(
+        QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QuoteName(table), QuoteName(column)));
 }
 
 bool Database::IsIntact() {
