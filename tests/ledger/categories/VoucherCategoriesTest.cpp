@@ -17,6 +17,7 @@
 #include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
 
