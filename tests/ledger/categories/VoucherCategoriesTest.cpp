@@ -173,9 +173,8 @@ TEST_F(VoucherCategoriesTest, WithVouchersNoNewCategoryAndACodeChangeRenumbers) 
                          Edit("B", "付款")(modal);
                          EXPECT_EQ(messages.Texts(), QStringList{"类别字已存在，请重输!"});
                      }});
-    WithModalDialogs([&] { ClickButton(&dialog, 1007); }, {[&](QWidget* modal) {
-                         Edit("C", "收款")(modal);
-                     }});
+    WithModalDialogs([&] { ClickButton(&dialog, 1007); },
+                     {[&](QWidget* modal) { Edit("C", "收款")(modal); }});
     EXPECT_EQ(Categories(), "C:收款");
     EXPECT_EQ(Numbers(), "C005/C005");
     EXPECT_EQ(dialog.GetList()->GetItemText(0, 0), "C");
