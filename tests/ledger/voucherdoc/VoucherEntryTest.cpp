@@ -378,6 +378,16 @@ TEST_F(VoucherEntryTest, ReadOnlyVouchersNeverAskAndChangedOnesDo) {
     EXPECT_FALSE(own->GetSavePrompt(question));
     Type(own, 0, Doc::kDebitField, "120");
     EXPECT_TRUE(own->GetSavePrompt(question));
+
+    // A new voucher whose rows are all empty closes without asking.
+    Doc* fresh = NewVoucher();
+    ASSERT_NE(fresh, nullptr);
+    View(fresh)->SetEdited(true);
+    EXPECT_FALSE(fresh->GetSavePrompt(question));
+    TypeRow(fresh, 0, "备注", "", "5");  // no account: not a line, not a bad row
+    EXPECT_FALSE(fresh->GetSavePrompt(question));
+    Type(fresh, 0, Doc::kAccountField, "1001");
+    EXPECT_TRUE(fresh->GetSavePrompt(question));
 }
 
 TEST_F(VoucherEntryTest, RefusedSavesKeepTheStoredVoucher) {
