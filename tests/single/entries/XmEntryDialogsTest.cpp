@@ -139,7 +139,9 @@ TEST_F(XmEntryDialogsTest, ByDateRefusesDaysOutsideTheYearAndChecksLeapYears) {
     for (const auto& step : steps) {
         const auto [shown, focus] = Open(&dialog, D::kOpen, step.values);
         EXPECT_EQ(shown, QString::fromUtf8(step.message));
-        if (step.focus) EXPECT_EQ(focus, step.focus) << step.message;
+        if (step.focus) {
+            EXPECT_EQ(focus, step.focus) << step.message;
+        }
     }
     EXPECT_EQ(Open(&dialog, D::kOpen, {{D::kMonth, "2"}, {D::kDay, "28"}}).first, QString());
     EXPECT_EQ(result, IDOK);
