@@ -173,6 +173,7 @@ CVoduView::CVoduView(QWidget* parent) : View(parent) {
     };
     connectBar(m_hbar, true);
     connectBar(m_vbar, false);
+    AddPrintCommands();
     for (const ReportViewCommandInstaller& install : Installers()) install(*this);
 }
 
@@ -840,7 +841,7 @@ void CVoduView::DrawCellContent(Surface& s, int column, int row, const QRect& re
     QRect box = rect;
     if (styles[0] == 2) box.setLeft(box.left() + 1);
     if (styles[1] == 2) box.setTop(box.top() + 1);
-    if (!s.printing) s.painter->fillRect(box, back);
+    s.painter->fillRect(box, back);
     if (text.isEmpty()) return;
     const int scale = s.printing ? m_printLineScale : 1;
     const QRect textRect = box.adjusted(5 * scale, scale + 2, -5 * scale, -(scale + 2));
@@ -919,7 +920,7 @@ void CVoduView::DrawMergedCell(Surface& s, int column, int row, const QRect& rec
     QColor back = FromColorRef(background);
     if (doc->IsCellSelected(column, row)) back = Inverse(back, s.printing);
     const QRect clip = s.area.intersected(rect).intersected(block);
-    if (!s.printing) s.painter->fillRect(clip, back);
+    s.painter->fillRect(clip, back);
     const int scale = s.printing ? m_printLineScale : 1;
     const QRect textRect = block.adjusted(5 * scale, scale + 2, -5 * scale, -(scale + 2));
     Surface clipped = s;
