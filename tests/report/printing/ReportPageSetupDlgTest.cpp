@@ -24,7 +24,7 @@ void SetField(const QWidget* dialog, int id, const QString& text) {
     qobject_cast<QLineEdit*>(Control(dialog, id))->setText(text);
 }
 
-void SelectItems(const QWidget* dialog, int id, std::initializer_list<int> items) {
+void SelectItems(const QWidget* dialog, int id, const QList<int>& items) {
     auto* list = qobject_cast<QListWidget*>(Control(dialog, id));
     list->clearSelection();
     for (int item : items) list->item(item - 1)->setSelected(true);
@@ -164,12 +164,14 @@ TEST_F(PageSetupDlgTest, OkRefusesContradictionsInTheOrderOfTheChecks) {
         EXPECT_EQ(dialog->focusWidget(), Control(dialog.get(), c.focus));
     }
     // Breaks on rows 5 and 7 pass; so does row 3 below two fixed rows.
-    for (const auto& accepted :
-         {std::pair<CIntRect, std::initializer_list<int>>{{}, {5, 7}},
-          std::pair<CIntRect, std::initializer_list<int>>{{0, 2, 0, 0}, {3}}}) {
+    const struct {
+        CIntRect fixed;
+        QList<int> items;
+    } accepted[] = {{{}, {5, 7}}, {{0, 2, 0, 0}, {3}}};
+    for (const auto& a : accepted) {
         platform::app::ScriptedMessages script;
-        auto dialog = OpenDialog(10, accepted.first);
-        SelectItems(dialog.get(), Dlg::kRowBreakList, accepted.second);
+        auto dialog = OpenDialog(10, a.fixed);
+        SelectItems(dialog.get(), Dlg::kRowBreakList, a.items);
         ClickButton(dialog.get(), 1);
         EXPECT_TRUE(script.Texts().isEmpty());
         EXPECT_FALSE(dialog->isVisible());
