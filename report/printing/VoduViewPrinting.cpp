@@ -149,7 +149,7 @@ void CVoduView::OnEndPrinting(PrinterDC&, PrintInfo&) {
     m_printDevice = nullptr;
     nPrintPage = 0;
     // Fonts made for the printer go with it.
-    m_fonts.clear();
+    ClearFonts();
 }
 
 // --- Geometry -------------------------------------------------------------------------------

@@ -180,7 +180,13 @@ CVoduView::CVoduView(QWidget* parent) : View(parent) {
 CVoduView::~CVoduView() = default;
 
 CVoduDoc* CVoduView::GetDoc() const {
-    return qobject_cast<CVoduDoc*>(GetDocument());
+    // Asked for every cell drawn: the cast is made again only when the document changes.
+    platform::app::Document* document = GetDocument();
+    if (document != m_castFrom) {
+        m_castFrom = document;
+        m_doc = qobject_cast<CVoduDoc*>(document);
+    }
+    return m_doc;
 }
 
 CVoduChildFrm* CVoduView::GetFrame() const {
@@ -503,15 +509,30 @@ const CVoduView::CachedFont& CVoduView::FontFor(const LogFont& font, int pixelHe
         (font.lfItalic ? 1 : 0) | (font.lfUnderline ? 2 : 0) | (font.lfStrikeOut ? 4 : 0), device};
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
-        if (m_fonts.size() > 256) m_fonts.clear();
+        if (m_fonts.size() > 256) ClearFonts();
         const QFont made = platform::print::FaceFont(font.lfFaceName, pixelHeight, font.lfWeight,
                                                      font.lfItalic != 0, font.lfUnderline != 0,
                                                      font.lfStrikeOut != 0, device);
         const QFontMetrics metrics =
             device ? QFontMetrics(made, const_cast<QPaintDevice*>(device)) : QFontMetrics(made);
-        it = m_fonts.insert(key, CachedFont{made, metrics});
+        it = m_fonts.insert(key, CachedFont{made, metrics, ++m_fontSerial});
     }
     return it.value();
+}
+
+int CVoduView::Advance(const CachedFont& font, const QString& text) {
+    const QPair<int, QString> key(font.serial, text);
+    const auto it = m_advances.constFind(key);
+    if (it != m_advances.constEnd()) return it.value();
+    if (m_advances.size() > 100000) m_advances.clear();
+    const int width = font.metrics.horizontalAdvance(text);
+    m_advances.insert(key, width);
+    return width;
+}
+
+void CVoduView::ClearFonts() {
+    m_fonts.clear();
+    m_advances.clear();
 }
 
 // --- Rich text ------------------------------------------------------------------------------
@@ -568,7 +589,7 @@ CVoduView::RichTextResult CVoduView::DrawRichText(QPainter* painter, int column,
         const CachedFont& cached = FontFor(style, pixels, device);
         const QFont& font = cached.font;
         const QFontMetrics& metrics = cached.metrics;
-        const int runWidth = metrics.horizontalAdvance(run);
+        const int runWidth = Advance(cached, run);
         height = std::max(height, pixels);
         if (painter && pos) {
             const bool inRange = selStart >= 0 && runStart >= selStart && runStart < selEnd;
@@ -669,8 +690,7 @@ CVoduView::RichTextResult CVoduView::DrawRichText(QPainter* painter, int column,
         }
         if (stop >= 0) {
             const int pixels = ScaledHeight(style.lfHeight);
-            const QFontMetrics& metrics = FontFor(style, pixels, device).metrics;
-            const int w = metrics.horizontalAdvance(QString(ch));
+            const int w = Advance(FontFor(style, pixels, device), QString(ch));
             if (width + w > stop) {
                 stopped = true;
                 break;

@@ -333,6 +333,7 @@ private:
     struct CachedFont {
         QFont font;
         QFontMetrics metrics;
+        int serial = 0;
     };
     struct FontKey {
         QString face;
@@ -346,6 +347,10 @@ private:
         return qHashMulti(seed, key.face, key.height, key.weight, key.flags, quintptr(key.device));
     }
     const CachedFont& FontFor(const LogFont& font, int pixelHeight, const QPaintDevice* device);
+    // The advance of a text in a cached font, measured once: repaints while scrolling draw
+    // mostly the same texts again.
+    int Advance(const CachedFont& font, const QString& text);
+    void ClearFonts();
     int ScaledHeight(int height) const;
     std::vector<CVoduView*> Panes() const;
     std::vector<CVoduView*> PanesOfColumn() const;
@@ -371,6 +376,8 @@ private:
     };
     void PrintBands(QPainter& painter, const Band columns[3], const Band rows[3], QPoint origin);
 
+    mutable platform::app::Document* m_castFrom = nullptr;
+    mutable CVoduDoc* m_doc = nullptr;
     QScrollBar* m_hbar = nullptr;
     QScrollBar* m_vbar = nullptr;
     mutable Extents m_columns;
@@ -397,4 +404,6 @@ private:
     const QPaintDevice* m_printDevice = nullptr;
     DrawTrace* m_trace = nullptr;
     QHash<FontKey, CachedFont> m_fonts;
+    QHash<QPair<int, QString>, int> m_advances;
+    int m_fontSerial = 0;
 };
