@@ -166,3 +166,27 @@ TEST_F(ReportPrintingTest, PrinterMessagesAndThePreview) {
     EXPECT_TRUE(targets.Asked().empty());
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
+
+TEST_F(ReportPrintingTest, RowByRowAndColumnByColumnPrintStripsWithTheFixedBands) {
+    CVoduData data = ReportGrid(3, 5);
+    data.rectStatic = {1, 1, 0, 1};
+    data.cellText[data.CellIndex(0, 0)] = QStringLiteral("head");
+    data.cellText[data.CellIndex(1, 4)] = QStringLiteral("foot");
+    for (int r = 1; r < 4; ++r)
+        for (int c = 1; c < 3; ++c)
+            data.cellText[data.CellIndex(c, r)] = QStringLiteral("b%1%2").arg(r).arg(c);
+    ASSERT_TRUE(Open(data));
+    doc->bPrintByRows = 1;
+    QString text = PdfPageTexts(Print(QStringLiteral("rows.pdf"))).join(QString());
+    // Three strips, each with the fixed top and bottom rows around one body row.
+    EXPECT_EQ(text.count(QStringLiteral("head")), 3);
+    EXPECT_EQ(text.count(QStringLiteral("foot")), 3);
+    EXPECT_EQ(text.count(QStringLiteral("b2")), 2);
+    doc->bPrintByRows = 0;
+    doc->bPrintByColumns = 1;
+    text = PdfPageTexts(Print(QStringLiteral("columns.pdf"))).join(QString());
+    // Two strips, each with the fixed left column beside one body column.
+    EXPECT_EQ(text.count(QStringLiteral("head")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("b21")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("b22")), 1);
+}
