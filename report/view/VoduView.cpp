@@ -530,9 +530,24 @@ int CVoduView::Advance(const CachedFont& font, const QString& text) {
     return width;
 }
 
+const QStaticText& CVoduView::StaticText(const CachedFont& font, const QString& text) {
+    const QPair<int, QString> key(font.serial, text);
+    auto it = m_staticTexts.find(key);
+    if (it == m_staticTexts.end()) {
+        if (m_staticTexts.size() > 50000) m_staticTexts.clear();
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), font.font);
+        it = m_staticTexts.insert(key, laidOut);
+    }
+    return it.value();
+}
+
 void CVoduView::ClearFonts() {
     m_fonts.clear();
     m_advances.clear();
+    m_staticTexts.clear();
 }
 
 // --- Rich text ------------------------------------------------------------------------------
@@ -607,7 +622,14 @@ CVoduView::RichTextResult CVoduView::DrawRichText(QPainter* painter, int column,
             if (!m_printing) painter->fillRect(box, back);
             painter->setFont(font);
             painter->setPen(textColour);
-            painter->drawText(QPoint(x, bottom - metrics.descent()), run);
+            if (m_printing) {
+                painter->drawText(QPoint(x, bottom - metrics.descent()), run);
+            } else {
+                // On the screen the laid-out text is kept, so that repaints do not lay it out
+                // again.
+                painter->drawStaticText(QPoint(x, bottom - metrics.descent() - metrics.ascent()),
+                                        StaticText(cached, run));
+            }
             if (m_trace)
                 m_trace->runs.push_back({run, style.lfWeight, pixels, style.lfItalic != 0, box});
         }

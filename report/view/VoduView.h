@@ -36,6 +36,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -350,6 +351,7 @@ private:
     // The advance of a text in a cached font, measured once: repaints while scrolling draw
     // mostly the same texts again.
     int Advance(const CachedFont& font, const QString& text);
+    const QStaticText& StaticText(const CachedFont& font, const QString& text);
     void ClearFonts();
     int ScaledHeight(int height) const;
     std::vector<CVoduView*> Panes() const;
@@ -405,5 +407,6 @@ private:
     DrawTrace* m_trace = nullptr;
     QHash<FontKey, CachedFont> m_fonts;
     QHash<QPair<int, QString>, int> m_advances;
+    QHash<QPair<int, QString>, QStaticText> m_staticTexts;
     int m_fontSerial = 0;
 };
