@@ -293,3 +293,24 @@ TEST_F(VoduViewTest, InTheMainWindowTheViewMenuAndTheKeysReachTheReportWindow) {
     QTRY_VERIFY(Pane(1, 0)->hasFocus());
     doc->OnCloseDocument();
 }
+
+TEST_F(VoduViewTest, DraggingTheSplitBoxSplitsAndDraggingTheBarAwayJoins) {
+    ASSERT_TRUE(Open(ReportGrid(8, 40)));
+    CVoduSplitter* splitter = frame->GetSplitter();
+    QWidget* rowBox = nullptr;
+    for (QWidget* child : splitter->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<CVoduView*>(child) && child->isVisible() &&
+            child->width() > child->height())
+            rowBox = child;
+    ASSERT_NE(rowBox, nullptr);
+    QTest::mousePress(rowBox, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseRelease(rowBox, Qt::LeftButton, Qt::NoModifier, QPoint(3, 160));
+    ASSERT_EQ(splitter->RowCount(), 2);
+    EXPECT_EQ(Pane(0, 0)->height(), 160);
+    // The bar dragged to the top edge joins the panes again.
+    const int bar = Pane(0, 0)->height() + 2;
+    QTest::mousePress(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(100, bar));
+    QTest::mouseRelease(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(100, 2));
+    EXPECT_EQ(splitter->RowCount(), 1);
+    EXPECT_EQ(doc->GetViews().size(), 1u);
+}
