@@ -1,0 +1,12 @@
+#include "ledger/module/LedgerDialogs.h"
+
+#include "ledger/accountdlg/AccountDlg.h"
+#include "shell/app/SettingsDialogs.h"
+
+void InstallLedgerDialogs() {
+    SettingsDialogs& dialogs = GetSettingsDialogs();
+    dialogs.accounts = [](int ledgerKind, platform::db::Database& database, bool openingBalances) {
+        CAccountDlg dialog(ledgerKind, &database, 0, {}, false, openingBalances, 0, 1, 0, 0);
+        dialog.DoModal();
+    };
+}
