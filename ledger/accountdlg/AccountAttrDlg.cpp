@@ -111,6 +111,11 @@ CAccountAttrDlg::CAccountAttrDlg(int ledgerFlag, platform::db::Database& databas
     });
 }
 
+// A control that loses the focus while the dialog is destroyed would still call back into it.
+CAccountAttrDlg::~CAccountAttrDlg() {
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
 void CAccountAttrDlg::ApplyEnabling() {
     m_unit->setEnabled(m_quantity->isChecked());
     m_currencyList->setEnabled(m_currency->isChecked());

@@ -40,6 +40,7 @@ public:
 
     CAccountAttrDlg(int ledgerFlag, platform::db::Database& database, const QString& levelCode,
                     const QStringList& codes, QWidget* parent = nullptr);
+    ~CAccountAttrDlg() override;
 
 protected:
     bool OnInitDialog() override;

@@ -88,7 +88,7 @@ CAccountDlg::CAccountDlg(int ledgerFlag, platform::db::Database* database, int c
     buttons->addStretch();
     open->setDefault(true);
 
-    GetList().setMinimumSize(520, 260);
+    GetList().setMinimumSize(560, 260);
     auto* middle = new QHBoxLayout;
     middle->addWidget(&GetList(), 1);
     middle->addLayout(buttons);
@@ -167,6 +167,11 @@ CAccountDlg::CAccountDlg(int ledgerFlag, platform::db::Database* database, int c
             [this] { OnSelectionChanged(); });
 }
 
+// A control that loses the focus while the dialog is destroyed would still call back into it.
+CAccountDlg::~CAccountDlg() {
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
 QString CAccountDlg::ChartTable() const {
     return m_nLedgerFlag ? QStringLiteral("Subt") : QStringLiteral("XM");
 }
@@ -243,11 +248,15 @@ void CAccountDlg::BeforeInitList() {
 
 void CAccountDlg::AfterInitList() {
     UpdateData(false);
+    m_bReady = true;
     RefreshMultiColumnBoxes();
 }
 
 void CAccountDlg::RefreshMultiColumnBoxes() {
-    UpdateData(true);
+    // While the list is first filled the controls do not hold the values yet.
+    if (!m_bReady) return;
+    m_sAccountText = m_accountText->text();
+    m_nMultiColumn = m_multiColumn->isChecked() ? 1 : 0;
     const bool multi = m_bQueryMode && !m_sAccountText.isEmpty() && !IsLowestLevel(m_sAccountText);
     ShowControl(m_multiColumn, multi);
     ShowControl(m_hideEmpty, multi && m_nMultiColumn != 0);
@@ -255,7 +264,9 @@ void CAccountDlg::RefreshMultiColumnBoxes() {
 
 void CAccountDlg::OnSelectionChanged() {
     const QStringList codes = SelectedListCodes();
-    if (codes.size() == 1) m_accountText->setText(codes.first());
+    if (codes.size() != 1) return;
+    m_sAccountText = codes.first();
+    m_accountText->setText(m_sAccountText);
 }
 
 void CAccountDlg::InitColumns() {

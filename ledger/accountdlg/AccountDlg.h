@@ -87,6 +87,7 @@ public:
     CAccountDlg(int ledgerFlag, platform::db::Database* database, int chooseMode,
                 const QString& startCode, bool queryMode, bool openingMode, int flagA, int flagB,
                 int multiColumn, int hideEmpty, QWidget* parent = nullptr);
+    ~CAccountDlg() override;
 
     // Set before showing: the selection is returned whole (GetSelectedCodes).
     void SetSeveralAccounts(bool on) { m_bSeveralAccounts = on; }
@@ -159,6 +160,7 @@ private:
     bool m_bEditRight;
     int m_nDirection = 1;
     bool m_bSeveralAccounts = false;
+    bool m_bReady = false;
     QString m_sQueryPeriod;
     QString m_sAccountText;
     QString m_sStartMonth;

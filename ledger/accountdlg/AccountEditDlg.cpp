@@ -111,6 +111,11 @@ CAccountEditDlg::CAccountEditDlg(int ledgerFlag, platform::db::Database& databas
     connect(m_price, &QLineEdit::editingFinished, this, [this] { OnPriceLeft(); });
 }
 
+// A control that loses the focus while the dialog is destroyed would still call back into it.
+CAccountEditDlg::~CAccountEditDlg() {
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
 QString CAccountEditDlg::ChartTable() const {
     return m_nLedgerFlag ? QStringLiteral("SUBT") : QStringLiteral("XM");
 }

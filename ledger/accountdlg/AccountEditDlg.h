@@ -51,6 +51,7 @@ public:
     // the selected row's code (its name and kind are proposed) or empty.
     CAccountEditDlg(int ledgerFlag, platform::db::Database& database, const QString& levelCode,
                     const QString& code, bool isNew, QWidget* parent = nullptr);
+    ~CAccountEditDlg() override;
 
     void SetOpeningMode(bool on) { m_bOpeningMode = on; }
     // The direction a new opening balance starts with: 1 debit, -1 credit.
