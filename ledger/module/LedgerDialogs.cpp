@@ -1,6 +1,7 @@
 #include "ledger/module/LedgerDialogs.h"
 
 #include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/monthclose/MonthCloseDlg.h"
 #include "shell/app/SettingsDialogs.h"
 
 void InstallLedgerDialogs() {
@@ -8,5 +9,8 @@ void InstallLedgerDialogs() {
     dialogs.accounts = [](int ledgerKind, platform::db::Database& database, bool openingBalances) {
         CAccountDlg dialog(ledgerKind, &database, 0, {}, false, openingBalances, 0, 1, 0, 0);
         dialog.DoModal();
+    };
+    dialogs.monthClose = [](platform::db::Database& database) {
+        CMonthCloseDlg(database).DoModal();
     };
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Fills in the openers of the general ledger's Settings dialogs (SettingsDialogs.h). Called once
-// at start-up, before the application runs its commands, and by the tests that open them.
+// Installs the openers of the general ledger's Settings dialogs into the application's table
+// (GetSettingsDialogs), so that their Settings commands open them. Called once at start-up, and
+// by tests that run those commands.
 
 void InstallLedgerDialogs();
