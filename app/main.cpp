@@ -2,6 +2,7 @@
 #include <clocale>
 #include <memory>
 
+#include "business/module/BusinessModule.h"
 #include "forms/log/QvLogDoc.h"
 #include "forms/savetext/SaveAsTextSheet.h"
 #include "ledger/ZwDataType.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     InstallLogViewer();
     InstallSaveAsText();
     InstallLedgerDialogs();
+    InstallVoucherGenerator();
 
     // The modules in registration order: general ledger, single-entry ledger, reports.
     CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },
