@@ -7,6 +7,8 @@
 #include "forms/savetext/SaveAsTextSheet.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/module/LedgerDialogs.h"
+#include "ledger/summary/QvzwpzAllDoc.h"
+#include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/QtTranslations.h"
 #include "platform/app/TerminationSignals.h"
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
     InstallLogViewer();
     InstallSaveAsText();
     InstallLedgerDialogs();
+    // The ledger's voucher entry and voucher summary.
+    InstallVoucherEntry();
+    InstallVoucherSummary();
+    // The voucher generator, behind the links of generated vouchers.
     InstallVoucherGenerator();
 
     // The modules in registration order: general ledger, single-entry ledger, reports.
