@@ -209,11 +209,6 @@ void CAccountAttrDlg::ShowSingle() {
         m_debitColumn->setChecked(account.m_longValues[CZwSubt::kDlf] != -1);
         m_width->setText(QString::number(account.m_longValues[CZwSubt::kDlw]));
     }
-    if (rows > 1) {
-        // Parents carry no auxiliary accounting: the unit and currency stay off after exchange.
-        m_unit->setEnabled(false);
-        m_currencyList->setEnabled(false);
-    }
 }
 
 void CAccountAttrDlg::ShowSeveral() {
