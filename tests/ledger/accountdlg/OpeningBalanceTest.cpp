@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "core/catalog/QvDataArray.h"
 #include "ledger/accountdlg/OpeningBalance.h"
 #include "ledger/accounts/ZwSubt.h"
@@ -51,6 +53,15 @@ TEST_F(OpeningBalance, WriteLaysTheRowOutAsTheBooksReadIt) {
     EXPECT_EQ(OpeningRows(), QStringList{"1001-1 -1 30 0"});
     ASSERT_TRUE(OpeningBalanceRecord(1).Write("1001-1", 1, 0, 0, Db()));
     EXPECT_TRUE(OpeningRows().isEmpty());
+}
+
+TEST_F(OpeningBalance, AfterAPreviousYearTheRowSaysItWasCarried) {
+    AddAccounts({"1001"});
+    QFile previous(app.Folder() + QStringLiteral("/2006.kvd"));
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.close();
+    ASSERT_TRUE(OpeningBalanceRecord(1).Write("1001", 1, 0, 5, Db()));
+    EXPECT_EQ(Text("Select RTrim(MRY) From P0"), QStringLiteral("上 年 结 转"));
 }
 
 TEST_F(OpeningBalance, WithoutBusinessMonthOneTheOldBalanceStays) {
