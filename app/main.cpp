@@ -2,6 +2,7 @@
 #include <clocale>
 #include <memory>
 
+#include "business/module/BusinessModule.h"
 #include "forms/log/QvLogDoc.h"
 #include "forms/savetext/SaveAsTextSheet.h"
 #include "ledger/ZwDataType.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     // The ledger's voucher entry and voucher summary.
     InstallVoucherEntry();
     InstallVoucherSummary();
+    // The voucher generator, behind the links of generated vouchers.
+    InstallVoucherGenerator();
 
     // The modules in registration order: general ledger, single-entry ledger, reports.
     CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },
