@@ -2,6 +2,7 @@
 #include <clocale>
 #include <memory>
 
+#include "books/BooksModule.h"
 #include "forms/log/QvLogDoc.h"
 #include "forms/savetext/SaveAsTextSheet.h"
 #include "ledger/ZwDataType.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     // The operation-log viewer (system menu "查看日志 ...") and the forms' save as text.
     InstallLogViewer();
     InstallSaveAsText();
+    // The account books and ledger reports the general ledger's templates show.
+    InstallBooks();
 
     // The modules in registration order: general ledger, single-entry ledger, reports.
     CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },

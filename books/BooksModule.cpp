@@ -1,0 +1,7 @@
+#include "books/BooksModule.h"
+
+#include "books/balances/ZwFaShengEDoc.h"
+
+void InstallBooks() {
+    InstallBalancesTable();
+}
