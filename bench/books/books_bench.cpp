@@ -23,6 +23,7 @@
 #include <random>
 
 #include "bench/support/BenchTiming.h"
+#include "books/balances/ZwFaShengEDoc.h"
 #include "books/queries/BookRow.h"
 #include "core/catalog/QvDataArray.h"
 #include "ledger/accounts/ZwSubt.h"
@@ -311,12 +312,8 @@ int main(int argc, char** argv) {
         double tableTotal = 0;
         int listed = 0;
         const double tableTime = Time([&] {
-            CZwSubt chart(1);
             CQvDataArray accounts;
-            if (allLevels)
-                chart.LoadIndentedTree(*db, accounts);
-            else
-                chart.LoadAll(*db, accounts, CQvData::kWhereChildren);
+            LoadBalanceAccounts(true, QString(), allLevels, *db, accounts);
             CDoubleArray sums[6];
             int kinds = 0;
             listed = BookRow(QStringLiteral("P0"))

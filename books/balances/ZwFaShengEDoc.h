@@ -17,6 +17,8 @@
 #include "core/text/Containers.h"
 #include "forms/document/QvDoc.h"
 
+class CQvDataArray;
+
 class CZwFaShengEDoc : public CQvDoc {
     Q_OBJECT
 
@@ -65,6 +67,12 @@ public:
     int m_withTurnover = 0;
     int m_accountKinds = 0;
 };
+
+// The accounts the table lists below the code (the top of the chart when it is empty): the next
+// level in the chart's order, or all levels depth first with the names indented by two blanks
+// per level above them.
+void LoadBalanceAccounts(bool generalLedger, const QString& accountCode, bool allLevels,
+                         platform::db::Database& database, CQvDataArray& accounts);
 
 // Installs the document and view as the general ledger's template 106 (once at start-up).
 void InstallBalancesTable();

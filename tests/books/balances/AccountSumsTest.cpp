@@ -2,6 +2,7 @@
 // subtree included, quantities only for accounts that keep them, and the drop options.
 #include <gtest/gtest.h>
 
+#include "books/balances/ZwFaShengEDoc.h"
 #include "books/queries/BookRow.h"
 #include "core/catalog/QvDataArray.h"
 #include "ledger/accounts/ZwSubt.h"
@@ -78,6 +79,29 @@ TEST_F(AccountSums, AllLevelsAndTheDropOptions) {
     EXPECT_EQ(Sums("", false, "20070101", "20071231", false, true),
               "1002:90/0/30/0/160/0 1243:0/0/50/5/150/15 kinds 1");
     EXPECT_EQ(Sums("1501", false, "20070101", "20071231", true, true), " kinds 0");
+}
+
+TEST_F(AccountSums, TheAllLevelsListingIsTheIndentedTreeOfTheChart) {
+    Account("1002-10", "十");
+    Account("1002-9", "九");
+    Account("1002-01-01-01", "深");
+    for (const QString& code : {QString(), QStringLiteral("1002")}) {
+        CZwSubt chart(1);
+        chart.SetCode(code);
+        CQvDataArray expected;
+        chart.LoadIndentedTree(*db, expected);
+        CQvDataArray listed;
+        LoadBalanceAccounts(true, code, true, *db, listed);
+        QStringList a, b;
+        for (int i = 0; i < expected.GetSize(); ++i)
+            a << expected[i].m_textValues.GetAt(CZwSubt::kKno) + u'|' +
+                     expected[i].m_textValues.GetAt(CZwSubt::kNa);
+        for (int i = 0; i < listed.GetSize(); ++i)
+            b << listed[i].m_textValues.GetAt(CZwSubt::kKno) + u'|' +
+                     listed[i].m_textValues.GetAt(CZwSubt::kNa);
+        EXPECT_EQ(b, a) << code.toStdString();
+        EXPECT_TRUE(b.contains(QStringLiteral("1002-01-01-01|      深")));
+    }
 }
 
 }  // namespace
