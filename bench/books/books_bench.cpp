@@ -6,8 +6,9 @@
 // lowest-level account, the busiest one, a top-level account with its subtree, and the top-level
 // account above the busiest, in detail and summary; beside each, the same rows and sums by plain
 // SQL on the same connection (prepared once, values bound, the best form of the condition). The
-// figures are medians of wall time; the query plans SQLite chose are printed for every select the
-// books ran, and the books' closing balances are checked against plain SQL.
+// figures are medians of processor time (the engine runs in the calling thread); the query plans
+// SQLite chose are printed for every select the books ran, and the books' closing balances are
+// checked against plain SQL.
 //
 //     books_bench [lines]   default 1000000; a smaller number for a quick run
 #include <sqlite3.h>
@@ -144,9 +145,9 @@ void Generate(Database& db, int total) {
 double Time(const std::function<void()>& work) {
     std::vector<double> runs;
     for (int i = 0; i < kRuns; ++i) {
-        const double start = WallSeconds();
+        const double start = bench::ThreadSeconds();
         work();
-        runs.push_back(WallSeconds() - start);
+        runs.push_back(bench::ThreadSeconds() - start);
     }
     return bench::Median(runs);
 }
