@@ -8,7 +8,8 @@
 // SQL on the same connection (prepared once, values bound, the best form of the condition). The
 // figures are medians of processor time (the engine runs in the calling thread); the query plans
 // SQLite chose are printed for every select the books ran, and the books' closing balances are
-// checked against plain SQL.
+// checked against plain SQL. Last, the balances and turnover table of the whole year (its account
+// list and period sums, top level and all levels) beside the same grouped sums by plain SQL.
 //
 //     books_bench [lines]   default 1000000; a smaller number for a quick run
 #include <sqlite3.h>
