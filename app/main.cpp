@@ -6,6 +6,9 @@
 #include "forms/log/QvLogDoc.h"
 #include "forms/savetext/SaveAsTextSheet.h"
 #include "ledger/ZwDataType.h"
+#include "ledger/module/LedgerDialogs.h"
+#include "ledger/summary/QvzwpzAllDoc.h"
+#include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/QtTranslations.h"
 #include "platform/app/TerminationSignals.h"
@@ -27,6 +30,10 @@ int main(int argc, char** argv) {
     // The operation-log viewer (system menu "查看日志 ...") and the forms' save as text.
     InstallLogViewer();
     InstallSaveAsText();
+    InstallLedgerDialogs();
+    // The ledger's voucher entry and voucher summary.
+    InstallVoucherEntry();
+    InstallVoucherSummary();
     // The account books and ledger reports the general ledger's templates show.
     InstallBooks();
 
