@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "books/common/AccountChooser.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
@@ -23,11 +24,6 @@ using namespace platform::app;
 
 namespace {
 
-CBalanceQueryDlg::AccountChooser& ChooserHook() {
-    static CBalanceQueryDlg::AccountChooser chooser;
-    return chooser;
-}
-
 QLineEdit* DateEdit(QWidget* parent, int id, int length) {
     auto* edit = ui::WithId(new CMaskedEdit(parent), id);
     static_cast<CMaskedEdit*>(edit)->SetFilter(QStringLiteral("STRING DIGIT"), length);
@@ -37,10 +33,6 @@ QLineEdit* DateEdit(QWidget* parent, int id, int length) {
 }
 
 }  // namespace
-
-void CBalanceQueryDlg::SetAccountChooser(AccountChooser chooser) {
-    ChooserHook() = std::move(chooser);
-}
 
 CBalanceQueryDlg::CBalanceQueryDlg(int moduleFlag, platform::db::Database& database,
                                    const QString& startDate, const QString& endDate,
@@ -194,7 +186,7 @@ void CBalanceQueryDlg::OnTableKind() {
 
 void CBalanceQueryDlg::OnBrowseAccount() {
     QString code = GetDlgItemAs<QLineEdit>(kCode)->text();
-    if (ChooserHook() && ChooserHook()(m_moduleFlag, m_database, code, this))
+    if (ChooseAccount(m_moduleFlag, m_database, code, this))
         GetDlgItemAs<QLineEdit>(kCode)->setText(code);
     GetDlgItem(kCode)->setFocus();
 }

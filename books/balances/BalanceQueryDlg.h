@@ -11,8 +11,6 @@
 //
 // Without a chart in the year the dialog says "本年度尚未建立会计科目" and ends as cancelled.
 
-#include <functional>
-
 #include "ui/dialogs/CQvDlg.h"
 
 namespace platform::db {
@@ -50,12 +48,6 @@ public:
                      const QString& endDate, const QString& accountCode, const QString& levelText,
                      int includeFlag, int ownSideFlag, int dropZeroBalance, int dropZeroTurnover,
                      int balanceTable, QWidget* parent = nullptr);
-
-    // Chooses an account for the browse button (the account dialog in its query mode); gives
-    // false when the user cancels. Tests and the ledger's account dialog install it.
-    using AccountChooser = std::function<bool(int moduleFlag, platform::db::Database& database,
-                                              QString& code, QWidget* parent)>;
-    static void SetAccountChooser(AccountChooser chooser);
 
     // The results after IDOK.
     QString m_startDate;  // yyyymmdd

@@ -10,6 +10,7 @@
 #include "books/balances/BalanceQueryDlg.h"
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/balances/ZwFaShengEView.h"
+#include "books/common/AccountChooser.h"
 #include "platform/app/MessageCodes.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
@@ -29,7 +30,7 @@ protected:
     }
     void TearDown() override {
         CZwFaShengEDoc::SetQueryDialog({});
-        CBalanceQueryDlg::SetAccountChooser({});
+        SetAccountChooser({});
         LedgerFixture::TearDown();
     }
 
@@ -244,6 +245,21 @@ TEST_F(BalanceQueryDialog, ShowsTheOptionsOfItsLedger) {
     EXPECT_EQ(dialog->result(), IDOK);
     EXPECT_EQ(dialog->m_startDate, "20070301");
     EXPECT_EQ(dialog->m_accountCode, "");  // the whole chart
+    EXPECT_EQ(dialog->m_levelText, "1");
+
+    // "浏览..." takes the account the account dialog gives.
+    auto browsing = Make();
+    SetAccountChooser([](int module, platform::db::Database&, QString& code, QWidget*) {
+        code = module == 1 ? QStringLiteral("1002") : QString();
+        return true;
+    });
+    ClickButton(browsing.get(), CBalanceQueryDlg::kAllLevels);
+    ClickButton(browsing.get(), CBalanceQueryDlg::kBrowse);
+    EXPECT_EQ(browsing->GetDlgItemAs<QLineEdit>(CBalanceQueryDlg::kCode)->text(), "1002");
+    EXPECT_EQ(QApplication::focusWidget(), browsing->GetDlgItem(CBalanceQueryDlg::kCode));
+    ClickButton(browsing.get(), IDOK);
+    EXPECT_EQ(browsing->m_accountCode, "1002");
+    EXPECT_EQ(browsing->m_levelText, "0");
     EXPECT_EQ(dialog->m_includeFlag, 1);
 
     // The single-entry ledger's chart XM: its side options, the other side as the include flag.
