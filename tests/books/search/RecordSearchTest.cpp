@@ -115,6 +115,27 @@ TEST_F(RecordSearch, ConditionsBecomeTheSelectAndItsSummary) {
     EXPECT_TRUE(text.SearchSql().endsWith(" Order By T,KNO,RN"));
 }
 
+TEST_F(RecordSearch, TheSingleEntryLedgerFindsOnlyTheUnitsOwnPostedRows) {
+    Db().Execute(
+        QStringLiteral("CREATE TABLE PX(T CHAR(8),CER CHAR(4),RN LONG,MRY CHAR(40),"
+                       "KNO CHAR(25),F LONG,MY DOUBLE,NU DOUBLE,MK CHAR(1),TT CHAR(2),"
+                       "OPNO CHAR(3))"));
+    for (const char* row : {"'20070301','0',2,'房租','1001',1,10,0,'4','03','101'",
+                            "'20070301','1',1,'房租','1001',1,20,0,'0','03','101'",
+                            "'20070302','2',1,'房租','1001',-1,30,0,'4','03','101'"})
+        Db().Execute(QStringLiteral("Insert Into PX Values(%1)").arg(QString::fromUtf8(row)));
+    SearchConditions c;
+    c.generalLedger = false;
+    c.memo = QStringLiteral("房租");
+    SearchResultRowArray rows;
+    QuerySearchRows(c.SearchSql(), rows, Db(), QStringLiteral("Subt"));
+    ASSERT_EQ(rows.GetSize(), 3);
+    EXPECT_EQ(rows[0].amount, 10);
+    EXPECT_EQ(rows[1].amount, 30);
+    EXPECT_EQ(rows[2].direction, -1);
+    EXPECT_EQ(rows[2].amount, 20);
+}
+
 TEST_F(RecordSearch, DialogChecksInOrderAndSwitchesTheSort) {
     CTextArray params({"", "", "", "", "2007", "01", "12", "0", "3"});
     CRecordSearchDlg dialog(params, 1, Db());
