@@ -34,10 +34,11 @@ void CreateProjectTables(Database& database) {
          u"CREATE INDEX PM3 ON PM(DW)"});
 }
 
-// The balances and turnover table sums every line of a year by account: an index that holds
-// every column it reads spares it a row lookup per line.
+// The balances and turnover table sums every line of a year by account, and a book sums its
+// account's opening rows and months: an index that holds every column they read spares them a
+// row lookup per line.
 void CreateBalanceIndex(Database& database) {
-    Run(database, {u"CREATE INDEX P03 ON P0(KNO,T,CER,MK,F,MY,NU)"});
+    Run(database, {u"CREATE INDEX P03 ON P0(KNO,T,TT,CER,MK,F,MY,NU)"});
 }
 
 bool HasBalanceIndex(Database& database) {
