@@ -2,6 +2,7 @@
 #include <clocale>
 #include <memory>
 
+#include "books/BooksModule.h"
 #include "business/module/BusinessModule.h"
 #include "forms/log/QvLogDoc.h"
 #include "forms/savetext/SaveAsTextSheet.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     // The ledger's voucher entry and voucher summary.
     InstallVoucherEntry();
     InstallVoucherSummary();
+    // The account books and ledger reports the general ledger's templates show.
+    InstallBooks();
     // The voucher generator, behind the links of generated vouchers.
     InstallVoucherGenerator();
 
