@@ -191,6 +191,19 @@ public:
     // Applies a style change to the selection (the font commands' road).
     void ApplyStyle(const LogFont& style, int colour, const QString& codes);
 
+    // --- Clipboard and undo (report/clipboard) ---------------------------------------------
+    // Copy puts the plain texts on the clipboard and the styled ones in the report data type's
+    // buffer; true when something reached the clipboard.
+    bool OnCopy();
+    void OnCut();
+    void OnPaste();
+    void OnUndo();
+    void OnRedo();
+    // Carries out the last record of the undo (true) or redo stack, pushing its reverse onto the
+    // other.
+    void ReplayRecord(bool undo);
+    void AddClipboardCommands();
+
     // The context menu (resource 305), its items' states set as it is shown; null without rows
     // or columns.
     QMenu* BuildContextMenu();
