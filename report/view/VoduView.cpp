@@ -175,6 +175,7 @@ CVoduView::CVoduView(QWidget* parent) : View(parent) {
     connectBar(m_vbar, false);
     AddPrintCommands();
     AddClipboardCommands();
+    AddFormatCommands();
     for (const ReportViewCommandInstaller& install : Installers()) install(*this);
 }
 
