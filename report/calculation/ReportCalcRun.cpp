@@ -101,7 +101,7 @@ int CReportCalcRun::EvaluateCell() {
         result = FormatNumber(result.toDouble(), 0, minimum, maximum).remove(u',');
     }
     m_strResult = result;
-    Values()[CellIndex()] = result;
+    m_calc.SetDefaultReportValue(CellIndex(), result);
     return 1;
 }
 
