@@ -1,5 +1,7 @@
 #include "ledger/module/LedgerDialogs.h"
 
+#include "ledger/categories/VoucherCategoryDlg.h"
+#include "ledger/currencies/dialogs/CurrencyDlg.h"
 #include "ledger/monthclose/MonthCloseDlg.h"
 #include "shell/app/SettingsDialogs.h"
 
@@ -8,4 +10,8 @@ void InstallLedgerDialogs() {
     dialogs.monthClose = [](platform::db::Database& database) {
         CMonthCloseDlg(database).DoModal();
     };
+    dialogs.voucherCategories = [](platform::db::Database& database) {
+        CVoucherCategoryDlg(database).DoModal();
+    };
+    dialogs.currencies = [](platform::db::Database& database) { CCurrencyDlg(database).DoModal(); };
 }

@@ -12,6 +12,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 
 using namespace platform::app;
 
