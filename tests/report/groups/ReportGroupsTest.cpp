@@ -191,3 +191,23 @@ TEST_F(ReportGroupsTest, FormatDialogDeletesOnlyUnusedFormats) {
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("序号重复！")});
     item.reject();
 }
+
+TEST_F(ReportGroupsTest, ListDialogShowsEntriesWithTheirFormatAndDeletesInPlace) {
+    AddEntry(1, 1, QStringLiteral("年表"), QStringLiteral("/r/a.QXR"));
+    AddEntry(2, 9, QStringLiteral("无格式"), QStringLiteral("/r/b.QXR"));
+    AddEntry(3, 2, QStringLiteral("月表"), QStringLiteral("/r/<1>/<2>.QXR"));
+    AddEntry(4, 2, QStringLiteral("季表"), QStringLiteral("/r/<1>.QXR"));
+    CReportGroupListDlg dialog(Db());
+    ShowActive(&dialog);
+    ASSERT_EQ(dialog.m_list->GetItemCount(), 3);  // the entry without format is left out
+    EXPECT_EQ(dialog.m_list->GetItemText(1, 2), QStringLiteral("月报表"));
+    ExpectScreenshot(&dialog, QStringLiteral("report_group_list_842"));
+    dialog.m_list->SelectOnly(1);
+    dialog.m_list->SendCommand(ui::ID_LIST_DELETE);
+    ASSERT_EQ(dialog.m_list->GetItemCount(), 2);
+    EXPECT_TRUE(dialog.m_list->IsItemSelected(1));
+    EXPECT_EQ(dialog.m_list->GetItemText(1, 1), QStringLiteral("季表"));
+    dialog.m_list->SendCommand(ui::ID_LIST_DELETE);
+    EXPECT_TRUE(dialog.m_list->IsItemSelected(0));  // the last one gone: the one before
+    dialog.reject();
+}
