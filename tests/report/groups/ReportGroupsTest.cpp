@@ -133,6 +133,8 @@ TEST_F(ReportGroupsTest, OpenDialogGivesAPathPerChosenCombination) {
 }
 
 TEST_F(ReportGroupsTest, EntryDialogRefusesATakenNumberAndLogsAModification) {
+    ASSERT_TRUE(app.OpenLogDatabase());
+    app.LogStartOfWork(QStringLiteral("()"));
     AddEntry(1, 1, QStringLiteral("年表"), QStringLiteral("/r/a.QXR"));
     AddEntry(2, 2, QStringLiteral("月表"), QStringLiteral("/r/b.QXR"));
     const QString before = Groups();
@@ -154,11 +156,14 @@ TEST_F(ReportGroupsTest, EntryDialogRefusesATakenNumberAndLogsAModification) {
         EXPECT_EQ(dialog.result(), IDOK);
     }
     EXPECT_EQ(Rows(QStringLiteral("Select N1,Na From SheetTab Order By N1")), "1,年表;9,月表");
-    if (platform::db::Database* log = app.GetLogDatabase())
-        EXPECT_EQ(platform::db::Recordset(
-                      *log, QStringLiteral("Select RTrim(sNote) From QvLog Order By nTaskID Desc"))
-                      .GetText(0),
-                  QStringLiteral("修改报表组定义(2)为：(9)月表"));
+    platform::db::Database* log = app.GetLogDatabase();
+    ASSERT_NE(log, nullptr);
+    QStringList notes;
+    for (platform::db::Recordset set(*log, QStringLiteral("Select RTrim(sNote) From QvLog"));
+         !set.IsEOF(); set.MoveNext())
+        notes << set.GetText(0);
+    EXPECT_TRUE(notes.contains(QStringLiteral("修改报表组定义(2)为：(9)月表")))
+        << notes.join(u'|').toStdString();
 }
 
 TEST_F(ReportGroupsTest, FormatDialogDeletesOnlyUnusedFormats) {

@@ -8,6 +8,7 @@
 #include <QMimeData>
 
 #include "platform/db/Recordset.h"
+#include "report/BbDataType.h"
 #include "report/tree/VoduTree.h"
 #include "tests/report/support/CalculatorFixture.h"
 #include "tests/support/DialogDriving.h"
@@ -217,4 +218,18 @@ TEST_F(VoduTreeTest, DeletingMovesTheSelectionOnAndAsksFirst) {
     EXPECT_EQ(tree->passwordPrompts, 1);
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(Reports().size(), 2);
+}
+
+TEST_F(VoduTreeTest, TheReportModulesPaneIsTheTreeAndSelectsWhatWasSaved) {
+    auto* reports = dynamic_cast<CBbDataType*>(app.FindDataType(3));
+    QWidget bar;
+    ASSERT_TRUE(reports->CreatePane(&bar));
+    auto* pane = qobject_cast<CVoduTree*>(reports->GetPane());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetClipboardFormatInUse(), CVoduTree::kClipboardFormat);
+    EXPECT_EQ(pane->GetSettingsDatabasePath(), yearFile);
+    reports->RefreshPane();
+    EXPECT_EQ(pane->topLevelItem(0)->childCount(), 3);
+    reports->SelectInTree(4, QStringLiteral("2"));
+    EXPECT_EQ(pane->GetSelectedItem()->text(0), QStringLiteral("(2)子2"));
 }
