@@ -228,7 +228,20 @@ CBbExChangeDlg::CBbExChangeDlg(int mode, platform::db::Database& database, QWidg
                     m_unit = text;
                     m_tree->Refill();
                 });
-    // Selecting a row selects its report in the tree.
+    // Selecting a tree item selects its row, and selecting a row its report in the tree.
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        QStringList path;
+        if (m_tree->GetItemPath(path, item) < 1) return;
+        const QString number = path.join(u'\\');
+        for (int row = 0; row < m_rows.size(); ++row)
+            if ((m_mode == 0 ? m_rows[row].source : m_rows[row].upload) == number) {
+                m_list->DeselectAllItems();
+                m_list->SetItemSelected(row, true);
+                m_list->SetItemFocused(row, true);
+                m_list->EnsureVisible(row);
+                return;
+            }
+    });
     connect(m_list->ReportView(), &QAbstractItemView::clicked, this, [this](const QModelIndex&) {
         const int row = m_list->GetFirstSelected();
         if (row < 0 || row >= m_rows.size()) return;

@@ -113,6 +113,14 @@ TEST_F(ReportExchangeTest, DialogKeepsOneRowPerReportAndChecksUploadNumbers) {
     ASSERT_EQ(dialog.Rows().size(), 2);
     EXPECT_EQ(dialog.Rows()[1], (ExchangeRow{QString(), "3\\2", "资产负债表"}));
     ExpectScreenshot(&dialog, QStringLiteral("report_exchange_794"));
+    // A tree item selects its row.
+    auto* tree = dialog.findChild<CBbExChangeTree*>();
+    ASSERT_NE(tree, nullptr);
+    tree->SelectPath({"3"});
+    emit tree->itemClicked(tree->GetSelectedItem(), 0);
+    auto* list = qobject_cast<CBbExChangeList*>(Control(&dialog, CBbExChangeDlg::kList));
+    EXPECT_TRUE(list->IsItemSelected(0));
+    EXPECT_FALSE(list->IsItemSelected(1));
     for (const char* bad : {"5\\0", "5\\\\2", "5a"}) {
         messages.Clear();
         EXPECT_FALSE(dialog.SetUploadNumber(0, QString::fromUtf8(bad)));
