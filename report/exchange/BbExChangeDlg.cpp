@@ -21,6 +21,7 @@
 #include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -326,11 +327,16 @@ void CBbExChangeDlg::OpenFile(const QString& path) {
     m_path = path;
     QString unit = m_unit;
     QList<ExchangeRow> rows;
-    if (m_exchange.OpenFile(path, rows, unit)) {
-        m_rows = rows;
-        m_unit = unit;
-    } else {
-        m_rows.clear();
+    m_rows.clear();
+    try {
+        if (m_exchange.OpenFile(path, rows, unit)) {
+            m_rows = rows;
+            m_unit = unit;
+        }
+    } catch (const platform::db::DbException& error) {
+        // A file that restores into something other than the report tables.
+        m_exchange.DropTemporary();
+        Stop(ui::EngineErrorText(error));
     }
     UpdateData(false);
     ShowRows(-1);
@@ -395,14 +401,23 @@ QList<CReportExchange::PlanItem> CBbExChangeDlg::Plan() const {
 }
 
 bool CBbExChangeDlg::ValidateData() {
+    try {
+        RunExchange();
+    } catch (const platform::db::DbException& error) {
+        Stop(ui::EngineErrorText(error));
+    }
+    return false;
+}
+
+void CBbExChangeDlg::RunExchange() {
     if (m_path.isEmpty()) {
         Stop(QStringLiteral("未指定备份件！"));
-        return false;
+        return;
     }
     if (m_mode == 0) {
         if (m_rows.isEmpty()) {
             Stop(QStringLiteral("未选择源报表！"));
-            return false;
+            return;
         }
         if (m_exchange.Export(m_rows, m_unit, m_path)) {
             if (platform::db::Database* params = GetParamDatabase()) {
@@ -413,15 +428,14 @@ bool CBbExChangeDlg::ValidateData() {
                 param.InsertParam(row);
             }
         }
-        return false;
+        return;
     }
     if (!m_exchange.IsOpen()) {
         Stop(QStringLiteral("未未打开指定备份件！"));
-        return false;
+        return;
     }
     m_exchange.Load(m_rows, m_unit);
     m_tree->Refill();
-    return false;
 }
 
 void CBbExChangeDlg::OnCancel() {

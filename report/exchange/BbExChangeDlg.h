@@ -103,6 +103,8 @@ private:
     friend class CBbExChangeList;
     void OnChoose();
     void ShowRows(int select);
+    // The export or the load of OK.
+    void RunExchange();
 
     int m_mode;
     platform::db::Database& m_database;

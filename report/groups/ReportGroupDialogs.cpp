@@ -18,6 +18,7 @@
 #include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -275,7 +276,12 @@ void CReportGroupListDlg::OnModify() {
 void CReportGroupListDlg::OnDelete() {
     const int row = m_list->GetFirstSelected();
     if (row < 0) return;
-    DeleteGroupEntry(m_database, m_rows[row].number);
+    try {
+        DeleteGroupEntry(m_database, m_rows[row].number);
+    } catch (const platform::db::DbException& error) {
+        Stop(ui::EngineErrorText(error));
+        return;
+    }
     m_rows = LoadListedGroupEntries(m_database);
     const int select = qMin(row, int(m_rows.size()) - 1);
     Reload(select >= 0 ? m_rows[select].number : -1);
@@ -362,8 +368,13 @@ bool CReportGroupEntryDlg::ValidateData() {
     const QString path = m_path.trimmed();
     if (name.isEmpty()) return RefuseAt(kName, QStringLiteral("未入报表名！"));
     if (path.isEmpty()) return RefuseAt(kPath, QStringLiteral("未入报表路径格式！"));
-    if (!SaveGroupEntry(m_database, m_bAdd, m_oldNumber, {number, m_format, name, path, {}}))
-        return RefuseAt(kNumber, QStringLiteral("报表序号重复！"));
+    int saved = 0;
+    try {
+        saved = SaveGroupEntry(m_database, m_bAdd, m_oldNumber, {number, m_format, name, path, {}});
+    } catch (const platform::db::DbException& error) {
+        return RefuseAt(kNumber, ui::EngineErrorText(error));
+    }
+    if (!saved) return RefuseAt(kNumber, QStringLiteral("报表序号重复！"));
     m_result = number;
     return true;
 }
@@ -464,9 +475,15 @@ void CGroupFormatDlg::OnDelete(int level) {
     const int k = Selected(1);
     if ((level >= 1 && f < 0) || (level == 2 && k < 0)) return;
     const int number = m_items[level][row].number;
-    const bool deleted = level == 0   ? DeleteGroupFormatItem(m_database, 0, number, -1, -1)
-                         : level == 1 ? DeleteGroupFormatItem(m_database, 1, f, number, -1)
-                                      : DeleteGroupFormatItem(m_database, 2, f, k, number);
+    bool deleted = false;
+    try {
+        deleted = level == 0   ? DeleteGroupFormatItem(m_database, 0, number, -1, -1)
+                  : level == 1 ? DeleteGroupFormatItem(m_database, 1, f, number, -1)
+                               : DeleteGroupFormatItem(m_database, 2, f, k, number);
+    } catch (const platform::db::DbException& error) {
+        Stop(ui::EngineErrorText(error));
+        return;
+    }
     if (!deleted) {
         Stop(QStringLiteral("该报表组格式已被引用！"));
         return;
@@ -522,8 +539,13 @@ bool CGroupFormatItemDlg::ValidateData() {
         CancelSoon(this);
         return false;
     }
-    if (!SaveGroupFormatItem(m_database, m_level, m_bAdd, m_f, m_k, m_v, n, name))
-        return RefuseAt(kNumber, QStringLiteral("序号重复！"));
+    int saved = 0;
+    try {
+        saved = SaveGroupFormatItem(m_database, m_level, m_bAdd, m_f, m_k, m_v, n, name);
+    } catch (const platform::db::DbException& error) {
+        return RefuseAt(kNumber, ui::EngineErrorText(error));
+    }
+    if (!saved) return RefuseAt(kNumber, QStringLiteral("序号重复！"));
     m_result = n;
     return true;
 }

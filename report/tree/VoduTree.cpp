@@ -15,6 +15,7 @@
 #include "report/tree/ReportIcons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/mainframe/QvTemplateBox.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ListMenus.h"
@@ -99,6 +100,15 @@ void CVoduTree::Create(QWidget* parent, platform::db::Database* database) {
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+bool CVoduTree::OnTreeCommand(int id) {
+    try {
+        return CQvTreeCtrl::OnTreeCommand(id);
+    } catch (const platform::db::DbException& error) {
+        Message(ui::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+        return true;
+    }
 }
 
 unsigned CVoduTree::GetClipboardFormat() {

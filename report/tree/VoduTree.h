@@ -71,6 +71,9 @@ public:
     void OnOpen() override;
     void OnPaste() override;
 
+    // A command that the database engine refuses ends with the engine's message.
+    bool OnTreeCommand(int id) override;
+
     // --- Its own ---
     // Rebuilds the tree from the catalogue and selects the remembered path.
     virtual void Refill();
