@@ -254,6 +254,13 @@ TEST_F(ReportCalcTest, UnchangedPasswordsLeaveTheReportUnmodified) {
     EXPECT_EQ(ApplyReportPasswords(doc, QStringLiteral("r1"), QStringLiteral("w2")), 1);
     EXPECT_EQ(doc.changeCount[8], 1);
     EXPECT_EQ(doc.GetData().sWritePsd, QStringLiteral("w2"));
+    // The variable table counts a change only when the set differs.
+    CVariableSet same = doc.GetData().variables;
+    EXPECT_EQ(ApplyReportVariables(doc, same), 0);
+    same.variables.Add(CVariable(QStringLiteral("#k"), QStringLiteral("2"), 4, QString()));
+    EXPECT_EQ(ApplyReportVariables(doc, same), 1);
+    EXPECT_EQ(doc.changeCount[8], 2);
+    EXPECT_EQ(doc.GetData().variables.variables.GetSize(), 1);
     // F12 with only the current cell starts from an empty expression.
     doc.GetData().nSelMode = 0;
     doc.GetData().extraSelRects.clear();
