@@ -195,6 +195,7 @@ void CReportGroupOpenDlg::BuildKeyLists() {
             key.list->InsertItem(row, key.values[row]);
         // The lists share the band in proportion to their longest values.
         band->addWidget(key.list, key.rawWidth);
+        key.list->show();
     }
 }
 

@@ -121,6 +121,8 @@ TEST_F(ReportGroupsTest, OpenDialogGivesAPathPerChosenCombination) {
         qobject_cast<ui::ListControl*>(Control(&dialog, CReportGroupOpenDlg::kFirstKeyList));
     auto* months =
         qobject_cast<ui::ListControl*>(Control(&dialog, CReportGroupOpenDlg::kFirstKeyList + 1));
+    EXPECT_TRUE(years->isVisible());
+    EXPECT_TRUE(months->isVisible());
     years->SelectItems({0, 1});
     months->SelectItems({0, 1, 2});
     ExpectScreenshot(&dialog, QStringLiteral("report_group_open_841"));
