@@ -70,8 +70,8 @@ public:
     void OnKeyF2();
     void OnAccounts();
     void OnLedgerBook();
-    // Reviews another operator's voucher, or cancels the operator's own review while the month
-    // is open; no right is tested here (the rights only enable the menu entries).
+    // Reviews another operator's voucher (right 0117), or cancels the operator's own review while
+    // the month is open (right 0118); F11 and both menu entries come here.
     void OnToggleReview();
     // Shows the neighbouring chosen voucher; `backwards` walks towards the start of the choice.
     void StepVoucher(bool backwards);

@@ -270,7 +270,9 @@ void CQvzwpzView::OnToggleReview() {
     VoucherHeaderRecord& header = doc->m_header;
     const QString self = OperatorNo();
     QString message;
+    // The key reviews and cancels under the rights of the menu entries.
     if (header.OPN.isEmpty() && header.OPP != self) {
+        if (!Holds("17")) return;
         if (!ReviewVoucher(message, header.TT, header.CER, *doc->m_pDatabase)) {
             Message(message, QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
             return;
@@ -280,6 +282,7 @@ void CQvzwpzView::OnToggleReview() {
         doc->m_reviewerText =
             (session ? session->GetOperatorName() : QString()) + u'(' + self + u')';
     } else if (LastClosedMonthText() < header.TT && header.OPN == self) {
+        if (!Holds("18")) return;
         if (!CancelVoucherReview(message, header.TT, header.CER, *doc->m_pDatabase)) {
             Message(message, QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
             return;
