@@ -7,9 +7,12 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest/QTest>
 
+#include "forms/frame/FormChildFrm.h"
 #include "ledger/voucherdoc/ExchangeGainLoss.h"
+#include "platform/app/CommandAction.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintTargets.h"
@@ -242,6 +245,14 @@ TEST_F(VoucherCommandsTest, ContextMenuHoldsTheVoucherEntriesBeforeCut) {
     EXPECT_FALSE(enabled(VoucherView::kGeneratorCommand));
     EXPECT_FALSE(enabled(VoucherView::kExchangeGainLossCommand));  // read-only
     EXPECT_FALSE(enabled(VoucherView::kNextVoucherCommand));
+
+    // The frame's toolbar carries the stepping, numbering and chart commands.
+    auto* frame = dynamic_cast<CFormChildFrm*>(view->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    std::vector<int> buttons;
+    for (QAction* action : frame->GetToolBar()->actions())
+        buttons.push_back(platform::app::CommandIdOf(action));
+    EXPECT_EQ(buttons, std::vector<int>({43012, 43013, -1, 43505, 43202, 43704, 43502}));
 
     // The window with its context menu open, as one picture.
     app.GetQvMainFrm()->resize(1200, 720);
