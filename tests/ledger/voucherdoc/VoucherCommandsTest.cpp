@@ -369,6 +369,16 @@ TEST_F(VoucherCommandsTest, ExchangeDifferencesMakeBalancingLines) {
     }
     Db().Execute(QStringLiteral("Delete From P0"));
     {
+        SCOPED_TRACE("a business month ending after the calendar month takes its last day's rate");
+        Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20070405' Where CS=4 And CSN=4"));
+        ASSERT_EQ(InsertExchangeRate("USD", {"20070404", 100, 700}, Db()), 1);
+        Entry("03", "1002-2", 1, 6800, 1000);
+        EXPECT_EQ(GainLoss().value(0), "1002-2|1|200.00|转出3月份汇兑收益");
+        Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20070401' Where CS=4 And CSN=4"));
+        DeleteExchangeRate("USD", "20070404", Db());
+    }
+    Db().Execute(QStringLiteral("Delete From P0"));
+    {
         SCOPED_TRACE("a difference below 0.001 makes no line");
         Entry("03", "1002-2", 1, 6849.9991, 1000);
         EXPECT_EQ(GainLoss(), QStringList());
