@@ -25,6 +25,19 @@ using VoucherView = CQvzwpzView;
 
 namespace {
 
+// Stands in for the account book: it takes the parameters it is opened with.
+struct BookProbeDoc : CQvDoc {
+    static inline CTextArray received;
+    void BuildDefaultTitle(CFormStructure& layout) override {
+        layout.m_sTitle = QStringLiteral("会计账簿");
+        layout.m_nTopNum = 1;
+    }
+    bool ApplyParameters(CTextArray params) override {
+        received = params;
+        return true;
+    }
+};
+
 class VoucherCommandsTest : public VoucherDocFixture {
 protected:
     void SetUp() override {
@@ -34,6 +47,7 @@ protected:
     }
     void TearDown() override {
         platform::print::SetDirectPrintFolder(QString());
+        CZwDataType::InstallDocument(102, {}, {});
         VoucherDocFixture::TearDown();
     }
     void OnNumberNote(Doc* doc) {
@@ -268,6 +282,27 @@ TEST_F(VoucherCommandsTest, ContextMenuHoldsTheVoucherEntriesBeforeCut) {
     shown.setPixmap(picture);
     shown.resize(picture.size() / picture.devicePixelRatio());
     ExpectScreenshot(&shown, QStringLiteral("voucher_context_menu"));
+}
+
+TEST_F(VoucherCommandsTest, LedgerBookOpensTheBookOfTheRowsAccountOnceBooksAreThere) {
+    StoreBalanced("0001", "109");
+    Doc* doc = OpenVoucher(QStringLiteral("03_0001"));
+    ASSERT_NE(doc, nullptr);
+    VoucherView* view = View(doc);
+    view->SetCurrentCell(1, 0, 0, "TEXT");
+    GrantRights({"0001", "0114", "0116", "0101"});
+    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kLedgerBookCommand), 0);  // no books yet
+    CZwDataType::InstallDocument(
+        102, [] { return new BookProbeDoc; }, [] { return new CForthView; });
+    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kLedgerBookCommand), 1);
+    GrantRights({"0001", "0114", "0116"});
+    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kLedgerBookCommand), 0);
+    GrantRights({"0001", "0114", "0116", "0101"});
+    view->OnCommand(VoucherView::kLedgerBookCommand);
+    const CTextArray& received = BookProbeDoc::received;
+    ASSERT_EQ(received.GetSize(), 3);
+    EXPECT_EQ(QStringList({received[0], received[1], received[2]}),
+              QStringList({"01", "12", "5101"}));
 }
 
 TEST_F(VoucherCommandsTest, PreviousAndNextStepThroughTheChoiceAndWrapAround) {
