@@ -533,6 +533,18 @@ TEST_F(VoucherCommandsTest, PrintingChosenVouchersPrintsEachWithoutAskingAndRetu
     }
     numbers.sort();
     EXPECT_EQ(numbers, QStringList({"0001", "0002", "0003", "0004", "0005"}));
+
+    // On pre-printed forms: the data without the title, again five and back where it began.
+    View(doc)->OnCommand(VoucherView::kPrintChosenOnFormsCommand);
+    EXPECT_TRUE(targets.Asked().empty());
+    EXPECT_EQ(doc->m_header.CER, shown);
+    const QStringList all = QDir(printed.path()).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(all.size(), 10);
+    for (const QString& file : all.mid(5)) {
+        const QString text = PdfPageTexts(printed.filePath(file)).value(0);
+        EXPECT_FALSE(text.contains(QStringLiteral("记账凭证"))) << file.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("付款"))) << file.toStdString();
+    }
 }
 
 }  // namespace
