@@ -1,5 +1,6 @@
 #include "ledger/module/LedgerDialogs.h"
 
+#include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/categories/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
 #include "ledger/monthclose/MonthCloseDlg.h"
@@ -7,6 +8,10 @@
 
 void InstallLedgerDialogs() {
     SettingsDialogs& dialogs = GetSettingsDialogs();
+    dialogs.accounts = [](int ledgerKind, platform::db::Database& database, bool openingBalances) {
+        CAccountDlg dialog(ledgerKind, &database, 0, {}, false, openingBalances, 0, 1, 0, 0);
+        dialog.DoModal();
+    };
     dialogs.monthClose = [](platform::db::Database& database) {
         CMonthCloseDlg(database).DoModal();
     };
