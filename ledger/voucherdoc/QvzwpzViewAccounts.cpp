@@ -1,13 +1,11 @@
 // The account dialog from the voucher: F2 or Enter in an account cell chooses the account of the
 // row; anywhere else the dialog maintains the chart.
 
+#include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "platform/app/MessageCodes.h"
-
-#if __has_include("ledger/accountdlg/AccountDlg.h")
-#include "ledger/accountdlg/AccountDlg.h"
 
 namespace {
 
@@ -49,9 +47,3 @@ int CQvzwpzView::LookupCurrentCell() {
     OnAccounts();
     return 1;
 }
-#else
-void CQvzwpzView::OnAccounts() {}
-int CQvzwpzView::LookupCurrentCell() {
-    return 0;
-}
-#endif
