@@ -5,6 +5,7 @@
 #include "forms/log/QvLogDoc.h"
 #include "forms/savetext/SaveAsTextSheet.h"
 #include "ledger/ZwDataType.h"
+#include "ledger/module/LedgerDialogs.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/QtTranslations.h"
 #include "platform/app/TerminationSignals.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     // The operation-log viewer (system menu "查看日志 ...") and the forms' save as text.
     InstallLogViewer();
     InstallSaveAsText();
+    InstallLedgerDialogs();
 
     // The modules in registration order: general ledger, single-entry ledger, reports.
     CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },

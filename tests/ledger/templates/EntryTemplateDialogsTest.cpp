@@ -12,9 +12,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ledger/module/LedgerDialogs.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "ledger/templates/EntryTemplateDlg.h"
 #include "ledger/templates/EntryTemplateEditDlgs.h"
+#include "shell/app/SettingsDialogs.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
@@ -309,6 +311,21 @@ TEST_F(EntryTemplateDialogs, AddingInSeriesAndDeleting) {
     EXPECT_EQ(Count("Select Count(*) From AutDir"), 0);
     EXPECT_EQ(Count("Select Count(*) From AutCer"), 0);
     EXPECT_EQ(app.LogRows().back(), std::make_pair(103, QStringLiteral("删除分录模板：二 甲 乙 ")));
+}
+
+TEST_F(EntryTemplateDialogs, TheSettingsMenuOpensTheTemplatesToEdit) {
+    AddTemplate("2", "二");
+    InstallLedgerDialogs();
+    ASSERT_TRUE(GetSettingsDialogs().entryTemplates);
+    WithModalDialog([&] { GetSettingsDialogs().entryTemplates(Db(), 0); },
+                    [](QWidget* window) {
+                        auto* dialog = qobject_cast<CEntryTemplateDlg*>(window);
+                        ASSERT_NE(dialog, nullptr);
+                        EXPECT_FALSE(dialog->IsPickMode());
+                        EXPECT_EQ(dialog->Templates().GetItemCount(), 1);
+                        ClickButton(dialog, IDCANCEL);
+                    });
+    GetSettingsDialogs().entryTemplates = nullptr;
 }
 
 }  // namespace
