@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,8 +18,6 @@
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
-#include "ui/frames/CommandIds.h"
-#include "ui/lists/Clipboard.h"
 
 namespace {
 
@@ -40,10 +37,8 @@ bool Contains(const FormHeadCellRecord& block, int column, int row) {
 
 // --- List --------------------------------------------------------------------------------------
 
-CHeadCellList::CHeadCellList(QWidget* parent) : CQvListCtrl(parent) {
-    setObjectName(QString::number(kControlId));
-    ListCommands().On(kTakeDefaultsCommand, [this] { OnTakeDefaults(); });
-}
+CHeadCellList::CHeadCellList(QWidget* parent)
+    : CLayoutRecordList(kControlId, kTakeDefaultsCommand, parent) {}
 
 void CHeadCellList::FillList() {
     DeleteAllItems();
@@ -53,88 +48,39 @@ void CHeadCellList::FillList() {
                   0);
 }
 
-void CHeadCellList::CustomizeContextMenu(QMenu& menu) {
-    CustomizePropertyListMenu(menu, kTakeDefaultsCommand);
-}
-
-bool CHeadCellList::IsCommandSupported(int id) {
-    switch (id) {
-        case ui::ID_LIST_OPEN:
-        case ui::ID_LIST_MODIFY:
-        case ui::ID_LIST_DELETE:
-            return GetSelectedCount() == 1;
-        case ui::ID_EDIT_CUT:
-            return false;
-        default:
-            return true;
-    }
-}
-
-void CHeadCellList::OnNew() {
-    CHeadCellEditDlg dialog(m_pLayout, true, -1, window());
-    if (dialog.DoModal() != platform::app::IDOK) return;
-    FillList();
-    SelectOnly({GetItemCount() - 1});
-}
-
-void CHeadCellList::OnModify() {
-    const int row = GetFirstSelected();
-    if (row < 0 || row >= m_pLayout->m_headCells.GetSize()) return;
-    CHeadCellEditDlg dialog(m_pLayout, false, row, window());
-    if (dialog.DoModal() != platform::app::IDOK) return;
-    FillList();
-    SelectOnly({row});
-}
-
-void CHeadCellList::OnDelete() {
-    const int row = GetFirstSelected();
-    if (row < 0 || row >= m_pLayout->m_headCells.GetSize()) return;
-    m_pLayout->m_headCells.RemoveAt(row);
-    DeleteItem(row);
-}
-
 void CHeadCellList::OnTakeDefaults() {
     m_pDoc->BuildDefaultHeadCells(*m_pLayout);
     FillList();
 }
 
-void CHeadCellList::CopyRowsToClipboard(bool) {
-    QString text;
-    for (int row : GetSelectedRows()) {
-        if (row >= m_pLayout->m_headCells.GetSize()) continue;
-        const FormHeadCellRecord& block = m_pLayout->m_headCells[row];
-        text += block.sWords + u'\n' +
-                QStringLiteral("%1,%2,%3,%4\n")
-                    .arg(block.nCol1)
-                    .arg(block.nRow1)
-                    .arg(block.nCol2)
-                    .arg(block.nRow2);
-    }
-    if (!text.isEmpty()) CopyTextToClipboard(text, kClipboardFormat, this);
+int CHeadCellList::RecordCount() const {
+    return m_pLayout->m_headCells.GetSize();
 }
 
-void CHeadCellList::OnPaste() {
-    QString text;
-    if (!GetTextFromClipboard(text, this, kClipboardFormat)) return;
-    const QStringList lines = ClipboardLines(text);
-    if (lines.isEmpty() || lines.size() % 2 != 0) return;
-    const int first = m_pLayout->m_headCells.GetSize();
-    for (int i = 0; i < lines.size(); i += 2) {
-        const QStringList fields = lines[i + 1].split(u',');
-        FormHeadCellRecord block;
-        block.Set(FieldInt(fields, 0), FieldInt(fields, 1), FieldInt(fields, 2),
-                  FieldInt(fields, 3), lines[i]);
-        m_pLayout->m_headCells.Add(block);
-    }
-    FillList();
-    QList<int> rows;
-    for (int row = first; row < GetItemCount(); ++row) rows << row;
-    SelectOnly(rows);
+void CHeadCellList::RemoveRecord(int index) {
+    m_pLayout->m_headCells.RemoveAt(index);
 }
 
-void CHeadCellList::SelectOnly(const QList<int>& rows) {
-    DeselectAllItems();
-    SelectItems(rows);
+bool CHeadCellList::EditRecord(bool newMode, int index) {
+    CHeadCellEditDlg dialog(m_pLayout, newMode, index, window());
+    return dialog.DoModal() == platform::app::IDOK;
+}
+
+QStringList CHeadCellList::RecordLines(int index) const {
+    const FormHeadCellRecord& block = m_pLayout->m_headCells[index];
+    return {block.sWords, QStringLiteral("%1,%2,%3,%4")
+                              .arg(block.nCol1)
+                              .arg(block.nRow1)
+                              .arg(block.nCol2)
+                              .arg(block.nRow2)};
+}
+
+void CHeadCellList::AppendRecord(const QStringList& lines) {
+    const QStringList fields = lines[1].split(u',');
+    FormHeadCellRecord block;
+    block.Set(FieldInt(fields, 0), FieldInt(fields, 1), FieldInt(fields, 2), FieldInt(fields, 3),
+              lines[0]);
+    m_pLayout->m_headCells.Add(block);
 }
 
 CQvPublicPage3::CQvPublicPage3(CQvDoc* document, CFormStructure* layout, QWidget* parent)

@@ -8,15 +8,15 @@
 
 #include <QWidget>
 
+#include "forms/properties/LayoutRecordList.h"
 #include "ui/dialogs/CPosMemoryDlg.h"
-#include "ui/lists/CQvListCtrl.h"
 
 class CFormStructure;
 class CMaskedEdit;
 class CQvDoc;
 class QLineEdit;
 
-class CHeadCellList : public CQvListCtrl {
+class CHeadCellList : public CLayoutRecordList {
     Q_OBJECT
 
 public:
@@ -25,30 +25,20 @@ public:
     static constexpr int kTakeDefaultsCommand = 43406;
 
     explicit CHeadCellList(QWidget* parent = nullptr);
-    void SetLayout(CQvDoc* document, CFormStructure* layout) {
-        m_pDoc = document;
-        m_pLayout = layout;
-    }
-    void FillList();
-    void OnTakeDefaults();
+    void FillList() override;
+    void OnTakeDefaults() override;
 
-    void CustomizeContextMenu(QMenu& menu) override;
-    bool IsCommandSupported(int id) override;
     int GetColumnFormat(int column) override { return column == 0 ? 0 : 2; }
     unsigned GetClipboardFormat() override { return kClipboardFormat; }
     void GetItemIcons(QList<unsigned>& iconIds) override { iconIds = {627}; }
-    void OnNew() override;
-    void OnOpen() override { OnModify(); }
-    void OnModify() override;
-    void OnDelete() override;
-    void CopyRowsToClipboard(bool cut) override;
-    void OnPaste() override;
 
-private:
-    void SelectOnly(const QList<int>& rows);
-
-    CQvDoc* m_pDoc = nullptr;
-    CFormStructure* m_pLayout = nullptr;
+protected:
+    int RecordCount() const override;
+    void RemoveRecord(int index) override;
+    bool EditRecord(bool newMode, int index) override;
+    int LinesPerRecord() const override { return 2; }
+    QStringList RecordLines(int index) const override;
+    void AppendRecord(const QStringList& lines) override;
 };
 
 class CQvPublicPage3 : public QWidget {

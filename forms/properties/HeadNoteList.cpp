@@ -18,15 +18,11 @@
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
-#include "ui/frames/CommandIds.h"
-#include "ui/lists/Clipboard.h"
 
 // --- List --------------------------------------------------------------------------------------
 
-CHeadNoteList::CHeadNoteList(QWidget* parent) : CQvListCtrl(parent) {
-    setObjectName(QString::number(kControlId));
-    ListCommands().On(kTakeDefaultsCommand, [this] { OnTakeDefaults(); });
-}
+CHeadNoteList::CHeadNoteList(QWidget* parent)
+    : CLayoutRecordList(kControlId, kTakeDefaultsCommand, parent) {}
 
 void CHeadNoteList::FillList() {
     DeleteAllItems();
@@ -40,90 +36,43 @@ void CHeadNoteList::FillList() {
             0);
 }
 
-void CHeadNoteList::CustomizeContextMenu(QMenu& menu) {
-    CustomizePropertyListMenu(menu, kTakeDefaultsCommand);
-}
-
-bool CHeadNoteList::IsCommandSupported(int id) {
-    switch (id) {
-        case ui::ID_LIST_OPEN:
-        case ui::ID_LIST_MODIFY:
-            return GetSelectedCount() == 1;
-        case ui::ID_LIST_DELETE: {
-            const int row = GetFirstSelected();
-            return GetSelectedCount() == 1 && row >= 0 && row < m_pLayout->m_notes.GetSize() &&
-                   !m_pLayout->m_notes[row].bIsSystem;
-        }
-        case ui::ID_EDIT_CUT:
-            return false;
-        default:
-            return true;
-    }
-}
-
-void CHeadNoteList::OnNew() {
-    CNoteEditDlg dialog(m_pDoc, m_pLayout, true, -1, window());
-    if (dialog.DoModal() != platform::app::IDOK) return;
-    FillList();
-    SelectOnly({GetItemCount() - 1});
-}
-
-void CHeadNoteList::OnModify() {
-    const int row = GetFirstSelected();
-    if (row < 0 || row >= m_pLayout->m_notes.GetSize()) return;
-    CNoteEditDlg dialog(m_pDoc, m_pLayout, false, row, window());
-    if (dialog.DoModal() != platform::app::IDOK) return;
-    FillList();
-    SelectOnly({row});
-}
-
-void CHeadNoteList::OnDelete() {
-    const int row = GetFirstSelected();
-    if (row < 0 || row >= m_pLayout->m_notes.GetSize() || m_pLayout->m_notes[row].bIsSystem) return;
-    m_pLayout->m_notes.RemoveAt(row);
-    DeleteItem(row);
-}
-
 void CHeadNoteList::OnTakeDefaults() {
     m_pLayout->m_notes.RemoveAll();
     m_pDoc->BuildDefaultNotes(*m_pLayout);
     FillList();
 }
 
-void CHeadNoteList::CopyRowsToClipboard(bool) {
-    QString text;
-    for (int row : GetSelectedRows()) {
-        if (row >= m_pLayout->m_notes.GetSize()) continue;
-        const FormHeadNoteRecord& note = m_pLayout->m_notes[row];
-        text += note.sNote + u'\n' + note.sWords + u'\n';
-        for (int value : {note.bIsTail, note.nRow, note.nColPecent, note.bIsUse, note.bIsSystem})
-            text += QString::number(value) + u'\n';
-    }
-    if (!text.isEmpty()) CopyTextToClipboard(text, kClipboardFormat, this);
+int CHeadNoteList::RecordCount() const {
+    return m_pLayout->m_notes.GetSize();
 }
 
-void CHeadNoteList::OnPaste() {
-    QString text;
-    if (!GetTextFromClipboard(text, this, kClipboardFormat)) return;
-    const QStringList lines = ClipboardLines(text);
-    if (lines.isEmpty() || lines.size() % 7 != 0) return;
-    const int first = m_pLayout->m_notes.GetSize();
-    for (int i = 0; i < lines.size(); i += 7) {
-        const QStringList numbers = lines.mid(i + 2, 5);
-        FormHeadNoteRecord note;
-        note.Set(FieldInt(numbers, 0), FieldInt(numbers, 1), FieldInt(numbers, 2),
-                 FieldInt(numbers, 3), FieldInt(numbers, 4), lines[i], lines[i + 1]);
-        m_pLayout->m_notes.Add(note);
-    }
-    FillList();
-    QList<int> rows;
-    for (int row = first; row < GetItemCount(); ++row) rows << row;
-    SelectOnly(rows);
+void CHeadNoteList::RemoveRecord(int index) {
+    m_pLayout->m_notes.RemoveAt(index);
 }
 
-void CHeadNoteList::SelectOnly(const QList<int>& rows) {
-    DeselectAllItems();
-    SelectItems(rows);
+bool CHeadNoteList::IsDeletable(int index) const {
+    return !m_pLayout->m_notes[index].bIsSystem;
+}
+
+bool CHeadNoteList::EditRecord(bool newMode, int index) {
+    CNoteEditDlg dialog(m_pDoc, m_pLayout, newMode, index, window());
+    return dialog.DoModal() == platform::app::IDOK;
+}
+
+QStringList CHeadNoteList::RecordLines(int index) const {
+    const FormHeadNoteRecord& note = m_pLayout->m_notes[index];
+    QStringList lines{note.sNote, note.sWords};
+    for (int value : {note.bIsTail, note.nRow, note.nColPecent, note.bIsUse, note.bIsSystem})
+        lines << QString::number(value);
+    return lines;
+}
+
+void CHeadNoteList::AppendRecord(const QStringList& lines) {
+    const QStringList numbers = lines.mid(2, 5);
+    FormHeadNoteRecord note;
+    note.Set(FieldInt(numbers, 0), FieldInt(numbers, 1), FieldInt(numbers, 2), FieldInt(numbers, 3),
+             FieldInt(numbers, 4), lines[0], lines[1]);
+    m_pLayout->m_notes.Add(note);
 }
 
 CQvPublicPage4::CQvPublicPage4(CQvDoc* document, CFormStructure* layout, QWidget* parent)

@@ -8,8 +8,8 @@
 
 #include <QWidget>
 
+#include "forms/properties/LayoutRecordList.h"
 #include "ui/dialogs/CPosMemoryDlg.h"
-#include "ui/lists/CQvListCtrl.h"
 
 class CFormStructure;
 class CMaskedEdit;
@@ -17,7 +17,7 @@ class CQvDoc;
 class QLineEdit;
 class QRadioButton;
 
-class CHeadNoteList : public CQvListCtrl {
+class CHeadNoteList : public CLayoutRecordList {
     Q_OBJECT
 
 public:
@@ -26,30 +26,22 @@ public:
     static constexpr int kTakeDefaultsCommand = 43406;
 
     explicit CHeadNoteList(QWidget* parent = nullptr);
-    void SetLayout(CQvDoc* document, CFormStructure* layout) {
-        m_pDoc = document;
-        m_pLayout = layout;
-    }
-    void FillList();
-    void OnTakeDefaults();
+    void FillList() override;
+    void OnTakeDefaults() override;
 
-    void CustomizeContextMenu(QMenu& menu) override;
-    bool IsCommandSupported(int id) override;
     int GetColumnFormat(int column) override { return column >= 3 && column <= 5 ? 1 : 0; }
     unsigned GetClipboardFormat() override { return kClipboardFormat; }
     void GetItemIcons(QList<unsigned>& iconIds) override { iconIds = {628}; }
-    void OnNew() override;
-    void OnOpen() override { OnModify(); }
-    void OnModify() override;
-    void OnDelete() override;
-    void CopyRowsToClipboard(bool cut) override;
-    void OnPaste() override;
 
-private:
-    void SelectOnly(const QList<int>& rows);
-
-    CQvDoc* m_pDoc = nullptr;
-    CFormStructure* m_pLayout = nullptr;
+protected:
+    int RecordCount() const override;
+    void RemoveRecord(int index) override;
+    // The module's system notes stay.
+    bool IsDeletable(int index) const override;
+    bool EditRecord(bool newMode, int index) override;
+    int LinesPerRecord() const override { return 7; }
+    QStringList RecordLines(int index) const override;
+    void AppendRecord(const QStringList& lines) override;
 };
 
 class CQvPublicPage4 : public QWidget {

@@ -1,6 +1,6 @@
 #pragma once
-// What the head-cell and note lists of the properties sheet share: their context menu and the
-// reading of their clipboard texts.
+// What the lists of the properties sheet share: their context menu and the reading of their
+// clipboard texts.
 
 #include <QStringList>
 

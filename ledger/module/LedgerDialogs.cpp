@@ -2,13 +2,22 @@
 
 #include <QApplication>
 
+#include "ledger/categories/VoucherCategoryDlg.h"
+#include "ledger/currencies/dialogs/CurrencyDlg.h"
+#include "ledger/monthclose/MonthCloseDlg.h"
 #include "ledger/templates/EntryTemplateDlg.h"
 #include "shell/app/SettingsDialogs.h"
 
 void InstallLedgerDialogs() {
     SettingsDialogs& dialogs = GetSettingsDialogs();
+    dialogs.monthClose = [](platform::db::Database& database) {
+        CMonthCloseDlg(database).DoModal();
+    };
+    dialogs.voucherCategories = [](platform::db::Database& database) {
+        CVoucherCategoryDlg(database).DoModal();
+    };
+    dialogs.currencies = [](platform::db::Database& database) { CCurrencyDlg(database).DoModal(); };
     dialogs.entryTemplates = [](platform::db::Database& database, int chooseFlag) {
-        CEntryTemplateDlg dialog(database, chooseFlag != 0, QApplication::activeWindow());
-        dialog.DoModal();
+        CEntryTemplateDlg(database, chooseFlag != 0, QApplication::activeWindow()).DoModal();
     };
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Installs the general ledger's dialogs behind the application's Settings commands
-// (GetSettingsDialogs), once at start-up after the data types are registered.
+// Installs the openers of the general ledger's Settings dialogs into the application's table
+// (GetSettingsDialogs), so that their Settings commands open them. Called once at start-up, and
+// by tests that run those commands.
 
 void InstallLedgerDialogs();

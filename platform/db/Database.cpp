@@ -243,6 +243,11 @@ void Database::AddColumn(const QString& table, const ColumnDef& column, const QS
     Execute(sql);
 }
 
+void Database::DropColumn(const QString& table, const QString& column) {
+    Execute(
+        QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QuoteName(table), QuoteName(column)));
+}
+
 bool Database::IsIntact() {
     if (!db_) return false;
     const StatementHandle check = PrepareOwn(db_, QByteArrayLiteral("PRAGMA integrity_check"));

@@ -62,6 +62,9 @@ public:
     // Adds a column; defaultSql (an SQL constant such as "0" or "''", or empty for none) is
     // written into every existing row and used for rows inserted later.
     void AddColumn(const QString& table, const ColumnDef& column, const QString& defaultSql);
+    // Removes a column with its values; throws when the table or the column is missing, or an
+    // index names the column. Inside a transaction it is undone by a roll-back like any change.
+    void DropColumn(const QString& table, const QString& column);
 
     // True when SQLite's integrity check of the whole file finds nothing wrong.
     bool IsIntact();

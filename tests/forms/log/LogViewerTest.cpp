@@ -138,7 +138,7 @@ TEST_F(LogViewerTest, TheDocumentShowsTheTasksLinesAndNotesAndRemembersTheQuery)
     EXPECT_EQ(Note(*view, "任务号"), QStringLiteral("5"));
     EXPECT_EQ(Note(*view, "机器名"), QStringLiteral("丙机"));
     EXPECT_EQ(Note(*view, "用户名"), QStringLiteral("wang"));
-    view->parentWidget()->resize(900, 500);
+    view->window()->resize(1000, 600);
     ExpectScreenshot(view->window(), QStringLiteral("log-viewer"));
 
     // The query texts are the saved parameters: the current month, no day, task 5.

@@ -16,15 +16,26 @@
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/shell/support/ShellTestApp.h"
 
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 class LedgerFixture : public ::testing::Test {
 protected:
+    LedgerFixture() : LedgerFixture([] { return std::make_unique<TestDataType>(2); }) {}
+    // With another second module, for tests of what later modules attach to the ledger.
+    explicit LedgerFixture(DataTypeFactory secondModule)
+        : app{{[] { return std::make_unique<CZwDataType>(); }, std::move(secondModule),
+               [] { return std::make_unique<CBbDataType>(); }}} {}
+
     void SetUp() override {
         platform::io::SetNowForTests(QDateTime(QDate(2007, 3, 15), QTime(8, 0)));
         ASSERT_TRUE(app.Start());
         MakeYearFile(app, YearPath(), 2007);
         ASSERT_TRUE(
             app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
-        app.Module(2)->extraRights.Add(QStringLiteral("0002"));
+        if (TestDataType* module = app.Module(2)) module->extraRights.Add(QStringLiteral("0002"));
         GrantRights({"0001", "0114", "0115", "0101", "0107", "0106", "0108", "0109"});
         app.LogStartOfWork(QString());
     }
@@ -48,8 +59,6 @@ protected:
     QString Text(const QString& sql) { return QuerySingleText(Db(), sql); }
     CZwDataType& Ledger() { return *static_cast<CZwDataType*>(app.FindDataType(1)); }
 
-    ShellTestApp app{{[] { return std::make_unique<CZwDataType>(); },
-                      [] { return std::make_unique<TestDataType>(2); },
-                      [] { return std::make_unique<CBbDataType>(); }}};
+    ShellTestApp app;
     platform::app::ScriptedMessages messages;
 };

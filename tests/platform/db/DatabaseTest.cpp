@@ -160,6 +160,22 @@ TEST(Database, TableDefinitionsReportWhatTheSystemDeclared) {
     EXPECT_THROW(db.AddColumn("SYSTAB", {"BZ", ColumnKind::Text, 4}, "''"), DbException);
 }
 
+TEST(Database, DroppedColumnGoesWithItsValuesAndARollBackBringsItBack) {
+    test::TempDatabase t;
+    Database& db = t.db();
+    t.Run({"CREATE TABLE P0(KNO CHAR(25),MY DOUBLE)", "Insert Into P0 Values('1001',5)"});
+    db.AddColumn("P0", {"CER0", ColumnKind::Text, 10}, QString());
+    db.BeginTrans();
+    db.DropColumn("P0", "cer0");
+    EXPECT_EQ(db.Columns("P0").size(), 2u);
+    db.Rollback();
+    EXPECT_EQ(t.Rows("Select KNO,CER0 From P0"), "1001|");
+    db.DropColumn("P0", "CER0");
+    EXPECT_EQ(t.Rows("Select KNO,MY From P0"), "1001|5");
+    EXPECT_EQ(t.Rows("Select CER0 From P0"), "!");
+    EXPECT_THROW(db.DropColumn("P0", "CER0"), DbException);
+}
+
 TEST(Database, ExecuteRunsOneStatementThatIsNotASelect) {
     test::TempDatabase t;
     Database& db = t.db();

@@ -64,6 +64,24 @@ TEST(DialectResults, TextFunctionResultsCompareSortAndGroupAsTheirColumns) {
         EXPECT_EQ(t.Rows(QString::fromUtf8(c.sql)), QString::fromUtf8(c.rows)) << c.sql;
 }
 
+TEST(DialectResults, ACategoryCodeChangeKeepsTheVoucherDigits) {
+    TempDatabase t;
+    t.Run({
+        "CREATE TABLE CerDir(TT CHAR(2),CER CHAR(4),LY CHAR(1))",
+        "Insert Into CerDir Values('03','A005','0')",
+        "Insert Into CerDir Values('03','AB01','0')",
+        "Insert Into CerDir Values('03','B001','0')",
+        "Insert Into CerDir Values('03','a002','0')",
+    });
+    // The new code in front of what follows the old one; a lower-case number is another series.
+    t.Run(
+        {"Update CerDir Set CER='C'+Right(CER,Len(CER)-1) Where strcomp(Left(Trim(CER),1),'A',"
+         "0)=0"});
+    EXPECT_EQ(t.Rows("Select CER From CerDir Order By CER"), "a002;B001;C005;CB01");
+    EXPECT_EQ(t.Rows("Select Count(*) From CerDir Where strcomp(Left(CER,1),'C',0)=0 And LY<>'0'"),
+              "0");
+}
+
 TEST(DialectResults, WholeNumbersTurnIntoTextsWithoutDecimals) {
     TempDatabase t;
     t.Run({

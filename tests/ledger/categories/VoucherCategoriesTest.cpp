@@ -1,0 +1,238 @@
+// The voucher categories: their functions (the letter length, a code change renumbering header
+// and lines in one transaction, refused while generated vouchers carry the code) and dialogs 875
+// and 876 driven by their control ids: the year with vouchers but no category, adding in a row,
+// the length rule, deleting used categories and pasting from another year data file.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "ledger/categories/VoucherCategories.h"
+#include "ledger/categories/VoucherCategoryDlg.h"
+#include "ledger/categories/VoucherCategoryEditDlg.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbException.h"
+#include "platform/db/Recordset.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/ledger/support/ModalDriving.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
+#include "ui/frames/CommandIds.h"
+#include "ui/lists/ClipboardRows.h"
+
+using namespace platform::app;
+
+namespace {
+
+class VoucherCategoriesTest : public LedgerFixture {
+protected:
+    void Category(const char* code, const char* name) {
+        Db().Execute(QStringLiteral("Insert Into CerCls(CNO,NA) Values('%1','%2')")
+                         .arg(QString::fromUtf8(code), QString::fromUtf8(name)));
+    }
+    void Voucher(const QString& number, const QString& mark = "0") {
+        Db().Execute("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20070310','03','" +
+                     number + "','101','',0,'" + mark + "','0','0')");
+        Db().Execute("Insert Into P0(T,TT,CER,MK,RN,MRY,KNO,F,MY,NU) Values('20070310','03','" +
+                     number + "','0',1,'摘','1001',1,5,0)");
+    }
+    // The first column of every row, joined by ",".
+    QString Column(const QString& sql) {
+        QStringList all;
+        for (platform::db::Recordset set(Db(), sql); !set.IsEOF(); set.MoveNext())
+            all << set.GetText(0) + (set.ColumnCount() > 1 ? u':' + set.GetText(1) : QString());
+        return all.join(u',');
+    }
+    // The numbers of the headers, then those of the lines.
+    QString Numbers() {
+        return Column(QStringLiteral("Select CER From CerDir Order By CER")) + u'/' +
+               Column(QStringLiteral("Select CER From P0 Where CER<>'' Order By CER"));
+    }
+    QString Categories() {
+        return Column(QStringLiteral("Select CNO,NA From CerCls Order By CNO")).replace(u',', u' ');
+    }
+    // Types into dialog 876 and confirms.
+    static std::function<void(QWidget*)> Edit(const QString& code, const QString& name,
+                                              const QString& expectedName = {}) {
+        return [=](QWidget* modal) {
+            auto* dialog = qobject_cast<CVoucherCategoryEditDlg*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            if (!expectedName.isNull())
+                EXPECT_EQ(qobject_cast<QLineEdit*>(Control(dialog, 1012))->text(), expectedName);
+            qobject_cast<QLineEdit*>(Control(dialog, 1011))->setText(code);
+            qobject_cast<QLineEdit*>(Control(dialog, 1012))->setText(name);
+            ClickButton(dialog, 1010);
+            if (dialog->isVisible()) dialog->reject();
+        };
+    }
+    static void Cancel(QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }
+};
+
+TEST_F(VoucherCategoriesTest, CodeChangeRenumbersVouchersWholeOrNotAtAll) {
+    Category("A", "收款");
+    EXPECT_EQ(InsertVoucherCategory({"B", "O'Neil"}, Db()), 1);
+    EXPECT_EQ(GetVoucherCategoryName("B", Db()), "O'Neil");
+    EXPECT_EQ(InsertVoucherCategory({"B", "再"}, Db()), 0);
+    for (const char* number : {"A005", "B001"}) Voucher(number);
+    EXPECT_EQ(InsertVoucherCategory({"C", "转账"}, Db()), 0);  // the year has vouchers
+    EXPECT_EQ(ModifyVoucherCategory("A", {"B", "收款"}, Db()), kCategoryRefused);
+
+    // The lines refuse their new number: the category and every number stay as they were.
+    Db().Execute(QStringLiteral(
+        "CREATE TRIGGER Refuse BEFORE UPDATE ON P0 BEGIN SELECT RAISE(ABORT,'no'); END"));
+    EXPECT_THROW(ModifyVoucherCategory("A", {"C", "现金收款"}, Db()), platform::db::DbException);
+    EXPECT_EQ(Categories(), "A:收款 B:O'Neil");
+    EXPECT_EQ(Numbers(), "A005,B001/A005,B001");
+    Db().Execute(QStringLiteral("DROP TRIGGER Refuse"));
+
+    EXPECT_EQ(ModifyVoucherCategory("A", {"C", "现金收款"}, Db()), kCategoryChanged);
+    EXPECT_EQ(Categories(), "B:O'Neil C:现金收款");
+    EXPECT_EQ(Numbers(), "B001,C005/B001,C005");
+
+    // Generated vouchers are named by number in the generator's documents: no code change.
+    Voucher("B002", "3");
+    EXPECT_EQ(ModifyVoucherCategory("B", {"D", "付款"}, Db()), kCategoryGenerated);
+    EXPECT_EQ(ModifyVoucherCategory("B", {"B", "付款"}, Db()), kCategoryChanged);  // a new name
+    EXPECT_EQ(Text("Select Count(*) From CerDir Where CER Like 'B*'"), "2");
+
+    CCodeNameArray categories;
+    categories.Add({"B", "付款"});
+    categories.Add({"C", "现金收款"});
+    EXPECT_EQ(FindVoucherCategoryIndex("C", categories), 1);
+    EXPECT_EQ(FindVoucherCategoryIndex("X", categories), 0);
+}
+
+TEST_F(VoucherCategoriesTest, AYearWithVouchersButNoCategoryGetsNone) {
+    Voucher("0001");
+    CVoucherCategoryDlg dialog(Db());
+    dialog.show();
+    QTRY_VERIFY(!dialog.isVisible());
+    EXPECT_EQ(messages.Texts(), QStringList{"本年度已有记账凭证，不能再设置凭证类别!"});
+    EXPECT_EQ(messages.Shown()[0].icon, MB_ICONEXCLAMATION);
+}
+
+TEST_F(VoucherCategoriesTest, CategoriesAddedInARowEachFromTheNameBefore) {
+    CVoucherCategoryDlg dialog(Db());
+    ShowActive(&dialog);
+    EXPECT_FALSE(Control(&dialog, 1007)->isEnabled());
+    EXPECT_FALSE(Control(&dialog, 1008)->isEnabled());
+    WithModalDialogs(
+        [&] { ClickButton(&dialog, 1006); },
+        {[&](QWidget* modal) {
+             EXPECT_EQ(modal->windowTitle(), QStringLiteral("增加凭证类别..."));
+             // 1010 waits for both texts.
+             EXPECT_FALSE(Control(modal, 1010)->isEnabled());
+             TypeInto(modal, 1011, "A");
+             EXPECT_FALSE(Control(modal, 1010)->isEnabled());
+             qobject_cast<QLineEdit*>(Control(modal, 1012))->setText(QStringLiteral("收款凭证"));
+             EXPECT_TRUE(Control(modal, 1010)->isEnabled());
+             ExpectScreenshot(modal, "voucher_category_edit_876");
+             ClickButton(modal, 1010);
+         },
+         Edit("B", "付款凭证", QStringLiteral("收款凭证")),
+         Edit("C", "转账凭证", QStringLiteral("付款凭证")), Cancel});
+    EXPECT_EQ(Categories(), "A:收款凭证 B:付款凭证 C:转账凭证");
+    EXPECT_EQ(dialog.GetList()->GetItemCount(), 3);
+    EXPECT_EQ(dialog.GetList()->GetFirstSelected(), 2);
+    EXPECT_TRUE(Control(&dialog, 1007)->isEnabled());
+    EXPECT_EQ(app.LogRows().back(),
+              std::make_pair(102, QStringLiteral("增加凭证类别：转账凭证(C)")));
+    ExpectScreenshot(&dialog, "voucher_categories_875");
+}
+
+TEST_F(VoucherCategoriesTest, CodeLengthIsFreeOnlyForTheOnlyCategoryOfAnEmptyYear) {
+    Category("A", "收款");
+    CVoucherCategoryDlg dialog(Db());
+    ShowActive(&dialog);
+    WithModalDialogs([&] { PressEnter(&dialog); }, {[&](QWidget* modal) {
+                         EXPECT_EQ(modal->windowTitle(), QStringLiteral("修改凭证类别..."));
+                         Edit("XY", "收款")(modal);
+                     }});
+    EXPECT_EQ(Categories(), "XY:收款");
+    EXPECT_TRUE(messages.Texts().isEmpty());
+
+    Category("B", "付款");
+    dialog.GetList()->FillList();
+    dialog.GetList()->SelectOnly(1);  // "B"
+    WithModalDialogs([&] { ClickButton(&dialog, 1007); }, {[&](QWidget* modal) {
+                         qobject_cast<QLineEdit*>(Control(modal, 1011))->setText("B");
+                         ClickButton(modal, 1010);
+                         EXPECT_TRUE(modal->isVisible());
+                         Cancel(modal);
+                     }});
+    EXPECT_EQ(messages.Texts(), QStringList{"类别字应为2个字符，请重输!"});
+}
+
+TEST_F(VoucherCategoriesTest, WithVouchersNoNewCategoryAndACodeChangeRenumbers) {
+    Category("A", "收款");
+    Voucher("A005");
+    CVoucherCategoryDlg dialog(Db());
+    ShowActive(&dialog);
+    WithModalDialogs([&] { ClickButton(&dialog, 1006); }, {[&](QWidget* modal) {
+                         Edit("B", "付款")(modal);
+                         EXPECT_EQ(messages.Texts(), QStringList{"类别字已存在，请重输!"});
+                     }});
+    WithModalDialogs([&] { ClickButton(&dialog, 1007); },
+                     {[&](QWidget* modal) { Edit("C", "收款")(modal); }});
+    EXPECT_EQ(Categories(), "C:收款");
+    EXPECT_EQ(Numbers(), "C005/C005");
+    EXPECT_EQ(dialog.GetList()->GetItemText(0, 0), "C");
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(102, QStringLiteral("修改凭证类别：收款(C)")));
+
+    Voucher("C006", "2");
+    messages.Clear();
+    WithModalDialogs([&] { ClickButton(&dialog, 1007); },
+                     {[&](QWidget* modal) { Edit("D", "收款")(modal); }});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QString::fromUtf16(kGeneratedVouchersText).arg(QStringLiteral("C"))});
+    EXPECT_EQ(Numbers(), "C005,C006/C005,C006");
+}
+
+TEST_F(VoucherCategoriesTest, UsedCategoriesStayWhenDeleted) {
+    Category("A", "收款");
+    Category("B", "付款");
+    Category("C", "转账");
+    Voucher("A001");
+    CVoucherCategoryDlg dialog(Db());
+    ShowActive(&dialog);
+    dialog.GetList()->SelectAllRows();
+    dialog.GetList()->SetItemSelected(2, false);
+    ClickButton(&dialog, 1008);
+    EXPECT_EQ(messages.Texts(), QStringList{"类别字“A”已存在记账凭证，不能删除！"});
+    EXPECT_EQ(Categories(), "A:收款 C:转账");
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(102, QStringLiteral("删除凭证类别：B")));
+    EXPECT_EQ(dialog.GetList()->GetFirstSelected(), 1);  // two were selected; the last row
+}
+
+TEST_F(VoucherCategoriesTest, PastedFromAnotherYearOnlyWhatIsNew) {
+    Category("A", "收款");
+    const QString other = app.Folder() + QStringLiteral("/2006.kvd");
+    MakeYearFile(app, other, 2006);
+    {
+        auto source = platform::db::Database::Open(other);
+        source->Execute(QStringLiteral("Insert Into CerCls(CNO,NA) Values('A','旧收款')"));
+        source->Execute(QStringLiteral("Insert Into CerCls(CNO,NA) Values('B','付款')"));
+    }
+    CVoucherCategoryDlg dialog(Db());
+    ShowActive(&dialog);
+    ui::WriteClipboardRows(522, false, Db().Name(), {"A"});
+    dialog.GetList()->SendCommand(ui::ID_EDIT_PASTE);
+    EXPECT_EQ(messages.Texts(), QStringList{"不能就地粘贴！"});
+
+    const size_t logRows = app.LogRows().size();
+    ui::WriteClipboardRows(522, false, other, {"A", "B"});
+    dialog.GetList()->SendCommand(ui::ID_EDIT_PASTE);
+    EXPECT_EQ(Categories(), "A:收款 B:付款");
+    ASSERT_EQ(app.LogRows().size(), logRows + 1);
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(102, QStringLiteral("从") + other +
+                                                            QStringLiteral("粘贴凭证类别：B")));
+    EXPECT_EQ(dialog.GetList()->GetFirstSelected(), 1);
+
+    ui::WriteClipboardRows(522, false, other, {"AB"});
+    messages.Clear();
+    dialog.GetList()->SendCommand(ui::ID_EDIT_PASTE);
+    EXPECT_EQ(messages.Texts(), QStringList{"类别字长度不相等，不能粘贴！"});
+}
+
+}  // namespace

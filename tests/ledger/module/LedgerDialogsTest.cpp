@@ -1,0 +1,35 @@
+// The general ledger's Settings commands open their dialogs once the ledger installed them.
+
+#include "ledger/categories/VoucherCategoryDlg.h"
+#include "ledger/currencies/dialogs/CurrencyDlg.h"
+#include "ledger/module/LedgerDialogs.h"
+#include "shell/app/SettingsDialogs.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/DialogDriving.h"
+
+namespace {
+
+class LedgerDialogsTest : public LedgerFixture {
+protected:
+    void TearDown() override {
+        GetSettingsDialogs() = SettingsDialogs();
+        LedgerFixture::TearDown();
+    }
+    template <class Dialog>
+    void Opens(int command) {
+        WithModalDialog([&] { EXPECT_TRUE(app.OnCommand(command)); },
+                        [&](QWidget* modal) {
+                            EXPECT_NE(qobject_cast<Dialog*>(modal), nullptr) << command;
+                            static_cast<QDialog*>(modal)->reject();
+                        });
+    }
+};
+
+TEST_F(LedgerDialogsTest, SettingsCommandsOpenTheLedgersDialogs) {
+    InstallLedgerDialogs();
+    GrantRights({"0002", "0120"});
+    Opens<CCurrencyDlg>(43501);
+    Opens<CVoucherCategoryDlg>(43504);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// Dialog 879 driven by its control ids: the month it offers, the question for an empty month
+// (No by default), the refusals in their order, and the close that adds one month and logs it,
+// opened through the Settings command as the menu opens it.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "ledger/module/LedgerDialogs.h"
+#include "ledger/monthclose/MonthCloseDlg.h"
+#include "shell/app/SettingsDialogs.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
+
+using namespace platform::app;
+
+namespace {
+
+class MonthCloseDlgTest : public LedgerFixture {
+protected:
+    void TearDown() override {
+        GetSettingsDialogs() = SettingsDialogs();
+        LedgerFixture::TearDown();
+    }
+    void Voucher(const QString& number, const QString& mark = "4") {
+        Db().Execute("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20070310','03','" +
+                     number + "','102','101',0,'0','" + mark + "','0')");
+        for (int side : {1, -1})
+            Db().Execute("Insert Into P0(T,TT,CER,MK,RN,MRY,KNO,F,MY,NU) Values('20070310','03','" +
+                         number + "','" + mark + "'," + QString::number(side > 0 ? 1 : 2) +
+                         ",'摘','1001'," + QString::number(side) + ",100,0)");
+    }
+    int Closed() { return Count(QStringLiteral("Select Max(MM) From SysTab")); }
+    // Opens the dialog, presses "&S.确认" and gives how it ended.
+    int Confirm() {
+        CMonthCloseDlg dialog(Db());
+        int result = -1;
+        QObject::connect(&dialog, &QDialog::finished, [&](int r) { result = r; });
+        ShowActive(&dialog);
+        EXPECT_EQ(dialog.GetDlgItemAs<QLabel>(CMonthCloseDlg::kMonthLabel)->text(),
+                  QStringLiteral("2007 年 03 月"));
+        ClickButton(&dialog, IDOK);
+        EXPECT_FALSE(dialog.isVisible());
+        return result;
+    }
+};
+
+TEST_F(MonthCloseDlgTest, EmptyMonthIsClosedOnlyWhenTheUserInsists) {
+    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
+    const size_t logRows = app.LogRows().size();
+    messages.Answer(IDNO);
+    EXPECT_EQ(Confirm(), IDCANCEL);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    const ShownMessage& asked = messages.Shown()[0];
+    EXPECT_TRUE(asked.text.startsWith(QStringLiteral("    本月没有处理任何账务")));
+    EXPECT_EQ(asked.caption, QStringLiteral("黄牌警告："));
+    EXPECT_EQ(asked.buttons, MB_YESNO | MB_DEFBUTTON2);
+    EXPECT_EQ(Closed(), 2);
+    EXPECT_EQ(app.LogRows().size(), logRows);
+
+    messages.Answer(IDYES);
+    EXPECT_EQ(Confirm(), IDCANCEL);  // closed all the same, as the dialog always ends so here
+    EXPECT_EQ(Closed(), 3);
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(104, QStringLiteral("03 月份结账")));
+}
+
+TEST_F(MonthCloseDlgTest, RefusalsComeInOrderAndLeaveTheMonthOpen) {
+    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
+    for (const char* number : {"0001", "0002", "0004"}) Voucher(number);
+    Voucher("0003", "0");
+    const struct {
+        const char* fix;  // run before the attempt
+        const char* message;
+    } steps[] = {
+        {"", "本月尚有未复核的凭证，不能结账!"},
+        {"Delete From CerDir Where CER='0003'", "本月凭证号不连续，不能结账!"},
+        {"Update CerDir Set CER='0003' Where CER='0004'", "本月账务未平衡，不能结账!"},
+    };
+    Db().Execute(QStringLiteral("Update P0 Set MY=101 Where CER='0001' And RN=1"));
+    for (const auto& step : steps) {
+        if (*step.fix) Db().Execute(QString::fromUtf8(step.fix));
+        messages.Clear();
+        EXPECT_EQ(Confirm(), IDCANCEL);
+        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(step.message)});
+        EXPECT_EQ(messages.Shown().back().icon, MB_ICONSTOP);
+        EXPECT_EQ(Closed(), 2);
+    }
+}
+
+TEST_F(MonthCloseDlgTest, SettingsCommandClosesTheMonthAfterTheLastQuestion) {
+    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
+    Voucher("0001");
+    Voucher("0002");
+    InstallLedgerDialogs();
+    GrantRights({"0119"});
+    messages.Answer(IDNO).Answer(IDYES);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        WithModalDialog([&] { EXPECT_TRUE(app.OnCommand(43506)); },
+                        [&](QWidget* modal) {
+                            auto* dialog = qobject_cast<CMonthCloseDlg*>(modal);
+                            ASSERT_NE(dialog, nullptr);
+                            if (attempt == 1) ExpectScreenshot(dialog, "month_close_879");
+                            ClickButton(dialog, IDOK);
+                        });
+        EXPECT_EQ(Closed(), 2 + attempt);
+    }
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{QStringLiteral("结账后，永远不能操纵本月数据。\r\r立即结账吗？"),
+                           QStringLiteral("结账后，永远不能操纵本月数据。\r\r立即结账吗？")}));
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(104, QStringLiteral("03 月份结账")));
+}
+
+TEST_F(MonthCloseDlgTest, AClosedYearOffersNoMonth) {
+    Db().Execute(QStringLiteral("Update SysTab Set MM=12"));
+    CMonthCloseDlg dialog(Db());
+    dialog.show();
+    QTRY_VERIFY(!dialog.isVisible());
+    EXPECT_EQ(dialog.result(), IDCANCEL);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("本年度12月份已月结！")});
+}
+
+}  // namespace
