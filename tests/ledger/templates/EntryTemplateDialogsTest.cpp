@@ -21,6 +21,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 
@@ -294,7 +295,7 @@ TEST_F(EntryTemplateDialogs, AddingInSeriesAndDeleting) {
     EXPECT_EQ(dialog->ShownTemplate(), "4");
 
     // deleting line 2 of template 2
-    QTRY_VERIFY(dialog->isActiveWindow());
+    ShowActive(dialog.get());
     ClickRow(dialog->Templates(), 0);
     ClickRow(dialog->Lines(), 1);
     EXPECT_TRUE(dialog->IsLineListActive());
@@ -302,7 +303,8 @@ TEST_F(EntryTemplateDialogs, AddingInSeriesAndDeleting) {
     EXPECT_EQ(Column(dialog->Lines(), 0), QStringList({"1", "3"}));
     EXPECT_EQ(app.LogRows().back(), std::make_pair(103, QStringLiteral("删除凭证分录模板记录")));
 
-    // deleting every template closes the dialog as cancelled, the lines going with them
+    // deleting every template closes the dialog as cancelled, the lines going with them (the
+    // log keeps the note without its last blank)
     ClickRow(dialog->Templates(), 0);
     Select(dialog->Templates(), {0, 1, 2});
     ClickButton(dialog.get(), CEntryTemplateDlg::kDelete);
@@ -310,7 +312,7 @@ TEST_F(EntryTemplateDialogs, AddingInSeriesAndDeleting) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Count("Select Count(*) From AutDir"), 0);
     EXPECT_EQ(Count("Select Count(*) From AutCer"), 0);
-    EXPECT_EQ(app.LogRows().back(), std::make_pair(103, QStringLiteral("删除分录模板：二 甲 乙 ")));
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(103, QStringLiteral("删除分录模板：二 甲 乙")));
 }
 
 TEST_F(EntryTemplateDialogs, TheSettingsMenuOpensTheTemplatesToEdit) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <QTest>
 
 #include "ledger/templates/EntryTemplateDlg.h"
 #include "ledger/templates/TemplateVoucherDlg.h"
@@ -13,6 +12,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 #include "ui/lists/CQvListCtrl.h"
 
 namespace {
