@@ -184,8 +184,9 @@ int main(int argc, char** argv) {
                                                     "(KNO='1001' Or (KNO>='1001-' And "
                                                     "KNO<'1001.')) And TT<='12'"))));
 
-    Figure figures[] = {{"yjm(parent,12)", {}}, {"plain balance", {}}, {"fj(parent,\"1:3\")", {}},
-                        {"tjm(parent,12)", {}}, {"tl(a,b,6)", {}},     {"tl(a,b,\"1:12\")", {}}};
+    Figure figures[] = {{"yjm(parent,12)", {}},     {"plain balance", {}},  {"yjm(leaf,12)", {}},
+                        {"fj(parent,\"1:3\")", {}}, {"tjm(parent,12)", {}}, {"tl(a,b,6)", {}},
+                        {"tl(a,b,\"1:12\")", {}}};
     for (int run = 0; run < kRuns; ++run) {
         const auto rate = [&](Figure& figure, int calls, const auto& call) {
             const double start = bench::ThreadSeconds();
@@ -195,12 +196,14 @@ int main(int argc, char** argv) {
         rate(figures[0], 500, [&](int i) { fetch("yjm", Parent(i % kParents) + ",12"); });
         rate(figures[1], 500, [&](int i) { bestBalance(Parent(i % kParents), "12"); });
         rate(figures[2], 500,
+             [&](int i) { fetch("yjm", Parent(i % kParents) + QStringLiteral("-02,12")); });
+        rate(figures[3], 500,
              [&](int i) { fetch("fj", Parent(i % kParents) + QStringLiteral(",\"1:3\"")); });
-        rate(figures[3], 200, [&](int i) { fetch("tjm", Parent(i % kParents) + ",12"); });
-        rate(figures[4], 100, [&](int i) {
+        rate(figures[4], 200, [&](int i) { fetch("tjm", Parent(i % kParents) + ",12"); });
+        rate(figures[5], 100, [&](int i) {
             fetch("tl", Parent(i % kParents) + u',' + Parent((i + 1) % kParents) + ",6");
         });
-        rate(figures[5], 20, [&](int i) {
+        rate(figures[6], 20, [&](int i) {
             fetch("tl", Parent(i % kParents) + u',' + Parent((i + 1) % kParents) +
                             QStringLiteral(",\"1:12\""));
         });
