@@ -100,7 +100,7 @@ void CTemplateVoucherRun::Advance() {
     }
 }
 
-bool CTemplateVoucherRun::Step(bool pause) {
+bool CTemplateVoucherRun::Step(bool pause, const std::function<void()>& evaluated) {
     while (m_finished < m_lines.GetSize()) {
         if (m_calculator.m_nPass > kLastPass) {
             // Every pass has been walked: what is not done by now never will be.
@@ -112,7 +112,9 @@ bool CTemplateVoucherRun::Step(bool pause) {
             break;
         }
         if (m_index >= m_lines.GetSize()) Advance();
-        if (EvaluateCurrent() && pause) break;
+        if (!EvaluateCurrent()) continue;
+        if (evaluated) evaluated();
+        if (pause) break;
     }
     return IsFinished();
 }

@@ -42,8 +42,9 @@ public:
     // Prepares the calculator, reads and expands the lines. A pattern the condition builder
     // refuses is passed to `warn` as its message and its line left out.
     StartResult Start(const std::function<void(const QString&)>& warn);
-    // Evaluates lines until every line is done (TRUE) or, with `pause`, one line was evaluated.
-    bool Step(bool pause);
+    // Evaluates lines until every line is done (TRUE) or, with `pause`, one line was evaluated;
+    // `evaluated` is told after each line that was evaluated (LastShown holds it).
+    bool Step(bool pause, const std::function<void()>& evaluated = {});
     bool IsFinished() const { return m_finished >= m_lines.GetSize(); }
 
     const Shown& LastShown() const { return m_shown; }

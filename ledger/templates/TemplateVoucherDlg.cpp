@@ -93,8 +93,8 @@ void CTemplateVoucherDlg::OnOK() {
             return;
         }
     }
-    m_run.Step(m_pauseButton->isChecked());
-    ShowLine();
+    // Each line shows as soon as it is evaluated.
+    m_run.Step(m_pauseButton->isChecked(), [this] { ShowLine(); });
     m_runButton->setText(m_run.IsFinished() ? QStringLiteral("确认(&S)")
                                             : QStringLiteral("继续(&S)"));
 }
