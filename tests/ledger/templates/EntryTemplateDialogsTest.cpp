@@ -317,6 +317,7 @@ TEST_F(EntryTemplateDialogs, AddingInSeriesAndDeleting) {
 
 TEST_F(EntryTemplateDialogs, TheSettingsMenuOpensTheTemplatesToEdit) {
     AddTemplate("2", "二");
+    const SettingsDialogs before = GetSettingsDialogs();
     InstallLedgerDialogs();
     ASSERT_TRUE(GetSettingsDialogs().entryTemplates);
     WithModalDialog([&] { GetSettingsDialogs().entryTemplates(Db(), 0); },
@@ -327,7 +328,7 @@ TEST_F(EntryTemplateDialogs, TheSettingsMenuOpensTheTemplatesToEdit) {
                         EXPECT_EQ(dialog->Templates().GetItemCount(), 1);
                         ClickButton(dialog, IDCANCEL);
                     });
-    GetSettingsDialogs().entryTemplates = nullptr;
+    GetSettingsDialogs() = before;
 }
 
 }  // namespace
