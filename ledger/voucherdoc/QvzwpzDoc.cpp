@@ -379,19 +379,31 @@ void CQvzwpzDoc::ExchangeNote(int note, QString& text, int direction) {
     } else if (name == u"附件数") {
         int value = 0;
         if (ScanInteger(text, value)) m_header.PN = value;
-    } else if (name == u"制证年") {
-        QString year = text;
-        ZeroPadNumberText(year, 4, false);
-        t = year + t.mid(4);
-    } else if (name == u"制证月") {
-        QString month = text;
-        ZeroPadNumberText(month, 2, false);
-        t = t.left(4) + month + t.mid(6);
-    } else if (name == u"制证日") {
-        QString day = text;
-        ZeroPadNumberText(day, 2, false);
-        t = t.left(6) + day;
+    } else if (name == u"制证年" || name == u"制证月" || name == u"制证日") {
+        const int part = name == u"制证年" ? 0 : name == u"制证月" ? 1 : 2;
+        QString value = text;
+        ZeroPadNumberText(value, part == 0 ? 4 : 2, false);
+        if (m_readingNotes) {
+            m_dateParts[part] = value;
+            return;
+        }
+        const QString parts[3] = {t.left(4), t.mid(4, 2), t.mid(6)};
+        t.clear();
+        for (int i = 0; i < 3; ++i) t += i == part ? value : parts[i];
     }
+}
+
+void CQvzwpzDoc::ReadNotes() {
+    // The date is put together from its three notes at once: an emptied part drops out of the
+    // date instead of moving the parts after it.
+    const QString& t = m_header.T;
+    m_dateParts[0] = t.left(4);
+    m_dateParts[1] = t.mid(4, 2);
+    m_dateParts[2] = t.mid(6);
+    m_readingNotes = true;
+    ExchangeNotes(0);
+    m_readingNotes = false;
+    m_header.T = m_dateParts[0] + m_dateParts[1] + m_dateParts[2];
 }
 
 void CQvzwpzDoc::OnCloseDocument() {
@@ -552,7 +564,7 @@ QString CQvzwpzDoc::CheckVoucherDate() {
 }
 
 QString CQvzwpzDoc::CollectVoucherHeader() {
-    ExchangeNotes(0);
+    ReadNotes();
     return CheckVoucherDate();
 }
 

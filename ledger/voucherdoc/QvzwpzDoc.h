@@ -72,6 +72,8 @@ public:
                                      platform::db::Database& database);
 
     // --- Operations ---
+    // The header read back from its notes.
+    void ReadNotes();
     // The header's notes read back, then the date checked: a message, empty when acceptable.
     QString CollectVoucherHeader();
     // The date tested against the business calendar and the closed months; sets `TT`.
@@ -113,6 +115,9 @@ public:
     QString m_chosen;
 
 private:
+    bool m_readingNotes = false;
+    QString m_dateParts[3];
+
     void BuildOperatorTexts();
     QString OperatorText(const QString& number);
     bool Refuse(const QString& text, bool whole);

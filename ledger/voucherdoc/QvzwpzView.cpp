@@ -207,7 +207,7 @@ void CQvzwpzView::SwitchVoucherLayout() {
     if (!doc) return;
     const int wanted = doc->HasQuantityOrCurrencyRow() ? 1 : 0;
     if (wanted == doc->m_entry.nForm) return;
-    doc->ExchangeNotes(0);
+    doc->ReadNotes();
     CVoucherLineArray lines;
     QStringList names;
     QString kinds, flags;
@@ -216,8 +216,10 @@ void CQvzwpzView::SwitchVoucherLayout() {
     doc->FillRowsFromLines(lines, names, kinds, flags);
     if (doc->GetRowCount() == 0) doc->AppendBlankRow();
     doc->ExchangeNotes(1);
-    // The framework's layout, without putting the cursor back on the number.
+    // The framework's layout, without putting the cursor back on the number; the print style
+    // follows the new form.
     CForthView::SetupLayout();
+    if (m_pDatabase) m_style.Load(*m_pDatabase, m_nPrintStyleNo, m_style.FieldMode);
     UpdateScrollSizes(true);
     update();
 }

@@ -54,6 +54,11 @@ public:
     void CommitTrans();
     void Rollback();
     int TransDepth() const { return depth_; }
+    // A workspace transaction that takes the file's write lock at once, waiting at most
+    // busyTimeoutMs for another connection to finish; throws DbException (SQLITE_BUSY) when the
+    // file stays busy, and no transaction is then open. Inside an open transaction it is a
+    // savepoint like BeginTrans. Ended by CommitTrans or Rollback.
+    void BeginImmediateTrans(int busyTimeoutMs);
 
     // Table definitions. Names are matched without regard to case.
     QStringList TableNames();  // user tables, in the order they were created

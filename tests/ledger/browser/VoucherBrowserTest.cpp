@@ -253,6 +253,7 @@ TEST_F(VoucherBrowserTest, ReviewShowsProgressForMoreThanThreeAndGoesOnAfterARef
     EXPECT_EQ(messages.Texts(), QStringList{"凭证：03_0003\n\t借贷不平，不能复核！"});
     ASSERT_NE(List().m_progress, nullptr);
     EXPECT_EQ(List().m_progress->GetMaximum(), 4);
+    EXPECT_EQ(List().m_progress->GetBarText(), "100％");  // stepped to the end
     EXPECT_FALSE(List().m_progress->isVisible());
     EXPECT_EQ(VoucherRows().mid(0, 4), QStringList({"03_0001|102|101|4|0", "03_0002|102|101|4|0",
                                                     "03_0003|102||0|0", "03_0004|102|101|4|0"}));

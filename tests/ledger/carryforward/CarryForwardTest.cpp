@@ -9,8 +9,11 @@
 #include "ledger/carryforward/CarryForward.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
+#include "shell/yearfiles/CarryForwardDlg.h"
+#include "shell/yearfiles/CarryForwardListCtrl.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/ledger/support/TableText.h"
+#include "tests/support/DialogDriving.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -188,6 +191,43 @@ TEST_F(LedgerFixture, LedgerGroupsAreOfferedInOrderAndCopiedByNumber) {
     EXPECT_EQ(TableText(Db(), "Select CNO,NA From CerCls Order By CNO"), "A|现金;B|银行");
     EXPECT_EQ(TableText(Db(), "Select N,RN,KNO From AutCer"), "1|1|1001");
     EXPECT_EQ(TableText(Db(), "Select N,NA From AutDir"), "1|提现");
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog of the year end over the real ledger: a group that fails is said and not reported
+// as done, and the open file keeps its rows.
+TEST_F(LedgerFixture, CarryForwardDialogSaysWhenALedgerGroupFails) {
+    MakeYearFile(app, app.Folder() + QStringLiteral("/2006.kvd"), 2006);
+    {
+        auto source = Database::Open(app.Folder() + QStringLiteral("/2006.kvd"));
+        source->Execute(
+            QStringLiteral("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW) "
+                           "Values('1001','现金',1,'0','0','','0',0,0)"));
+        source->Execute(
+            QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT) "
+                           "Values('20060301','0001',1,'摘','1001',1,10,0,'4','03')"));
+    }
+    Db().Execute(
+        QStringLiteral("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW) "
+                       "Values('1001','现金',1,'0','0','','0',0,0)"));
+    Db().Execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON P0 BEGIN "
+                       "SELECT RAISE(ABORT,'disk full'); END"));
+    CCarryForwardDlg dialog(app.GetSession());
+    ShowActive(&dialog);
+    CCarryForwardListCtrl& list = *dialog.GetList();
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemSelected(i, list.GetItemText(i, 0) == QStringLiteral("会计账余额"));
+    ClickButton(&dialog, platform::app::IDOK);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("结转失败！\n")));
+    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("disk full")));
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0")), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.GetDlgItem(platform::app::IDOK)->isEnabled());
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include "core/data/SingleQueries.h"
 #include "ledger/stdinterface/AccountFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
+#include "platform/app/MessageCodes.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/Gbk.h"
+#include "shell/login/AccountSetSearch.h"
 #include "shell/stdinterface/GbkTextFile.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/ledger/support/TableText.h"
@@ -331,6 +333,27 @@ TEST_F(LedgerStdInterfaceTest, ExportThenImportIntoAnEmptiedYearFileGivesTheSame
                   TableText(Db(), QString::fromLatin1(sql)))
             << sql;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The application's import over the real ledger: an account the engine refuses ends the import
+// with the rebuilt file discarded and the open file as it was.
+TEST_F(LedgerStdInterfaceTest, ApplicationImportThatFailsLeavesTheOpenFileAsItWas) {
+    AddAccount(Db(), "9999", "旧账户");
+    const QString index = QStringLiteral("[帐套]\n帐套名称=测试\n单位名称=测试\n会计年度=2007\n") +
+                          GetLedgerStdInterfaceIndex(Db());
+    ASSERT_TRUE(WriteGbkTextFile(QDir(folder).filePath(QStringLiteral("Format.int")), index));
+    WriteDataFile(QStringLiteral("会计科目.txt"),
+                  {"1001\t1\t现金\t资产\t借\t\t", "1002\t1\t材料\t资产\t借\t吨吨吨吨吨吨\t"});
+    messages.Answer(platform::app::IDYES);
+    EXPECT_FALSE(app.ImportStdInterface(folder));
+    ASSERT_FALSE(messages.Texts().isEmpty());
+    EXPECT_TRUE(messages.Texts().back().startsWith(QStringLiteral("创建当前年度数据文件失败！")));
+    EXPECT_EQ(TableText(Db(), "Select KNO,NA From Subt"), "9999|旧账户");
+    EXPECT_FALSE(QDir(YearPath() + kImportBuildingSuffix).exists());
 }
 
 }  // namespace

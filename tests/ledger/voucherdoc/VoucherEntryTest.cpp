@@ -378,6 +378,16 @@ TEST_F(VoucherEntryTest, ReadOnlyVouchersNeverAskAndChangedOnesDo) {
     EXPECT_FALSE(own->GetSavePrompt(question));
     Type(own, 0, Doc::kDebitField, "120");
     EXPECT_TRUE(own->GetSavePrompt(question));
+
+    // A new voucher whose rows are all empty closes without asking.
+    Doc* fresh = NewVoucher();
+    ASSERT_NE(fresh, nullptr);
+    View(fresh)->SetEdited(true);
+    EXPECT_FALSE(fresh->GetSavePrompt(question));
+    TypeRow(fresh, 0, "备注", "", "5");  // no account: not a line, not a bad row
+    EXPECT_FALSE(fresh->GetSavePrompt(question));
+    Type(fresh, 0, Doc::kAccountField, "1001");
+    EXPECT_TRUE(fresh->GetSavePrompt(question));
 }
 
 TEST_F(VoucherEntryTest, RefusedSavesKeepTheStoredVoucher) {
@@ -451,6 +461,38 @@ TEST_F(VoucherEntryTest, ReplacedVoucherIsStoredWholeUnderItsNewNumber) {
     EXPECT_EQ(Stored(),
               QStringList({"03_0007|付款|1001| 1| 150| 0", "03_0007|付款|5101|-1| 100| 0"}));
     EXPECT_EQ(app.LogRows().back().second, "修改凭证：03_0007");
+}
+
+TEST_F(VoucherEntryTest, HeaderRefusalsComeBeforeAnythingIsStored) {
+    Db().Execute(QStringLiteral("Insert Into CerCls(CNO,NA) Values('A','现收')"));
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Note(doc, QStringLiteral("凭证号")), "A001");
+    TypeRow(doc, 0, "付款", "1001", "100");
+    TypeNote(doc, QStringLiteral("凭证号"), QStringLiteral("B5"));
+    EXPECT_EQ(Note(doc, QStringLiteral("凭证号")), "");
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.Texts().back(), "未录入有效凭证号\n\n不能存盘！");
+    TypeNote(doc, QStringLiteral("凭证号"), QStringLiteral("A5"));
+    EXPECT_EQ(Note(doc, QStringLiteral("凭证号")), "A005");
+    // An emptied month note drops out of the date.
+    TypeNote(doc, QStringLiteral("制证月"), QString());
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.Texts().back(), "时间位数不足\n\n不能存盘！");
+    EXPECT_EQ(Info().mid(Info().size() - 2),
+              QStringList({"时间位数不足\n\n不能存盘！", "存盘失败！"}));
+    TypeNote(doc, QStringLiteral("制证月"), QStringLiteral("3"));
+    Db().Execute(QStringLiteral("Update SysTab Set MM=3"));
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.Texts().back(), "本月已作月结，不能再作凭证！\n\n不能存盘！");
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 0);
+    Db().Execute(QStringLiteral("Update SysTab Set MM=0"));
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Text(QStringLiteral("Select Max(CER) From CerDir")), "A005");
+    // Save As needs a number not yet in use.
+    EXPECT_FALSE(doc->SaveRows(1));
+    EXPECT_EQ(messages.Texts().back(), "该凭证号已存在，不能存盘！");
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 1);
 }
 
 TEST_F(VoucherEntryTest, ChosenVouchersOpenInWindowsOrOneByOne) {
