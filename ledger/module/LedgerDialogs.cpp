@@ -2,6 +2,7 @@
 
 #include "ledger/categories/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
+#include "ledger/entrytypes/EntryTypeDlg.h"
 #include "ledger/monthclose/MonthCloseDlg.h"
 #include "shell/app/SettingsDialogs.h"
 

@@ -58,8 +58,9 @@ protected:
         return [=](QWidget* modal) {
             auto* dialog = qobject_cast<CVoucherCategoryEditDlg*>(modal);
             ASSERT_NE(dialog, nullptr);
-            if (!expectedName.isNull())
+            if (!expectedName.isNull()) {
                 EXPECT_EQ(qobject_cast<QLineEdit*>(Control(dialog, 1012))->text(), expectedName);
+            }
             qobject_cast<QLineEdit*>(Control(dialog, 1011))->setText(code);
             qobject_cast<QLineEdit*>(Control(dialog, 1012))->setText(name);
             ClickButton(dialog, 1010);

@@ -2,6 +2,7 @@
 
 #include "ledger/categories/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
+#include "ledger/entrytypes/EntryTypeDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "shell/app/SettingsDialogs.h"
 #include "tests/ledger/support/LedgerFixture.h"
@@ -27,9 +28,10 @@ protected:
 
 TEST_F(LedgerDialogsTest, SettingsCommandsOpenTheLedgersDialogs) {
     InstallLedgerDialogs();
-    GrantRights({"0002", "0120"});
+    GrantRights({"0002", "0120", "0132"});
     Opens<CCurrencyDlg>(43501);
     Opens<CVoucherCategoryDlg>(43504);
+    Opens<CEntryTypeDlg>(43715);
 }
 
 }  // namespace
