@@ -15,4 +15,7 @@ void InstallLedgerDialogs() {
         CVoucherCategoryDlg(database).DoModal();
     };
     dialogs.currencies = [](platform::db::Database& database) { CCurrencyDlg(database).DoModal(); };
+    dialogs.entryTypes = [](platform::db::Database& database) {
+        CEntryTypeDlg(database).DoModal();
+    };
 }

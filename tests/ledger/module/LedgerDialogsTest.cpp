@@ -18,6 +18,7 @@ protected:
     }
     template <class Dialog>
     void Opens(int command) {
+        SCOPED_TRACE(command);
         WithModalDialog([&] { EXPECT_TRUE(app.OnCommand(command)); },
                         [&](QWidget* modal) {
                             EXPECT_NE(qobject_cast<Dialog*>(modal), nullptr) << command;
