@@ -9,6 +9,7 @@
 
 #include "platform/app/MessageCodes.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DropDownList.h"
 
 using namespace platform::app;
 
@@ -50,28 +51,33 @@ CEntryTypeEditDlg::CEntryTypeEditDlg(Mode mode, const QString& code,
         pick->setFixedWidth(28);
         pick->setAutoDefault(false);
     }
-    m_ownUse = ui::WithId(new QComboBox(this), kOwnUse);
+    m_ownUse = ui::WithId(new ui::DropDownList(this), kOwnUse);
     m_ownUse->addItems({QStringLiteral("禁止使用"), QStringLiteral("分录取数")});
-    m_reverseUse = ui::WithId(new QComboBox(this), kReverseUse);
+    m_reverseUse = ui::WithId(new ui::DropDownList(this), kReverseUse);
     m_reverseUse->addItems(
         {QStringLiteral("禁止使用"), QStringLiteral("分录取数"), QStringLiteral("不指定")});
 
+    const auto label = [this](const QString& text, QWidget* buddy) {
+        auto* made = new QLabel(text, this);
+        made->setBuddy(buddy);
+        return made;
+    };
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("&D.代    码："), this), 0, 0);
+    fields->addWidget(label(QStringLiteral("&D.代    码："), codeEdit), 0, 0);
     fields->addWidget(codeEdit, 0, 1, Qt::AlignLeft);
-    fields->addWidget(new QLabel(QStringLiteral("&M.\n名称："), this), 1, 0);
+    fields->addWidget(label(QStringLiteral("&M.\n名称："), name), 1, 0);
     fields->addWidget(name, 1, 1, 1, 2);
-    fields->addWidget(new QLabel(QStringLiteral("&J.\n借方\n科目"), this), 2, 0);
+    fields->addWidget(label(QStringLiteral("&J.\n借方\n科目"), debit), 2, 0);
     fields->addWidget(debit, 2, 1);
     fields->addWidget(pickDebit, 2, 2);
-    fields->addWidget(new QLabel(QStringLiteral("&D.\n贷方\n科目"), this), 3, 0);
+    fields->addWidget(label(QStringLiteral("&D.\n贷方\n科目"), credit), 3, 0);
     fields->addWidget(credit, 3, 1);
     fields->addWidget(pickCredit, 3, 2);
     auto* usage = new QHBoxLayout;
-    usage->addWidget(new QLabel(QStringLiteral("&B.本分录："), this));
+    usage->addWidget(label(QStringLiteral("&B.本分录："), m_ownUse));
     usage->addWidget(m_ownUse);
     usage->addSpacing(12);
-    usage->addWidget(new QLabel(QStringLiteral("&R.反向分录："), this));
+    usage->addWidget(label(QStringLiteral("&R.反向分录："), m_reverseUse));
     usage->addWidget(m_reverseUse);
     usage->addStretch(1);
     fields->addLayout(usage, 4, 0, 1, 3);

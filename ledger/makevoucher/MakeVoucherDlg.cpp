@@ -83,11 +83,16 @@ CMakeVoucherDlg::CMakeVoucherDlg(platform::db::Database& database, const QString
     numberRow->addWidget(next);
     numberRow->addStretch(1);
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("&1.制作时间："), this), 0, 0);
+    const auto label = [this](const QString& text, QWidget* buddy) {
+        auto* made = new QLabel(text, this);
+        made->setBuddy(buddy);
+        return made;
+    };
+    fields->addWidget(label(QStringLiteral("&1.制作时间："), year), 0, 0);
     fields->addLayout(date, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("&2.凭 证 号："), this), 1, 0);
+    fields->addWidget(label(QStringLiteral("&2.凭 证 号："), number), 1, 0);
     fields->addLayout(numberRow, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("&3.附 件 数："), this), 2, 0);
+    fields->addWidget(label(QStringLiteral("&3.附 件 数："), attachments), 2, 0);
     fields->addWidget(attachments, 2, 1, Qt::AlignLeft);
     fields->addWidget(explanation, 3, 0, 1, 2);
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("确认(&S)"), this), IDOK);
