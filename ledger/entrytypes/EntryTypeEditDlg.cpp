@@ -26,6 +26,11 @@ bool IsAccountList(const QString& list) {
     return true;
 }
 
+CEntryTypeEditDlg::AccountPicker& Picker() {
+    static CEntryTypeEditDlg::AccountPicker picker;
+    return picker;
+}
+
 QString WithoutBlanks(QString text) {
     for (QChar blank : {u' ', u'\t', u'\n', u'\r'}) text.remove(blank);
     return text;
@@ -50,6 +55,7 @@ CEntryTypeEditDlg::CEntryTypeEditDlg(Mode mode, const QString& code,
     for (QPushButton* pick : {pickDebit, pickCredit}) {
         pick->setFixedWidth(28);
         pick->setAutoDefault(false);
+        pick->setEnabled(bool(Picker()));
     }
     m_ownUse = ui::WithId(new ui::DropDownList(this), kOwnUse);
     m_ownUse->addItems({QStringLiteral("禁止使用"), QStringLiteral("分录取数")});
@@ -126,7 +132,7 @@ void CEntryTypeEditDlg::DoDataExchange(bool save) {
 void CEntryTypeEditDlg::PickAccounts(int listId) {
     UpdateData(true);
     QStringList codes;
-    if (!ChooseAccounts(codes)) return;
+    if (!Picker() || !Picker()(m_database, this, codes)) return;
     QString& list = listId == kDebit ? m_edited.debit : m_edited.credit;
     if (!list.isEmpty() && !list.endsWith(u';')) list += u';';
     list += codes.join(u';');
@@ -134,9 +140,8 @@ void CEntryTypeEditDlg::PickAccounts(int listId) {
     GetDlgItem(listId)->setFocus();
 }
 
-bool CEntryTypeEditDlg::ChooseAccounts(QStringList&) {
-    // The account dialog that picks accounts is not part of this program yet.
-    return false;
+void CEntryTypeEditDlg::SetAccountPicker(AccountPicker picker) {
+    Picker() = std::move(picker);
 }
 
 bool CEntryTypeEditDlg::ValidateData() {

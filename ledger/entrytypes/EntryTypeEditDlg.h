@@ -5,6 +5,8 @@
 // The list runs one object again and again while adding, so each new entry type starts from the
 // fields of the one added before, under the next free code.
 
+#include <functional>
+
 #include "ledger/vouchers/EntryTypes.h"
 #include "ui/dialogs/CPosMemoryDlg.h"
 
@@ -34,6 +36,13 @@ public:
     CEntryTypeEditDlg(Mode mode, const QString& code, platform::db::Database& database,
                       QWidget* parent = nullptr);
 
+    // Lets the user choose general-ledger accounts, several at once, in the account dialog;
+    // false when cancelled. The account dialog's folder installs it at start-up; until then the
+    // "..." buttons stay disabled.
+    using AccountPicker =
+        std::function<bool(platform::db::Database&, QWidget* parent, QStringList& codes)>;
+    static void SetAccountPicker(AccountPicker picker);
+
     // After OK, the entry type written.
     const EntryTypeRecord& GetEntryType() const { return m_edited; }
 
@@ -44,8 +53,6 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(bool save) override;
     bool ValidateData() override;
-    // Lets the user choose general-ledger accounts (several at once); false when cancelled.
-    virtual bool ChooseAccounts(QStringList& codes);
 
 private:
     platform::db::Database& m_database;

@@ -146,23 +146,26 @@ TEST_F(VoucherCategoriesTest, CodeLengthIsFreeOnlyForTheOnlyCategoryOfAnEmptyYea
     Category("A", "收款");
     CVoucherCategoryDlg dialog(Db());
     ShowActive(&dialog);
+    // A second category appears while the first is being changed: the length binds again.
     WithModalDialogs([&] { PressEnter(&dialog); }, {[&](QWidget* modal) {
                          EXPECT_EQ(modal->windowTitle(), QStringLiteral("修改凭证类别..."));
-                         Edit("XY", "收款")(modal);
-                     }});
-    EXPECT_EQ(Categories(), "XY:收款");
-    EXPECT_TRUE(messages.Texts().isEmpty());
-
-    Category("B", "付款");
-    dialog.GetList()->FillList();
-    dialog.GetList()->SelectOnly(1);  // "B"
-    WithModalDialogs([&] { ClickButton(&dialog, 1007); }, {[&](QWidget* modal) {
-                         qobject_cast<QLineEdit*>(Control(modal, 1011))->setText("B");
+                         Category("B", "付款");
+                         qobject_cast<QLineEdit*>(Control(modal, 1011))->setText("XY");
                          ClickButton(modal, 1010);
                          EXPECT_TRUE(modal->isVisible());
+                         EXPECT_EQ(QApplication::focusWidget(), Control(modal, 1011));
                          Cancel(modal);
                      }});
-    EXPECT_EQ(messages.Texts(), QStringList{"类别字应为2个字符，请重输!"});
+    EXPECT_EQ(messages.Texts(), QStringList{"类别字应为1个字符，请重输!"});
+    EXPECT_EQ(Categories(), "A:收款 B:付款");
+
+    // The only category of a year without vouchers may take a two-letter code.
+    messages.Clear();
+    Db().Execute(QStringLiteral("Delete From CerCls Where CNO='B'"));
+    WithModalDialogs([&] { PressEnter(&dialog); },
+                     {[&](QWidget* modal) { Edit("XY", "收款")(modal); }});
+    EXPECT_EQ(Categories(), "XY:收款");
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(VoucherCategoriesTest, WithVouchersNoNewCategoryAndACodeChangeRenumbers) {

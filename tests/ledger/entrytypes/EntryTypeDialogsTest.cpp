@@ -21,25 +21,16 @@ using namespace platform::app;
 
 namespace {
 
-// The account dialog stands in as a list of chosen codes.
-class PickingEditDlg : public CEntryTypeEditDlg {
-public:
-    using CEntryTypeEditDlg::CEntryTypeEditDlg;
-    QStringList chosen;
-
-protected:
-    bool ChooseAccounts(QStringList& codes) override {
-        codes = chosen;
-        return !chosen.isEmpty();
-    }
-};
-
 class EntryTypeDialogsTest : public LedgerFixture {
 protected:
     void SetUp() override {
         LedgerFixture::SetUp();
         Db().Execute(QStringLiteral("Delete From Flxz"));
         GrantRights({"0132"});
+    }
+    void TearDown() override {
+        CEntryTypeEditDlg::SetAccountPicker({});
+        LedgerFixture::TearDown();
     }
     void Type(const char* code, const char* name, const char* debit, const char* credit, int own,
               int reverse) {
@@ -78,7 +69,13 @@ protected:
 
 TEST_F(EntryTypeDialogsTest, OneEntryTypeIsCheckedInOrder) {
     Type("0001", "已有", "51", "61", 1, 1);
-    PickingEditDlg dialog(CEntryTypeEditDlg::kAdd, QString(), Db());
+    // The account dialog stands in as a list of chosen codes.
+    QStringList chosen = {"52", "53-1"};
+    CEntryTypeEditDlg::SetAccountPicker([&](platform::db::Database&, QWidget*, QStringList& codes) {
+        codes = chosen;
+        return true;
+    });
+    CEntryTypeEditDlg dialog(CEntryTypeEditDlg::kAdd, QString(), Db());
     ShowActive(&dialog);
     EXPECT_EQ(Get(&dialog, 1038), "0002");
     const struct {
@@ -112,7 +109,6 @@ TEST_F(EntryTypeDialogsTest, OneEntryTypeIsCheckedInOrder) {
     }
 
     // "..." appends the chosen accounts behind a ";".
-    dialog.chosen = {"52", "53-1"};
     ClickButton(&dialog, 1044);
     EXPECT_EQ(Get(&dialog, 1040), "51;52;53-1");
     EXPECT_EQ(QApplication::focusWidget(), Control(&dialog, 1040));
@@ -148,6 +144,7 @@ TEST_F(EntryTypeDialogsTest, ListShowsUsageAddsInARowCopiesAndDeletes) {
     WithModalDialogs([&] { list.SendCommand(ui::ID_LIST_NEW); },
                      {[&](QWidget* modal) {
                           EXPECT_EQ(Get(modal, 1038), "0004");
+                          EXPECT_FALSE(Control(modal, 1044)->isEnabled());  // no account picker
                           Set(modal, 1039, "新一");
                           Set(modal, 1040, "54");
                           Set(modal, 1041, "64");
