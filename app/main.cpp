@@ -6,6 +6,8 @@
 #include "forms/savetext/SaveAsTextSheet.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/module/LedgerDialogs.h"
+#include "ledger/summary/QvzwpzAllDoc.h"
+#include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/QtTranslations.h"
 #include "platform/app/TerminationSignals.h"
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
     InstallLogViewer();
     InstallSaveAsText();
     InstallLedgerDialogs();
+    // The ledger's voucher entry and voucher summary.
+    InstallVoucherEntry();
+    InstallVoucherSummary();
 
     // The modules in registration order: general ledger, single-entry ledger, reports.
     CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },

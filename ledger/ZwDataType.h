@@ -38,6 +38,15 @@ public:
     void ChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
     void GetDefaultVariables(CVariableSet& set) override;
     QMenu* GetSettingsMenu() override;
+    // The year-end carry-forward (ledger/carryforward).
+    void GetTableGroups(CLongArray& numbers, CTextArray& names, CTextArray& tableLists) override;
+    void CopyTableGroup(int hundreds, int rest, platform::db::Database& source,
+                        platform::db::Database& target, QWidget* status) override;
+    // The standard interface (ledger/stdinterface).
+    QString GetStdInterfaceIndex() override;
+    void ExportStdInterface(const QString& folder) override;
+    void ImportStdInterface(const QString& indexText, const QString& folder,
+                            platform::db::Database& database) override;
     void GetAppLogOperationNames(CIntArray& codes, CTextArray& names) override;
     void GetLogOperationNames(CIntArray& codes, CTextArray& names) override;
 

@@ -1,9 +1,81 @@
 #include "single/XmDataType.h"
 
+#include "core/text/Containers.h"
+#include "core/text/TextArray.h"
+#include "ledger/carryforward/CarryForward.h"
+#include "platform/db/Database.h"
+#include "shell/app/SystemApp.h"
+#include "single/fetch/XmFetch.h"
+#include "single/schema/XmSchema.h"
+
 void CXmDataType::Initialize() {
     m_moduleNo = 2;
     m_resourceId = 310;
     m_tabLabel = QStringLiteral("单式账");
     AddDocTemplate(nullptr);
     CFormDataType::Initialize();
+}
+
+void CXmDataType::CreateTables(platform::db::Database& database) {
+    CreateSingleEntryTables(database);
+}
+
+void CXmDataType::GetKeyReferences(const QString& keyKind, CTextArray& tables,
+                                   CTextArray& columns) {
+    if (keyKind != u"OPR") return;
+    tables.Add(QStringLiteral("PX"));
+    columns.Add(QStringLiteral("opno"));
+}
+
+void CXmDataType::GetTableGroups(CLongArray& numbers, CTextArray& names, CTextArray& tableLists) {
+    static const struct {
+        int number;
+        const char16_t* name;
+        const char16_t* tables;
+    } groups[] = {{100, u"外币科目", u"Wbt"},
+                  {101, u"外币汇率", u"Wbr"},
+                  {0, u"单式账科目", u"XM"},
+                  {1, u"单式账账簿余额", u"PX"}};
+    for (const auto& group : groups) {
+        numbers.Add(group.number);
+        names.Add(QString::fromUtf16(group.name));
+        tableLists.Add(QString::fromUtf16(group.tables));
+    }
+}
+
+void CXmDataType::CopyTableGroup(int hundreds, int rest, platform::db::Database& source,
+                                 platform::db::Database& target, QWidget* status) {
+    switch (hundreds * 100 + rest) {
+        case 0:
+            CarryForwardChart(0, source, target, status);
+            break;
+        case 1:
+            CarryForwardLedgerBalances(0, source, target, status);
+            break;
+        case 100:
+            CarryForwardTableRows(source, target, QStringLiteral("Wbt"), {QStringLiteral("WNo")},
+                                  status);
+            break;
+        case 101:
+            CarryForwardExchangeRates(source, target, status);
+            break;
+        default:
+            break;
+    }
+}
+
+bool CXmDataType::CanChangePeriodDates(int /*month*/, const QString& newDate,
+                                       const QString& oldDate) {
+    platform::db::Database* database = GetDataFileDatabase();
+    return !database || CanChangeSingleEntryPeriodDates(*database, newDate, oldDate);
+}
+
+void CXmDataType::ChangePeriodDates(int month, const QString& newDate, const QString& /*oldDate*/) {
+    if (platform::db::Database* database = GetDataFileDatabase())
+        ChangeSingleEntryPeriodDates(*database, month, newDate);
+}
+
+int CXmDataType::CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
+                              QString& result, int& type) {
+    return CallXmFetchFunction(calculator, name, arguments, result, type);
 }

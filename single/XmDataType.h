@@ -1,6 +1,9 @@
 #pragma once
 // CXmDataType: the single-entry ledger's data type, module 2, registered after the general
-// ledger.
+// ledger. It keeps the single-entry tables (XM, PX) current in every year data file, names the
+// column of PX that holds operator numbers, carries its chart and balances (and, when the
+// general ledger does not, the currencies and rates) into a new year, guards the business-month
+// dates against its entry rows and answers the "xm" fetch functions.
 
 #include "forms/templates/FormDataType.h"
 
@@ -8,4 +11,14 @@ class CXmDataType : public CFormDataType {
 public:
     // Module number 2, resource id 310 (Settings menu), default tab label "单式账".
     void Initialize() override;
+
+    void CreateTables(platform::db::Database& database) override;
+    void GetKeyReferences(const QString& keyKind, CTextArray& tables, CTextArray& columns) override;
+    void GetTableGroups(CLongArray& numbers, CTextArray& names, CTextArray& tableLists) override;
+    void CopyTableGroup(int hundreds, int rest, platform::db::Database& source,
+                        platform::db::Database& target, QWidget* status) override;
+    bool CanChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
+    void ChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
+    int CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
+                     QString& result, int& type) override;
 };

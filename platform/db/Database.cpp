@@ -185,6 +185,19 @@ void Database::BeginTrans() {
     ++depth_;
 }
 
+void Database::BeginImmediateTrans(int busyTimeoutMs) {
+    if (depth_ > 0) {
+        BeginTrans();
+        return;
+    }
+    RequireOpen(QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (rc != SQLITE_OK) ThrowEngineError(db_, QStringLiteral("BEGIN IMMEDIATE"));
+    ++depth_;
+}
+
 void Database::CommitTrans() {
     if (depth_ == 0)
         throw DbException(
@@ -241,6 +254,11 @@ void Database::AddColumn(const QString& table, const ColumnDef& column, const QS
                       .arg(QuoteName(table), QuoteName(column.name), type);
     if (!defaultSql.isEmpty()) sql += QStringLiteral(" DEFAULT ") + defaultSql;
     Execute(sql);
+}
+
+void Database::DropColumn(const QString& table, const QString& column) {
+    Execute(
+        QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QuoteName(table), QuoteName(column)));
 }
 
 bool Database::IsIntact() {

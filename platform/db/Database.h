@@ -54,6 +54,11 @@ public:
     void CommitTrans();
     void Rollback();
     int TransDepth() const { return depth_; }
+    // A workspace transaction that takes the file's write lock at once, waiting at most
+    // busyTimeoutMs for another connection to finish; throws DbException (SQLITE_BUSY) when the
+    // file stays busy, and no transaction is then open. Inside an open transaction it is a
+    // savepoint like BeginTrans. Ended by CommitTrans or Rollback.
+    void BeginImmediateTrans(int busyTimeoutMs);
 
     // Table definitions. Names are matched without regard to case.
     QStringList TableNames();  // user tables, in the order they were created
@@ -62,6 +67,9 @@ public:
     // Adds a column; defaultSql (an SQL constant such as "0" or "''", or empty for none) is
     // written into every existing row and used for rows inserted later.
     void AddColumn(const QString& table, const ColumnDef& column, const QString& defaultSql);
+    // Removes a column with its values; throws when the table or the column is missing, or an
+    // index names the column. Inside a transaction it is undone by a roll-back like any change.
+    void DropColumn(const QString& table, const QString& column);
 
     // True when SQLite's integrity check of the whole file finds nothing wrong.
     bool IsIntact();

@@ -1,8 +1,17 @@
 // "col Like 'prefix*'" is how every subtree of accounts is selected. SQLite cannot use an index
 // for an overridden Like, so the rewriter adds the range of texts that start with the prefix:
-// "(KNO Like '1001-*' And KNO COLLATE GBKNOCASE >= '1001-' And KNO COLLATE GBKNOCASE < '1001.')".
-// Every text the pattern matches lies in the range, so the condition means exactly what the
-// Like alone means; the range only lets an index on the column find the rows.
+// "(KNO Like '1001-*' And likelihood(KNO COLLATE GBKNOCASE >= '1001-',0.01) And
+// likelihood(KNO COLLATE GBKNOCASE < '1001.',0.01))". Every text the pattern matches lies in
+// the range, so the condition means exactly what the Like alone means; the range only lets an
+// index on the column find the rows. "RTrim(col) Like 'pattern'" (how codes with wildcards are
+// compared) gets the same range on the column itself: a text whose right-trimmed form starts
+// with the prefix starts with it too.
+//
+// Without the likelihood SQLite deems a two-sided range on a code as selective as one on a
+// month ("TT>='01' And TT<='12'") and, when a book selects an account or its subtree
+// ("KNO Like '1002' Or KNO Like '1002-*'", two ranges), prefers the month's index and reads the
+// whole year. A code prefix selects a small part of an entry table; the likelihood tells the
+// planner so, and it leaves the index choice between two code ranges unchanged.
 #include <QHash>
 
 #include "platform/db/Collation.h"
@@ -10,6 +19,9 @@
 
 namespace platform::db {
 namespace {
+
+// How likely a row lies on one side of a code prefix's range, as the planner is told.
+const char kPrefixLikelihood[] = "0.01";
 
 const char* const kBeforeOperand[] = {"where", "and",  "or",     "on",  "when",
                                       "then",  "else", "having", "not", nullptr};
@@ -107,12 +119,24 @@ void AddLikeRanges(SqlTokens& t, SchemaLookup& schema) {
         if (after < t.Count() && !IsOneOf(t, after, kAfterPattern) && !t.IsSymbol(after, ")") &&
             !t.IsSymbol(after, ",") && !t.IsSymbol(after, ";"))
             continue;
-        int start = i - 1;
-        if (!t.IsName(start) || t.IsWord(start, "not")) continue;
+        // The operand: a column, or RTrim( of a column.
+        int name = i - 1;
+        int start = name;
+        if (t.IsSymbol(name, ")")) {
+            const int open = t.Opening(name);
+            if (open < 1 || !t.IsWord(open - 1, "rtrim")) continue;
+            name = name - 1;
+            start = open - 1;
+            const int first = t.IsSymbol(name - 1, ".") ? name - 2 : name;
+            if (first != open + 1) continue;
+        }
+        if (!t.IsName(name) || t.IsWord(name, "not")) continue;
         QString qualifier;
-        if (t.IsSymbol(start - 1, ".") && t.IsName(start - 2)) {
-            qualifier = t.NameText(start - 2);
-            start -= 2;
+        int columnStart = name;
+        if (t.IsSymbol(name - 1, ".") && t.IsName(name - 2)) {
+            qualifier = t.NameText(name - 2);
+            columnStart = name - 2;
+            if (start == name) start = name - 2;
         }
         if (start > 0 && !IsOneOf(t, start - 1, kBeforeOperand) && !t.IsSymbol(start - 1, "(") &&
             !t.IsSymbol(start - 1, ","))
@@ -120,13 +144,15 @@ void AddLikeRanges(SqlTokens& t, SchemaLookup& schema) {
         const QString prefix = FixedPrefix(t.StringValue(i + 1));
         if (prefix.isEmpty()) continue;
         if (!tables) tables = StatementTables(t);
-        if (!IsTextColumn(schema, *tables, qualifier, t.NameText(i - 1))) continue;
+        if (!IsTextColumn(schema, *tables, qualifier, t.NameText(name))) continue;
         QString column;
-        for (int k = start; k < i; ++k) column += t.Output(k);
+        for (int k = columnStart; k <= name; ++k) column += t.Output(k);
         column += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
         t.InsertBefore(start, QStringLiteral("("));
-        t.InsertAfter(i + 1, QStringLiteral(" And %1 >= %2 And %1 < %3)")
-                                 .arg(column, Quoted(prefix), Quoted(UpperBound(prefix))));
+        t.InsertAfter(i + 1,
+                      QStringLiteral(" And likelihood(%1 >= %2,%4) And likelihood(%1 < %3,%4))")
+                          .arg(column, Quoted(prefix), Quoted(UpperBound(prefix)),
+                               QLatin1String(kPrefixLikelihood)));
     }
 }
 

@@ -17,6 +17,9 @@ Transaction::~Transaction() {
     }
 }
 
+ImmediateTransaction::ImmediateTransaction(Database& db, int busyTimeoutMs)
+    : Transaction((db.BeginImmediateTrans(busyTimeoutMs), db), Begun{}) {}
+
 void Transaction::Commit() {
     db_.CommitTrans();
     done_ = true;

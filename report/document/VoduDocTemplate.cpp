@@ -1,17 +1,20 @@
 #include "report/document/VoduDocTemplate.h"
 
+#include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
+#include "platform/app/CommandAction.h"
 #include "platform/app/View.h"
 #include "report/document/VoduDoc.h"
+#include "report/view/VoduChildFrm.h"
+#include "report/view/VoduView.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
-#include "ui/frames/CQvChildFrm.h"
 
 CVoduDocTemplate::CVoduDocTemplate()
     : DocTemplate(
@@ -25,13 +28,14 @@ CVoduDocTemplate::CVoduDocTemplate()
               document->bReadOnly = m_pending.bReadOnly ? 1 : 0;
               return document;
           },
-          [] { return new platform::app::View; }, [] { return new CQvChildFrm; }) {
+          [] { return new CVoduView; }, [] { return new CVoduChildFrm; }) {
     SetDocumentName(QStringLiteral("Vodu"));
 }
 
 CVoduDoc* CVoduDocTemplate::OpenReport(const QString& path, bool bDatabase, int nNo,
                                        const QString& sSubNo, bool bReadOnly, bool bMakeVisible) {
     m_pending = {bDatabase, nNo, sSubNo, bReadOnly};
+    BuildMenus();
     const bool exists = bDatabase ? nNo >= 0 : !path.isEmpty();
     // A stored report loads through OnOpenDocument; its database form needs no path, so its
     // number stands in for one (the document names itself).
@@ -42,6 +46,28 @@ CVoduDoc* CVoduDocTemplate::OpenReport(const QString& path, bool bDatabase, int 
     document->SetPathName(QString());
     ShowMainFrameBars(false);
     return document;
+}
+
+CVoduDocTemplate::~CVoduDocTemplate() {
+    // The documents close while the menus they show still exist.
+    CloseAllDocuments();
+}
+
+void CVoduDocTemplate::BuildMenus() {
+    auto* main = dynamic_cast<CQvMainFrm*>(platform::app::MainFrame::Get());
+    if (!main || !m_menus.empty()) return;
+    // The main window's menus, the View menu adding the report window's format toolbar.
+    for (QMenu* menu : LoadMainMenu(nullptr)) m_menus.emplace_back(menu);
+    if (m_menus.size() > 2)
+        platform::app::AddCommand(m_menus[2].get(), CVoduChildFrm::kFormatBarCommand,
+                                  QStringLiteral("对话栏(&D)"))
+            ->setCheckable(true);
+    QList<QMenu*> menus;
+    for (const auto& menu : m_menus) {
+        menus << menu.get();
+        main->ConnectMenu(menu.get());
+    }
+    SetMenus(menus);
 }
 
 void ShowMainFrameBars(bool show) {

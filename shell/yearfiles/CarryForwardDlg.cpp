@@ -100,14 +100,14 @@ bool CCarryForwardDlg::ValidateData() {
         return false;
     }
     if (!m_previous || !m_session.GetDatabase()) return false;
-    CarryForward(rows);
+    if (!CarryForward(rows)) return false;
     WriteLogRow(6, QStringLiteral("转账：") + m_previousYear + QStringLiteral("到") +
                        QString::number(m_session.GetYear()));
     platform::app::Message(QStringLiteral("结转完毕！"));
     return false;
 }
 
-void CCarryForwardDlg::CarryForward(const QList<int>& rows) {
+bool CCarryForwardDlg::CarryForward(const QList<int>& rows) {
     CWaitPopup wait;
     GetDlgItem(IDOK)->setEnabled(false);
     ShowRunning(true);
@@ -120,9 +120,19 @@ void CCarryForwardDlg::CarryForward(const QList<int>& rows) {
             dialog->GetDlgItem(IDOK)->setEnabled(true);
         }
     } rest{this};
-    for (int row : rows)
-        CopyCarryForwardItem(m_items.codes[row], *m_previous, *m_session.GetDatabase(), m_message);
+    bool carried = true;
+    try {
+        for (int row : rows)
+            CopyCarryForwardItem(m_items.codes[row], *m_previous, *m_session.GetDatabase(),
+                                 m_message);
+    } catch (const platform::db::DbException& error) {
+        // The failing item has left the open file as it was; the items before it stay carried.
+        platform::app::Message(QStringLiteral("结转失败！\n") + error.Message(), QString(),
+                               platform::app::MB_OK, platform::app::MB_ICONSTOP);
+        carried = false;
+    }
     FillCarryForwardItems();
+    return carried;
 }
 
 void CCarryForwardDlg::ShowRunning(bool running) {

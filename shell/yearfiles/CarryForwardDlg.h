@@ -49,7 +49,8 @@ protected:
     bool ValidateData() override;
 
 private:
-    void CarryForward(const QList<int>& rows);
+    // FALSE after an engine error, which is shown.
+    bool CarryForward(const QList<int>& rows);
     void ShowRunning(bool running);
 
     CDataFileSession& m_session;

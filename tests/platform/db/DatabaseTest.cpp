@@ -160,6 +160,47 @@ TEST(Database, TableDefinitionsReportWhatTheSystemDeclared) {
     EXPECT_THROW(db.AddColumn("SYSTAB", {"BZ", ColumnKind::Text, 4}, "''"), DbException);
 }
 
+TEST(Database, ImmediateTransactionRefusesAFileAnotherConnectionWritesAndThenTakesIt) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE PX(KNO CHAR(25))", "Insert Into PX Values('1001')"});
+    auto other = Database::Open(t.db().Name());
+    other->BeginTrans();
+    other->Execute("Insert Into PX Values('1002')");
+    // The other connection holds the write lock: no transaction is left open here.
+    EXPECT_THROW(ImmediateTransaction(t.db(), ImmediateTransaction::kShortBusyTimeoutMs),
+                 DbException);
+    EXPECT_EQ(t.db().TransDepth(), 0);
+    other->Rollback();
+    {
+        ImmediateTransaction transaction(t.db(), ImmediateTransaction::kShortBusyTimeoutMs);
+        t.db().Execute("Delete From PX");
+        // Now the other connection cannot write while this one has not ended.
+        EXPECT_THROW(other->BeginImmediateTrans(10), DbException);
+        {
+            ImmediateTransaction nested(t.db(), 10);  // a savepoint of the open transaction
+            t.db().Execute("Insert Into PX Values('1003')");
+        }
+        transaction.Commit();
+    }
+    EXPECT_EQ(t.Rows("Select KNO From PX"), "");
+}
+
+TEST(Database, DroppedColumnGoesWithItsValuesAndARollBackBringsItBack) {
+    test::TempDatabase t;
+    Database& db = t.db();
+    t.Run({"CREATE TABLE P0(KNO CHAR(25),MY DOUBLE)", "Insert Into P0 Values('1001',5)"});
+    db.AddColumn("P0", {"CER0", ColumnKind::Text, 10}, QString());
+    db.BeginTrans();
+    db.DropColumn("P0", "cer0");
+    EXPECT_EQ(db.Columns("P0").size(), 2u);
+    db.Rollback();
+    EXPECT_EQ(t.Rows("Select KNO,CER0 From P0"), "1001|");
+    db.DropColumn("P0", "CER0");
+    EXPECT_EQ(t.Rows("Select KNO,MY From P0"), "1001|5");
+    EXPECT_EQ(t.Rows("Select CER0 From P0"), "!");
+    EXPECT_THROW(db.DropColumn("P0", "CER0"), DbException);
+}
+
 TEST(Database, ExecuteRunsOneStatementThatIsNotASelect) {
     test::TempDatabase t;
     Database& db = t.db();

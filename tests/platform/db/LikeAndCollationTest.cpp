@@ -175,4 +175,40 @@ TEST(Like, PrefixPatternsUseTheIndexAndFindTheSameRows) {
     }
 }
 
+TEST(Like, RangesOfTrimmedCodesAndAlternativesKeepTheRowsOfLikeAlone) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE P0(KNO CHAR(25),TT CHAR(2))", "CREATE INDEX P01 ON P0(KNO)",
+           "CREATE INDEX P0 ON P0(TT)"});
+    const char* codes[] = {"1002",  "1002-01", "1012",  "1012-01-1", "10A2", "10a2-x",
+                           "1002 ", "10021",   "1003",  "2002",      "10",   "102",
+                           "1002.", "会计-1",  "会计2", "10?2"};
+    for (const char* c : codes)
+        t.db().Execute(
+            QStringLiteral("Insert Into P0 Values('%1','01')").arg(QString::fromUtf8(c)));
+    const char* conditions[] = {
+        "(RTrim(KNO) Like '10?2' Or KNO Like '10?2-*')",
+        "(KNO Like '1002' Or KNO Like '1002-*')",
+        "(KNO Like '1002' Or KNO Like '1012' Or KNO Like '1002-*' Or KNO Like '1012-*')",
+        "(RTrim(KNO) Like '1*' Or KNO Like '1*-*')",
+        "(RTrim(KNO) Like '会计?' Or KNO Like '会计?-*')",
+        "RTrim(KNO) Like '10[?]2'",
+    };
+    for (const char* c : conditions) {
+        const QString condition = QString::fromUtf8(c);
+        // The same condition on an expression the rewriter leaves alone: Like without a range.
+        QString plain = condition;
+        plain.replace(QStringLiteral("RTrim(KNO)"), QStringLiteral("RTrim(KNO||'')"));
+        plain.replace(QStringLiteral(" KNO Like"), QStringLiteral(" (KNO||'') Like"));
+        plain.replace(QStringLiteral("(KNO Like"), QStringLiteral("((KNO||'') Like"));
+        ASSERT_EQ(plain.count(QStringLiteral("||''")), condition.count(QStringLiteral("Like")));
+        const QString rows = t.Rows("Select KNO From P0 Where " + condition + " Order By KNO");
+        EXPECT_EQ(rows, t.Rows("Select KNO From P0 Where " + plain + " Order By KNO")) << c;
+        EXPECT_FALSE(rows.isEmpty()) << c;
+        EXPECT_TRUE(t.Rows("EXPLAIN QUERY PLAN Select Count(*) From P0 Where " + condition +
+                           " And TT>='01' And TT<='12'")
+                        .contains("P01"))
+            << c;
+    }
+}
+
 }  // namespace

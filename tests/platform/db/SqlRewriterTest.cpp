@@ -83,28 +83,38 @@ TEST(SqlRewriter, TranslatesTheDialect) {
 }
 
 TEST(SqlRewriter, GivesLikeOnATextColumnItsRange) {
+    const auto range = [](const char* column, const char* low, const QString& high) {
+        return QStringLiteral(
+                   " And likelihood(%1 COLLATE GBKNOCASE >= '%2',0.01) And likelihood(%1 "
+                   "COLLATE GBKNOCASE < '%3',0.01))")
+            .arg(QLatin1String(column), QString::fromUtf8(low), high);
+    };
     const struct {
         const char* in;
         QString out;  // null: unchanged
     } cases[] = {
         {"Select KNO From P0 Where KNO Like '1001-*'",
-         "Select KNO From P0 Where (KNO Like '1001-*' And KNO COLLATE GBKNOCASE >= '1001-' And "
-         "KNO COLLATE GBKNOCASE < '1001.')"},
+         "Select KNO From P0 Where (KNO Like '1001-*'" + range("KNO", "1001-", "1001.")},
         {"Select * From SUBT s Where s.KNO Like 'a*' Order By KNO",
-         "Select * From SUBT s Where (s.KNO Like 'a*' And s.KNO COLLATE GBKNOCASE >= 'a' And "
-         "s.KNO COLLATE GBKNOCASE < 'b') Order By KNO"},
+         "Select * From SUBT s Where (s.KNO Like 'a*'" + range("s.KNO", "a", "b") +
+             " Order By KNO"},
         {"Select 1 From P0 Where KNO Like 'Z?'",
-         "Select 1 From P0 Where (KNO Like 'Z?' And KNO COLLATE GBKNOCASE >= 'Z' And KNO COLLATE "
-         "GBKNOCASE < '{')"},
+         "Select 1 From P0 Where (KNO Like 'Z?'" + range("KNO", "Z", "{")},
         {"Select 1 From P0 Where KNO Like '现金*'",
-         QString::fromUtf8("Select 1 From P0 Where (KNO Like '现金*' And KNO COLLATE GBKNOCASE >= "
-                           "'现金' And KNO COLLATE GBKNOCASE < '现") +
-             QChar(0xFFFF) + "')"},
+         QString::fromUtf8("Select 1 From P0 Where (KNO Like '现金*'") +
+             range("KNO", "现金", QString::fromUtf8("现") + QChar(0xFFFF))},
         {"Delete From P0 Where F=-1 And KNO Like '1001-*'",
-         "Delete From P0 Where F=-1 And (KNO Like '1001-*' And KNO COLLATE GBKNOCASE >= '1001-' "
-         "And KNO COLLATE GBKNOCASE < '1001.')"},
+         "Delete From P0 Where F=-1 And (KNO Like '1001-*'" + range("KNO", "1001-", "1001.")},
+        // A book's account filter: both halves, the wildcard half through RTrim(.
+        {"Select 1 From P0 Where (RTrim(KNO) Like '10?2' Or KNO Like '10?2-*')",
+         "Select 1 From P0 Where ((RTrim(KNO) COLLATE GBKNOCASE Like '10?2'" +
+             range("KNO", "10", "11") + " Or (KNO Like '10?2-*'" + range("KNO", "10", "11") + ")"},
+        {"Select 1 From P0 p Where rtrim(p.KNO) Like '1*'",
+         "Select 1 From P0 p Where (rtrim(p.KNO) COLLATE GBKNOCASE Like '1*'" +
+             range("p.KNO", "1", "2")},
         // No range: a long column, a column of another table, no fixed prefix, NOT LIKE,
-        // a pattern that is not a literal, an operand that is part of a larger expression.
+        // a pattern that is not a literal, an operand that is part of a larger expression,
+        // another function of the column, RTrim( of an expression.
         {"Select 1 From NUM Where KNO Like '1*'", {}},
         {"Select 1 From P0, NUM Where KNO Like '1*'", {}},
         {"Select 1 From P0 Where KNO Like '*1'", {}},
@@ -113,6 +123,10 @@ TEST(SqlRewriter, GivesLikeOnATextColumnItsRange) {
          "Select 1 From P0 Where KNO Like Trim(x) COLLATE GBKNOCASE||'*'"},
         {"Select 1 From P0 Where x || KNO Like '1*'", {}},
         {"Select 1 From P0 Where KNO Like '1*' || 'x'", {}},
+        {"Select 1 From P0 Where UCase(KNO) Like '1*'",
+         "Select 1 From P0 Where UCase(KNO) COLLATE GBKNOCASE Like '1*'"},
+        {"Select 1 From P0 Where RTrim(KNO||'x') Like '1*'",
+         "Select 1 From P0 Where RTrim(KNO||'x') COLLATE GBKNOCASE Like '1*'"},
     };
     for (const auto& c : cases) {
         const QString in = QString::fromUtf8(c.in);

@@ -1,0 +1,309 @@
+// How fast an account book opens on a year of posted entries: a year data file of 1,000,000
+// entry lines over 3,100 accounts (100 top-level accounts, 10 children each, 2 grandchildren per
+// child; the lines go to the 2,000 lowest-level accounts, one of them takes 8% of all lines) is
+// written by a bulk path that stores exactly the rows the voucher store writes (headers in CerDir,
+// lines in P0, one opening row per account). Then each book is opened several times: a typical
+// lowest-level account, the busiest one, a top-level account with its subtree, and the top-level
+// account above the busiest, in detail and summary; beside each, the same rows and sums by plain
+// SQL on the same connection (prepared once, values bound, the best form of the condition). The
+// figures are medians of wall time; the query plans SQLite chose are printed for every select the
+// books ran, and the books' closing balances are checked against plain SQL.
+//
+//     books_bench [lines]   default 1000000; a smaller number for a quick run
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+
+#include "bench/support/BenchTiming.h"
+#include "books/queries/BookRow.h"
+#include "ledger/schema/LedgerSchema.h"
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/Transaction.h"
+#include "shell/months/BusinessMonths.h"
+
+using platform::db::Database;
+using platform::db::PreparedStatement;
+
+namespace {
+
+constexpr int kRuns = 5;
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+QString Top(int i) {
+    return QString::number(1001 + i);
+}
+QString Child(int i, int c) {
+    return Top(i) + QStringLiteral("-%1").arg(c + 1, 2, 10, QChar('0'));
+}
+QString Leaf(int i, int c, int g) {
+    return Child(i, c) + QStringLiteral("-%1").arg(g + 1, 2, 10, QChar('0'));
+}
+
+// Writes the chart, the opening rows and `total` posted lines in vouchers of 2 to 16 lines.
+void Generate(Database& db, int total) {
+    platform::db::Transaction transaction(db);
+    PreparedStatement account(db, QStringLiteral("Insert Into SUBT(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,"
+                                                 "DLW,K0,K1,DW) Values(?,?,?,'0','0','','0',0,0,"
+                                                 "'','','')"));
+    QStringList leaves;
+    for (int i = 0; i < 100; ++i) {
+        const auto add = [&](const QString& code, int level) {
+            account.BindText(1, code);
+            account.BindText(2, QStringLiteral("科目") + code);
+            account.BindLong(3, level);
+            account.Execute();
+        };
+        add(Top(i), 1);
+        for (int c = 0; c < 10; ++c) {
+            add(Child(i, c), 2);
+            for (int g = 0; g < 2; ++g) {
+                add(Leaf(i, c, g), 3);
+                leaves << Leaf(i, c, g);
+            }
+        }
+    }
+    PreparedStatement header(db, QStringLiteral("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) "
+                                                "Values(?,?,?,'102','103',1,'0','4','0')"));
+    PreparedStatement line(db,
+                           QStringLiteral("Insert Into P0(T,TT,CER,MK,RN,MRY,KNO,OPNO,LY,bz,F,"
+                                          "MY,NU) Values(?,?,?,'4',?,?,?,'102','0','0',?,?,0)"));
+    std::mt19937 random(2007);
+    std::uniform_int_distribution<int> cents(1, 10000000);
+    std::uniform_int_distribution<int> lineCount(2, 16);
+    std::uniform_int_distribution<int> leafIndex(0, int(leaves.size()) - 1);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto putLine = [&](const QString& date, const QString& month, const QString& cer, int rn,
+                             const QString& code, int f, double amount) {
+        line.BindText(1, date);
+        line.BindText(2, month);
+        line.BindText(3, cer);
+        line.BindLong(4, rn);
+        line.BindText(
+            5, cer.isEmpty() ? QStringLiteral("上年结转") : QStringLiteral("摘要 %1").arg(rn));
+        line.BindText(6, code);
+        line.BindLong(7, f);
+        line.BindDouble(8, amount);
+        line.Execute();
+    };
+    for (const QString& code : leaves)
+        putLine(QStringLiteral("20070101"), QStringLiteral("01"), QString(), 1, code,
+                unit(random) < 0.5 ? 1 : -1, cents(random) / 100.0);
+    const int perMonth = (total + 11) / 12;
+    int written = 0;
+    for (int month = 1; month <= 12 && written < total; ++month) {
+        const QString tt = QStringLiteral("%1").arg(month, 2, 10, QChar('0'));
+        int inMonth = 0;
+        for (int number = 1; inMonth < perMonth && written < total; ++number) {
+            if (number > 9999) {
+                std::fprintf(stderr, "month %d is full\n", month);
+                std::exit(1);
+            }
+            const QString cer = QStringLiteral("%1").arg(number, 4, 10, QChar('0'));
+            const QString date =
+                QStringLiteral("2007%1%2").arg(tt).arg(1 + number % 28, 2, 10, QChar('0'));
+            header.BindText(1, date);
+            header.BindText(2, tt);
+            header.BindText(3, cer);
+            header.Execute();
+            const int n = std::min(lineCount(random), total - written);
+            double debit = 0;
+            for (int k = 0; k < n; ++k) {
+                const QString code =
+                    unit(random) < 0.08 ? Leaf(0, 0, 0) : leaves[leafIndex(random)];
+                if (k + 1 < n || n == 1) {
+                    const double amount = cents(random) / 100.0;
+                    debit += amount;
+                    putLine(date, tt, cer, k + 1, code, 1, amount);
+                } else {
+                    putLine(date, tt, cer, k + 1, code, -1, std::round(debit * 100) / 100);
+                }
+            }
+            written += n;
+            inMonth += n;
+        }
+    }
+    transaction.Commit();
+}
+
+double Time(const std::function<void()>& work) {
+    std::vector<double> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        const double start = WallSeconds();
+        work();
+        runs.push_back(WallSeconds() - start);
+    }
+    return bench::Median(runs);
+}
+
+// Every statement the engine runs, in the form SQLite gets it, for printing its plan.
+QStringList g_statements;
+int Trace(unsigned, void*, void* statement, void*) {
+    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    if (sql) {
+        const QString text = QString::fromUtf8(sql);
+        if (!g_statements.contains(text)) g_statements << text;
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+void PrintPlan(sqlite3* handle, const QString& sql) {
+    std::printf("    %s\n", qPrintable(sql.simplified().left(160)));
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1,
+                           &statement, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        std::printf("      plan: %s\n", sqlite3_column_text(statement, 3));
+    sqlite3_finalize(statement);
+}
+
+// Plain SQL of one book: the entries of the account and its subtree in book order with the
+// running balance, and the opening sums; or the opening sums and the sums per month.
+struct Plain {
+    Plain(Database& db)
+        : entries(db.Handle(),
+                  "SELECT T,CER,MRY,F*MY FROM P0 WHERE (KNO=?1 OR (KNO>=?2 AND KNO<?3))"
+                  " AND MK='4' AND CER<>'' ORDER BY T,CER,RN"),
+          months(db.Handle(),
+                 "SELECT TT,SUM(CASE WHEN CER<>'' AND F>0 THEN MY ELSE 0 END),"
+                 "SUM(CASE WHEN CER<>'' AND F<0 THEN MY ELSE 0 END),SUM(F*MY) FROM P0"
+                 " WHERE (KNO=?1 OR (KNO>=?2 AND KNO<?3)) AND MK='4' GROUP BY TT"),
+          opening(db.Handle(),
+                  "SELECT SUM(F*MY) FROM P0 WHERE (KNO=?1 OR (KNO>=?2 AND KNO<?3)) AND"
+                  " MK='4' AND CER=''") {}
+    struct Statement {
+        Statement(sqlite3* handle, const char* sql) {
+            sqlite3_prepare_v2(handle, sql, -1, &s, nullptr);
+            text = QString::fromLatin1(sql);
+        }
+        ~Statement() { sqlite3_finalize(s); }
+        void Bind(const QString& code) {
+            sqlite3_reset(s);
+            const QByteArray a = code.toUtf8(), b = (code + u'-').toUtf8(),
+                             c = (code + u'.').toUtf8();
+            sqlite3_bind_text(s, 1, a.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, b.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 3, c.constData(), -1, SQLITE_TRANSIENT);
+        }
+        sqlite3_stmt* s = nullptr;
+        QString text;
+    };
+    double Detail(const QString& code, int& rows) {
+        opening.Bind(code);
+        double balance =
+            sqlite3_step(opening.s) == SQLITE_ROW ? sqlite3_column_double(opening.s, 0) : 0;
+        entries.Bind(code);
+        rows = 0;
+        while (sqlite3_step(entries.s) == SQLITE_ROW) {
+            const QString memo =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(entries.s, 2)));
+            balance += sqlite3_column_double(entries.s, 3);
+            rows += memo.isEmpty() ? 0 : 1;
+        }
+        return balance;
+    }
+    double Summary(const QString& code) {
+        months.Bind(code);
+        double balance = 0;
+        while (sqlite3_step(months.s) == SQLITE_ROW) balance += sqlite3_column_double(months.s, 3);
+        return balance;
+    }
+    Statement entries, months, opening;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const int total = argc > 1 ? std::max(100, std::atoi(argv[1])) : 1000000;
+    QTemporaryDir dir;
+    auto db = Database::Create(dir.path() + QStringLiteral("/2007.kvd"));
+    db->Execute(QStringLiteral(
+        "CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,\t\tCSNA CHAR(200),CSVAL CHAR(200))"));
+    CreateLedgerTables(*db);
+    InsertDefaultBusinessMonths(*db, 2007);
+    double start = WallSeconds();
+    Generate(*db, total);
+    std::printf("year data file: %d entry lines over 3100 accounts written in %.1f s\n", total,
+                WallSeconds() - start);
+
+    struct Book {
+        const char* what;
+        QString code;
+    };
+    const Book books[] = {{"typical lowest-level account", Leaf(49, 4, 1)},
+                          {"busiest lowest-level account", Leaf(0, 0, 0)},
+                          {"top-level account with its subtree", Top(49)},
+                          {"top-level account above the busiest", Top(0)}};
+    Plain plain(*db);
+    bool ok = true;
+    std::printf("\n%-38s %-8s %8s %10s %10s %7s\n", "book", "mode", "lines", "book ms", "plain ms",
+                "ratio");
+    for (const Book& book : books) {
+        for (const bool summary : {false, true}) {
+            BookRowArray rows;
+            const auto run = [&] {
+                rows.RemoveAll();
+                const BookRow query(QStringLiteral("P0"));
+                if (summary)
+                    query.QueryMonthlySummary(false, false, book.code, QStringLiteral("01"),
+                                              QStringLiteral("12"), rows, *db);
+                else
+                    query.QueryDetail(false, false, book.code, QStringLiteral("01"),
+                                      QStringLiteral("12"), rows, *db);
+            };
+            const double ours = Time(run);
+            int lines = 0;
+            double plainBalance = 0;
+            const double theirs = Time([&] {
+                plainBalance = summary ? plain.Summary(book.code) : plain.Detail(book.code, lines);
+            });
+            if (summary) plain.Detail(book.code, lines);
+            const double balance = rows.GetSize() ? rows[rows.GetSize() - 1].m_balance : 0;
+            if (std::fabs(balance - plainBalance) > 0.005) {
+                ok = false;
+                std::printf("  WRONG balance %.2f, plain SQL %.2f\n", balance, plainBalance);
+            }
+            std::printf("%-38s %-8s %8d %10.1f %10.1f %7.2f\n", book.what,
+                        summary ? "summary" : "detail", lines, ours * 1000, theirs * 1000,
+                        ours / theirs);
+        }
+    }
+
+    std::printf("\nplans of the books' selects (%s):\n", qPrintable(Leaf(0, 0, 0)));
+    sqlite3_trace_v2(db->Handle(), SQLITE_TRACE_STMT, Trace, nullptr);
+    BookRowArray rows;
+    BookRow(QStringLiteral("P0"))
+        .QueryDetail(false, false, Leaf(0, 0, 0), QStringLiteral("05"), QStringLiteral("12"), rows,
+                     *db);
+    BookRow(QStringLiteral("P0"))
+        .QueryMonthlySummary(false, false, Leaf(0, 0, 0), QStringLiteral("05"),
+                             QStringLiteral("12"), rows, *db);
+    BookRow(QStringLiteral("P0"))
+        .QueryDetail(false, false, QStringLiteral("100?-01-01"), QStringLiteral("05"),
+                     QStringLiteral("12"), rows, *db);
+    sqlite3_trace_v2(db->Handle(), 0, nullptr, nullptr);
+    for (const QString& sql : g_statements)
+        if (sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive) &&
+            sql.contains(QLatin1String("P0")))
+            PrintPlan(db->Handle(), sql);
+    std::printf("\nplain SQL plans:\n");
+    PrintPlan(db->Handle(), plain.entries.text);
+    PrintPlan(db->Handle(), plain.months.text);
+    std::printf("\ncheck: closing balances equal to plain SQL: %s\n", ok ? "ok" : "WRONG");
+    return ok ? 0 : 1;
+}

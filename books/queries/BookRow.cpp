@@ -1,0 +1,242 @@
+#include "books/queries/BookRow.h"
+
+#include "books/queries/MonthDates.h"
+#include "core/data/QvDbset.h"
+#include "platform/db/SqlText.h"
+
+using platform::db::Database;
+
+namespace {
+
+// Both debit and credit: a voucher line, never an opening row (whose number is empty or NULL).
+const char kDebitCondition[] = "f>0 And Cer<>'' And Cer<>NULL";
+const char kCreditCondition[] = "f<0 And Cer<>'' And Cer<>NULL";
+
+void SetNames(CTextArray& names, std::initializer_list<const char*> list) {
+    int i = 0;
+    for (const char* name : list) names[i++] = QString::fromLatin1(name);
+}
+
+QString WithStatus(const QString& sql, const QString& status) {
+    return status.isEmpty() ? sql : sql + QStringLiteral(" And ") + status;
+}
+
+}  // namespace
+
+void BookRow::Reset() {
+    ClearTexts();
+    m_direction = 0;
+    m_debit = 0;
+    m_credit = 0;
+    m_balance = 0;
+}
+
+void BookRow::ClearTexts() {
+    m_year.clear();
+    m_month.clear();
+    m_day.clear();
+    m_voucherNo.clear();
+    m_memo.clear();
+    m_operator.clear();
+}
+
+void BookRow::AddAmounts(const BookRow& other) {
+    m_debit += other.m_debit;
+    m_credit += other.m_credit;
+    m_balance = other.m_balance;
+    m_direction = other.m_balance > 0.00001 ? 1 : other.m_balance < -0.00001 ? -1 : 0;
+}
+
+void BookRow::SetDate(const QString& date) {
+    m_year = date.left(4);
+    m_month = date.mid(4, 2);
+    m_day = date.mid(6, 2);
+}
+
+bool BookRow::IsSingleEntry() const {
+    return m_source.trimmed().compare(QLatin1String("PX"), Qt::CaseInsensitive) == 0;
+}
+
+QString BookRow::BuildStatusFilter(bool firstFlag, bool secondFlag) const {
+    if (!IsSingleEntry()) return firstFlag ? QString() : QStringLiteral("Mk='4'");
+    QString filter;
+    if (secondFlag) filter = QStringLiteral("(Cer='0' Or Cer='2' Or Cer='' Or Cer=NULL)");
+    if (firstFlag) {
+        if (!filter.isEmpty()) filter += QStringLiteral(" And ");
+        filter += QStringLiteral("(Cer='2' Or Cer='1')");
+    }
+    return filter;
+}
+
+QString BuildAccountFilter(const QString& accountCodes) {
+    const QString codes = platform::db::QuoteText(accountCodes);
+    const bool wild = codes.contains(u'?') || codes.contains(u'*');
+    const QString column = wild ? QStringLiteral("RTrim(KNO)") : QStringLiteral("KNO");
+    QString exact = codes;
+    exact.replace(u';', QStringLiteral("' Or %1 Like '").arg(column));
+    QString subtree = codes;
+    subtree.replace(u';', QStringLiteral("-*' Or KNO Like '"));
+    return QStringLiteral("(%1 Like '%2' Or KNO Like '%3-*')").arg(column, exact, subtree);
+}
+
+int BookRow::QueryDetail(bool firstFlag, bool secondFlag, const QString& accountCodes,
+                         const QString& firstMonth, const QString& lastMonth, BookRowArray& rows,
+                         Database& database) const {
+    const QString status = BuildStatusFilter(firstFlag, secondFlag);
+    const QString accounts = BuildAccountFilter(accountCodes);
+    const QString first = platform::db::QuoteText(firstMonth);
+    const QString last = platform::db::QuoteText(lastMonth);
+    BusinessMonthDates dates(database);
+
+    BookRow yearTotal;
+    BookRow monthTotal;
+    {
+        QV_Dbset opening(1, 3, 2, database);
+        SetNames(opening.m_textNames, {"Expr1000", "Expr1001"});
+        SetNames(opening.m_doubleNames, {"Expr1002", "Expr1003", "Expr1004"});
+        SetNames(opening.m_longNames, {"Expr1005"});
+        opening.Open(WithStatus(
+            QStringLiteral("Select Max(RTrim(Mry)),Max(OPNO),Sum(MY*iif(%1,1,0)),"
+                           "Sum(MY*iif(%2,1,0)),\t\tSum(f*MY),Count(*) From %3 Where %4 And "
+                           "(TT<'%5' Or Cer='' Or Cer=NULL)")
+                .arg(QLatin1String(kDebitCondition), QLatin1String(kCreditCondition), m_source,
+                     accounts, first),
+            status));
+        const int count = opening.IsEOF() ? 0 : opening.m_longValues[0];
+        if (count > 0) {
+            BookRow row;
+            row.SetDate(dates.First(firstMonth));
+            if (firstMonth == QLatin1String("01") && count == 1) {
+                row.m_memo = opening.m_textValues[0];
+                row.m_operator = opening.m_textValues[1];
+            } else {
+                row.m_memo = QStringLiteral("期 初 余 额 汇 总");
+            }
+            row.m_debit = opening.m_doubleValues[0];
+            row.m_credit = opening.m_doubleValues[1];
+            row.m_balance = opening.m_doubleValues[2];
+            rows.Add(row);
+            yearTotal = row;
+            monthTotal.m_balance = row.m_balance;
+        }
+    }
+
+    QV_Dbset entries(0, 2, 5, database);
+    SetNames(entries.m_textNames, {"T", "Expr1001", "Expr1002", "TT", "OPNO"});
+    SetNames(entries.m_doubleNames, {"Expr1003", "Expr1004"});
+    QString sql = WithStatus(
+        QStringLiteral("select T,Trim(CER),Rtrim(MRY),0.5*(1+F)*MY,0.5*(1-F)*MY,TT,OPNO From %1 "
+                       "Where %2 And CER<>'' And TT>='%3' And TT<='%4'")
+            .arg(m_source, accounts, first, last),
+        status);
+    sql += IsSingleEntry() ? QStringLiteral(" Order By T,OPNO,Rn")
+                           : QStringLiteral(" Order By T,CER,Rn");
+    entries.Open(sql);
+    if (entries.IsEOF()) return rows.GetSize();
+
+    double balance = monthTotal.m_balance;
+    QString currentMonth = firstMonth;
+    int taken = 0;
+    int closed = 0;
+    for (;;) {
+        const bool exhausted = entries.IsEOF();
+        if ((exhausted || entries.m_textValues[3] != currentMonth) && taken > 0) {
+            monthTotal.ClearTexts();
+            monthTotal.SetDate(dates.Last(currentMonth));
+            monthTotal.m_memo = QStringLiteral("  本 月 合 计");
+            if (taken >= 2) rows.Add(monthTotal);
+            yearTotal.AddAmounts(monthTotal);
+            yearTotal.ClearTexts();
+            yearTotal.SetDate(monthTotal.m_year + monthTotal.m_month + monthTotal.m_day);
+            yearTotal.m_memo = QStringLiteral("  本 年 累 计");
+            if (closed > 0) rows.Add(yearTotal);
+            monthTotal.m_debit = 0;
+            monthTotal.m_credit = 0;
+            taken = 0;
+            ++closed;
+        }
+        if (exhausted) break;
+        currentMonth = entries.m_textValues[3];
+        BookRow row;
+        row.SetDate(entries.m_textValues[0]);
+        row.m_voucherNo = entries.m_textValues[1];
+        row.m_memo = entries.m_textValues[2];
+        row.m_operator = entries.m_textValues[4];
+        row.m_debit = entries.m_doubleValues[0];
+        row.m_credit = entries.m_doubleValues[1];
+        balance += row.m_debit - row.m_credit;
+        row.m_balance = balance;
+        monthTotal.AddAmounts(row);
+        ++taken;
+        rows.Add(row);
+        entries.MoveNext();
+    }
+    return rows.GetSize();
+}
+
+int BookRow::QueryMonthlySummary(bool firstFlag, bool secondFlag, const QString& accountCodes,
+                                 const QString& firstMonth, const QString& lastMonth,
+                                 BookRowArray& rows, Database& database) const {
+    const QString status = BuildStatusFilter(firstFlag, secondFlag);
+    const QString accounts = BuildAccountFilter(accountCodes);
+    const QString first = platform::db::QuoteText(firstMonth);
+    const QString last = platform::db::QuoteText(lastMonth);
+    BusinessMonthDates dates(database);
+    // Opening rows (an empty or NULL voucher number) count into balances, never into the debit
+    // or credit of a month.
+    const QString debitCredit = QStringLiteral(
+        "0.5*Sum((1+F)*MY*ABS(iif(CER='' Or CER=NULL,0,1))),"
+        "0.5*Sum((1-F)*MY*ABS(iif(CER='' Or CER=NULL,0,1))),Sum(F*MY) From ");
+
+    BookRow yearTotal;
+    double balance = 0;
+    {
+        QV_Dbset opening(1, 3, 0, database);
+        SetNames(opening.m_longNames, {"Expr1000"});
+        SetNames(opening.m_doubleNames, {"Expr1001", "Expr1002", "Expr1003"});
+        opening.Open(WithStatus(QStringLiteral("Select Count(*),") + debitCredit + m_source +
+                                    QStringLiteral(" Where %1 And (TT<'%2' Or (TT='%2' And "
+                                                   "(CER='' Or CER=NULL)))")
+                                        .arg(accounts, first),
+                                status));
+        if (!opening.IsEOF() && opening.m_longValues[0] > 0) {
+            BookRow row;
+            row.SetDate(dates.First(firstMonth));
+            row.m_memo = QStringLiteral("期 初 余 额 汇 总");
+            row.m_debit = opening.m_doubleValues[0];
+            row.m_credit = opening.m_doubleValues[1];
+            row.m_balance = opening.m_doubleValues[2];
+            rows.Add(row);
+            yearTotal = row;
+            balance = row.m_balance;
+        }
+    }
+
+    QV_Dbset months(0, 3, 1, database);
+    SetNames(months.m_textNames, {"TT"});
+    SetNames(months.m_doubleNames, {"Expr1001", "Expr1002", "Expr1003"});
+    months.Open(WithStatus(QStringLiteral("Select TT,") + debitCredit + m_source +
+                               QStringLiteral(" Where %1 And (TT>'%2' Or (TT='%2' And CER<>'' "
+                                              "And CER<>NULL)) And TT<='%3'")
+                                   .arg(accounts, first, last),
+                           status) +
+                QStringLiteral(" GROUP BY TT ORDER BY TT"));
+    bool firstRow = true;
+    for (; !months.IsEOF(); months.MoveNext()) {
+        BookRow row;
+        row.SetDate(dates.Last(months.m_textValues[0]));
+        row.m_memo = QStringLiteral("本 月 合 计");
+        row.m_debit = months.m_doubleValues[0];
+        row.m_credit = months.m_doubleValues[1];
+        balance += months.m_doubleValues[2];
+        row.m_balance = balance;
+        rows.Add(row);
+        yearTotal.AddAmounts(row);
+        yearTotal.ClearTexts();
+        yearTotal.SetDate(dates.Last(months.m_textValues[0]));
+        yearTotal.m_memo = QStringLiteral("本 年 累 计");
+        if (!firstRow) rows.Add(yearTotal);
+        firstRow = false;
+    }
+    return rows.GetSize();
+}

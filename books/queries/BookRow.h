@@ -1,0 +1,75 @@
+#pragma once
+// BookRow: one row of an amount book (an opening row, an entry with its running balance, a month
+// total or a year-to-date total), and the query object that reads those rows from an entry table.
+// The same record serves the general ledger (source "P0") and the single-entry ledger ("PX"):
+// only the status condition differs between them.
+//
+//   BookRow query(QStringLiteral("P0"));
+//   BookRowArray rows;
+//   query.QueryDetail(false, false, QStringLiteral("1002"), "01", "12", rows, db);
+//
+// Rows with an empty (or NULL) voucher number are opening rows: they count into opening balances
+// only, never as a debit or credit movement. The queries only read, append to the array and let
+// engine errors (platform::db::DbException) pass to the caller.
+
+#include <QString>
+
+#include "books/queries/RecordArray.h"
+
+namespace platform::db {
+class Database;
+}
+
+class BookRowArray;
+
+class BookRow {
+public:
+    BookRow() = default;
+    explicit BookRow(const QString& source) : m_source(source) {}
+
+    // Empties the texts (the source stays) and zeroes the numbers.
+    void Reset();
+    // Empties the texts, the source aside; the numbers stay.
+    void ClearTexts();
+    // Adds the other row's debit and credit and takes over its balance, with the direction that
+    // balance gives.
+    void AddAmounts(const BookRow& other);
+
+    // The condition the status options add (no leading " And "); empty when there is none.
+    // General ledger: firstFlag includes unreviewed vouchers. Single-entry ledger: firstFlag
+    // includes the other side's rows, secondFlag the own rows.
+    QString BuildStatusFilter(bool firstFlag, bool secondFlag) const;
+    bool IsSingleEntry() const;
+
+    // Detail book of the accounts (";"-joined, with their sub-accounts) for months
+    // firstMonth..lastMonth: the opening row, every entry with its running balance, month totals
+    // and year-to-date rows. Returns the number of rows the array holds afterwards.
+    int QueryDetail(bool firstFlag, bool secondFlag, const QString& accountCodes,
+                    const QString& firstMonth, const QString& lastMonth, BookRowArray& rows,
+                    platform::db::Database& database) const;
+    // One row per month with its totals and a year-to-date row, after the opening row.
+    int QueryMonthlySummary(bool firstFlag, bool secondFlag, const QString& accountCodes,
+                            const QString& firstMonth, const QString& lastMonth, BookRowArray& rows,
+                            platform::db::Database& database) const;
+
+    // Year, month and day from a "yyyymmdd" text.
+    void SetDate(const QString& date);
+
+    QString m_source;
+    QString m_year;
+    QString m_month;
+    QString m_day;
+    QString m_voucherNo;
+    QString m_memo;
+    QString m_operator;
+    qint32 m_direction = 0;
+    double m_debit = 0;
+    double m_credit = 0;
+    double m_balance = 0;
+};
+
+class BookRowArray : public CBookRowArray<BookRow> {};
+
+// The parenthesised condition that selects the accounts (";"-joined codes, which may hold the
+// wildcards "?" and "*") and their sub-accounts. Quotes in the codes are doubled.
+QString BuildAccountFilter(const QString& accountCodes);

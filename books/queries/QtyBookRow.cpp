@@ -1,0 +1,145 @@
+#include "books/queries/QtyBookRow.h"
+
+#include "books/queries/BookRow.h"
+#include "books/queries/MonthDates.h"
+#include "core/data/QvDbset.h"
+#include "platform/db/SqlText.h"
+
+using platform::db::Database;
+
+void QtyBookRow::Reset() {
+    *this = QtyBookRow();
+}
+
+void QtyBookRow::ClearTexts() {
+    m_year.clear();
+    m_month.clear();
+    m_day.clear();
+    m_voucherNo.clear();
+    m_memo.clear();
+    m_operator.clear();
+}
+
+void QtyBookRow::AddAmounts(const QtyBookRow& other) {
+    m_debitQuantity += other.m_debitQuantity;
+    m_debit += other.m_debit;
+    m_credit += other.m_credit;
+    m_creditQuantity += other.m_creditQuantity;
+    m_balance = other.m_balance;
+    m_balanceQuantity = other.m_balanceQuantity;
+}
+
+void QtyBookRow::SetDate(const QString& date) {
+    m_year = date.left(4);
+    m_month = date.mid(4, 2);
+    m_day = date.mid(6, 2);
+}
+
+int QtyBookRow::QueryQuantity(bool firstFlag, bool secondFlag, const QString& accountCode,
+                              const QString& firstMonth, const QString& lastMonth,
+                              QtyBookRowArray& rows, Database& database, const QString& table) {
+    const QString status = BookRow(table).BuildStatusFilter(firstFlag, secondFlag);
+    const QString code = platform::db::QuoteText(accountCode);
+    BusinessMonthDates dates(database);
+    auto withStatus = [&](QString sql) {
+        if (!status.isEmpty()) sql += QStringLiteral(" And ") + status;
+        return sql;
+    };
+
+    QtyBookRow yearTotal;
+    QtyBookRow monthTotal;
+    {
+        QV_Dbset opening(1, 6, 2, database);
+        opening.m_textNames[0] = QStringLiteral("Expr1000");
+        opening.m_textNames[1] = QStringLiteral("Expr1001");
+        for (int i = 0; i < 6; ++i)
+            opening.m_doubleNames[i] = QStringLiteral("Expr%1").arg(1002 + i);
+        opening.m_longNames[0] = QStringLiteral("Expr1008");
+        const QString debit = QStringLiteral("f>0 And Cer<>'' And Cer<>NULL");
+        const QString credit = QStringLiteral("f<0 And Cer<>'' And Cer<>NULL");
+        opening.Open(withStatus(
+            QStringLiteral("Select Max(RTrim(Mry)),Max(RTrim(OPNO)),Sum(NU*iif(%1,1,0)),"
+                           "Sum(MY*iif(%1,1,0)),\t\tSum(NU*iif(%2,1,0)),Sum(MY*iif(%2,1,0)),"
+                           "Sum(f*NU),Sum(f*MY),Count(*) \t\t From %3 Where KNO='%4' And "
+                           "(TT<'%5' Or Cer='' Or Cer=NULL)")
+                .arg(debit, credit, table, code, platform::db::QuoteText(firstMonth))));
+        const int count = opening.IsEOF() ? 0 : opening.m_longValues[0];
+        if (count > 0) {
+            QtyBookRow row;
+            row.SetDate(dates.First(firstMonth));
+            row.m_memo = firstMonth == QLatin1String("01") && count == 1
+                             ? opening.m_textValues[0]
+                             : QStringLiteral("期 初 余 额 汇 总");
+            row.m_operator = opening.m_textValues[1];
+            row.m_debitQuantity = opening.m_doubleValues[0];
+            row.m_debit = opening.m_doubleValues[1];
+            row.m_creditQuantity = opening.m_doubleValues[2];
+            row.m_credit = opening.m_doubleValues[3];
+            row.m_balanceQuantity = opening.m_doubleValues[4];
+            row.m_balance = opening.m_doubleValues[5];
+            rows.Add(row);
+            yearTotal = row;
+            monthTotal.m_balance = row.m_balance;
+            monthTotal.m_balanceQuantity = row.m_balanceQuantity;
+        }
+    }
+
+    QV_Dbset entries(0, 4, 5, database);
+    const char* const texts[] = {"Expr1000", "Expr1001", "Expr1002", "Expr1003", "Expr1004"};
+    for (int i = 0; i < 5; ++i) entries.m_textNames[i] = QLatin1String(texts[i]);
+    for (int i = 0; i < 4; ++i) entries.m_doubleNames[i] = QStringLiteral("Expr%1").arg(1005 + i);
+    entries.Open(
+        withStatus(QStringLiteral("select RTrim(T),RTrim(CER),Rtrim(MRY),Rtrim(TT),Rtrim(OPNO),"
+                                  "0.5*(1+F)*NU,0.5*(1+F)*MY,0.5*(1-F)*NU,0.5*(1-F)*MY From %1 "
+                                  "Where KNO='%2' And strcomp(CER,'    ',0)<>0 And Val(TT)>=%3 "
+                                  "And Val(TT)<=%4")
+                       .arg(table, code)
+                       .arg(firstMonth.toInt())
+                       .arg(lastMonth.toInt())) +
+        QStringLiteral(" Order By T,CER"));
+    if (entries.IsEOF()) return rows.GetSize();
+
+    double balance = monthTotal.m_balance;
+    double balanceQuantity = monthTotal.m_balanceQuantity;
+    QString currentMonth = firstMonth;
+    int taken = 0;
+    int closed = 0;
+    for (;;) {
+        const bool exhausted = entries.IsEOF();
+        if ((exhausted || entries.m_textValues[3] != currentMonth) && taken > 0) {
+            monthTotal.ClearTexts();
+            monthTotal.SetDate(dates.Last(currentMonth));
+            monthTotal.m_memo = QStringLiteral("  本 月 合 计");
+            if (taken >= 2) rows.Add(monthTotal);
+            yearTotal.AddAmounts(monthTotal);
+            yearTotal.ClearTexts();
+            yearTotal.SetDate(dates.Last(currentMonth));
+            yearTotal.m_memo = QStringLiteral("  本 年 累 计");
+            if (closed > 0) rows.Add(yearTotal);
+            monthTotal.m_debitQuantity = monthTotal.m_debit = 0;
+            monthTotal.m_creditQuantity = monthTotal.m_credit = 0;
+            taken = 0;
+            ++closed;
+        }
+        if (exhausted) break;
+        currentMonth = entries.m_textValues[3];
+        QtyBookRow row;
+        row.SetDate(entries.m_textValues[0]);
+        row.m_voucherNo = entries.m_textValues[1];
+        row.m_memo = entries.m_textValues[2];
+        row.m_operator = entries.m_textValues[4];
+        row.m_debitQuantity = entries.m_doubleValues[0];
+        row.m_debit = entries.m_doubleValues[1];
+        row.m_creditQuantity = entries.m_doubleValues[2];
+        row.m_credit = entries.m_doubleValues[3];
+        balance += row.m_debit - row.m_credit;
+        balanceQuantity += row.m_debitQuantity - row.m_creditQuantity;
+        row.m_balance = balance;
+        row.m_balanceQuantity = balanceQuantity;
+        monthTotal.AddAmounts(row);
+        ++taken;
+        rows.Add(row);
+        entries.MoveNext();
+    }
+    return rows.GetSize();
+}

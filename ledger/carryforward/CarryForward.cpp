@@ -1,0 +1,207 @@
+#include "ledger/carryforward/CarryForward.h"
+
+#include <QLabel>
+#include <QStringList>
+#include <cmath>
+#include <vector>
+
+#include "core/catalog/QvDataArray.h"
+#include "core/data/ParamRow.h"
+#include "core/data/SingleQueries.h"
+#include "core/data/TableCopy.h"
+#include "ledger/accounts/ZwSubt.h"
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "shell/app/SystemApp.h"
+
+using platform::db::Database;
+using platform::db::PreparedStatement;
+
+namespace {
+
+QString ChartTable(int ledgerFlag) {
+    return ledgerFlag ? QStringLiteral("Subt") : QStringLiteral("XM");
+}
+
+QString EntryTable(int ledgerFlag) {
+    return ledgerFlag ? QStringLiteral("P0") : QStringLiteral("PX");
+}
+
+// The start date of business month 1 stored in the file, empty when there is none.
+QString StoredYearStart(Database& database) {
+    if (!database.HasTable(QStringLiteral("SysCsTab"))) return QString();
+    PreparedStatement query(
+        database, QStringLiteral("Select Rtrim(CsVal) From SysCsTab Where Cs=4 And CsN=1"));
+    return query.Step() ? query.GetText(0).trimmed() : QString();
+}
+
+// The date the carried rows are given: the new year's start of month 1, else the old year's,
+// else 1 January of the open file's year.
+QString OpeningDate(Database& source, Database& target) {
+    QString date = StoredYearStart(target);
+    if (date.isEmpty()) date = StoredYearStart(source);
+    if (date.isEmpty()) {
+        CSystemApp* app = AfxGetApp();
+        const int year = app ? app->GetSession().GetYear() : 0;
+        date = QStringLiteral("%1").arg(year, 4, 10, QChar(u'0')) + QStringLiteral("0101");
+    }
+    return date;
+}
+
+// "1001-*" for a code: its descendants, the code's own wildcards bracketed.
+QString DescendantsPattern(const QString& code) {
+    QString pattern;
+    for (QChar ch : code) {
+        if (ch == u'*' || ch == u'?' || ch == u'#' || ch == u'[')
+            pattern += u'[' + QString(ch) + u']';
+        else
+            pattern += ch;
+    }
+    return pattern + QStringLiteral("-*");
+}
+
+}  // namespace
+
+void ShowCarryForwardProgress(QWidget* status, const QString& text) {
+    if (!status) return;
+    if (auto* label = qobject_cast<QLabel*>(status))
+        label->setText(text);
+    else
+        status->setWindowTitle(text);
+    // The carry-forward runs on the interface thread: the text is drawn now, not after the run.
+    status->repaint();
+}
+
+int CarryForwardTableRows(Database& source, Database& target, const QString& table,
+                          const QStringList& keyColumns, QWidget* status) {
+    return CopyTableRows(
+        source, target, table,
+        [status, &table](const QString& keys) {
+            ShowCarryForwardProgress(status, table + u' ' + keys);
+        },
+        keyColumns);
+}
+
+void CarryForwardChart(int ledgerFlag, Database& source, Database& target, QWidget* status) {
+    const QString chart = ChartTable(ledgerFlag);
+    platform::db::Transaction transaction(target);
+    if (QuerySingleLong(target, QStringLiteral("Select Count(*) From ") + EntryTable(ledgerFlag)) <=
+        0) {
+        CarryForwardTableRows(source, target, chart, {QStringLiteral("KNo")}, status);
+    } else {
+        CZwSubt reader(ledgerFlag);
+        CQvDataArray accounts;
+        reader.LoadAll(source, accounts, CQvData::kWhereSubtree);
+        for (int i = 0; i < accounts.GetSize(); ++i) {
+            CZwSubt account(ledgerFlag);
+            account.Copy(accounts[i]);
+            account.SetLedgerFlag(ledgerFlag);
+            ShowCarryForwardProgress(status, account.Code());
+            // An account the new chart has already, or one its rules refuse, stays out.
+            account.Insert(target, false);
+        }
+    }
+    transaction.Commit();
+}
+
+void CarryForwardLedgerBalances(int ledgerFlag, Database& source, Database& target,
+                                QWidget* status) {
+    const QString chart = ChartTable(ledgerFlag);
+    const QString entries = EntryTable(ledgerFlag);
+    const QString date = OpeningDate(source, target);
+
+    struct Balance {
+        QString code;
+        double amount = 0;
+        double quantity = 0;
+    };
+    std::vector<Balance> balances;
+    {
+        platform::db::Recordset sums(
+            source, QStringLiteral("Select Rtrim(KNo),Sum(f*My),Sum(f*Nu) From %1 Where mk='4' "
+                                   "Group By KNo")
+                        .arg(entries));
+        for (; !sums.IsEOF(); sums.MoveNext())
+            balances.push_back({sums.GetText(0), sums.GetDouble(1), sums.GetDouble(2)});
+    }
+
+    platform::db::Transaction transaction(target);
+    PreparedStatement count(
+        target, QStringLiteral("Select Count(*) From %1 Where KNo=? Or KNo Like ?").arg(chart));
+    PreparedStatement remove(
+        target,
+        QStringLiteral("Delete From %1 Where (Cer='' Or Cer Is Null) And KNo=?").arg(entries));
+    PreparedStatement insert(
+        target, QStringLiteral("Insert Into %1(TT,T,CER,RN,MRY,KNO,OPNO,F,MY,NU,MK,LY,bz) "
+                               "Values('01',?,'',0,'上年结转',?,'',1,?,?,'4','0','0')")
+                    .arg(entries));
+    for (const Balance& balance : balances) {
+        ShowCarryForwardProgress(status, QStringLiteral("结转分类账余额：") + balance.code);
+        count.BindText(1, balance.code);
+        count.BindText(2, DescendantsPattern(balance.code));
+        const qint32 found = count.Step() ? count.GetLong(0) : 0;
+        count.Reset();
+        // Missing from the new chart, or a parent there: nothing is carried.
+        if (found != 1) continue;
+        // The account's opening rows and their replacement are one savepoint, so no account is
+        // ever left with its old rows gone and no new one.
+        platform::db::Transaction account(target);
+        remove.BindText(1, balance.code);
+        remove.Execute();
+        if (std::fabs(balance.quantity) + std::fabs(balance.amount) > 0.000001) {
+            insert.BindText(1, date);
+            insert.BindText(2, balance.code);
+            insert.BindDouble(3, QString::number(balance.amount, 'f', 2).toDouble());
+            insert.BindDouble(4, QString::number(balance.quantity, 'f', 6).toDouble());
+            insert.Execute();
+        }
+        account.Commit();
+    }
+    transaction.Commit();
+}
+
+void CarryForwardExchangeRates(Database& source, Database& target, QWidget* status) {
+    struct Latest {
+        QString currency;
+        QString date;
+    };
+    std::vector<Latest> latest;
+    {
+        platform::db::Recordset dates(
+            source, QStringLiteral("Select Rtrim(WNo),Rtrim(Max(T)) From Wbr Group By WNo"));
+        for (; !dates.IsEOF(); dates.MoveNext())
+            latest.push_back({dates.GetText(0), dates.GetText(1)});
+    }
+
+    platform::db::Transaction transaction(target);
+    PreparedStatement known(target, QStringLiteral("Select Count(*) From Wbt Where WNo=?"));
+    PreparedStatement rate(source, QStringLiteral("Select My1,My2 From Wbr Where WNo=? And T=?"));
+    PreparedStatement remove(target, QStringLiteral("Delete From Wbr Where WNo=? And T=?"));
+    PreparedStatement insert(target,
+                             QStringLiteral("Insert Into Wbr(WNO,T,MY1,MY2) Values(?,?,?,?)"));
+    for (const Latest& row : latest) {
+        ShowCarryForwardProgress(status, QStringLiteral("结转外币汇率：") + row.currency);
+        known.BindText(1, row.currency);
+        const qint32 currencies = known.Step() ? known.GetLong(0) : 0;
+        known.Reset();
+        if (currencies <= 0) continue;
+        rate.BindText(1, row.currency);
+        rate.BindText(2, row.date);
+        if (rate.Step()) {
+            const double foreign = rate.GetDouble(0);
+            const double home = rate.GetDouble(1);
+            remove.BindText(1, row.currency);
+            remove.BindText(2, row.date);
+            remove.Execute();
+            insert.BindText(1, row.currency);
+            insert.BindText(2, row.date);
+            insert.BindDouble(3, foreign);
+            insert.BindDouble(4, home);
+            insert.Execute();
+        }
+        rate.Reset();
+    }
+    transaction.Commit();
+}

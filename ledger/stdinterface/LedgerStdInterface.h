@@ -1,0 +1,39 @@
+#pragma once
+// The general ledger's share of the standard interface: its four sections of the description
+// ("Format.int"), and the voucher file "凭证.txt" and balance file "余额.txt" beside it. The
+// account file and the currency file have their own homes (AccountFile.h, CurrencyStore.h).
+//
+//   ExportVouchers(db, folder);              // one line per voucher line, posted or not
+//   ExportBalances(db, folder, 2007);        // twelve lines per account
+//   ImportBalances(index, folder, db, 2007); // the opening balances of month 1
+//   ImportVouchers(index, folder, db);       // vouchers numbered anew per month
+//
+// Files are GBK with CR LF line ends, read and written in the folder given. Each import is one
+// transaction on the database given (the year file the application rebuilds): an engine error
+// throws platform::db::DbException and leaves none of that import's rows, so the application can
+// discard the rebuilt file. Texts from the files are bound, never pasted into SQL.
+
+#include <QString>
+
+namespace platform::db {
+class Database;
+}
+
+inline constexpr const char16_t* kVoucherFileName = u"凭证.txt";
+inline constexpr const char16_t* kBalanceFileName = u"余额.txt";
+
+// The sections "[科目]", "[货币]", "[凭证]" and "[余额]", every line ended by a line feed.
+QString GetLedgerStdInterfaceIndex(platform::db::Database& database);
+
+// FALSE when the file cannot be written.
+bool ExportVouchers(platform::db::Database& database, const QString& folder);
+bool ExportBalances(platform::db::Database& database, const QString& folder, int year);
+
+// Replaces the opening rows of each account the balance file's month-1 lines of the year name.
+void ImportBalances(const QString& description, const QString& folder,
+                    platform::db::Database& database, int year);
+// Inserts the voucher file's lines as vouchers (a voucher: the lines of one month, word and
+// number), numbered 0001 upwards per month in the order of word and number; lines numbered 1..n
+// per voucher in file order; reviewed by "103" when posted.
+void ImportVouchers(const QString& description, const QString& folder,
+                    platform::db::Database& database);

@@ -1,0 +1,69 @@
+#include "ledger/stdinterface/StdInterfaceFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/text/DelimitedTokens.h"
+#include "core/text/IntegerText.h"
+#include "core/text/TextHelpers.h"
+#include "shell/stdinterface/GbkTextFile.h"
+#include "shell/stdinterface/StdInterfaceText.h"
+
+namespace {
+
+const QString kLineBlanks = QStringLiteral(" \t\r\n");
+
+}  // namespace
+
+QString StdInterfaceDataFile(const QString& section, const QString& folder) {
+    const QString name = GetIniValue(section, QStringLiteral("文件名"), 0).trimmed();
+    if (name.isEmpty()) return QString();
+    const QFileInfo file(QDir(folder).filePath(name));
+    return file.exists() && !file.isDir() ? file.filePath() : QString();
+}
+
+int StdInterfaceFieldCount(const QString& section) {
+    return TextToInt(GetIniValue(section, QStringLiteral("字段数"), 0).trimmed());
+}
+
+std::vector<int> StdInterfaceFieldPositions(const QString& section, int fieldCount,
+                                            const QStringList& names) {
+    std::vector<int> positions(names.size(), -1);
+    for (int i = 0; i < fieldCount; ++i) {
+        const QString line = GetIniValue(section, QStringLiteral("字段"), i);
+        const qsizetype comma = line.indexOf(u',');
+        if (comma < 0) continue;
+        const qsizetype index = names.indexOf(line.left(comma).trimmed());
+        if (index < 0) continue;
+        const int position =
+            TextToInt(GetDelimitedField(line.mid(comma + 1), 0, u',', QChar()).trimmed());
+        if (position >= 0 && position < fieldCount) positions[index] = position;
+    }
+    return positions;
+}
+
+bool ReadStdInterfaceLines(const QString& path, std::vector<QStringList>& lines) {
+    QString text;
+    if (!ReadGbkTextFile(path, text)) return false;
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        if (TrimCharSet(line, kLineBlanks).isEmpty()) continue;
+        lines.push_back(line.split(u'\t'));
+    }
+    return true;
+}
+
+QString StdInterfaceField(const QStringList& fields, int position) {
+    return position < 0 ? QString() : TrimCharSet(fields.value(position), kLineBlanks);
+}
+
+void StdInterfaceWriter::WriteLine(const QString& line) {
+    WriteDelimitedToken(m_file, line, QStringLiteral("\r\n"));
+}
+
+QString SixDecimals(double value) {
+    return QString::number(value, 'f', 6);
+}
+
+QString TwoDecimals(double value) {
+    return QString::number(value, 'f', 2);
+}

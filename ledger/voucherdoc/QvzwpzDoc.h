@@ -1,0 +1,127 @@
+#pragma once
+// CQvzwpzDoc: the voucher-entry document (template 100, "记账凭证"). One document holds one
+// voucher: its header is shown and edited as head and foot notes (date parts, number,
+// attachments), its entry lines are the grid rows. A new document prepares a voucher with the next
+// free number; opening shows the voucher browser and loads the voucher (or steps through the
+// vouchers) chosen there.
+//
+// Saving never loses a voucher: every check (date, closed month, number, number in use, the stored
+// version's preparer and review, the generator's links, rows all bad) runs before anything is
+// removed; then the stored version is removed and the new one inserted in one transaction, so a
+// refused header or an engine error on a line leaves the stored voucher as it was. Rows with
+// problems are reported in the information list and left out; debits need not equal credits.
+//
+// The layout has two forms: form 0 with five columns, form 1 with the quantity (or foreign amount)
+// and price (or rate) columns besides. The document shows form 1 exactly when a row is on a
+// quantity or foreign-currency account; the template's parameters are always kept under form 0.
+//
+// Every row carries three cells after the shown ones: the account name while the name column is
+// hidden, the account's kind `FZ` ("0", "1" quantity, "2" foreign currency) and the quantity text.
+
+#include <QStringList>
+
+#include "forms/document/QvDoc.h"
+#include "ledger/generator/VoucherGeneratorLink.h"
+#include "ledger/vouchers/VoucherRecords.h"
+
+class QListWidget;
+
+class CQvzwpzDoc : public CQvDoc {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplateNo = 100;
+    // Field ids of the columns.
+    static constexpr int kMemoField = 1;
+    static constexpr int kAccountField = 2;
+    static constexpr int kNameField = 3;
+    static constexpr int kQuantityField = 10;
+    static constexpr int kPriceField = 14;
+    static constexpr int kDebitField = 20;
+    static constexpr int kCreditField = 22;
+    // The extra cells after the shown ones.
+    static constexpr int kNameCell = 0;
+    static constexpr int kKindCell = 1;
+    static constexpr int kQuantityCell = 2;
+    static constexpr int kParamCount = 14;
+
+    CQvzwpzDoc();
+
+    // --- Framework hooks ---
+    void InitParameters() override;
+    void BuildDefaultTitle(CFormStructure& layout) override;
+    void BuildDefaultColumns(CFormStructure& layout) override;
+    int GetColumnVisibility(CFormStructure& layout, int column) override;
+    void BuildDefaultNotes(CFormStructure& layout) override;
+    bool IsReadOnly() override;
+    bool QueryConditions(int openMode) override;
+    bool ApplyParameters(CTextArray params) override;
+    void OnNewContent() override;
+    void LoadRows() override;
+    void ExchangeNote(int note, QString& text, int direction) override;
+    bool GetSavePrompt(QString& question) override;
+    bool SaveRows(int saveAs) override;
+    void OnCloseDocument() override;
+
+    // --- Its own hooks ---
+    virtual void FillVoucherRows();
+    // After the header of a saved voucher was stored, inside the save's transaction; false undoes
+    // the save.
+    virtual bool NotifyVoucherHeader(const VoucherHeaderRecord& header,
+                                     const CVoucherLineArray& lines,
+                                     platform::db::Database& database);
+
+    // --- Operations ---
+    // The header read back from its notes.
+    void ReadNotes();
+    // The header's notes read back, then the date checked: a message, empty when acceptable.
+    QString CollectVoucherHeader();
+    // The date tested against the business calendar and the closed months; sets `TT`.
+    QString CheckVoucherDate();
+    // Appends the valid lines, reports the bad rows in the information list; the number of bad
+    // rows.
+    int CollectVoucherLines(CVoucherLineArray& lines);
+    // Every row as a line (none skipped), with its name, kind and account flag, for the layout
+    // switch.
+    void CollectRowsAsLines(CVoucherLineArray& lines, QStringList& names, QString& kinds,
+                            QString& accountFlags);
+    void FillRowsFromLines(const CVoucherLineArray& lines, const QStringList& names,
+                           const QString& kinds, const QString& accountFlags);
+    bool HasQuantityOrCurrencyRow() const;
+    // True for an empty code and an account not tied to the voucher generator (`OP` "0").
+    bool IsAccountFreeForEntry(const QString& code);
+    // Makes `form` the document's and the layout's form and loads its layout (rows emptied).
+    void SwitchForm(int form);
+
+    // Browsing the chosen vouchers one at a time.
+    bool StepChosenVoucher(bool backwards, VoucherHeaderRecord& header);
+    bool ShowChosenVoucher(bool backwards);
+
+    // The cell of a field in a row (empty when the field is not shown).
+    QString Cell(int row, int field) const;
+    void SetCell(int row, int field, const QString& text);
+    // The information list of the main window's information bar; null without one.
+    static QListWidget* InfoList();
+    static void Inform(const QString& line);
+
+    VoucherHeaderRecord m_header;
+    // The header as last loaded or saved: its month and number are the stored voucher's key.
+    VoucherHeaderRecord m_baseline;
+    QString m_preparerText;
+    QString m_reviewerText;
+    GeneratedVoucherSource m_generatorSource;
+    int m_browseSingly = 0;
+    int m_chosenIndex = -1;
+    QString m_chosen;
+
+private:
+    bool m_readingNotes = false;
+    QString m_dateParts[3];
+
+    void BuildOperatorTexts();
+    QString OperatorText(const QString& number);
+    bool Refuse(const QString& text, bool whole);
+};
+
+// Installs the voucher document and view as the ledger's template 100 (at start-up).
+void InstallVoucherEntry();

@@ -1,0 +1,355 @@
+#include "report/view/VoduChildFrm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+
+#include "platform/app/CommandAction.h"
+#include "platform/app/DocTemplate.h"
+#include "platform/app/Document.h"
+#include "platform/app/MainFrame.h"
+#include "report/view/VoduSplitter.h"
+#include "report/view/VoduView.h"
+
+using namespace platform::app;
+
+namespace {
+
+struct Button {
+    int id;  // 0: a separator
+    const char* tip;
+    const char* prompt;
+};
+
+// The report toolbar, left to right.
+const Button kReportButtons[] = {
+    {57600, "新建", "建立新文档"},
+    {57601, "打开", "打开一个现有文档"},
+    {57603, "保存", "保存活动文档"},
+    {0, nullptr, nullptr},
+    {43313, "母表状态", "母表状态"},
+    {43314, "子表状态", "子表状态"},
+    {43316, "取数公式状态", "取数公式状态"},
+    {43315, "审核公式状态", "审核公式状态"},
+    {0, nullptr, nullptr},
+    {43325, "逐行打印", "逐行打印"},
+    {43326, "逐栏打印", "逐栏打印"},
+    {0, nullptr, nullptr},
+    {57609, "打印预览", "显示整页"},
+    {57607, "打印", "打印活动文档"},
+    {0, nullptr, nullptr},
+    {43319, "报表计算", "报表计算"},
+    {43320, "报表审核", "报表审核"},
+    {43323, "报表汇总", "报表汇总"},
+    {43002, "计算器", "调用Qelmar计算器"},
+    {0, nullptr, nullptr},
+    {57635, "剪切", "剪切被选对象并将其置于剪贴板上"},
+    {57634, "复制", "复制被选对象并将其置于剪贴板上"},
+    {57637, "粘贴", "插入剪贴板内容"},
+    {0, nullptr, nullptr},
+    {57643, "撤消", "撤消最后一步操作"},
+    {57644, "重新执行", "重新执行先前已撤消的操作"},
+    {0, nullptr, nullptr},
+    {57664, "关于", "显示程序信息，版本号和版权"},
+    {57669, "敏感帮助", "敏感帮助"},
+    {0, nullptr, nullptr},
+    {43339, "框粗", "框粗"},
+    {43340, "框细", "框细"},
+    {0, nullptr, nullptr},
+    {43341, "网粗", "网粗"},
+    {43342, "网细", "网细"},
+    {43343, "去掉网格线", "去掉网格线"},
+    {33354, "去掉边框线", "去掉边框线"},
+};
+
+// The format toolbar after its combo placeholders: check buttons but the three presets.
+struct FormatButton {
+    int id;  // 0: a separator, -1 to -3: the font, size and zoom combos
+    const char* text;
+    bool check;
+};
+const FormatButton kFormatButtons[] = {
+    {-1, nullptr, false},       {0, nullptr, false},           {-2, nullptr, false},
+    {0, nullptr, false},        {32787, "字体加粗", true},     {43308, "斜体字", true},
+    {43309, "加下划线", true},  {0, nullptr, false},           {43310, "居左", true},
+    {43311, "居中", true},      {43312, "居右", true},         {43327, "分散居中", true},
+    {0, nullptr, false},        {43328, "跨栏居左", true},     {43329, "跨栏居中", true},
+    {43330, "跨栏居右", true},  {43331, "跨栏分散居中", true}, {0, nullptr, false},
+    {43332, "跨行靠上", true},  {43334, "垂直居中", true},     {43333, "跨行靠下", true},
+    {43335, "跨行居中", true},  {0, nullptr, false},           {43336, "框粗网细", false},
+    {43337, "框粗网无", false}, {43338, "框网皆细", false},    {0, nullptr, false},
+    {-3, nullptr, false},
+};
+
+// Accelerator table 304.
+struct Accelerator {
+    const char* keys;
+    int id;
+};
+const Accelerator kAccelerators[] = {
+    {"Alt+2", 43101},    {"Alt+3", 43102},     {"Ctrl+N", 57600},   {"Ctrl+O", 57601},
+    {"Ctrl+S", 57603},   {"Ctrl+P", 57607},    {"Ctrl+F4", 57602},  {"Alt+F4", 57665},
+    {"Ctrl+C", 57634},   {"Ctrl+Ins", 57634},  {"Ctrl+V", 57637},   {"Shift+Ins", 57637},
+    {"Ctrl+X", 57635},   {"Shift+Del", 57635}, {"Ctrl+Z", 57643},   {"Alt+Backspace", 57643},
+    {"Ctrl+Y", 57644},   {"F1", 57670},        {"Shift+F1", 57669}, {"F2", 43313},
+    {"F3", 43314},       {"F4", 43316},        {"F5", 43319},       {"F6", 57680},
+    {"Shift+F6", 57681}, {"F7", 43320},        {"F8", 43323},       {"F12", 43002},
+};
+
+}  // namespace
+
+// --- The format toolbar ---------------------------------------------------------------------
+
+CVoduFormatBar::CVoduFormatBar(QWidget* parent) : QToolBar(parent) {
+    pFontCombo = new QComboBox;
+    pSizeCombo = new QComboBox;
+    pZoomCombo = new QComboBox;
+}
+
+CVoduFormatBar::~CVoduFormatBar() {
+    // Combos never placed on the bar are not its children.
+    for (QComboBox* combo : {pFontCombo, pSizeCombo, pZoomCombo})
+        if (combo && !combo->parent()) delete combo;
+}
+
+// --- The frame ------------------------------------------------------------------------------
+
+CVoduChildFrm::CVoduChildFrm(QWidget* parent) : CQvChildFrm(parent) {
+    m_toolBarId = kResourceId;
+    pFormatBar = new CVoduFormatBar;
+    const auto toggle = [](QWidget* bar) {
+        if (bar) bar->setVisible(bar->isHidden());
+    };
+    Commands().On(
+        kFormatBarCommand, [this, toggle] { toggle(pFormatBar); },
+        [this](CommandState& s) { s.SetCheck(pFormatBar && !pFormatBar->isHidden()); });
+    Commands().On(
+        kToolBarCommand, [this, toggle] { toggle(wndToolBar); },
+        [this](CommandState& s) { s.SetCheck(wndToolBar && !wndToolBar->isHidden()); });
+    Commands().On(
+        kStatusBarCommand, [this, toggle] { toggle(wndStatusBar); },
+        [this](CommandState& s) { s.SetCheck(wndStatusBar && !wndStatusBar->isHidden()); });
+    Commands().On(kNextPaneCommand, [this] {
+        if (wndSplitter) wndSplitter->ActivateNextPane(false);
+    });
+    Commands().On(kPreviousPaneCommand, [this] {
+        if (wndSplitter) wndSplitter->ActivateNextPane(true);
+    });
+}
+
+CVoduChildFrm::~CVoduChildFrm() {
+    // The format toolbar goes first, then the other bars and the panes with the client.
+    delete pFormatBar;
+    pFormatBar = nullptr;
+}
+
+bool CVoduChildFrm::OnCreateClient(Document* document, DocTemplate* docTemplate) {
+    m_docTemplate = docTemplate;
+    m_client = new QMainWindow;
+    m_client->setWindowFlags(Qt::Widget);
+    setWidget(m_client);
+    if (!CreateStatusBar() || !CreateToolBar() || !CreateFormatBar()) return false;
+    AddAccelerators();
+    wndSplitter = new CVoduSplitter(
+        [document, docTemplate]() -> CVoduView* {
+            auto* view =
+                docTemplate ? qobject_cast<CVoduView*>(docTemplate->CreateView()) : new CVoduView;
+            if (view && document) document->AddView(view);
+            return view;
+        },
+        m_client);
+    if (!wndSplitter->CreateFirstPane()) return false;
+    m_client->setCentralWidget(wndSplitter);
+    SetActiveView(wndSplitter->Pane(0, 0));
+    return true;
+}
+
+QAction* CVoduChildFrm::AddToolButton(QToolBar* bar, int id, const QString& tip,
+                                      const QString& prompt, bool checkable) {
+    QAction* action = CreateCommandAction(id, tip, bar);
+    action->setToolTip(tip);
+    action->setStatusTip(prompt);
+    action->setCheckable(checkable);
+    bar->addAction(action);
+    return action;
+}
+
+bool CVoduChildFrm::CreateStatusBar() {
+    wndStatusBar = new QStatusBar;
+    wndStatusBar->setObjectName(QString::number(0xE801));
+    wndStatusBar->setSizeGripEnabled(false);
+    for (QLabel*& pane : m_panes) pane = new QLabel(wndStatusBar);
+    m_panes[3]->setText(QStringLiteral("大写"));
+    m_panes[4]->setText(QStringLiteral("数字"));
+    const int screenWidth = screen() ? screen()->geometry().width() : 1024;
+    for (int i : {1, 2}) m_panes[i]->setFixedWidth(screenWidth / 4);
+    for (int i : {3, 4}) {
+        // The platform does not tell the state of the locks: the indicators stand greyed.
+        m_panes[i]->setEnabled(false);
+        m_panes[i]->setAlignment(Qt::AlignCenter);
+        m_panes[i]->setFixedWidth(m_panes[i]->sizeHint().width());
+    }
+    m_panes[2]->setFixedWidth(m_panes[3]->width() * 5 / 2);
+    wndStatusBar->addWidget(m_panes[0], 1);
+    for (int i : {1, 2, 3, 4}) wndStatusBar->addPermanentWidget(m_panes[i]);
+    m_client->setStatusBar(wndStatusBar);
+    return true;
+}
+
+bool CVoduChildFrm::CreateToolBar() {
+    wndToolBar = new QToolBar(m_client);
+    wndToolBar->setObjectName(QString::number(0xE800));
+    wndToolBar->setIconSize(QSize(16, 15));
+    wndToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (const Button& button : kReportButtons) {
+        if (button.id == 0) {
+            wndToolBar->addSeparator();
+            continue;
+        }
+        AddToolButton(wndToolBar, button.id, QString::fromUtf8(button.tip),
+                      QString::fromUtf8(button.prompt), false);
+    }
+    m_client->addToolBar(Qt::TopToolBarArea, wndToolBar);
+    if (MainFrame* main = MainFrame::Get()) {
+        main->ConnectToolBar(wndToolBar);
+    } else {
+        for (QAction* action : wndToolBar->actions()) {
+            const int id = CommandIdOf(action);
+            if (id >= 0)
+                connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+        }
+    }
+    // The prompts show in pane 0 while the mouse is over a button.
+    connect(wndToolBar, &QToolBar::actionTriggered, this, [this] { UpdateToolBarStates(); });
+    return true;
+}
+
+bool CVoduChildFrm::CreateFormatBar() {
+    CVoduFormatBar* bar = pFormatBar;
+    bar->setParent(m_client);
+    bar->setObjectName(QString::number(kFormatBarCommand));
+    bar->setIconSize(QSize(16, 15));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    const struct {
+        QComboBox* combo;
+        int id;
+        int width;
+        const char* tip;
+        bool editable;
+    } combos[] = {
+        {bar->pFontCombo, CVoduFormatBar::kFontComboId, 110, "设置字体", true},
+        {bar->pSizeCombo, CVoduFormatBar::kSizeComboId, 47, "设置字体大小", true},
+        {bar->pZoomCombo, CVoduFormatBar::kZoomComboId, 55, "显示百分比", false},
+    };
+    for (const FormatButton& button : kFormatButtons) {
+        if (button.id == 0) {
+            bar->addSeparator();
+        } else if (button.id < 0) {
+            const auto& c = combos[-button.id - 1];
+            c.combo->setObjectName(QString::number(c.id));
+            c.combo->setToolTip(QString::fromUtf8(c.tip));
+            c.combo->setEditable(c.editable);
+            c.combo->setFixedWidth(c.width);
+            c.combo->setMaxVisibleItems(12);
+            // The font combo keeps its items sorted (FillFormatBar inserts in order).
+            c.combo->setInsertPolicy(QComboBox::NoInsert);
+            c.combo->setFont(QFont(QStringLiteral("宋体"), -1));
+            bar->addWidget(c.combo);
+        } else {
+            const QString text = QString::fromUtf8(button.text);
+            AddToolButton(bar, button.id, text, text, button.check);
+        }
+    }
+    // Docked at the top below the report toolbar, so that both show whole.
+    m_client->addToolBarBreak(Qt::TopToolBarArea);
+    m_client->addToolBar(Qt::TopToolBarArea, bar);
+    if (MainFrame* main = MainFrame::Get()) {
+        main->ConnectToolBar(bar);
+    } else {
+        for (QAction* action : bar->actions()) {
+            const int id = CommandIdOf(action);
+            if (id >= 0)
+                connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+        }
+    }
+    return true;
+}
+
+void CVoduChildFrm::AddAccelerators() {
+    for (const Accelerator& accelerator : kAccelerators) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        const int id = accelerator.id;
+        connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+        addAction(action);
+    }
+}
+
+QLabel* CVoduChildFrm::GetStatusPane(int pane) const {
+    return pane >= 0 && pane < kStatusPanes ? m_panes[pane] : nullptr;
+}
+
+void CVoduChildFrm::SetPaneText(int pane, const QString& text) {
+    if (QLabel* label = GetStatusPane(pane)) label->setText(text);
+}
+
+QString CVoduChildFrm::GetPaneText(int pane) const {
+    const QLabel* label = GetStatusPane(pane);
+    return label ? label->text() : QString();
+}
+
+CommandState CVoduChildFrm::QueryCommandState(int id) const {
+    MainFrame* main = MainFrame::Get();
+    if (main && main->GetActiveChildFrame() == this) return main->QueryCommandState(id);
+    CommandState state(id);
+    View* view = GetActiveView();
+    Document* document = GetActiveDocument();
+    const std::vector<CommandTarget*> route = {view, document, const_cast<CVoduChildFrm*>(this)};
+    for (CommandTarget* target : route)
+        if (target && target->OnUpdateCommand(state)) return state;
+    state.Enable(false);
+    return state;
+}
+
+bool CVoduChildFrm::RouteCommand(int id) {
+    MainFrame* main = MainFrame::Get();
+    if (main && main->GetActiveChildFrame() == this) return main->RouteCommand(id);
+    if (!QueryCommandState(id).IsEnabled()) return false;
+    const std::vector<CommandTarget*> route = {GetActiveView(), GetActiveDocument(), this};
+    for (CommandTarget* target : route)
+        if (target && target->OnCommand(id)) {
+            UpdateToolBarStates();
+            return true;
+        }
+    return false;
+}
+
+void CVoduChildFrm::UpdateToolBarStates() {
+    if (MainFrame::Get()) return;
+    for (QToolBar* bar : {wndToolBar, static_cast<QToolBar*>(pFormatBar)}) {
+        if (!bar) continue;
+        for (QAction* action : bar->actions()) {
+            const int id = CommandIdOf(action);
+            if (id < 0) continue;
+            const CommandState state = QueryCommandState(id);
+            action->setEnabled(state.IsEnabled());
+            if (action->isCheckable()) action->setChecked(state.IsChecked());
+        }
+    }
+}
+
+QMenu* CVoduChildFrm::CreateViewMenu(QWidget* parent) const {
+    auto* menu = new QMenu(QStringLiteral("查看(&V)"), parent);
+    AddCommand(menu, kToolBarCommand, QStringLiteral("工具栏(&T)"))->setCheckable(true);
+    AddCommand(menu, kStatusBarCommand, QStringLiteral("状态栏(&S)"))->setCheckable(true);
+    AddCommand(menu, kFormatBarCommand, QStringLiteral("对话栏(&D)"))->setCheckable(true);
+    return menu;
+}

@@ -1,0 +1,122 @@
+#include "single/fetch/XmFetch.h"
+
+#include <QStringList>
+
+#include "core/data/SingleQueries.h"
+#include "core/text/NumberFormat.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbException.h"
+#include "platform/db/ReadOnlyQuery.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlText.h"
+#include "report/calculator/CaculateChild.h"
+#include "report/calculator/FetchNames.h"
+
+namespace {
+
+bool IsBlankArgument(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
+// The condition selecting one account and its sub-accounts.
+QString AccountCondition(const QString& code) {
+    QString pattern;
+    for (QChar ch : code) {
+        if (ch == u'*' || ch == u'?' || ch == u'#' || ch == u'[')
+            pattern += u'[' + QString(ch) + u']';
+        else
+            pattern += ch;
+    }
+    return QStringLiteral("(KNO='%1' Or KNO Like '%2-*')")
+        .arg(platform::db::QuoteText(code), platform::db::QuoteText(pattern));
+}
+
+double Fetch(platform::db::Database& database, const QString& form, const QString& column,
+             const QString& accounts, const QString& months) {
+    if (form == u"fj" || form == u"fd")
+        return QuerySingleDouble(
+            database, QStringLiteral("Select iif(Count(*)>0,Sum(%1),0) From PX Where Mk = '4' And "
+                                     "%2 And %3 And f=%4")
+                          .arg(column, accounts, months,
+                               form == u"fj" ? QStringLiteral("1") : QStringLiteral("-1")));
+    if (form.startsWith(u't')) {
+        QStringList codes;
+        {
+            platform::db::Recordset found(
+                database, QStringLiteral("SELECT DISTINCT RTRIM(KNO) FROM PX WHERE MK = '4' AND "
+                                         "%1 AND %2")
+                              .arg(accounts, months));
+            for (; !found.IsEOF(); found.MoveNext()) codes << found.GetText(0);
+        }
+        const bool debit = form[1] == u'j';
+        double total = 0;
+        for (const QString& code : codes) {
+            const double balance = QuerySingleDouble(
+                database, QStringLiteral("Select iif(Count(*)>0,SUM(F*%1),0) FROM PX WHERE MK = "
+                                         "'4' AND %2 AND %3")
+                              .arg(column, AccountCondition(code), months));
+            if (debit && balance > 1e-6) total += balance;
+            if (!debit && balance < -1e-6) total -= balance;
+        }
+        return total;
+    }
+    const double net = QuerySingleDouble(
+        database,
+        QStringLiteral("Select iif(Count(*)>0,Sum(f*%1),0) From PX Where Mk = '4' And %2 And %3")
+            .arg(column, accounts, months));
+    return form == u"nd" || form == u"ydc" || form == u"ydm" ? -net : net;
+}
+
+}  // namespace
+
+int CallXmFetchFunction(CCaculate* calculator, const QString& name, const QString& arguments,
+                        QString& result, int& type) {
+    if (!name.startsWith(QStringLiteral("xm"))) return 0;
+    QString form = name.mid(2);
+    const int lowerCase = ParseLedgerFetchName(form);
+    if (lowerCase < 0) return 0;
+    auto* child = dynamic_cast<CCaculateChild*>(calculator);
+    if (!child) return 0;
+    if (!child->CheckArgCountRange(arguments, 1, 3)) return -1;
+
+    QString file;
+    {
+        const QString argument = CCaculate::GetArgument(arguments, 2);
+        int fileType = CCaculate::kText;
+        const CCaculate::Nested nested = child->CreateNested();
+        if (!child->NestedCalculate(*nested,
+                                    IsBlankArgument(argument) ? QStringLiteral("#z") : argument,
+                                    file, fileType))
+            return -1;
+    }
+    if (!child->SelectDataFile(file)) return -1;
+
+    // Turnovers leave the opening rows out; an opening balance takes the months before and the
+    // month's opening rows; a closing balance everything up to the month.
+    const int mode = form.startsWith(u'f') || form.startsWith(u'n') ? 0
+                     : form.endsWith(u'c')                          ? 1
+                                                                    : 2;
+    QString months = CCaculate::GetArgument(arguments, 1);
+    if (IsBlankArgument(months)) months = QStringLiteral("#y");
+    if (!child->BuildMonthCondition(months, mode, QStringLiteral("TT"), QStringLiteral("CER")))
+        return -1;
+    QString accounts = CCaculate::GetArgument(arguments, 0);
+    if (!child->BuildCodeCondition(accounts, QStringLiteral("KNO"), QStringLiteral("-"))) return -1;
+
+    platform::db::Database& database = *child->GetDataDatabase();
+    try {
+        platform::db::ReadOnlyQuery readOnly(database);
+        const double value =
+            Fetch(database, form, lowerCase ? QStringLiteral("My") : QStringLiteral("Nu"), accounts,
+                  months);
+        result = FormatNumber(value, 0, 0, 6);
+        result.remove(u',');
+        if (result.isEmpty()) result = QStringLiteral("0");
+    } catch (const platform::db::DbException& error) {
+        // The engine's words are all there is to say about a refused query.
+        child->FailWithMessage(error.Message());
+        return -1;
+    }
+    type = CCaculate::kNumber;
+    return 1;
+}

@@ -1,0 +1,233 @@
+// The year-end carry-forward from the previous year's file (the source, 2006) into the open one
+// (2007), for both ledgers: the general ledger's SUBT and P0 (flag 1) and the single-entry
+// ledger's XM and PX (flag 0), made here as that module lays them out.
+
+#include <QLabel>
+#include <memory>
+
+#include "core/data/TableCopy.h"
+#include "ledger/carryforward/CarryForward.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+#include "shell/yearfiles/CarryForwardDlg.h"
+#include "shell/yearfiles/CarryForwardListCtrl.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/ledger/support/TableText.h"
+#include "tests/support/DialogDriving.h"
+
+using platform::db::Database;
+using platform::db::DbException;
+
+namespace {
+
+class CarryForwardTest : public LedgerFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        LedgerFixture::SetUp();
+        MakeYearFile(app, app.Folder() + QStringLiteral("/2006.kvd"), 2006);
+        source = Database::Open(app.Folder() + QStringLiteral("/2006.kvd"));
+        for (Database* db : {source.get(), &Db()}) {
+            db->Execute(QStringLiteral(
+                "CREATE TABLE XM(KNO CHAR(25),NA CHAR(30),CLAS LONG,OP CHAR(1),FZ CHAR(1),"
+                "FZN CHAR(10),DL CHAR(1),DLF LONG,DLW LONG,K0 CHAR(1),K1 CHAR(1),DW CHAR(1))"));
+            db->Execute(QStringLiteral(
+                "CREATE TABLE PX(T CHAR(8),CER CHAR(4),RN LONG,MRY CHAR(40),KNO CHAR(25),F LONG,"
+                "MY DOUBLE,NU DOUBLE,MK CHAR(1),TT CHAR(2),OPNO CHAR(3),LY CHAR(1),bz CHAR(1))"));
+        }
+    }
+
+    int Flag() const { return GetParam(); }
+    QString Chart() const { return Flag() ? QStringLiteral("Subt") : QStringLiteral("XM"); }
+    QString Entries() const { return Flag() ? QStringLiteral("P0") : QStringLiteral("PX"); }
+
+    void AddAccount(Database& db, const QString& code, const QString& name = QString()) {
+        db.Execute(
+            QStringLiteral("Insert Into %1(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,DW) "
+                           "Values('%2','%3',%4,'0','0','','0',0,0,'','','')")
+                .arg(Chart(), code,
+                     platform::db::QuoteText(name.isEmpty() ? QStringLiteral("名") + code : name))
+                .arg(code.count(u'-') + 1));
+    }
+    void AddRow(Database& db, const QString& code, const char* cer, int f, double my,
+                const char* mk = "4", double nu = 0, const char* memo = "摘要") {
+        db.Execute(QStringLiteral("Insert Into %1(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                                  "Values('20060301','%2',%3,'%4','%5',%6,%7,%8,'%9','03','102',"
+                                  "'0','0')")
+                       .arg(Entries(), QLatin1String(cer), QString::number(*cer ? 1 : 0),
+                            QString::fromUtf8(memo), code, QString::number(f), QString::number(my),
+                            QString::number(nu), QLatin1String(mk)));
+    }
+    QString Rows(const QString& sql) { return TableText(Db(), sql); }
+
+    std::unique_ptr<Database> source;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLedgers, CarryForwardTest, ::testing::Values(1, 0));
+
+TEST_P(CarryForwardTest, BalancesReplaceOpeningRowsOncePerAccountThatFitsTheNewChart) {
+    for (const char* code : {"1001", "1002", "1003", "1004", "1005", "1006"})
+        AddAccount(*source, QString::fromLatin1(code));
+    AddRow(*source, "1001", "", 1, 50, "4", 2);
+    AddRow(*source, "1001", "0001", 1, 100, "4", 3);
+    AddRow(*source, "1001", "0002", 1, 999, "0");  // never posted: does not count
+    AddRow(*source, "1002", "0001", -1, 500);
+    AddRow(*source, "1003", "0001", 1, 100);
+    AddRow(*source, "1003", "0002", -1, 100);
+    AddRow(*source, "1004", "0003", 1, 70, "0");
+    AddRow(*source, "1005", "0001", 1, 10);
+    AddRow(*source, "1006", "0001", 1, 10);
+    for (const char* code : {"1001", "1002", "1003", "1004", "1005", "1005-1"})
+        AddAccount(Db(), QString::fromLatin1(code));
+    AddRow(Db(), "1001", "", 1, 7, "4", 0, "年初余额");
+    AddRow(Db(), "1001", "    ", 1, 8, "4", 0, "期 初 余 额");
+    AddRow(Db(), "1001", "0001", 1, 9);  // a voucher line of the new year stays
+    AddRow(Db(), "1003", "", 1, 5, "4", 0, "年初余额");
+    AddRow(Db(), "1004", "", 1, 6, "4", 0, "年初余额");
+    AddRow(Db(), "1005", "", 1, 4, "4", 0, "年初余额");
+    Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20070115' Where Cs=4 And CsN=1"));
+
+    QLabel status;
+    for (int run = 0; run < 2; ++run) CarryForwardLedgerBalances(Flag(), *source, Db(), &status);
+
+    EXPECT_EQ(Rows("Select KNO,T,TT,CER,RN,OPNO,F,MY,NU,MK,LY,bz From " + Entries() +
+                   " Where MRY='上年结转' Order By KNO"),
+              "1001|20070115|01||0||1|150|5|4|0|0;"
+              "1002|20070115|01||0||1|-500|0|4|0|0");
+    // 1003 summed to zero and lost its opening row; 1004 had nothing posted and 1005 has a
+    // sub-account in the new year: theirs stay.
+    EXPECT_EQ(Rows("Select KNO,MY From " + Entries() + " Where MRY<>'上年结转' Order By KNO,MY"),
+              "1001|9;1004|6;1005|4");
+    EXPECT_EQ(status.text(), QStringLiteral("结转分类账余额：1006"));
+}
+
+TEST_P(CarryForwardTest, WithoutAStartDateAnywhereRowsAreDatedTheFirstOfJanuary) {
+    AddAccount(*source, "1001");
+    AddAccount(Db(), "1001");
+    AddRow(*source, "1001", "0001", 1, 12.345);
+    for (Database* db : {source.get(), &Db()})
+        db->Execute(QStringLiteral("Update SysCsTab Set CsVal='' Where Cs=4 And CsN=1"));
+    CarryForwardLedgerBalances(Flag(), *source, Db(), nullptr);
+    EXPECT_EQ(Rows("Select T,MY From " + Entries()), "20070101|12.35");
+}
+
+TEST_P(CarryForwardTest, AFailingAccountLeavesTheTargetAsItWas) {
+    for (const char* code : {"1001", "1002"}) {
+        AddAccount(*source, QString::fromLatin1(code));
+        AddAccount(Db(), QString::fromLatin1(code));
+        AddRow(*source, QString::fromLatin1(code), "0001", 1, 10);
+        AddRow(Db(), QString::fromLatin1(code), "", 1, 3, "4", 0, "年初余额");
+    }
+    Db().Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 WHEN NEW.KNO='1002' "
+                                "BEGIN SELECT RAISE(ABORT,'refused'); END")
+                     .arg(Entries()));
+    EXPECT_THROW(CarryForwardLedgerBalances(Flag(), *source, Db(), nullptr), DbException);
+    EXPECT_EQ(Rows("Select KNO,MRY,MY From " + Entries() + " Order By KNO"),
+              "1001|年初余额|3;1002|年初余额|3");
+}
+
+TEST_P(CarryForwardTest, ChartAddsMissingAccountsAsStoredIntoAYearWithoutEntries) {
+    AddAccount(*source, "1001", "旧名");
+    AddAccount(*source, "1001-1", "O'Neil");
+    AddAccount(*source, "1002");
+    AddAccount(Db(), "1001", "新名");
+    for (int run = 0; run < 2; ++run) CarryForwardChart(Flag(), *source, Db(), nullptr);
+    EXPECT_EQ(Rows("Select KNO,NA,CLAS From " + Chart() + " Order By KNO"),
+              "1001|新名|1;1001-1|O'Neil|2;1002|名1002|1");
+}
+
+TEST_P(CarryForwardTest, ChartIntoAYearWithEntriesGivesANewFirstSubAccountItsParentsRows) {
+    AddAccount(*source, "1001");
+    AddAccount(*source, "1001-1", "现金");
+    AddAccount(*source, "1001-2", "O'Neil");  // the chart's rules refuse a quote in a name
+    AddAccount(*source, "1002");
+    AddAccount(Db(), "1001");
+    AddRow(Db(), "1001", "", 1, 5, "4", 0, "年初余额");
+    AddRow(Db(), "1001", "0001", 1, 9);
+    CarryForwardChart(Flag(), *source, Db(), nullptr);
+    EXPECT_EQ(Rows("Select KNO,NA From " + Chart() + " Order By KNO"),
+              "1001|名1001;1001-1|现金;1002|名1002");
+    EXPECT_EQ(Rows("Select KNO,MY From " + Entries() + " Order By MY"), "1001-1|5;1001-1|9");
+}
+
+TEST_F(LedgerFixture, ExchangeRatesCarryTheLastRateUnderItsOldDateForKnownCurrencies) {
+    MakeYearFile(app, app.Folder() + QStringLiteral("/2006.kvd"), 2006);
+    auto source = Database::Open(app.Folder() + QStringLiteral("/2006.kvd"));
+    source->Execute(QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('0001','美元','')"));
+    source->Execute(QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('0002','欧元','')"));
+    for (const char* row :
+         {"'0001','20060601',1,7.5", "'0001','20061231',100,780.25", "'0002','20061231',1,9"})
+        source->Execute(
+            QStringLiteral("Insert Into Wbr(WNO,T,MY1,MY2) Values(%1)").arg(QLatin1String(row)));
+    Db().Execute(QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('0001','美元','')"));
+    Db().Execute(QStringLiteral("Insert Into Wbr(WNO,T,MY1,MY2) Values('0001','20070101',1,8)"));
+    for (int run = 0; run < 2; ++run) CarryForwardExchangeRates(*source, Db(), nullptr);
+    EXPECT_EQ(TableText(Db(), "Select WNO,T,MY1,MY2 From Wbr Order By WNO,T"),
+              "0001|20061231|100|780.25;0001|20070101|1|8");
+}
+
+TEST_F(LedgerFixture, LedgerGroupsAreOfferedInOrderAndCopiedByNumber) {
+    CLongArray numbers;
+    CTextArray names;
+    CTextArray tables;
+    Ledger().GetTableGroups(numbers, names, tables);
+    ASSERT_EQ(numbers.GetSize(), 9);
+    const int expected[] = {100, 101, 0, 1, 2, 3, 4, 5, 6};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(numbers[i], expected[i]);
+    EXPECT_EQ(names.GetAt(3), QStringLiteral("会计凭证类别"));
+    EXPECT_EQ(tables.GetAt(5), QStringLiteral("AutDir AutCer"));
+
+    MakeYearFile(app, app.Folder() + QStringLiteral("/2006.kvd"), 2006);
+    auto source = Database::Open(app.Folder() + QStringLiteral("/2006.kvd"));
+    source->Execute(QStringLiteral("Insert Into CerCls(CNO,NA) Values('A','现金')"));
+    source->Execute(QStringLiteral("Insert Into AutDir(N,NA,bz) Values(1,'提现','0')"));
+    source->Execute(
+        QStringLiteral("Insert Into AutCer(N,RN,MRY,KNO,F,FML,FMLNU) "
+                       "Values(1,1,'提现','1001',1,'100','')"));
+    Db().Execute(QStringLiteral("Insert Into CerCls(CNO,NA) Values('B','银行')"));
+    for (int run = 0; run < 2; ++run) {
+        Ledger().CopyTableGroup(0, 1, *source, Db(), nullptr);
+        Ledger().CopyTableGroup(0, 3, *source, Db(), nullptr);
+    }
+    EXPECT_EQ(TableText(Db(), "Select CNO,NA From CerCls Order By CNO"), "A|现金;B|银行");
+    EXPECT_EQ(TableText(Db(), "Select N,RN,KNO From AutCer"), "1|1|1001");
+    EXPECT_EQ(TableText(Db(), "Select N,NA From AutDir"), "1|提现");
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog of the year end over the real ledger: a group that fails is said and not reported
+// as done, and the open file keeps its rows.
+TEST_F(LedgerFixture, CarryForwardDialogSaysWhenALedgerGroupFails) {
+    MakeYearFile(app, app.Folder() + QStringLiteral("/2006.kvd"), 2006);
+    {
+        auto source = Database::Open(app.Folder() + QStringLiteral("/2006.kvd"));
+        source->Execute(
+            QStringLiteral("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW) "
+                           "Values('1001','现金',1,'0','0','','0',0,0)"));
+        source->Execute(
+            QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT) "
+                           "Values('20060301','0001',1,'摘','1001',1,10,0,'4','03')"));
+    }
+    Db().Execute(
+        QStringLiteral("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW) "
+                       "Values('1001','现金',1,'0','0','','0',0,0)"));
+    Db().Execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON P0 BEGIN "
+                       "SELECT RAISE(ABORT,'disk full'); END"));
+    CCarryForwardDlg dialog(app.GetSession());
+    ShowActive(&dialog);
+    CCarryForwardListCtrl& list = *dialog.GetList();
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemSelected(i, list.GetItemText(i, 0) == QStringLiteral("会计账余额"));
+    ClickButton(&dialog, platform::app::IDOK);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("结转失败！\n")));
+    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("disk full")));
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0")), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.GetDlgItem(platform::app::IDOK)->isEnabled());
+}
+
+}  // namespace

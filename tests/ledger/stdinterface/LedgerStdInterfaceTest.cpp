@@ -1,0 +1,359 @@
+// The general ledger's files of the standard interface: the account file, the voucher file and
+// the balance file written from the open year file (2007) and read into a year file rebuilt
+// beside it, as the application's import does; and a round trip through all of them.
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <memory>
+
+#include "core/data/SingleQueries.h"
+#include "ledger/stdinterface/AccountFile.h"
+#include "ledger/stdinterface/LedgerStdInterface.h"
+#include "platform/app/MessageCodes.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+#include "platform/io/Gbk.h"
+#include "shell/login/AccountSetSearch.h"
+#include "shell/stdinterface/GbkTextFile.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/ledger/support/TableText.h"
+
+using platform::db::Database;
+using platform::db::DbException;
+
+namespace {
+
+class LedgerStdInterfaceTest : public LedgerFixture {
+protected:
+    void SetUp() override {
+        LedgerFixture::SetUp();
+        folder = app.Folder() + QStringLiteral("/exchange");
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+
+    void Run(Database& db, std::initializer_list<QString> statements) {
+        for (const QString& sql : statements) db.Execute(sql);
+    }
+    void AddAccount(Database& db, const QString& code, const QString& name,
+                    const QString& kind = "0", const QString& attribute = QString()) {
+        db.Execute(QStringLiteral("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,DW) "
+                                  "Values('%1','%2',%3,'0','%4','%5','0',0,0,'','','')")
+                       .arg(code, platform::db::QuoteText(name))
+                       .arg(code.count(u'-') + 1)
+                       .arg(kind, attribute));
+    }
+    void AddVoucher(const QString& tt, const QString& cer, const QString& mk, int pn = 0) {
+        Db().Execute(QStringLiteral("Insert Into CerDir(T,CER,OPP,OPN,PN,LY,MK,TT,bz) "
+                                    "Values('%1','%2','102','%3',%4,'0','%5','%6','0')")
+                         .arg(QStringLiteral("2007") + tt + QStringLiteral("10"), cer,
+                              mk == u"4" ? QStringLiteral("103") : QString(), QString::number(pn),
+                              mk, tt));
+    }
+    void AddLine(const QString& tt, const QString& cer, int rn, const QString& memo,
+                 const QString& code, int f, double my, double nu, const QString& mk) {
+        Db().Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                                    "Values('%1','%2',%3,'%4','%5',%6,%7,%8,'%9',")
+                         .arg(QStringLiteral("2007") + tt + QStringLiteral("10"), cer,
+                              QString::number(rn), platform::db::QuoteText(memo), code,
+                              QString::number(f), QString::number(my), QString::number(nu), mk) +
+                     QStringLiteral("'%1','102','0','0')").arg(tt));
+    }
+    void AddOpening(Database& db, const QString& code, int f, double my, double nu = 0) {
+        db.Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                                  "Values('20070101','',0,'期 初 余 额','%1',%2,%3,%4,'4','01',"
+                                  "'102','0','0')")
+                       .arg(code)
+                       .arg(f)
+                       .arg(my)
+                       .arg(nu));
+    }
+
+    // A year file of 2007 made beside the open one, as the import rebuilds it.
+    Database& Rebuilt() {
+        if (!rebuilt) {
+            const QString path = app.Folder() + QStringLiteral("/rebuilt/2007.kvd");
+            QDir().mkpath(app.Folder() + QStringLiteral("/rebuilt"));
+            MakeYearFile(app, path, 2007);
+            rebuilt = Database::Open(path);
+        }
+        return *rebuilt;
+    }
+
+    void WriteDataFile(const QString& name, const QStringList& lines) {
+        ASSERT_TRUE(WriteGbkTextFile(QDir(folder).filePath(name), lines.join(u'\n') + u'\n'));
+    }
+    QStringList ReadDataFile(const QString& name) {
+        QString text;
+        EXPECT_TRUE(ReadGbkTextFile(QDir(folder).filePath(name), text));
+        return text.split(u'\n', Qt::SkipEmptyParts);
+    }
+    // The description as an export writes it, with another structure when asked.
+    QString Index(const QString& structure = QStringLiteral("4,2,2")) {
+        QString index = GetLedgerStdInterfaceIndex(Db());
+        const qsizetype at = index.indexOf(QStringLiteral("科目结构="));
+        const qsizetype end = index.indexOf(u'\n', at);
+        return index.replace(at, end - at, QStringLiteral("科目结构=") + structure);
+    }
+    // One line of the voucher file: month, date, word, number, memo, code, debit, credit,
+    // quantity, posted; the other fields as another program might fill them.
+    static QString VoucherLine(const QString& month, const QString& number, const QString& memo,
+                               const QString& code, double debit, double credit,
+                               double quantity = 0, int posted = 1, const QString& word = "记") {
+        return QStringList{month,
+                           QStringLiteral("200703") + month.rightJustified(2, u'0'),
+                           word,
+                           number,
+                           memo,
+                           code,
+                           QString(),
+                           QStringLiteral("0"),
+                           QStringLiteral("0"),
+                           QString::number(debit),
+                           QString::number(credit),
+                           QString::number(quantity),
+                           QStringLiteral("0"),
+                           QStringLiteral("张三"),
+                           QStringLiteral("李四"),
+                           QStringLiteral("李四"),
+                           QStringLiteral("2"),
+                           QString::number(posted)}
+            .join(u'\t');
+    }
+
+    QString folder;
+    std::unique_ptr<Database> rebuilt;
+};
+
+TEST_F(LedgerStdInterfaceTest, AccountFileWritesCodesPaddedToTheStructureInGbkWithCrLf) {
+    AddAccount(Db(), "1001", "现金");
+    AddAccount(Db(), "1001-1", "零钱", "1", "个");
+    AddAccount(Db(), "1001-12", "O'Neil");
+    AddAccount(Db(), "1002", "美元户", "2", "0001");
+    std::vector<int> widths;
+    EXPECT_EQ(GetAccountCodeStructure(widths, Db()), 2);
+    EXPECT_EQ(widths, (std::vector<int>{4, 2}));
+    EXPECT_TRUE(GetLedgerStdInterfaceIndex(Db()).startsWith(
+        QStringLiteral("[科目]\n文件名=会计科目.txt\n科目级数=2\n科目结构=4,2\n字段数=7\n"
+                       "字段=科目代码,0,2\n")));
+
+    ASSERT_TRUE(ExportAccountFile(Db(), folder));
+    EXPECT_EQ(
+        ReadDataFile(QStringLiteral("会计科目.txt")),
+        (QStringList{"1001\t1\t现金\t资产\t借\t\t", "100101\t2\t零钱\t资产\t借\t个\t",
+                     "100112\t2\tO'Neil\t资产\t借\t\t", "1002\t1\t美元户\t资产\t借\t\t0001"}));
+    QFile raw(QDir(folder).filePath(QStringLiteral("会计科目.txt")));
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_TRUE(bytes.startsWith("1001\t1\t" + platform::io::ToGbk(QStringLiteral("现金")) + "\t"));
+    EXPECT_TRUE(bytes.endsWith("0001\r\n"));
+}
+
+TEST_F(LedgerStdInterfaceTest, AccountFileImportExpandsCodesAndKeepsKnownCurrenciesOnly) {
+    Run(Rebuilt(), {QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('0001','美元','')")});
+    WriteDataFile(QStringLiteral("会计科目.txt"),
+                  {"1001\t1\t现金\t资产\t借\t\t", "10010112\t3\tO'Neil\t资产\t借\t\t",
+                   "1002\t1\t美元户\t资产\t借\t\t1", "1003\t1\t日元户\t资产\t借\t\t7",
+                   "1004\t1\t材料\t资产\t借\t吨\t1", "1005\t1\t多一栏\t资产\t借\t\t\t", "  \t  ",
+                   "1006\t1\t少一栏\t资产\t借\t"});
+    ImportAccountFile(Index(), folder, Rebuilt());
+    EXPECT_EQ(TableText(Rebuilt(), "Select KNO,NA,CLAS,FZ,FZN,OP From Subt Order By KNO"),
+              "1001|现金|1|0||0;1001-1-12|O'Neil|3|0||0;1002|美元户|1|2|0001|0;"
+              "1003|日元户|1|0||0;1004|材料|1|1|吨|0");
+
+    // A structure that is no structure imports nothing.
+    for (const char* structure : {"11", "0", "4,x", ""}) {
+        Run(Rebuilt(), {QStringLiteral("Delete From Subt")});
+        ImportAccountFile(Index(QString::fromLatin1(structure)), folder, Rebuilt());
+        EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From Subt")), 0)
+            << structure;
+    }
+}
+
+TEST_F(LedgerStdInterfaceTest, AccountFileImportThatFailsLeavesNoAccount) {
+    // The unit is wider than its column: the engine refuses the third line.
+    WriteDataFile(QStringLiteral("会计科目.txt"),
+                  {"1001\t1\t现金\t资产\t借\t\t", "1002\t1\t银行\t资产\t借\t\t",
+                   "1003\t1\t材料\t资产\t借\t吨吨吨吨吨吨\t"});
+    EXPECT_THROW(ImportAccountFile(Index(), folder, Rebuilt()), DbException);
+    EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From Subt")), 0);
+}
+
+TEST_F(LedgerStdInterfaceTest, VoucherFileWritesEveryLineWithItsAttributesAndPostedState) {
+    Run(Db(), {QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('0001','美元','')")});
+    AddAccount(Db(), "1001", "现金");
+    AddAccount(Db(), "1002", "美元户", "2", "0001");
+    AddAccount(Db(), "1201", "材料", "1", "吨");
+    AddVoucher("03", "0001", "4", 2);
+    AddLine("03", "0001", 1, "买材料", "1201", 1, 300, 4, "4");
+    AddLine("03", "0001", 2, "美元", "1002", -1, 160, 20, "4");
+    AddVoucher("03", "0002", "0");
+    AddLine("03", "0002", 1, "O'Neil", "1002", 1, 50, 0, "0");
+    AddLine("03", "0002", 2, "O'Neil", "1001", -1, 50, 0, "0");
+    ASSERT_TRUE(ExportVouchers(Db(), folder));
+    EXPECT_EQ(
+        ReadDataFile(QStringLiteral("凭证.txt")),
+        (QStringList{"03\t20070310\t\t0001\t买材料\t1201\t\t0.000000\t0.000000\t300.00\t0.00\t"
+                     "4.000000\t75.000000\t102\t103\t103\t2\t1",
+                     "03\t20070310\t\t0001\t美元\t1002\t0001\t8.000000\t20.000000\t0.00\t160.00\t"
+                     "0.000000\t0.000000\t102\t103\t103\t2\t1",
+                     "03\t20070310\t\t0002\tO'Neil\t1002\t\t0.000000\t0.000000\t50.00\t0.00\t"
+                     "0.000000\t0.000000\t102\t\t\t0\t0",
+                     "03\t20070310\t\t0002\tO'Neil\t1001\t\t0.000000\t0.000000\t0.00\t50.00\t"
+                     "0.000000\t0.000000\t102\t\t\t0\t0"}));
+}
+
+TEST_F(LedgerStdInterfaceTest, BalanceFileCarriesEachMonthAndMovesACreditBalanceToTheCredit) {
+    AddAccount(Db(), "1001", "现金");
+    AddAccount(Db(), "1201", "材料", "1", "吨");
+    AddAccount(Db(), "1201-1", "钢材", "1", "吨");
+    AddAccount(Db(), "2001", "借款");
+    AddOpening(Db(), "1201-1", 1, 100, 10);
+    AddVoucher("02", "0001", "4");
+    AddLine("02", "0001", 1, "领用", "1201-1", -1, 40, 4, "4");
+    AddVoucher("05", "0001", "4");
+    AddLine("05", "0001", 1, "领用", "1201-1", -1, 90, 9, "4");
+    AddVoucher("06", "0001", "0");  // entered: changes no balance
+    AddLine("06", "0001", 1, "未审", "1201-1", 1, 1000, 1, "0");
+    ASSERT_TRUE(ExportBalances(Db(), folder, 2007));
+    const QStringList lines = ReadDataFile(QStringLiteral("余额.txt"));
+    ASSERT_EQ(lines.size(), 48);
+    auto numbers = [&](int line) {
+        QStringList fields = lines[line].split(u'\t');
+        EXPECT_EQ(fields.size(), 22);
+        QStringList shown;
+        for (qsizetype i = 4; i < fields.size(); ++i)
+            shown << QString::number(fields[i].toDouble());
+        return fields.mid(0, 4).join(u' ') + u':' + shown.join(u' ');
+    };
+    // 会计年度 期间 代码 货币: period debit, credit, ending debit, credit, opening debit, credit.
+    EXPECT_EQ(numbers(0), "2007 1 1001 :0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(numbers(12), "2007 1 1201 :0 0 0 0 0 0 0 100 10 0 0 0 0 100 10 0 0 0");
+    EXPECT_EQ(numbers(13), "2007 2 1201 :0 0 0 0 40 4 0 60 6 0 0 0 0 100 10 0 0 0");
+    EXPECT_EQ(numbers(16), "2007 5 1201 :0 0 0 0 90 9 0 0 0 0 30 3 0 60 6 0 0 0");
+    EXPECT_EQ(numbers(17), "2007 6 1201 :0 0 0 0 0 0 0 0 0 0 30 3 0 0 0 0 30 3");
+    EXPECT_EQ(numbers(35), "2007 12 12011 :0 0 0 0 0 0 0 0 0 0 30 3 0 0 0 0 30 3");
+}
+
+TEST_F(LedgerStdInterfaceTest, BalanceImportTakesMonthOneOfTheYearAsOpeningRows) {
+    for (const char* code : {"1001", "1002", "1201", "1201-1"})
+        AddAccount(Rebuilt(), QString::fromLatin1(code), QStringLiteral("名"));
+    AddOpening(Rebuilt(), "1001", 1, 1);
+    Run(Rebuilt(), {QStringLiteral("Update SysCsTab Set CsVal='20070115' Where Cs=4 And CsN=1")});
+    auto line = [](const char* year, const char* month, const char* code, double hd, double hc,
+                   double qd = 0, double qc = 0) {
+        QStringList fields = {QString::fromLatin1(year), QString::fromLatin1(month),
+                              QString::fromLatin1(code), QString()};
+        for (int i = 0; i < 12; ++i) fields << QStringLiteral("0");
+        fields << QStringLiteral("0") << QString::number(hd) << QString::number(qd);
+        fields << QStringLiteral("0") << QString::number(hc) << QString::number(qc);
+        return fields.join(u'\t');
+    };
+    WriteDataFile(QStringLiteral("余额.txt"),
+                  {line("2007", "1", "1001", 100, 30), line("2007", "01", "1002", 30, 100, 0, 5),
+                   line("2007", "2", "1001", 999, 0), line("2006", "1", "1001", 999, 0),
+                   line("2007", "1", "1201", 50, 0), line("2007", "1", "9999", 50, 0)});
+    ImportBalances(Index(QStringLiteral("4,2")), folder, Rebuilt(), 2007);
+    EXPECT_EQ(TableText(Rebuilt(),
+                        "Select T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO From P0 "
+                        "Order By KNO"),
+              "20070115||0|年初余额|1001|1|70|0|4|01|102;"
+              "20070115||0|年初余额|1002|-1|70|5|4|01|102");
+}
+
+TEST_F(LedgerStdInterfaceTest, VoucherImportNumbersVouchersPerMonthAndLinesPerVoucher) {
+    for (const char* code : {"1001", "1002"})
+        AddAccount(Rebuilt(), QString::fromLatin1(code), QStringLiteral("名"));
+    WriteDataFile(QStringLiteral("凭证.txt"), {VoucherLine("3", "2", "O'Neil", "1001", 10, 0),
+                                               VoucherLine("3", "10", "收款", "1001", 20, 0, 0, 0),
+                                               VoucherLine("3", "2", "付款", "1002", 0, 10),
+                                               VoucherLine("3", "10", "收款", "1002", 5, 20, 0, 0),
+                                               VoucherLine("13", "1", "坏月", "1001", 1, 0),
+                                               VoucherLine("3", "3", "零", "1001", 0, 0),
+                                               VoucherLine("4", "2", "四月", "1001", 7, 0)});
+    for (int run = 0; run < 2; ++run) {
+        Run(Rebuilt(), {QStringLiteral("Delete From P0"), QStringLiteral("Delete From CerDir")});
+        ImportVouchers(Index(QStringLiteral("4")), folder, Rebuilt());
+    }
+    EXPECT_EQ(TableText(Rebuilt(), "Select TT,CER,OPP,OPN,PN,MK,T From CerDir Order By TT,CER"),
+              "03|0001|102||2|0|20070303;03|0002|102|103|2|4|20070303;"
+              "04|0001|102|103|2|4|20070304");
+    EXPECT_EQ(TableText(Rebuilt(), "Select TT,CER,RN,MRY,KNO,F,MY,MK From P0 Order By TT,CER,RN"),
+              "03|0001|1|收款|1001|1|20|0;03|0001|2|收款|1002|-1|20|0;"
+              "03|0002|1|O'Neil|1001|1|10|4;03|0002|2|付款|1002|-1|10|4;"
+              "04|0001|1|四月|1001|1|7|4");
+    EXPECT_EQ(TableText(Rebuilt(), "Select OPNO,NA From OPR Where OPNO='103'"), "103|复核员");
+    for (const char* table : {"P0", "CerDir"})
+        for (const auto& column : Rebuilt().Columns(QString::fromLatin1(table)))
+            EXPECT_FALSE(column.name.startsWith(QStringLiteral("CER"), Qt::CaseInsensitive) &&
+                         column.name.size() == 4)
+                << table;
+}
+
+TEST_F(LedgerStdInterfaceTest, VoucherImportThatFailsLeavesNoVoucherAndNoWorkingColumn) {
+    AddAccount(Rebuilt(), "1001", QStringLiteral("名"));
+    Run(Rebuilt(), {QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON P0 WHEN NEW.MRY='坏' "
+                                   "BEGIN SELECT RAISE(ABORT,'refused'); END")});
+    WriteDataFile(QStringLiteral("凭证.txt"), {VoucherLine("3", "1", "好", "1001", 10, 0),
+                                               VoucherLine("3", "2", "坏", "1001", 10, 0)});
+    EXPECT_THROW(ImportVouchers(Index(QStringLiteral("4")), folder, Rebuilt()), DbException);
+    EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From P0")), 0);
+    EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From CerDir")), 0);
+    EXPECT_EQ(Rebuilt().Columns(QStringLiteral("P0")).size(), 13u);
+    EXPECT_EQ(Rebuilt().Columns(QStringLiteral("CerDir")).size(), 9u);
+}
+
+TEST_F(LedgerStdInterfaceTest, ExportThenImportIntoAnEmptiedYearFileGivesTheSameBooks) {
+    Run(Db(), {QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('0001','美元','')")});
+    AddAccount(Db(), "1001", "现金");
+    AddAccount(Db(), "1002", "银行");
+    AddAccount(Db(), "1002-1", "美元户", "2", "0001");
+    AddAccount(Db(), "1201", "材料", "1", "吨");
+    AddAccount(Db(), "2001", "借款");
+    AddOpening(Db(), "1001", 1, 100);
+    AddOpening(Db(), "1201", 1, 50, 5);
+    AddOpening(Db(), "2001", -1, 150);
+    AddVoucher("03", "0001", "4", 1);
+    AddLine("03", "0001", 1, "O'Neil", "1001", 1, 30, 0, "4");
+    AddLine("03", "0001", 2, "领料", "1201", -1, 30, 3, "4");
+    AddVoucher("03", "0002", "0");
+    AddLine("03", "0002", 1, "存美元", "1002-1", 1, 80, 10, "0");
+    AddLine("03", "0002", 2, "存美元", "1001", -1, 80, 0, "0");
+    const QString index = GetLedgerStdInterfaceIndex(Db());
+    Ledger().ExportStdInterface(folder);
+    Ledger().ImportStdInterface(index, folder, Rebuilt());
+
+    for (const char* sql :
+         {"Select KNO,NA,CLAS,FZ,FZN From Subt Order By KNO", "Select WNO,NA From Wbt",
+          "Select KNO,F,MY,NU,MK,TT From P0 Where CER='' Order By KNO",
+          "Select TT,CER,RN,MRY,KNO,F,MY,NU,MK From P0 Where CER<>'' Order By TT,CER,RN",
+          "Select TT,CER,MK,PN From CerDir Order By TT,CER"}) {
+        EXPECT_FALSE(TableText(Db(), QString::fromLatin1(sql)).isEmpty()) << sql;
+        EXPECT_EQ(TableText(Rebuilt(), QString::fromLatin1(sql)),
+                  TableText(Db(), QString::fromLatin1(sql)))
+            << sql;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The application's import over the real ledger: an account the engine refuses ends the import
+// with the rebuilt file discarded and the open file as it was.
+TEST_F(LedgerStdInterfaceTest, ApplicationImportThatFailsLeavesTheOpenFileAsItWas) {
+    AddAccount(Db(), "9999", "旧账户");
+    const QString index = QStringLiteral("[帐套]\n帐套名称=测试\n单位名称=测试\n会计年度=2007\n") +
+                          GetLedgerStdInterfaceIndex(Db());
+    ASSERT_TRUE(WriteGbkTextFile(QDir(folder).filePath(QStringLiteral("Format.int")), index));
+    WriteDataFile(QStringLiteral("会计科目.txt"),
+                  {"1001\t1\t现金\t资产\t借\t\t", "1002\t1\t材料\t资产\t借\t吨吨吨吨吨吨\t"});
+    messages.Answer(platform::app::IDYES);
+    EXPECT_FALSE(app.ImportStdInterface(folder));
+    ASSERT_FALSE(messages.Texts().isEmpty());
+    EXPECT_TRUE(messages.Texts().back().startsWith(QStringLiteral("创建当前年度数据文件失败！")));
+    EXPECT_EQ(TableText(Db(), "Select KNO,NA From Subt"), "9999|旧账户");
+    EXPECT_FALSE(QDir(YearPath() + kImportBuildingSuffix).exists());
+}
+
+}  // namespace

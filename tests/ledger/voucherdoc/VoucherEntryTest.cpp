@@ -1,0 +1,539 @@
+// The voucher window as a user drives it: a new voucher and its notes, vouchers opened in their
+// form, typing into the grid (amount, quantity and price kept consistent, accounts looked up, the
+// layout switched by a quantity or currency account, the rate filled), saving with the
+// information list, and every refusal leaving the stored voucher as it was.
+
+#include <QListWidget>
+
+#include "forms/templates/QvDocTemplate.h"
+#include "ledger/ZwDataType.h"
+#include "ledger/browser/VoucherBrowserDlg.h"
+#include "ledger/currencies/CurrencyStore.h"
+#include "ledger/generator/VoucherGeneratorLink.h"
+#include "ledger/voucherdoc/QvzwpzDoc.h"
+#include "ledger/voucherdoc/QvzwpzView.h"
+#include "ledger/vouchers/VoucherStore.h"
+#include "platform/app/ChildFrame.h"
+#include "platform/app/MessageCodes.h"
+#include "platform/db/Recordset.h"
+#include "shell/mainframe/QvMainFrm.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
+
+using namespace platform::app;
+
+namespace {
+
+using Doc = CQvzwpzDoc;
+
+// A generator that refuses every voucher it is asked about.
+struct RefusingGenerator : VoucherGeneratorLink {
+    bool CheckVoucherLinks(int, const QString&, QString& letter) override {
+        letter = QStringLiteral("1");
+        return false;
+    }
+    void WriteVoucherLinks(int, const QString&, const QString&, const QString&) override {}
+    void UpdateVoucherLinks(const QString&, const QString&, const QString&, const QString&,
+                            const QString&) override {}
+    void ClearVoucherLinks(const QString&, const QString&, const QString&) override {}
+};
+
+class VoucherEntryTest : public LedgerFixture {
+protected:
+    void SetUp() override {
+        LedgerFixture::SetUp();
+        InstallVoucherEntry();
+        GrantRights({"0001", "0114", "0116"});
+        Db().Execute(QStringLiteral("Delete From SUBT"));
+        struct Account {
+            const char* code;
+            const char* name;
+            const char* fz;
+            const char* fzn;
+            const char* op;
+        };
+        const Account chart[] = {
+            {"1001", "现金", "0", "", "0"},       {"1002", "银行存款", "0", "", "0"},
+            {"1002-1", "工行", "0", "", "0"},     {"1002-2", "美元户", "2", "USD", "0"},
+            {"1201", "库存商品", "1", "件", "0"}, {"5101", "收入", "0", "", "0"},
+            {"6001", "销售收入", "0", "", "1"},
+        };
+        for (const Account& a : chart)
+            Db().Execute(
+                QStringLiteral("Insert Into SUBT(KNO,NA,CLAS,FZ,FZN,OP) "
+                               "Values('%1','%2',%3,'%4','%5','%6')")
+                    .arg(QLatin1String(a.code), QString::fromUtf8(a.name))
+                    .arg(QString::fromLatin1(a.code).count(u'-') + 1)
+                    .arg(QLatin1String(a.fz), QString::fromUtf8(a.fzn), QLatin1String(a.op)));
+        Db().Execute(QStringLiteral("Delete From Flxz"));
+        ASSERT_EQ(InsertCurrency(ThreeTextRecord("USD", "美元", ""), Db()), 1);
+        ASSERT_EQ(InsertExchangeRate("USD", {"20070101", 100, 682.75}, Db()), 1);
+        ASSERT_TRUE(app.CreateMainFrame());
+        app.GetQvMainFrm()->resize(1000, 700);
+        app.GetQvMainFrm()->show();
+    }
+    void TearDown() override {
+        RegisterVoucherGeneratorLink({});
+        LedgerFixture::TearDown();
+        CZwDataType::InstallDocument(Doc::kTemplateNo, {}, {});
+    }
+
+    CQvDocTemplate* Template(FormEntryInfo& entry) {
+        return Ledger().FindForm(entry, Doc::kTemplateNo, 0);
+    }
+    Doc* NewVoucher() {
+        FormEntryInfo entry;
+        CQvDocTemplate* formTemplate = Template(entry);
+        if (!formTemplate) return nullptr;
+        auto* doc = dynamic_cast<Doc*>(formTemplate->OpenForm(entry, 0, true, false));
+        if (doc) AddRows(doc, 5);
+        return doc;
+    }
+    Doc* OpenVoucher(const QString& key) {
+        return dynamic_cast<Doc*>(Ledger().OpenForm(Doc::kTemplateNo, 0, CTextArray{key}));
+    }
+    CQvzwpzView* View(Doc* doc) {
+        for (auto* frame : app.GetQvMainFrm()->GetChildFrames())
+            if (frame->GetActiveDocument() == doc)
+                return dynamic_cast<CQvzwpzView*>(frame->GetActiveView());
+        return nullptr;
+    }
+    void AddRows(Doc* doc, int rows) {
+        while (doc->GetRowCount() < rows) doc->AppendBlankRow();
+        if (CQvzwpzView* view = View(doc)) {
+            const auto current = view->m_current;
+            view->InitViewSettings();
+            view->UpdateScrollSizes(true);
+            view->SetCurrentCell(current.row, current.column, 0, current.region);
+        }
+    }
+    // Types into a grid cell (its old text cleared) and leaves it for the memo of the same row,
+    // or of the next row when the cell is a memo.
+    void Type(Doc* doc, int row, int field, const QString& text) {
+        CQvzwpzView* view = View(doc);
+        ASSERT_NE(view, nullptr);
+        const int column = doc->GetShownColumnIndex(field);
+        ASSERT_GE(column, 0) << field;
+        view->SetCurrentCell(row, column, 0, QStringLiteral("TEXT"));
+        if (!doc->Cell(row, field).isEmpty() && view->CanEditCell(row, column, "TEXT"))
+            doc->SetCell(row, field, QString());
+        for (QChar ch : text) view->TypeCharacter(ch);
+        Leave(doc, row, field);
+    }
+    void Leave(Doc* doc, int row, int field) {
+        CQvzwpzView* view = View(doc);
+        const int memo = doc->GetShownColumnIndex(Doc::kMemoField);
+        if (field == Doc::kMemoField)
+            view->SetCurrentCell(row, doc->GetShownColumnIndex(Doc::kDebitField), 0, "TEXT");
+        else
+            view->SetCurrentCell(row, memo, 0, "TEXT");
+    }
+    void TypeNote(Doc* doc, const QString& name, const QString& text) {
+        CQvzwpzView* view = View(doc);
+        int row = 0, position = 0;
+        bool foot = false;
+        ASSERT_TRUE(doc->FindNote(name, row, position, foot));
+        const QString region = foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD");
+        view->SetCurrentCell(row, position, 0, region);
+        (foot ? doc->m_footNoteTexts : doc->m_headNoteTexts)[row].SetAtGrow(position, QString());
+        for (QChar ch : text) view->TypeCharacter(ch);
+        view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    }
+    void TypeRow(Doc* doc, int row, const QString& memo, const QString& account,
+                 const QString& debit, const QString& credit = {}) {
+        Type(doc, row, Doc::kMemoField, memo);
+        if (!account.isEmpty()) Type(doc, row, Doc::kAccountField, account);
+        if (!debit.isEmpty()) Type(doc, row, Doc::kDebitField, debit);
+        if (!credit.isEmpty()) Type(doc, row, Doc::kCreditField, credit);
+    }
+    QString Note(Doc* doc, const QString& name) {
+        QString text;
+        doc->GetNoteText(name, text);
+        return text;
+    }
+    QStringList Info() {
+        QStringList lines;
+        if (QListWidget* box = CForthView::GetInfoListBox())
+            for (int i = 0; i < box->count(); ++i) lines << box->item(i)->text();
+        return lines;
+    }
+    QStringList Stored() {
+        QStringList rows;
+        for (platform::db::Recordset set(
+                 Db(), QStringLiteral("Select CerDir.TT+'_'+CerDir.CER+'|'+MRY+'|'+KNO+'|'+"
+                                      "Str(F)+'|'+Str(MY)+'|'+Str(NU) From CerDir,P0 Where "
+                                      "CerDir.TT=P0.TT And CerDir.CER=P0.CER Order By "
+                                      "CerDir.TT,CerDir.CER,RN"));
+             !set.IsEOF(); set.MoveNext())
+            rows << set.GetText(0);
+        return rows;
+    }
+    void Store(const QString& number, std::initializer_list<VoucherLineRecord> lines,
+               const QString& preparer = QStringLiteral("101")) {
+        VoucherHeaderRecord header;
+        header.T = "20070310";
+        header.TT = "03";
+        header.CER = number;
+        header.OPP = preparer;
+        CVoucherLineArray array;
+        for (const VoucherLineRecord& line : lines) array.Add(line);
+        ASSERT_EQ(SaveVoucher(header, array, Db()), 1);
+    }
+};
+
+TEST_F(VoucherEntryTest, NewVoucherNeedsTheRightAndStartsAtItsNumber) {
+    GrantRights({"0001", "0114"});
+    EXPECT_EQ(NewVoucher(), nullptr);
+    EXPECT_EQ(messages.Texts(), QStringList{"您无记账凭证制作权！"});
+    GrantRights({"0001", "0114", "0116"});
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    CQvzwpzView* view = View(doc);
+    ASSERT_NE(view, nullptr);
+    int row = 0, position = 0;
+    bool foot = false;
+    ASSERT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
+    EXPECT_EQ(view->m_current.region, "HEAD");
+    EXPECT_EQ(view->m_current.column, position);
+    EXPECT_EQ(Note(doc, QStringLiteral("凭证号")), "0001");
+    EXPECT_EQ(Note(doc, QStringLiteral("附件数")), "");
+    EXPECT_EQ(Note(doc, QStringLiteral("制证月")), "03");
+    EXPECT_EQ(doc->m_nShownColumns, 5);
+    EXPECT_FALSE(doc->m_bReadOnly);
+
+    Store("0002", {{"付款", "1001", 1, 100, 0, ""}});
+    Doc* opened = OpenVoucher(QStringLiteral("03_0002"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(Note(opened, QStringLiteral("附件数")), "0");
+    EXPECT_EQ(Note(opened, QStringLiteral("凭证号")), "0002");
+}
+
+TEST_F(VoucherEntryTest, OpenedVoucherTakesTheFormOfItsAccounts) {
+    Store("0001", {{"付款", "1001", 1, 100, 0, ""}, {"付款", "5101", -1, 100, 0, ""}});
+    Store("0002", {{"进货", "1201", 1, 100, 4, ""}, {"进货", "1001", -1, 100, 0, ""}});
+    Doc* plain = OpenVoucher(QStringLiteral("03_0001"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->m_entry.nForm, 0);
+    EXPECT_EQ(plain->m_nShownColumns, 5);
+    EXPECT_EQ(plain->Cell(1, Doc::kCreditField), "100");
+    EXPECT_EQ(plain->Cell(0, Doc::kNameField), "现金");
+    app.GetQvMainFrm()->resize(1400, 720);
+    ExpectScreenshot(app.GetQvMainFrm(), QStringLiteral("voucher_five_columns"));
+
+    Doc* goods = OpenVoucher(QStringLiteral("03_0002"));
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(goods->m_entry.nForm, 1);
+    EXPECT_EQ(goods->m_structure.m_nForm, 1);
+    EXPECT_EQ(goods->m_nShownColumns, 7);
+    EXPECT_EQ(goods->Cell(0, Doc::kQuantityField), "4");
+    EXPECT_EQ(goods->Cell(0, Doc::kPriceField), "25");
+    EXPECT_EQ(goods->Cell(0, Doc::kDebitField), "100");
+    ExpectScreenshot(app.GetQvMainFrm(), QStringLiteral("voucher_seven_columns"));
+}
+
+TEST_F(VoucherEntryTest, SavingReportsRowsAndLeavesBadOnesOut) {
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    TypeNote(doc, QStringLiteral("附件数"), QStringLiteral("2"));
+    TypeRow(doc, 0, "付款", "1001", "100");
+    TypeRow(doc, 1, "付款", "1002", "30");  // has sub-accounts
+    TypeRow(doc, 2, "付款", "1002-1", "20");
+    TypeRow(doc, 3, "无科目", "", "5");  // an amount without an account
+    TypeRow(doc, 4, "收入", "5101", "", "90");
+    messages.Clear();
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Info(),
+              QStringList({"文档存盘信息：", "第2行：会计科目非最低级", "第4行：会计科目不存在",
+                           "一共有 1 行记录有问题", "有效记录：3行", "存盘成功！"}));
+    // Debits need not equal credits.
+    EXPECT_EQ(Stored(),
+              QStringList({"03_0001|付款|1001| 1| 100| 0", "03_0001|付款|1002-1| 1| 20| 0",
+                           "03_0001|收入|5101|-1| 90| 0"}));
+    EXPECT_EQ(Count(QStringLiteral("Select Max(PN) From CerDir")), 2);
+    EXPECT_EQ(doc->m_bOpenMode, 1);
+    EXPECT_EQ(doc->m_params[8], "03_0001");
+    EXPECT_EQ(doc->m_params[11], "20070315");
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(105, QStringLiteral("新增凭证：03_0001")));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(VoucherEntryTest, QuantitySignsDatesAndEntryTypes) {
+    // Business month 4 starts on 26 March.
+    Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20070326' Where CS=4 And CSN=4"));
+    Db().Execute(
+        QStringLiteral("Insert Into Flxz(KNO,NA,KNOj,KNOd,Use0,Use1) "
+                       "Values('0001','收款','1001','5101',0,2)"));
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    TypeNote(doc, QStringLiteral("制证日"), QStringLiteral("27"));
+    TypeRow(doc, 0, "进货", "1201", "-100");
+    Type(doc, 0, Doc::kQuantityField, "5");
+    EXPECT_EQ(doc->m_nShownColumns, 7);
+    TypeRow(doc, 1, "付款", "1001", "-100");
+    Type(doc, 1, Doc::kQuantityField, "5");
+    TypeRow(doc, 2, "收款", "1001", "50");
+    TypeRow(doc, 3, "收款", "5101", "", "50");
+    messages.Clear();
+    ASSERT_TRUE(doc->DoFileSave());
+    for (const QString& line : Info()) std::cerr << line.toStdString() << "\n";
+    for (const QString& line : messages.Texts()) std::cerr << "msg " << line.toStdString() << "\n";
+    EXPECT_TRUE(Info().contains("第1行：数量、金额的符号不匹配！"));
+    EXPECT_TRUE(Info().contains("一共有 1 行记录有问题"));
+    EXPECT_EQ(messages.Texts(), QStringList{"该凭证不符合：\n(0001)收款\n对分录的限制！"});
+    EXPECT_EQ(Text(QStringLiteral("Select Max(TT) From CerDir")), "04");
+    EXPECT_EQ(Stored(), QStringList({"04_0001|付款|1001| 1|-100| 5", "04_0001|收款|1001| 1| 50| 0",
+                                     "04_0001|收款|5101|-1| 50| 0"}));
+}
+
+TEST_F(VoucherEntryTest, AmountQuantityAndPriceFollowEachOther) {
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    TypeRow(doc, 0, "付款", "1001", "100");
+    Type(doc, 0, Doc::kCreditField, "50");
+    EXPECT_EQ(doc->Cell(0, Doc::kDebitField), "");
+    EXPECT_EQ(doc->Cell(0, Doc::kCreditField), "50");
+
+    TypeRow(doc, 1, "进货", "1201", "");
+    ASSERT_EQ(doc->m_nShownColumns, 7);
+    Type(doc, 1, Doc::kQuantityField, "4");
+    Type(doc, 1, Doc::kDebitField, "100");
+    EXPECT_EQ(doc->Cell(1, Doc::kPriceField), "25");
+    Type(doc, 1, Doc::kPriceField, "30");
+    EXPECT_EQ(doc->Cell(1, Doc::kDebitField), "120");
+    Type(doc, 1, Doc::kPriceField, "-35");
+    EXPECT_EQ(doc->Cell(1, Doc::kPriceField), "35");
+    EXPECT_EQ(doc->Cell(1, Doc::kDebitField), "140");
+    Type(doc, 1, Doc::kDebitField, "-100");
+    EXPECT_EQ(doc->Cell(1, Doc::kPriceField), "");  // a negative price becomes 0
+}
+
+TEST_F(VoucherEntryTest, AccountsSwitchTheLayoutFillTheRateAndLockGeneratorAmounts) {
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    CQvzwpzView* view = View(doc);
+    TypeRow(doc, 0, "付款", "1001", "100");
+    Type(doc, 1, Doc::kAccountField, "1002");
+    const int account = doc->GetShownColumnIndex(Doc::kAccountField);
+    EXPECT_EQ(doc->m_rowFlags[1][account], u'1');
+    EXPECT_EQ(view->GetCellTextColor(account, 1, "TEXT"), 0xFF0000);
+    Type(doc, 1, Doc::kAccountField, "1002-1");
+    EXPECT_EQ(doc->m_rowFlags[1][account], u'0');
+
+    EXPECT_EQ(doc->m_nShownColumns, 5);
+    Type(doc, 1, Doc::kAccountField, "1002-2");
+    EXPECT_EQ(doc->m_nShownColumns, 7);
+    EXPECT_EQ(doc->Cell(0, Doc::kDebitField), "100");  // rows survive the switch
+    EXPECT_EQ(doc->Cell(1, Doc::kNameField), "银行存款/美元户");
+    Type(doc, 1, Doc::kQuantityField, "100");
+    // Entering the empty rate cell fills the rate of the voucher date and the amount.
+    view->SetCurrentCell(1, doc->GetShownColumnIndex(Doc::kPriceField), 0, "TEXT");
+    EXPECT_EQ(doc->Cell(1, Doc::kPriceField), "6.8275");
+    EXPECT_EQ(doc->Cell(1, Doc::kDebitField), "682.75");
+    Leave(doc, 1, Doc::kPriceField);
+    // Back to five columns and again to seven: the rate keeps its decimals.
+    Type(doc, 1, Doc::kAccountField, "1001");
+    EXPECT_EQ(doc->m_nShownColumns, 5);
+    Type(doc, 1, Doc::kAccountField, "1002-2");
+    EXPECT_EQ(doc->Cell(1, Doc::kPriceField), "6.8275");
+    EXPECT_EQ(doc->Cell(1, Doc::kQuantityField), "100");
+
+    // An account tied to the generator takes no amounts; its account cell then stays.
+    Type(doc, 2, Doc::kAccountField, "6001");
+    EXPECT_EQ(doc->Cell(2, Doc::kAccountField), "6001");
+    Type(doc, 2, Doc::kDebitField, "10");
+    EXPECT_EQ(doc->Cell(2, Doc::kDebitField), "");
+    Type(doc, 3, Doc::kDebitField, "10");
+    Type(doc, 3, Doc::kAccountField, "6001");
+    EXPECT_EQ(doc->Cell(3, Doc::kAccountField), "");
+    EXPECT_FALSE(view->CanEditCell(3, doc->GetShownColumnIndex(Doc::kNameField), "TEXT"));
+}
+
+TEST_F(VoucherEntryTest, ReadOnlyVouchersNeverAskAndChangedOnesDo) {
+    Db().Execute(QStringLiteral("Insert Into OPR(OPNO,NA,PSD) Values('109','他人','')"));
+    Store("0001", {{"付款", "1001", 1, 100, 0, ""}}, "109");
+    Store("0002", {{"付款", "1001", 1, 100, 0, ""}});
+    Store("0003", {{"付款", "1001", 1, 100, 0, ""}});
+    Db().Execute(QStringLiteral("Update CerDir Set OPN='109' Where CER='0003'"));
+    for (const char* key : {"03_0001", "03_0003"}) {
+        Doc* doc = OpenVoucher(QString::fromLatin1(key));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->m_bReadOnly) << key;
+        View(doc)->SetEdited(true);
+        EXPECT_TRUE(doc->SaveModified());
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    // A save refused as read-only keeps the edit marks.
+    Doc* readOnly = OpenVoucher(QStringLiteral("03_0001"));
+    View(readOnly)->SetEdited(true);
+    EXPECT_FALSE(readOnly->DoFileSave());
+    EXPECT_TRUE(View(readOnly)->IsEdited());
+    EXPECT_EQ(messages.Texts().value(0), "该文档是只读的，不能存盘！");
+
+    Doc* own = OpenVoucher(QStringLiteral("03_0002"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->m_bReadOnly);
+    QString question;
+    View(own)->SetEdited(true);
+    EXPECT_FALSE(own->GetSavePrompt(question));
+    Type(own, 0, Doc::kDebitField, "120");
+    EXPECT_TRUE(own->GetSavePrompt(question));
+
+    // A new voucher whose rows are all empty closes without asking.
+    Doc* fresh = NewVoucher();
+    ASSERT_NE(fresh, nullptr);
+    View(fresh)->SetEdited(true);
+    EXPECT_FALSE(fresh->GetSavePrompt(question));
+    TypeRow(fresh, 0, "备注", "", "5");  // no account: not a line, not a bad row
+    EXPECT_FALSE(fresh->GetSavePrompt(question));
+    Type(fresh, 0, Doc::kAccountField, "1001");
+    EXPECT_TRUE(fresh->GetSavePrompt(question));
+}
+
+TEST_F(VoucherEntryTest, RefusedSavesKeepTheStoredVoucher) {
+    Store("0001", {{"付款", "1001", 1, 100, 0, ""}, {"付款", "5101", -1, 100, 0, ""}});
+    Store("0002", {{"付款", "1001", 1, 10, 0, ""}});
+    const QStringList before = Stored();
+    Doc* doc = OpenVoucher(QStringLiteral("03_0001"));
+    ASSERT_NE(doc, nullptr);
+    AddRows(doc, 3);
+    Type(doc, 0, Doc::kDebitField, "150");
+
+    // A number in use.
+    TypeNote(doc, QStringLiteral("凭证号"), QStringLiteral("2"));
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.Texts().back(), "该凭证号已存在，不能存盘！");
+    EXPECT_EQ(Stored(), before);
+    TypeNote(doc, QStringLiteral("凭证号"), QStringLiteral("1"));
+
+    // The header refused by the engine.
+    Db().Execute(
+        QStringLiteral("Create Trigger NoHeader Before Insert On CerDir Begin Select "
+                       "Raise(Abort,'refused'); End"));
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(Stored(), before);
+    Db().Execute(QStringLiteral("Drop Trigger NoHeader"));
+
+    // An engine error on a line.
+    Db().Execute(
+        QStringLiteral("Create Trigger NoLine Before Insert On P0 When NEW.MRY='坏' "
+                       "Begin Select Raise(Abort,'bad line'); End"));
+    Type(doc, 1, Doc::kMemoField, "坏");
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(Stored(), before);
+    Db().Execute(QStringLiteral("Drop Trigger NoLine"));
+    Type(doc, 1, Doc::kMemoField, "付款");
+
+    // The generator refuses the links.
+    RegisterVoucherGeneratorLink(
+        [](platform::db::Database&) { return std::make_unique<RefusingGenerator>(); });
+    doc->m_generatorSource = {0, QStringLiteral("000001")};
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(doc->m_header.LY, "0");
+    EXPECT_EQ(Stored(), before);
+    doc->m_generatorSource.Clear();
+
+    // Rows that are all bad do not replace it.
+    Type(doc, 0, Doc::kAccountField, "9999");
+    Type(doc, 1, Doc::kAccountField, "9998");
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_TRUE(Info().contains("无有效记录！\n\n不能存盘！"));
+    EXPECT_EQ(Stored(), before);
+
+    // Rows emptied on purpose delete it.
+    for (int r = 0; r < doc->GetRowCount(); ++r)
+        for (int field : {Doc::kDebitField, Doc::kCreditField}) Type(doc, r, field, "");
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_TRUE(Info().contains("无有效记录！"));
+    EXPECT_EQ(Info().back(), "存盘成功！");
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir Where CER='0001'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where CER='0001'")), 0);
+}
+
+TEST_F(VoucherEntryTest, ReplacedVoucherIsStoredWholeUnderItsNewNumber) {
+    Store("0001", {{"付款", "1001", 1, 100, 0, ""}, {"付款", "5101", -1, 100, 0, ""}});
+    Doc* doc = OpenVoucher(QStringLiteral("03_0001"));
+    ASSERT_NE(doc, nullptr);
+    Type(doc, 0, Doc::kDebitField, "150");
+    TypeNote(doc, QStringLiteral("凭证号"), QStringLiteral("7"));
+    EXPECT_EQ(Note(doc, QStringLiteral("凭证号")), "0007");
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Stored(),
+              QStringList({"03_0007|付款|1001| 1| 150| 0", "03_0007|付款|5101|-1| 100| 0"}));
+    EXPECT_EQ(app.LogRows().back().second, "修改凭证：03_0007");
+}
+
+TEST_F(VoucherEntryTest, HeaderRefusalsComeBeforeAnythingIsStored) {
+    Db().Execute(QStringLiteral("Insert Into CerCls(CNO,NA) Values('A','现收')"));
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Note(doc, QStringLiteral("凭证号")), "A001");
+    TypeRow(doc, 0, "付款", "1001", "100");
+    TypeNote(doc, QStringLiteral("凭证号"), QStringLiteral("B5"));
+    EXPECT_EQ(Note(doc, QStringLiteral("凭证号")), "");
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.Texts().back(), "未录入有效凭证号\n\n不能存盘！");
+    TypeNote(doc, QStringLiteral("凭证号"), QStringLiteral("A5"));
+    EXPECT_EQ(Note(doc, QStringLiteral("凭证号")), "A005");
+    // An emptied month note drops out of the date.
+    TypeNote(doc, QStringLiteral("制证月"), QString());
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.Texts().back(), "时间位数不足\n\n不能存盘！");
+    EXPECT_EQ(Info().mid(Info().size() - 2),
+              QStringList({"时间位数不足\n\n不能存盘！", "存盘失败！"}));
+    TypeNote(doc, QStringLiteral("制证月"), QStringLiteral("3"));
+    Db().Execute(QStringLiteral("Update SysTab Set MM=3"));
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.Texts().back(), "本月已作月结，不能再作凭证！\n\n不能存盘！");
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 0);
+    Db().Execute(QStringLiteral("Update SysTab Set MM=0"));
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Text(QStringLiteral("Select Max(CER) From CerDir")), "A005");
+    // Save As needs a number not yet in use.
+    EXPECT_FALSE(doc->SaveRows(1));
+    EXPECT_EQ(messages.Texts().back(), "该凭证号已存在，不能存盘！");
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 1);
+}
+
+TEST_F(VoucherEntryTest, ChosenVouchersOpenInWindowsOrOneByOne) {
+    for (const char* number : {"0001", "0002", "0003"})
+        Store(QString::fromLatin1(number), {{"付款", "1001", 1, 100, 0, ""}});
+    const auto open = [this](bool singly) {
+        CQvDoc* opened = nullptr;
+        FormEntryInfo entry;
+        CQvDocTemplate* formTemplate = Template(entry);
+        WithModalDialog(
+            [&] { opened = formTemplate->OpenForm(entry, 1, true, false); },
+            [singly](QWidget* window) {
+                auto* browser = dynamic_cast<CVoucherBrowserDlg*>(window);
+                ASSERT_NE(browser, nullptr);
+                browser->GetList().DeselectAllItems();
+                browser->GetList().SelectKeys("03_000103_000203_0003");
+                if (singly)
+                    browser->GetList().SendCommand(CVoucherListCtrl::kBrowseSinglyCommand);
+                else
+                    ClickButton(window, 1);
+            });
+        return dynamic_cast<Doc*>(opened);
+    };
+    // The browser gives the last selected row first: the other two get windows of their own.
+    Doc* doc = open(false);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_header.CER, "0001");
+    EXPECT_EQ(app.GetQvMainFrm()->GetChildFrames().size(), 3u);
+    for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
+
+    Doc* singly = open(true);
+    ASSERT_NE(singly, nullptr);
+    EXPECT_EQ(app.GetQvMainFrm()->GetChildFrames().size(), 1u);
+    EXPECT_EQ(singly->m_header.CER, "0001");
+    EXPECT_TRUE(singly->m_bReadOnly);
+    ASSERT_TRUE(singly->ShowChosenVoucher(false));  // from the last item round to the first
+    EXPECT_EQ(singly->m_header.CER, "0003");
+    ASSERT_TRUE(singly->ShowChosenVoucher(true));
+    EXPECT_EQ(singly->m_header.CER, "0001");
+    singly->m_chosen = QStringLiteral("03_0001");
+    EXPECT_FALSE(singly->ShowChosenVoucher(false));
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The report view's mouse and keys: header clicks, drag selection with auto-scroll, resizing at
+// the header boundaries, caret and cell movement, typing with its undo records, read-only
+// reports and the context menu.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QTest>
+#include <memory>
+
+#include "tests/report/view/ReportViewFixture.h"
+#include "tests/support/Waiting.h"
+
+namespace {
+
+// At 100 %: the row numbers 30 wide, the letters 20 high, cells 113 × 26.
+QPoint CellCentre(int column, int row) {
+    return QPoint(30 + 113 * column + 56, 20 + 26 * row + 13);
+}
+
+class VoduViewInputTest : public ReportViewFixture {
+protected:
+    void Click(QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(view, Qt::LeftButton, modifiers, point);
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(view, Qt::Key(key), modifiers);
+    }
+    QString Text(int column, int row) { return Data().CellText(column, row); }
+};
+
+}  // namespace
+
+TEST_F(VoduViewInputTest, HeaderClicksSelectTheTableOrAColumn) {
+    ASSERT_TRUE(Open(ReportGrid(5, 6)));
+    Click(QPoint(10, 10));  // the corner
+    EXPECT_EQ(Data().nSelMode, 2);
+    EXPECT_EQ(QPoint(Data().nCurCol, Data().nCurRow), QPoint(0, 0));
+    EXPECT_EQ(QPoint(Data().nSelFromCol, Data().nSelFromRow), QPoint(0, 0));
+    EXPECT_EQ(QPoint(Data().nSelToCol, Data().nSelToRow), QPoint(4, 5));
+
+    Click(QPoint(30 + 113 * 2 + 40, 10));  // the letter C
+    EXPECT_EQ(Data().nSelMode, 2);
+    EXPECT_EQ(QPoint(Data().nCurCol, Data().nCurRow), QPoint(2, 0));
+    EXPECT_EQ(Data().nSelFromCol, 2);
+    EXPECT_EQ(Data().nSelToCol, 2);
+    EXPECT_EQ(QPoint(Data().nSelFromRow, Data().nSelToRow), QPoint(0, 5));
+    EXPECT_TRUE(doc->IsCellSelected(2, -1));
+
+    // A plain click on a cell collapses the block onto it; Shift extends a new block.
+    Click(CellCentre(1, 3));
+    EXPECT_EQ(Data().nSelMode, 0);
+    EXPECT_EQ(QPoint(Data().nCurCol, Data().nCurRow), QPoint(1, 3));
+    Click(CellCentre(3, 4), Qt::ShiftModifier);
+    EXPECT_EQ(Data().nSelMode, 2);
+    EXPECT_EQ(QPoint(Data().nSelToCol, Data().nSelToRow), QPoint(3, 4));
+}
+
+TEST_F(VoduViewInputTest, ADragPastTheBottomEdgeAddsARowEveryTickAndScrolls) {
+    ASSERT_TRUE(Open(ReportGrid(5, 60)));
+    frame->resize(600, 300);
+    QTRY_VERIFY(view->height() < 280);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, CellCentre(1, 1));
+    QTest::mouseMove(view, CellCentre(3, 3));
+    EXPECT_EQ(Data().nSelMode, 2);
+    EXPECT_EQ(QPoint(Data().nSelToCol, Data().nSelToRow), QPoint(3, 3));
+    QTest::mouseMove(view, QPoint(CellCentre(3, 0).x(), view->height() + 40));
+    const int reached = Data().nSelToRow;
+    QTRY_VERIFY(Data().nSelToRow >= reached + 3 && view->nTopRow > 0);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(CellCentre(3, 0).x(), view->height() + 40));
+    EXPECT_EQ(view->bCaptured, 0);
+    EXPECT_EQ(QPoint(Data().nSelFromCol, Data().nSelFromRow), QPoint(1, 1));
+    const int stopped = Data().nSelToRow;
+    QTest::qWait(250);
+    EXPECT_EQ(Data().nSelToRow, stopped);
+}
+
+TEST_F(VoduViewInputTest, BoundaryDragsResizeTheHiddenColumnAndTheRowsAbove) {
+    CVoduData data = ReportGrid(5, 8);
+    data.nColWidth[2] = 0;
+    ASSERT_TRUE(Open(data));
+    // Right of the boundary of B, where hidden C starts: C is resized, not B.
+    const int edge = 30 + 113 * 2;
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(edge + 1, 10));
+    EXPECT_EQ(view->nHitKind, CVoduView::kHitHiddenBoundary);
+    QTest::mouseMove(view, QPoint(edge + 41, 10));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(edge + 41, 10));
+    EXPECT_EQ(Data().nColWidth[1], 300);
+    EXPECT_EQ(Data().nColWidth[2], int(40 / 0.379147));
+    ASSERT_EQ(doc->undoStack.size(), 1);
+    EXPECT_EQ(doc->undoStack.back().kind, ReportUndoRecord::kSizes);
+
+    // The bottom of row 4 dragged 10 pixels above its top: row 4 takes 0, row 3 the rest.
+    const int bottom = 20 + 26 * 4;
+    const int line = 20 + 26 * 3 - 10;
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, bottom));
+    EXPECT_EQ(view->nHitKind, CVoduView::kHitBoundary);
+    QTest::mouseMove(view, QPoint(10, line));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, line));
+    EXPECT_EQ(Data().nRowHeight[3], 0);
+    EXPECT_EQ(Data().nRowHeight[2], int(16 / 0.379147));
+    EXPECT_EQ(Data().nRowHeight[1], 70);
+    ASSERT_EQ(doc->undoStack.size(), 2);
+    EXPECT_EQ(doc->undoStack.back().kind, ReportUndoRecord::kSizes);
+    EXPECT_TRUE(doc->undoStack.back().text.contains(QStringLiteral("1 3 70\n")));
+}
+
+TEST_F(VoduViewInputTest, RightMovesTheCaretThenToTheNextVisibleColumn) {
+    CVoduData data = ReportGrid(5, 3);
+    data.cellText[0] = QStringLiteral("a中");
+    data.nColWidth[1] = 0;
+    data.nColWidth[4] = 0;
+    ASSERT_TRUE(Open(data));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Data().nCaretPos, 1);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Data().nCaretPos, 3);  // the Chinese character is two bytes
+    EXPECT_EQ(Data().nCurCol, 0);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Data().nCurCol, 2);  // B is hidden
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Data().nCurCol, 0);
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Data().nCurCol, 3);  // the last column wider than 0
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Data().nCurRow, 1);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Data().nSelMode, 2);
+    EXPECT_EQ(Data().nSelToRow, 2);
+    EXPECT_EQ(Data().nCurRow, 1);
+}
+
+TEST_F(VoduViewInputTest, TypingInOneCellIsOneUndoRecordAndABlockOnlyCollapses) {
+    ASSERT_TRUE(Open(ReportGrid(4, 4)));
+    view->RedrawCurrentCell(1, 1, false, 0);
+    EXPECT_TRUE(view->HasCaret());
+    QTest::keyClicks(view, QStringLiteral("abc"));
+    EXPECT_EQ(Text(1, 1), QStringLiteral("abc"));
+    ASSERT_EQ(doc->undoStack.size(), 1);
+    EXPECT_EQ(doc->undoStack.back().kind, ReportUndoRecord::kTyping);
+    EXPECT_EQ(doc->undoStack.back().text, QString());
+
+    // Another cell, or another layer of the same cell, starts a new record.
+    Key(Qt::Key_Down);
+    QTest::keyClicks(view, QStringLiteral("x"));
+    EXPECT_EQ(doc->undoStack.size(), 2);
+    doc->SetEditLayer(1);
+    QTest::keyClicks(view, QStringLiteral("y"));
+    EXPECT_EQ(doc->undoStack.size(), 3);
+    EXPECT_EQ(Text(1, 2), QStringLiteral("x") + QChar(0x01) + QStringLiteral("y"));
+    doc->SetEditLayer(0);
+
+    // A Chinese character arrives whole through the input method: two bytes of caret.
+    Key(Qt::Key_Down);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中"));
+    QApplication::sendEvent(view, &commit);
+    EXPECT_EQ(Text(1, 3), QStringLiteral("中"));
+    EXPECT_EQ(Data().nCaretPos, 2);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Text(1, 3), QString());
+    EXPECT_EQ(doc->undoStack.back().kind, ReportUndoRecord::kCell);
+
+    // With a block selected a key only collapses it.
+    Click(CellCentre(0, 0));
+    Click(CellCentre(2, 2), Qt::ShiftModifier);
+    ASSERT_EQ(Data().nSelMode, 2);
+    const int records = int(doc->undoStack.size());
+    QTest::keyClicks(view, QStringLiteral("z"));
+    EXPECT_EQ(Data().nSelMode, 0);
+    EXPECT_EQ(Text(0, 0), QString());
+    EXPECT_EQ(int(doc->undoStack.size()), records);
+}
+
+TEST_F(VoduViewInputTest, AReadOnlyReportHasNoCaretAndTypingChangesNothing) {
+    CVoduData data = ReportGrid(3, 3);
+    data.cellText[0] = QStringLiteral("ab");
+    ASSERT_TRUE(Open(data, true));
+    QTRY_VERIFY(view->hasFocus());
+    EXPECT_FALSE(view->HasCaret());
+    QTest::keyClicks(view, QStringLiteral("q"));
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Text(0, 0), QStringLiteral("ab"));
+    EXPECT_TRUE(doc->undoStack.isEmpty());
+    // Right moves between cells, never through the text.
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Data().nCurCol, 1);
+    EXPECT_FALSE(view->HasCaret());
+
+    std::unique_ptr<QMenu> menu(view->BuildContextMenu());
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> items = menu->actions();
+    ASSERT_GE(items.size(), 8);
+    EXPECT_EQ(items[3]->text(), QStringLiteral("剪切(&T)\tCtrl+X"));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, CellCentre(2, 2));
+    view->UpdateContextMenu(menu.get());
+    EXPECT_FALSE(items[3]->isEnabled());  // read-only
+    EXPECT_TRUE(items[4]->isEnabled());   // copying a selection is fine
+    EXPECT_EQ(items[7]->text(), QStringLiteral("报表计算...\tF5"));
+    EXPECT_FALSE(items[7]->isEnabled());
+}
+
+TEST_F(VoduViewInputTest, TheContextMenuOffersCalculationOnlyInASubTable) {
+    ASSERT_TRUE(Open(ReportGrid(3, 3), false, QStringLiteral("T.QXR")));
+    std::unique_ptr<QMenu> menu(view->BuildContextMenu());
+    ASSERT_NE(menu, nullptr);
+    QList<QAction*> items = menu->actions();
+    EXPECT_FALSE(items[7]->isEnabled());  // a mother table
+    EXPECT_FALSE(items[0]->isEnabled());  // nothing to undo
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, CellCentre(2, 2));
+    view->UpdateContextMenu(menu.get());
+    EXPECT_TRUE(items[3]->isEnabled());
+
+    // A new sub-table of the same mother table.
+    QDir(dir.path()).mkdir(QStringLiteral("T"));
+    CVoduDocTemplate subTables;
+    CVoduDoc* sub = subTables.OpenReport(QDir(dir.path()).filePath(QStringLiteral("T/s.BSJ")),
+                                         false, -1, QString(), false);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->bSubTable, 1);
+    auto* subView = qobject_cast<CVoduView*>(sub->GetViews().front());
+    std::unique_ptr<QMenu> subMenu(subView->BuildContextMenu());
+    EXPECT_TRUE(subMenu->actions()[7]->isEnabled());
+    sub->SetEditLayer(2);
+    subView->UpdateContextMenu(subMenu.get());
+    EXPECT_FALSE(subMenu->actions()[7]->isEnabled());
+}

@@ -1,0 +1,256 @@
+// The report window: its frame, format toolbar and status bar, the panes of the splitter, and
+// the grid drawing (headers, rich texts, lines).
+
+#include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+
+#include "tests/report/view/ReportViewFixture.h"
+#include "tests/support/Screenshots.h"
+
+namespace {
+
+const QChar kEsc(0x1B);
+const QChar kFs(0x1C);
+
+class VoduViewTest : public ReportViewFixture {};
+
+QStringList Items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+}
+
+// A styled report: bold and large texts, a merged title, thick outer lines.
+CVoduData StyledReport() {
+    CVoduData data = ReportGrid(6, 12);
+    const auto set = [&data](int c, int r, const QString& text) {
+        data.cellText[data.CellIndex(c, r)] = text;
+    };
+    set(0, 0, QString(kEsc) + QStringLiteral("P24") + kFs + kEsc + QStringLiteral("G资产负债表"));
+    for (int c = 0; c < 6; ++c) {
+        data.cellAlign[data.CellIndex(c, 0)] = {6, 0};
+        data.cellMergeFrom[data.CellIndex(c, 0)] = {0, 0};
+        data.cellMergeTo[data.CellIndex(c, 0)] = {5, 0};
+    }
+    set(0, 1, QStringLiteral("项目"));
+    set(1, 1, QString(kEsc) + QStringLiteral("G期初数"));
+    set(2, 1, QString(kEsc) + QStringLiteral("A期末数"));
+    for (int r = 2; r < 12; ++r) {
+        set(0, r, QStringLiteral("科目%1").arg(r));
+        set(1, r, QString::number(r * 1234.5, 'f', 2));
+        data.cellAlign[data.CellIndex(1, r)] = {1, 0};
+        data.cellBkColor[data.CellIndex(2, r)] = 0xE0FFFF;
+    }
+    for (int r = 1; r < 12; ++r) data.gridStyle[data.GridIndex(0, r)].x = 2;
+    for (int c = 0; c < 6; ++c) data.gridStyle[data.GridIndex(c, 1)].y = 2;
+    return data;
+}
+
+}  // namespace
+
+TEST_F(VoduViewTest, TheFormatBarShowsTheZoomAndNoFaceOrSizeAfterOpening) {
+    auto& families = CVoduView::FontFamilySource();
+    const auto saved = families;
+    families = [] { return QStringList{"宋体", "Arial", "宋体", "Courier"}; };
+    CVoduData data = ReportGrid(3, 3);
+    data.nScrFact = 110;
+    ASSERT_TRUE(Open(data));
+    families = saved;
+    CVoduFormatBar* bar = frame->GetFormatBar();
+    // A face reported twice is listed once, the list sorted.
+    EXPECT_EQ(
+        Items(bar->pFontCombo),
+        (QStringList{QStringLiteral("Arial"), QStringLiteral("Courier"), QStringLiteral("宋体")}));
+    EXPECT_EQ(bar->pFontCombo->currentIndex(), -1);
+    EXPECT_EQ(bar->pSizeCombo->currentIndex(), -1);
+    const QStringList sizes = Items(bar->pSizeCombo);
+    EXPECT_EQ(sizes.size(), 16);
+    EXPECT_EQ(sizes.front(), QStringLiteral("8"));
+    EXPECT_EQ(sizes[5], QStringLiteral("14"));
+    EXPECT_EQ(sizes.back(), QStringLiteral("72"));
+    // Zoom 110 is no multiple of 25: it shows as 100 %.
+    EXPECT_EQ(bar->pZoomCombo->currentText(), QStringLiteral("100%"));
+    EXPECT_EQ(bar->pZoomCombo->count(), 8);
+    EXPECT_EQ(view->FillSizeAndZoomCombos(), 16);
+
+    // Four panes add nothing to the combos.
+    ASSERT_TRUE(frame->GetSplitter()->SplitRow(150));
+    ASSERT_TRUE(frame->GetSplitter()->SplitColumn(300));
+    EXPECT_EQ(bar->pFontCombo->count(), 3);
+    EXPECT_EQ(bar->pSizeCombo->count(), 16);
+    EXPECT_EQ(bar->pZoomCombo->count(), 8);
+
+    CVoduData small = ReportGrid(2, 2);
+    small.nScrFact = 25;
+    CVoduDocTemplate other;
+    ASSERT_TRUE(small.SaveFile(QDir(dir.path()).filePath("z.QXR")));
+    CVoduDoc* zoomed =
+        other.OpenReport(QDir(dir.path()).filePath("z.QXR"), false, -1, QString(), false);
+    ASSERT_NE(zoomed, nullptr);
+    auto* zoomedFrame = qobject_cast<CVoduChildFrm*>(zoomed->GetFrames().front());
+    EXPECT_EQ(zoomedFrame->GetFormatBar()->pZoomCombo->currentText(), QStringLiteral(" 25%"));
+}
+
+TEST_F(VoduViewTest, TheStatusBarAndTheBarsOfTheViewMenu) {
+    ASSERT_TRUE(Open(ReportGrid(3, 3)));
+    EXPECT_EQ(frame->GetPaneText(3), QStringLiteral("大写"));
+    EXPECT_EQ(frame->GetPaneText(4), QStringLiteral("数字"));
+    EXPECT_EQ(frame->GetStatusPane(2)->width(), frame->GetStatusPane(3)->width() * 5 / 2);
+    EXPECT_GT(frame->GetStatusPane(0)->width(), frame->GetStatusPane(2)->width());
+
+    for (int id : {CVoduChildFrm::kFormatBarCommand, CVoduChildFrm::kToolBarCommand,
+                   CVoduChildFrm::kStatusBarCommand}) {
+        SCOPED_TRACE(id);
+        QWidget* bar = frame->GetStatusBar();
+        if (id == CVoduChildFrm::kFormatBarCommand) bar = frame->GetFormatBar();
+        if (id == CVoduChildFrm::kToolBarCommand) bar = frame->GetToolBar();
+        EXPECT_TRUE(frame->QueryCommandState(id).IsChecked());
+        ASSERT_TRUE(frame->RouteCommand(id));
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_FALSE(frame->QueryCommandState(id).IsChecked());
+        ASSERT_TRUE(frame->RouteCommand(id));
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(frame->QueryCommandState(id).IsChecked());
+    }
+    // The format toolbar's combos by their ids.
+    EXPECT_NE(frame->findChild<QComboBox*>("1070"), nullptr);
+    EXPECT_NE(frame->findChild<QComboBox*>("1072"), nullptr);
+}
+
+TEST_F(VoduViewTest, FourPanesShareTheirStripsAndF6MovesBetweenThem) {
+    ASSERT_TRUE(Open(ReportGrid(20, 60)));
+    CVoduSplitter* splitter = frame->GetSplitter();
+    ASSERT_TRUE(splitter->SplitRow(150));
+    ASSERT_TRUE(splitter->SplitColumn(300));
+    ASSERT_EQ(splitter->AllPanes().size(), 4u);
+    EXPECT_EQ(doc->GetViews().size(), 4u);
+    // Only the top-left pane has the corner; the top-right one letters but no numbers.
+    EXPECT_EQ(Pane(0, 0)->GetHeaderSize(), QSize(30, 20));
+    EXPECT_EQ(Pane(0, 0)->GetPaneIndex(), 0);
+    EXPECT_EQ(Pane(0, 1)->GetHeaderSize(), QSize(0, 20));
+    EXPECT_EQ(Pane(0, 1)->GetPaneIndex(), 1);
+    EXPECT_EQ(Pane(1, 0)->GetHeaderSize(), QSize(30, 0));
+    EXPECT_EQ(Pane(1, 1)->GetHeaderSize(), QSize(0, 0));
+
+    // A pane column shares its first column, a pane row its first row.
+    Pane(1, 1)->ScrollColumnsSynced(CVoduView::kLineDown, 0);
+    Pane(1, 1)->ScrollRowsSynced(CVoduView::kPageDown, 0);
+    EXPECT_EQ(Pane(0, 1)->nLeftCol, 1);
+    EXPECT_EQ(Pane(0, 0)->nLeftCol, 0);
+    EXPECT_GT(Pane(1, 0)->nTopRow, 0);
+    EXPECT_EQ(Pane(1, 0)->nTopRow, Pane(1, 1)->nTopRow);
+    EXPECT_EQ(Pane(0, 0)->nTopRow, 0);
+
+    Pane(0, 0)->setFocus();
+    QTRY_VERIFY(Pane(0, 0)->hasFocus());
+    EXPECT_TRUE(frame->RouteCommand(CVoduChildFrm::kNextPaneCommand));
+    QTRY_VERIFY(Pane(0, 1)->hasFocus());
+    EXPECT_TRUE(frame->RouteCommand(CVoduChildFrm::kPreviousPaneCommand));
+    QTRY_VERIFY(Pane(0, 0)->hasFocus());
+
+    splitter->RemoveColumnSplit();
+    splitter->RemoveRowSplit();
+    EXPECT_EQ(doc->GetViews().size(), 1u);
+}
+
+TEST_F(VoduViewTest, ScrollingMovesInWholeCellsAndAnEmptyReportDrawsOnlyItsHeaders) {
+    CVoduData data = ReportGrid(10, 10);
+    data.nColWidth[2] = 0;  // hidden
+    ASSERT_TRUE(Open(data));
+    // 220 tenths are 83 pixels at 100 % and 20 at 25 %.
+    Data().nColWidth[0] = 220;
+    EXPECT_EQ(view->ColumnPixels(0), 83);
+    Data().nScrFact = 25;
+    EXPECT_EQ(view->ColumnPixels(0), 20);
+    EXPECT_EQ(view->GetHeaderSize(), QSize(7, 5));
+    Data().nScrFact = 100;
+    Data().nColWidth[0] = 300;
+
+    // Thumb tracking shows the column under the position at the left edge.
+    view->OnHScroll(CVoduView::kThumbTrack, 113 + 50);
+    EXPECT_EQ(view->nLeftCol, 1);
+    EXPECT_EQ(view->ScrollPosition().x(), 113);
+    // Paging never leaves a hidden column first.
+    view->OnHScroll(CVoduView::kLineUp, 0);
+    view->OnHScroll(CVoduView::kPageDown, 0);
+    EXPECT_NE(view->nLeftCol, 2);
+    EXPECT_GT(view->ColumnPixels(view->nLeftCol), 0);
+    view->OnVScroll(CVoduView::kBottom, 0);
+    EXPECT_EQ(view->nTopRow, 9);
+    view->OnVScroll(CVoduView::kTop, 0);
+    EXPECT_EQ(view->nTopRow, 0);
+
+    CVoduDocTemplate other;
+    CVoduDoc* empty = other.OpenReport(QString(), false, -1, QString(), false);
+    ASSERT_NE(empty, nullptr);
+    auto* emptyView = qobject_cast<CVoduView*>(empty->GetViews().front());
+    emptyView->resize(400, 300);
+    emptyView->OnVScroll(CVoduView::kLineDown, 0);
+    emptyView->OnHScroll(CVoduView::kPageDown, 0);
+    EXPECT_EQ(emptyView->nTopRow, 0);
+    EXPECT_EQ(emptyView->nLeftCol, 0);
+    CVoduView::DrawTrace trace;
+    emptyView->SetDrawTrace(&trace);
+    emptyView->grab();
+    EXPECT_TRUE(trace.runs.empty());
+    EXPECT_TRUE(trace.lines.empty());
+}
+
+TEST_F(VoduViewTest, RichTextsDrawTheirStylesAndPageBytesShowNothingOnTheScreen) {
+    CVoduData data = ReportGrid(3, 3);
+    data.cellText[data.CellIndex(1, 1)] = QStringLiteral("A") + kEsc + QStringLiteral("GB");
+    ASSERT_TRUE(Open(data));
+    CVoduView::DrawTrace trace;
+    view->SetDrawTrace(&trace);
+    view->grab();
+    int weightA = 0;
+    int weightB = 0;
+    for (const auto& run : trace.runs) {
+        if (run.text == QStringLiteral("A")) weightA = run.weight;
+        if (run.text == QStringLiteral("B")) weightB = run.weight;
+    }
+    EXPECT_EQ(weightA, 400);
+    EXPECT_EQ(weightB, 700);
+
+    const QString tall = QString(kEsc) + QStringLiteral("P20") + kFs + QStringLiteral("x");
+    const QRect clip(0, 0, 200, 50);
+    EXPECT_EQ(view->DrawRichText(nullptr, 0, 0, nullptr, clip, tall).height, 20);
+    Data().nScrFact = 50;
+    EXPECT_EQ(view->DrawRichText(nullptr, 0, 0, nullptr, clip, tall).height, 10);
+    Data().nScrFact = 100;
+    const QString pages = QString(QChar(0x14)) + QChar(0x15);
+    EXPECT_EQ(view->DrawRichText(nullptr, 0, 0, nullptr, clip, pages).width, 0);
+}
+
+TEST_F(VoduViewTest, AThickLeftLineOfTheFirstVisibleColumnShowsThin) {
+    CVoduData data = ReportGrid(6, 4);
+    for (int r = 0; r < 4; ++r) data.gridStyle[data.GridIndex(1, r)].x = 2;
+    ASSERT_TRUE(Open(data));
+    const auto thickLines = [this] {
+        CVoduView::DrawTrace trace;
+        view->SetDrawTrace(&trace);
+        view->grab();
+        view->SetDrawTrace(nullptr);
+        int thick = 0;
+        for (const auto& line : trace.lines)
+            if (line.from.x() == line.to.x() && line.width == 3) ++thick;
+        return thick;
+    };
+    EXPECT_EQ(thickLines(), 4);
+    view->SetFirstCell(1, 0);
+    EXPECT_EQ(thickLines(), 0);
+}
+
+TEST_F(VoduViewTest, ScreenshotsOfAStyledReportAndOfFourPanes) {
+    ASSERT_TRUE(Open(StyledReport()));
+    Data().nCurCol = 1;
+    Data().nCurRow = 3;
+    view->RedrawAllPanes(true);
+    ExpectScreenshot(frame, QStringLiteral("report-view-100"));
+    ASSERT_TRUE(frame->GetSplitter()->SplitRow(200));
+    ASSERT_TRUE(frame->GetSplitter()->SplitColumn(350));
+    Pane(1, 1)->ScrollRowsSynced(CVoduView::kLineDown, 0);
+    ExpectScreenshot(frame, QStringLiteral("report-view-four-panes"));
+}

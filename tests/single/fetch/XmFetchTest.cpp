@@ -1,0 +1,98 @@
+// The "xm" fetch functions evaluated through the application calculator, as report cells use
+// them: turnovers, balances and one-sided totals of single-entry accounts and their
+// sub-accounts, amounts and quantities, and the failures the calculator reports.
+
+#include "report/calculator/CaculateChild.h"
+#include "single/fetch/XmFetch.h"
+#include "tests/single/support/SingleFixture.h"
+
+namespace {
+
+class XmFetchTest : public SingleFixture {
+protected:
+    void SetUp() override {
+        SingleFixture::SetUp();
+        for (const char* code : {"1001", "1001-1", "1001-2", "1002", "1201"})
+            AddAccount(QString::fromLatin1(code), code[1] == '2' ? "1" : "0");
+        AddRow("1001-1", "20070101", "", 1, 200);
+        AddRow("1001-2", "20070101", "", -1, 40);
+        AddRow("1001-1", "20070305", "0", 1, 100);
+        AddRow("1001-2", "20070306", "2", 1, 50);
+        AddRow("1001-1", "20070307", "0", -1, 30);
+        AddRow("1001-1", "20070308", "1", 1, 1000);  // recorded by the bank only
+        AddRow("1001-2", "20070405", "0", -1, 110);
+        AddRow("1002", "20070305", "0", 1, 7);
+        AddRow("1201", "20070310", "0", 1, 80, 4);
+        calculator.m_variables.variables.Add(
+            CVariable(QStringLiteral("#z"), QStringLiteral("zw()"), 5, QString()));
+        calculator.m_variables.variables.Add(
+            CVariable(QStringLiteral("#y"), QStringLiteral("3"), 4, QString()));
+    }
+    // The result, or "error" and the calculator's code.
+    QString Evaluate(const QString& formula) {
+        QString result;
+        int type = 0;
+        if (calculator.Calculate(result, type, formula)) return result;
+        int code = 0, position = 0;
+        QString message;
+        calculator.GetErrorMessage(code, message, position);
+        return QStringLiteral("error %1").arg(code);
+    }
+
+    CCaculateChild calculator;
+};
+
+TEST_F(XmFetchTest, TurnoversAndBalancesOfAnAccountWithItsSubAccounts) {
+    const struct {
+        const char* formula;
+        const char* expected;
+    } cases[] = {
+        {"xmfj(1001,3)", "150"},  // opening rows and the bank's row left out
+        {"xmfd(1001,3)", "30"},
+        {"xmnj(1001,3)", "120"},
+        {"xmnd(1001,\"3:4\")", "-10"},  // credit minus debit over a range
+        {"xmfj(1001;1002)", "157"},     // the month from #y
+        {"xmyjc(1001,1)", "160"},       // exactly the opening rows
+        {"xmyjc(1001,4)", "280"},
+        {"xmyjm(1001,4)", "170"},
+        {"xmydm(1001,4)", "-170"},
+        {"xmtjm(1001,4)", "270"},  // 1001-1 closes at 270 debit, 1001-2 at 100 credit
+        {"xmtdm(1001,4)", "100"},
+        {"xmy(1001-2,4)", "-100"},  // letters completed: yjm
+        {"xmFJ(1201,3)", "4"},      // capitals fetch the quantity
+        {"xmfj(1201,3)", "80"},
+        {"xmfj(1001,3,zw())", "150"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Evaluate(QString::fromUtf8(c.formula)), QString::fromLatin1(c.expected))
+            << c.formula;
+}
+
+TEST_F(XmFetchTest, FailuresCarryTheCalculatorsCodes) {
+    const struct {
+        const char* formula;
+        int code;
+    } cases[] = {
+        {"xmfj(1001,3,\"/nowhere/2007.kvd\")", CCaculateChild::kErrOpenDatabase},
+        {"xmfj(1001,3,zw(),1)", CCaculate::kErrTooManyArguments},
+        {"xmyjm(1001,\"1:3\")", CCaculateChild::kErrMonthBlock},
+        {"xmyjc(1001,1;3)", CCaculateChild::kErrMonthList},
+        {"xmfj(1001,\"x\")", CCaculateChild::kErrMonth},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Evaluate(QString::fromUtf8(c.formula)), QStringLiteral("error %1").arg(c.code))
+            << c.formula;
+}
+
+TEST_F(XmFetchTest, NamesThatAreNotFetchNamesAreLeftToTheNextModule) {
+    for (const char* name : {"XMfj", "xmq", "xm", "zwfj"}) {
+        QString result;
+        int type = 0;
+        EXPECT_EQ(Single().CallFunction(&calculator, QString::fromLatin1(name),
+                                        QStringLiteral("1001,3"), result, type),
+                  0)
+            << name;
+    }
+}
+
+}  // namespace

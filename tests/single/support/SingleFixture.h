@@ -1,0 +1,65 @@
+#pragma once
+// The program's three modules as they start, the year data file 2007 made by the application
+// with every module's tables and default rows, and operator 101 logged in; helpers that write
+// single-entry accounts and rows.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "ledger/ZwDataType.h"
+#include "platform/app/ScriptedMessages.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+#include "platform/io/Clock.h"
+#include "report/BbDataType.h"
+#include "single/XmDataType.h"
+#include "tests/ledger/support/TableText.h"
+#include "tests/shell/support/ShellTestApp.h"
+
+class SingleFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::io::SetNowForTests(QDateTime(QDate(2007, 3, 15), QTime(8, 0)));
+        ASSERT_TRUE(app.Start());
+        MakeYearFile(app, YearPath(), 2007);
+        ASSERT_TRUE(LogIn(QStringLiteral("101")));
+    }
+    void TearDown() override { platform::io::SetNowForTests(QDateTime()); }
+
+    bool LogIn(const QString& op) {
+        return app.GetSession().Open(YearPath(), op, true, QStringLiteral("kvd"));
+    }
+    QString YearPath() const { return app.Folder() + QStringLiteral("/2007.kvd"); }
+    platform::db::Database& Db() { return *app.GetDataFileDatabase(); }
+    QString Rows(const QString& sql) { return TableText(Db(), sql); }
+    CXmDataType& Single() { return *static_cast<CXmDataType*>(app.FindDataType(2)); }
+
+    void AddOperator(const char* number) {
+        Db().Execute(QStringLiteral("Insert Into OPR(OPNO,NA,PSD) Values('%1','员%1','')")
+                         .arg(QLatin1String(number)));
+    }
+    void AddAccount(const QString& code, const QString& kind = QStringLiteral("0")) {
+        Db().Execute(QStringLiteral("Insert Into XM(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,DW) "
+                                    "Values('%1','名%1',%2,'0','%3','','0',0,0,'','','')")
+                         .arg(code)
+                         .arg(code.count(u'-') + 1)
+                         .arg(kind));
+    }
+    // An entry row (RN above 0) or, with an empty mark, an opening row of business month 1.
+    void AddRow(const QString& code, const QString& date, const QString& cer, int f, double my,
+                double nu = 0, const QString& op = QStringLiteral("101"), int rn = 1) {
+        const bool opening = cer.trimmed().isEmpty();
+        Db().Execute(QStringLiteral("Insert Into PX(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                                    "Values('%1','%2',%3,'摘要','%4',%5,%6,%7,'%8',")
+                         .arg(date, cer, QString::number(opening ? 0 : rn), code,
+                              QString::number(f), QString::number(my), QString::number(nu),
+                              cer == u"1" ? QStringLiteral("0") : QStringLiteral("4")) +
+                     QStringLiteral("'%1','%2','0','0')").arg(date.mid(4, 2), op));
+    }
+
+    ShellTestApp app{{[] { return std::make_unique<CZwDataType>(); },
+                      [] { return std::make_unique<CXmDataType>(); },
+                      [] { return std::make_unique<CBbDataType>(); }}};
+    platform::app::ScriptedMessages messages;
+};
