@@ -233,6 +233,14 @@ TEST_F(VoucherCategoriesTest, PastedFromAnotherYearOnlyWhatIsNew) {
                                                             QStringLiteral("粘贴凭证类别：B")));
     EXPECT_EQ(dialog.GetList()->GetFirstSelected(), 1);
 
+    // A source that is gone: said so, nothing pasted.
+    messages.Clear();
+    ui::WriteClipboardRows(522, false, app.Folder() + QStringLiteral("/1999.kvd"), {"C"});
+    dialog.GetList()->SendCommand(ui::ID_EDIT_PASTE);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_EQ(Categories(), "A:收款 B:付款");
+    EXPECT_EQ(app.LogRows().size(), logRows + 1);
+
     ui::WriteClipboardRows(522, false, other, {"AB"});
     messages.Clear();
     dialog.GetList()->SendCommand(ui::ID_EDIT_PASTE);
