@@ -133,6 +133,10 @@ TEST_F(MakeVoucherDlgTest, NothingIsStoredWhenAnyPartIsRefused) {
     dialog->lines.push_back({"现金", "1001", 1, 5, 0, ""});
     ClickButton(dialog.get(), IDOK);
     EXPECT_EQ(messages.Texts(), QStringList{"会计科目(1001)非最低级！"});
+    messages.Clear();
+    dialog->lines.back().KNO = "9999";
+    ClickButton(dialog.get(), IDOK);
+    EXPECT_EQ(messages.Texts(), QStringList{"会计科目(9999)不存在！"});
 
     messages.Clear();
     dialog->lines = {{"零", "1001-1", 1, 0, 0, ""}, {"零", "1602", -1, 0, 0, ""}};
