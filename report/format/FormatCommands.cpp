@@ -469,6 +469,27 @@ void CVoduView::ShowCellPosition() {
         2, QStringLiteral("%1栏,%2行").arg(ColumnIndexToLetters(d.nCurCol)).arg(d.nCurRow + 1));
 }
 
+void CVoduView::ShowResizeInfo(int mode) {
+    const CVoduDoc* doc = GetDoc();
+    if (!doc) return;
+    if (mode == 2) {
+        SetStatusText(0, QString());
+        return;
+    }
+    const double zoom = doc->GetData().nScrFact * 0.01;
+    if (ptHitCell.x() < 0) {
+        const int row = ptHitCell.y();
+        const double mm =
+            (ptDragLine.y() - GetCellOrigin(0, row).y()) / (zoom * doc->pxPerTenthMmY * 10);
+        SetStatusText(0, QString::asprintf("%d 行高：%.1f毫米", row + 1, mm));
+    } else if (ptHitCell.y() < 0) {
+        const int column = ptHitCell.x();
+        const double mm =
+            (ptDragLine.x() - GetCellOrigin(column, 0).x()) / (zoom * doc->pxPerTenthMmX * 10);
+        SetStatusText(0, ColumnIndexToLetters(column) + QString::asprintf(" 栏宽：%.1f毫米", mm));
+    }
+}
+
 void CVoduView::RefreshFormatBar() {
     CVoduDoc* doc = GetDoc();
     if (!HasTable()) return;

@@ -212,6 +212,8 @@ public:
     void RefreshFormatBar();
     void SetStatusText(int pane, const QString& text);
     void ShowCellPosition();
+    // Pane 0 shows the size the dragged line would give its row or column; mode 2 empties it.
+    void ShowResizeInfo(int mode);
     // -1 the lines dialog, 0 to 8 a border preset.
     void ApplyBorders(int preset);
     // -1 the alignment dialog, 0 to 7 horizontal, 10 to 14 vertical (code − 10).

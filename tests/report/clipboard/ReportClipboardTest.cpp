@@ -161,7 +161,11 @@ TEST_F(ReportClipboardTest, TwentyOfTwentyOneChangesUndoAndRowInsertionsReplay) 
     Go(0, 4);
     ASSERT_EQ(Data().nRowNum, 5);
 
+    CVariable variable;
+    variable.name = QStringLiteral("X");
+    Data().variables.variables.Add(variable);
     view->OnCommand(kUndo);
+    EXPECT_EQ(Data().variables.variables.GetSize(), 1);  // the variables of now stay
     EXPECT_EQ(Data().nRowNum, 3);
     EXPECT_EQ(Layer(1, 1), QStringLiteral("kept"));
     EXPECT_EQ(Data().nSelToRow, 1);  // the selection of before, collapsed to its current cell

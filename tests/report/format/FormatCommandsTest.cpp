@@ -1,6 +1,7 @@
 // The report view's format commands run by their ids, with their dialogs answered.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "report/format/FormatDialogs.h"
@@ -209,4 +210,22 @@ TEST_F(FormatCommandsTest, ReadOnlyGreysTheFormatMenuButSizesAndF3NeedsASubTable
     view->OnCommand(43326);
     EXPECT_EQ(doc->bPrintByRows, 0);
     EXPECT_EQ(doc->bPrintByColumns, 1);
+}
+
+TEST_F(FormatCommandsTest, ADraggedLineShowsTheSizeItWouldGive) {
+    ASSERT_TRUE(Open(ReportGrid(3, 3)));
+    QLabel* pane = frame->GetStatusPane(0);
+    ASSERT_NE(pane, nullptr);
+    view->ptHitCell = QPoint(-1, 1);
+    view->ptDragLine = QPoint(0, view->GetCellOrigin(0, 1).y() + 26);
+    view->ShowResizeInfo(1);
+    EXPECT_EQ(pane->text(), QStringLiteral("2 行高：6.9毫米"));
+    view->ptHitCell = QPoint(27, -1);
+    Data().nColNum = 30;
+    Data().SizeArrays();
+    view->ptDragLine = QPoint(view->GetCellOrigin(27, 0).x() + 113, 0);
+    view->ShowResizeInfo(1);
+    EXPECT_EQ(pane->text(), QStringLiteral("AB 栏宽：29.8毫米"));
+    view->ShowResizeInfo(2);
+    EXPECT_EQ(pane->text(), QString());
 }
