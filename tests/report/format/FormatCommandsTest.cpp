@@ -133,6 +133,19 @@ TEST_F(FormatCommandsTest, BoldAlignmentAndZoom) {
     view->OnCommand(57643);
     EXPECT_EQ(Data().cellAlign[Data().CellIndex(1, 1)].y, 0);
 
+    // The size combo sets the height of the selection and the bar follows the current cell.
+    QComboBox* size = view->GetSizeCombo();
+    ASSERT_NE(size, nullptr);
+    Select(0, 0, 1, 0);
+    emit size->activated(size->findText(QStringLiteral("20")));
+    EXPECT_TRUE(doc->GetCellLayer(1, 0, 0).contains(kEsc + QStringLiteral("P20")));
+    Go(0, 0);
+    view->RefreshFormatBar();
+    EXPECT_EQ(size->currentText(), QStringLiteral("20"));
+    Go(2, 0);
+    view->RefreshFormatBar();
+    EXPECT_EQ(size->currentText(), QStringLiteral("16"));
+
     QComboBox* zoom = view->GetZoomCombo();
     ASSERT_NE(zoom, nullptr);
     doc->changeCount.fill(0);
