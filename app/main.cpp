@@ -2,6 +2,8 @@
 #include <clocale>
 #include <memory>
 
+#include "books/BooksModule.h"
+#include "business/module/BusinessModule.h"
 #include "forms/log/QvLogDoc.h"
 #include "forms/savetext/SaveAsTextSheet.h"
 #include "ledger/ZwDataType.h"
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
     // The ledger's voucher entry and voucher summary.
     InstallVoucherEntry();
     InstallVoucherSummary();
+    // The account books and ledger reports the general ledger's templates show.
+    InstallBooks();
+    // The voucher generator, behind the links of generated vouchers.
+    InstallVoucherGenerator();
 
     // The modules in registration order: general ledger, single-entry ledger, reports.
     CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },

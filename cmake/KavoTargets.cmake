@@ -71,5 +71,7 @@ function(kavo_folder_tests name)
   gtest_discover_tests(${name}_tests
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+    # A test left waiting on a dialog fails after two minutes instead of holding the run.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+               TIMEOUT 120)
 endfunction()

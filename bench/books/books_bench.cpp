@@ -6,8 +6,10 @@
 // lowest-level account, the busiest one, a top-level account with its subtree, and the top-level
 // account above the busiest, in detail and summary; beside each, the same rows and sums by plain
 // SQL on the same connection (prepared once, values bound, the best form of the condition). The
-// figures are medians of wall time; the query plans SQLite chose are printed for every select the
-// books ran, and the books' closing balances are checked against plain SQL.
+// figures are medians of processor time (the engine runs in the calling thread); the query plans
+// SQLite chose are printed for every select the books ran, and the books' closing balances are
+// checked against plain SQL. Last, the balances and turnover table of the whole year (its account
+// list and period sums, top level and all levels) beside the same grouped sums by plain SQL.
 //
 //     books_bench [lines]   default 1000000; a smaller number for a quick run
 #include <sqlite3.h>
@@ -23,7 +25,10 @@
 #include <random>
 
 #include "bench/support/BenchTiming.h"
+#include "books/balances/ZwFaShengEDoc.h"
 #include "books/queries/BookRow.h"
+#include "core/catalog/QvDataArray.h"
+#include "ledger/accounts/ZwSubt.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
@@ -141,9 +146,9 @@ void Generate(Database& db, int total) {
 double Time(const std::function<void()>& work) {
     std::vector<double> runs;
     for (int i = 0; i < kRuns; ++i) {
-        const double start = WallSeconds();
+        const double start = bench::ThreadSeconds();
         work();
-        runs.push_back(WallSeconds() - start);
+        runs.push_back(bench::ThreadSeconds() - start);
     }
     return bench::Median(runs);
 }
@@ -284,6 +289,55 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The balances and turnover table of the whole year: the account list and the period sums,
+    // beside the same grouped sums by plain SQL (the sums per entry code; rolling them up to the
+    // listed accounts is the table's own work and is timed with it).
+    std::printf("\n%-38s %10s %10s %7s\n", "balances and turnover table, whole year", "table ms",
+                "plain ms", "ratio");
+    sqlite3_stmt* grouped = nullptr;
+    const char* groupedSql =
+        "SELECT KNO,SUM(CASE WHEN F>0 AND T>=?1 AND CER<>'' THEN MY ELSE 0 END),"
+        "SUM(CASE WHEN F>0 AND T>=?1 AND CER<>'' THEN NU ELSE 0 END),"
+        "SUM(CASE WHEN F<0 AND T>=?1 AND CER<>'' THEN MY ELSE 0 END),"
+        "SUM(CASE WHEN F<0 AND T>=?1 AND CER<>'' THEN NU ELSE 0 END),SUM(F*MY),SUM(F*NU) "
+        "FROM P0 WHERE T<=?2 AND MK='4' GROUP BY KNO";
+    sqlite3_prepare_v2(db->Handle(), groupedSql, -1, &grouped, nullptr);
+    double plainTotal = 0;
+    const double plainTime = Time([&] {
+        sqlite3_reset(grouped);
+        sqlite3_bind_text(grouped, 1, "20070101", -1, SQLITE_STATIC);
+        sqlite3_bind_text(grouped, 2, "20071231", -1, SQLITE_STATIC);
+        plainTotal = 0;
+        while (sqlite3_step(grouped) == SQLITE_ROW) plainTotal += sqlite3_column_double(grouped, 5);
+    });
+    for (const bool allLevels : {false, true}) {
+        double tableTotal = 0;
+        int listed = 0;
+        const double tableTime = Time([&] {
+            CQvDataArray accounts;
+            LoadBalanceAccounts(true, QString(), allLevels, *db, accounts);
+            CDoubleArray sums[6];
+            int kinds = 0;
+            listed = BookRow(QStringLiteral("P0"))
+                         .QueryAccountSums(false, false, false, false, QString(),
+                                           QStringLiteral("20070101"), QStringLiteral("20071231"),
+                                           *db, kinds, accounts, sums);
+            tableTotal = 0;
+            for (int m = 0; m < listed; ++m)
+                if (!allLevels || !accounts[m].m_textValues.GetAt(CZwSubt::kKno).contains(u'-'))
+                    tableTotal += sums[4][m];
+        });
+        if (std::fabs(tableTotal - plainTotal) > 0.05) {
+            ok = false;
+            std::printf("  WRONG total %.2f, plain SQL %.2f\n", tableTotal, plainTotal);
+        }
+        std::printf("%-38s %10.1f %10.1f %7.2f\n",
+                    allLevels ? "all levels (3100 accounts)" : "top level (100 accounts)",
+                    tableTime * 1000, plainTime * 1000, tableTime / plainTime);
+        (void)listed;
+    }
+    sqlite3_finalize(grouped);
+
     std::printf("\nplans of the books' selects (%s):\n", qPrintable(Leaf(0, 0, 0)));
     sqlite3_trace_v2(db->Handle(), SQLITE_TRACE_STMT, Trace, nullptr);
     BookRowArray rows;
@@ -296,6 +350,16 @@ int main(int argc, char** argv) {
     BookRow(QStringLiteral("P0"))
         .QueryDetail(false, false, QStringLiteral("100?-01-01"), QStringLiteral("05"),
                      QStringLiteral("12"), rows, *db);
+    {
+        CZwSubt chart(1);
+        CQvDataArray accounts;
+        chart.LoadAll(*db, accounts, CQvData::kWhereChildren);
+        CDoubleArray sums[6];
+        int kinds = 0;
+        BookRow(QStringLiteral("P0"))
+            .QueryAccountSums(false, false, false, false, QString(), QStringLiteral("20070101"),
+                              QStringLiteral("20071231"), *db, kinds, accounts, sums);
+    }
     sqlite3_trace_v2(db->Handle(), 0, nullptr, nullptr);
     for (const QString& sql : g_statements)
         if (sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive) &&
@@ -304,6 +368,7 @@ int main(int argc, char** argv) {
     std::printf("\nplain SQL plans:\n");
     PrintPlan(db->Handle(), plain.entries.text);
     PrintPlan(db->Handle(), plain.months.text);
+    PrintPlan(db->Handle(), QString::fromLatin1(groupedSql));
     std::printf("\ncheck: closing balances equal to plain SQL: %s\n", ok ? "ok" : "WRONG");
     return ok ? 0 : 1;
 }

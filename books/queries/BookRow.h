@@ -21,6 +21,7 @@ class Database;
 }
 
 class BookRowArray;
+class CQvDataArray;
 
 class BookRow {
 public:
@@ -51,6 +52,19 @@ public:
     int QueryMonthlySummary(bool firstFlag, bool secondFlag, const QString& accountCodes,
                             const QString& firstMonth, const QString& lastMonth, BookRowArray& rows,
                             platform::db::Database& database) const;
+
+    // Period sums of the balances table, per listed account (chart rows of SUBT or XM, which it
+    // filters in place): sums[0] debit and sums[1] debit quantity from startDate to endDate,
+    // sums[2] and sums[3] the credit, sums[4] and sums[5] the balance of every row up to endDate.
+    // A listed account collects its own rows and those of its descendants; quantities only when
+    // its FZ is not 0. The drop options remove accounts with a zero closing balance or without
+    // turnover; accountKinds tells which auxiliary kinds remain (1 quantities, 2 currencies, 3
+    // both). Returns the number of accounts left.
+    int QueryAccountSums(bool withUnreviewed, bool withOwnAccountRows, bool dropZeroBalance,
+                         bool dropZeroTurnover, const QString& accountCode,
+                         const QString& startDate, const QString& endDate,
+                         platform::db::Database& database, int& accountKinds,
+                         CQvDataArray& accounts, CDoubleArray (&sums)[6]) const;
 
     // Year, month and day from a "yyyymmdd" text.
     void SetDate(const QString& date);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/categories/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
 #include "ledger/monthclose/MonthCloseDlg.h"
@@ -10,6 +11,10 @@
 
 void InstallLedgerDialogs() {
     SettingsDialogs& dialogs = GetSettingsDialogs();
+    dialogs.accounts = [](int ledgerKind, platform::db::Database& database, bool openingBalances) {
+        CAccountDlg dialog(ledgerKind, &database, 0, {}, false, openingBalances, 0, 1, 0, 0);
+        dialog.DoModal();
+    };
     dialogs.monthClose = [](platform::db::Database& database) {
         CMonthCloseDlg(database).DoModal();
     };

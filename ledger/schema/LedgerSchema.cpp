@@ -34,6 +34,18 @@ void CreateProjectTables(Database& database) {
          u"CREATE INDEX PM3 ON PM(DW)"});
 }
 
+// The balances and turnover table sums every line of a year by account, and a book sums its
+// account's opening rows and months: an index that holds every column they read spares them a
+// row lookup per line.
+void CreateBalanceIndex(Database& database) {
+    Run(database, {u"CREATE INDEX P03 ON P0(KNO,T,TT,CER,MK,F,MY,NU)"});
+}
+
+bool HasBalanceIndex(Database& database) {
+    return QuerySingleLong(database, QStringLiteral("Select Count(*) From sqlite_master Where "
+                                                    "type='index' And name='P03'")) > 0;
+}
+
 void CreateEntryTypes(Database& database) {
     Run(database, {u"CREATE TABLE Flxz(KNO CHAR(4),NA CHAR(250),KNOj CHAR(250),KNOd CHAR(250),"
                    u"Use0 CHAR(1),Use1 CHAR(1))"});
@@ -82,6 +94,7 @@ void CreateAllTables(Database& database) {
                    u"bz CHAR(1))",
                    u"CREATE INDEX P0 ON P0(TT,CER)", u"CREATE INDEX P01 ON P0(KNO,T)",
                    u"CREATE INDEX P02 ON P0(KNO,TT)"});
+    CreateBalanceIndex(database);
     CreateEntryTypes(database);
     CreateProjectTables(database);
     Run(database,
@@ -102,6 +115,9 @@ void CreateAllTables(Database& database) {
 }
 
 void Upgrade(Database& database) {
+    if (!HasBalanceIndex(database))
+        RunStep(database, nullptr, [&] { CreateBalanceIndex(database); });
+
     if (!HasColumn(database, "P0", "Opno"))
         RunStep(database, u"该年度数据需要升级！", [&] {
             AddText(database, "P0", "Opno", 3);

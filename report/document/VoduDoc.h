@@ -289,6 +289,34 @@ public:
     int nAlignV = 0;
     double pxPerTenthMmX = 0.379147;
     double pxPerTenthMmY = 0.379147;
+    // Printer pixels per 0.1 mm, measured when printing begins.
+    double printPxPerTenthMmX = 0;
+    double printPxPerTenthMmY = 0;
+
+    // --- Pages (report/printing) -------------------------------------------------------------
+    // The body is the rows and columns between the fixed ones; it is cut into pages by the space
+    // the paper leaves at a print scale and by the breaks the user set. Rectangles of cells here
+    // are half-open: (first column, first row, column after the last, row after the last).
+
+    // (sum of the widths of col0 to col1 - 1, sum of the heights of row0 to row1 - 1).
+    CIntPair SumExtents(int col0, int row0, int col1, int row1) const;
+    // 1 when the body has at least one column and one row.
+    int GetBodyRange(CIntRect& rect) const;
+    // 1 and the body's space on one page in report units (0.1 mm at 100 %), or 0.
+    int GetPrintableArea(int scale, CIntPair& area) const;
+    // (column pages, row pages); (0, 0) when the body has no space.
+    CIntPair CountPages(int scale) const;
+    // The body cells of one page; all 0 when there is no space.
+    CIntRect GetPageRange(int colPage, int rowPage) const;
+    int IsColumnBreak(int index) const;
+    int IsRowBreak(int index) const;
+    // The pagination of the printout being made: pages across and down, the range printed.
+    int nPageCols = 0;
+    int nPageRows = 0;
+    int nFirstPageCol = 0;
+    int nFirstPageRow = 0;
+    int nLastPageCol = 0;
+    int nLastPageRow = 0;
     QString pathName;
     QString subPathName;
     int bDatabase = 0;

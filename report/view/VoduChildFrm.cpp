@@ -282,10 +282,28 @@ bool CVoduChildFrm::CreateFormatBar() {
     return true;
 }
 
+namespace {
+
+void CollectShortcuts(const QMenu* menu, QList<QKeySequence>& keys) {
+    for (const QAction* action : menu->actions()) {
+        if (action->menu()) CollectShortcuts(action->menu(), keys);
+        if (!action->shortcut().isEmpty()) keys << action->shortcut();
+    }
+}
+
+}  // namespace
+
 void CVoduChildFrm::AddAccelerators() {
+    // A key the window's menus carry already reaches its command through them; a second
+    // shortcut on the same key would make both ambiguous, and neither would fire.
+    QList<QKeySequence> menuKeys;
+    if (m_docTemplate)
+        for (const QMenu* menu : m_docTemplate->GetMenus()) CollectShortcuts(menu, menuKeys);
     for (const Accelerator& accelerator : kAccelerators) {
+        const QKeySequence keys(QString::fromLatin1(accelerator.keys));
+        if (menuKeys.contains(keys)) continue;
         auto* action = new QAction(this);
-        action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)));
+        action->setShortcut(keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         const int id = accelerator.id;
         connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });

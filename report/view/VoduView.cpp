@@ -173,13 +173,20 @@ CVoduView::CVoduView(QWidget* parent) : View(parent) {
     };
     connectBar(m_hbar, true);
     connectBar(m_vbar, false);
+    AddPrintCommands();
     for (const ReportViewCommandInstaller& install : Installers()) install(*this);
 }
 
 CVoduView::~CVoduView() = default;
 
 CVoduDoc* CVoduView::GetDoc() const {
-    return qobject_cast<CVoduDoc*>(GetDocument());
+    // Asked for every cell drawn: the cast is made again only when the document changes.
+    platform::app::Document* document = GetDocument();
+    if (document != m_castFrom) {
+        m_castFrom = document;
+        m_doc = qobject_cast<CVoduDoc*>(document);
+    }
+    return m_doc;
 }
 
 CVoduChildFrm* CVoduView::GetFrame() const {
@@ -502,15 +509,45 @@ const CVoduView::CachedFont& CVoduView::FontFor(const LogFont& font, int pixelHe
         (font.lfItalic ? 1 : 0) | (font.lfUnderline ? 2 : 0) | (font.lfStrikeOut ? 4 : 0), device};
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
-        if (m_fonts.size() > 256) m_fonts.clear();
+        if (m_fonts.size() > 256) ClearFonts();
         const QFont made = platform::print::FaceFont(font.lfFaceName, pixelHeight, font.lfWeight,
                                                      font.lfItalic != 0, font.lfUnderline != 0,
                                                      font.lfStrikeOut != 0, device);
         const QFontMetrics metrics =
             device ? QFontMetrics(made, const_cast<QPaintDevice*>(device)) : QFontMetrics(made);
-        it = m_fonts.insert(key, CachedFont{made, metrics});
+        it = m_fonts.insert(key, CachedFont{made, metrics, ++m_fontSerial});
     }
     return it.value();
+}
+
+int CVoduView::Advance(const CachedFont& font, const QString& text) {
+    const QPair<int, QString> key(font.serial, text);
+    const auto it = m_advances.constFind(key);
+    if (it != m_advances.constEnd()) return it.value();
+    if (m_advances.size() > 100000) m_advances.clear();
+    const int width = font.metrics.horizontalAdvance(text);
+    m_advances.insert(key, width);
+    return width;
+}
+
+const QStaticText& CVoduView::StaticText(const CachedFont& font, const QString& text) {
+    const QPair<int, QString> key(font.serial, text);
+    auto it = m_staticTexts.find(key);
+    if (it == m_staticTexts.end()) {
+        if (m_staticTexts.size() > 50000) m_staticTexts.clear();
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), font.font);
+        it = m_staticTexts.insert(key, laidOut);
+    }
+    return it.value();
+}
+
+void CVoduView::ClearFonts() {
+    m_fonts.clear();
+    m_advances.clear();
+    m_staticTexts.clear();
 }
 
 // --- Rich text ------------------------------------------------------------------------------
@@ -567,7 +604,7 @@ CVoduView::RichTextResult CVoduView::DrawRichText(QPainter* painter, int column,
         const CachedFont& cached = FontFor(style, pixels, device);
         const QFont& font = cached.font;
         const QFontMetrics& metrics = cached.metrics;
-        const int runWidth = metrics.horizontalAdvance(run);
+        const int runWidth = Advance(cached, run);
         height = std::max(height, pixels);
         if (painter && pos) {
             const bool inRange = selStart >= 0 && runStart >= selStart && runStart < selEnd;
@@ -585,7 +622,14 @@ CVoduView::RichTextResult CVoduView::DrawRichText(QPainter* painter, int column,
             if (!m_printing) painter->fillRect(box, back);
             painter->setFont(font);
             painter->setPen(textColour);
-            painter->drawText(QPoint(x, bottom - metrics.descent()), run);
+            if (m_printing) {
+                painter->drawText(QPoint(x, bottom - metrics.descent()), run);
+            } else {
+                // On the screen the laid-out text is kept, so that repaints do not lay it out
+                // again.
+                painter->drawStaticText(QPoint(x, bottom - metrics.descent() - metrics.ascent()),
+                                        StaticText(cached, run));
+            }
             if (m_trace)
                 m_trace->runs.push_back({run, style.lfWeight, pixels, style.lfItalic != 0, box});
         }
@@ -668,8 +712,7 @@ CVoduView::RichTextResult CVoduView::DrawRichText(QPainter* painter, int column,
         }
         if (stop >= 0) {
             const int pixels = ScaledHeight(style.lfHeight);
-            const QFontMetrics& metrics = FontFor(style, pixels, device).metrics;
-            const int w = metrics.horizontalAdvance(QString(ch));
+            const int w = Advance(FontFor(style, pixels, device), QString(ch));
             if (width + w > stop) {
                 stopped = true;
                 break;
@@ -840,7 +883,7 @@ void CVoduView::DrawCellContent(Surface& s, int column, int row, const QRect& re
     QRect box = rect;
     if (styles[0] == 2) box.setLeft(box.left() + 1);
     if (styles[1] == 2) box.setTop(box.top() + 1);
-    if (!s.printing) s.painter->fillRect(box, back);
+    s.painter->fillRect(box, back);
     if (text.isEmpty()) return;
     const int scale = s.printing ? m_printLineScale : 1;
     const QRect textRect = box.adjusted(5 * scale, scale + 2, -5 * scale, -(scale + 2));
@@ -919,7 +962,7 @@ void CVoduView::DrawMergedCell(Surface& s, int column, int row, const QRect& rec
     QColor back = FromColorRef(background);
     if (doc->IsCellSelected(column, row)) back = Inverse(back, s.printing);
     const QRect clip = s.area.intersected(rect).intersected(block);
-    if (!s.printing) s.painter->fillRect(clip, back);
+    s.painter->fillRect(clip, back);
     const int scale = s.printing ? m_printLineScale : 1;
     const QRect textRect = block.adjusted(5 * scale, scale + 2, -5 * scale, -(scale + 2));
     Surface clipped = s;

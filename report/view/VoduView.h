@@ -36,12 +36,14 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <functional>
 #include <vector>
 
 #include "core/system/LogFont.h"
 #include "platform/app/View.h"
+#include "platform/print/PrintLoop.h"
 
 class CVoduChildFrm;
 class CVoduDoc;
@@ -58,7 +60,7 @@ class CVoduView;
 using ReportViewCommandInstaller = std::function<void(CVoduView&)>;
 void AddReportViewCommands(ReportViewCommandInstaller installer);
 
-class CVoduView : public platform::app::View {
+class CVoduView : public platform::app::View, public platform::print::PrintJobHooks {
     Q_OBJECT
 
 public:
@@ -194,8 +196,7 @@ public:
     QMenu* BuildContextMenu();
     void UpdateContextMenu(QMenu* menu);
 
-    // --- Format toolbar
-    // ----------------------------------------------------------------------------
+    // --- Format toolbar --------------------------------------------------------------------------
     void FillFormatBar();
     int FillSizeAndZoomCombos();
     QComboBox* GetFontCombo() const;
@@ -204,8 +205,7 @@ public:
     // The font families offered to the font combo; tests replace it.
     static std::function<QStringList()>& FontFamilySource();
 
-    // --- Caret
-    // -------------------------------------------------------------------------------------
+    // --- Caret -----------------------------------------------------------------------------------
     bool HasCaret() const { return m_caretCreated; }
     // In view coordinates; (-100, -100) when outside the cell or the grid area.
     QPoint CaretPosition() const { return m_caretPos; }
@@ -231,8 +231,30 @@ public:
     };
     void SetDrawTrace(DrawTrace* trace) { m_trace = trace; }
 
-    // --- State
-    // ---------------------------------------------------------------------------------------
+    // --- Printing (report/printing) ---------------------------------------------------------
+    static constexpr int kPageSetupCommand = 57605;
+    static constexpr int kPrintCommand = 57607;
+    static constexpr int kPrintPreviewCommand = 57609;
+    bool OnPreparePrinting(platform::print::PrintInfo& info) override;
+    void OnBeginPrinting(platform::print::PrinterDC& dc, platform::print::PrintInfo& info) override;
+    void OnPrint(platform::print::PrinterDC& dc, platform::print::PrintInfo& info) override;
+    void OnEndPrinting(platform::print::PrinterDC& dc, platform::print::PrintInfo& info) override;
+    // Page setup (dialog 831), print and print preview; the report toolbar hides while the
+    // preview shows.
+    void OnPageSetup();
+    void OnFilePrint(int commandId);
+    void OnFilePrintPreview();
+    // Printer scales of the device (pixels per 0.1 mm), into the document and the view.
+    void MeasurePrinterScales(const platform::print::PrinterDC& dc);
+    // The printable rectangle in printer pixels; false when the paper leaves no room.
+    bool GetPrintArea(QRect& rect);
+    QRect GetDrawArea(bool print);
+    // Draws the cells of a block on the printer at their print positions; the edges close the
+    // block with its right and bottom lines.
+    void DrawCellBlock(int col0, int row0, int col1, int row1, QPainter& painter, bool rightEdge,
+                       bool bottomEdge);
+
+    // --- State -----------------------------------------------------------------------------------
     QPoint ptSavedCaret{-100, -100};
     int nLeftCol = 0;
     int nTopRow = 0;
@@ -312,6 +334,7 @@ private:
     struct CachedFont {
         QFont font;
         QFontMetrics metrics;
+        int serial = 0;
     };
     struct FontKey {
         QString face;
@@ -325,6 +348,11 @@ private:
         return qHashMulti(seed, key.face, key.height, key.weight, key.flags, quintptr(key.device));
     }
     const CachedFont& FontFor(const LogFont& font, int pixelHeight, const QPaintDevice* device);
+    // The advance of a text in a cached font, measured once: repaints while scrolling draw
+    // mostly the same texts again.
+    int Advance(const CachedFont& font, const QString& text);
+    const QStaticText& StaticText(const CachedFont& font, const QString& text);
+    void ClearFonts();
     int ScaledHeight(int height) const;
     std::vector<CVoduView*> Panes() const;
     std::vector<CVoduView*> PanesOfColumn() const;
@@ -341,7 +369,17 @@ private:
     void EndCapture();
     void SetSelectionEnd(int column, int row);
     void ApplyScroll(bool horizontal, int newFirst);
+    void AddPrintCommands();
+    // Prints the column bands by the row bands of one strip or page, each block placed at its
+    // band's origin. A band is (first, end); the body band is the middle one.
+    struct Band {
+        int first = 0;
+        int end = 0;
+    };
+    void PrintBands(QPainter& painter, const Band columns[3], const Band rows[3], QPoint origin);
 
+    mutable platform::app::Document* m_castFrom = nullptr;
+    mutable CVoduDoc* m_doc = nullptr;
     QScrollBar* m_hbar = nullptr;
     QScrollBar* m_vbar = nullptr;
     mutable Extents m_columns;
@@ -363,7 +401,12 @@ private:
     double m_printScaleX = 0;
     double m_printScaleY = 0;
     int m_printLineScale = 1;
+    int m_printOffsetX = 0;
+    int m_printOffsetY = 0;
     const QPaintDevice* m_printDevice = nullptr;
     DrawTrace* m_trace = nullptr;
     QHash<FontKey, CachedFont> m_fonts;
+    QHash<QPair<int, QString>, int> m_advances;
+    QHash<QPair<int, QString>, QStaticText> m_staticTexts;
+    int m_fontSerial = 0;
 };

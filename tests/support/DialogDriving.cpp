@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +59,10 @@ void WithModalDialog(const std::function<void()>& run, const std::function<void(
         seen = true;
         poll.stop();
         drive(modal);
+        // A failed check may return from the drive before it closed the dialog: close it, so
+        // that the test fails instead of waiting for ever.
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (dialog && dialog->isVisible() && ::testing::Test::HasFailure()) dialog->reject();
     });
     poll.start();
     run();

@@ -175,7 +175,12 @@ TEST_F(ColumnsPageTest, ColumnDialogChecksAndWrites) {
         CFormColumnArray& columns = sheet.WorkingCopy().m_columns;
         const auto modify = [&](int row, const std::function<void(QWidget*)>& drive) {
             Select(list, row);
-            WithModalDialog([&] { list.SendCommand(ui::ID_LIST_MODIFY); }, drive);
+            WithModalDialog([&] { list.SendCommand(ui::ID_LIST_MODIFY); },
+                            [&](QWidget* dialog) {
+                                // The focus checks need the dialog active.
+                                ShowActive(dialog);
+                                drive(dialog);
+                            });
         };
         // A fixed column keeps within the module's default widths 12 and 10.
         modify(0, [&](QWidget* dialog) {

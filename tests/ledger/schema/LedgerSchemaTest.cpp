@@ -130,6 +130,36 @@ TEST_F(LedgerSchemaTest, OldestLayoutPassesThroughEveryStepOnceAndKeepsItsRows) 
     EXPECT_EQ(Changes(), before);
 }
 
+// The balances table sums a year of lines by account from an index that holds every column it
+// reads: new files have it, older files get it on their next open, silently, rows unchanged.
+TEST_F(LedgerSchemaTest, EntryLinesGetTheIndexTheBalancesTableReads) {
+    const auto plan = [this] {
+        QStringList steps;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db->Handle(),
+                           "EXPLAIN QUERY PLAN SELECT KNO,SUM(F*MY),SUM(F*NU) FROM P0 WHERE "
+                           "T<='20071231' AND MK='4' AND CER<>'' GROUP BY KNO",
+                           -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            steps << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)));
+        sqlite3_finalize(statement);
+        return steps.join(u';');
+    };
+    CreateLedgerTables(*db);
+    EXPECT_TRUE(plan().contains("COVERING INDEX P03")) << plan().toStdString();
+
+    db->Execute(QStringLiteral("DROP INDEX P03"));
+    Run(
+        {"Insert Into P0(T,CER,RN,KNO,F,MY,NU,TT,MK) Values('20070305','0001',1,'1001',1,7,0,"
+         "'03','4')"});
+    messages.Clear();
+    CreateLedgerTables(*db);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_TRUE(plan().contains("COVERING INDEX P03")) << plan().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0")), 1);
+}
+
 // A step that fails half-way (here the statement that marks the new columns) leaves nothing of
 // itself behind; the next open finds the step's mark missing and runs all of it.
 TEST_F(LedgerSchemaTest, StepInterruptedHalfWayIsRepeatedWholeOnTheNextOpen) {

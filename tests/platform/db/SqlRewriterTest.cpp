@@ -105,10 +105,21 @@ TEST(SqlRewriter, GivesLikeOnATextColumnItsRange) {
              range("KNO", "现金", QString::fromUtf8("现") + QChar(0xFFFF))},
         {"Delete From P0 Where F=-1 And KNO Like '1001-*'",
          "Delete From P0 Where F=-1 And (KNO Like '1001-*'" + range("KNO", "1001-", "1001.")},
-        // A book's account filter: both halves, the wildcard half through RTrim(.
-        {"Select 1 From P0 Where (RTrim(KNO) Like '10?2' Or KNO Like '10?2-*')",
-         "Select 1 From P0 Where ((RTrim(KNO) COLLATE GBKNOCASE Like '10?2'" +
-             range("KNO", "10", "11") + " Or (KNO Like '10?2-*'" + range("KNO", "10", "11") + ")"},
+        // A book's account filter: one range around an account and its subtree, also with
+        // wildcards (through RTrim(); several accounts get a range each.
+        {"Select 1 From P0 Where (RTrim(KNO) Like '10?2' Or KNO Like '10?2-*') And TT>='01'",
+         "Select 1 From P0 Where ((RTrim(KNO) COLLATE GBKNOCASE Like '10?2' Or KNO Like "
+         "'10?2-*')" +
+             range("KNO", "10", "11") + " And TT>='01'"},
+        {"Select 1 From P0 Where (KNO Like '1002' Or KNO Like '1002-*')",
+         "Select 1 From P0 Where ((KNO Like '1002' Or KNO Like '1002-*')" +
+             range("KNO", "1002", "1003")},
+        {"Select 1 From P0 Where (KNO Like '1002' Or KNO Like '1012')",
+         "Select 1 From P0 Where ((KNO Like '1002'" + range("KNO", "1002", "1003") +
+             " Or (KNO Like '1012'" + range("KNO", "1012", "1013") + ")"},
+        {"Select 1 From P0 Where (KNO Like '1002' Or F Like '1002-*')",
+         "Select 1 From P0 Where ((KNO Like '1002'" + range("KNO", "1002", "1003") +
+             " Or F Like '1002-*')"},
         {"Select 1 From P0 p Where rtrim(p.KNO) Like '1*'",
          "Select 1 From P0 p Where (rtrim(p.KNO) COLLATE GBKNOCASE Like '1*'" +
              range("p.KNO", "1", "2")},

@@ -229,3 +229,46 @@ TEST_F(VoduViewInputTest, TheContextMenuOffersCalculationOnlyInASubTable) {
     subView->UpdateContextMenu(subMenu.get());
     EXPECT_FALSE(subMenu->actions()[7]->isEnabled());
 }
+
+TEST_F(VoduViewInputTest, HomeEndPagesAndAnInCellRangeByTheMouse) {
+    CVoduData data = ReportGrid(3, 80);
+    data.cellText[0] = QStringLiteral("abcdef");
+    ASSERT_TRUE(Open(data));
+    frame->resize(600, 300);
+    QTRY_VERIFY(view->height() < 280);
+    Key(Qt::Key_End);
+    EXPECT_EQ(Data().nCaretPos, 6);
+    Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(Data().nSelMode, 1);
+    EXPECT_EQ(Data().nCaretPos, 0);
+    EXPECT_EQ(Data().nSelTextEnd, 0);
+    // Typing over an in-cell range replaces it, as one more record.
+    Data().nSelTextStart = 1;
+    Data().nSelTextEnd = 3;
+    Data().nCaretPos = 3;
+    QTest::keyClicks(view, QStringLiteral("X"));
+    EXPECT_EQ(Text(0, 0), QStringLiteral("aXdef"));
+    EXPECT_EQ(Data().nSelMode, 0);
+
+    // Page Down moves the current cell a page and scrolls; Ctrl+End goes to the last cell.
+    Key(Qt::Key_PageDown);
+    EXPECT_GT(Data().nCurRow, 3);
+    EXPECT_GT(view->nTopRow, 0);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(QPoint(Data().nCurCol, Data().nCurRow), QPoint(2, 79));
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(QPoint(Data().nCurCol, Data().nCurRow), QPoint(0, 0));
+    EXPECT_EQ(view->nTopRow, 0);
+
+    // A drag inside the current cell selects characters.
+    const QPoint left(30 + 4, 20 + 13);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, left);
+    EXPECT_EQ(Data().nCaretPos, 0);
+    QTest::mouseMove(view, QPoint(30 + 100, 20 + 13));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(30 + 100, 20 + 13));
+    EXPECT_EQ(Data().nSelMode, 1);
+    EXPECT_EQ(Data().nSelTextStart, 0);
+    EXPECT_EQ(Data().nSelTextEnd, 5);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Text(0, 0), QString());
+}

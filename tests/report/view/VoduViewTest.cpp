@@ -6,8 +6,11 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "platform/app/CommandAction.h"
+#include "shell/mainframe/QvMainFrm.h"
 #include "tests/report/view/ReportViewFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 
 namespace {
 
@@ -253,4 +256,61 @@ TEST_F(VoduViewTest, ScreenshotsOfAStyledReportAndOfFourPanes) {
     ASSERT_TRUE(frame->GetSplitter()->SplitColumn(350));
     Pane(1, 1)->ScrollRowsSynced(CVoduView::kLineDown, 0);
     ExpectScreenshot(frame, QStringLiteral("report-view-four-panes"));
+}
+
+TEST_F(VoduViewTest, InTheMainWindowTheViewMenuAndTheKeysReachTheReportWindow) {
+    CQvMainFrm main;
+    ASSERT_TRUE(main.Create());
+    ShowActive(&main);
+    // A template made with the main window there gives its windows their menus.
+    reports = std::make_unique<CVoduDocTemplate>();
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("m.QXR"));
+    ASSERT_TRUE(ReportGrid(4, 40).SaveFile(path));
+    doc = reports->OpenReport(path, false, -1, QString(), false);
+    ASSERT_NE(doc, nullptr);
+    frame = qobject_cast<CVoduChildFrm*>(doc->GetFrames().front());
+    view = Pane(0, 0);
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+
+    QAction* formatBar = nullptr;
+    for (QMenu* menu : reports->GetMenus())
+        if (QAction* found = platform::app::FindCommandAction(menu, 43306)) formatBar = found;
+    ASSERT_NE(formatBar, nullptr);
+    EXPECT_EQ(formatBar->text(), QStringLiteral("对话栏(&D)"));
+    EXPECT_TRUE(main.QueryCommandState(43306).IsChecked());
+    ASSERT_TRUE(main.RouteCommand(43306));
+    EXPECT_TRUE(frame->GetFormatBar()->isHidden());
+    EXPECT_FALSE(main.QueryCommandState(43306).IsChecked());
+    formatBar->trigger();
+    EXPECT_FALSE(frame->GetFormatBar()->isHidden());
+
+    // F6 moves to the next pane.
+    ASSERT_TRUE(frame->GetSplitter()->SplitRow(120));
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_F6);
+    QTRY_VERIFY(Pane(1, 0)->hasFocus());
+    doc->OnCloseDocument();
+}
+
+TEST_F(VoduViewTest, DraggingTheSplitBoxSplitsAndDraggingTheBarAwayJoins) {
+    ASSERT_TRUE(Open(ReportGrid(8, 40)));
+    CVoduSplitter* splitter = frame->GetSplitter();
+    QWidget* rowBox = nullptr;
+    for (QWidget* child : splitter->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<CVoduView*>(child) && child->isVisible() &&
+            child->width() > child->height())
+            rowBox = child;
+    ASSERT_NE(rowBox, nullptr);
+    QTest::mousePress(rowBox, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseRelease(rowBox, Qt::LeftButton, Qt::NoModifier, QPoint(3, 160));
+    ASSERT_EQ(splitter->RowCount(), 2);
+    EXPECT_EQ(Pane(0, 0)->height(), 160);
+    // The bar dragged to the top edge joins the panes again.
+    const int bar = Pane(0, 0)->height() + 2;
+    QTest::mousePress(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(100, bar));
+    QTest::mouseRelease(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(100, 2));
+    EXPECT_EQ(splitter->RowCount(), 1);
+    EXPECT_EQ(doc->GetViews().size(), 1u);
 }

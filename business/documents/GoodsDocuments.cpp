@@ -1,0 +1,118 @@
+#include "business/documents/GoodsDocuments.h"
+
+#include "core/data/ParamRow.h"
+#include "core/data/QvDbset.h"
+#include "core/text/IntegerText.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+
+using platform::db::QuoteText;
+
+namespace {
+
+constexpr int kHeaderTexts = 17;
+
+QString HeaderSelect(int notes) {
+    QString sql = QStringLiteral(
+        "Select Rtrim(Yw),Rtrim(GNo),Rtrim(PTT),Rtrim(PT),Rtrim(TT),Rtrim(T),Rtrim(Cer),"
+        "Rtrim(STT),Rtrim(ST),Rtrim(SCer),Rtrim(DPY),Rtrim(DNo),Rtrim(FNo),Rtrim(Op0),"
+        "Rtrim(Op1),Rtrim(Op2),Rtrim(Op3)");
+    for (int i = 0; i < notes; ++i) sql += QStringLiteral(",RTrim(Nt%1)").arg(i);
+    return sql + QStringLiteral(" From GdDir Where ");
+}
+
+void NameColumns(QV_Dbset& set, int count) {
+    for (int i = 0; i < count; ++i) set.m_textNames[i] = QStringLiteral("Expr%1").arg(1000 + i);
+}
+
+void FillHeader(const QV_Dbset& set, int notes, GoodsDocHeaderRecord& header) {
+    QString* fields[kHeaderTexts] = {
+        &header.Yw,  &header.GNo, &header.PTT, &header.PT,   &header.TT,  &header.T,
+        &header.Cer, &header.STT, &header.ST,  &header.SCer, &header.DPY, &header.DNo,
+        &header.FNo, &header.Op0, &header.Op1, &header.Op2,  &header.Op3};
+    for (int i = 0; i < kHeaderTexts; ++i) *fields[i] = set.m_textValues[i];
+    header.notes.clear();
+    for (int i = 0; i < notes; ++i) header.notes << set.m_textValues[kHeaderTexts + i];
+}
+
+}  // namespace
+
+void GoodsDocHeaderRecord::Clear() {
+    const qsizetype notesKept = notes.size();
+    *this = GoodsDocHeaderRecord();
+    for (qsizetype i = 0; i < notesKept; ++i) notes << QString();
+}
+
+int GoodsDocNoteCount(int type, platform::db::Database& database) {
+    const double count = CParamRow(&database).GetValueNumber(5, 40 + type);
+    return count < 0 ? 0 : int(count);
+}
+
+int SelectGoodsDocHeaders(int type, const QString& extraCondition, CGoodsDocHeaderArray& headers,
+                          platform::db::Database& database) {
+    const int notes = GoodsDocNoteCount(type, database);
+    QV_Dbset set(0, 0, kHeaderTexts + notes, database);
+    NameColumns(set, kHeaderTexts + notes);
+    set.Open(HeaderSelect(notes) + QStringLiteral("Yw='%1'").arg(type) + extraCondition +
+             QStringLiteral(" Order By GNo"));
+    int count = 0;
+    for (; !set.IsEOF(); set.MoveNext(), ++count) {
+        GoodsDocHeaderRecord header;
+        FillHeader(set, notes, header);
+        headers.append(header);
+    }
+    return count;
+}
+
+int LoadGoodsDocHeader(int type, const QString& number, GoodsDocHeaderRecord& header,
+                       platform::db::Database& database) {
+    const int notes = GoodsDocNoteCount(type, database);
+    QV_Dbset set(0, 0, kHeaderTexts + notes, database);
+    NameColumns(set, kHeaderTexts + notes);
+    set.Open(HeaderSelect(notes) +
+             QStringLiteral("Yw='%1' And GNo='%2'").arg(type).arg(QuoteText(number)));
+    if (set.IsEOF()) return 0;
+    FillHeader(set, notes, header);
+    int count = 0;
+    for (; !set.IsEOF(); set.MoveNext()) ++count;
+    return count;
+}
+
+int SelectGoodsDocLines(int type, const QString& number, CGoodsDocLineArray& lines,
+                        platform::db::Database& database) {
+    QV_Dbset set(1, 6, 4, database);
+    set.m_longNames[0] = QStringLiteral("F");
+    const char* doubles[] = {"Nu", "My", "Mym", "MyPercent", "Mys", "Tax"};
+    for (int i = 0; i < 6; ++i) set.m_doubleNames[i] = QLatin1String(doubles[i]);
+    NameColumns(set, 4);
+    set.Open(QStringLiteral("Select Trim(CNo),Trim(KNo),Trim(MRY),Trim(FNO),F,Nu,My,Mym,MyPercent,"
+                            "Mys,Tax From P3 Where Yw='%1' And GNo='%2' Order By Rn")
+                 .arg(type)
+                 .arg(QuoteText(number)));
+    int count = 0;
+    for (; !set.IsEOF(); set.MoveNext(), ++count) {
+        GoodsDocLineRecord line;
+        line.CNo = set.m_textValues[0];
+        line.KNo = set.m_textValues[1];
+        line.MRY = set.m_textValues[2];
+        line.FNO = set.m_textValues[3];
+        line.F = set.m_longValues[0];
+        line.Nu = set.m_doubleValues[0];
+        line.My = set.m_doubleValues[1];
+        line.Mym = set.m_doubleValues[2];
+        line.MyPercent = set.m_doubleValues[3];
+        line.Mys = set.m_doubleValues[4];
+        line.Tax = set.m_doubleValues[5];
+        lines.append(line);
+    }
+    return count;
+}
+
+int GetGoodsDocNoteNames(const QString& type, QStringList& names,
+                         platform::db::Database& database) {
+    CTextArray values;
+    const int count = CParamRow(&database).GetValueList(40 + TextToInt(type), values);
+    names.clear();
+    for (int i = 0; i < values.GetSize(); ++i) names << values.GetAt(i);
+    return count;
+}

@@ -1,0 +1,221 @@
+// The links between a generated voucher and its sources in the business data file: the check
+// before the voucher is saved, and writing, moving and clearing the links afterwards.
+
+#include "business/documents/CostSheets.h"
+#include "business/generator/VoucherGenerator.h"
+#include "core/data/QvDbset.h"
+#include "core/text/IntegerText.h"
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/Transaction.h"
+#include "ui/dialogs/Messages.h"
+
+using platform::db::Database;
+using platform::db::PreparedStatement;
+
+namespace {
+
+constexpr int kDocumentNumberWidth = 6;
+
+bool IsCostKind(int kind) {
+    return kind >= 1 && kind <= 4;
+}
+
+// The document numbers of a source key text: every 6 characters, a shorter rest ignored.
+QStringList DocumentNumbers(const QString& text) {
+    QStringList numbers;
+    const int count = int(text.size()) / kDocumentNumberWidth;
+    for (int i = 0; i < count; ++i)
+        numbers << text.mid(i * kDocumentNumberWidth, kDocumentNumberWidth);
+    return numbers;
+}
+
+// Executes an update of the link columns with the bound values in order.
+void Run(Database& db, const QString& sql, const QStringList& values) {
+    PreparedStatement statement(db, sql);
+    for (int i = 0; i < values.size(); ++i) statement.BindText(i + 1, values[i]);
+    statement.Execute();
+}
+
+}  // namespace
+
+const BackLinkInfo* CVoucherGenerator::FindBackLink(const QString& letter) const {
+    if (letter.isEmpty()) return nullptr;
+    for (const BackLinkInfo& link : m_backLinks)
+        if (link.letter == letter.at(0).unicode()) return &link;
+    return nullptr;
+}
+
+int CVoucherGenerator::CheckVoucherLinks(int kind, const QString& text, QString& letter) {
+    if (kind < 0 || kind >= m_kinds.size()) return 0;
+    std::unique_ptr<Database> dataSet;
+    if (!OpenDataSet(m_kinds[kind].dataSetIndex, &dataSet)) {
+        ui::Stop(QStringLiteral("打开关联数据文件失败！"));
+        return 0;
+    }
+    letter = QChar(m_backLinks.value(m_kinds[kind].backLinkIndex).letter);
+    return CheckDocumentsFree(kind, text, *dataSet);
+}
+
+int CVoucherGenerator::CheckDocumentsFree(int kind, const QString& text, Database& dataSet) {
+    if (IsCostKind(kind)) {
+        QString slotText;
+        if (!ReadCostSheet(dataSet, TextToInt(text), slotText)) {
+            ui::Stop(QStringLiteral("在存货数据文件中找不到%1月份的成本计算表！").arg(text));
+            return 0;
+        }
+        if (CostSheetSlot(slotText, kind).isEmpty()) return 1;
+        ui::Stop(QStringLiteral("%1月份的此类凭证已生成！").arg(text));
+        return 0;
+    }
+    // A document is free while its link number is empty or was never written.
+    QString sql;
+    QString type;
+    if (kind == 6) {
+        sql = QStringLiteral(
+            "Select Count(*) From GdDir Where Yw=? And GNO=? And "
+            "(SCER='' Or SCER Is Null)");
+        type = QStringLiteral("1");
+    } else if (kind == 7 || kind == 8) {
+        sql = QStringLiteral(
+            "Select Count(*) From MoneySheetDir Where Yw=? And JNO=? And "
+            "(CER='' Or CER Is Null)");
+        type = QString::number(kind - 7);
+    } else {
+        sql = QStringLiteral(
+            "Select Count(*) From GdDir Where Yw=? And GNO=? And "
+            "(CER='' Or CER Is Null)");
+        type = QString::number(kind);
+    }
+    for (const QString& number : DocumentNumbers(text)) {
+        PreparedStatement count(dataSet, sql);
+        count.BindText(1, type);
+        count.BindText(2, number);
+        if (!count.Step() || count.GetLong(0) < 1) {
+            ui::Stop(QStringLiteral("单据：“%1”已生成凭证！,").arg(number));
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void CVoucherGenerator::WriteVoucherLinks(int kind, const QString& text, const QString& month,
+                                          const QString& number) {
+    if (kind < 0 || kind >= m_kinds.size()) return;
+    std::unique_ptr<Database> dataSet;
+    if (!OpenDataSet(m_kinds[kind].dataSetIndex, &dataSet)) {
+        ui::Stop(QStringLiteral("打开关联数据文件失败,请删除此凭证后重新生成！"));
+        return;
+    }
+    platform::db::Transaction transaction(*dataSet);
+    WriteDocumentLinks(kind, text, month, number, *dataSet);
+    transaction.Commit();
+}
+
+void CVoucherGenerator::WriteDocumentLinks(int kind, const QString& text, const QString& month,
+                                           const QString& number, Database& dataSet) {
+    const QString type = QString::number(kind);
+    if (kind == 0 || kind == 5) {
+        for (const QString& document : DocumentNumbers(text)) {
+            for (const char* table : {"GdDir", "P3"})
+                Run(dataSet,
+                    QStringLiteral("Update %1 Set TT=?,CER=? Where Yw=? And GNO=?")
+                        .arg(QLatin1String(table)),
+                    {month, number, type, document});
+        }
+    } else if (kind == 6) {
+        for (const QString& document : DocumentNumbers(text))
+            Run(dataSet, QStringLiteral("Update GdDir Set STT=?,SCER=? Where Yw='1' And GNO=?"),
+                {month, number, document});
+    } else if (kind == 7 || kind == 8) {
+        for (const QString& document : DocumentNumbers(text)) {
+            for (const char* table : {"MoneySheetDir", "MoneySheet"})
+                Run(dataSet,
+                    QStringLiteral("Update %1 Set TT=?,CER=? Where Yw=? And JNO=?")
+                        .arg(QLatin1String(table)),
+                    {month, number, QString::number(kind - 7), document});
+        }
+    } else if (IsCostKind(kind)) {
+        for (const char* table : {"GdDir", "P3"})
+            Run(dataSet,
+                QStringLiteral("Update %1 Set TT=?,CER=? Where Yw=? And PTT=?")
+                    .arg(QLatin1String(table)),
+                {month, number, type, text});
+        const int sheet = TextToInt(text);
+        QString slotText;
+        if (!ReadCostSheet(dataSet, sheet, slotText)) {
+            ui::Stop(
+                QStringLiteral("在存货数据文件中找不到%1月份的成本计算表,请删除此凭证后重新生成！")
+                    .arg(text));
+            return;
+        }
+        WriteCostSheetSlots(dataSet, sheet,
+                            WithCostSheetSlot(slotText, kind, CostSlotOf(month, number)));
+    }
+}
+
+void CVoucherGenerator::UpdateVoucherLinks(const QString& letter, const QString& oldMonth,
+                                           const QString& oldNumber, const QString& newMonth,
+                                           const QString& newNumber) {
+    const BackLinkInfo* link = FindBackLink(letter);
+    if (!link) return;
+    std::unique_ptr<Database> dataSet;
+    if (!OpenDataSet(link->dataSetIndex, &dataSet)) {
+        ui::Stop(QStringLiteral("打开关联数据文件失败！"));
+        return;
+    }
+    platform::db::Transaction transaction(*dataSet);
+    for (int j = 0; j < link->tables.size(); ++j) {
+        const QString& monthColumn = link->monthColumns[j];
+        const QString& numberColumn = link->numberColumns[j];
+        Run(*dataSet,
+            QStringLiteral("Update %1 Set %2=?,%3=? Where %2=? And %3=?")
+                .arg(link->tables[j], monthColumn, numberColumn),
+            {newMonth, newNumber, oldMonth, oldNumber});
+    }
+    ReplaceCostSheetSlot(letter, CostSlotOf(oldMonth, oldNumber), CostSlotOf(newMonth, newNumber),
+                         *dataSet);
+    transaction.Commit();
+}
+
+void CVoucherGenerator::ClearVoucherLinks(const QString& letter, const QString& month,
+                                          const QString& number) {
+    const BackLinkInfo* link = FindBackLink(letter);
+    if (!link) return;
+    std::unique_ptr<Database> dataSet;
+    if (!OpenDataSet(link->dataSetIndex, &dataSet)) {
+        ui::Stop(QStringLiteral("打开关联数据文件失败！"));
+        return;
+    }
+    platform::db::Transaction transaction(*dataSet);
+    for (int j = 0; j < link->tables.size(); ++j) {
+        const QString& monthColumn = link->monthColumns[j];
+        const QString& numberColumn = link->numberColumns[j];
+        Run(*dataSet,
+            QStringLiteral("Update %1 Set %2='',%3='' Where %2=? And %3=?")
+                .arg(link->tables[j], monthColumn, numberColumn),
+            {month, number});
+    }
+    ReplaceCostSheetSlot(letter, CostSlotOf(month, number), QString(), *dataSet);
+    transaction.Commit();
+}
+
+bool CVoucherGenerator::ReplaceCostSheetSlot(const QString& letter, const QString& from,
+                                             const QString& to, Database& dataSet) {
+    // Only the cost kinds 1 to 4 (letters '2' to '5') keep a slot in the month's cost sheet.
+    const QChar first = letter.isEmpty() ? QChar() : letter.at(0);
+    if (first < QLatin1Char('2') || first > QLatin1Char('5')) return true;
+    const int kind = first.unicode() - '1';
+    QV_Dbset sheets(1, 0, 1, dataSet);
+    sheets.m_longNames[0] = QStringLiteral("CsN");
+    sheets.m_textNames[0] = QStringLiteral("CsNa");
+    for (sheets.Open(QStringLiteral("Select CsN,CsNa From SysCsTab Where Cs=6 Order By CsN"));
+         !sheets.IsEOF(); sheets.MoveNext()) {
+        const QString slotText = sheets.m_textValues[0];
+        if (slotText.mid((kind - 1) * kCostSlotWidth, kCostSlotWidth) != from) continue;
+        WriteCostSheetSlots(dataSet, sheets.m_longValues[0], WithCostSheetSlot(slotText, kind, to));
+        return true;
+    }
+    ui::Stop(QStringLiteral("在存货数据文件中找不到成本凭证记录！"));
+    return false;
+}

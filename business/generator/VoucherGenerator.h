@@ -1,0 +1,139 @@
+#pragma once
+// CVoucherGenerator: everything the voucher generator knows of the business data file (an
+// inventory and cash data set kept by another program) and the operations on it. The definitions
+// are built in: one data set ("存货账套", files "<year>.CHD" beside the year data file, key table
+// CH) with eleven relation categories, nine voucher kinds and seven back-link definitions. Only the
+// user's choices are stored: the data file's path per data set and the kind in use (SysCsTab 9130
+// and 9131 of the year data file) and the relation rows (PzMakerKno).
+//
+//   CVoucherGenerator generator;
+//   generator.Load(yearDb);
+//   std::unique_ptr<platform::db::Database> dataSet;
+//   if (generator.CheckInUse(dataSet)) ...            // the kind in use, its data file open
+//   generator.InsertRelation(0, 1, {"6001", "01-02", "", "", "", ""});
+//   if (generator.CheckVoucherLinks(kind, "000012000013", letter)) ... save, then
+//   generator.WriteVoucherLinks(kind, "000012000013", "03", "0007");
+//
+// Messages go through platform::Message with the stop icon. The business data file is never
+// created here, and every change one call makes in it runs in one transaction.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace platform::db {
+class Database;
+}
+
+struct RelationCategoryInfo {
+    QString name;
+    // The character written into Subt.OP of an account related under this category.
+    int accountMark = '0';
+    // One caption per data-set code a relation row of the category carries (1 or 2).
+    QStringList codeCaptions;
+};
+
+struct DataSetInfo {
+    QString name;
+    // The file mask, replaced by the stored path, and by the full path of the file found when
+    // the data set is opened; empty after a failed opening.
+    QString file;
+    QString keyTable;
+    QList<RelationCategoryInfo> categories;
+};
+
+struct VoucherKindInfo {
+    QString name;
+    int backLinkIndex = 0;
+    int dataSetIndex = 0;
+};
+
+struct BackLinkInfo {
+    int dataSetIndex = 0;
+    // '1' to '7', the voucher header's LY.
+    int letter = '0';
+    QStringList tables;
+    QStringList monthColumns;
+    QStringList numberColumns;
+};
+
+// One relation row: ZWNO, FNO1 .. FNO5, trimmed.
+using CRelationRow = QStringList;
+using CRelationRowArray = QList<CRelationRow>;
+
+// 1 when the relation code is empty, equals the code, or the code lies below it (the relation
+// code followed by the separator begins the code); else 0.
+int IsCodeWithin(const QString& code, const QString& relationCode, const QString& separator);
+
+class CVoucherGenerator {
+public:
+    static constexpr int kKindCount = 9;
+
+    CVoucherGenerator() = default;
+    virtual ~CVoucherGenerator();
+
+    // Binds the descriptor to the year data file and fills the definitions; once per descriptor.
+    void Load(platform::db::Database& yearDatabase);
+    platform::db::Database* GetYearDatabase() const { return m_yearDatabase; }
+    // The kind in use as CheckInUse found it; -1 before.
+    int GetCurrentKind() const { return m_currentKind; }
+
+    // --- Data sets and relations ---------------------------------------------------------------
+
+    // Finds the data set's file beside the year data file (or by its stored path), opens it into
+    // `database` (or, without one, only checks it) and requires its key table. 1 on success; on
+    // failure 0 and the definition's path is emptied until the descriptor is loaded again.
+    int OpenDataSet(int index, std::unique_ptr<platform::db::Database>* database);
+    // The stored kind in use, -1 when none is chosen.
+    int GetKindInUse();
+    // 1 with the data set of the kind in use open in `database`; otherwise the reason is shown.
+    int CheckInUse(std::unique_ptr<platform::db::Database>& database);
+    // Appends the relation rows of (fn, rn) ordered by account; returns their number.
+    int LoadRelations(int fn, int rn, CRelationRowArray& rows);
+    // 1 when stored; 0 when another row has the same codes ("对应关联项重复！") or the engine
+    // refused the row (its message), nothing changed then.
+    int InsertRelation(int fn, int rn, const CRelationRow& row);
+    int UpdateRelation(int fn, int rn, const CRelationRow& oldRow, const CRelationRow& newRow);
+    void DeleteRelation(int fn, int rn, const CRelationRow& row);
+    // The query listing every code combination of a category of the built-in data set.
+    QString GetCodeListQuery(int rn) const;
+    bool CodeExists(int fn, int rn, int column, const QString& code,
+                    platform::db::Database& dataSet) const;
+
+    // --- Voucher back-links --------------------------------------------------------------------
+
+    // 1 when the source documents named by `text` may receive a voucher of the kind; `letter`
+    // gets the kind's back-link letter whenever its data set opened.
+    int CheckVoucherLinks(int kind, const QString& text, QString& letter);
+    void WriteVoucherLinks(int kind, const QString& text, const QString& month,
+                           const QString& number);
+    void UpdateVoucherLinks(const QString& letter, const QString& oldMonth,
+                            const QString& oldNumber, const QString& newMonth,
+                            const QString& newNumber);
+    void ClearVoucherLinks(const QString& letter, const QString& month, const QString& number);
+
+    QList<BackLinkInfo> m_backLinks;
+    QList<VoucherKindInfo> m_kinds;
+    QList<DataSetInfo> m_dataSets;
+
+private:
+    void LoadBackLinks();
+    void LoadDataSets();
+    void LoadVoucherKinds();
+    // Subt.OP of the account: the mark of a category whose rows still name it, else '0'.
+    void RefreshAccountMark(const QString& account);
+    // The engine refused a relation row: its message, false.
+    static int RefuseRelation(const QString& text);
+    int CheckDocumentsFree(int kind, const QString& text, platform::db::Database& dataSet);
+    void WriteDocumentLinks(int kind, const QString& text, const QString& month,
+                            const QString& number, platform::db::Database& dataSet);
+    // Replaces the slot of a cost kind holding `from` by `to` in whichever cost sheet holds it;
+    // false (with the message) when no sheet does.
+    bool ReplaceCostSheetSlot(const QString& letter, const QString& from, const QString& to,
+                              platform::db::Database& dataSet);
+    const BackLinkInfo* FindBackLink(const QString& letter) const;
+
+    platform::db::Database* m_yearDatabase = nullptr;
+    int m_currentKind = -1;
+};
