@@ -256,8 +256,7 @@ void CZwSanLView::PrintManyAccounts(bool onForm) {
         CZwSubt chart(doc->IsGeneralLedger() ? 1 : 0);
         chart.SetCode(code);
         CQvDataArray accounts;
-        chart.LoadAll(*doc->m_pDatabase, accounts, CQvData::kWhereSubtree, QString(),
-                      QStringLiteral("KNO"));
+        chart.LoadAll(*doc->m_pDatabase, accounts, CQvData::kWhereSubtree);
         for (int i = 0; i < accounts.GetSize(); ++i) {
             doc->m_accountCode = accounts[i].m_textValues.GetAt(CZwSubt::kKno);
             doc->ReadAccountKind();
@@ -297,9 +296,10 @@ void CZwSanLView::OnBeforePrinting() {
     const auto text = [doc](int position, double value) {
         if (position < 0) return QString();
         const int index = doc->m_shownColumns[position];
+        // As the other cells hold their numbers: the column's decimals, no grouping.
         const int maxDecimals = doc->m_maxDecimals[index];
         if (std::llround(value * std::pow(10.0, maxDecimals)) == 0) return QString();
-        return FormatNumber(value, 0, doc->m_minDecimals[index], maxDecimals);
+        return FormatNumber(value, 0, 0, maxDecimals).remove(u',');
     };
     for (int i = 0; i < doc->GetRowCount(); ++i) {
         if (!hasVoucher(i)) std::fill(sums.begin(), sums.end(), 0.0);
