@@ -277,6 +277,15 @@ TEST_F(AccountBook, RowsOfTheAmountBookAndTheYearsClose) {
     EXPECT_EQ(Cell(*quantity, 0, 34), "3");
     EXPECT_EQ(FindMemo(*quantity, QStringLiteral("结转下年")), quantity->GetRowCount() - 1);
 
+    // Every month closed closes the general ledger's year too, never the single-entry one's.
+    QFile::remove(app.Folder() + QStringLiteral("/2008.kvd"));
+    Db().Execute(QStringLiteral("Update SYSTAB Set MM=12"));
+    app.GetSession().GetClosedMonths(1);
+    EXPECT_TRUE(doc->YearIsCarriedForward());
+    doc->m_nModule = 2;
+    EXPECT_FALSE(doc->YearIsCarriedForward());
+    doc->m_nModule = 1;
+
     // A refresh without records leaves one blank row.
     Db().Execute(QStringLiteral("Delete From P0"));
     View(*doc)->OnCommand(CZwSanLView::kRefresh);
@@ -381,6 +390,20 @@ TEST_F(AccountBook, MultiColumnBookAfterTheMemoWithEmptyColumnsHidden) {
     QWidget* window = doc->GetViews().front()->window();
     window->resize(1100, 420);
     ExpectScreenshot(window, QStringLiteral("account-book-format-9"));
+
+    // Each number of columns keeps its own widths: 3 columns are 12, 2 columns are 11.
+    TestBookView* view = View(*doc);
+    EXPECT_EQ(view->m_style.FieldMode, "12");
+    std::vector<int> wide(size_t(doc->m_nShownColumns), 9);
+    view->m_style.SetColumnWidths(wide);
+    view->m_style.Save(Db(), view->m_nPrintStyleNo, QStringLiteral("12"));
+    doc->m_hideEmptyColumns = 1;
+    view->OnCommand(CZwSanLView::kRefresh);
+    EXPECT_EQ(view->m_style.FieldMode, "11");
+    EXPECT_NE(view->m_style.ColumnWidths.GetAt(0), 9);
+    doc->m_hideEmptyColumns = 0;
+    view->OnCommand(CZwSanLView::kRefresh);
+    EXPECT_EQ(view->m_style.ColumnWidths.GetAt(0), 9);
 }
 
 TEST_F(AccountBook, VoucherLookupOpensTheVoucherOfTheRowsMonth) {
@@ -405,6 +428,10 @@ TEST_F(AccountBook, VoucherLookupOpensTheVoucherOfTheRowsMonth) {
         view->OnCommand(CZwSanLView::kVoucher);
         EXPECT_EQ(VoucherStandIn::opened, QStringList{QString::fromLatin1(parameter)});
     }
+    // Not without the right to the vouchers, nor in the single-entry ledger.
+    doc->m_nModule = 2;
+    EXPECT_FALSE(view->IsContextCommandEnabled(CZwSanLView::kVoucher));
+    doc->m_nModule = 1;
     GrantRights({"0101"});
     EXPECT_FALSE(view->IsContextCommandEnabled(CZwSanLView::kVoucher));
 }
