@@ -556,19 +556,21 @@ TEST_F(BookPrinting, ManyAccountsPrintEachBookWithRowsWithoutADialog) {
         codes = QStringList{QStringLiteral("1002")};
         return true;
     });
+    // Direct printing asks nothing: each book goes to the next file of the direct folder.
+    const QString folder = dir.filePath(QStringLiteral("direct"));
+    platform::print::SetDirectPrintFolder(folder);
     platform::print::ScriptedPrintTargets targets;
-    for (int i = 0; i < 3; ++i)
-        targets.PrintToPdf(dir.filePath(QStringLiteral("many%1.pdf").arg(i)));
     View(*doc)->OnCommand(CZwSanLView::kPrintMany);
+    platform::print::SetDirectPrintFolder(QString());
     ASSERT_EQ(TestBookView::printed.size(), 3);
     EXPECT_TRUE(TestBookView::printed[0].startsWith(QStringLiteral("1002|总 分 类 账|0|")));
     EXPECT_TRUE(TestBookView::printed[1].startsWith(QStringLiteral("1002-01|二 级 分 类 账|0|")));
     EXPECT_TRUE(TestBookView::printed[2].startsWith(QStringLiteral("1002-02|会 计 账 页|2|")));
-    for (const auto& question : targets.Asked())
-        EXPECT_EQ(question, platform::print::PrintQuestion::PdfFile);
-    EXPECT_TRUE(PdfPageTexts(dir.filePath(QStringLiteral("many2.pdf")))
-                    .join(QString())
-                    .contains(QStringLiteral("美元户")));
+    EXPECT_TRUE(targets.Asked().empty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+    const QString printedText =
+        PdfPageTexts(QDir(folder).filePath(QStringLiteral("直接打印0003.pdf"))).join(QString());
+    EXPECT_TRUE(printedText.contains(QStringLiteral("美元户"))) << printedText.toStdString();
     // Back to the book shown.
     EXPECT_EQ(doc->m_accountCode, "1001");
     EXPECT_EQ(doc->GetRowCount(), rowsBefore);
