@@ -93,6 +93,12 @@ TEST_F(FormatCommandsTest, BorderPresetsSetEdgesAndGridAsNamed) {
     EXPECT_EQ(s.innerStyle, 1);
     EXPECT_EQ(Data().gridColor[Data().GridIndex(1, 0)].x, 0x00FF00);
 
+    doc->SetCellText(0, 0, kEsc + QStringLiteral("G标题"));
+    doc->SetCellText(1, 1, QStringLiteral("123.45"));
+    Go(3, 3);
+    view->RedrawAllPanes(false);
+    ExpectScreenshot(frame, QStringLiteral("report_formatted"));
+
     // Two Ctrl rectangles: nothing.
     const int records = int(doc->undoStack.size());
     Select(0, 0, 0, 0);
@@ -101,7 +107,6 @@ TEST_F(FormatCommandsTest, BorderPresetsSetEdgesAndGridAsNamed) {
     view->OnCommand(43337);
     EXPECT_EQ(Data().gridStyle, before);
     EXPECT_EQ(doc->undoStack.size(), records);
-    ExpectScreenshot(frame, QStringLiteral("report_formatted"));
 }
 
 TEST_F(FormatCommandsTest, BoldAlignmentAndZoom) {
