@@ -1,6 +1,8 @@
 #include "ledger/ZwDataType.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QStyle>
 #include <map>
 
 #include "forms/frame/FormChildFrm.h"
@@ -50,6 +52,23 @@ std::map<int, InstalledDocument>& Installed() {
 const InstalledDocument* FindInstalled(int templateNo) {
     const auto found = Installed().find(templateNo);
     return found == Installed().end() || !found->second.makeDocument ? nullptr : &found->second;
+}
+
+// The buttons of the ledger forms' toolbar: stepping through chosen vouchers, entry templates,
+// numbering and the chart of accounts.
+std::vector<CQvDocTemplate::ToolButton> LedgerToolButtons() {
+    QStyle* style = QApplication::style();
+    const auto button = [style](int id, const char16_t* tip, QStyle::StandardPixmap icon) {
+        return CQvDocTemplate::ToolButton{id, QString::fromUtf16(tip),
+                                          style ? style->standardIcon(icon) : QIcon()};
+    };
+    return {button(43012, u"上一张凭证", QStyle::SP_MediaSkipBackward),
+            button(43013, u"下一张凭证", QStyle::SP_MediaSkipForward),
+            {},
+            button(43505, u"分录模板", QStyle::SP_FileDialogDetailedView),
+            button(43202, u"产生最大凭证号", QStyle::SP_ArrowUp),
+            button(43704, u"产生连续凭证号", QStyle::SP_BrowserReload),
+            button(43502, u"会计科目", QStyle::SP_DirIcon)};
 }
 
 }  // namespace
@@ -102,6 +121,7 @@ void CZwDataType::Initialize() {
             },
             number, row.listsVariants);
         made->m_nModule = m_moduleNo;
+        made->SetToolButtons(LedgerToolButtons());
         made->SetAvailability([number] { return IsDocumentInstalled(number); });
         made->AddFormEntry(0, QString::fromUtf16(row.name), QString::fromUtf16(row.caption),
                            row.kind, QString::fromLatin1(row.rightCode), row.icon, nullptr);

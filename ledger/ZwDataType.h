@@ -37,6 +37,9 @@ public:
     bool CanChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
     void ChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
     void GetDefaultVariables(CVariableSet& set) override;
+    // The ledger's fetch functions (ledger/fetch).
+    int CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
+                     QString& result, int& type) override;
     QMenu* GetSettingsMenu() override;
     // The year-end carry-forward (ledger/carryforward).
     void GetTableGroups(CLongArray& numbers, CTextArray& names, CTextArray& tableLists) override;

@@ -6,14 +6,18 @@
 #include "core/text/TextArray.h"
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
+#include "report/calculation/ReportViewCommands.h"
 #include "report/calculator/CaculateChild.h"
 #include "report/dialogs/VoduFileDialog.h"
 #include "report/document/VoduDoc.h"
 #include "report/document/VoduDocTemplate.h"
 #include "report/functions/ReportFunctions.h"
+#include "report/groups/ReportGroupDialogs.h"
 #include "report/services/ReportVariableServices.h"
 #include "report/stdinterface/ReportStdInterface.h"
 #include "report/storage/ReportTables.h"
+#include "report/tree/ReportIcons.h"
+#include "report/tree/VoduTree.h"
 #include "report/variables/VariableSet.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/Messages.h"
@@ -40,6 +44,65 @@ void CBbDataType::Register() {
     SetVariableServices(std::make_unique<CReportVariableServices>());
     SetRelationCalculatorFactory([] { return std::make_unique<CCaculateChild>(); });
     m_servicesInstalled = true;
+    report_icons::Register();
+    InstallReportViewCommands();
+}
+
+bool CBbDataType::CreatePane(QWidget* moduleBar) {
+    auto* tree = new CVoduTree(moduleBar);
+    tree->Create(moduleBar);
+    m_tree = tree;
+    m_pane = tree;
+    // The module bar owns the window; the data type outlives it.
+    QObject::connect(tree, &QObject::destroyed, [this, tree] {
+        if (m_tree == tree) {
+            m_tree = nullptr;
+            m_pane = nullptr;
+        }
+    });
+    return true;
+}
+
+void CBbDataType::RefreshPane() {
+    if (!m_tree) return;
+    m_tree->Create(m_tree->parentWidget());
+    m_tree->Refill();
+}
+
+void CBbDataType::OnFileNew() {
+    if (m_tree) m_tree->OnNew();
+}
+
+void CBbDataType::OnFileOpen() {
+    if (m_tree) m_tree->OnOpen();
+}
+
+void CBbDataType::OpenThroughGroup(QWidget* parent) {
+    platform::db::Database* database = GetDataFileDatabase();
+    if (!database) return;
+    CReportGroupOpenDlg dialog(*database, parent);
+    if (dialog.DoModal() != platform::app::IDOK) return;
+    for (const QString& path : dialog.m_paths) OpenReport(path, false, -1, QString(), false);
+}
+
+void CBbDataType::EditReportGroups(QWidget* parent) {
+    if (platform::db::Database* database = GetDataFileDatabase()) {
+        CReportGroupListDlg dialog(*database, parent);
+        dialog.DoModal();
+    }
+}
+
+void CBbDataType::EditGroupFormats(QWidget* parent) {
+    if (platform::db::Database* database = GetDataFileDatabase()) {
+        CGroupFormatDlg dialog(*database, parent);
+        dialog.DoModal();
+    }
+}
+
+void CBbDataType::SelectInTree(int nNo, const QString& sSubNo) {
+    if (!m_tree) return;
+    CVoduTree::SetPathFromNumbers(m_tree->m_path, nNo, sSubNo);
+    m_tree->Refill();
 }
 
 void CBbDataType::Initialize() {

@@ -12,6 +12,8 @@
 #include "shell/app/QvDataType.h"
 
 class CVoduDocTemplate;
+class CVoduTree;
+class QWidget;
 
 class CBbDataType : public CQvDataType {
 public:
@@ -27,6 +29,21 @@ public:
     void Register() override;
     // Module number 3, resource id 304, default tab label "报表"; registers the report template.
     void Initialize() override;
+    // The report tree as the module's pane; refilled for every opened year data file.
+    bool CreatePane(QWidget* moduleBar) override;
+    void RefreshPane() override;
+    // File New and File Open while the report module is current: the tree's new and open.
+    void OnFileNew() override;
+    void OnFileOpen() override;
+    // Dialog 841, then every resulting path opened as a report file.
+    void OpenThroughGroup(QWidget* parent);
+    // Dialogs 842 and 844.
+    void EditReportGroups(QWidget* parent);
+    void EditGroupFormats(QWidget* parent);
+    // After a report was saved in the year data file: the tree selects it.
+    void SelectInTree(int nNo, const QString& sSubNo);
+    CVoduTree* GetTree() const { return m_tree; }
+
     // The report module's 25 default variables.
     void GetDefaultVariables(CVariableSet& set) override;
     // The report formula functions (report/functions) for an application calculator.
@@ -68,5 +85,6 @@ public:
 private:
     bool m_servicesInstalled = false;
     ReportOpener m_opener;
+    CVoduTree* m_tree = nullptr;
     std::unique_ptr<CVoduDocTemplate> m_template;
 };

@@ -162,6 +162,14 @@ public:
     // The label taken off the last formula; 0 when it had none.
     int m_nLabel = 0;
 
+protected:
+    // Calls fn on every nested calculator kept for reuse (none is lent at that moment), so that
+    // a derived calculator can make them let go of what their last context left in them.
+    template <class F>
+    void ForEachSpare(F fn) {
+        for (const std::unique_ptr<CCaculate>& spare : m_spares) fn(*spare);
+    }
+
 private:
     friend class caculate::FormulaParser;
     friend class caculate::Call;

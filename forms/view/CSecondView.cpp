@@ -333,7 +333,7 @@ void CSecondView::AfterBulkChange() {
 // --- Commands ---
 
 bool CSecondView::OnPreparePrinting(platform::print::PrintInfo& info) {
-    info.direct = m_bDirectPrint;
+    info.direct = info.direct || m_bDirectPrint;
     return CQvFormView::OnPreparePrinting(info);
 }
 

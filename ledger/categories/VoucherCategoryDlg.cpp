@@ -15,8 +15,10 @@
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "platform/io/Gbk.h"
 #include "shell/log/LogEntry.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -149,16 +151,23 @@ void CVoucherCategoryListCtrl::OnPaste() {
         Message(QStringLiteral("不能就地粘贴！"));
         return;
     }
-    std::unique_ptr<platform::db::Database> from = platform::db::Database::Open(source, true);
+    // The names come from the source file first: one that cannot be read pastes nothing.
+    CCodeNameArray pasted;
+    try {
+        std::unique_ptr<platform::db::Database> from = platform::db::Database::Open(source, true);
+        for (const QString& code : codes) pasted.Add({code, GetVoucherCategoryName(code, *from)});
+    } catch (const platform::db::DbException& error) {
+        Message(ui::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+        return;
+    }
     // Only what was added is logged: a code this year has already is left as it is.
     QString note = QStringLiteral("从") + source + QStringLiteral("粘贴凭证类别：");
     bool added = false;
-    for (const QString& code : codes)
-        if (InsertVoucherCategory({code, GetVoucherCategoryName(code, *from)}, m_database)) {
-            note += code + u' ';
+    for (int i = 0; i < pasted.GetSize(); ++i)
+        if (InsertVoucherCategory(pasted[i], m_database)) {
+            note += pasted[i].code + u' ';
             added = true;
         }
-    from.reset();
     FillList();
     SelectOnly(FindVoucherCategoryIndex(codes.last(), m_categories));
     if (added) WriteLogRow(1, kLogOperation, note);

@@ -1,9 +1,13 @@
 #include "ledger/module/LedgerDialogs.h"
 
+#include <QApplication>
+
 #include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/categories/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
+#include "ledger/entrytypes/EntryTypeDlg.h"
 #include "ledger/monthclose/MonthCloseDlg.h"
+#include "ledger/templates/EntryTemplateDlg.h"
 #include "shell/app/SettingsDialogs.h"
 
 void InstallLedgerDialogs() {
@@ -19,4 +23,10 @@ void InstallLedgerDialogs() {
         CVoucherCategoryDlg(database).DoModal();
     };
     dialogs.currencies = [](platform::db::Database& database) { CCurrencyDlg(database).DoModal(); };
+    dialogs.entryTemplates = [](platform::db::Database& database, int chooseFlag) {
+        CEntryTemplateDlg(database, chooseFlag != 0, QApplication::activeWindow()).DoModal();
+    };
+    dialogs.entryTypes = [](platform::db::Database& database) {
+        CEntryTypeDlg(database).DoModal();
+    };
 }

@@ -69,18 +69,6 @@ QString TwoDigitMonth(int month) {
     return QStringLiteral("%1").arg(month, 2, 10, QChar(u'0'));
 }
 
-// "1001-*" for a code: its descendants, the code's own wildcards bracketed.
-QString DescendantsPattern(const QString& code) {
-    QString pattern;
-    for (QChar ch : code) {
-        if (ch == u'*' || ch == u'?' || ch == u'#' || ch == u'[')
-            pattern += u'[' + QString(ch) + u']';
-        else
-            pattern += ch;
-    }
-    return pattern + QStringLiteral("-*");
-}
-
 // The kind (FZ) and attribute (FZN) of the accounts lines name, read once per account.
 class AccountKinds {
 public:
@@ -324,22 +312,35 @@ bool ExportBalances(Database& database, const QString& folder, int year) {
     if (!file.Open()) return false;
     std::vector<int> widths;
     GetAccountCodeStructure(widths, database);
-    struct Account {
-        QString code, kind, attribute;
-    };
-    std::vector<Account> accounts;
+
+    // The posted sums of every account with rows, by month and side (0 debit, 1 credit): the
+    // opening rows' amount and quantity, then the entries' amount and quantity. Each account's
+    // sums go to it and to every account above it, so that one pass over the rows gives every
+    // account its own and its sub-accounts' figures.
+    using MonthSums = std::array<std::array<std::array<double, 4>, 2>, 13>;
+    std::map<QString, MonthSums> sums;
     {
-        PreparedStatement chart(
-            database, QStringLiteral("Select Rtrim(KNO),FZ,Rtrim(FZN) From Subt Order By KNO"));
-        while (chart.Step())
-            accounts.push_back({chart.GetText(0), chart.GetText(1), chart.GetText(2)});
+        PreparedStatement rows(
+            database,
+            QStringLiteral("Select Rtrim(KNO),TT,F,Sum(iif(Cer='' Or Cer Is Null,MY,0)),"
+                           "Sum(iif(Cer='' Or Cer Is Null,NU,0)),Sum(iif(Cer='' Or Cer Is Null,0,"
+                           "MY)),Sum(iif(Cer='' Or Cer Is Null,0,NU)) From P0 Where MK='4' "
+                           "Group By KNO,TT,F"));
+        while (rows.Step()) {
+            const int month = TextToInt(rows.GetText(1));
+            if (month < 1 || month > 12) continue;
+            const int side = rows.GetLong(2) == 1 ? 0 : 1;
+            QString code = rows.GetText(0);
+            for (;;) {
+                std::array<double, 4>& values = sums[code][month][side];
+                for (int k = 0; k < 4; ++k) values[k] += rows.GetDouble(3 + k);
+                const qsizetype dash = code.lastIndexOf(u'-');
+                if (dash < 0) break;
+                code.truncate(dash);
+            }
+        }
     }
-    PreparedStatement sums(
-        database,
-        QStringLiteral("Select F,Sum(iif(Cer='' Or Cer Is Null,MY,0)),"
-                       "Sum(iif(Cer='' Or Cer Is Null,NU,0)),Sum(iif(Cer='' Or Cer Is Null,0,MY)),"
-                       "Sum(iif(Cer='' Or Cer Is Null,0,NU)),TT From P0 Where MK='4' And "
-                       "(KNO=? Or KNO Like ?) Group By TT,F Order By TT,F"));
+
     // The 18 numbers of a month: six triples (foreign amount, home amount, quantity) in the
     // order of the file's fields.
     enum {
@@ -350,32 +351,34 @@ bool ExportBalances(Database& database, const QString& folder, int year) {
         kOpenDebit = 12,
         kOpenCredit = 15
     };
-    for (const Account& account : accounts) {
-        const bool quantityAccount = account.kind == u"1";
-        const bool foreignAccount = account.kind == u"2";
+    PreparedStatement chart(
+        database, QStringLiteral("Select Rtrim(KNO),FZ,Rtrim(FZN) From Subt Order By KNO"));
+    while (chart.Step()) {
+        const QString code = chart.GetText(0);
+        const QString kind = chart.GetText(1);
+        const bool quantityAccount = kind == u"1";
+        const bool foreignAccount = kind == u"2";
         std::array<std::array<double, 18>, 13> months{};
-        sums.BindText(1, account.code);
-        sums.BindText(2, DescendantsPattern(account.code));
-        while (sums.Step()) {
-            const int month = TextToInt(sums.GetText(5));
-            if (month < 1 || month > 12) continue;
-            const bool debit = sums.GetLong(0) == 1;
-            std::array<double, 18>& values = months[month];
-            const int opening = debit ? kOpenDebit : kOpenCredit;
-            const int period = debit ? kPeriodDebit : kPeriodCredit;
-            values[opening + 1] += sums.GetDouble(1);
-            values[period + 1] += sums.GetDouble(3);
-            if (quantityAccount) {
-                values[opening + 2] += sums.GetDouble(2);
-                values[period + 2] += sums.GetDouble(4);
-            } else if (foreignAccount) {
-                values[opening] += sums.GetDouble(2);
-                values[period] += sums.GetDouble(4);
-            }
+        if (const auto found = sums.find(code); found != sums.end()) {
+            for (int month = 1; month <= 12; ++month)
+                for (int side = 0; side < 2; ++side) {
+                    const std::array<double, 4>& from = found->second[month][side];
+                    std::array<double, 18>& values = months[month];
+                    const int opening = side == 0 ? kOpenDebit : kOpenCredit;
+                    const int period = side == 0 ? kPeriodDebit : kPeriodCredit;
+                    values[opening + 1] += from[0];
+                    values[period + 1] += from[2];
+                    if (quantityAccount) {
+                        values[opening + 2] += from[1];
+                        values[period + 2] += from[3];
+                    } else if (foreignAccount) {
+                        values[opening] += from[1];
+                        values[period] += from[3];
+                    }
+                }
         }
-        sums.Reset();
-        const QString plain = PlainAccountCode(account.code, widths);
-        const QString currency = foreignAccount ? account.attribute : QString();
+        const QString plain = PlainAccountCode(code, widths);
+        const QString currency = foreignAccount ? chart.GetText(2) : QString();
         for (int month = 1; month <= 12; ++month) {
             std::array<double, 18>& values = months[month];
             if (month > 1)
@@ -483,7 +486,13 @@ void ImportVouchers(const QString& description, const QString& folder, Database&
         for (const char* column : {"CER0", "CER1"})
             database.AddColumn(table, ColumnDef{QString::fromLatin1(column), ColumnKind::Text, 10},
                                QString());
+    // The renumbering finds each voucher by month, word and number: without an index every
+    // voucher would read all the lines.
+    database.Execute(QStringLiteral("CREATE INDEX P0IMPORT ON P0(TT,CER0,CER1)"));
+    database.Execute(QStringLiteral("CREATE INDEX CERDIRIMPORT ON CerDir(TT,CER0,CER1)"));
     ImportVoucherFile(description, folder, database);
+    database.Execute(QStringLiteral("DROP INDEX P0IMPORT"));
+    database.Execute(QStringLiteral("DROP INDEX CERDIRIMPORT"));
     for (const QString& table : tables)
         for (const char* column : {"CER0", "CER1"})
             database.DropColumn(table, QString::fromLatin1(column));

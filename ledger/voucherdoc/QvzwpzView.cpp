@@ -42,6 +42,7 @@ int CQvzwpzView::FieldOf(int column) const {
 void CQvzwpzView::SetupLayout() {
     m_generatorInserting = false;
     m_switchPending = false;
+    m_formFootRows = 1;
     CForthView::SetupLayout();
     CQvzwpzDoc* doc = VoucherDocument();
     if (!doc || doc->m_bOpenMode != 0) return;
@@ -322,6 +323,18 @@ int CQvzwpzView::GetCellTextColor(int column, int row, const QString& region) {
 
 int CQvzwpzView::DrawCellCustom(FormDC& dc, int row, int column, const QString& region) {
     CQvzwpzDoc* doc = VoucherDocument();
+    if (doc && dc.printing && region != kText) {
+        // Printed, the number is part of its leading note: "第A003(1/3)号".
+        const CLongArrayArray& indexes =
+            region == kHead ? doc->m_headNoteIndexes : doc->m_footNoteIndexes;
+        if (row >= 0 && row < indexes.size() && column >= 0 && column < indexes[row].GetSize()) {
+            const int note = indexes[row][column];
+            if (note >= 0 && note < doc->m_structure.m_notes.GetSize() &&
+                doc->m_structure.m_notes[note].sNote == u"凭证号")
+                return 1;
+        }
+        return 0;
+    }
     if (!doc || region != kText || row >= doc->GetRowCount() ||
         FieldOf(column) != CQvzwpzDoc::kAccountField ||
         doc->GetShownColumnIndex(CQvzwpzDoc::kNameField) >= 0)
@@ -329,7 +342,7 @@ int CQvzwpzView::DrawCellCustom(FormDC& dc, int row, int column, const QString& 
     // The name column is hidden: the account cell shows the name, the code stays for editing.
     const QString name = doc->m_rows[row].GetAt(doc->m_nShownColumns + CQvzwpzDoc::kNameCell);
     DrawNoteText(row, column, dc, name.isEmpty() ? doc->m_rows[row].GetAt(column) : name,
-                 QStringLiteral("LEFT"), kText, 0);
+                 doc->m_aligns[doc->m_shownColumns[column]], kText, 0);
     return 1;
 }
 

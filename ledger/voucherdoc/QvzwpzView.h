@@ -6,16 +6,45 @@
 // rate of a foreign-currency row, tells the account of the current row in the information box,
 // and switches between the five- and the seven-column layout when a quantity or foreign-currency
 // account comes or goes (when the cursor leaves the account cell).
+//
+// Its own commands: numbering the voucher, the account dialog, review and its cancellation (F11),
+// stepping through the vouchers chosen in the browser, the exchange gain and loss lines and
+// printing every chosen voucher. Each command has one enabling rule (IsContextCommandEnabled),
+// which the menus, the toolbar and the context menu share. Lines made by the program enter the
+// grid through InsertGeneratedLines, typed cell by cell under the same rules as the keyboard.
+//
+// Drawn and printed, the voucher shows its operators in the foot notes, its number as one piece
+// "第A003(2/3)号" with the page count of a voucher spanning several pages, account names in the
+// account column while the name column is hidden, and debit and credit totals with their
+// difference in the total row.
 
 #include "forms/view/CForthView.h"
 
 class CQvzwpzDoc;
+class CVoucherLineArray;
 
 class CQvzwpzView : public CForthView {
     Q_OBJECT
 
 public:
-    CQvzwpzView() = default;
+    // Command ids.
+    static constexpr int kLedgerBookCommand = 43111;
+    static constexpr int kKeyF2Command = 43201;
+    static constexpr int kMaxNumberCommand = 43202;
+    static constexpr int kPreviousVoucherCommand = 43012;
+    static constexpr int kNextVoucherCommand = 43013;
+    static constexpr int kAccountsCommand = 43502;
+    static constexpr int kEntryTemplatesCommand = 43505;
+    static constexpr int kReviewCommand = 43701;
+    static constexpr int kCancelReviewCommand = 43702;
+    static constexpr int kNextFreeNumberCommand = 43704;
+    static constexpr int kToggleReviewKeyCommand = 43705;
+    static constexpr int kExchangeGainLossCommand = 43706;
+    static constexpr int kGeneratorCommand = 43710;
+    static constexpr int kPrintChosenCommand = 43711;
+    static constexpr int kPrintChosenOnFormsCommand = 43712;
+
+    CQvzwpzView();
 
     void SetupLayout() override;
     void GetCellText(int row, int column, const QString& region, QString& text, QString& type,
@@ -27,6 +56,32 @@ public:
     void FillNoteText(FormHeadNoteRecord& note) override;
     int GetCellTextColor(int column, int row, const QString& region) override;
     int DrawCellCustom(FormDC& dc, int row, int column, const QString& region) override;
+    void AddContextMenuItems(QMenu& menu) override;
+    int IsContextCommandEnabled(int id) override;
+    int LookupCurrentCell() override;
+    void DrawNotes(FormDC& dc) override;
+    void DrawTotalRowFrame(FormDC& dc) override;
+    void DrawTotalRow(FormDC& dc) override;
+
+    // --- Commands ---
+    // Puts the next number of the voucher's category and month into the number note: the first
+    // gap, or one past the highest with `maximum`.
+    void GenerateVoucherNumber(bool maximum);
+    void OnKeyF2();
+    void OnAccounts();
+    void OnLedgerBook();
+    // Reviews another operator's voucher (right 0117), or cancels the operator's own review while
+    // the month is open (right 0118); F11 and both menu entries come here.
+    void OnToggleReview();
+    // Shows the neighbouring chosen voucher; `backwards` walks towards the start of the choice.
+    void StepVoucher(bool backwards);
+    void OnExchangeGainLoss();
+    // Types the lines into new rows at the cursor row; false (with its message) for no line.
+    bool InsertGeneratedLines(const CVoucherLineArray& lines);
+    // Prints every chosen voucher without the print dialog, ending on the one shown before.
+    void PrintChosenVouchers(bool onForms);
+    // The debit and credit totals of the rows a drawing covers.
+    void SumAmounts(double& debit, double& credit, const FormDC& dc);
 
     void OnAccountEdited(const QString& code, int row, int column);
     void OnAmountEdited(const QString& text, int row, int column);
@@ -43,7 +98,15 @@ public:
     // Set while the voucher generator inserts its lines: the entry locks do not apply.
     bool m_generatorInserting = false;
 
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // The command of a key of the voucher windows, 0 for none.
+    static int KeyCommand(const QKeyEvent* event);
+    // The cursor is on a note of that name.
+    bool IsOnNote(const QString& name) const;
     void RedrawCell(int row, int column);
     // A quantity, price or amount of the row is not zero.
     bool RowHasAmounts(int row) const;

@@ -169,19 +169,21 @@ int MatchEntryType(const QString& debit, const QString& credit, const CVoucherLi
     return 1;
 }
 
+bool ObeysEntryType(const CVoucherLineArray& lines, const EntryTypeRecord& type) {
+    const int own = MatchEntryType(type.debit, type.credit, lines);
+    if ((type.own == 0 && own > 0) || (type.own == 1 && own == 2) || type.own > 1) return false;
+    if (type.reverse != 0 && type.reverse != 1) return true;
+    const int reverse = MatchEntryType(type.credit, type.debit, lines);
+    return !((type.reverse == 0 && reverse > 0) || (type.reverse == 1 && reverse == 2));
+}
+
 int CheckVoucherEntryTypes(const CVoucherLineArray& lines, Database& database,
                            EntryTypeRecord& violated) {
     CEntryTypeArray types;
     LoadEntryTypes(types, database);
     for (int i = 0; i < types.GetSize(); ++i) {
         const EntryTypeRecord& type = types.ElementAt(i);
-        const int own = MatchEntryType(type.debit, type.credit, lines);
-        bool bad = (type.own == 0 && own > 0) || (type.own == 1 && own == 2) || type.own > 1;
-        if (!bad && (type.reverse == 0 || type.reverse == 1)) {
-            const int reverse = MatchEntryType(type.credit, type.debit, lines);
-            bad = (type.reverse == 0 && reverse > 0) || (type.reverse == 1 && reverse == 2);
-        }
-        if (bad) {
+        if (!ObeysEntryType(lines, type)) {
             violated = type;
             return 0;
         }

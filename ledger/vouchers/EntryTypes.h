@@ -56,6 +56,9 @@ bool WildcardMatch(const QString& text, const QString& pattern, QChar one = u'?'
 // sides also carry other accounts (its amount cannot be separated); else 1. Lines of zero amount
 // take no part.
 int MatchEntryType(const QString& debit, const QString& credit, const CVoucherLineArray& lines);
+// Whether the lines obey this one entry type: its own direction by its own setting, the reverse
+// direction by the reverse setting unless that is 2.
+bool ObeysEntryType(const CVoucherLineArray& lines, const EntryTypeRecord& type);
 // 1 when the lines obey every entry type; 0 at the first one violated, copied into `violated`.
 int CheckVoucherEntryTypes(const CVoucherLineArray& lines, platform::db::Database& database,
                            EntryTypeRecord& violated);

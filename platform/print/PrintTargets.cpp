@@ -1,17 +1,25 @@
 #include "platform/print/PrintTargets.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 
 #include "platform/io/ChooserFolder.h"
+#include "platform/io/Paths.h"
 #include "platform/print/PrintInfo.h"
 
 namespace platform::print {
 namespace {
 
 ScriptedPrintTargets* activeScript = nullptr;
+
+QString& DirectFolderSetting() {
+    static QString folder;
+    return folder;
+}
 
 quint16 ClampPage(int page, const PrintInfo& info) {
     return quint16(std::clamp(page, int(info.minPage), int(info.maxPage)));
@@ -47,7 +55,13 @@ bool ShowPrintDialog(PrintInfo& info, QWidget* parent) {
 bool ChoosePrintTarget(PrintInfo& info, QWidget* parent) {
     if (!info.printer) return false;
     const bool pdf = info.printer->outputFormat() == QPrinter::PdfFormat;
-    if (!pdf && info.direct) return true;
+    if (info.direct) {
+        if (!pdf) return true;
+        const QString path = NextDirectPrintFile();
+        if (path.isEmpty()) return false;
+        info.printer->setOutputFileName(path);
+        return true;
+    }
 
     if (ScriptedPrintTargets* script = ScriptedPrintTargets::Active()) {
         const PrintTargetAnswer answer =
@@ -66,6 +80,27 @@ bool ChoosePrintTarget(PrintInfo& info, QWidget* parent) {
     if (path.isEmpty()) return false;
     info.printer->setOutputFileName(path);
     return true;
+}
+
+QString DirectPrintFolder() {
+    const QString& folder = DirectFolderSetting();
+    return folder.isEmpty() ? platform::io::DataRoot() + QStringLiteral("/打印") : folder;
+}
+
+void SetDirectPrintFolder(const QString& folder) {
+    DirectFolderSetting() = folder;
+}
+
+QString NextDirectPrintFile() {
+    const QString folder = DirectPrintFolder();
+    if (!QDir().mkpath(folder)) return {};
+    const QDir dir(folder);
+    for (int n = 1; n <= 9999; ++n) {
+        const QString path =
+            dir.filePath(QStringLiteral("直接打印%1.pdf").arg(n, 4, 10, QChar(u'0')));
+        if (!QFileInfo::exists(path)) return path;
+    }
+    return {};
 }
 
 ScriptedPrintTargets::ScriptedPrintTargets() : m_outer(activeScript) {

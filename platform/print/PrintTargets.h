@@ -15,9 +15,17 @@ namespace platform::print {
 struct PrintInfo;
 
 // Asks where info's printer settings print: for PDF settings the output file, for a printer the
-// print dialog with info's page range (skipped when printing directly). On success the file and
-// the chosen pages (fromPage, toPage) are in the settings and in info; false when cancelled.
+// print dialog with info's page range. On success the file and the chosen pages (fromPage,
+// toPage) are in the settings and in info; false when cancelled. Printing directly asks nothing:
+// a printer prints all pages, and PDF settings write the next free file "直接打印0001.pdf",
+// "直接打印0002.pdf", ... of the direct-print folder.
 bool ChoosePrintTarget(PrintInfo& info, QWidget* parent);
+
+// The folder of direct PDF printouts: "打印" in the data root unless set (tests set their own).
+QString DirectPrintFolder();
+void SetDirectPrintFolder(const QString& folder);
+// The next free file of the folder (created when missing); empty when it cannot be created.
+QString NextDirectPrintFile();
 
 // The question asked, as a script sees it.
 enum class PrintQuestion { PrintDialog, PdfFile };

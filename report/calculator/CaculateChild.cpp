@@ -267,6 +267,28 @@ bool CCaculateChild::SelectReport(const QString& reference) {
     return true;
 }
 
+void CCaculateChild::SetDefaultReportValue(int index, const QString& value) {
+    if (index < 0 || index >= m_defaultReport.m_cells.size()) return;
+    const QString& name = m_defaultReport.m_strName;
+    // A slot holding the default report is taken from it again on its next selection.
+    if (m_currentReport.m_bOpen && m_currentReport.m_strName == name) m_currentReport.Reset();
+    for (CReportRef& report : m_cachedReports)
+        if (report.m_bOpen && report.m_strName == name) report.Reset();
+    ReleaseNestedReports();
+    m_defaultReport.m_cells[index] = value;
+}
+
+void CCaculateChild::ReleaseNestedReports() {
+    ForEachSpare([](CCaculate& spare) {
+        auto* child = dynamic_cast<CCaculateChild*>(&spare);
+        if (!child) return;
+        child->m_defaultReport.Reset();
+        child->m_currentReport.Reset();
+        for (CReportRef& report : child->m_cachedReports) report.Reset();
+        child->ReleaseNestedReports();
+    });
+}
+
 bool CCaculateChild::IsHeld(const CReportRef& report) const {
     if (!report.m_bOpen) return true;
     if (m_defaultReport.m_bOpen && m_defaultReport.m_strName == report.m_strName) return true;

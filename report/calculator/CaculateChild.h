@@ -95,6 +95,12 @@ public:
     // moving to a cache slot. The first report selected becomes the default when there is none.
     // -202 when it cannot be loaded, -201 for an empty name while no default report is open.
     bool SelectReport(const QString& reference);
+    // Writes one cell of the default report (the report being calculated) between two
+    // evaluations. The copies that nested calculators and the report slots keep of it are let
+    // go first: the write then changes the one array in place, instead of copying the whole
+    // report for every cell a calculation computes.
+    void SetDefaultReportValue(int index, const QString& value);
+
     // A relative database reference completed against the default report's name ("5" with the
     // default ".../2007.kvd\12\3" gives ".../2007.kvd\12\5"); other references unchanged.
     QString CompleteReference(const QString& reference) const;
@@ -150,6 +156,9 @@ private:
     // held elsewhere: formulas alternating between the default report and another one do not
     // load the other again and again.
     void KeepCurrentReport();
+    // Nested calculators kept for reuse drop their report references (the next lending copies
+    // them in again).
+    void ReleaseNestedReports();
     // The code the calculator holds now.
     int ErrorCode() const;
 

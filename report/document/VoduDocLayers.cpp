@@ -104,6 +104,9 @@ void CVoduDoc::StoreLayerArray(const QList<QString>& values, int layer) {
     if (values.size() != qsizetype(m_data.nRowNum) * m_data.nColNum) return;
     for (int i = 0; i < values.size(); ++i) {
         QString& cell = m_data.cellText[i];
+        // A cell whose layer holds the text already keeps its stored form, so that a run
+        // writing back every cell changes (and records for undo) only what it changed.
+        if (GetPlainLayer(cell, layer) == values[i]) continue;
         const QString value = layer == 0 ? ApplyStylePrefix(cell, values[i]) : values[i];
         cell = SetLayer(cell, value, layer);
     }

@@ -20,6 +20,7 @@
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
 #include "platform/io/Gbk.h"
+#include "report/BbDataType.h"
 #include "report/dialogs/ReportSaveDlg.h"
 #include "report/document/VoduDoc.h"
 #include "report/document/VoduDocTemplate.h"
@@ -386,6 +387,9 @@ void CVoduDoc::AfterDatabaseSave() {
     changeCount.fill(0);
     structureEdits.clear();
     SetPathName(QString());
+    // The report tree shows what was saved, selected.
+    if (auto* reports = dynamic_cast<CBbDataType*>(FindDataType(3)))
+        reports->SelectInTree(nNo, sSubNo);
 }
 
 int CVoduDoc::SaveToFiles(int saveMother) {

@@ -1,5 +1,6 @@
 #include "ui/dialogs/ProgramIcon.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -43,8 +44,34 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+namespace {
+
+struct RegisteredIcon {
+    std::function<QIcon()> make;
+    QIcon icon;
+    bool made = false;
+};
+
+QHash<unsigned, RegisteredIcon>& RegisteredIcons() {
+    static QHash<unsigned, RegisteredIcon> icons;
+    return icons;
+}
+
+}  // namespace
+
 QIcon IconOfResource(unsigned iconId) {
-    return iconId == kProgramIconId ? ProgramIcon() : QIcon();
+    if (iconId == kProgramIconId) return ProgramIcon();
+    auto found = RegisteredIcons().find(iconId);
+    if (found == RegisteredIcons().end()) return QIcon();
+    if (!found->made) {
+        found->icon = found->make ? found->make() : QIcon();
+        found->made = true;
+    }
+    return found->icon;
+}
+
+void RegisterResourceIcon(unsigned iconId, std::function<QIcon()> make) {
+    RegisteredIcons().insert(iconId, RegisteredIcon{std::move(make), QIcon(), false});
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 // The program's icon (icon resource 128): the window icon of the main window and of every dialog.
 
 #include <QIcon>
+#include <functional>
 
 namespace ui {
 
@@ -9,7 +10,11 @@ constexpr unsigned kProgramIconId = 128;
 
 QIcon ProgramIcon();
 
-// The icon of an icon resource id; only the program's own icon exists, other ids give none.
+// The icon of an icon resource id: the program's own, one a module registered, or none.
 QIcon IconOfResource(unsigned iconId);
+
+// Gives an icon id its picture, drawn when it is first asked for; the modules register the
+// icons their lists and trees show. A later registration of an id replaces the earlier one.
+void RegisterResourceIcon(unsigned iconId, std::function<QIcon()> make);
 
 }  // namespace ui

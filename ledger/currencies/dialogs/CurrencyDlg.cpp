@@ -15,7 +15,9 @@
 #include "ledger/currencies/dialogs/CurrencyEditDlg.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "shell/log/LogEntry.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -163,22 +165,26 @@ void CCurrencyListCtrl::OnPaste() {
         Message(QStringLiteral("不能就地粘贴！"));
         return;
     }
-    std::unique_ptr<platform::db::Database> from = platform::db::Database::Open(source, true);
     // Only what was added is logged: a code this year has already is left as it is.
     QString note = QStringLiteral("复制外币科目：");
     bool added = false;
     QString last;
-    for (const QString& row : rows) {
-        const QString code = row.section(u'\t', 0, 0).trimmed();
-        last = code;
-        QString name, account;
-        if (GetCurrencyInfo(code, name, account, m_database)) continue;
-        CopyCurrency(code, m_database, *from);
-        if (!GetCurrencyInfo(code, name, account, m_database)) continue;
-        note += code + u' ';
-        added = true;
+    QString failure;
+    try {
+        std::unique_ptr<platform::db::Database> from = platform::db::Database::Open(source, true);
+        for (const QString& row : rows) {
+            const QString code = row.section(u'\t', 0, 0).trimmed();
+            last = code;
+            QString name, account;
+            if (GetCurrencyInfo(code, name, account, m_database)) continue;
+            CopyCurrency(code, m_database, *from);
+            if (!GetCurrencyInfo(code, name, account, m_database)) continue;
+            note += code + u' ';
+            added = true;
+        }
+    } catch (const platform::db::DbException& error) {
+        failure = ui::EngineErrorText(error);  // what was copied before stays, and is logged
     }
-    from.reset();
     FillList();
     if (GetItemCount() > 0) {
         SelectOnly(FindCurrencyIndex(last, m_currencies));
@@ -186,6 +192,7 @@ void CCurrencyListCtrl::OnPaste() {
         if (added) WriteLogRow(1, kLogOperation, note);
     }
     m_dialog.UpdateButtons();
+    if (!failure.isEmpty()) Message(failure, QString(), MB_OK, MB_ICONSTOP);
 }
 
 void CCurrencyListCtrl::OnSelectAll() {

@@ -58,8 +58,9 @@ protected:
         return [=](QWidget* modal) {
             auto* dialog = qobject_cast<CVoucherCategoryEditDlg*>(modal);
             ASSERT_NE(dialog, nullptr);
-            if (!expectedName.isNull())
+            if (!expectedName.isNull()) {
                 EXPECT_EQ(qobject_cast<QLineEdit*>(Control(dialog, 1012))->text(), expectedName);
+            }
             qobject_cast<QLineEdit*>(Control(dialog, 1011))->setText(code);
             qobject_cast<QLineEdit*>(Control(dialog, 1012))->setText(name);
             ClickButton(dialog, 1010);
@@ -145,23 +146,26 @@ TEST_F(VoucherCategoriesTest, CodeLengthIsFreeOnlyForTheOnlyCategoryOfAnEmptyYea
     Category("A", "收款");
     CVoucherCategoryDlg dialog(Db());
     ShowActive(&dialog);
+    // A second category appears while the first is being changed: the length binds again.
     WithModalDialogs([&] { PressEnter(&dialog); }, {[&](QWidget* modal) {
                          EXPECT_EQ(modal->windowTitle(), QStringLiteral("修改凭证类别..."));
-                         Edit("XY", "收款")(modal);
-                     }});
-    EXPECT_EQ(Categories(), "XY:收款");
-    EXPECT_TRUE(messages.Texts().isEmpty());
-
-    Category("B", "付款");
-    dialog.GetList()->FillList();
-    dialog.GetList()->SelectOnly(1);  // "B"
-    WithModalDialogs([&] { ClickButton(&dialog, 1007); }, {[&](QWidget* modal) {
-                         qobject_cast<QLineEdit*>(Control(modal, 1011))->setText("B");
+                         Category("B", "付款");
+                         qobject_cast<QLineEdit*>(Control(modal, 1011))->setText("XY");
                          ClickButton(modal, 1010);
                          EXPECT_TRUE(modal->isVisible());
+                         EXPECT_EQ(QApplication::focusWidget(), Control(modal, 1011));
                          Cancel(modal);
                      }});
-    EXPECT_EQ(messages.Texts(), QStringList{"类别字应为2个字符，请重输!"});
+    EXPECT_EQ(messages.Texts(), QStringList{"类别字应为1个字符，请重输!"});
+    EXPECT_EQ(Categories(), "A:收款 B:付款");
+
+    // The only category of a year without vouchers may take a two-letter code.
+    messages.Clear();
+    Db().Execute(QStringLiteral("Delete From CerCls Where CNO='B'"));
+    WithModalDialogs([&] { PressEnter(&dialog); },
+                     {[&](QWidget* modal) { Edit("XY", "收款")(modal); }});
+    EXPECT_EQ(Categories(), "XY:收款");
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(VoucherCategoriesTest, WithVouchersNoNewCategoryAndACodeChangeRenumbers) {
@@ -228,6 +232,14 @@ TEST_F(VoucherCategoriesTest, PastedFromAnotherYearOnlyWhatIsNew) {
     EXPECT_EQ(app.LogRows().back(), std::make_pair(102, QStringLiteral("从") + other +
                                                             QStringLiteral("粘贴凭证类别：B")));
     EXPECT_EQ(dialog.GetList()->GetFirstSelected(), 1);
+
+    // A source that is gone: said so, nothing pasted.
+    messages.Clear();
+    ui::WriteClipboardRows(522, false, app.Folder() + QStringLiteral("/1999.kvd"), {"C"});
+    dialog.GetList()->SendCommand(ui::ID_EDIT_PASTE);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_EQ(Categories(), "A:收款 B:付款");
+    EXPECT_EQ(app.LogRows().size(), logRows + 1);
 
     ui::WriteClipboardRows(522, false, other, {"AB"});
     messages.Clear();

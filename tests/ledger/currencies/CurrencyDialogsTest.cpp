@@ -240,6 +240,13 @@ TEST_F(CurrencyDialogsTest, PasteAddsAndLogsOnlyNewCurrencies) {
     ui::WriteClipboardRows(521, false, other, {"0001"});
     currencies.SendCommand(ui::ID_EDIT_PASTE);
     EXPECT_EQ(app.LogRows().size(), logRows);  // nothing added, nothing logged
+
+    // A source that is gone: said so, nothing pasted.
+    ui::WriteClipboardRows(521, false, app.Folder() + QStringLiteral("/1999.kvd"), {"0009"});
+    messages.Clear();
+    currencies.SendCommand(ui::ID_EDIT_PASTE);
+    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_EQ(Rows("Select WNo From Wbt Order By WNo"), "0001 0005");
 }
 
 }  // namespace

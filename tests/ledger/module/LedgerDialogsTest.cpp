@@ -2,6 +2,7 @@
 
 #include "ledger/categories/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
+#include "ledger/entrytypes/EntryTypeDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "shell/app/SettingsDialogs.h"
 #include "tests/ledger/support/LedgerFixture.h"
@@ -17,6 +18,7 @@ protected:
     }
     template <class Dialog>
     void Opens(int command) {
+        SCOPED_TRACE(command);
         WithModalDialog([&] { EXPECT_TRUE(app.OnCommand(command)); },
                         [&](QWidget* modal) {
                             EXPECT_NE(qobject_cast<Dialog*>(modal), nullptr) << command;
@@ -27,9 +29,10 @@ protected:
 
 TEST_F(LedgerDialogsTest, SettingsCommandsOpenTheLedgersDialogs) {
     InstallLedgerDialogs();
-    GrantRights({"0002", "0120"});
+    GrantRights({"0002", "0120", "0132"});
     Opens<CCurrencyDlg>(43501);
     Opens<CVoucherCategoryDlg>(43504);
+    Opens<CEntryTypeDlg>(43715);
 }
 
 }  // namespace

@@ -3,29 +3,12 @@
 // layout switched by a quantity or currency account, the rate filled), saving with the
 // information list, and every refusal leaving the stored voucher as it was.
 
-#include <QListWidget>
-
-#include "forms/templates/QvDocTemplate.h"
-#include "ledger/ZwDataType.h"
-#include "ledger/browser/VoucherBrowserDlg.h"
-#include "ledger/currencies/CurrencyStore.h"
-#include "ledger/generator/VoucherGeneratorLink.h"
-#include "ledger/voucherdoc/QvzwpzDoc.h"
-#include "ledger/voucherdoc/QvzwpzView.h"
-#include "ledger/vouchers/VoucherStore.h"
-#include "platform/app/ChildFrame.h"
-#include "platform/app/MessageCodes.h"
-#include "platform/db/Recordset.h"
-#include "shell/mainframe/QvMainFrm.h"
-#include "tests/ledger/support/LedgerFixture.h"
-#include "tests/support/DialogDriving.h"
+#include "tests/ledger/voucherdoc/VoucherDocFixture.h"
 #include "tests/support/Screenshots.h"
 
 using namespace platform::app;
 
 namespace {
-
-using Doc = CQvzwpzDoc;
 
 // A generator that refuses every voucher it is asked about.
 struct RefusingGenerator : VoucherGeneratorLink {
@@ -39,148 +22,7 @@ struct RefusingGenerator : VoucherGeneratorLink {
     void ClearVoucherLinks(const QString&, const QString&, const QString&) override {}
 };
 
-class VoucherEntryTest : public LedgerFixture {
-protected:
-    void SetUp() override {
-        LedgerFixture::SetUp();
-        InstallVoucherEntry();
-        GrantRights({"0001", "0114", "0116"});
-        Db().Execute(QStringLiteral("Delete From SUBT"));
-        struct Account {
-            const char* code;
-            const char* name;
-            const char* fz;
-            const char* fzn;
-            const char* op;
-        };
-        const Account chart[] = {
-            {"1001", "现金", "0", "", "0"},       {"1002", "银行存款", "0", "", "0"},
-            {"1002-1", "工行", "0", "", "0"},     {"1002-2", "美元户", "2", "USD", "0"},
-            {"1201", "库存商品", "1", "件", "0"}, {"5101", "收入", "0", "", "0"},
-            {"6001", "销售收入", "0", "", "1"},
-        };
-        for (const Account& a : chart)
-            Db().Execute(
-                QStringLiteral("Insert Into SUBT(KNO,NA,CLAS,FZ,FZN,OP) "
-                               "Values('%1','%2',%3,'%4','%5','%6')")
-                    .arg(QLatin1String(a.code), QString::fromUtf8(a.name))
-                    .arg(QString::fromLatin1(a.code).count(u'-') + 1)
-                    .arg(QLatin1String(a.fz), QString::fromUtf8(a.fzn), QLatin1String(a.op)));
-        Db().Execute(QStringLiteral("Delete From Flxz"));
-        ASSERT_EQ(InsertCurrency(ThreeTextRecord("USD", "美元", ""), Db()), 1);
-        ASSERT_EQ(InsertExchangeRate("USD", {"20070101", 100, 682.75}, Db()), 1);
-        ASSERT_TRUE(app.CreateMainFrame());
-        app.GetQvMainFrm()->resize(1000, 700);
-        app.GetQvMainFrm()->show();
-    }
-    void TearDown() override {
-        RegisterVoucherGeneratorLink({});
-        LedgerFixture::TearDown();
-        CZwDataType::InstallDocument(Doc::kTemplateNo, {}, {});
-    }
-
-    CQvDocTemplate* Template(FormEntryInfo& entry) {
-        return Ledger().FindForm(entry, Doc::kTemplateNo, 0);
-    }
-    Doc* NewVoucher() {
-        FormEntryInfo entry;
-        CQvDocTemplate* formTemplate = Template(entry);
-        if (!formTemplate) return nullptr;
-        auto* doc = dynamic_cast<Doc*>(formTemplate->OpenForm(entry, 0, true, false));
-        if (doc) AddRows(doc, 5);
-        return doc;
-    }
-    Doc* OpenVoucher(const QString& key) {
-        return dynamic_cast<Doc*>(Ledger().OpenForm(Doc::kTemplateNo, 0, CTextArray{key}));
-    }
-    CQvzwpzView* View(Doc* doc) {
-        for (auto* frame : app.GetQvMainFrm()->GetChildFrames())
-            if (frame->GetActiveDocument() == doc)
-                return dynamic_cast<CQvzwpzView*>(frame->GetActiveView());
-        return nullptr;
-    }
-    void AddRows(Doc* doc, int rows) {
-        while (doc->GetRowCount() < rows) doc->AppendBlankRow();
-        if (CQvzwpzView* view = View(doc)) {
-            const auto current = view->m_current;
-            view->InitViewSettings();
-            view->UpdateScrollSizes(true);
-            view->SetCurrentCell(current.row, current.column, 0, current.region);
-        }
-    }
-    // Types into a grid cell (its old text cleared) and leaves it for the memo of the same row,
-    // or of the next row when the cell is a memo.
-    void Type(Doc* doc, int row, int field, const QString& text) {
-        CQvzwpzView* view = View(doc);
-        ASSERT_NE(view, nullptr);
-        const int column = doc->GetShownColumnIndex(field);
-        ASSERT_GE(column, 0) << field;
-        view->SetCurrentCell(row, column, 0, QStringLiteral("TEXT"));
-        if (!doc->Cell(row, field).isEmpty() && view->CanEditCell(row, column, "TEXT"))
-            doc->SetCell(row, field, QString());
-        for (QChar ch : text) view->TypeCharacter(ch);
-        Leave(doc, row, field);
-    }
-    void Leave(Doc* doc, int row, int field) {
-        CQvzwpzView* view = View(doc);
-        const int memo = doc->GetShownColumnIndex(Doc::kMemoField);
-        if (field == Doc::kMemoField)
-            view->SetCurrentCell(row, doc->GetShownColumnIndex(Doc::kDebitField), 0, "TEXT");
-        else
-            view->SetCurrentCell(row, memo, 0, "TEXT");
-    }
-    void TypeNote(Doc* doc, const QString& name, const QString& text) {
-        CQvzwpzView* view = View(doc);
-        int row = 0, position = 0;
-        bool foot = false;
-        ASSERT_TRUE(doc->FindNote(name, row, position, foot));
-        const QString region = foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD");
-        view->SetCurrentCell(row, position, 0, region);
-        (foot ? doc->m_footNoteTexts : doc->m_headNoteTexts)[row].SetAtGrow(position, QString());
-        for (QChar ch : text) view->TypeCharacter(ch);
-        view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    }
-    void TypeRow(Doc* doc, int row, const QString& memo, const QString& account,
-                 const QString& debit, const QString& credit = {}) {
-        Type(doc, row, Doc::kMemoField, memo);
-        if (!account.isEmpty()) Type(doc, row, Doc::kAccountField, account);
-        if (!debit.isEmpty()) Type(doc, row, Doc::kDebitField, debit);
-        if (!credit.isEmpty()) Type(doc, row, Doc::kCreditField, credit);
-    }
-    QString Note(Doc* doc, const QString& name) {
-        QString text;
-        doc->GetNoteText(name, text);
-        return text;
-    }
-    QStringList Info() {
-        QStringList lines;
-        if (QListWidget* box = CForthView::GetInfoListBox())
-            for (int i = 0; i < box->count(); ++i) lines << box->item(i)->text();
-        return lines;
-    }
-    QStringList Stored() {
-        QStringList rows;
-        for (platform::db::Recordset set(
-                 Db(), QStringLiteral("Select CerDir.TT+'_'+CerDir.CER+'|'+MRY+'|'+KNO+'|'+"
-                                      "Str(F)+'|'+Str(MY)+'|'+Str(NU) From CerDir,P0 Where "
-                                      "CerDir.TT=P0.TT And CerDir.CER=P0.CER Order By "
-                                      "CerDir.TT,CerDir.CER,RN"));
-             !set.IsEOF(); set.MoveNext())
-            rows << set.GetText(0);
-        return rows;
-    }
-    void Store(const QString& number, std::initializer_list<VoucherLineRecord> lines,
-               const QString& preparer = QStringLiteral("101")) {
-        VoucherHeaderRecord header;
-        header.T = "20070310";
-        header.TT = "03";
-        header.CER = number;
-        header.OPP = preparer;
-        CVoucherLineArray array;
-        for (const VoucherLineRecord& line : lines) array.Add(line);
-        ASSERT_EQ(SaveVoucher(header, array, Db()), 1);
-    }
-};
+class VoucherEntryTest : public VoucherDocFixture {};
 
 TEST_F(VoucherEntryTest, NewVoucherNeedsTheRightAndStartsAtItsNumber) {
     GrantRights({"0001", "0114"});
@@ -498,32 +340,14 @@ TEST_F(VoucherEntryTest, HeaderRefusalsComeBeforeAnythingIsStored) {
 TEST_F(VoucherEntryTest, ChosenVouchersOpenInWindowsOrOneByOne) {
     for (const char* number : {"0001", "0002", "0003"})
         Store(QString::fromLatin1(number), {{"付款", "1001", 1, 100, 0, ""}});
-    const auto open = [this](bool singly) {
-        CQvDoc* opened = nullptr;
-        FormEntryInfo entry;
-        CQvDocTemplate* formTemplate = Template(entry);
-        WithModalDialog(
-            [&] { opened = formTemplate->OpenForm(entry, 1, true, false); },
-            [singly](QWidget* window) {
-                auto* browser = dynamic_cast<CVoucherBrowserDlg*>(window);
-                ASSERT_NE(browser, nullptr);
-                browser->GetList().DeselectAllItems();
-                browser->GetList().SelectKeys("03_000103_000203_0003");
-                if (singly)
-                    browser->GetList().SendCommand(CVoucherListCtrl::kBrowseSinglyCommand);
-                else
-                    ClickButton(window, 1);
-            });
-        return dynamic_cast<Doc*>(opened);
-    };
     // The browser gives the last selected row first: the other two get windows of their own.
-    Doc* doc = open(false);
+    Doc* doc = OpenChosen(QStringLiteral("03_000103_000203_0003"), false);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->m_header.CER, "0001");
     EXPECT_EQ(app.GetQvMainFrm()->GetChildFrames().size(), 3u);
     for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
 
-    Doc* singly = open(true);
+    Doc* singly = OpenChosen(QStringLiteral("03_000103_000203_0003"), true);
     ASSERT_NE(singly, nullptr);
     EXPECT_EQ(app.GetQvMainFrm()->GetChildFrames().size(), 1u);
     EXPECT_EQ(singly->m_header.CER, "0001");

@@ -261,13 +261,16 @@ TEST_F(CSpecialPrintDlgTest, PaperIsEditedCheckedAndStored) {
 }
 
 TEST_F(CSpecialPrintDlgTest, TheCoordinateMapPrintsOnePageWithItsScales) {
+    // The map prints directly: without a printer into the direct-print folder, asking nothing.
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("map.pdf"));
+    platform::print::SetDirectPrintFolder(dir.path());
+    const QString pdf = dir.filePath(QStringLiteral("直接打印0001.pdf"));
     Dlg dialog(db.get());
     ShowActive(&dialog);
     ScriptedPrintTargets targets;
-    targets.PrintToPdf(pdf);
     dialog.GetFieldList()->SendCommand(List::ID_PRINT_COORD_MAP);
+    platform::print::SetDirectPrintFolder(QString());
+    EXPECT_TRUE(targets.Asked().empty());
     EXPECT_EQ(ReadPdfInfo(pdf).pages, 1);
     QStringList numbers;
     for (const PdfWordBox& word : PdfWords(pdf)) numbers << word.text;

@@ -1,0 +1,413 @@
+// The general ledger's fetch functions. Each family reads its arguments, turns account, month and
+// fetch-flag arguments into SQL conditions through the calculator's builders, selects the year
+// data file and sums posted lines of P0 (or PM for project and unit parts).
+
+#include "ledger/fetch/LedgerFetch.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/data/SingleQueries.h"
+#include "core/text/DelimitedTokens.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/TextHelpers.h"
+#include "ledger/vouchers/EntryTypes.h"
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/SqlText.h"
+#include "report/calculator/CaculateChild.h"
+#include "report/calculator/FetchNames.h"
+#include "ui/dialogs/EngineErrorText.h"
+
+using platform::db::Database;
+using platform::db::DbException;
+
+namespace {
+
+constexpr int kNotMine = 0;
+constexpr int kDone = 1;
+constexpr int kFailed = -1;
+
+const QString kKeyCharacters = QStringLiteral("0123456789-\\;*?");
+
+bool IsBlank(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
+// A number as the fetch functions give it: no thousands separators, at most 6 decimals, trailing
+// zeros dropped, zero as the empty text.
+QString NumberResult(double value, int decimals = 6) {
+    QString text = FormatNumber(value, 0, decimals == 6 ? 0 : decimals, decimals);
+    text.remove(u',');
+    return text;
+}
+
+// Splits at the separator outside double quotes.
+QStringList SplitOutsideQuotes(const QString& text, QChar separator) {
+    QStringList parts;
+    QString part;
+    bool quoted = false;
+    for (QChar ch : text) {
+        if (ch == u'"') quoted = !quoted;
+        if (ch == separator && !quoted) {
+            parts << part;
+            part.clear();
+        } else {
+            part += ch;
+        }
+    }
+    parts << part;
+    return parts;
+}
+
+// The functions of one calculator call.
+class LedgerCall {
+public:
+    LedgerCall(CCaculateChild& calculator, const QString& arguments, QString& result, int& type)
+        : c_(calculator), arguments_(arguments), result_(result), type_(type) {}
+
+    int PeriodDate();
+    int ContextValue(const QString& name);
+    int NetExcluding(const QString& name, const QString& digits);
+    int Transfer(const QString& alternative);
+    int TransferDifference(const QString& name, const QString& digits);
+    int Balance(const QString& canonical, bool amount, const QString& alternative);
+    int SideBalances(const QString& canonical, bool amount, const QString& alternative);
+
+private:
+    QString Argument(int index) const { return CCaculate::GetArgument(arguments_, index); }
+    // The argument, or its default when blank.
+    QString ArgumentOr(int index, const QString& fallback) const {
+        const QString argument = Argument(index);
+        return IsBlank(argument) ? fallback : argument;
+    }
+    bool Evaluate(const QString& formula, QString& value, int& type) {
+        const CCaculate::Nested nested = c_.CreateNested();
+        return c_.NestedCalculate(*nested, formula, value, type);
+    }
+    // The file argument (blank: #z) evaluated and made the database of the queries.
+    bool SelectFile(int index) {
+        QString path;
+        int type = CCaculate::kText;
+        if (!Evaluate(ArgumentOr(index, QStringLiteral("#z")), path, type)) return false;
+        return c_.SelectDataFile(path);
+    }
+    // A formula built from the argument texts, evaluated in a nested calculator.
+    int EvaluateBuilt(const QString& formula) {
+        QString value;
+        int type = CCaculate::kNumber;
+        if (!Evaluate(formula, value, type)) return kFailed;
+        result_ = value;
+        type_ = CCaculate::kNumber;
+        return kDone;
+    }
+    int Number(double value) {
+        result_ = NumberResult(value);
+        type_ = CCaculate::kNumber;
+        return kDone;
+    }
+    int EngineFailure(const DbException& error) {
+        c_.FailWithMessage(ui::EngineErrorText(error));
+        return kFailed;
+    }
+    Database& Db() { return *c_.GetDataDatabase(); }
+    // -1 failed, otherwise the amount moved in one voucher of "tl".
+    bool VoucherTransferAmount(platform::db::PreparedStatement& lines, const QString& month,
+                               const QString& date, const QString& number, double& amount);
+
+    CCaculateChild& c_;
+    const QString& arguments_;
+    QString& result_;
+    int& type_;
+};
+
+int LedgerCall::PeriodDate() {
+    if (!c_.CheckArgCountRange(arguments_, 0, 1)) return kFailed;
+    const QDate date = c_.GetCalculationDate();
+    if (CCaculate::CountArguments(arguments_) == 0) {
+        result_ = QString::number(date.year() * 10000 + date.month() * 100 + date.day());
+        type_ = CCaculate::kText;
+        return kDone;
+    }
+    const CCaculate::Nested nested = c_.CreateNested();
+    double which = 0;
+    if (!c_.NestedCalculateNumber(*nested, Argument(0), which)) return kFailed;
+    const int part = int(std::trunc(which));
+    result_ = QString::number(part == 0 ? date.year() : part == 1 ? date.month() : date.day());
+    type_ = CCaculate::kNumber;
+    return kDone;
+}
+
+int LedgerCall::ContextValue(const QString& name) {
+    if (name != u"pk") {
+        if (!c_.CheckArgCount(arguments_, 0)) return kFailed;
+        const bool debit = name == u"p" || name == u"jp" || name == u"pj";
+        const double total = debit ? c_.m_dDebitTotal : c_.m_dCreditTotal;
+        result_ = NumberResult(total, 2);
+        type_ = CCaculate::kNumber;
+        return kDone;
+    }
+    if (!c_.CheckArgCountRange(arguments_, 0, 1)) return kFailed;
+    type_ = CCaculate::kText;
+    if (CCaculate::CountArguments(arguments_) == 0) {
+        result_ = c_.m_contextTexts[0];
+        return kDone;
+    }
+    const CCaculate::Nested nested = c_.CreateNested();
+    double index = 0;
+    if (!c_.NestedCalculateNumber(*nested, Argument(0), index)) return kFailed;
+    const int n = int(std::trunc(index));
+    if (n < 0 || n > 3) return kFailed;
+    result_ = c_.m_contextTexts[n + 1];
+    return kDone;
+}
+
+int LedgerCall::NetExcluding(const QString& name, const QString& digits) {
+    if (!c_.CheckArgCountRange(arguments_, 2, 4)) return kFailed;
+    const QString a = Argument(0);
+    const QString b = Argument(1);
+    const QString month = ArgumentOr(2, QStringLiteral("#y"));
+    const QString file = ArgumentOr(3, QStringLiteral("#z"));
+    // Without "d": B's net debit movement; with it: A's net credit movement. Either way the
+    // amounts moved between A and B are taken out.
+    const QString net = name.contains(u'd') ? QStringLiteral("nd%1(%2").arg(digits, a)
+                                            : QStringLiteral("n%1(%2").arg(digits, b);
+    return EvaluateBuilt(QStringLiteral("%1,%2,%3)+tl%4(%5,%6,%2,%3)-tl%4(%6,%5,%2,%3)")
+                             .arg(net, month, file, digits, a, b));
+}
+
+bool LedgerCall::VoucherTransferAmount(platform::db::PreparedStatement& lines, const QString& month,
+                                       const QString& date, const QString& number, double& amount) {
+    lines.BindText(1, month);
+    lines.BindText(2, date);
+    lines.BindText(3, number);
+    double matchedDebit = 0, matchedCredit = 0;
+    bool hasMatchedDebit = false, hasMatchedCredit = false;
+    bool hasOtherDebit = false, hasOtherCredit = false;
+    while (lines.Step()) {
+        const double value = lines.GetDouble(2);
+        if (std::fabs(value) < 0.00001) continue;
+        const bool matched = lines.GetLong(0) != 0;
+        const bool debit = lines.GetLong(1) > 0;
+        if (matched && debit) {
+            matchedDebit += value;
+            hasMatchedDebit = true;
+        } else if (matched) {
+            matchedCredit += value;
+            hasMatchedCredit = true;
+        } else if (debit) {
+            hasOtherDebit = true;
+        } else {
+            hasOtherCredit = true;
+        }
+    }
+    lines.Reset();
+    amount = 0;
+    if (!hasMatchedDebit || !hasMatchedCredit) return true;
+    if (hasOtherDebit) {
+        // Debits elsewhere and credits elsewhere too: no telling how much went from B to A.
+        if (hasOtherCredit) return false;
+        amount = matchedDebit;
+        return true;
+    }
+    amount = matchedCredit;
+    return true;
+}
+
+int LedgerCall::Transfer(const QString& alternative) {
+    if (!c_.CheckArgCountRange(arguments_, 2, 4)) return kFailed;
+    QString a = Argument(0);
+    QString b = Argument(1);
+    QString month = ArgumentOr(2, QStringLiteral("#y"));
+    const QString code = QStringLiteral("KNO");
+    const QString separator = QStringLiteral("-");
+    if (!c_.BuildCodeCondition(a, code, separator) || !c_.BuildCodeCondition(b, code, separator) ||
+        !c_.BuildMonthCondition(month, 0, QStringLiteral("TT"), QStringLiteral("CER")))
+        return kFailed;
+    if (!SelectFile(3)) return kFailed;
+    try {
+        // The vouchers of the months that debit A or credit B, then each voucher's lines. The
+        // business month comes along so that each voucher is found through the index on
+        // (TT,CER) rather than by reading the whole table.
+        platform::db::PreparedStatement vouchers(
+            Db(), QStringLiteral("SELECT TRIM(TT),TRIM(T),TRIM(CER) FROM P0 WHERE MK = '4' AND %1 "
+                                 "AND ((%2 AND F=1) OR (%3 AND F=-1))%4 GROUP BY TT,T,CER")
+                      .arg(month, a, b, alternative));
+        platform::db::PreparedStatement lines(
+            Db(), QStringLiteral("SELECT iif((%1 And F=1) Or (%2 And F=-1),1,0),F,MY FROM P0 "
+                                 "WHERE TT=? AND T=? AND CER=? AND MK = '4' Order By Rn")
+                      .arg(a, b));
+        double total = 0;
+        while (vouchers.Step()) {
+            double amount = 0;
+            if (!VoucherTransferAmount(lines, vouchers.GetText(0), vouchers.GetText(1),
+                                       vouchers.GetText(2), amount))
+                return kFailed;
+            total += amount;
+        }
+        return Number(total);
+    } catch (const DbException& error) {
+        return EngineFailure(error);
+    }
+}
+
+int LedgerCall::TransferDifference(const QString& name, const QString& digits) {
+    const bool pair = name == u"tll";
+    if (!(pair ? c_.CheckArgCountRange(arguments_, 2, 4) : c_.CheckArgCountRange(arguments_, 1, 3)))
+        return kFailed;
+    const int monthIndex = pair ? 2 : 1;
+    const QString month = ArgumentOr(monthIndex, QStringLiteral("#y"));
+    const QString file = ArgumentOr(monthIndex + 1, QStringLiteral("#z"));
+    if (!SelectFile(monthIndex + 1)) return kFailed;
+    const auto term = [&](const QString& debit, const QString& credit, bool difference) {
+        QString text = QStringLiteral("tl%1(%2,%3,%4,%5)").arg(digits, debit, credit, month, file);
+        if (difference)
+            text += QStringLiteral("-tl%1(%2,%3,%4,%5)").arg(digits, credit, debit, month, file);
+        return text;
+    };
+    if (pair) return EvaluateBuilt(term(Argument(0), Argument(1), true));
+
+    QString types;
+    int typesType = CCaculate::kText;
+    if (!Evaluate(Argument(0), types, typesType)) return kFailed;
+    QStringList terms;
+    try {
+        for (const QString& piece : types.split(u';')) {
+            if (IsBlank(piece)) continue;
+            const QString code =
+                QStringLiteral("%1").arg(piece.trimmed().toLongLong(), 4, 10, QChar(u'0'));
+            EntryTypeRecord entryType;
+            if (!ReadEntryType(entryType, code, Db())) continue;
+            terms << term(entryType.debit, entryType.credit, name == u"tpp");
+        }
+    } catch (const DbException& error) {
+        return EngineFailure(error);
+    }
+    return EvaluateBuilt(terms.join(u'+'));
+}
+
+int LedgerCall::Balance(const QString& canonical, bool amount, const QString& alternative) {
+    if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
+    QString keys = Argument(0);
+    const int multi = BuildMultiKeyCondition(c_, keys);
+    if (multi < 0) return kFailed;
+    const QChar first = canonical[0];
+    const int mode = canonical.endsWith(u'c') ? 1 : first == u'y' ? 2 : 0;
+    QString month = ArgumentOr(1, QStringLiteral("#y"));
+    if (!c_.BuildMonthCondition(month, mode, QStringLiteral("TT"), QStringLiteral("CER")))
+        return kFailed;
+    if (!SelectFile(2)) return kFailed;
+    const QString column = amount ? QStringLiteral("My") : QStringLiteral("Nu");
+    const QString table = multi ? QStringLiteral("PM") : QStringLiteral("P0");
+    QString sql;
+    if (canonical == u"fj" || canonical == u"fd")
+        sql = QStringLiteral(
+                  "Select iif(Count(*)>0,Sum(%1),0) From %2 Where Mk = '4' And %3 %4 "
+                  "And f=%5%6")
+                  .arg(column, table, keys, month, canonical == u"fj" ? u"1" : u"-1", alternative);
+    else
+        sql =
+            QStringLiteral("Select iif(Count(*)>0,Sum(f*%1),0) From %2 Where Mk = '4' And %3 %4%5")
+                .arg(column, table, keys, month, alternative);
+    try {
+        double value = QuerySingleDouble(Db(), sql);
+        if (first != u'f' && canonical[1] == u'd') value = -value;
+        return Number(value);
+    } catch (const DbException& error) {
+        return EngineFailure(error);
+    }
+}
+
+int LedgerCall::SideBalances(const QString& canonical, bool amount, const QString& alternative) {
+    if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
+    QString keys = Argument(0);
+    const int multi = BuildMultiKeyCondition(c_, keys);
+    if (multi < 0) return kFailed;
+    QString month = ArgumentOr(1, QStringLiteral("#y"));
+    if (!c_.BuildMonthCondition(month, canonical.endsWith(u'c') ? 1 : 2, QStringLiteral("TT"),
+                                QStringLiteral("CER")))
+        return kFailed;
+    if (!SelectFile(2)) return kFailed;
+    const QString column = amount ? QStringLiteral("My") : QStringLiteral("Nu");
+    // One balance per account (or account, project and unit) under the argument, grouped by
+    // exactly that key: a key compared by prefix would also take in longer codes beginning with
+    // it (project 01 and 011) and count their rows twice.
+    const QString sql =
+        multi ? QStringLiteral(
+                    "SELECT SUM(F*%1) FROM PM WHERE MK = '4' AND %2 %3%4 "
+                    "GROUP BY KNO,KNO0,KNO1,DW")
+                    .arg(column, keys, month, alternative)
+              : QStringLiteral("SELECT SUM(F*%1) FROM P0 WHERE MK = '4' AND %2 %3%4 GROUP BY KNO")
+                    .arg(column, keys, month, alternative);
+    const bool debit = canonical[1] == u'j';
+    try {
+        platform::db::PreparedStatement balances(Db(), sql);
+        double total = 0;
+        while (balances.Step()) {
+            const double value = balances.GetDouble(0);
+            if (debit && value > 0.000001) total += value;
+            if (!debit && value < -0.000001) total -= value;
+        }
+        return Number(total);
+    } catch (const DbException& error) {
+        return EngineFailure(error);
+    }
+}
+
+// " And (bz='1' Or bz='2')" for the digits 12; empty without digits.
+QString FetchFlagAlternative(const QString& digits) {
+    if (digits.isEmpty()) return QString();
+    QStringList pieces;
+    for (QChar digit : digits) pieces << QStringLiteral("bz='%1'").arg(digit);
+    return QStringLiteral(" And (%1)").arg(pieces.join(QStringLiteral(" Or ")));
+}
+
+}  // namespace
+
+int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument) {
+    QString keys = argument;
+    if (!IsTextOfCharSet(keys, kKeyCharacters)) {
+        int type = CCaculate::kText;
+        const CCaculate::Nested nested = calculator.CreateNested();
+        if (!calculator.NestedCalculate(*nested, argument, keys, type)) return kFailed;
+    }
+    const QStringList parts = SplitOutsideQuotes(keys, u'\\');
+    if (parts.size() > 5) return kFailed;
+    static const char* const kColumns[] = {"KNO", "KNO0", "KNO1", "DW", "JC"};
+    QString condition;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString part = parts[i];
+        if (part.isEmpty()) continue;
+        if (!calculator.BuildCodeCondition(part, QLatin1String(kColumns[i]),
+                                           i == 0 ? QStringLiteral("-") : QString()))
+            return kFailed;
+        condition += part + QStringLiteral(" And ");
+    }
+    argument = condition;
+    return parts.size() > 1 ? 1 : 0;
+}
+
+int CallLedgerFunction(CCaculateChild& calculator, const QString& name, const QString& arguments,
+                       QString& result, int& type) {
+    LedgerCall call(calculator, arguments, result, type);
+    if (name == u"pzt") return call.PeriodDate();
+    if (name == u"p" || name == u"jp" || name == u"pj" || name == u"dp" || name == u"pd" ||
+        name == u"pk")
+        return call.ContextValue(name);
+
+    QString letters = name;
+    QString digits;
+    if (!SplitFetchNameDigits(letters, digits)) return kNotMine;
+    if (letters == u"k" || letters == u"kj" || letters == u"kd" || letters == u"jk" ||
+        letters == u"dk")
+        return call.NetExcluding(letters, digits);
+    const QString alternative = FetchFlagAlternative(digits);
+    if (letters == u"tl") return call.Transfer(alternative);
+    if (letters == u"tll" || letters == u"tp" || letters == u"tpp")
+        return call.TransferDifference(letters, digits);
+
+    const int lowerCase = ParseLedgerFetchName(letters);
+    if (lowerCase < 0) return kNotMine;
+    if (letters.startsWith(u't')) return call.SideBalances(letters, lowerCase == 1, alternative);
+    return call.Balance(letters, lowerCase == 1, alternative);
+}

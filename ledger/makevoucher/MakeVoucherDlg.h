@@ -1,0 +1,73 @@
+#pragma once
+// CMakeVoucherDlg: dialog 796 "生成会计记账凭证", the base of the dialogs that make one voucher
+// from lines they compute (the depreciation run is one). The user gives date, number and
+// attachments; on OK the subclass fills the lines, the dialog merges and orders them, checks
+// their accounts and stores the voucher, entered and unreviewed, whole or not at all.
+//
+//   class CDepreciationDlg : public CMakeVoucherDlg {
+//       CDepreciationDlg(Database& db, const QString& month) : CMakeVoucherDlg(db, month, {}) {
+//           SetExplanation("...");
+//       }
+//       bool FillLines() override { GetLines().Add({...}); return TRUE; }
+//   };
+
+#include "ledger/vouchers/VoucherRecords.h"
+#include "ui/dialogs/CPosMemoryDlg.h"
+
+namespace platform::db {
+class Database;
+}
+
+class CMakeVoucherDlg : public CPosMemoryDlg {
+    Q_OBJECT
+
+public:
+    static constexpr unsigned kTemplateId = 796;
+    enum ControlId {
+        kYear = 1001,
+        kMonth = 1002,
+        kDay = 1003,
+        kNumber = 1004,
+        kAttachments = 1005,
+        kNextNumber = 1006,
+        kExplanation = 1007
+    };
+
+    // The month passed in (two digits) becomes the voucher's month; a non-empty title the
+    // window's title.
+    CMakeVoucherDlg(platform::db::Database& database, const QString& month, const QString& title,
+                    QWidget* parent = nullptr);
+
+    // "&B.最大号": the next number of the typed number's category in the typed month.
+    void ProposeNextNumber();
+
+    const VoucherHeaderRecord& GetHeader() const { return m_header; }
+    CVoucherLineArray& GetLines() { return m_lines; }
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(bool save) override;
+    bool ValidateData() override;
+
+    // Merges the lines of one account and side (amounts and quantities added), puts the debit
+    // lines first and checks that each account is a lowest-level account of the chart; FALSE
+    // (with the message shown) stops the save.
+    virtual bool CheckLines();
+    // Fills the line array (emptied just before); FALSE abandons the save without a message.
+    virtual bool FillLines();
+    // Called once after the voucher was stored with at least one line.
+    virtual void AfterVoucherSaved();
+
+    // The text shown in 1007.
+    void SetExplanation(const QString& text) { m_explanation = text; }
+
+private:
+    bool Save();
+
+    platform::db::Database& m_database;
+    QString m_month;
+    QString m_title;
+    QString m_year, m_monthText, m_day, m_number, m_attachments, m_explanation;
+    VoucherHeaderRecord m_header;
+    CVoucherLineArray m_lines;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// CReportAuditRun: the report audit without its window. It evaluates the audit formulas (layer
+// 2) of a report's cells against the report's values and lists, per cell with an audit formula,
+// the cell, the formula's description (its brace comment), the verdict and the formula. A
+// condition whose value truncates to 0 is "错误!", any other "正确!"; a formula that cannot be
+// evaluated is "公式错误：" and the calculator's message. Labelled formulas (other than 0) are
+// evaluated but give no row. The audit changes no value.
+//
+//   CReportAuditRun run;
+//   run.Prepare(doc);
+//   run.Run(false);
+//   for (const QStringList& row : run.m_rows) ...   // cell, description, verdict, formula
+//
+// A cell audited again (after a pause, or lying in two areas) keeps one row, at its first place.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "report/calculator/CaculateChild.h"
+#include "report/model/VoduData.h"
+
+class CVoduDoc;
+
+class CReportAuditRun {
+public:
+    void Prepare(const CVoduDoc& doc);
+
+    bool IsFinished() const { return m_nArea >= m_areas.size(); }
+    bool IsAtStart() const;
+
+    void LoadCell();
+    // 1 unless the formula has an error; a written row becomes m_nChangedRow.
+    int EvaluateCell();
+    // The next cell or area; 0 when every area is done.
+    int Advance();
+    // Evaluates cells until the end or, with pause, a formula error (that cell stays current).
+    void Run(bool pauseOnError);
+    // Steps past the current cell without evaluating it, then evaluates the next one.
+    void Step();
+
+    int CellIndex() const { return m_nCurCol + m_nCurRow * m_nColumns; }
+
+    QList<CIntRect> m_areas;
+    int m_nCurCol = 0;
+    int m_nCurRow = 0;
+    int m_nArea = 0;
+    CCaculateChild m_calc;
+    QList<QString> m_formulas;
+    int m_nRows = 0;
+    int m_nColumns = 0;
+    QString m_strReportName;
+    QString m_strArea;
+    QString m_strFormula;
+    // The list: cell name, description, verdict, formula as stored.
+    QList<QStringList> m_rows;
+    // The row written last, -1 before the first.
+    int m_nChangedRow = -1;
+
+private:
+    void StartArea();
+};

@@ -1,0 +1,307 @@
+// The ledger's fetch functions through the application calculator, against a small year file:
+// opening rows, posted and unreviewed vouchers with fetch flags, PM rows by project, a second
+// year file.
+
+#include <gtest/gtest.h>
+
+#include "ledger/fetch/LedgerFetch.h"
+#include "ledger/schema/LedgerSchema.h"
+#include "ledger/vouchers/EntryTypes.h"
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "report/calculator/CaculateChild.h"
+#include "tests/ledger/support/LedgerFixture.h"
+
+namespace {
+
+struct Line {
+    const char* month;
+    const char* number;  // "" for an opening row
+    const char* account;
+    int side;
+    double amount;
+    double quantity = 0;
+    const char* flag = "1";
+    const char* state = "4";
+};
+
+void InsertLines(platform::db::Database& db, const QString& table,
+                 std::initializer_list<Line> lines, const char* project = nullptr) {
+    platform::db::PreparedStatement insert(
+        db, QStringLiteral("Insert Into %1(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz%2) "
+                           "Values(?,?,?,'',?,?,?,?,?,?,'101','0',?%3)")
+                .arg(table, project ? QStringLiteral(",KNO0") : QString(),
+                     project ? QStringLiteral(",?") : QString()));
+    int rn = 0;
+    QString last;
+    for (const Line& line : lines) {
+        const QString number = QString::fromLatin1(line.number);
+        const QString key = QLatin1String(line.month) + number;
+        rn = number.isEmpty() ? 0 : key == last ? rn + 1 : 1;
+        last = key;
+        insert.BindText(1, QStringLiteral("2007%1%2").arg(QLatin1String(line.month), "15"));
+        insert.BindText(2, number);
+        insert.BindLong(3, rn);
+        insert.BindText(4, QString::fromLatin1(line.account));
+        insert.BindLong(5, line.side);
+        insert.BindDouble(6, line.amount);
+        insert.BindDouble(7, line.quantity);
+        insert.BindText(8, QString::fromLatin1(line.state));
+        insert.BindText(9, QString::fromLatin1(line.month));
+        insert.BindText(10, QString::fromLatin1(number.isEmpty() ? "0" : line.flag));
+        if (project) insert.BindText(11, QString::fromLatin1(project));
+        insert.Execute();
+    }
+}
+
+class LedgerFetch : public LedgerFixture {
+protected:
+    void SetUp() override {
+        LedgerFixture::SetUp();
+        InsertLines(Db(), QStringLiteral("P0"),
+                    {
+                        // opening rows
+                        {"01", "", "1001", 1, 1000},
+                        {"01", "", "2001", -1, 500},
+                        {"01", "", "1403", 1, 200, 10},
+                        // January: cash to the bank
+                        {"01", "0001", "1002", 1, 100},
+                        {"01", "0001", "1001", -1, 100},
+                        // February: sales in cash and goods bought
+                        {"02", "0001", "1001", 1, 300, 0, "2"},
+                        {"02", "0001", "6001", -1, 300, 0, "2"},
+                        {"02", "0002", "1403", 1, 100, 5, "2"},
+                        {"02", "0002", "2202", -1, 100, 0, "2"},
+                        // March: one credit paying two debits; an unreviewed voucher
+                        {"03", "0001", "1002", 1, 100},
+                        {"03", "0001", "6601", 1, 50},
+                        {"03", "0001", "1001", -1, 150},
+                        {"03", "0002", "1001", 1, 9999, 0, "1", "0"},
+                        {"03", "0002", "6001", -1, 9999, 0, "1", "0"},
+                        // April: two debits, two credits: no split
+                        {"04", "0001", "1002", 1, 100, 0, "3"},
+                        {"04", "0001", "6601", 1, 50, 0, "3"},
+                        {"04", "0001", "1001", -1, 120, 0, "3"},
+                        {"04", "0001", "2221", -1, 30, 0, "3"},
+                        // May: debtors, one ending at zero
+                        {"05", "0001", "1122-01", 1, 80},
+                        {"05", "0001", "1122-02", -1, 30},
+                        {"05", "0001", "1122-03", 1, 50},
+                        {"05", "0001", "1122-03", -1, 50},
+                        {"05", "0001", "1231", 1, 1234567.1234567},
+                        {"05", "0001", "6001", -1, 1234567.1234567 + 50},
+                    });
+        // Lines by project: project 011 begins with 01.
+        InsertLines(Db(), QStringLiteral("PM"), {{"02", "0003", "1001", 1, 77}}, "01");
+        InsertLines(Db(), QStringLiteral("PM"), {{"02", "0004", "1001", 1, 5}}, "011");
+        InsertLines(Db(), QStringLiteral("PM"), {{"02", "0005", "1001", -1, 20}}, "02");
+
+        Ledger().GetDefaultVariables(calculator.m_variables);
+        calculator.m_variables.variables.Add(
+            CVariable(QStringLiteral("#q"), QStringLiteral("\"1:3\""), 5, QString()));
+        calculator.m_nYear = 2007;
+        calculator.m_nMonth = 12;
+        calculator.m_nDay = 31;
+        ASSERT_TRUE(calculator.PrepareEvaluation());
+    }
+
+    // The result text, or "error <code>" after a failure.
+    QString Eval(const QString& formula, int* resultType = nullptr) {
+        QString result;
+        int type = 0;
+        if (!calculator.Calculate(result, type, formula)) {
+            int code = 0, position = 0;
+            QString message;
+            calculator.GetErrorMessage(code, message, position);
+            return QStringLiteral("error %1").arg(code);
+        }
+        if (resultType) *resultType = type;
+        return result;
+    }
+
+    CCaculateChild calculator;
+};
+
+TEST_F(LedgerFetch, BalancesAndTurnoversCountPostedLinesOnly) {
+    struct Case {
+        const char* formula;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"yjc(1001,1)", "1000"},    // the opening balance of the year
+        {"yjm(1001,3)", "1050"},    // the unreviewed 9999 is not in it
+        {"yjm(1001,12)", "930"},    // the year-end balance
+        {"yjm(1001)", "930"},       // the month defaults to #y, the calculation month
+        {"yjc(1001,4)", "1050"},    // start of April
+        {"ydm(2001,12)", "500"},    // a credit balance counted positive
+        {"yjm(2001,12)", "-500"},   // ... and as a debit balance negative
+        {"fj(1001,#q)", "300"},     // debit turnover of months 1 to 3
+        {"fd(1001,#q)", "250"},     // credit turnover of months 1 to 3
+        {"nj(1001,#q)", "50"},      // net debit movement, opening rows left out
+        {"nd(1001,#q)", "-50"},     //
+        {"fj(1001,1;3)", "0"},      // months 1 and 3: no debit of 1001
+        {"fd(1001,1;3)", "250"},    //
+        {"yjm(9999,12)", ""},       // no rows: zero is the empty text
+        {"yjm(1122,12)", "50"},     // a parent sums its sub-accounts
+        {"tjm(1122,12)", "80"},     // debit balances of the accounts under it
+        {"tdm(1122,12)", "30"},     // credit balances counted positive; 1122-03 adds nothing
+        {"tjc(1122,5)", ""},        // nothing before May
+        {"YJM(1403,12)", "15"},     // a capital letter reads the quantity
+        {"Yjm(1403,12)", "15"},     //
+        {"yjm(1403,12)", "300"},    //
+        {"yjm1(1001,12)", "-250"},  // flag 1 only: the opening row (flag 0) left out
+        {"yjm12(1001,12)", "50"},   // flags 1 and 2
+        {"fd3(1001,4)", "120"},     //
+        {"yjm(1231,12)", "1234567.123457"},  // no "," and at most 6 decimals
+        {"jy(1001,12)", "930"},              // letters in any order
+        {"ctj(1122,6)", "80"},               // tjc
+        {"jf(1001,#q)", "300"},              //
+        {"df(1001,#q)", "250"},              //
+        {"jn(1001,#q)", "50"},               //
+        {"dn(1001,#q)", "-50"},              //
+        {"yjm(\"100\"+\"1\",12)", "930"},    // an account argument given by a formula
+        {"yjm(1001;1002,12)", "1230"},       // two accounts
+        {"yjm(10*,12)", "1230"},             // a pattern
+    };
+    for (const Case& c : cases) {
+        int type = 0;
+        EXPECT_EQ(Eval(QString::fromUtf8(c.formula), &type),
+                  QString::fromUtf8(c.result) == u"0" ? QString() : QString::fromUtf8(c.result))
+            << c.formula;
+        EXPECT_EQ(type, CCaculate::kNumber) << c.formula;
+    }
+}
+
+TEST_F(LedgerFetch, MonthAndArgumentErrors) {
+    const struct {
+        const char* formula;
+        int code;
+    } cases[] = {
+        {"yjm(1001,#q)", CCaculateChild::kErrMonthBlock},  // a range where one month is needed
+        {"yjm(1001,1;3)", CCaculateChild::kErrMonthList},  // several months
+        {"yjc(1001,\"2:x\")", CCaculateChild::kErrMonth},
+        {"yjm()", CCaculate::kErrTooFewArguments},
+        {"yjm(1001,1,#z,4)", CCaculate::kErrTooManyArguments},
+        {"tl(1001)", CCaculate::kErrTooFewArguments},
+        {"tp()", CCaculate::kErrTooFewArguments},
+        {"p(1)", CCaculate::kErrTooManyArguments},
+        {"yjm(1\\2\\3\\4\\5\\6)", 0},  // six parts: fails without a code
+        {"pk(4)", 0},                  // no such text
+        {"yjm(1001,12,\"/nowhere/2006.kvd\")", CCaculateChild::kErrOpenDatabase},
+        {"yjm(#nosuch)", CCaculate::kErrVariable},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Eval(QString::fromUtf8(c.formula)), QStringLiteral("error %1").arg(c.code))
+            << c.formula;
+}
+
+TEST_F(LedgerFetch, TransfersBetweenAccounts) {
+    EXPECT_EQ(Eval("tl(1002,1001,1)"), "100");
+    // one credit of 1001 paying 1002 and 6601: the part debited to 1002
+    EXPECT_EQ(Eval("tl(1002,1001,3)"), "100");
+    EXPECT_EQ(Eval("tl(1002,1001,#q)"), "200");
+    EXPECT_EQ(Eval("tl(1001,1002,#q)"), "");
+    // April's voucher has other debits and other credits: it cannot be split
+    EXPECT_EQ(Eval("tl(1002,1001,4)"), "error 0");
+    EXPECT_EQ(Eval("tl1(1002,1001,#q)"), "200");
+    EXPECT_EQ(Eval("tl2(1002,1001,#q)"), "");
+    EXPECT_EQ(Eval("tll(1002,1001,#q)"), "200");
+    EXPECT_EQ(Eval("tll(1001,1002,#q)"), "-200");
+
+    // k: the net debit movement of B with the amounts moved between A and B taken out
+    const double n = Eval("n(1001,#q)").toDouble();
+    const double ab = Eval("tl(1002,1001,#q)").toDouble();
+    const double ba = Eval("tl(1001,1002,#q)").toDouble();
+    EXPECT_EQ(Eval("k(1002,1001,#q)").toDouble(), n + ab - ba);
+    EXPECT_EQ(Eval("k(1002,1001,#q)"), "250");
+    EXPECT_EQ(Eval("kj(1002,1001,#q)"), Eval("jk(1002,1001,#q)"));
+    // kd: A's net credit movement, the same amounts taken out
+    EXPECT_EQ(Eval("kd(1002,1001,#q)").toDouble(), Eval("nd(1002,#q)").toDouble() + ab - ba);
+
+    // entry types 0001 (1002 from 1001) and 0003 (1001 from 6001); 0002 does not exist
+    EntryTypeRecord type;
+    type.code = "0001";
+    type.name = "存现";
+    type.debit = "1002";
+    type.credit = "1001";
+    ASSERT_EQ(InsertEntryType(type, Db()), 1);
+    type.code = "0003";
+    type.name = "现销";
+    type.debit = "1001";
+    type.credit = "6001";
+    ASSERT_EQ(InsertEntryType(type, Db()), 1);
+    EXPECT_EQ(Eval("tp(\"1;3\",#q)"), "500");
+    EXPECT_EQ(Eval("tp(\"1;2;3\",#q)"), "500");
+    EXPECT_EQ(Eval("tp(\"2\",#q)"), "");
+    EXPECT_EQ(Eval("tpp(\"1\",#q)"), "200");
+}
+
+TEST_F(LedgerFetch, DateContextAndNames) {
+    int type = 0;
+    EXPECT_EQ(Eval("pzt()", &type), "20071231");
+    EXPECT_EQ(type, CCaculate::kText);
+    EXPECT_EQ(Eval("pzt(0)", &type), "2007");
+    EXPECT_EQ(type, CCaculate::kNumber);
+    EXPECT_EQ(Eval("pzt(1)"), "12");
+    EXPECT_EQ(Eval("pzt(2)"), "31");
+    EXPECT_EQ(Eval("pzt(0)+1"), "2008");
+
+    EXPECT_EQ(Eval("p()", &type), "");
+    EXPECT_EQ(type, CCaculate::kNumber);
+    calculator.m_dDebitTotal = 1234.5;
+    calculator.m_dCreditTotal = 1000;
+    calculator.m_contextTexts = {"1001", "a", "b", "c", "d"};
+    EXPECT_EQ(Eval("p()"), "1234.50");
+    EXPECT_EQ(Eval("jp()"), "1234.50");
+    EXPECT_EQ(Eval("pd()"), "1000.00");
+    EXPECT_EQ(Eval("p()-dp()"), "234.5");
+    EXPECT_EQ(Eval("pk()", &type), "1001");
+    EXPECT_EQ(type, CCaculate::kText);
+    EXPECT_EQ(Eval("pk(0)"), "a");
+    EXPECT_EQ(Eval("pk(3)"), "d");
+
+    // Names the ledger does not know pass to the next module untouched.
+    for (const char* name : {"sum", "get", "dirt", "totalpage", "yx", "yjm1x", "abc", "K"}) {
+        QString result = "untouched";
+        int resultType = 77;
+        EXPECT_EQ(
+            CallLedgerFunction(calculator, QString::fromLatin1(name), "1001", result, resultType),
+            0)
+            << name;
+        EXPECT_EQ(result, "untouched");
+        EXPECT_EQ(resultType, 77);
+    }
+}
+
+TEST_F(LedgerFetch, ProjectPartsReadPm) {
+    QString argument = "1001\\01";
+    EXPECT_EQ(BuildMultiKeyCondition(calculator, argument), 1);
+    EXPECT_EQ(argument, "(KNO='1001' Or KNO Like '1001-*') And (KNO0 Like '01*') And ");
+    argument = "1001";
+    EXPECT_EQ(BuildMultiKeyCondition(calculator, argument), 0);
+
+    EXPECT_EQ(Eval("yjm(1001\\01,12)"), "82");  // a project code takes in the codes under it
+    EXPECT_EQ(Eval("yjm(1001\\011,12)"), "5");
+    EXPECT_EQ(Eval("yjm(1001\\02,12)"), "-20");
+    EXPECT_EQ(Eval("yjm(1001\\,12)"), "62");  // every project
+    // one balance per project: 01 and 011 are counted once each
+    EXPECT_EQ(Eval("tjm(1001\\01,12)"), "82");
+    EXPECT_EQ(Eval("tjm(1001\\0,12)"), "82");
+    EXPECT_EQ(Eval("tdm(1001\\0,12)"), "20");
+}
+
+TEST_F(LedgerFetch, FileArgumentReadsAnotherYearFile) {
+    const QString previous = app.Folder() + QStringLiteral("/2006.kvd");
+    {
+        auto db = platform::db::Database::Create(previous);
+        CreateLedgerTables(*db);
+        InsertLines(*db, QStringLiteral("P0"), {{"01", "", "1001", 1, 555}});
+    }
+    EXPECT_EQ(Eval(QStringLiteral("yjm(1001,12,\"%1\")").arg(previous)), "555");
+    // the next function without a file reads the open file again
+    EXPECT_EQ(Eval("yjm(1001,12)"), "930");
+    EXPECT_EQ(Eval(QStringLiteral("yjm(1001,12,\"%1\")+yjm(1001,12)").arg(previous)), "1485");
+    EXPECT_EQ(Eval(QStringLiteral("tl(1002,1001,1,\"%1\")").arg(previous)), "");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The report commands of the view: when F5, F7 and F8 are enabled, what they write back and in
+// which layer the view is left, the passwords and the calculator into the current cell.
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "report/audit/ReportAuditDlg.h"
+#include "report/calculation/ReportCalcDlg.h"
+#include "report/calculation/ReportViewCommands.h"
+#include "report/passwords/PasswordDialogs.h"
+#include "tests/report/view/ReportViewFixture.h"
+#include "ui/dialogs/CCalculatorDlg.h"
+
+namespace {
+
+using platform::app::CommandState;
+
+class ReportViewCommandsTest : public ReportViewFixture {
+protected:
+    void SetUp() override { InstallReportViewCommands(); }
+    // A sub-table of 4 × 5 cells whose fetch formulas are given (row-major).
+    void OpenSubTable(const QStringList& formulas) {
+        CVoduData data = ReportGrid(4, 5);
+        for (int i = 0; i < formulas.size(); ++i)
+            data.cellText[i] = CVoduData::SetLayer(QString(), 1, formulas[i]);
+        for (CIntPair& format : data.cellNumFmt) format = {0, 2};
+        ASSERT_TRUE(Open(data));
+        doc->bSubTable = 1;
+    }
+    bool Enabled(int id) {
+        CommandState state(id);
+        view->Commands().Update(state);
+        return state.IsEnabled();
+    }
+};
+
+}  // namespace
+
+TEST_F(ReportViewCommandsTest, RunsAreEnabledOnlyInSubTablesOutsideTheOtherFormulaLayer) {
+    OpenSubTable({});
+    EXPECT_TRUE(Enabled(43319));
+    doc->SetEditLayer(2);
+    EXPECT_FALSE(Enabled(43319));
+    EXPECT_TRUE(Enabled(43320));
+    doc->SetEditLayer(1);
+    EXPECT_TRUE(Enabled(43319));
+    EXPECT_FALSE(Enabled(43320));
+    EXPECT_TRUE(Enabled(43323));
+    doc->bSubTable = 0;
+    EXPECT_FALSE(Enabled(43319));
+    EXPECT_FALSE(Enabled(43323));
+    doc->bSubTable = 1;
+    doc->bReadOnly = 1;
+    EXPECT_FALSE(Enabled(43319));
+    EXPECT_FALSE(Enabled(43324));
+}
+
+TEST_F(ReportViewCommandsTest, CalculationWritesOneUndoStepAndShowsTheValueLayer) {
+    // B2 and D5 get values.
+    QStringList formulas(20);
+    formulas[1 + 1 * 4] = QStringLiteral("7");
+    formulas[3 + 4 * 4] = QStringLiteral("8");
+    OpenSubTable(formulas);
+    doc->SetEditLayer(1);
+    WithModalDialog([this] { view->Commands().Run(43319); },
+                    [](QWidget* window) {
+                        ClickButton(window, CReportCalcDlg::kGo);
+                        ClickButton(window, CReportCalcDlg::kGo);
+                    });
+    EXPECT_EQ(doc->GetEditLayer(), 3);
+    EXPECT_EQ(doc->GetCellLayer(1, 1, 3), QStringLiteral("7"));
+    ASSERT_EQ(doc->undoStack.size(), 1);
+    EXPECT_EQ(doc->undoStack.back().kind, ReportUndoRecord::kCalculation);
+    EXPECT_EQ(doc->undoStack.back().column, 1);
+    EXPECT_EQ(doc->undoStack.back().row, 1);
+    EXPECT_EQ(doc->undoStack.back().text.count(u'\n'), 4);  // rows 2 to 5
+
+    // The audit leaves no undo step (its formulas do not change) and the value layer shown.
+    doc->SetEditLayer(2);
+    WithModalDialog([this] { view->Commands().Run(43320); },
+                    [](QWidget* window) {
+                        ClickButton(window, CReportAuditDlg::kGo);
+                        ClickButton(window, CReportAuditDlg::kGo);
+                    });
+    EXPECT_EQ(doc->GetEditLayer(), 3);
+    EXPECT_EQ(doc->undoStack.size(), 1);
+}
+
+TEST_F(ReportViewCommandsTest, UnchangedPasswordsAndTheCalculatorOnOneCell) {
+    OpenSubTable({});
+    Data().sWritePsd = QStringLiteral("w1");
+    WithModalDialog([this] { view->Commands().Run(43324); },
+                    [](QWidget* window) { ClickButton(window, CPasswordSetDlg::kConfirm); });
+    EXPECT_EQ(doc->HasCountedChanges(), 0);
+    EXPECT_EQ(Data().sWritePsd, QStringLiteral("w1"));
+
+    // F12 with the current cell alone: an empty expression; OK writes the result into it.
+    QString expression = QStringLiteral("not read");
+    WithModalDialog([this] { view->Commands().Run(43002); },
+                    [&expression](QWidget* window) {
+                        auto* edit = qobject_cast<QPlainTextEdit*>(
+                            Control(window, CCalculatorDlg::kExpressionEdit));
+                        expression = edit->toPlainText();
+                        edit->setPlainText(QStringLiteral("6*7"));
+                        ClickButton(window, CCalculatorDlg::kCalculateButton);
+                        ClickButton(window, CCalculatorDlg::kSendButton);
+                    });
+    EXPECT_EQ(expression, QString());
+    EXPECT_EQ(doc->GetCellLayer(0, 0, doc->GetEditLayer()), QStringLiteral("42"));
+    ASSERT_FALSE(doc->undoStack.isEmpty());
+    EXPECT_EQ(doc->undoStack.back().kind, ReportUndoRecord::kTyping);
+}

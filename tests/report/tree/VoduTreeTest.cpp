@@ -1,0 +1,235 @@
+// The report tree: which commands an operator gets, opening and creating through the report
+// data type, copying reports by the clipboard, pasting a sub-table structure, and deleting with
+// the selection moving on.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+#include "platform/db/Recordset.h"
+#include "report/BbDataType.h"
+#include "report/tree/VoduTree.h"
+#include "tests/report/support/CalculatorFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
+#include "ui/lists/Clipboard.h"
+#include "ui/lists/ListMenus.h"
+
+namespace {
+
+using platform::app::IDNO;
+using platform::app::IDYES;
+
+class TestTree : public CVoduTree {
+public:
+    int passwordPrompts = 0;
+    bool passwordAnswer = true;
+    int saveDialogs = 0;
+
+protected:
+    bool AskPassword(const QString&, const QString&) override {
+        ++passwordPrompts;
+        return passwordAnswer;
+    }
+    int RunSaveDialog(int, int no, const QString& subNo, ReportIdInfo& mother,
+                      ReportIdInfo& sub) override {
+        ++saveDialogs;
+        mother.nNo = no;
+        sub.nNo = no;
+        sub.sSubNo = subNo;
+        return 1;
+    }
+};
+
+class VoduTreeTest : public CalculatorFixture {
+protected:
+    void SetUp() override {
+        CalculatorFixture::SetUp();
+        // Operator 102 with the four report rights.
+        auto& db = *app.GetDataFileDatabase();
+        db.Execute(QStringLiteral("Insert Into OPR(OPNO,NA,PSD) Values('102','会计','')"));
+        for (const char* right : {"0301", "0302", "0303", "0304"})
+            db.Execute(QStringLiteral("Insert Into PWR(OPNO,PWR) Values('102','%1')")
+                           .arg(QString::fromLatin1(right)));
+        LogIn(QStringLiteral("102"));
+        AddReport(2, QStringLiteral("资产负债表"));
+        AddReport(4, QStringLiteral("利润表"), {"1", "2", "2\\1"});
+        AddReport(6, QStringLiteral("现金流量表"));
+        tree->Refill();
+    }
+    void LogIn(const QString& number) {
+        ASSERT_TRUE(app.GetSession().Open(yearFile, number, false, QStringLiteral("kvd")));
+        app.GetSession().LoadRights();
+        tree = std::make_unique<TestTree>();
+        tree->Create(nullptr);
+        tree->resize(260, 360);
+        tree->Refill();
+    }
+    void AddReport(int no, const QString& name, const QStringList& subs = {},
+                   const QString& writePassword = QString()) {
+        CVoduData data;
+        data.nRowNum = 2;
+        data.nColNum = 2;
+        data.SizeArrays();
+        data.sNa = name;
+        data.sWritePsd = writePassword;
+        data.SaveAll(no, QString(), false, *app.GetDataFileDatabase());
+        for (const QString& sub : subs) {
+            data.sTableNa = QStringLiteral("子") + sub;
+            data.SaveSubTable(no, sub, false, *app.GetDataFileDatabase());
+        }
+    }
+    void Select(const QStringList& path) { tree->SelectPath(path); }
+    QString Selected() { return tree->GetSelectedItem()->text(0); }
+    bool Enabled(int id) { return tree->IsCommandEnabled(id); }
+    QStringList Reports() {
+        QStringList names;
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i) names << root->child(i)->text(0);
+        return names;
+    }
+
+    std::unique_ptr<TestTree> tree;
+};
+
+}  // namespace
+
+TEST_F(VoduTreeTest, TheTreeListsReportsWithTheirSubTablesNested) {
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("我的报表"));
+    EXPECT_EQ(Reports(), (QStringList{"(2)资产负债表", "(4)利润表", "(6)现金流量表"}));
+    Select({"4", "2", "1"});
+    EXPECT_EQ(Selected(), QStringLiteral("(1)子2\\1"));
+    QStringList path;
+    EXPECT_EQ(tree->GetItemPath(path), 3);
+    EXPECT_EQ(path, (QStringList{"4", "2", "1"}));
+    ShowActive(tree.get());
+    ExpectScreenshot(tree.get(), QStringLiteral("report_tree"));
+}
+
+TEST_F(VoduTreeTest, CommandsFollowTheSelectionAndTheOperator) {
+    tree->SelectItem(tree->topLevelItem(0));
+    EXPECT_TRUE(Enabled(ui::ID_LIST_NEW));
+    for (int id : {ui::ID_LIST_OPEN, ui::ID_LIST_MODIFY, ui::ID_LIST_DELETE, ui::ID_EDIT_COPY,
+                   int(CVoduTree::kMonthSubTables), int(CVoduTree::kQuarterSubTables)})
+        EXPECT_FALSE(Enabled(id)) << id;
+    Select({"4"});
+    EXPECT_TRUE(Enabled(CVoduTree::kMonthSubTables));
+    EXPECT_FALSE(Enabled(CVoduTree::kUnitSubTables));  // no PM table
+    EXPECT_FALSE(Enabled(ui::ID_EDIT_CUT));
+    EXPECT_TRUE(Enabled(CVoduTree::kReportGroups));
+    app.GetDataFileDatabase()->Execute(QStringLiteral("Create Table PM(N1 Long)"));
+    EXPECT_TRUE(Enabled(CVoduTree::kUnitSubTables));
+
+    LogIn(QStringLiteral("101"));
+    Select({"4"});
+    for (int id : {int(CVoduTree::kRefresh), int(CVoduTree::kCalculator), int(CVoduTree::kHelp)})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : {ui::ID_LIST_NEW, ui::ID_LIST_OPEN, ui::ID_LIST_DELETE,
+                   int(CVoduTree::kReportGroups), int(CVoduTree::kExport)})
+        EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(VoduTreeTest, OpenAndNewGoThroughTheReportDataType) {
+    struct Opened {
+        bool databaseForm;
+        int no;
+        QString subNo;
+    };
+    std::vector<Opened> opened;
+    auto* reports = dynamic_cast<CBbDataType*>(app.FindDataType(3));
+    reports->SetReportOpener(
+        [&](const QString&, bool databaseForm, int no, const QString& subNo, bool) {
+            opened.push_back({databaseForm, no, subNo});
+            return nullptr;
+        });
+    Select({"4", "2"});
+    tree->SendCommand(ui::ID_LIST_OPEN);
+    tree->SelectItem(tree->topLevelItem(0));
+    tree->SendCommand(ui::ID_LIST_NEW);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].no, 4);
+    EXPECT_EQ(opened[0].subNo, QStringLiteral("2"));
+    EXPECT_TRUE(opened[0].databaseForm);
+    EXPECT_EQ(opened[1].no, -1);
+}
+
+TEST_F(VoduTreeTest, CopyingAReportPastesItUnderTheNextNumber) {
+    Select({"4"});
+    tree->SendCommand(ui::ID_EDIT_COPY);
+    tree->SendCommand(ui::ID_EDIT_PASTE);
+    EXPECT_EQ(Selected(), QStringLiteral("(7)复件_利润表"));
+    EXPECT_EQ(Reports().size(), 4);
+    // A copied sub-table is not pasted.
+    Select({"4", "2"});
+    tree->SendCommand(ui::ID_EDIT_COPY);
+    tree->SendCommand(ui::ID_EDIT_PASTE);
+    EXPECT_EQ(Reports().size(), 4);
+    // ... but its structure is: the entries below 4\2 go below report 6.
+    Select({"6"});
+    tree->SendCommand(CVoduTree::kPasteStructure);
+    Select({"6", "1"});
+    EXPECT_EQ(Selected(), QStringLiteral("(1)子2\\1"));
+    // A source file that cannot be opened.
+    const QString missing = app.Folder() + QStringLiteral("/无此/2007.kvd");
+    QGuiApplication::clipboard()->clear();
+    {
+        CVoduTree other;
+        other.Create(nullptr);
+        other.Refill();
+        other.SelectPath({"2"});
+        other.SendCommand(ui::ID_EDIT_COPY);
+    }
+    const QString mime = ui::ClipboardMimeType(CVoduTree::kClipboardFormat);
+    QByteArray data = QGuiApplication::clipboard()->mimeData()->data(mime);
+    QString text = QString::fromUtf8(data);
+    text.replace(yearFile, missing);
+    auto* changed = new QMimeData;
+    changed->setData(mime, text.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(changed);
+    tree->SendCommand(ui::ID_EDIT_PASTE);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("打开源数据库：") + missing + QStringLiteral(" 失败！")});
+}
+
+TEST_F(VoduTreeTest, DeletingMovesTheSelectionOnAndAsksFirst) {
+    Select({"6"});
+    messages.Answer(IDNO);
+    tree->SendCommand(ui::ID_LIST_DELETE);
+    EXPECT_EQ(Reports().size(), 3);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("真的要删除此表吗？")});
+    messages.Answer(IDYES);
+    tree->SendCommand(ui::ID_LIST_DELETE);
+    EXPECT_EQ(Selected(), QStringLiteral("(4)利润表"));  // the last one: the one before
+    Select({"2"});
+    messages.Answer(IDYES);
+    tree->SendCommand(ui::ID_LIST_DELETE);
+    EXPECT_EQ(Selected(), QStringLiteral("(4)利润表"));  // in the middle: the next one
+    EXPECT_EQ(tree->passwordPrompts, 0);                 // no modify password, no prompt
+
+    // With a modify password the prompt comes first; cancelling it changes nothing.
+    AddReport(8, QStringLiteral("保密表"), {}, QStringLiteral("pw"));
+    tree->Refill();
+    Select({"8"});
+    tree->passwordAnswer = false;
+    messages.Clear();
+    tree->SendCommand(ui::ID_LIST_DELETE);
+    EXPECT_EQ(tree->passwordPrompts, 1);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(Reports().size(), 2);
+}
+
+TEST_F(VoduTreeTest, TheReportModulesPaneIsTheTreeAndSelectsWhatWasSaved) {
+    auto* reports = dynamic_cast<CBbDataType*>(app.FindDataType(3));
+    QWidget bar;
+    ASSERT_TRUE(reports->CreatePane(&bar));
+    auto* pane = qobject_cast<CVoduTree*>(reports->GetPane());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetClipboardFormatInUse(), CVoduTree::kClipboardFormat);
+    EXPECT_EQ(pane->GetSettingsDatabasePath(), yearFile);
+    reports->RefreshPane();
+    EXPECT_EQ(pane->topLevelItem(0)->childCount(), 3);
+    reports->SelectInTree(4, QStringLiteral("2"));
+    EXPECT_EQ(pane->GetSelectedItem()->text(0), QStringLiteral("(2)子2"));
+}

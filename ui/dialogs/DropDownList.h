@@ -1,0 +1,26 @@
+#pragma once
+// A drop-down list (a combo box without an edit field) with the extended keyboard interface: the
+// Down arrow opens the list instead of stepping to the next item. It says when its list closes
+// (closedUp), whether or not the choice changed, so that a dialog can act on the choice the user
+// settled on rather than on every item passed over.
+
+#include <QComboBox>
+
+namespace ui {
+
+class DropDownList : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit DropDownList(QWidget* parent = nullptr);
+
+    void hidePopup() override;
+
+signals:
+    void closedUp();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace ui
