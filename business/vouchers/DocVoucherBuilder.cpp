@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "business/choosers/CostSheetListDlg.h"
+#include "business/documents/CostSheets.h"
 #include "business/documents/GoodsDocuments.h"
 #include "business/documents/Settlements.h"
 #include "business/generator/VoucherGenerator.h"
@@ -175,6 +177,16 @@ int CDocVoucherBuilder::BuildFromCostMonth(int kind, int month) {
         return 0;
     }
     return Build(kind, items);
+}
+
+int CDocVoucherBuilder::BuildFromCostSheet(int kind) {
+    if (kind < 1 || kind > 4) return 0;
+    const int last = LastCostSheetMonth(*m_database);
+    if (last > 12) return 0;
+    CCostSheetListDlg chooser(last, QStringLiteral("出库成本计算表"), 659, m_database);
+    chooser.SetKindToCheck(kind);
+    if (chooser.DoModal() != platform::app::IDOK) return 0;
+    return BuildFromCostMonth(kind, chooser.GetMonth());
 }
 
 int CDocVoucherBuilder::Build(int kind, const QList<Item>& items) {

@@ -37,6 +37,10 @@ public:
     // The cost kinds 1 to 4 over the cost rows of the month (1 to 12): 1 with the lines built, 0
     // when the month has no row of the kind ("本月无此类存货单据!") or lines are uncovered.
     int BuildFromCostMonth(int kind, int month);
+    // The cost kinds with the month chosen in the cost sheet chooser (dialog 932), which refuses
+    // a month whose voucher of the kind is made: 0 when there is no month to choose from or the
+    // user cancels.
+    int BuildFromCostSheet(int kind);
 
     const CVoucherLineArray& GetLines() const { return m_lines; }
     // What the voucher was made from: the document numbers one after another, or the month as

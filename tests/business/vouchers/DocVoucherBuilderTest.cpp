@@ -4,6 +4,9 @@
 
 #include "business/vouchers/DocVoucherBuilder.h"
 #include "tests/business/support/CatalogDriving.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
+#include "ui/lists/CQvListCtrl.h"
 
 namespace {
 
@@ -133,6 +136,15 @@ TEST_F(DocVoucherBuilderTest, CostMonthsMakeTheirLinesOrSayTheyHaveNone) {
     EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("01"));
     EXPECT_EQ(builder.BuildFromCostMonth(2, 3), 0);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("本月无此类存货单据!")});
+    // Through the chooser: month 1 has no issue voucher yet.
+    Relation(3, QStringLiteral("6602"));
+    WithModalDialog([&] { EXPECT_EQ(builder.BuildFromCostSheet(3), 1); },
+                    [&](QWidget* chooser) {
+                        ClickRow(*qobject_cast<CQvListCtrl*>(Control(chooser, 1012)), 0);
+                        ClickButton(chooser, 1);
+                    });
+    EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("01"));
+    EXPECT_EQ(Lines(builder), QStringList({"6602 1 领用存货成本 100", "1405 -1 领用存货成本 100"}));
     EXPECT_EQ(builder.MonthOfDate(QStringLiteral("20070215")), 2);
     EXPECT_EQ(builder.MonthOfDate(QStringLiteral("20061231")), 0);
 }
