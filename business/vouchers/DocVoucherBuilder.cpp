@@ -4,15 +4,20 @@
 #include <cmath>
 
 #include "business/choosers/CostSheetListDlg.h"
+#include "business/choosers/SettlementListDlg.h"
 #include "business/documents/CostSheets.h"
 #include "business/documents/GoodsDocuments.h"
 #include "business/documents/Settlements.h"
 #include "business/generator/VoucherGenerator.h"
+#include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
+#include "core/text/TextArray.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
+#include "platform/io/Clock.h"
+#include "shell/app/SystemApp.h"
 
 using platform::db::Database;
 using platform::db::QuoteText;
@@ -187,6 +192,43 @@ int CDocVoucherBuilder::BuildFromCostSheet(int kind) {
     chooser.SetKindToCheck(kind);
     if (chooser.DoModal() != platform::app::IDOK) return 0;
     return BuildFromCostMonth(kind, chooser.GetMonth());
+}
+
+QString CDocVoucherBuilder::DefaultMonth() {
+    CSystemApp* app = AfxGetApp();
+    const QDate today = platform::io::Today();
+    const int year = app ? app->GetSession().GetYear() : today.year();
+    const int month =
+        MonthOfDate(QString::number(year * 10000 + today.month() * 100 + today.day()));
+    return month >= 2 && month <= 12 ? QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'))
+                                     : QStringLiteral("01");
+}
+
+int CDocVoucherBuilder::BuildFromSettlements(int kind) {
+    if (kind != 7 && kind != 8) return 0;
+    constexpr int kFilterGroup = 9000;
+    constexpr int kFilterList = 160;
+    CParamRow params(m_database);
+    CTextArray stored;
+    params.ReadOrderedList(kFilterGroup, kFilterList, 0, stored);
+    QStringList filters;
+    for (int i = 0; i < stored.GetSize(); ++i) filters << stored[i];
+    if (filters.size() != 5)
+        filters = {filters.value(0), DefaultMonth(), QString(), QString(), QStringLiteral("0")};
+    const bool payments = kind == 7;
+    CSettlementListDlg chooser(
+        ModeOfKind(kind), filters,
+        payments ? QStringLiteral("应付账款结算单") : QStringLiteral("应收账款结算单"),
+        payments ? 315 : 643, m_database);
+    if (chooser.DoModal() != platform::app::IDOK) return 0;
+    CTextArray chosen;
+    for (const QString& text : chooser.GetFilters()) chosen.Add(text);
+    params.DeleteOrderedList(kFilterGroup, kFilterList, 0);
+    params.WriteOrderedList(kFilterGroup, kFilterList, 0, chosen, m_database);
+    QStringList numbers;
+    const QString result = chooser.GetResult();
+    for (int i = 0; i + 6 <= result.size(); i += 6) numbers << result.mid(i, 6);
+    return BuildFromDocuments(kind, numbers);
 }
 
 int CDocVoucherBuilder::Build(int kind, const QList<Item>& items) {

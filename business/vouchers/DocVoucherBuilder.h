@@ -41,6 +41,13 @@ public:
     // a month whose voucher of the kind is made: 0 when there is no month to choose from or the
     // user cancels.
     int BuildFromCostSheet(int kind);
+    // The settlement kinds 7 and 8 with the settlements chosen in the settlement chooser (dialog
+    // 935), whose filters are remembered in the business data file (Cs 9000, CsN 160) when the
+    // user confirms: 0 when he cancels.
+    int BuildFromSettlements(int kind);
+    // The default month of a chooser: today's business month in the business data file of the
+    // open year, as two digits; "01" outside 2 to 12.
+    QString DefaultMonth();
 
     const CVoucherLineArray& GetLines() const { return m_lines; }
     // What the voucher was made from: the document numbers one after another, or the month as

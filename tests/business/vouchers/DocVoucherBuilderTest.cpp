@@ -122,6 +122,29 @@ TEST_F(DocVoucherBuilderTest, SettlementLinesDropTinyAmounts) {
     EXPECT_EQ(Lines(builder), QStringList({"2202 1 付货款 2.9e-05", "1002 -1 付货款 2e-05"}));
 }
 
+TEST_F(DocVoucherBuilderTest, SettlementsChosenInTheChooserKeepTheirFilters) {
+    Relation(8, QStringLiteral("1002"));
+    Relation(7, QStringLiteral("1122"));
+    CDocVoucherBuilder builder = Builder();
+    // Today (15 March) lies in business month 3 of 2007.
+    EXPECT_EQ(builder.DefaultMonth(), QStringLiteral("03"));
+    WithModalDialog([&] { EXPECT_EQ(builder.BuildFromSettlements(8), 0); },
+                    [&](QWidget* chooser) { ClickButton(chooser, 2); });
+    EXPECT_EQ(DataCount(QStringLiteral("Select Count(*) From SysCsTab Where Cs=9000")), 0);
+    WithModalDialog([&] { EXPECT_EQ(builder.BuildFromSettlements(8), 1); },
+                    [&](QWidget* chooser) {
+                        auto* list = qobject_cast<CQvListCtrl*>(Control(chooser, 1004));
+                        ASSERT_EQ(list->GetItemCount(), 2);  // the settlements of March
+                        ClickRow(*list, 0);
+                        ClickButton(chooser, 1);
+                    });
+    EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("000201"));
+    EXPECT_EQ(Lines(builder), QStringList({"1002 1 收货款 400", "1122 -1 收货款 400"}));
+    EXPECT_EQ(DataCount(QStringLiteral("Select Count(*) From SysCsTab Where Cs=9000 And "
+                                       "CsN=160")),
+              5);
+}
+
 TEST_F(DocVoucherBuilderTest, CostMonthsMakeTheirLinesOrSayTheyHaveNone) {
     Relation(0, QStringLiteral("1405"));
     Relation(9, QStringLiteral("1406"));
