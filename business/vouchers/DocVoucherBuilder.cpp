@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "business/choosers/CostSheetListDlg.h"
+#include "business/choosers/GoodsDocListDlg.h"
 #include "business/choosers/SettlementListDlg.h"
 #include "business/documents/CostSheets.h"
 #include "business/documents/GoodsDocuments.h"
@@ -202,6 +203,54 @@ QString CDocVoucherBuilder::DefaultMonth() {
         MonthOfDate(QString::number(year * 10000 + today.month() * 100 + today.day()));
     return month >= 2 && month <= 12 ? QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'))
                                      : QStringLiteral("01");
+}
+
+int CDocVoucherBuilder::Build(int kind) {
+    switch (kind) {
+        case 0:
+        case 5:
+        case 6:
+            return BuildFromGoodsDocuments(kind);
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            return BuildFromCostSheet(kind);
+        case 7:
+        case 8:
+            return BuildFromSettlements(kind);
+        default:
+            return 0;
+    }
+}
+
+int CDocVoucherBuilder::BuildFromGoodsDocuments(int kind) {
+    if (kind != 0 && kind != 5 && kind != 6) return 0;
+    constexpr int kFilterGroup = 9000;
+    constexpr int kFilterList = 150;
+    CParamRow params(m_database);
+    CTextArray stored;
+    params.ReadOrderedList(kFilterGroup, kFilterList, 0, stored);
+    QStringList filters;
+    for (int i = 0; i < stored.GetSize(); ++i) filters << stored[i];
+    if (filters.size() != 7)
+        filters = {filters.value(0), DefaultMonth(),      QString(),          QString(),
+                   QString(),        QStringLiteral("0"), QStringLiteral("0")};
+    const int mode = ModeOfKind(kind);
+    const QString title = mode == 0   ? QStringLiteral("购货单")
+                          : mode == 1 ? QStringLiteral("销货单")
+                                      : QStringLiteral("存货损溢单");
+    const unsigned icon = mode == 0 ? 653 : mode == 1 ? 654 : 657;
+    CGoodsDocListDlg chooser(mode, filters, title, icon, m_database);
+    if (chooser.DoModal() != platform::app::IDOK) return 0;
+    CTextArray chosen;
+    for (const QString& text : chooser.GetFilters()) chosen.Add(text);
+    params.DeleteOrderedList(kFilterGroup, kFilterList, 0);
+    params.WriteOrderedList(kFilterGroup, kFilterList, 0, chosen, m_database);
+    QStringList numbers;
+    const QString result = chooser.GetResult();
+    for (int i = 0; i + 6 <= result.size(); i += 6) numbers << result.mid(i, 6);
+    return BuildFromDocuments(kind, numbers);
 }
 
 int CDocVoucherBuilder::BuildFromSettlements(int kind) {

@@ -45,6 +45,12 @@ public:
     // 935), whose filters are remembered in the business data file (Cs 9000, CsN 160) when the
     // user confirms: 0 when he cancels.
     int BuildFromSettlements(int kind);
+    // The goods kinds 0, 5 and 6 with the documents chosen in the goods document chooser (dialog
+    // 927), whose filters are remembered (Cs 9000, CsN 150) when the user confirms.
+    int BuildFromGoodsDocuments(int kind);
+    // The voucher view's entry point: the lines of the kind, its source chosen by the user. 1
+    // with the lines and the source key, 0 when cancelled, refused or for no kind 0 to 8.
+    int Build(int kind);
     // The default month of a chooser: today's business month in the business data file of the
     // open year, as two digits; "01" outside 2 to 12.
     QString DefaultMonth();
