@@ -172,6 +172,7 @@ bool CInterestCondDlg::OnInitDialog() {
     if (m_generalLedger) {
         hide(kOwnRows);
         hide(kOtherRows);
+        GetDlgItem(kOwnRows)->parentWidget()->setVisible(false);
     } else {
         hide(kIncludeUnreviewed);
     }
