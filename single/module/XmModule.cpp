@@ -2,7 +2,9 @@
 // forms, the account books and reports of books/ in single-entry mode, the reconciliation
 // statement), its rights, logged operations, default print styles and Settings menu.
 
+#include <QApplication>
 #include <QMenu>
+#include <QStyle>
 
 #include "books/accountbook/ZwSanLDoc.h"
 #include "books/accountbook/ZwSanLView.h"
@@ -78,6 +80,23 @@ void AppendOperations(CIntArray& codes, CTextArray& names,
     }
 }
 
+// The module's form toolbar beside the shared commands: stepping back and forward (Ctrl+PgUp,
+// Ctrl+PgDn) and the chart (F2).
+std::vector<CQvDocTemplate::ToolButton> SingleToolButtons() {
+    QStyle* style = QApplication::style();
+    const auto button = [style](int id, const char16_t* tip, QStyle::StandardPixmap icon,
+                                QKeySequence key) {
+        return CQvDocTemplate::ToolButton{id, QString::fromUtf16(tip),
+                                          style ? style->standardIcon(icon) : QIcon(), key};
+    };
+    return {button(43012, u"上一个", QStyle::SP_MediaSkipBackward,
+                   QKeySequence(Qt::CTRL | Qt::Key_PageUp)),
+            button(43013, u"下一个", QStyle::SP_MediaSkipForward,
+                   QKeySequence(Qt::CTRL | Qt::Key_PageDown)),
+            {},
+            button(43507, u"设置账户", QStyle::SP_DirIcon, QKeySequence(Qt::Key_F2))};
+}
+
 void LandscapeBook(CPrintStyle& style) {
     style.PageCopies = 0;
     style.PageWidth = 2970;
@@ -113,6 +132,7 @@ void CXmDataType::RegisterTemplates() {
             [&row]() -> platform::app::View* { return row.makeView ? row.makeView() : nullptr; },
             row.number, row.listsVariants);
         made->m_nModule = m_moduleNo;
+        made->SetToolButtons(SingleToolButtons());
         // A form whose document is not built yet is listed with new and open disabled.
         made->SetAvailability([built] { return built; });
         made->AddFormEntry(0, QString::fromUtf16(row.name), QString::fromUtf16(row.caption), 1,

@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 
+#include "platform/app/CommandAction.h"
 #include "single/reconciliation/QvxmDoc4.h"
 #include "single/reconciliation/QvxmView4.h"
 #include "single/reconciliation/XmReconcileDlg.h"
@@ -92,6 +93,13 @@ TEST_F(ReconcileStatementTest, SavedConditionsOfAnotherYearAreOfferedAsSaved) {
     AddRow(QStringLiteral("1002"), QStringLiteral("20070307"), QStringLiteral("1"), -1, 5);
     view->OnCommand(CQvxmView4::kRefresh);
     EXPECT_EQ(Rows(*doc).last(), QStringLiteral("|调节后本账户余额|965||调节后对方账户余额|-32.5"));
+    // The module's keys reach the chart and the stepping commands from anywhere in the frame.
+    QStringList keys;
+    for (int id : {43507, 43012, 43013})
+        for (QAction* action : view->window()->findChildren<QAction*>())
+            if (platform::app::CommandIdOf(action) == id && !action->shortcut().isEmpty())
+                keys << action->shortcut().toString();
+    EXPECT_EQ(keys, (QStringList{"F2", "Ctrl+PgUp", "Ctrl+PgDown"}));
     view->window()->resize(900, 400);
     ExpectScreenshot(view->window(), QStringLiteral("single_129_reconciliation"));
 }
