@@ -4,6 +4,7 @@
 
 #include <QMenu>
 
+#include "books/accountlist/ZwSubtPrnDoc.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/Containers.h"
 #include "forms/templates/QvDocTemplate.h"
@@ -48,6 +49,16 @@ TEST_F(XmModuleTest, TemplatesAreRegisteredInListOrderWithTheirRightsAndFlags) {
     EXPECT_EQ(Single().GetModuleNo(), 2);
     EXPECT_EQ(Single().GetResourceId(), 310);
     EXPECT_EQ(Single().GetTabLabel(), QStringLiteral("单式账"));
+}
+
+TEST_F(XmModuleTest, TheAccountListOfTheModuleListsTheSingleEntryChart) {
+    AddAccount(QStringLiteral("1001"));
+    AddAccount(QStringLiteral("1001-1"));
+    auto* doc = dynamic_cast<CZwSubtPrnDoc*>(Single().OpenForm(130, 0, CTextArray()));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->IsGeneralLedger());
+    ASSERT_EQ(doc->GetRowCount(), 2);
+    EXPECT_EQ(doc->m_rows[1].GetAt(0), QStringLiteral("1001-1"));
 }
 
 TEST_F(XmModuleTest, RightsAndLoggedOperations) {
