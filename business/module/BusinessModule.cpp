@@ -1,7 +1,13 @@
 #include "business/module/BusinessModule.h"
 
+#include "business/comparison/PzMakerMyDoc.h"
 #include "business/generator/VoucherGenerator.h"
+#include "business/relationdlg/GeneratorRelationDlg.h"
+#include "business/sourcedlg/GeneratorIcons.h"
+#include "business/sourcedlg/GeneratorSelectDlg.h"
+#include "business/sourcedlg/GeneratorSourceDlg.h"
 #include "ledger/generator/VoucherGeneratorLink.h"
+#include "shell/app/SettingsDialogs.h"
 
 namespace {
 
@@ -37,4 +43,12 @@ void InstallVoucherGenerator() {
     RegisterVoucherGeneratorLink([](platform::db::Database& yearDatabase) {
         return std::make_unique<GeneratorLink>(yearDatabase);
     });
+    generator_icons::Register();
+    InstallBalanceComparison();
+    SettingsDialogs& dialogs = GetSettingsDialogs();
+    dialogs.generatorSource = [](platform::db::Database& db) { CGeneratorSourceDlg(db).DoModal(); };
+    dialogs.generatorRelation = [](platform::db::Database& db) {
+        CGeneratorRelationDlg(db).DoModal();
+    };
+    dialogs.generatorSelect = [](platform::db::Database& db) { CGeneratorSelectDlg(db).DoModal(); };
 }
