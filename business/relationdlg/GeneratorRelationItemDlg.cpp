@@ -45,9 +45,17 @@ CGeneratorRelationItemDlg::CGeneratorRelationItemDlg(CVoucherGenerator& generato
     m_grid->addWidget(m_account, 0, 1);
     m_grid->addWidget(browse, 0, 2);
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowseAccount(); });
+    // The code rows are added below the account when the dialog is shown, above the buttons.
+    auto* ok = ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), IDOK);
+    auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), IDCANCEL);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_grid);
     layout->addStretch(1);
+    layout->addLayout(buttons);
 }
 
 void CGeneratorRelationItemDlg::SetPosition(int dataSetIndex, int category) {
@@ -88,13 +96,6 @@ bool CGeneratorRelationItemDlg::OnInitDialog() {
             m_grid->addWidget(browse, i + 1, 2);
             m_codes << edit;
         }
-        auto* ok = ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), IDOK);
-        auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), IDCANCEL);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        buttons->addWidget(ok);
-        buttons->addWidget(cancel);
-        static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
     }
     for (int i = 0; i < m_codes.size(); ++i) m_codes[i]->setText(m_row.value(i + 1));
     m_account->setFocus();

@@ -23,8 +23,9 @@ protected:
             QStringLiteral("Select Count(*) From QvLog Where nTaskID=%1").arg(code));
     }
     QString Stored(int cs, int csn) {
-        return Text(
-            QStringLiteral("Select Trim(CsVal) From SysCsTab Where Cs=%1 And CsN=%2").arg(cs).arg(csn));
+        return Text(QStringLiteral("Select Trim(CsVal) From SysCsTab Where Cs=%1 And CsN=%2")
+                        .arg(cs)
+                        .arg(csn));
     }
     int StoredCount(int cs) {
         return Count(QStringLiteral("Select Count(*) From SysCsTab Where Cs=%1").arg(cs));
