@@ -189,7 +189,7 @@ void CPzMakerMyDoc::LoadRows() {
         row[account] = relation.value(0);
         if (name >= 0)
             row[name] =
-                QuerySingleText(*m_pDatabase, QStringLiteral("Select NA From Subt Where KNO='%1'")
+                QuerySingleText(*m_pDatabase, QStringLiteral("Select Trim(NA) From Subt Where KNO='%1'")
                                                   .arg(platform::db::QuoteText(relation.value(0))));
         if (related >= 0) {
             QStringList texts;
