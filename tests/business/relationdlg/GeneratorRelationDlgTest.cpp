@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QMenu>
 
+#include "business/module/BusinessModule.h"
 #include "business/relationdlg/GeneratorRelationDlg.h"
 #include "business/relationdlg/GeneratorRelationItemDlg.h"
 #include "tests/business/support/BusinessDataFile.h"
@@ -196,6 +197,27 @@ TEST_F(GeneratorRelationDialogs, BrowseOpensTheCategorysCatalogue) {
         EXPECT_EQ(opened, (QList<std::pair<BusinessCatalog, int>>{{catalog, type}}));
         EXPECT_EQ(qobject_cast<QLineEdit*>(Control(dialog, button - 1))->text(),
                   button == 1005 ? QStringLiteral("Xa") : QStringLiteral("Xb"));
+        dialog->close();
+    }
+}
+
+// The module's browser opens the data set's own catalogue dialogs.
+TEST_F(GeneratorRelationDialogs, TheInstalledBrowserOpensTheCatalogueDialogs) {
+    InstallVoucherGenerator();
+    auto generator = Generator();
+    for (const auto& [category, type] :
+         {std::pair{0, "CWarehouseListDlg"}, std::pair{1, "CGoodsListDlg"},
+          std::pair{7, "CCustomerListDlg"}, std::pair{8, "CCashAccountListDlg"}}) {
+        SCOPED_TRACE(category);
+        CGeneratorRelationItemDlg* dialog = nullptr;
+        Item(*generator, category, CGeneratorRelationItemDlg::kAdd, {}, &dialog);
+        QString opened;
+        WithModalDialog([&] { ClickButton(dialog, 1005); },
+                        [&](QWidget* modal) {
+                            opened = QString::fromLatin1(modal->metaObject()->className());
+                            qobject_cast<QDialog*>(modal)->reject();
+                        });
+        EXPECT_EQ(opened, QLatin1String(type));
         dialog->close();
     }
 }
