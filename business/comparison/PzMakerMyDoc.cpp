@@ -188,9 +188,9 @@ void CPzMakerMyDoc::LoadRows() {
         MakeBlankRow(row, flags);
         row[account] = relation.value(0);
         if (name >= 0)
-            row[name] =
-                QuerySingleText(*m_pDatabase, QStringLiteral("Select Trim(NA) From Subt Where KNO='%1'")
-                                                  .arg(platform::db::QuoteText(relation.value(0))));
+            row[name] = QuerySingleText(*m_pDatabase,
+                                        QStringLiteral("Select Trim(NA) From Subt Where KNO='%1'")
+                                            .arg(platform::db::QuoteText(relation.value(0))));
         if (related >= 0) {
             QStringList texts;
             for (int i = 1; i <= codes; ++i)

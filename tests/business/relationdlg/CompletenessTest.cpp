@@ -60,7 +60,7 @@ TEST_F(Completeness, OnlyLowestLevelItemsThatNoRelationCoversAreListed) {
 TEST_F(Completeness, TwelveUncoveredSuppliersShowTenAndTheEllipsis) {
     Data().Execute(QStringLiteral("Delete From Frd Where Yw='0'"));
     for (int i = 1; i <= 12; ++i)
-        Data().Execute(QStringLiteral("Insert Into Frd Values('0','%1','供应商',1)")
+        Data().Execute(QStringLiteral("Insert Into Frd(YW,KNO,NA,CLAS) Values('0','%1','供应商',1)")
                            .arg(i, 2, 10, QLatin1Char('0')));
     EXPECT_EQ(Check(6), 0);
     QString expected = QStringLiteral("数据源文件“%1”中的下列数据项：\n\n\t").arg(Data().Name());
