@@ -1,0 +1,7 @@
+#include "assets/AssetsModule.h"
+
+#include "assets/depreciation/DepreciationDlg.h"
+
+void InstallFixedAssets() {
+    InstallDepreciation();
+}
