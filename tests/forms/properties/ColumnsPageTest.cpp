@@ -189,7 +189,7 @@ TEST_F(ColumnsPageTest, ColumnDialogChecksAndWrites) {
             SetText(dialog, 1020, QStringLiteral("13"));
             ClickButton(dialog, 1);
             EXPECT_EQ(messages.Texts(), QStringList{"显示宽度超界！"});
-            EXPECT_EQ(QApplication::focusWidget(), Control(dialog, 1020));
+            EXPECT_EQ(dialog->focusWidget(), Control(dialog, 1020));
             ClickButton(dialog, 2);
         });
         EXPECT_EQ(columns[0].nFact, 1210);
