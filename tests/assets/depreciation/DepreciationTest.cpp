@@ -3,8 +3,10 @@
 
 #include <QLineEdit>
 
+#include "assets/AssetsModule.h"
 #include "assets/depreciation/DepreciationDlg.h"
 #include "platform/db/Recordset.h"
+#include "shell/app/SettingsDialogs.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
@@ -143,6 +145,20 @@ TEST_F(DepreciationRunTest, ACardWithoutAccumulatedAccountIsRefusedByItsAccount)
     EXPECT_EQ(messages.Texts(), QStringList{"会计科目()不存在！"});
     EXPECT_EQ(Lines(), "");
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(DepreciationRunTest, TheSettingsCommandOpensTheRunOnItsMonth) {
+    InstallFixedAssets();
+    ASSERT_TRUE(GetSettingsDialogs().depreciation);
+    QString month, explanation;
+    WithModalDialog([&] { GetSettingsDialogs().depreciation(Db(), QStringLiteral("05")); },
+                    [&](QWidget* window) {
+                        month = qobject_cast<QLineEdit*>(Control(window, 1002))->text();
+                        explanation = window->windowTitle();
+                        qobject_cast<QDialog*>(window)->reject();
+                    });
+    EXPECT_EQ(month, "05");
+    EXPECT_EQ(explanation, "生成会计记账凭证");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "ui/lists/CCatalogListCtrl.h"
 
@@ -127,6 +128,24 @@ TEST_F(AssetCardFrameTest, OpensOnTheLastCardAndAsksBeforeAnotherReplacesEdits) 
     EXPECT_EQ(Text(CAstCardFrmView::kCode), "161-1");
     EXPECT_EQ(Selected(), QList<int>{0});
     EXPECT_EQ(Stored("ggtz", "161-1"), "");
+
+    // Closing asks for the unsaved edit and keeps the group account and the card shown for the next
+    // opening.
+    QWidget* frame = form;
+    while (frame && !qobject_cast<ChildFrame*>(frame)) frame = frame->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    messages.Clear();
+    messages.Answer(IDNO);  // the edit kept by Cancel is offered once more, and dropped
+    frame->close();
+    EXPECT_EQ(messages.Texts(), QStringList{"当前文档已发生了变化，存盘吗？"});
+    const auto stored = [] {
+        CTextArray params;
+        ReadFormParams(CAstCardDoc::kTemplateNo, 0, params);
+        QStringList texts;
+        for (int i = 0; i < params.GetSize(); ++i) texts << params.GetAt(i);
+        return texts.join(u'|');
+    };
+    QTRY_COMPARE(stored(), QStringLiteral("161|161-1"));
 }
 
 TEST_F(AssetCardFrameTest, TheFormChecksWhatItSaves) {
