@@ -6,6 +6,7 @@
 #include "ledger/categories/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
 #include "ledger/entrytypes/EntryTypeDlg.h"
+#include "ledger/entrytypes/EntryTypeEditDlg.h"
 #include "ledger/monthclose/MonthCloseDlg.h"
 #include "ledger/templates/EntryTemplateDlg.h"
 #include "shell/app/SettingsDialogs.h"
@@ -23,10 +24,19 @@ void InstallLedgerDialogs() {
         CVoucherCategoryDlg(database).DoModal();
     };
     dialogs.currencies = [](platform::db::Database& database) { CCurrencyDlg(database).DoModal(); };
-    dialogs.entryTemplates = [](platform::db::Database& database, int chooseFlag) {
-        CEntryTemplateDlg(database, chooseFlag != 0, QApplication::activeWindow()).DoModal();
-    };
     dialogs.entryTypes = [](platform::db::Database& database) {
         CEntryTypeDlg(database).DoModal();
     };
+    dialogs.entryTemplates = [](platform::db::Database& database, int chooseFlag) {
+        CEntryTemplateDlg(database, chooseFlag != 0, QApplication::activeWindow()).DoModal();
+    };
+    // The entry types' "..." picks general-ledger accounts, several at once.
+    CEntryTypeEditDlg::SetAccountPicker(
+        [](platform::db::Database& database, QWidget* parent, QStringList& codes) {
+            CAccountDlg pick(1, &database, 2, {}, false, false, 0, 1, 0, 0, parent);
+            pick.SetSeveralAccounts(true);
+            if (pick.DoModal() != platform::app::IDOK) return false;
+            codes = pick.GetSelectedCodes();
+            return !codes.isEmpty();
+        });
 }

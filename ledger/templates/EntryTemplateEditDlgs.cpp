@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ledger/accountdlg/AccountDlg.h"
 #include "platform/app/Message.h"
 #include "shell/app/DialogButtons.h"
 #include "shell/log/LogEntry.h"
@@ -29,11 +30,6 @@ const QString kPatternFilter = QStringLiteral("STRING 0123456789-\\;\"*?");
 const QString kCaption = QStringLiteral("Qelmar软件");
 constexpr int kLedger = 1;
 constexpr int kTemplateOperation = 3;
-
-CEntryTemplateLineEditDlg::AccountChooser& Chooser() {
-    static CEntryTemplateLineEditDlg::AccountChooser chooser;
-    return chooser;
-}
 
 }  // namespace
 
@@ -106,10 +102,6 @@ bool CEntryTemplateEditDlg::ValidateData() {
 
 // --- Dialog 873 ------------------------------------------------------------------------------
 
-void CEntryTemplateLineEditDlg::SetAccountChooser(AccountChooser chooser) {
-    Chooser() = std::move(chooser);
-}
-
 CEntryTemplateLineEditDlg::CEntryTemplateLineEditDlg(platform::db::Database& db,
                                                      const QString& templateNumber,
                                                      const EntryTemplateLineRecord& line, bool add,
@@ -164,7 +156,6 @@ CEntryTemplateLineEditDlg::CEntryTemplateLineEditDlg(platform::db::Database& db,
     PassEnterToDialog(quantity);
     connect(GetDlgItemAs<QPushButton>(kConfirm), &QPushButton::clicked, this, [this] { OnOK(); });
     connect(accountButton, &QPushButton::clicked, this, [this] { ChooseAccount(); });
-    accountButton->setEnabled(bool(Chooser()));
 
     if (m_add)
         m_line.RN = QString::number(std::min(NextEntryTemplateLineNumber(templateNumber, db),
@@ -226,8 +217,8 @@ bool CEntryTemplateLineEditDlg::ValidateData() {
 
 void CEntryTemplateLineEditDlg::ChooseAccount() {
     UpdateData(true);
-    QString code = m_line.KNO;
-    if (!Chooser() || !Chooser()(m_db, code, this)) return;
-    m_line.KNO = code;
+    CAccountDlg accounts(1, &m_db, 2, m_line.KNO, false, false, 0, 1, 0, 0, this);
+    if (accounts.DoModal() != IDOK) return;
+    m_line.KNO = accounts.GetChosenCode();
     UpdateData(false);
 }

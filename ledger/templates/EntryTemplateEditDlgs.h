@@ -7,8 +7,6 @@
 //   CEntryTemplateEditDlg edit(db, current, true, this);   // add mode proposes the next number
 //   if (edit.DoModal() == IDOK) ... edit.m_record is stored
 
-#include <functional>
-
 #include "ledger/templates/EntryTemplates.h"
 #include "ui/dialogs/CPosMemoryDlg.h"
 
@@ -68,11 +66,6 @@ public:
                               const EntryTemplateLineRecord& line, bool add,
                               QWidget* parent = nullptr);
 
-    // Chooses an account for "…", starting at the given code; FALSE when nothing was chosen.
-    // Installed by the ledger with the account dialog.
-    using AccountChooser = std::function<bool(platform::db::Database&, QString& code, QWidget*)>;
-    static void SetAccountChooser(AccountChooser chooser);
-
     EntryTemplateLineRecord m_line;
 
 protected:
@@ -81,6 +74,7 @@ protected:
     bool ValidateData() override;
 
 private:
+    // "…": the account dialog over the ledger chart, any level, starting at the pattern.
     void ChooseAccount();
 
     platform::db::Database& m_db;

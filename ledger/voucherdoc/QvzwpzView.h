@@ -70,6 +70,9 @@ public:
     void OnKeyF2();
     void OnAccounts();
     void OnLedgerBook();
+    // Lines from an entry template picked in its dialog, for the voucher's date; only in the grid
+    // of an editable voucher.
+    void OnEntryTemplates();
     // Reviews another operator's voucher (right 0117), or cancels the operator's own review while
     // the month is open (right 0118); F11 and both menu entries come here.
     void OnToggleReview();

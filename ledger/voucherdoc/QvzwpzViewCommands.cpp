@@ -102,10 +102,9 @@ CQvzwpzView::CQvzwpzView() {
     command(kExchangeGainLossCommand, [this] { OnExchangeGainLoss(); });
     command(kPrintChosenCommand, [this] { PrintChosenVouchers(false); });
     command(kPrintChosenOnFormsCommand, [this] { PrintChosenVouchers(true); });
-    // The entry templates and the voucher generator are not part of this program yet: their
-    // entries are shown, never enabled.
-    for (int id : {kEntryTemplatesCommand, kGeneratorCommand})
-        Commands().On(id, {}, [](CommandState& state) { state.Enable(false); });
+    command(kEntryTemplatesCommand, [this] { OnEntryTemplates(); });
+    // The voucher generator is not part of this program yet: its entry is shown, never enabled.
+    Commands().On(kGeneratorCommand, {}, [](CommandState& state) { state.Enable(false); });
 }
 
 // --- Enabling --------------------------------------------------------------------------------
@@ -134,6 +133,7 @@ int CQvzwpzView::IsContextCommandEnabled(int id) {
         case kMaxNumberCommand:
             return editable && IsOnNote(kNumberNote);
         case kEntryTemplatesCommand:
+            return Holds("21") || Holds("22");
         case kGeneratorCommand:
             return 0;
         case kLedgerBookCommand:

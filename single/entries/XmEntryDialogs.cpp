@@ -12,6 +12,7 @@
 
 #include "core/data/SingleQueries.h"
 #include "core/text/IntegerText.h"
+#include "ledger/accountdlg/AccountDlg.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
@@ -23,11 +24,6 @@ using namespace platform::app;
 namespace {
 
 const QString kCaption = QStringLiteral("Qelmar软件");
-
-CXmByAccountDlg::AccountChooser& Chooser() {
-    static CXmByAccountDlg::AccountChooser chooser;
-    return chooser;
-}
 
 // An edit as wide as its longest text, or at least `width` for a code.
 QLineEdit* MakeEdit(QWidget* parent, int id, int maxLength, int width) {
@@ -66,10 +62,6 @@ QVBoxLayout* ButtonColumn(std::initializer_list<QWidget*> buttons) {
 }  // namespace
 
 // --- Dialog 880 -------------------------------------------------------------------------------
-
-void CXmByAccountDlg::SetAccountChooser(AccountChooser chooser) {
-    Chooser() = std::move(chooser);
-}
 
 CXmByAccountDlg::CXmByAccountDlg(platform::db::Database& database, const QStringList& parameters,
                                  QWidget* parent)
@@ -124,7 +116,6 @@ bool CXmByAccountDlg::OnInitDialog() {
         GetDlgItemAs<QCheckBox>(kReadOnly)->setChecked(true);
         GetDlgItem(kReadOnly)->setEnabled(false);
     }
-    GetDlgItem(kBrowse)->setEnabled(bool(Chooser()));
     UpdateOpenButton();
     return true;
 }
@@ -144,8 +135,10 @@ void CXmByAccountDlg::UpdateOpenButton() {
 
 void CXmByAccountDlg::Browse() {
     auto* account = GetDlgItemAs<QLineEdit>(kAccount);
-    QString code = account->text().trimmed();
-    if (Chooser() && Chooser()(m_database, this, code)) account->setText(code);
+    // The single-entry chart, choosing only accounts without sub-accounts.
+    CAccountDlg chooser(0, &m_database, 1, account->text().trimmed(), false, false, 0, 1, 0, 0,
+                        this);
+    if (chooser.DoModal() == IDOK) account->setText(chooser.GetChosenCode());
     account->setFocus();
 }
 

@@ -10,7 +10,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "ui/dialogs/CQvDlg.h"
 
@@ -31,11 +30,6 @@ public:
         kMonth = 1195,
         kOpen = 1196,
     };
-    // Chooses a single-entry account starting at the given code; FALSE when the user cancels.
-    // The account browser installs it; without one the browse button stays disabled.
-    using AccountChooser = std::function<bool(platform::db::Database&, QWidget*, QString& code)>;
-    static void SetAccountChooser(AccountChooser chooser);
-
     // parameters: year, month, account code, read-only flag ("1" read-only).
     CXmByAccountDlg(platform::db::Database& database, const QStringList& parameters,
                     QWidget* parent = nullptr);

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "books/BooksModule.h"
 #include "books/balances/BalanceQueryDlg.h"
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/balances/ZwFaShengEView.h"
 #include "books/common/AccountChooser.h"
+#include "ledger/accountdlg/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
@@ -274,6 +276,22 @@ TEST_F(BalanceQueryDialog, ShowsTheOptionsOfItsLedger) {
     ClickButton(single.get(), IDOK);
     EXPECT_EQ(single->m_includeFlag, 0);
     EXPECT_EQ(single->m_ownSideFlag, 1);
+}
+
+TEST_F(BalanceQueryDialog, BrowsingOpensTheAccountDialogOfTheChart) {
+    InstallBooks();
+    auto dialog = Make();
+    // The account dialog lists the top level; its open button takes the first account.
+    WithModalDialog([&] { ClickButton(dialog.get(), CBalanceQueryDlg::kBrowse); },
+                    [](QWidget* chooser) {
+                        ASSERT_NE(dynamic_cast<CAccountDlg*>(chooser), nullptr);
+                        ClickButton(chooser, CAccountDlg::kOpen);
+                    });
+    EXPECT_EQ(dialog->GetDlgItemAs<QLineEdit>(CBalanceQueryDlg::kCode)->text(), "1001");
+    // Cancelled, it leaves the code as it was.
+    WithModalDialog([&] { ClickButton(dialog.get(), CBalanceQueryDlg::kBrowse); },
+                    [](QWidget* chooser) { ClickButton(chooser, CAccountDlg::kClose); });
+    EXPECT_EQ(dialog->GetDlgItemAs<QLineEdit>(CBalanceQueryDlg::kCode)->text(), "1001");
 }
 
 TEST_F(BalanceQueryDialog, TheBalanceTableTakesTheEndDateAlone) {

@@ -27,6 +27,7 @@ protected:
         LedgerFixture::SetUp();
         Db().Execute(QStringLiteral("Delete From Flxz"));
         GrantRights({"0132"});
+        CEntryTypeEditDlg::SetAccountPicker({});
     }
     void TearDown() override {
         CEntryTypeEditDlg::SetAccountPicker({});

@@ -1,8 +1,10 @@
 // The general ledger's Settings commands open their dialogs once the ledger installed them.
 
+#include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/categories/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
 #include "ledger/entrytypes/EntryTypeDlg.h"
+#include "ledger/entrytypes/EntryTypeEditDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "shell/app/SettingsDialogs.h"
 #include "tests/ledger/support/LedgerFixture.h"
@@ -14,6 +16,7 @@ class LedgerDialogsTest : public LedgerFixture {
 protected:
     void TearDown() override {
         GetSettingsDialogs() = SettingsDialogs();
+        CEntryTypeEditDlg::SetAccountPicker({});
         LedgerFixture::TearDown();
     }
     template <class Dialog>
@@ -33,6 +36,20 @@ TEST_F(LedgerDialogsTest, SettingsCommandsOpenTheLedgersDialogs) {
     Opens<CCurrencyDlg>(43501);
     Opens<CVoucherCategoryDlg>(43504);
     Opens<CEntryTypeDlg>(43715);
+}
+
+TEST_F(LedgerDialogsTest, EntryTypesPickAccountsInTheAccountDialog) {
+    InstallLedgerDialogs();
+    CEntryTypeEditDlg dialog(CEntryTypeEditDlg::kAdd, QString(), Db());
+    ShowActive(&dialog);
+    ASSERT_TRUE(Control(&dialog, 1045)->isEnabled());
+    WithModalDialog([&] { ClickButton(&dialog, 1045); },
+                    [&](QWidget* modal) {
+                        auto* accounts = qobject_cast<CAccountDlg*>(modal);
+                        ASSERT_NE(accounts, nullptr);
+                        static_cast<QDialog*>(modal)->reject();
+                    });
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(Control(&dialog, 1041))->text().isEmpty());
 }
 
 }  // namespace

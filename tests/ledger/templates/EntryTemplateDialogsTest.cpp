@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "ledger/templates/EntryTemplateDlg.h"
@@ -23,6 +24,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/CCatalogListCtrl.h"
 #include "ui/lists/Clipboard.h"
 
 namespace {
@@ -180,6 +182,32 @@ TEST_F(EntryTemplateDialogs, LineDialogChecksInItsOrderAndStoresTheLine) {
     EXPECT_EQ(lines[2],
               (EntryTemplateLineRecord{"5", "\"计提\"", "1001;66*", -1, 1, "yjm(1001)", ""}));
     EXPECT_EQ(app.LogRows().back(), std::make_pair(103, QStringLiteral("增加凭证分录模板记录")));
+}
+
+TEST_F(EntryTemplateDialogs, TheAccountButtonTakesTheChosenAccount) {
+    AddTemplate("2", "二");
+    for (const char* code : {"1001", "1002"})
+        Db().Execute(QStringLiteral("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,DW) "
+                                    "Values('%1','科目',1,'0','0','','0',0,0,'','','')")
+                         .arg(QLatin1String(code)));
+    EntryTemplateLineRecord line;
+    CEntryTemplateLineEditDlg edit(Db(), "2", line, true);
+    ShowActive(&edit);
+    TypeInto(&edit, CEntryTemplateLineEditDlg::kMemo, "\"计提\"");
+    TypeInto(&edit, CEntryTemplateLineEditDlg::kAccount, "1002");
+    WithModalDialog([&] { ClickButton(&edit, CEntryTemplateLineEditDlg::kAccountButton); },
+                    [](QWidget* window) {
+                        auto* accounts = qobject_cast<CAccountDlg*>(window);
+                        ASSERT_NE(accounts, nullptr);
+                        // it starts at the pattern's account
+                        EXPECT_EQ(accounts->GetList().GetSelectedRows(), QList<int>{1});
+                        accounts->GetList().DeselectAllItems();
+                        accounts->GetList().SetItemSelected(0, true);
+                        accounts->GetList().SetItemFocused(0, true);
+                        ClickButton(window, CAccountDlg::kOpen);
+                    });
+    EXPECT_EQ(edit.GetDlgItemAs<QLineEdit>(CEntryTemplateLineEditDlg::kAccount)->text(), "1001");
+    EXPECT_EQ(edit.GetDlgItemAs<QLineEdit>(CEntryTemplateLineEditDlg::kMemo)->text(), "\"计提\"");
 }
 
 TEST_F(EntryTemplateDialogs, ListsShowTheSelectedTemplatesLines) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ledger/accountdlg/AccountDlg.h"
 #include "single/entries/XmEntryDialogs.h"
 #include "tests/single/support/SingleFixture.h"
 #include "tests/support/DialogDriving.h"
@@ -97,18 +98,18 @@ TEST_F(XmEntryDialogsTest, ByAccountWithoutTheEntryRightOpensReadOnly) {
     EXPECT_EQ(dialog.GetReadOnlyFlag(), QStringLiteral("1"));
 }
 
-TEST_F(XmEntryDialogsTest, BrowseTakesTheChosenAccountAndReturnsToTheAccountEdit) {
-    QString started;
-    CXmByAccountDlg::SetAccountChooser([&](platform::db::Database&, QWidget*, QString& code) {
-        started = code;
-        code = QStringLiteral("1002-1");
-        return true;
-    });
+TEST_F(XmEntryDialogsTest, BrowseChoosesFromTheSingleEntryChartAndReturnsToTheAccountEdit) {
     CXmByAccountDlg dialog(Db(), {"2007", "3", "1002", "0"});
     ShowActive(&dialog);
-    ClickButton(&dialog, CXmByAccountDlg::kBrowse);
-    CXmByAccountDlg::SetAccountChooser({});
-    EXPECT_EQ(started, QStringLiteral("1002"));
+    QString current;
+    WithModalDialog([&] { ClickButton(&dialog, CXmByAccountDlg::kBrowse); },
+                    [&](QWidget* window) {
+                        auto* chooser = qobject_cast<CAccountDlg*>(window);
+                        ASSERT_NE(chooser, nullptr);
+                        current = chooser->GetCurrentCode();  // the typed parent's level
+                        PressEnter(window);                   // its first sub-account
+                    });
+    EXPECT_EQ(current, QStringLiteral("1002"));
     EXPECT_EQ(qobject_cast<QLineEdit*>(Control(&dialog, CXmByAccountDlg::kAccount))->text(),
               QStringLiteral("1002-1"));
     EXPECT_EQ(dialog.focusWidget(), Control(&dialog, CXmByAccountDlg::kAccount));
