@@ -259,6 +259,33 @@ public:
     // could not be written.
     int WriteTextFile(const QString& path, QString* error = nullptr) const;
 
+    // --- Sub-table structure (report/subtables) ------------------------------------------------
+    // Row and column edits of a mother table reach every stored sub-table before the report is
+    // saved: all of them are replayed in memory first, and only when every one succeeds is
+    // anything written, so that a failure leaves every stored table as it was and the save can
+    // be repeated.
+
+    // A sub-table after the replay, waiting to be written: a .BSJ path, or a sub-table number.
+    struct SubTableUpdate {
+        QString path;
+        QString subNo;
+        CVoduData block;
+    };
+    // 1 when the report was saved, 0 when refused or failed (nothing written then).
+    int SaveWithStructureChanges();
+    // 1 (refuse) after naming the other windows showing this report; else 0.
+    int CheckRelatedReportsClosed();
+    // 0 after the message of a sub-table that cannot be updated.
+    int UpdateDatabaseSubTables(QList<SubTableUpdate>& updates);
+    int UpdateSubTableFolder(const QString& folder, const QString& pattern,
+                             QList<SubTableUpdate>& updates);
+    int UpdateSubTableFile(const QString& file, QList<SubTableUpdate>& updates);
+    // 1, or 0 after the message naming the table.
+    int ApplyStructureChanges(const QString& name, CVoduData& block);
+    // The replay itself: 0, or the error code -2 to -5.
+    static int ReplayStructureEdits(const QList<StructureEdit>& edits, CVoduData& block,
+                                    int columns, int rows);
+
     void GetCellFormat(int column, int row, int lineStyles[4], int lineColours[4], int& background,
                        CIntPair& align, CIntPair& mergeFrom, CIntPair& mergeTo) const;
 

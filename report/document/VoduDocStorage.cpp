@@ -353,18 +353,19 @@ int CVoduDoc::SaveReport(const QString& path, int no, int) {
         }
         platform::db::Database* database = GetDatabase();
         if (!database) return 0;
-        try {
-            CWaitPopup wait;
-            // Row and column edits rewrite every part of the report.
-            if (structureEdits.isEmpty())
+        if (!structureEdits.isEmpty()) {
+            // Row and column edits rewrite every part of the report and reach its sub-tables.
+            if (!SaveWithStructureChanges()) return 0;
+        } else {
+            try {
+                CWaitPopup wait;
                 m_data.SaveChanged(savedData, bCompareOnSave != 0, nNo, sSubNo, *database);
-            else
-                m_data.SaveAll(nNo, sSubNo, false, *database);
-        } catch (const platform::db::DbException& error) {
-            ui::Stop(ui::EngineErrorText(error));
-            return 0;
+            } catch (const platform::db::DbException& error) {
+                ui::Stop(ui::EngineErrorText(error));
+                return 0;
+            }
+            AfterDatabaseSave();
         }
-        AfterDatabaseSave();
     } else {
         if (path.isEmpty()) {
             const QString chosen = ChooseSaveFile(QStringLiteral("Qelmar报表文件(*.QXR)"),
@@ -374,8 +375,12 @@ int CVoduDoc::SaveReport(const QString& path, int no, int) {
             bSubTable = 0;
             m_nEditLayer = 0;
         }
-        CWaitPopup wait;
-        if (!SaveToFiles(1)) return 0;
+        if (!structureEdits.isEmpty() && !pathName.isEmpty()) {
+            if (!SaveWithStructureChanges()) return 0;
+        } else {
+            CWaitPopup wait;
+            if (!SaveToFiles(1)) return 0;
+        }
     }
     savedData = m_data;
     savedData.variables = m_data.variables;

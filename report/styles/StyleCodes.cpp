@@ -452,9 +452,26 @@ void CVoduDoc::GetSelectionStyle(LogFont& style, int& colour, QStringList& heads
             for (int r = std::max(b.top, 0); r <= std::min(b.bottom, d.nRowNum - 1); ++r)
                 for (int c = std::max(b.left, 0); c <= std::min(b.right, d.nColNum - 1); ++c) {
                     const QString cell = CVoduData::GetLayer(d.CellText(c, r), m_nEditLayer);
-                    if (!cell.isEmpty())
-                        CollectRangeCodes(cell, 0, int(cell.size()) * 2, ignored, ignoredColour,
-                                          heads);
+                    if (cell.isEmpty()) continue;
+                    // Only what differs from the style read counts: a block bold throughout
+                    // names no weight, whatever codes make it bold.
+                    const int length = VisibleLength(cell);
+                    for (int p = 0; p <= length; ++p) {
+                        LogFont at;
+                        int atColour = 0;
+                        ParseStyleCodes(cell, p, at, atColour);
+                        const auto differs = [&heads](bool different, char letter) {
+                            const QString head = QString(QChar(kEsc)) + QChar(letter);
+                            if (different && !heads.contains(head)) heads.append(head);
+                        };
+                        differs(at.lfFaceName != style.lfFaceName, 'O');
+                        differs(at.lfHeight != style.lfHeight, 'P');
+                        differs(atColour != colour, 'Q');
+                        differs(at.lfWeight != style.lfWeight, 'G');
+                        differs(at.lfItalic != style.lfItalic, 'A');
+                        differs(at.lfUnderline != style.lfUnderline, 'C');
+                        differs(at.lfStrikeOut != style.lfStrikeOut, 'E');
+                    }
                 }
     }
 }

@@ -174,6 +174,8 @@ CVoduView::CVoduView(QWidget* parent) : View(parent) {
     connectBar(m_hbar, true);
     connectBar(m_vbar, false);
     AddPrintCommands();
+    AddClipboardCommands();
+    AddFormatCommands();
     for (const ReportViewCommandInstaller& install : Installers()) install(*this);
 }
 

@@ -191,6 +191,42 @@ public:
     // Applies a style change to the selection (the font commands' road).
     void ApplyStyle(const LogFont& style, int colour, const QString& codes);
 
+    // --- Clipboard and undo (report/clipboard) ---------------------------------------------
+    // Copy puts the plain texts on the clipboard and the styled ones in the report data type's
+    // buffer; true when something reached the clipboard.
+    bool OnCopy();
+    void OnCut();
+    void OnPaste();
+    void OnUndo();
+    void OnRedo();
+    // Carries out the last record of the undo (true) or redo stack, pushing its reverse onto the
+    // other.
+    void ReplayRecord(bool undo);
+    void AddClipboardCommands();
+
+    // --- Format commands (report/format) ----------------------------------------------------
+    void AddFormatCommands();
+    // The format toolbar's combos carry their choices to the window's active pane.
+    void ConnectFormatCombos();
+    // Brings the format toolbar, its marks and the cell-position pane up to date.
+    void RefreshFormatBar();
+    void SetStatusText(int pane, const QString& text);
+    void ShowCellPosition();
+    // Pane 0 shows the size the dragged line would give its row or column; mode 2 empties it.
+    void ShowResizeInfo(int mode);
+    // -1 the lines dialog, 0 to 8 a border preset.
+    void ApplyBorders(int preset);
+    // -1 the alignment dialog, 0 to 7 horizontal, 10 to 14 vertical (code − 10).
+    void SetAlignment(int code);
+    // Bold (0), italic (1) or underline (2) on for a mixed selection, off for one all on.
+    void ToggleFontStyle(int which);
+    void OnFontDialog();
+    void OnInsertDeleteRowsColumns(bool insert);
+    void OnRowColumnSizes();
+    void OnNumberFormat();
+    // A confirmed choice of the zoom (0), font (1) or size (2) combo.
+    void OnComboChoice(int combo, int index);
+
     // The context menu (resource 305), its items' states set as it is shown; null without rows
     // or columns.
     QMenu* BuildContextMenu();

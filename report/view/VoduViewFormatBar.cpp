@@ -75,6 +75,7 @@ void CVoduView::FillFormatBar() {
     FillSizeAndZoomCombos();
     if (QComboBox* size = GetSizeCombo()) size->setCurrentIndex(-1);
     SelectZoom(GetZoomCombo(), zoom);
+    ConnectFormatCombos();
 }
 
 int CVoduView::FillSizeAndZoomCombos() {

@@ -369,6 +369,7 @@ void CVoduView::ResizeTrack(QPoint point, int phase) {
         }
         pane->DrawResizeLine(point, phase);
     }
+    ShowResizeInfo(phase);
     if (phase == 2) ApplyResize();
 }
 

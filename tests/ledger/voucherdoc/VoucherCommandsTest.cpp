@@ -255,7 +255,7 @@ TEST_F(VoucherCommandsTest, ContextMenuHoldsTheVoucherEntriesBeforeCut) {
     };
     EXPECT_TRUE(enabled(VoucherView::kReviewCommand));
     EXPECT_FALSE(enabled(VoucherView::kCancelReviewCommand));
-    EXPECT_FALSE(enabled(VoucherView::kEntryTemplatesCommand));
+    EXPECT_TRUE(enabled(VoucherView::kEntryTemplatesCommand));
     EXPECT_FALSE(enabled(VoucherView::kGeneratorCommand));
     EXPECT_FALSE(enabled(VoucherView::kExchangeGainLossCommand));  // read-only
     EXPECT_FALSE(enabled(VoucherView::kNextVoucherCommand));

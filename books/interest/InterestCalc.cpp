@@ -1,0 +1,155 @@
+#include "books/interest/InterestCalc.h"
+
+#include <cmath>
+#include <memory>
+
+#include "books/balances/ZwFaShengEDoc.h"
+#include "books/queries/BookRow.h"
+#include "core/catalog/CatalogSql.h"
+#include "core/catalog/QvDataArray.h"
+#include "core/data/QvDbset.h"
+#include "core/data/SingleQueries.h"
+#include "core/text/DateHelpers.h"
+#include "core/text/NumberFormat.h"
+#include "ledger/accounts/ZwSubt.h"
+#include "platform/app/Message.h"
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
+#include "shell/months/BusinessMonths.h"
+#include "ui/dialogs/CProgressPopupDlg.h"
+#include "ui/dialogs/EngineErrorText.h"
+
+using platform::db::QuoteText;
+
+double ToDailyRate(double rate, int kind) {
+    if (kind == kMonthlyRate) return rate / 30;
+    if (kind == kYearlyRate) return rate / 30 / 12;
+    return rate;
+}
+
+double FromDailyRate(double dailyRate, int kind) {
+    if (kind == kMonthlyRate) return dailyRate * 30;
+    if (kind == kYearlyRate) return dailyRate * 30 * 12;
+    return dailyRate;
+}
+
+QString RateText(double rate) {
+    return FormatNumber(rate, 0, 0, 4).remove(u',');
+}
+
+int ComputeInterestRows(const QString& accountCode, const QString& startDate,
+                        const QString& endDate, double dailyRate, bool debitDirection,
+                        bool thirtyDayMonths, bool allLevels, bool firstStatusFlag,
+                        bool secondStatusFlag, bool skipZero, InterestRowArray& rows,
+                        platform::db::Database& database, const QString& table) {
+    CQvDataArray accounts;
+    LoadBalanceAccounts(table == u"P0", accountCode, allLevels, database, accounts);
+
+    std::unique_ptr<CProgressPopupDlg> progress;
+    if (accounts.GetSize() > 2) {
+        progress = std::make_unique<CProgressPopupDlg>();
+        if (progress->Create(accounts.GetSize()))
+            progress->Show();
+        else
+            progress.reset();
+    }
+    const QString start = QuoteText(startDate);
+    const QString end = QuoteText(endDate);
+    QString range = QStringLiteral(
+                        "Select Trim(T),f*My From %1 Where Cer<>'' And T>='%2' And "
+                        "T<='%3'")
+                        .arg(table, start, end);
+    QString before =
+        QStringLiteral("Select iif(Count(*)>0,sum(f*My),0) From %1 Where Cer<>'' And T<'%2'")
+            .arg(table, start);
+    // An opening row's CER is empty, or NULL where it was never written.
+    const QString opening =
+        QStringLiteral("Select iif(Count(*)>0,sum(f*My),0) From %1 Where (Cer='' Or Cer=NULL)")
+            .arg(table);
+    const QString status = BookRow(table).BuildStatusFilter(firstStatusFlag, secondStatusFlag);
+    if (!status.isEmpty()) {
+        range += QStringLiteral(" And ") + status;
+        before += QStringLiteral(" And ") + status;
+    }
+    const int wholeRange = DaysBetweenDateTexts(startDate, endDate, thirtyDayMonths);
+    for (int i = 0; i < accounts.GetSize(); ++i) {
+        const QString code = accounts[i].m_textValues.GetAt(CZwSubt::kKno);
+        const QString quoted = QuoteText(code);
+        const QString clause =
+            QStringLiteral(" And (KNO='%1' Or KNO Like '%2-*')").arg(quoted, SqlLikeText(code));
+        InterestRow row;
+        QV_Dbset entries(0, 1, 1, database);
+        entries.m_textNames[0] = QStringLiteral("Expr1000");
+        entries.m_doubleNames[0] = QStringLiteral("Expr1001");
+        entries.Open(range + clause);
+        double product = 0;
+        while (!entries.IsEOF()) {
+            product += DaysBetweenDateTexts(entries.m_textValues[0], endDate, thirtyDayMonths) *
+                       entries.m_doubleValues[0];
+            entries.MoveNext();
+        }
+        product += wholeRange * QuerySingleDouble(database, before + clause);
+        product += wholeRange * QuerySingleDouble(database, opening + clause);
+        if (progress) progress->StepIt();
+        if (std::fabs(product) < 0.001 && skipZero) continue;
+        if (!debitDirection) product = -product;
+        row.code = code;
+        row.name = accounts[i].m_textValues.GetAt(CZwSubt::kNa);
+        row.product = product;
+        row.interest = product * dailyRate * 0.001;
+        rows.Add(row);
+    }
+    if (progress) progress->Hide();
+    return rows.GetSize();
+}
+
+bool PostInterestEntries(platform::db::Database& database, const QString& date, const QString& memo,
+                         const CTextArray& codes, const CTextArray& amounts, const QString& table,
+                         bool debit, const QString& operatorNo) {
+    const int month = GetBusinessMonthOfDate(date, database);
+    const QString monthText =
+        month < 10 ? QStringLiteral("0%1").arg(month) : QString::number(month);
+    const int f = debit ? 1 : -1;
+    const QString chart = table == u"P0" ? QStringLiteral("Subt") : QStringLiteral("XM");
+    try {
+        platform::db::Transaction transaction(database);
+        for (int i = 0; i < codes.GetSize(); ++i) {
+            QString code = codes.GetAt(i);
+            while (code.endsWith(u' ')) code.chop(1);
+            if (code.isEmpty()) continue;
+            if (QuerySingleLong(database, QStringLiteral("Select Count(*) From %1 Where KNO Like "
+                                                         "'%2-*'")
+                                              .arg(chart, SqlLikeText(code))) > 0)
+                continue;
+            QString text = amounts.GetAt(i);
+            const double amount = text.remove(u',').trimmed().toDouble();
+            if (std::fabs(amount) < 0.0001) continue;
+            const int rn =
+                QuerySingleLong(database, QStringLiteral("Select Max(RN) From %1 Where KNO='%2' "
+                                                         "And T='%3'")
+                                              .arg(table, QuoteText(code), QuoteText(date))) +
+                1;
+            platform::db::PreparedStatement insert(
+                database, QStringLiteral("Insert InTo %1(T,MRY,CER,KNO,F,MY,NU,MK,RN,TT,OPNO,LY,"
+                                         "bz) VALUES(?,?,'0',?,?,?,0,'4',?,?,?,'0','0')")
+                              .arg(table));
+            insert.BindText(1, date);
+            insert.BindText(2, memo);
+            insert.BindText(3, code);
+            insert.BindLong(4, f);
+            insert.BindDouble(5, RoundTo(amount, 2));
+            insert.BindLong(6, rn);
+            insert.BindText(7, monthText);
+            insert.BindText(8, operatorNo);
+            insert.Execute();
+        }
+        transaction.Commit();
+    } catch (const platform::db::DbException& error) {
+        platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONSTOP);
+        return false;
+    }
+    return true;
+}

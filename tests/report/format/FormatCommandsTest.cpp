@@ -1,0 +1,249 @@
+// The report view's format commands run by their ids, with their dialogs answered.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "report/format/FormatDialogs.h"
+#include "tests/report/view/ReportViewFixture.h"
+#include "tests/support/Screenshots.h"
+
+namespace {
+
+const QChar kEsc(0x1B);
+
+class FormatCommandsTest : public ReportViewFixture {
+protected:
+    void Select(int left, int top, int right, int bottom) {
+        CVoduData& d = Data();
+        d.nSelMode = 2;
+        d.nSelFromCol = left;
+        d.nSelFromRow = top;
+        d.nSelToCol = right;
+        d.nSelToRow = bottom;
+        d.nCurCol = left;
+        d.nCurRow = top;
+        d.extraSelRects.clear();
+    }
+    void Go(int column, int row) {
+        CVoduData& d = Data();
+        d.nSelMode = 0;
+        d.nCurCol = d.nSelFromCol = d.nSelToCol = column;
+        d.nCurRow = d.nSelFromRow = d.nSelToRow = row;
+        d.extraSelRects.clear();
+    }
+    platform::app::CommandState State(int id) {
+        platform::app::CommandState state(id);
+        view->OnUpdateCommand(state);
+        return state;
+    }
+    CVoduDoc::LinesState Lines() {
+        CVoduDoc::LinesState state;
+        EXPECT_TRUE(doc->GetLinesState(state));
+        return state;
+    }
+    // Runs a command whose dialog gets the field values and OK.
+    void RunWithDialog(int id, const QList<QPair<int, QString>>& fields) {
+        WithModalDialog(
+            [&] { view->OnCommand(id); },
+            [&](QWidget* dialog) {
+                for (const auto& f : fields)
+                    qobject_cast<QLineEdit*>(Control(dialog, f.first))->setText(f.second);
+                ClickButton(dialog, 1);
+            });
+    }
+};
+
+}  // namespace
+
+TEST_F(FormatCommandsTest, BorderPresetsSetEdgesAndGridAsNamed) {
+    ASSERT_TRUE(Open(ReportGrid(4, 4)));
+    Select(0, 0, 2, 2);
+    view->OnCommand(43336);  // 框粗网细
+    CVoduDoc::LinesState s = Lines();
+    EXPECT_EQ(s.styles, (std::array<int32_t, 4>{2, 2, 2, 2}));
+    EXPECT_EQ(s.colours, (std::array<int32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(s.innerStyle, 1);
+    EXPECT_EQ(doc->undoStack.size(), 1);
+    view->OnCommand(43336);  // nothing changes: no second record
+    EXPECT_EQ(doc->undoStack.size(), 1);
+
+    // The outer colour changed by the dialog stays through "去掉边框线".
+    for (int r = 0; r < 3; ++r) Data().gridColor[Data().GridIndex(0, r)].x = 0xFF;
+    view->OnCommand(43343);  // 去掉网格线
+    s = Lines();
+    EXPECT_EQ(s.styles, (std::array<int32_t, 4>{2, 2, 2, 2}));
+    EXPECT_EQ(s.innerStyle, 0);
+    EXPECT_EQ(s.colours[0], 0xFF);
+    for (int r = 0; r < 3; ++r) Data().gridColor[Data().GridIndex(0, r)].x = 0xFF;
+    view->OnCommand(33354);  // 去掉边框线
+    s = Lines();
+    EXPECT_EQ(s.styles, (std::array<int32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(s.innerStyle, 0);
+    EXPECT_EQ(s.colours[0], 0xFF);
+
+    // "框粗" keeps the grid lines and their colour.
+    Select(0, 0, 1, 1);
+    view->OnCommand(43342);  // 网细
+    Data().gridColor[Data().GridIndex(1, 0)].x = 0x00FF00;
+    view->OnCommand(43339);  // 框粗
+    s = Lines();
+    EXPECT_EQ(s.styles, (std::array<int32_t, 4>{2, 2, 2, 2}));
+    EXPECT_EQ(s.colours, (std::array<int32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(s.innerStyle, 1);
+    EXPECT_EQ(Data().gridColor[Data().GridIndex(1, 0)].x, 0x00FF00);
+
+    doc->SetCellText(0, 0, kEsc + QStringLiteral("G标题"));
+    doc->SetCellText(1, 1, QStringLiteral("123.45"));
+    Go(3, 3);
+    view->RedrawAllPanes(false);
+    ExpectScreenshot(frame, QStringLiteral("report_formatted"));
+
+    // Two Ctrl rectangles: nothing.
+    const int records = int(doc->undoStack.size());
+    Select(0, 0, 0, 0);
+    Data().extraSelRects.append(CIntRect{2, 2, 3, 3});
+    const QList<CIntPair> before = Data().gridStyle;
+    view->OnCommand(43337);
+    EXPECT_EQ(Data().gridStyle, before);
+    EXPECT_EQ(doc->undoStack.size(), records);
+}
+
+TEST_F(FormatCommandsTest, BoldAlignmentAndZoom) {
+    CVoduData data = ReportGrid(3, 3);
+    data.cellText[0] = kEsc + QStringLiteral("Ga");
+    data.cellText[1] = QStringLiteral("b");
+    ASSERT_TRUE(Open(data));
+    Select(0, 0, 1, 0);
+    view->OnCommand(32787);
+    EXPECT_TRUE(doc->GetCellLayer(1, 0, 0).contains(kEsc + QStringLiteral("G")));
+    EXPECT_EQ(doc->bBold, 1);
+    view->OnCommand(32787);
+    EXPECT_FALSE(doc->GetCellLayer(0, 0, 0).contains(kEsc + QStringLiteral("G")));
+    EXPECT_FALSE(doc->GetCellLayer(1, 0, 0).contains(kEsc + QStringLiteral("G")));
+    EXPECT_EQ(doc->undoStack.size(), 2);
+
+    // "居左" where every cell is left already records nothing.
+    Select(0, 0, 2, 1);
+    view->OnCommand(43310);
+    EXPECT_EQ(doc->undoStack.size(), 2);
+    EXPECT_TRUE(State(43310).IsChecked());
+    view->OnCommand(43335);  // 跨行居中
+    EXPECT_EQ(Data().cellAlign[Data().CellIndex(1, 1)].y, 4);
+    EXPECT_TRUE(State(43335).IsChecked());
+    EXPECT_EQ(doc->undoStack.size(), 3);
+    Go(2, 2);
+    view->OnCommand(43335);
+    EXPECT_EQ(Data().cellAlign[Data().CellIndex(2, 2)].y, 0);
+    view->OnCommand(57643);
+    EXPECT_EQ(Data().cellAlign[Data().CellIndex(1, 1)].y, 0);
+
+    // The size combo sets the height of the selection and the bar follows the current cell.
+    QComboBox* size = view->GetSizeCombo();
+    ASSERT_NE(size, nullptr);
+    Select(0, 0, 1, 0);
+    emit size->activated(size->findText(QStringLiteral("20")));
+    EXPECT_TRUE(doc->GetCellLayer(1, 0, 0).contains(kEsc + QStringLiteral("P20")));
+    Go(0, 0);
+    view->RefreshFormatBar();
+    EXPECT_EQ(size->currentText(), QStringLiteral("20"));
+    Go(2, 0);
+    view->RefreshFormatBar();
+    EXPECT_EQ(size->currentText(), QStringLiteral("16"));
+
+    QComboBox* zoom = view->GetZoomCombo();
+    ASSERT_NE(zoom, nullptr);
+    doc->changeCount.fill(0);
+    emit zoom->activated(3);  // "100%" at 100
+    EXPECT_EQ(doc->HasCountedChanges(), 0);
+    emit zoom->activated(0);
+    EXPECT_EQ(Data().nScrFact, 25);
+    EXPECT_EQ(doc->changeCount[8], 1);
+}
+
+TEST_F(FormatCommandsTest, RowsAndColumnsAreOneUndoStepEach) {
+    CVoduData data = ReportGrid(4, 5);
+    data.cellText[data.CellIndex(1, 2)] = kEsc + QStringLiteral("Gx") + QChar(0x01) + "f(1)";
+    data.gridStyle[data.GridIndex(1, 2)] = {2, 2};
+    ASSERT_TRUE(Open(data));
+    const CVoduData before = Data();
+    Go(0, 0);
+    RunWithDialog(43302, {});  // 0 rows, 0 columns
+    EXPECT_EQ(doc->undoStack.size(), 1);
+    EXPECT_EQ(doc->structureEdits, (QList<StructureEdit>{{0, 0, 0, 0}}));
+
+    RunWithDialog(43317, {{CRowColumnDlg::kStartRow, "2"},
+                          {CRowColumnDlg::kStartColumn, "B"},
+                          {CRowColumnDlg::kRowCount, "2"},
+                          {CRowColumnDlg::kColumnCount, "2"}});
+    EXPECT_EQ(Data().nRowNum, 3);
+    EXPECT_EQ(Data().nColNum, 2);
+    EXPECT_EQ(doc->structureEdits.back(), (StructureEdit{1, 1, -2, -2}));
+    view->OnCommand(57643);
+    EXPECT_EQ(Data().nRowNum, 5);
+    EXPECT_EQ(Data().cellText, before.cellText);
+    EXPECT_EQ(Data().gridStyle, before.gridStyle);
+    EXPECT_EQ(doc->structureEdits.size(), 1);
+    view->OnCommand(57643);
+    EXPECT_TRUE(doc->structureEdits.isEmpty());
+    EXPECT_EQ(Data().cellText, before.cellText);
+}
+
+TEST_F(FormatCommandsTest, KeepInTheNumberFormatDialogChangesNothing) {
+    ASSERT_TRUE(Open(ReportGrid(3, 3)));
+    Data().cellNumFmt[1] = {0, 4};
+    Select(0, 0, 1, 0);
+    WithModalDialog(
+        [&] { view->OnCommand(43318); },
+        [&](QWidget* dialog) {
+            EXPECT_TRUE(qobject_cast<QAbstractButton*>(Control(dialog, CCellNumberFormatDlg::kKeep))
+                            ->isChecked());
+            ClickButton(dialog, 1);
+        });
+    EXPECT_EQ(Data().cellNumFmt[1], (CIntPair{0, 4}));
+    EXPECT_TRUE(doc->undoStack.isEmpty());
+    WithModalDialog([&] { view->OnCommand(43318); },
+                    [&](QWidget* dialog) {
+                        ClickButton(dialog, CCellNumberFormatDlg::kKeep);
+                        ClickButton(dialog, 1);
+                    });
+    EXPECT_EQ(Data().cellNumFmt[1], Data().cellNumFmt[0]);
+    EXPECT_EQ(doc->undoStack.size(), 1);
+    view->OnCommand(57643);
+    EXPECT_EQ(Data().cellNumFmt[1], (CIntPair{0, 4}));
+}
+
+TEST_F(FormatCommandsTest, ReadOnlyGreysTheFormatMenuButSizesAndF3NeedsASubTable) {
+    ASSERT_TRUE(Open(ReportGrid(3, 3), true));
+    for (int id : {43301, 43302, 43303, 43304, 43317, 43318, 43336, 33354})
+        EXPECT_FALSE(State(id).IsEnabled()) << id;
+    EXPECT_TRUE(State(43305).IsEnabled());
+    EXPECT_TRUE(State(32787).IsEnabled());
+    EXPECT_FALSE(State(43314).IsEnabled());
+    EXPECT_TRUE(State(43316).IsEnabled());
+    view->OnCommand(43316);
+    EXPECT_EQ(doc->GetEditLayer(), 1);
+    EXPECT_TRUE(State(43316).IsChecked());
+    view->OnCommand(43325);
+    view->OnCommand(43326);
+    EXPECT_EQ(doc->bPrintByRows, 0);
+    EXPECT_EQ(doc->bPrintByColumns, 1);
+}
+
+TEST_F(FormatCommandsTest, ADraggedLineShowsTheSizeItWouldGive) {
+    ASSERT_TRUE(Open(ReportGrid(3, 3)));
+    QLabel* pane = frame->GetStatusPane(0);
+    ASSERT_NE(pane, nullptr);
+    view->ptHitCell = QPoint(-1, 1);
+    view->ptDragLine = QPoint(0, view->GetCellOrigin(0, 1).y() + 26);
+    view->ShowResizeInfo(1);
+    EXPECT_EQ(pane->text(), QStringLiteral("2 行高：6.9毫米"));
+    view->ptHitCell = QPoint(27, -1);
+    Data().nColNum = 30;
+    Data().SizeArrays();
+    view->ptDragLine = QPoint(view->GetCellOrigin(27, 0).x() + 113, 0);
+    view->ShowResizeInfo(1);
+    EXPECT_EQ(pane->text(), QStringLiteral("AB 栏宽：29.8毫米"));
+    view->ShowResizeInfo(2);
+    EXPECT_EQ(pane->text(), QString());
+}
