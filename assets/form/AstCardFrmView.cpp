@@ -89,6 +89,10 @@ CAstCardFrmView::CAstCardFrmView(QWidget* parent) : CQvCardFrmView(parent) {
     m_period = masked(kPeriod);
     m_remarks = new QPlainTextEdit(this);
     name(m_remarks, kRemarks);
+    // Enter in the card's fields goes to this hidden button's handler (the event filter).
+    QPushButton* enter = button(3, QString());
+    enter->hide();
+    connect(enter, &QPushButton::clicked, this, [this] { OnEnter(); });
     for (QPushButton* push : {m_codeButton, m_accumulatedButton, m_expenseButton})
         push->setFixedSize(24, 20);
 
