@@ -121,6 +121,10 @@ int ListControl::InsertColumn(int index, const QString& name, int format, int wi
     return index;
 }
 
+void ListControl::DeleteAllColumns() {
+    m_model->RemoveAllColumns();
+}
+
 int ListControl::GetColumnCount() const {
     return m_model->DeclaredColumns();
 }

@@ -69,6 +69,8 @@ public:
     // Columns. InsertColumn appends when the index lies past the last column; returns the index.
     int InsertColumn(int index, const QString& name, int format, int width);
     int GetColumnCount() const;
+    // Removes every row and every column, so that a list can be laid out anew.
+    void DeleteAllColumns();
     int GetColumnWidth(int column) const;
     QString GetColumnName(int column) const;
     // The column under the point on the screen, the columns laid out from the left edge of the

@@ -50,6 +50,14 @@ void ListModel::InsertDeclaredColumn(int index, const QString& name, int format)
     emit headerDataChanged(Qt::Horizontal, index, columnCount() - 1);
 }
 
+void ListModel::RemoveAllColumns() {
+    beginResetModel();
+    m_rows.Clear();
+    m_formats.clear();
+    m_names.clear();
+    endResetModel();
+}
+
 void ListModel::InsertRow(int row, const QStringList& texts, int image) {
     beginInsertRows({}, row, row);
     m_rows.Insert(row, texts, image);

@@ -29,6 +29,8 @@ public:
     // The columns the list declared (the model keeps at least one).
     int DeclaredColumns() const { return int(m_formats.size()); }
     void InsertDeclaredColumn(int index, const QString& name, int format);
+    // Every row and every declared column go.
+    void RemoveAllColumns();
     int ColumnFormat(int column) const { return m_formats.value(column, 0); }
 
     void InsertRow(int row, const QStringList& texts, int image);

@@ -172,4 +172,20 @@ TEST_F(SystemSql, ChangesRunAsWritten) {
     EXPECT_THROW(db.Execute("Select * From SUBT"), DbException);
 }
 
+// The business data file's catalogues carry a changed code into the documents by text "+".
+TEST_F(SystemSql, BusinessCodeChangesRunAsWritten) {
+    Database& db = t.db();
+    t.Run({"CREATE TABLE P3(YW CHAR(1),FNO CHAR(14),KNO CHAR(14))",
+           "Insert Into P3(YW,FNO,KNO) Values('0','1','1-2')",
+           "Insert Into P3(YW,FNO,KNO) Values('0','1-3-12','11')",
+           "Insert Into P3(YW,FNO,KNO) Values('1','1','1')",
+           "Insert Into P3(YW,FNO,KNO) Values('0','11','1-10-3')"});
+    db.Execute("Update P3 Set FNO='5'+Mid(FNO,2) Where (FNO='1' Or FNO Like '1-*') And YW='0'");
+    EXPECT_EQ(db.RecordsAffected(), 2);
+    db.Execute("Update P3 Set KNO='7-4'+Mid(KNO,2) Where KNO='1' Or KNO Like '1-*'");
+    EXPECT_EQ(db.RecordsAffected(), 3);
+    EXPECT_EQ(t.Rows("Select YW,RTrim(FNO),RTrim(KNO) From P3 Order By YW,FNO"),
+              "0|11|7-4-10-3;0|5|7-4-2;0|5-3-12|11;1|1|7-4");
+}
+
 }  // namespace

@@ -1,0 +1,339 @@
+#include "business/choosers/GoodsDocListDlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "business/customers/CustomerDlgs.h"
+#include "business/customers/Frd.h"
+#include "core/catalog/CatalogSql.h"
+#include "core/text/TextHelpers.h"
+#include "platform/db/SqlText.h"
+#include "shell/operators/OperatorRecord.h"
+#include "ui/dialogs/DropDownList.h"
+#include "ui/frames/CommandIds.h"
+#include "ui/lists/ListMenus.h"
+
+using namespace ui;
+using platform::db::QuoteText;
+
+namespace {
+
+const char* const kMonthNames[] = {"",       "一  月", "二  月", "三  月", "四  月",
+                                   "五  月", "六  月", "七  月", "八  月", "九  月",
+                                   "十  月", "十一月", "十二月"};
+
+int SwitchOf(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return trimmed == QLatin1String("1") ? 1 : trimmed == QLatin1String("2") ? 2 : 0;
+}
+
+QString Joined(const QString& month, const QString& number) {
+    return month.isEmpty() ? QString() : month + QLatin1Char('_') + number;
+}
+
+}  // namespace
+
+// --- The list ----------------------------------------------------------------------------------
+
+CGoodsDocListCtrl::CGoodsDocListCtrl(CGoodsDocListDlg* dialog)
+    : CQvListCtrl(dialog), m_dialog(dialog) {
+    ListCommands().On(ID_SHOW_CONFIRMED, [this] { m_dialog->ToggleHandling(1); });
+    ListCommands().On(ID_SHOW_UNCONFIRMED, [this] { m_dialog->ToggleHandling(2); });
+    ListCommands().On(ID_SHOW_BOOKED, [this] { m_dialog->ToggleVoucher(1); });
+    ListCommands().On(ID_SHOW_UNBOOKED, [this] { m_dialog->ToggleVoucher(2); });
+    ListCommands().On(ID_SHOW_SAME_VOUCHER, [this] { m_dialog->ShowSameVoucher(); });
+    ListCommands().On(ID_CONFIRM, [] {});
+}
+
+void CGoodsDocListCtrl::CustomizeContextMenu(QMenu& menu) {
+    if (m_dialog->HasVoucherColumn()) {
+        InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_BOOKED,
+                          QStringLiteral("显示已作会计凭证的单据"))
+            ->setCheckable(true);
+        InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_UNBOOKED,
+                          QStringLiteral("显示未作会计凭证的单据"))
+            ->setCheckable(true);
+        InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_SAME_VOUCHER,
+                          QStringLiteral("显示与选项有相同会计证号的单据"));
+        InsertMenuCommand(menu, ID_EDIT_CUT, 0);
+    }
+    InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_CONFIRMED,
+                      QStringLiteral("显示已办理收发手续的单据"))
+        ->setCheckable(true);
+    InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_UNCONFIRMED,
+                      QStringLiteral("显示未办理收发手续的单据"))
+        ->setCheckable(true);
+    InsertMenuCommand(menu, ID_EDIT_CUT, ID_CONFIRM, QStringLiteral("收发手续的确认与取消"));
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_LIST_NEW, ID_LIST_MODIFY})
+        RemoveMenuCommand(menu, id);
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu] {
+        const std::pair<int, bool> checks[] = {
+            {ID_SHOW_CONFIRMED, m_dialog->GetHandling() == 1},
+            {ID_SHOW_UNCONFIRMED, m_dialog->GetHandling() == 2},
+            {ID_SHOW_BOOKED, m_dialog->GetVoucherState() == 1},
+            {ID_SHOW_UNBOOKED, m_dialog->GetVoucherState() == 2}};
+        for (const auto& [id, on] : checks)
+            if (QAction* action = FindMenuCommand(menu, id)) action->setChecked(on);
+    });
+}
+
+bool CGoodsDocListCtrl::IsCommandSupported(int id) {
+    switch (id) {
+        case ID_LIST_OPEN:
+            return GetSelectedCount() > 0;
+        case ID_SHOW_CONFIRMED:
+        case ID_SHOW_UNCONFIRMED:
+            return true;
+        case ID_SHOW_BOOKED:
+        case ID_SHOW_UNBOOKED:
+            return m_dialog->HasVoucherColumn();
+        case ID_SHOW_SAME_VOUCHER: {
+            if (GetSelectedCount() != 1 || !m_dialog->HasVoucherColumn()) return false;
+            GoodsDocHeaderRecord header;
+            return LoadGoodsDocHeader(m_dialog->m_nType, GetItemText(GetFirstSelected(), 0), header,
+                                      *m_dialog->m_pDatabase) == 1 &&
+                   !header.Op3.trimmed().isEmpty();
+        }
+        default:
+            return false;  // choosing only: no delete, confirmation or editing
+    }
+}
+
+void CGoodsDocListCtrl::GetItemIcons(QList<unsigned>& iconIds) {
+    iconIds = {m_dialog->m_nIconId};
+}
+
+void CGoodsDocListCtrl::OnOpen() {
+    OnOpenParentOK();
+}
+
+// --- The dialog --------------------------------------------------------------------------------
+
+CGoodsDocListDlg::CGoodsDocListDlg(int type, const QStringList& filters, const QString& title,
+                                   unsigned iconId, platform::db::Database* database,
+                                   QWidget* parent)
+    : CQvDlg(kTemplateId, parent, 128),
+      m_nType(type),
+      m_pDatabase(database),
+      m_nIconId(iconId),
+      m_list(WithId(new CGoodsDocListCtrl(this), kListId)),
+      m_monthBox(WithId(new DropDownList(this), kMonthId)),
+      m_billerBox(WithId(new DropDownList(this), kBillerId)),
+      m_storekeeperBox(WithId(new DropDownList(this), kStorekeeperId)),
+      m_partyLabel(WithId(new QLabel(QStringLiteral("&F发货"), this), kPartyLabelId)),
+      m_partyText(WithId(new QLabel(this), kPartyTextId)),
+      m_browseButton(WithId(new QPushButton(QStringLiteral("浏览客户"), this), kBrowsePartyId)) {
+    setWindowTitle(title);
+    m_sCurrent = filters.value(0);
+    bool number = false;
+    const int month = filters.value(1).trimmed().toInt(&number);
+    if (number && month >= 1 && month <= 12) {
+        m_nMonth = month;
+        m_sMonth = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    }
+    m_sBiller = filters.value(2);
+    m_sStorekeeper = filters.value(3);
+    m_nHandling = SwitchOf(filters.value(5));
+    m_nVoucher = SwitchOf(filters.value(6));
+    m_partyText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_partyText->setMinimumWidth(140);
+    SetParty(filters.value(4));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("&M月份"), this));
+    row->addWidget(m_monthBox);
+    row->addWidget(new QLabel(QStringLiteral("&D开单"), this));
+    row->addWidget(m_billerBox);
+    row->addWidget(new QLabel(QStringLiteral("&K仓管"), this));
+    row->addWidget(m_storekeeperBox);
+    row->addWidget(m_partyLabel);
+    row->addWidget(m_partyText, 1);
+    row->addWidget(m_browseButton);
+    layout->addLayout(row);
+    m_list->setMinimumSize(640, 280);
+    layout->addWidget(m_list, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(WithId(new QPushButton(QStringLiteral("&S打开"), this), 1));
+    buttons->addWidget(WithId(new QPushButton(QStringLiteral("&X关闭"), this), 2));
+    layout->addLayout(buttons);
+    m_bEnterMovesFocus = false;
+
+    for (const char* name : kMonthNames) m_monthBox->addItem(QString::fromUtf8(name));
+    connect(m_monthBox, &DropDownList::closedUp, this, [this] { OnMonthChosen(); });
+    connect(m_billerBox, &DropDownList::closedUp, this, [this] { OnOperatorChosen(true); });
+    connect(m_storekeeperBox, &DropDownList::closedUp, this, [this] { OnOperatorChosen(false); });
+    connect(m_browseButton, &QPushButton::clicked, this, [this] { BrowseParty(); });
+}
+
+void CGoodsDocListDlg::SetParty(const QString& code) {
+    CFrd party(QString::number(m_nType), code.trimmed());
+    if (!code.trimmed().isEmpty() && m_nType >= 0 && m_nType <= 3 &&
+        party.LoadFirst(*m_pDatabase, CQvData::kWhereKey, false) > 0) {
+        m_sParty = party.Code();
+        m_partyText->setText(party.Code() + QLatin1Char(' ') + party.Name());
+    } else {
+        m_sParty.clear();
+        m_partyText->clear();
+    }
+}
+
+QStringList CGoodsDocListDlg::GetFilters() const {
+    return {m_sCurrent,
+            m_sMonth,
+            m_sBiller,
+            m_sStorekeeper,
+            m_sParty,
+            QString::number(m_nHandling),
+            QString::number(m_nVoucher)};
+}
+
+void CGoodsDocListDlg::FillOperators(DropDownList* box, const QString& current) {
+    box->clear();
+    box->addItem(QString());
+    COperatorArray operators;
+    LoadOperators(operators, *m_pDatabase, false);
+    int selected = 0;
+    for (int i = 0; i < operators.GetSize(); ++i) {
+        box->addItem(operators[i].number + QLatin1Char('_') + operators[i].name);
+        if (selected == 0 && !current.isEmpty() && operators[i].number.startsWith(current))
+            selected = i + 1;
+    }
+    box->setCurrentIndex(selected);
+}
+
+bool CGoodsDocListDlg::OnInitDialog() {
+    CQvDlg::OnInitDialog();
+    m_list->InitList();
+    m_list->AddExtendedStyle(ListControl::kGridLines | ListControl::kFullRowSelect);
+    QStringList names{QStringLiteral("流水号"), QStringLiteral("开单日")};
+    QList<int> widths{70, 140};
+    if (m_nType == 0 || m_nType == 1)
+        names << (m_nType == 0 ? QStringLiteral("发货户") : QStringLiteral("收货户")), widths << 80;
+    names << QStringLiteral("开单人") << QStringLiteral("仓管人") << QStringLiteral("会计处理");
+    widths << 60 << 60 << 120;
+    QStringList notes;
+    GetGoodsDocNoteNames(QString::number(m_nType), notes, *m_pDatabase);
+    for (const QString& note : notes) names << note, widths << 80;
+    m_list->InsertColumns(names, widths);
+    Refresh();
+    if (!m_sCurrent.isEmpty()) m_list->SelectItemByText(m_sCurrent);
+    FillOperators(m_billerBox, m_sBiller);
+    FillOperators(m_storekeeperBox, m_sStorekeeper);
+    m_monthBox->setCurrentIndex(m_nMonth);
+    if (m_nType == 0) {
+        m_partyLabel->setText(QStringLiteral("&F发货"));
+    } else if (m_nType >= 1 && m_nType <= 3) {
+        m_partyLabel->setText(QStringLiteral("&F收货"));
+    } else {
+        m_partyLabel->clear();
+        m_partyText->clear();
+        for (QWidget* widget :
+             {static_cast<QWidget*>(m_partyText), static_cast<QWidget*>(m_browseButton)}) {
+            widget->hide();
+            widget->setEnabled(false);
+        }
+    }
+    m_list->setFocus();
+    return true;
+}
+
+void CGoodsDocListDlg::Refresh() {
+    m_list->DeleteAllItems();
+    QString condition;
+    if (!m_sMonth.isEmpty()) condition += " And PTT='" + QuoteText(m_sMonth) + "'";
+    if (!m_sBiller.isEmpty()) condition += " And Op0='" + QuoteText(m_sBiller) + "'";
+    if (!m_sStorekeeper.isEmpty()) condition += " And Op1='" + QuoteText(m_sStorekeeper) + "'";
+    if (!m_sParty.isEmpty() && m_nType >= 0 && m_nType <= 3)
+        condition += " And (FNo='" + QuoteText(m_sParty) + "' Or FNO Like '" +
+                     SqlLikeText(m_sParty) + "-*')";
+    if (m_nHandling == 1) condition += QStringLiteral(" And Op1<>''");
+    if (m_nHandling == 2 && m_nType != 0) condition += QStringLiteral(" And Op1=''");
+    // A link the other program never wrote is no voucher either.
+    if (m_nVoucher == 1 && HasVoucherColumn())
+        condition += QStringLiteral(" And ((Yw='1' And SCER<>'') Or (Yw<>'1' And CER<>''))");
+    if (m_nVoucher == 2 && HasVoucherColumn())
+        condition += QStringLiteral(
+            " And ((Yw='1' And (SCER='' Or SCER Is Null)) Or (Yw<>'1' And (CER='' Or CER Is "
+            "Null)))");
+    condition += m_sOnceCondition;
+    m_headers.clear();
+    SelectGoodsDocHeaders(m_nType, condition, m_headers, *m_pDatabase);
+    for (const GoodsDocHeaderRecord& header : m_headers) {
+        QStringList texts{header.GNo, header.PT.left(4) + QLatin1Char('_') + header.PT.mid(4, 2) +
+                                          QLatin1Char('_') + header.PT.mid(6)};
+        if (m_nType == 0 || m_nType == 1) texts << header.FNo;
+        texts << header.Op0 << header.Op1;
+        texts << (m_nType == 1         ? Joined(header.STT, header.SCer)
+                  : HasVoucherColumn() ? Joined(header.TT, header.Cer)
+                                       : QString());
+        texts << header.notes;
+        m_list->AppendRow(texts, 0);
+    }
+}
+
+void CGoodsDocListDlg::OnMonthChosen() {
+    const int index = qMax(0, m_monthBox->currentIndex());
+    if (index == m_nMonth) return;
+    m_nMonth = index;
+    m_sMonth = index == 0 ? QString() : QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
+    Refresh();
+}
+
+void CGoodsDocListDlg::OnOperatorChosen(bool biller) {
+    DropDownList* box = biller ? m_billerBox : m_storekeeperBox;
+    QString& filter = biller ? m_sBiller : m_sStorekeeper;
+    const QString chosen = box->currentText().left(3);
+    if (chosen == filter) return;
+    filter = chosen;
+    Refresh();
+}
+
+void CGoodsDocListDlg::ToggleHandling(int state) {
+    m_nHandling = m_nHandling == state ? 0 : state;
+    Refresh();
+}
+
+void CGoodsDocListDlg::ToggleVoucher(int state) {
+    m_nVoucher = m_nVoucher == state ? 0 : state;
+    Refresh();
+}
+
+void CGoodsDocListDlg::ShowSameVoucher() {
+    const int row = m_list->GetFirstSelected();
+    if (row < 0) return;
+    GoodsDocHeaderRecord header;
+    if (LoadGoodsDocHeader(m_nType, m_list->GetItemText(row, 0), header, *m_pDatabase) != 1) return;
+    m_sOnceCondition = m_nType == 1 ? QStringLiteral(" And STT='%1' And SCER='%2'")
+                                          .arg(QuoteText(header.STT), QuoteText(header.SCer))
+                                    : QStringLiteral(" And TT='%1' And CER='%2'")
+                                          .arg(QuoteText(header.TT), QuoteText(header.Cer));
+    Refresh();
+    m_list->SelectItemByText(header.GNo);
+    m_sOnceCondition.clear();
+}
+
+void CGoodsDocListDlg::BrowseParty() {
+    CCustomerListDlg browser(m_pDatabase, 3, m_nType, GetParentCode(m_sParty, QLatin1Char('-')));
+    if (browser.DoModal() != platform::app::IDOK) return;
+    if (browser.GetCurrentCode() == m_sParty) return;
+    SetParty(browser.GetCurrentCode());
+    Refresh();
+}
+
+void CGoodsDocListDlg::OnOK() {
+    QList<int> rows;
+    m_list->GetSelectedIndices(rows);
+    const int voucherColumn = (m_nType == 0 || m_nType == 1) ? 5 : 4;
+    QString result;
+    for (int row : rows)
+        if (!HasVoucherColumn() || m_list->GetItemText(row, voucherColumn).isEmpty())
+            result += m_list->GetItemText(row, 0);
+    if (result.isEmpty()) return;
+    m_sResult = result;
+    EndDialog(platform::app::IDOK);
+}

@@ -1,0 +1,124 @@
+// The goods document chooser: its filters by month, party subtree, goods handling and voucher
+// state, the one-shot listing of a sales voucher's documents, OK refusing booked documents, and
+// the builder remembering the filters only when the user confirms.
+
+#include "business/choosers/GoodsDocListDlg.h"
+#include "business/vouchers/DocVoucherBuilder.h"
+#include "tests/business/support/CatalogDriving.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
+#include "tests/support/Screenshots.h"
+#include "ui/dialogs/DropDownList.h"
+
+using platform::app::IDOK;
+
+namespace {
+
+class GoodsDocListDlgTest : public CatalogFixture {
+protected:
+    void SetUp() override {
+        CatalogFixture::SetUp();
+        const char* documents[] = {
+            "Yw,GNo,PTT,PT,FNo,Op0,Op1,TT,Cer) "
+            "Values('0','000004','01','20070108','1-2','102','103','',''",
+            "Yw,GNo,PTT,PT,FNo,Op0,Op1,TT,Cer) "
+            "Values('0','000005','01','20070109','11','102','','',''",
+            "Yw,GNo,PTT,PT,FNo,STT,SCer,Op3) "
+            "Values('1','000013','02','20070212','1','02','0007','104'",
+            "Yw,GNo,PTT,PT,FNo,STT,SCer,Op3) "
+            "Values('1','000014','02','20070213','1','02','0007','104'",
+            "Yw,GNo,PTT,PT,FNo,TT,Cer,Op3) "
+            "Values('1','000015','02','20070214','1','02','0007','104'"};
+        for (const char* row : documents)
+            Data().Execute(QStringLiteral("Insert Into GdDir(%1)").arg(QString::fromUtf8(row)));
+        for (const char* code : {"1-2", "11"})
+            Data().Execute(QStringLiteral("Insert Into Frd(YW,KNO,NA,CLAS,ISGOODS) "
+                                          "Values('0','%1','客户%1',1,'1')")
+                               .arg(QLatin1String(code)));
+    }
+    static QStringList Rows(const CGoodsDocListDlg& dialog) {
+        QStringList rows;
+        for (int i = 0; i < dialog.GetList().GetItemCount(); ++i)
+            rows << dialog.GetList().GetItemText(i, 0);
+        return rows;
+    }
+};
+
+TEST_F(GoodsDocListDlgTest, PurchasesFilterByPartySubtreeHandlingAndVoucher) {
+    CGoodsDocListDlg dialog(0, {{}, QStringLiteral("x"), {}, {}, QStringLiteral("1"), {}, {}},
+                            QStringLiteral("购货单"), 653, &Data());
+    ShowActive(&dialog);
+    ExpectScreenshot(&dialog, QStringLiteral("business-choosers-927"));
+    EXPECT_EQ(Rows(dialog), QStringList({"000001", "000002", "000003", "000004"}));
+    EXPECT_EQ(dialog.GetList().GetItemText(0, 1), QStringLiteral("2007_01_05"));
+    // Purchases are taken in on the way: "unconfirmed only" adds nothing for them.
+    dialog.ToggleHandling(2);
+    EXPECT_EQ(Rows(dialog).size(), 4);
+    dialog.ToggleHandling(1);
+    EXPECT_EQ(dialog.GetHandling(), 1);
+    EXPECT_EQ(Rows(dialog), QStringList({"000001", "000003", "000004"}));
+    dialog.ToggleHandling(1);
+    dialog.ToggleVoucher(1);
+    EXPECT_EQ(Rows(dialog), QStringList{"000003"});
+    // Booked documents alone keep the dialog open.
+    ClickRow(dialog.GetList(), 0);
+    ClickButton(&dialog, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.ToggleVoucher(2);
+    EXPECT_EQ(dialog.GetVoucherState(), 2);
+    EXPECT_EQ(Rows(dialog), QStringList({"000001", "000002", "000004"}));
+    EXPECT_EQ(dialog.GetFilters(), QStringList({{}, {}, {}, {}, "1", "0", "2"}));
+}
+
+TEST_F(GoodsDocListDlgTest, ASalesDocumentListsItsSalesVoucherOnce) {
+    CGoodsDocListDlg dialog(1, {}, QStringLiteral("销货单"), 654, &Data());
+    ShowActive(&dialog);
+    ASSERT_EQ(Rows(dialog), QStringList({"000011", "000012", "000013", "000014", "000015"}));
+    ClickRow(dialog.GetList(), 2);
+    ASSERT_TRUE(dialog.GetList().IsCommandEnabled(CGoodsDocListCtrl::ID_SHOW_SAME_VOUCHER));
+    dialog.GetList().SendCommand(CGoodsDocListCtrl::ID_SHOW_SAME_VOUCHER);
+    EXPECT_EQ(Rows(dialog), QStringList({"000013", "000014"}));
+    dialog.Refresh();
+    EXPECT_EQ(Rows(dialog).size(), 5);
+}
+
+TEST_F(GoodsDocListDlgTest, TheBuilderKeepsTheFiltersOnCancelAndStoresThemOnOk) {
+    Db().Execute(
+        QStringLiteral("Insert Into PzMakerKno(Fn,Rn,ZWNO,FNO1,FNO2,FNO3,FNO4,FNO5) "
+                       "Values(0,5,'22210102','','','','','')"));
+    Db().Execute(
+        QStringLiteral("Insert Into PzMakerKno(Fn,Rn,ZWNO,FNO1,FNO2,FNO3,FNO4,FNO5) "
+                       "Values(0,1,'6001','','','','','')"));
+    Db().Execute(
+        QStringLiteral("Insert Into PzMakerKno(Fn,Rn,ZWNO,FNO1,FNO2,FNO3,FNO4,FNO5) "
+                       "Values(0,7,'1122','','','','','')"));
+    auto generator = Generator();
+    CDocVoucherBuilder builder(generator.get(), &Data());
+    WithModalDialog(
+        [&] { EXPECT_EQ(builder.Build(6), 0); },
+        [&](QWidget* chooser) {
+            // The default month is today's business month: March.
+            EXPECT_EQ(
+                Control(chooser, CGoodsDocListDlg::kMonthId)->property("currentIndex").toInt(), 3);
+            ClickButton(chooser, 2);
+        });
+    EXPECT_EQ(DataCount(QStringLiteral("Select Count(*) From SysCsTab Where Cs=9000")), 0);
+    WithModalDialog([&] { EXPECT_EQ(builder.Build(6), 1); },
+                    [&](QWidget* window) {
+                        auto* chooser = qobject_cast<CGoodsDocListDlg*>(window);
+                        qobject_cast<ui::DropDownList*>(Control(chooser, 1007))->setCurrentIndex(2);
+                        chooser->OnMonthChosen();
+                        ClickRow(chooser->GetList(), 0);
+                        ClickButton(chooser, 1);
+                    });
+    EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("000011"));
+    // Sales income of 150 (the file keeps no output tax apart by default).
+    ASSERT_EQ(builder.GetLines().GetSize(), 2);
+    EXPECT_EQ(builder.GetLines().GetAt(0).KNO, QStringLiteral("1122"));
+    EXPECT_EQ(builder.GetLines().GetAt(1).MY, 150);
+    EXPECT_EQ(DataCount(QStringLiteral("Select Count(*) From SysCsTab Where Cs=9000 And "
+                                       "CsN=150")),
+              7);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The settlement chooser: its filters by month, operator, customer subtree and voucher state, the
+// one-shot listing of a voucher's settlements, and OK returning only settlements without voucher.
+
+#include "business/choosers/SettlementListDlg.h"
+#include "tests/business/support/CatalogDriving.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
+#include "tests/support/Screenshots.h"
+#include "ui/dialogs/DropDownList.h"
+
+using platform::app::IDOK;
+
+namespace {
+
+class SettlementListDlgTest : public CatalogFixture {
+protected:
+    void SetUp() override {
+        CatalogFixture::SetUp();
+        const char* headers[] = {"'1','04','20070401','000203','1-2','104','','',''",
+                                 "'1','03','20070302','000204','1-2-5','102','','',''",
+                                 "'1','03','20070303','000205','11','102','','',''",
+                                 "'1','02','20070210','000206','1','102','03','0009','104'"};
+        for (const char* row : headers)
+            Data().Execute(
+                QStringLiteral("Insert Into MoneySheetDir VALUES(%1)").arg(QString::fromUtf8(row)));
+        for (const char* code : {"1-2", "1-2-5", "11"})
+            Data().Execute(QStringLiteral("Insert Into Frd(YW,KNO,NA,CLAS,ISGOODS) "
+                                          "Values('1','%1','客户%1',1,'1')")
+                               .arg(QLatin1String(code)));
+    }
+    static QStringList Rows(const CSettlementListDlg& dialog) {
+        QStringList rows;
+        for (int i = 0; i < dialog.GetList().GetItemCount(); ++i)
+            rows << dialog.GetList().GetItemText(i, 0);
+        return rows;
+    }
+};
+
+TEST_F(SettlementListDlgTest, FiltersByMonthOperatorAndCustomerSubtree) {
+    // A month that is no number lists every month.
+    CSettlementListDlg dialog(1, {{}, QStringLiteral("ab"), {}, QStringLiteral("1"), {}},
+                              QStringLiteral("应收账款结算单"), 643, &Data());
+    ShowActive(&dialog);
+    ExpectScreenshot(&dialog, QStringLiteral("business-choosers-935"));
+    EXPECT_EQ(Control(&dialog, CSettlementListDlg::kMonthId)->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(Rows(dialog), QStringList({"000201", "000202", "000203", "000204", "000206"}));
+    EXPECT_EQ(Control(&dialog, CSettlementListDlg::kCustomerTextId)->property("text").toString(),
+              QStringLiteral("1 百货商店"));
+    auto* month = qobject_cast<ui::DropDownList*>(Control(&dialog, CSettlementListDlg::kMonthId));
+    month->setCurrentIndex(3);
+    dialog.OnMonthChosen();
+    EXPECT_EQ(Rows(dialog), QStringList({"000201", "000202", "000204"}));
+    auto* operators =
+        qobject_cast<ui::DropDownList*>(Control(&dialog, CSettlementListDlg::kOperatorId));
+    ASSERT_EQ(operators->count(), 3);  // empty, 102, 104: the administrator is left out
+    EXPECT_EQ(operators->itemText(1), QStringLiteral("102_张三"));
+    operators->setCurrentIndex(1);
+    dialog.OnOperatorChosen();
+    EXPECT_EQ(Rows(dialog), QStringList({"000201", "000202", "000204"}));
+    EXPECT_EQ(dialog.GetFilters(), QStringList({{}, "03", "102", "1", "0"}));
+}
+
+TEST_F(SettlementListDlgTest, VoucherStateFiltersExcludeEachOtherAndSameVoucherListsOnce) {
+    CSettlementListDlg dialog(7, {}, QStringLiteral("应收账款结算单"), 643, &Data());
+    ShowActive(&dialog);
+    dialog.ToggleVoucherFilter(CSettlementListDlg::kBooked);
+    EXPECT_EQ(Rows(dialog), QStringList({"000202", "000206"}));
+    dialog.ToggleVoucherFilter(CSettlementListDlg::kUnbooked);
+    EXPECT_EQ(dialog.GetVoucherFilter(), CSettlementListDlg::kUnbooked);
+    EXPECT_EQ(Rows(dialog), QStringList({"000201", "000203", "000204", "000205"}));
+    dialog.ToggleVoucherFilter(CSettlementListDlg::kUnbooked);
+    ASSERT_EQ(Rows(dialog).size(), 6);
+    Data().Execute(QStringLiteral("Update MoneySheetDir Set TT='02' Where JNo='000206'"));
+    dialog.Refresh();
+    ClickRow(dialog.GetList(), 1);
+    ASSERT_TRUE(dialog.GetList().IsCommandEnabled(CSettlementListCtrl::ID_SHOW_SAME_VOUCHER));
+    dialog.GetList().SendCommand(CSettlementListCtrl::ID_SHOW_SAME_VOUCHER);
+    EXPECT_EQ(Rows(dialog), QStringList{"000202"});
+    dialog.Refresh();
+    EXPECT_EQ(Rows(dialog).size(), 6);
+}
+
+TEST_F(SettlementListDlgTest, OkReturnsTheChosenSettlementsWithoutVoucher) {
+    CSettlementListDlg dialog(1, {}, QStringLiteral("应收账款结算单"), 643, &Data());
+    ShowActive(&dialog);
+    ClickRow(dialog.GetList(), 1);  // 000202 has its voucher: nothing to choose
+    ClickButton(&dialog, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    ClickRow(dialog.GetList(), 0);
+    ClickRow(dialog.GetList(), 1, Qt::ControlModifier);
+    ClickRow(dialog.GetList(), 2, Qt::ControlModifier);
+    ClickButton(&dialog, 1);
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_EQ(dialog.GetResult(), QStringLiteral("000201000203"));
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// Voucher lines built from the business data file's documents: the lines each kind makes, the
+// relation rows that take them, merging and dropping, and the refusals that keep a voucher from
+// marking documents booked whose amounts it does not hold.
+
+#include "business/vouchers/DocVoucherBuilder.h"
+#include "tests/business/support/CatalogDriving.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
+#include "ui/lists/CQvListCtrl.h"
+
+namespace {
+
+class DocVoucherBuilderTest : public CatalogFixture {
+protected:
+    void SetUp() override {
+        CatalogFixture::SetUp();
+        generator = Generator();
+        Settings(0, 0, 1, 1);
+    }
+    // CsN 2, 3, 6 and 7 of the accounting options.
+    void Settings(int csn2, int csn3, int csn6, int csn7) {
+        Data().Execute(QStringLiteral("Delete From SysCsTab Where Cs=1"));
+        const int values[][2] = {{2, csn2}, {3, csn3}, {6, csn6}, {7, csn7}};
+        for (const auto& value : values)
+            Data().Execute(QStringLiteral("Insert Into SysCsTab VALUES(1,%1,'','%2')")
+                               .arg(value[0])
+                               .arg(value[1]));
+    }
+    void Relation(int rn, const QString& account, const QString& fno1 = {},
+                  const QString& fno2 = {}) {
+        Db().Execute(QStringLiteral("Insert Into PzMakerKno(Fn,Rn,ZWNO,FNO1,FNO2,FNO3,FNO4,FNO5) "
+                                    "Values(0,%1,'%2','%3','%4','','','')")
+                         .arg(rn)
+                         .arg(account, fno1, fno2));
+    }
+    // "account side memo amount" per line.
+    static QStringList Lines(const CDocVoucherBuilder& builder) {
+        QStringList lines;
+        const CVoucherLineArray& array = builder.GetLines();
+        for (int i = 0; i < array.GetSize(); ++i)
+            lines << QStringLiteral("%1 %2 %3 %4")
+                         .arg(array.GetAt(i).KNO)
+                         .arg(array.GetAt(i).F)
+                         .arg(array.GetAt(i).MRY)
+                         .arg(array.GetAt(i).MY);
+        return lines;
+    }
+    CDocVoucherBuilder Builder() { return CDocVoucherBuilder(generator.get(), &Data()); }
+
+    std::unique_ptr<CVoucherGenerator> generator;
+};
+
+TEST_F(DocVoucherBuilderTest, APurchaseKeepsTaxApartOrNotByTheSettings) {
+    Relation(0, QStringLiteral("1403"));
+    Relation(4, QStringLiteral("22210101"));
+    Relation(6, QStringLiteral("2202"));
+    CDocVoucherBuilder builder = Builder();
+    ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 1);
+    EXPECT_EQ(Lines(builder),
+              QStringList({"1403 1 购进 700", "22210101 1 进项税 119", "2202 -1 应付购货款 819"}));
+    EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("000001"));
+    Settings(0, 0, 1, 0);
+    ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 1);
+    EXPECT_EQ(Lines(builder),
+              QStringList({"1403 1 购进 700", "22210101 1 进项税 119", "2202 -1 应付购货款 700"}));
+    Settings(1, 0, 1, 1);
+    ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001"), QStringLiteral("000003")}),
+              1);
+    EXPECT_EQ(Lines(builder), QStringList({"1403 1 购进 800", "2202 -1 应付购货款 800"}));
+    EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("000001000003"));
+}
+
+TEST_F(DocVoucherBuilderTest, TheFirstAcceptingRelationRowTakesALineAndOneAccountMerges) {
+    // An empty row placed first takes everything; the row after it gets nothing.
+    Relation(0, QStringLiteral("1401"));
+    Relation(0, QStringLiteral("1403"), QStringLiteral("01"), QStringLiteral("1-1"));
+    Relation(4, QStringLiteral("2221"));
+    Relation(6, QStringLiteral("2202"), QStringLiteral("1"));
+    Relation(6, QStringLiteral("2202"), QStringLiteral("2"));
+    CDocVoucherBuilder builder = Builder();
+    ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 1);
+    EXPECT_EQ(Lines(builder),
+              QStringList({"1401 1 购进 700", "2221 1 进项税 119", "2202 -1 应付购货款 819"}));
+    // Stock gains and losses: F 1 to the debit, -1 to the credit of one account, others nowhere.
+    Data().Execute(
+        QStringLiteral("Insert Into P3(YW,GNO,PTT,CNO,KNO,F,MY,RN) "
+                       "Values('5','000021','01','02','2',1,30,2)"));
+    Data().Execute(
+        QStringLiteral("Insert Into P3(YW,GNO,PTT,CNO,KNO,F,MY,RN) "
+                       "Values('5','000021','01','02','2',0,7,3)"));
+    ASSERT_EQ(builder.BuildFromDocuments(5, {QStringLiteral("000021")}), 1);
+    EXPECT_EQ(Lines(builder), QStringList({"1401 1 处理存货损溢 30", "1401 -1 处理存货损溢 100"}));
+}
+
+TEST_F(DocVoucherBuilderTest, UncoveredAmountsAndBadNumbersGiveNoLines) {
+    Relation(0, QStringLiteral("1403"), QStringLiteral("01"), QStringLiteral("1-1"));
+    Relation(4, QStringLiteral("2221"));
+    Relation(6, QStringLiteral("2202"));
+    CDocVoucherBuilder builder = Builder();
+    EXPECT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 0);
+    EXPECT_EQ(builder.GetLines().GetSize(), 0);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("数据源文件“2007.CHD”中的下列数据项：\n\n\t 01/1-2\n\t\n\t"
+                                         "没有包含在关联表内！")});
+    messages.Clear();
+    EXPECT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001"), QStringLiteral("00003")}),
+              0);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("单据号“00003”不是6位，不能生成凭证！")});
+}
+
+TEST_F(DocVoucherBuilderTest, SettlementLinesDropTinyAmounts) {
+    Relation(6, QStringLiteral("2202"));
+    Relation(8, QStringLiteral("1001"), QStringLiteral("1"));
+    Relation(8, QStringLiteral("1002"), QStringLiteral("2"));
+    for (const char* row : {"'1',-1,0.000009", "'2',-1,0.00002"})
+        Data().Execute(QStringLiteral("Insert Into MoneySheet(Yw,JNo,FNo,KNo,F,My) "
+                                      "Values('0','000102','1',%1)")
+                           .arg(QLatin1String(row)));
+    CDocVoucherBuilder builder = Builder();
+    ASSERT_EQ(builder.BuildFromDocuments(7, {QStringLiteral("000102")}), 1);
+    EXPECT_EQ(Lines(builder), QStringList({"2202 1 付货款 2.9e-05", "1002 -1 付货款 2e-05"}));
+}
+
+TEST_F(DocVoucherBuilderTest, SettlementsChosenInTheChooserKeepTheirFilters) {
+    Relation(8, QStringLiteral("1002"));
+    Relation(7, QStringLiteral("1122"));
+    CDocVoucherBuilder builder = Builder();
+    // Today (15 March) lies in business month 3 of 2007.
+    EXPECT_EQ(builder.DefaultMonth(), QStringLiteral("03"));
+    WithModalDialog([&] { EXPECT_EQ(builder.BuildFromSettlements(8), 0); },
+                    [&](QWidget* chooser) { ClickButton(chooser, 2); });
+    EXPECT_EQ(DataCount(QStringLiteral("Select Count(*) From SysCsTab Where Cs=9000")), 0);
+    WithModalDialog([&] { EXPECT_EQ(builder.BuildFromSettlements(8), 1); },
+                    [&](QWidget* chooser) {
+                        auto* list = qobject_cast<CQvListCtrl*>(Control(chooser, 1004));
+                        ASSERT_EQ(list->GetItemCount(), 2);  // the settlements of March
+                        ClickRow(*list, 0);
+                        ClickButton(chooser, 1);
+                    });
+    EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("000201"));
+    EXPECT_EQ(Lines(builder), QStringList({"1002 1 收货款 400", "1122 -1 收货款 400"}));
+    EXPECT_EQ(DataCount(QStringLiteral("Select Count(*) From SysCsTab Where Cs=9000 And "
+                                       "CsN=160")),
+              5);
+}
+
+TEST_F(DocVoucherBuilderTest, CostMonthsMakeTheirLinesOrSayTheyHaveNone) {
+    Relation(0, QStringLiteral("1405"));
+    Relation(9, QStringLiteral("1406"));
+    Relation(10, QStringLiteral("1407"));
+    Data().Execute(
+        QStringLiteral("Insert Into P3(YW,GNO,PTT,FNO,CNO,KNO,F,MY,MYS) "
+                       "Values('2','000032','01','1','01','2',-1,200,150)"));
+    CDocVoucherBuilder builder = Builder();
+    ASSERT_EQ(builder.BuildFromCostMonth(2, 1), 1);
+    EXPECT_EQ(Lines(builder), QStringList({"1406 1 内部调拨转入 280", "1405 -1 内部调拨转出 300",
+                                           "1407 -1 进销差价 -20"}));
+    EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("01"));
+    EXPECT_EQ(builder.BuildFromCostMonth(2, 3), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("本月无此类存货单据!")});
+    // Through the chooser: month 1 has no issue voucher yet.
+    Relation(3, QStringLiteral("6602"));
+    WithModalDialog([&] { EXPECT_EQ(builder.BuildFromCostSheet(3), 1); },
+                    [&](QWidget* chooser) {
+                        ClickRow(*qobject_cast<CQvListCtrl*>(Control(chooser, 1012)), 0);
+                        ClickButton(chooser, 1);
+                    });
+    EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("01"));
+    EXPECT_EQ(Lines(builder), QStringList({"6602 1 领用存货成本 100", "1405 -1 领用存货成本 100"}));
+    EXPECT_EQ(builder.MonthOfDate(QStringLiteral("20070215")), 2);
+    EXPECT_EQ(builder.MonthOfDate(QStringLiteral("20061231")), 0);
+}
+
+}  // namespace
