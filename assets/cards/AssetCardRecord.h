@@ -30,7 +30,7 @@ struct AssetCardRecord {
     double zt = 0;   // depreciation period in months, or the work of the current period
     double my = 0;   // carried unchanged, used nowhere
     QString KNO;     // card code: the asset's own lowest-level account
-    QString ggtz;    // specification and features
+    QString ggtz;    // model and features
     QString cfdd;    // storage location
     QString sybm;    // department using the asset
     QString dw;      // unit of quantity

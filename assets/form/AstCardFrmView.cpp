@@ -69,7 +69,7 @@ CAstCardFrmView::CAstCardFrmView(QWidget* parent) : CQvCardFrmView(parent) {
 
     m_code = masked(kCode);
     m_codeButton = button(kCodeButton, QStringLiteral("..."));
-    m_spec = words(kSpec);
+    m_features = words(kFeatures);
     m_place = words(kPlace);
     m_department = words(kDepartment);
     m_quantity = masked(kQuantity);
@@ -119,7 +119,7 @@ void CAstCardFrmView::InitControls() {
         CWordComboBox* combo;
         int list;
         int limit;
-    } combos[] = {{m_spec, 9773, 60},
+    } combos[] = {{m_features, 9773, 60},
                   {m_place, 9776, 60},
                   {m_department, 9771, 30},
                   {m_unit, 9775, 10},
@@ -158,7 +158,7 @@ void CAstCardFrmView::OnUpdate(platform::app::View* sender, int hint, QObject* o
         int item;
         int inset;
     } placed[] = {
-        {m_code, 1, 10},      {m_codeButton, 2, -30},     {m_spec, 5, 10},
+        {m_code, 1, 10},      {m_codeButton, 2, -30},     {m_features, 5, 10},
         {m_place, 7, 10},     {m_department, 9, 10},      {m_quantity, 13, 10},
         {m_unit, 15, 10},     {m_price, 17, 10},          {m_installation, 19, 10},
         {m_residual, 21, 10}, {m_accumulated, 23, 10},    {m_accumulatedButton, 24, -30},
@@ -194,7 +194,7 @@ void CAstCardFrmView::TakeValues() {
     if (!doc || m_showing) return;
     AssetCardRecord& c = doc->m_card;
     c.KNO = m_code->text().trimmed();
-    c.ggtz = m_spec->currentText().trimmed();
+    c.ggtz = m_features->currentText().trimmed();
     c.cfdd = m_place->currentText().trimmed();
     c.sybm = m_department->currentText().trimmed();
     c.nu = m_quantity->text().toDouble();
@@ -222,7 +222,7 @@ void CAstCardFrmView::ShowValues() {
     m_groupCode->setText(doc->m_group.Code());
     m_groupName->setText(doc->m_group.Name());
     m_code->setText(c.KNO);
-    m_spec->setCurrentText(c.ggtz);
+    m_features->setCurrentText(c.ggtz);
     m_place->setCurrentText(c.cfdd);
     m_department->setCurrentText(c.sybm);
     m_quantity->setText(NumberText(c.nu, 6));
@@ -247,7 +247,7 @@ void CAstCardFrmView::EnableControls() {
     CAstCardDoc* doc = CardDocument();
     const bool editable = CAstCardDoc::HasEditRight();
     for (QWidget* control : std::initializer_list<QWidget*>{
-             m_code, m_codeButton, m_spec, m_place, m_department, m_quantity, m_unit, m_price,
+             m_code, m_codeButton, m_features, m_place, m_department, m_quantity, m_unit, m_price,
              m_installation, m_residual, m_accumulated, m_accumulatedButton, m_expense,
              m_expenseButton, m_purchase, m_method, m_life, m_period, m_remarks})
         control->setEnabled(editable);
@@ -334,7 +334,7 @@ bool CAstCardFrmView::eventFilter(QObject* watched, QEvent* event) {
 void CAstCardFrmView::OnEnter() {
     CAstCardDoc* doc = CardDocument();
     QWidget* focus = focusWidget();
-    for (auto [edit, id, next] : {std::tuple<QWidget*, int, QWidget*>{m_code, kCode, m_spec},
+    for (auto [edit, id, next] : {std::tuple<QWidget*, int, QWidget*>{m_code, kCode, m_features},
                                   {m_accumulated, kAccumulated, m_expense},
                                   {m_expense, kExpense, m_purchase}}) {
         if (focus != edit) continue;

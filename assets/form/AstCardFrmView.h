@@ -26,7 +26,7 @@ public:
         kGroupButton = 1037,
         kCode = 1012,
         kCodeButton = 1036,
-        kSpec = 1028,
+        kFeatures = 1028,
         kPlace = 1029,
         kDepartment = 1032,
         kQuantity = 1015,
@@ -87,7 +87,7 @@ private:
     CMaskedEdit* m_purchase;
     CMaskedEdit* m_life;
     CMaskedEdit* m_period;
-    CWordComboBox* m_spec;
+    CWordComboBox* m_features;
     CWordComboBox* m_place;
     CWordComboBox* m_department;
     CWordComboBox* m_unit;

@@ -122,7 +122,7 @@ TEST_F(AssetCardFrameTest, OpensOnTheLastCardAndAsksBeforeAnotherReplacesEdits) 
 
     // Cancel keeps the edited card on show.
     messages.Clear();
-    Set(CAstCardFrmView::kSpec, QStringLiteral("砖混"));
+    Set(CAstCardFrmView::kFeatures, QStringLiteral("砖混"));
     messages.Answer(IDCANCEL);
     ClickRow(list->GetListCtrl(), 2);
     EXPECT_EQ(Text(CAstCardFrmView::kCode), "161-1");
@@ -239,7 +239,7 @@ TEST_F(AssetCardFrameTest, DeletingCardsFromTheList) {
 TEST_F(AssetCardFrameTest, WithoutTheEditRightOnlyTheGroupCanChange) {
     GrantRights({"0001", "0129"});
     ASSERT_NE(Open(), nullptr);
-    for (int id : {CAstCardFrmView::kCode, CAstCardFrmView::kSpec, CAstCardFrmView::kRemarks,
+    for (int id : {CAstCardFrmView::kCode, CAstCardFrmView::kFeatures, CAstCardFrmView::kRemarks,
                    CAstCardFrmView::kMethod, CAstCardFrmView::kCodeButton})
         EXPECT_FALSE(Field(id)->isEnabled()) << id;
     EXPECT_TRUE(Field(CAstCardFrmView::kGroupButton)->isEnabled());
