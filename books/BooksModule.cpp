@@ -4,6 +4,7 @@
 #include "books/accountlist/ZwSubtPrnDoc.h"
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/common/AccountChooser.h"
+#include "books/interest/QvxmDoc3.h"
 #include "books/search/MarkyDoc.h"
 #include "ledger/accountdlg/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
@@ -21,4 +22,5 @@ void InstallBooks() {
     InstallBalancesTable();
     InstallRecordSearch();
     InstallAccountList();
+    InstallInterestTable();
 }

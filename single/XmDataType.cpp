@@ -12,7 +12,7 @@ void CXmDataType::Initialize() {
     m_moduleNo = 2;
     m_resourceId = 310;
     m_tabLabel = QStringLiteral("单式账");
-    AddDocTemplate(nullptr);
+    RegisterTemplates();
     CFormDataType::Initialize();
 }
 

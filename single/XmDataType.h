@@ -5,12 +5,29 @@
 // general ledger does not, the currencies and rates) into a new year, guards the business-month
 // dates against its entry rows and answers the "xm" fetch functions.
 
+#include <memory>
+#include <vector>
+
 #include "forms/templates/FormDataType.h"
+
+class QMenu;
 
 class CXmDataType : public CFormDataType {
 public:
-    // Module number 2, resource id 310 (Settings menu), default tab label "单式账".
+    CXmDataType();
+    ~CXmDataType() override;
+
+    // Module number 2, resource id 310 (Settings menu), default tab label "单式账"; registers
+    // the templates 120 to 130 in list order (single/module).
     void Initialize() override;
+    void InsertDefaultRows(platform::db::Database& database, int year) override;
+    void GetRightItems(CTextArray& items, CTextArray& names) override;
+    void GetExtraRights(CTextArray& codes, CTextArray& names) override;
+    void GetDefaultPrintStyle(int templateNo, const QString& fieldMode,
+                              CPrintStyle& style) override;
+    void GetAppLogOperationNames(CIntArray& codes, CTextArray& names) override;
+    void GetLogOperationNames(CIntArray& codes, CTextArray& names) override;
+    QMenu* GetSettingsMenu() override;
 
     void CreateTables(platform::db::Database& database) override;
     void GetKeyReferences(const QString& keyKind, CTextArray& tables, CTextArray& columns) override;
@@ -21,4 +38,13 @@ public:
     void ChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
     int CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
                      QString& result, int& type) override;
+
+    // The template numbers in registration order.
+    static const std::vector<int>& TemplateNumbers();
+
+private:
+    void RegisterTemplates();
+
+    std::vector<std::unique_ptr<CQvDocTemplate>> m_templates;
+    std::unique_ptr<QMenu> m_settingsMenu;
 };

@@ -1,7 +1,9 @@
 #include "business/module/BusinessModule.h"
 
 #include "business/generator/VoucherGenerator.h"
+#include "business/vouchers/DocVoucherBuilder.h"
 #include "ledger/generator/VoucherGeneratorLink.h"
+#include "platform/db/Database.h"
 
 namespace {
 
@@ -25,6 +27,18 @@ public:
     void ClearVoucherLinks(const QString& letter, const QString& month,
                            const QString& number) override {
         m_generator.ClearVoucherLinks(letter, month, number);
+    }
+    bool BuildVoucherLines(int& kind, QString& linkText, CVoucherLineArray& lines) override {
+        std::unique_ptr<platform::db::Database> dataSet;
+        if (!m_generator.CheckInUse(dataSet)) return false;
+        kind = m_generator.GetCurrentKind();
+        // The builder reads the documents of the built-in data set only.
+        if (m_generator.m_kinds[kind].dataSetIndex != 0) return false;
+        CDocVoucherBuilder builder(&m_generator, dataSet.get());
+        if (builder.Build(kind) != 1) return false;
+        linkText = builder.GetSourceKey();
+        lines = builder.GetLines();
+        return true;
     }
 
 private:

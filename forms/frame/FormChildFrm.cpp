@@ -181,6 +181,12 @@ bool CFormChildFrm::CreateToolBar() {
             action->setIcon(button.icon);
             action->setToolTip(button.tip);
             m_wndToolBar->addAction(action);
+            if (!button.key.isEmpty()) {
+                // Bound to this frame, so that several open frames do not share the key.
+                action->setShortcut(button.key);
+                action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                widget()->addAction(action);
+            }
         }
     }
     if (MainFrame* main = MainFrame::Get()) main->ConnectToolBar(m_wndToolBar);

@@ -16,6 +16,7 @@
 // in the form menu when the first document shows.
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QList>
 #include <QMenu>
 #include <functional>
@@ -30,11 +31,13 @@ class CQvDoc;
 
 class CQvDocTemplate : public platform::app::DocTemplate {
 public:
-    // One toolbar button of the template's frames (id 0: a separator).
+    // One toolbar button of the template's frames (id 0: a separator); a key, when given,
+    // reaches the command anywhere in the frame.
     struct ToolButton {
         int id = 0;
         QString tip;
         QIcon icon;
+        QKeySequence key = {};
     };
 
     CQvDocTemplate(int resourceId, DocumentFactory makeDocument, FrameFactory makeFrame,

@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+#include "ledger/vouchers/VoucherRecords.h"
+
 namespace platform::db {
 class Database;
 }
@@ -64,6 +66,11 @@ public:
     // Frees the source documents of a deleted generated voucher.
     virtual void ClearVoucherLinks(const QString& letter, const QString& month,
                                    const QString& number) = 0;
+    // Makes the lines of a voucher of the kind in use from the sources the user chooses. True
+    // with the kind, the link text naming the sources and the lines (possibly none); false when
+    // no kind is in use, its data file cannot be opened, the user cancelled or the sources were
+    // refused (the generator said why, or the user knows).
+    virtual bool BuildVoucherLines(int& kind, QString& linkText, CVoucherLineArray& lines) = 0;
 };
 
 // Makes a generator descriptor loaded on the year data file's database.

@@ -79,6 +79,8 @@ public:
     // Shows the neighbouring chosen voucher; `backwards` walks towards the start of the choice.
     void StepVoucher(bool backwards);
     void OnExchangeGainLoss();
+    // Lines from the voucher generator in use, linked to their sources when the voucher is saved.
+    void OnVoucherGenerator();
     // Types the lines into new rows at the cursor row; false (with its message) for no line.
     bool InsertGeneratedLines(const CVoucherLineArray& lines);
     // Prints every chosen voucher without the print dialog, ending on the one shown before.

@@ -31,6 +31,7 @@ const QString kNumberNote = QStringLiteral("凭证号");
 const QString kNoLinesText = QStringLiteral("没有有效的凭证分录行！");
 constexpr int kLedgerModule = 1;
 constexpr int kExchangeLogOperation = 6;
+constexpr int kGeneratorLogOperation = 8;
 constexpr int kBookTemplate = 102;
 
 CDataFileSession* Session() {
@@ -103,8 +104,7 @@ CQvzwpzView::CQvzwpzView() {
     command(kPrintChosenCommand, [this] { PrintChosenVouchers(false); });
     command(kPrintChosenOnFormsCommand, [this] { PrintChosenVouchers(true); });
     command(kEntryTemplatesCommand, [this] { OnEntryTemplates(); });
-    // The voucher generator is not part of this program yet: its entry is shown, never enabled.
-    Commands().On(kGeneratorCommand, {}, [](CommandState& state) { state.Enable(false); });
+    command(kGeneratorCommand, [this] { OnVoucherGenerator(); });
 }
 
 // --- Enabling --------------------------------------------------------------------------------
@@ -135,7 +135,9 @@ int CQvzwpzView::IsContextCommandEnabled(int id) {
         case kEntryTemplatesCommand:
             return Holds("21") || Holds("22");
         case kGeneratorCommand:
-            return 0;
+            // One generation per voucher until it is saved, never into a generated voucher.
+            return inGrid && doc->m_generatorSource.IsEmpty() && Holds("25") && editable &&
+                   header.LY == QLatin1String("0");
         case kLedgerBookCommand:
             return inGrid && Holds("01") && CZwDataType::IsDocumentInstalled(kBookTemplate);
         case kPreviousVoucherCommand:
@@ -391,4 +393,22 @@ void CQvzwpzView::OnExchangeGainLoss() {
     ComputeExchangeGainLoss(doc->m_header.TT, lines, *doc->m_pDatabase);
     InsertGeneratedLines(lines);
     WriteLogRow(kLedgerModule, kExchangeLogOperation, QStringLiteral("结转汇兑损益"));
+}
+
+void CQvzwpzView::OnVoucherGenerator() {
+    CQvzwpzDoc* doc = VoucherDocument();
+    if (!doc || !doc->m_pDatabase) return;
+    std::unique_ptr<VoucherGeneratorLink> generator = LoadVoucherGeneratorLink(*doc->m_pDatabase);
+    if (!generator) return;
+    int kind = 0;
+    QString linkText;
+    CVoucherLineArray lines;
+    // A cancelled choice or refused sources leave the voucher as it was.
+    if (!generator->BuildVoucherLines(kind, linkText, lines)) return;
+    doc->m_generatorSource = {kind, linkText};
+    // Only the generator may type into the accounts tied to it.
+    m_generatorInserting = true;
+    InsertGeneratedLines(lines);
+    m_generatorInserting = false;
+    WriteLogRow(kLedgerModule, kGeneratorLogOperation, QString());
 }

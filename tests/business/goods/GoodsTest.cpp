@@ -118,6 +118,8 @@ TEST_F(GoodsTest, AddingAGoodsItemFollowsQuantityPriceAndAmount) {
     ASSERT_EQ(dialog.GetCurrentCode(), QStringLiteral("1"));
     WithModalDialogs([&] { dialog.AddItems(false); },
                      {[&](QWidget* edit) {
+                          // Leaving a field computes the others: the dialog must be active.
+                          ShowActive(edit);
                           EXPECT_EQ(edit->windowTitle(), QStringLiteral("新增存货..."));
                           EXPECT_EQ(TextOf(edit, CGoodsEditDlg::kCodeId), QStringLiteral("5"));
                           ExpectScreenshot(edit, QStringLiteral("business-goods-918"));

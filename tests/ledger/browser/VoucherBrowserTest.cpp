@@ -34,6 +34,7 @@ struct ClearRecorder : VoucherGeneratorLink {
                            const QString& number) override {
         *cleared << letter + u' ' + month + u'_' + number;
     }
+    bool BuildVoucherLines(int&, QString&, CVoucherLineArray&) override { return false; }
 };
 
 class VoucherBrowserTest : public LedgerFixture {

@@ -33,6 +33,7 @@ struct FakeGenerator : VoucherGeneratorLink {
                            const QString& number) override {
         *calls << QStringLiteral("clear %1 %2 %3").arg(letter, month, number);
     }
+    bool BuildVoucherLines(int&, QString&, CVoucherLineArray&) override { return false; }
 };
 
 class VoucherGeneratorLinkTest : public ::testing::Test {

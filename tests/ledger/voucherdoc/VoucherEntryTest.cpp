@@ -20,6 +20,7 @@ struct RefusingGenerator : VoucherGeneratorLink {
     void UpdateVoucherLinks(const QString&, const QString&, const QString&, const QString&,
                             const QString&) override {}
     void ClearVoucherLinks(const QString&, const QString&, const QString&) override {}
+    bool BuildVoucherLines(int&, QString&, CVoucherLineArray&) override { return false; }
 };
 
 class VoucherEntryTest : public VoucherDocFixture {};

@@ -1,0 +1,309 @@
+#include "books/interest/QvxmView3.h"
+
+#include <QListWidget>
+#include <QMenu>
+
+#include "books/interest/InterestCalc.h"
+#include "books/interest/InterestPostDlg.h"
+#include "books/interest/QvxmDoc3.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/TextHelpers.h"
+#include "forms/templates/FormDataType.h"
+#include "ledger/accounts/ZwSubt.h"
+#include "platform/app/Message.h"
+#include "platform/app/MessageCodes.h"
+#include "shell/app/SystemApp.h"
+
+namespace {
+
+constexpr int kGeneralBookTemplate = 102;
+constexpr int kSingleBookTemplate = 122;
+
+}  // namespace
+
+CQvxmView3::CQvxmView3() {
+    const auto state = [this](int id) {
+        return [this, id](platform::app::CommandState& state) {
+            state.Enable(IsContextCommandEnabled(id) != 0);
+            CQvxmDoc3* doc = Doc();
+            if (!doc) return;
+            switch (id) {
+                case kNextLevel:
+                    state.SetCheck(doc->m_allLevels == 0);
+                    break;
+                case kAllLevels:
+                    state.SetCheck(doc->m_allLevels == 1);
+                    break;
+                case kFirstStatus:
+                    state.SetCheck(doc->m_firstStatusFlag != 0);
+                    break;
+                case kSecondStatus:
+                    state.SetCheck(doc->m_secondStatusFlag != 0);
+                    break;
+                case kSkipZero:
+                    state.SetCheck(doc->m_skipZero != 0);
+                    break;
+                default:
+                    break;
+            }
+        };
+    };
+    // The switches change the document's conditions only, not the saved parameters.
+    const auto option = [this](auto change) {
+        return [this, change] {
+            if (CQvxmDoc3* doc = Doc()) {
+                change(*doc);
+                Refresh();
+            }
+        };
+    };
+    Commands().On(
+        kSubAccounts, [this] { OnSubAccounts(); }, state(kSubAccounts));
+    Commands().On(
+        kBack, [this] { OnBack(); }, state(kBack));
+    Commands().On(kNextLevel, option([](CQvxmDoc3& d) { d.m_allLevels = 0; }), state(kNextLevel));
+    Commands().On(kAllLevels, option([](CQvxmDoc3& d) { d.m_allLevels = 1; }), state(kAllLevels));
+    Commands().On(kFirstStatus,
+                  option([](CQvxmDoc3& d) { d.m_firstStatusFlag = !d.m_firstStatusFlag; }),
+                  state(kFirstStatus));
+    Commands().On(kSecondStatus,
+                  option([](CQvxmDoc3& d) { d.m_secondStatusFlag = !d.m_secondStatusFlag; }),
+                  state(kSecondStatus));
+    Commands().On(kSkipZero, option([](CQvxmDoc3& d) { d.m_skipZero = !d.m_skipZero; }),
+                  state(kSkipZero));
+    Commands().On(
+        kShowBook, [this] { OnShowBook(); }, state(kShowBook));
+    Commands().On(
+        kPost, [this] { OnPost(); }, state(kPost));
+    Commands().On(
+        kRefresh, [this] { Refresh(); }, state(kRefresh));
+}
+
+CQvxmDoc3* CQvxmView3::Doc() const {
+    return dynamic_cast<CQvxmDoc3*>(GetFormDocument());
+}
+
+void CQvxmView3::SetupLayout() {
+    CQvxmDoc3* doc = Doc();
+    // Parents and their sub-accounts listed together would be counted twice.
+    m_formFootRows = doc && doc->m_allLevels ? 0 : 1;
+    CForthView::SetupLayout();
+}
+
+void CQvxmView3::FillNoteText(FormHeadNoteRecord& note) {
+    CQvxmDoc3* doc = Doc();
+    if (!doc) return;
+    if (note.sNote == u"账户代码") {
+        note.sWords = doc->m_accountCode;
+    } else if (note.sNote == u"账户名称") {
+        note.sWords = doc->m_accountName;
+    } else if (note.sNote == u"利率名称") {
+        note.sWords = doc->m_rateKind == kMonthlyRate  ? QStringLiteral("月 利 率：")
+                      : doc->m_rateKind == kYearlyRate ? QStringLiteral("年 利 率：")
+                                                       : QStringLiteral("日 利 率：");
+    } else if (note.sNote == u"利率") {
+        note.sWords =
+            RateText(FromDailyRate(doc->m_dailyRate, doc->m_rateKind)) + QStringLiteral("‰");
+    } else if (note.sNote == u"计息方法") {
+        note.sWords = doc->m_thirtyDayMonths ? QStringLiteral("等月法") : QStringLiteral("实月法");
+    } else if (note.sNote == u"时间") {
+        const QString& s = doc->m_startDate;
+        const QString& e = doc->m_endDate;
+        note.sWords =
+            QStringLiteral("%1年%2月%3日 至 %4年%5月%6日")
+                .arg(s.left(4), s.mid(4, 2), s.mid(6, 2), e.left(4), e.mid(4, 2), e.mid(6, 2));
+    }
+}
+
+void CQvxmView3::AddContextMenuItems(QMenu& menu) {
+    CQvxmDoc3* doc = Doc();
+    const bool single = doc && !doc->IsGeneralLedger();
+    QAction* cut = nullptr;
+    QAction* selectAll = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->data().toInt() == kCutCommand) cut = action;
+        if (action->data().toInt() == kSelectAllCommand) selectAll = action;
+    }
+    const auto insert = [&menu](QAction* before, int id, const QString& text) {
+        auto* action = new QAction(text, &menu);
+        if (id == 0)
+            action->setSeparator(true);
+        else
+            action->setData(id);
+        if (id == kNextLevel || id == kAllLevels || id == kFirstStatus || id == kSecondStatus ||
+            id == kSkipZero)
+            action->setCheckable(true);
+        menu.insertAction(before, action);
+    };
+    insert(cut, kSubAccounts, QStringLiteral("子目"));
+    insert(cut, kBack, QStringLiteral("后退"));
+    insert(cut, 0, QString());
+    insert(cut, kNextLevel, QStringLiteral("下级同级账户"));
+    insert(cut, kAllLevels, QStringLiteral("所有下级账户"));
+    insert(cut, 0, QString());
+    if (single) {
+        insert(cut, kSecondStatus, QStringLiteral("含本账户账簿记录"));
+        insert(cut, kFirstStatus, QStringLiteral("含对方账户账簿记录"));
+    } else {
+        insert(cut, kFirstStatus, QStringLiteral("包含未核凭证"));
+    }
+    insert(cut, kSkipZero, QStringLiteral("去掉利息为零的账户"));
+    insert(cut, 0, QString());
+    insert(cut, kShowBook, QStringLiteral("查账"));
+    insert(cut, 0, QString());
+    if (single) {
+        insert(cut, kPost, QStringLiteral("记账"));
+        insert(cut, 0, QString());
+    }
+    insert(selectAll, kRefresh, QStringLiteral("刷新"));
+}
+
+bool CQvxmView3::IsOnBodyCell() const {
+    CQvxmDoc3* doc = Doc();
+    return doc && m_current.region == u"TEXT" && m_current.row >= 0 &&
+           m_current.row < doc->GetRowCount();
+}
+
+QString CQvxmView3::CurrentCode() const {
+    CQvxmDoc3* doc = Doc();
+    if (!IsOnBodyCell()) return QString();
+    const int code = doc->GetShownColumnIndex(CQvxmDoc3::kCodeField);
+    return code < 0 ? QString() : doc->m_rows[m_current.row].GetAt(code);
+}
+
+int CQvxmView3::IsContextCommandEnabled(int id) {
+    CQvxmDoc3* doc = Doc();
+    if (!doc) return 0;
+    const bool codeShown = doc->GetShownColumnIndex(CQvxmDoc3::kCodeField) >= 0;
+    switch (id) {
+        case kSubAccounts: {
+            if (!IsOnBodyCell() || !codeShown) return 0;
+            const QString code = CurrentCode();
+            if (code.isEmpty()) return 0;
+            CZwSubt account(doc->IsGeneralLedger() ? 1 : 0);
+            account.SetCode(code);
+            return account.LoadFirst(*doc->m_pDatabase, CQvData::kWhereSubtree, false) > 1;
+        }
+        case kBack:
+            return IsOnBodyCell() && codeShown;
+        case kSecondStatus:
+            return !doc->IsGeneralLedger();
+        case kShowBook:
+            return IsOnBodyCell() && HasRight(doc->IsGeneralLedger() ? QStringLiteral("0101")
+                                                                     : QStringLiteral("0201"));
+        case kPost:
+            return !doc->IsGeneralLedger() && m_postingAllowed && codeShown &&
+                   doc->GetShownColumnIndex(CQvxmDoc3::kInterestField) >= 0 &&
+                   HasRight(QStringLiteral("0213"));
+        default:
+            return 1;
+    }
+}
+
+int CQvxmView3::DrawCellCustom(FormDC& dc, int row, int column, const QString& region) {
+    CQvxmDoc3* doc = Doc();
+    if (!doc || region != u"TEXT" || row < 0 || row >= doc->GetRowCount()) return 0;
+    if (column != doc->GetShownColumnIndex(CQvxmDoc3::kCodeField) ||
+        doc->GetShownColumnIndex(CQvxmDoc3::kNameField) >= 0)
+        return 0;
+    const int field = doc->m_shownColumns[column];
+    DrawNoteText(row, column, dc, doc->m_rows[row].GetAt(doc->m_nShownColumns),
+                 doc->m_aligns[field], region, 0);
+    return 1;
+}
+
+void CQvxmView3::ClearInfoBox() {
+    if (QListWidget* box = GetInfoListBox()) box->clear();
+}
+
+void CQvxmView3::Refresh() {
+    CQvxmDoc3* doc = Doc();
+    if (!doc) return;
+    doc->FillRows();
+    doc->EvaluateFormulas();
+    doc->FormatNumbers();
+    SetupLayout();
+    const int rows = doc->GetRowCount();
+    if (m_current.row >= rows) {
+        SetCurrentCell(std::max(rows - 1, 0), std::max(m_current.column, 0), 0,
+                       QStringLiteral("TEXT"));
+        ReloadCurrentCell();
+        ScrollToCurrentCell();
+    }
+    UpdateScrollSizes(true);
+    update();
+}
+
+void CQvxmView3::OnSubAccounts() {
+    CQvxmDoc3* doc = Doc();
+    if (!doc || !IsContextCommandEnabled(kSubAccounts)) return;
+    doc->m_accountCode = CurrentCode();
+    SetCurrentCell(0, std::max(m_current.column, 0), 0, QStringLiteral("TEXT"));
+    Refresh();
+    ReloadCurrentCell();
+    ScrollToCurrentCell();
+    ClearInfoBox();
+}
+
+void CQvxmView3::OnBack() {
+    CQvxmDoc3* doc = Doc();
+    if (!doc || doc->m_accountCode.isEmpty()) return;
+    const QString from = GetParentCode(CurrentCode(), u'-');
+    doc->m_accountCode = GetParentCode(from, u'-');
+    Refresh();
+    const int code = doc->GetShownColumnIndex(CQvxmDoc3::kCodeField);
+    int row = 0;
+    for (int r = 0; code >= 0 && r < doc->GetRowCount(); ++r)
+        if (doc->m_rows[r].GetAt(code) == from) {
+            row = r;
+            break;
+        }
+    SetCurrentCell(row, std::max(m_current.column, 0), 0, QStringLiteral("TEXT"));
+    ReloadCurrentCell();
+    ScrollToCurrentCell();
+    ClearInfoBox();
+}
+
+void CQvxmView3::OnShowBook() {
+    CQvxmDoc3* doc = Doc();
+    if (!doc || !IsContextCommandEnabled(kShowBook)) return;
+    const QString code = CurrentCode();
+    if (code.isEmpty()) return;
+    auto* dataType = dynamic_cast<CFormDataType*>(FindDataType(doc->m_nModule));
+    if (!dataType) return;
+    CTextArray params;
+    params.Add(QStringLiteral("01"));
+    params.Add(QStringLiteral("12"));
+    params.Add(code);
+    dataType->OpenForm(doc->IsGeneralLedger() ? kGeneralBookTemplate : kSingleBookTemplate, 0,
+                       params);
+}
+
+void CQvxmView3::OnPost() {
+    CQvxmDoc3* doc = Doc();
+    if (!doc || !IsContextCommandEnabled(kPost)) return;
+    CInterestPostDlg dialog(*doc->m_pDatabase, doc->m_endDate);
+    if (dialog.DoModal() != platform::app::IDOK) return;
+    QString date;
+    QString memo;
+    dialog.GetDateAndMemo(date, memo);
+    const int code = doc->GetShownColumnIndex(CQvxmDoc3::kCodeField);
+    const int interest = doc->GetShownColumnIndex(CQvxmDoc3::kInterestField);
+    if (code < 0 || interest < 0) return;
+    CTextArray codes;
+    CTextArray amounts;
+    for (int r = 0; r < doc->GetRowCount(); ++r) {
+        if (doc->m_rows[r].GetAt(code).isEmpty()) continue;
+        codes.Add(doc->m_rows[r].GetAt(code));
+        amounts.Add(doc->m_rows[r].GetAt(interest));
+    }
+    CSystemApp* app = AfxGetApp();
+    const QString operatorNo = app ? app->GetSession().GetOperatorNo() : QString();
+    // All or nothing: after a failure the interest may be posted again once its cause is gone.
+    if (!PostInterestEntries(*doc->m_pDatabase, date, memo, codes, amounts, doc->EntryTable(),
+                             doc->m_debitDirection, operatorNo))
+        return;
+    platform::app::Message(QStringLiteral("记账完毕！"), QString(), platform::app::MB_OK,
+                           platform::app::MB_ICONINFORMATION);
+    m_postingAllowed = false;
+}

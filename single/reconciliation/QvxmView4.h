@@ -1,0 +1,27 @@
+#pragma once
+// CQvxmView4: the grid of the reconciliation statement. No total row; "刷新" (43112) computes the
+// statement again from the same conditions.
+
+#include "forms/view/CForthView.h"
+
+class CQvxmDoc4;
+
+class CQvxmView4 : public CForthView {
+    Q_OBJECT
+
+public:
+    static constexpr int kRefresh = 43112;
+    static constexpr int kDownLevel = 43013;
+
+    CQvxmView4();
+
+    void SetupLayout() override;
+    void FillNoteText(FormHeadNoteRecord& note) override;
+    void AddContextMenuItems(QMenu& menu) override;
+    int IsContextCommandEnabled(int id) override;
+
+    void OnRefresh();
+
+private:
+    CQvxmDoc4* Doc() const;
+};
