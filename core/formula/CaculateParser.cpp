@@ -211,14 +211,14 @@ int FormulaParser::LevelOf(Op op) {
     switch (op) {
         case Op::Or:
         case Op::And:
-            return 1;
+            return kLogicLevel;
         case Op::Equal:
         case Op::NotEqual:
         case Op::Less:
         case Op::LessEqual:
         case Op::Greater:
         case Op::GreaterEqual:
-            return 2;
+            return kComparisonLevel;
         case Op::Plus:
         case Op::Minus:
             return 3;

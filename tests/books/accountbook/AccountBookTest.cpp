@@ -368,8 +368,12 @@ TEST_F(AccountBook, MultiColumnBookAfterTheMemoWithEmptyColumnsHidden) {
     EXPECT_TRUE(heads.contains("贷     方"));
     EXPECT_FALSE(heads.contains("办公费"));
     for (const FormHeadCellRecord& cell : doc->m_structure.m_headCells) {
-        if (cell.sWords == u"费用转出") EXPECT_EQ(cell.nCol1, 6);
-        if (cell.sWords == u"余  额") EXPECT_EQ(cell.nCol1, 7);
+        if (cell.sWords == u"费用转出") {
+            EXPECT_EQ(cell.nCol1, 6);
+        }
+        if (cell.sWords == u"余  额") {
+            EXPECT_EQ(cell.nCol1, 7);
+        }
     }
     EXPECT_EQ(Cell(*doc, 0, 5), "0001");
     EXPECT_EQ(doc->m_rows[0].GetAt(4), "300");

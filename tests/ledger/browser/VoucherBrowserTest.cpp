@@ -59,8 +59,9 @@ protected:
     }
 
     void LoginAs(const QString& op) {
-        if (op != app.GetSession().GetOperatorNo())
+        if (op != app.GetSession().GetOperatorNo()) {
             ASSERT_TRUE(app.GetSession().Open(YearPath(), op, true, QStringLiteral("kvd")));
+        }
         Db().Execute(QStringLiteral("Delete From pwr Where opno='%1'").arg(op));
         for (const char* right : {"0114", "0115", "0116", "0117", "0118"})
             Db().Execute(QStringLiteral("Insert Into pwr(opno,pwr) Values('%1','%2')")

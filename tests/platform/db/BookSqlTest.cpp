@@ -109,10 +109,11 @@ TEST(BookSql, SelectsOfTheBooksReadWhatTheBooksExpect) {
     for (const auto& c : cases) {
         EXPECT_EQ(t.Rows(c.sql), QString::fromUtf8(c.rows)) << c.sql.toStdString();
         // Every select of a book finds its rows through an index on the account code.
-        if (c.sql.contains(QLatin1String("From P0")) && c.sql.contains(QLatin1String("KNO")))
+        if (c.sql.contains(QLatin1String("From P0")) && c.sql.contains(QLatin1String("KNO"))) {
             EXPECT_TRUE(t.Rows("EXPLAIN QUERY PLAN " + c.sql).contains(QLatin1String("P01")) ||
                         t.Rows("EXPLAIN QUERY PLAN " + c.sql).contains(QLatin1String("P02")))
                 << c.sql.toStdString();
+        }
     }
 }
 
