@@ -23,6 +23,8 @@
 #include "report/variables/VariableSet.h"
 #include "shell/app/PrintStyleTables.h"
 #include "single/XmDataType.h"
+#include "single/byaccount/QvxmDoc1.h"
+#include "single/byaccount/QvxmView1.h"
 #include "single/reconciliation/QvxmDoc4.h"
 #include "single/reconciliation/QvxmView4.h"
 #include "ui/print/CPrintStyle.h"
@@ -47,7 +49,8 @@ struct SingleTemplate {
 // In the order of the template list.
 const std::vector<SingleTemplate>& Templates() {
     static const std::vector<SingleTemplate> templates = {
-        {120, 0, u"按户录入数据", u"按户录入数据", "0213", 635, {}, {}},
+        {120, 0, u"按户录入数据", u"按户录入数据", "0213", 635, [] { return new CQvxmDoc1; },
+         [] { return new CQvxmView1; }},
         {121, 0, u"按日期录入数据", u"按日期录入数据", "0213", 609, {}, {}},
         {122, 0, u"会计账簿", u"", "0201", 633, [] { return new CZwSanLDoc; },
          [] { return new CZwSanLView; }},
