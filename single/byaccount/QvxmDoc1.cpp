@@ -128,6 +128,10 @@ void CQvxmDoc1::BuildDefaultNotes(CFormStructure& layout) {
     }
 }
 
+void CQvxmDoc1::OnLayoutReady(CFormStructure& layout) {
+    if (layout.m_nTopNum < 2) BuildDefaultHeadCells(layout);
+}
+
 bool CQvxmDoc1::IsReadOnly() {
     return m_params.GetSize() > 3 && m_params[3] == u"1";
 }

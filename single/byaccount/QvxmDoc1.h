@@ -37,6 +37,8 @@ public:
     void BuildDefaultColumns(CFormStructure& layout) override;
     int GetColumnVisibility(CFormStructure& layout, int column) override;
     void BuildDefaultNotes(CFormStructure& layout) override;
+    // The quantity and rate columns come and go with the account: a one-row head follows them.
+    void OnLayoutReady(CFormStructure& layout) override;
     bool IsReadOnly() override;
     bool QueryConditions(int openMode) override;
     void OnNewContent() override;
