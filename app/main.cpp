@@ -2,6 +2,7 @@
 #include <clocale>
 #include <memory>
 
+#include "assets/AssetsModule.h"
 #include "books/BooksModule.h"
 #include "business/module/BusinessModule.h"
 #include "forms/log/QvLogDoc.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     InstallVoucherSummary();
     // The account books and ledger reports the general ledger's templates show.
     InstallBooks();
+    // The fixed-asset cards (template 111) and the depreciation run.
+    InstallFixedAssets();
     // The voucher generator, behind the links of generated vouchers.
     InstallVoucherGenerator();
 

@@ -1,9 +1,20 @@
 #include "business/module/BusinessModule.h"
 
+#include "business/cash/CashAccountDlgs.h"
+#include "business/comparison/PzMakerMyDoc.h"
+#include "business/customers/CustomerDlgs.h"
 #include "business/generator/VoucherGenerator.h"
+#include "business/goods/GoodsDlgs.h"
+#include "business/relationdlg/GeneratorRelationDlg.h"
+#include "business/relationdlg/GeneratorRelationItemDlg.h"
+#include "business/sourcedlg/GeneratorIcons.h"
+#include "business/sourcedlg/GeneratorSelectDlg.h"
+#include "business/sourcedlg/GeneratorSourceDlg.h"
 #include "business/vouchers/DocVoucherBuilder.h"
+#include "business/warehouses/WarehouseDlgs.h"
 #include "ledger/generator/VoucherGeneratorLink.h"
 #include "platform/db/Database.h"
+#include "shell/app/SettingsDialogs.h"
 
 namespace {
 
@@ -45,10 +56,48 @@ private:
     CVoucherGenerator m_generator;
 };
 
+// The relation row's browse buttons open the data set's catalogues in choose mode.
+bool BrowseCatalog(BusinessCatalog catalog, int customerType, platform::db::Database& dataSet,
+                   QWidget* parent, QString& code) {
+    const auto choose = [&](auto& dialog, auto chosen) {
+        if (dialog.DoModal() != platform::app::IDOK) return false;
+        code = chosen(dialog);
+        return true;
+    };
+    switch (catalog) {
+        case BusinessCatalog::Warehouses: {
+            CWarehouseListDlg dialog(&dataSet, code, 1, parent);
+            return choose(dialog, [](auto& d) { return d.GetCode(); });
+        }
+        case BusinessCatalog::Goods: {
+            CGoodsListDlg dialog(&dataSet, 2, code, parent);
+            return choose(dialog, [](auto& d) { return d.GetCurrentCode(); });
+        }
+        case BusinessCatalog::Customers: {
+            CCustomerListDlg dialog(&dataSet, 2, customerType, code, parent);
+            return choose(dialog, [](auto& d) { return d.GetCurrentCode(); });
+        }
+        case BusinessCatalog::CashAccounts: {
+            CCashAccountListDlg dialog(&dataSet, code, true, parent);
+            return choose(dialog, [](auto& d) { return d.GetCode(); });
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void InstallVoucherGenerator() {
     RegisterVoucherGeneratorLink([](platform::db::Database& yearDatabase) {
         return std::make_unique<GeneratorLink>(yearDatabase);
     });
+    generator_icons::Register();
+    InstallBalanceComparison();
+    CGeneratorRelationItemDlg::SetCatalogBrowser(BrowseCatalog);
+    SettingsDialogs& dialogs = GetSettingsDialogs();
+    dialogs.generatorSource = [](platform::db::Database& db) { CGeneratorSourceDlg(db).DoModal(); };
+    dialogs.generatorRelation = [](platform::db::Database& db) {
+        CGeneratorRelationDlg(db).DoModal();
+    };
+    dialogs.generatorSelect = [](platform::db::Database& db) { CGeneratorSelectDlg(db).DoModal(); };
 }

@@ -12,6 +12,8 @@
 #include "books/accountlist/ZwSubtPrnView.h"
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/balances/ZwFaShengEView.h"
+#include "books/interest/QvxmDoc3.h"
+#include "books/interest/QvxmView3.h"
 #include "books/search/MarkyDoc.h"
 #include "books/search/MarkyView.h"
 #include "core/text/Containers.h"
@@ -61,7 +63,8 @@ const std::vector<SingleTemplate>& Templates() {
          [] { return new CMarkyView; }},
         {126, 0, u"账簿余额及发生额表", u"账簿余额及发生额表", "0206", 630,
          [] { return new CZwFaShengEDoc; }, [] { return new CZwFaShengEView; }},
-        {128, 1, u"利息计算表", u"浏览或打印利息计算表", "0208", 632, {}, {}},
+        {128, 1, u"利息计算表", u"浏览或打印利息计算表", "0208", 632, [] { return new CQvxmDoc3; },
+         [] { return new CQvxmView3; }},
         {129, 1, u"余额调节表", u"浏览或打印余额调节表", "0214", 623, [] { return new CQvxmDoc4; },
          [] { return new CQvxmView4; }},
         {130, 1, u"账户表", u"浏览或打印账户表", "0209", 608, [] { return new CZwSubtPrnDoc; },

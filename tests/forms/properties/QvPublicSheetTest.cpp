@@ -227,7 +227,7 @@ TEST_F(QvPublicSheetTest, RenumberingAStoredVariant) {
         SetText(&sheet, 1011, QStringLiteral("x7"));
         ClickButton(&sheet, 1);
         EXPECT_EQ(messages.Texts(), QStringList{"请键入一个整数。"});
-        EXPECT_EQ(QApplication::focusWidget(), Control(&sheet, 1011));
+        EXPECT_EQ((&sheet)->window()->focusWidget(), Control(&sheet, 1011));
         EXPECT_TRUE(sheet.isVisible());
 
         messages.Clear();
@@ -236,7 +236,7 @@ TEST_F(QvPublicSheetTest, RenumberingAStoredVariant) {
         EXPECT_EQ(messages.Texts(), QStringList{"文档模板的序号已被使用，返回修改！"});
         ASSERT_FALSE(messages.Shown().empty());
         EXPECT_EQ(messages.Shown().back().icon, MB_ICONSTOP);
-        EXPECT_EQ(QApplication::focusWidget(), Control(&sheet, 1011));
+        EXPECT_EQ((&sheet)->window()->focusWidget(), Control(&sheet, 1011));
         EXPECT_TRUE(sheet.isVisible());
 
         messages.Clear();

@@ -76,7 +76,8 @@ TEST_F(AccountAttributes, ASingleAccountMustNameItsUnitOrCurrency) {
     EXPECT_TRUE(Control(dialog.get(), CAccountAttrDlg::kUnit)->isEnabled());
     ClickButton(dialog.get(), 1);
     EXPECT_EQ(messages.Texts(), QStringList{"你已设置了数量金额式核算，请确定计量单位。"});
-    EXPECT_EQ(QApplication::focusWidget(), Control(dialog.get(), CAccountAttrDlg::kUnit));
+    EXPECT_EQ((dialog.get())->window()->focusWidget(),
+              Control(dialog.get(), CAccountAttrDlg::kUnit));
     EXPECT_TRUE(dialog->isVisible());
 
     // Foreign currency turns quantities off; the combo offers "code name".

@@ -161,7 +161,7 @@ TEST_F(AccountDialog, TheBookQueryChecksItsMonths) {
         ClickButton(dialog.get(), CAccountDlg::kOpen);
         EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(r.message)}) << r.start;
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), Control(dialog.get(), r.focus));
+        EXPECT_EQ((dialog.get())->window()->focusWidget(), Control(dialog.get(), r.focus));
         EXPECT_EQ(dialog->GetCurrentCode(), QStringLiteral("1001"));  // still on its level
     }
     Retype(dialog.get(), CAccountDlg::kStartMonth, QStringLiteral("3"));

@@ -51,7 +51,8 @@ TEST_F(AccountEdit, TheCodeIsANumberOfAtLeastOne) {
     ClickButton(dialog.get(), 1);
     EXPECT_EQ(messages.Texts(), QStringList{"账户代码不能为空值或小于1！"});
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), Control(dialog.get(), CAccountEditDlg::kCode));
+    EXPECT_EQ((dialog.get())->window()->focusWidget(),
+              Control(dialog.get(), CAccountEditDlg::kCode));
     EXPECT_EQ(Count("Select Count(*) From Subt"), 0);
 
     Retype(dialog.get(), CAccountEditDlg::kCode, QStringLiteral("007"));
@@ -72,7 +73,7 @@ TEST_F(AccountEdit, AZeroBalanceRemovesTheRowAndALeafWriteRemovesItsParentsRow) 
     EXPECT_EQ(leaf->GetLayout(), 1);
     EXPECT_EQ(leaf->windowTitle(), QStringLiteral("修改账户代码、名称和期初数..."));
     EXPECT_EQ(TextOf(leaf.get(), CAccountEditDlg::kAmount), QStringLiteral("100.00"));
-    EXPECT_EQ(QApplication::focusWidget(), Control(leaf.get(), CAccountEditDlg::kAmount));
+    EXPECT_EQ((leaf.get())->window()->focusWidget(), Control(leaf.get(), CAccountEditDlg::kAmount));
     Retype(leaf.get(), CAccountEditDlg::kAmount, QStringLiteral("120"));
     ClickButton(leaf.get(), 1);
     EXPECT_EQ(leaf->result(), IDOK);

@@ -153,7 +153,7 @@ TEST_F(VoucherCategoriesTest, CodeLengthIsFreeOnlyForTheOnlyCategoryOfAnEmptyYea
                          qobject_cast<QLineEdit*>(Control(modal, 1011))->setText("XY");
                          ClickButton(modal, 1010);
                          EXPECT_TRUE(modal->isVisible());
-                         EXPECT_EQ(QApplication::focusWidget(), Control(modal, 1011));
+                         EXPECT_EQ((modal)->window()->focusWidget(), Control(modal, 1011));
                          Cancel(modal);
                      }});
     EXPECT_EQ(messages.Texts(), QStringList{"类别字应为1个字符，请重输!"});

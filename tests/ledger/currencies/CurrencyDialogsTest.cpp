@@ -85,7 +85,7 @@ TEST_F(CurrencyDialogsTest, CurrencyChecksInTheirOrder) {
         ClickButton(&dialog, 1034);
         EXPECT_TRUE(dialog.isVisible()) << c.message;
         EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(QApplication::focusWidget(), Control(&dialog, c.focus)) << c.message;
+        EXPECT_EQ((&dialog)->window()->focusWidget(), Control(&dialog, c.focus)) << c.message;
         EXPECT_EQ(Get(&dialog, 1031), QString::fromUtf8(c.shownCode)) << c.message;
     }
     ExpectScreenshot(&dialog, "currency_edit_865");

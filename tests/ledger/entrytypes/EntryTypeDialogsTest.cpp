@@ -106,13 +106,13 @@ TEST_F(EntryTypeDialogsTest, OneEntryTypeIsCheckedInOrder) {
         ClickButton(&dialog, IDOK);
         EXPECT_TRUE(dialog.isVisible()) << c.message;
         EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(QApplication::focusWidget(), Control(&dialog, c.focus)) << c.message;
+        EXPECT_EQ((&dialog)->window()->focusWidget(), Control(&dialog, c.focus)) << c.message;
     }
 
     // "..." appends the chosen accounts behind a ";".
     ClickButton(&dialog, 1044);
     EXPECT_EQ(Get(&dialog, 1040), "51;52;53-1");
-    EXPECT_EQ(QApplication::focusWidget(), Control(&dialog, 1040));
+    EXPECT_EQ((&dialog)->window()->focusWidget(), Control(&dialog, 1040));
     ExpectScreenshot(&dialog, "entry_type_edit_967");
 
     Set(&dialog, 1038, "7");

@@ -104,7 +104,8 @@ TEST_F(MakeVoucherDlgTest, DateAttachmentsAndClosedMonthRefusedInOrder) {
         ClickButton(dialog.get(), IDOK);
         EXPECT_TRUE(dialog->isVisible()) << c.message;
         EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(QApplication::focusWidget(), Control(dialog.get(), c.focus)) << c.message;
+        EXPECT_EQ((dialog.get())->window()->focusWidget(), Control(dialog.get(), c.focus))
+            << c.message;
     }
     EXPECT_EQ(qobject_cast<QLineEdit*>(Control(dialog.get(), 1003))->text(), "28");  // padded
     EXPECT_EQ(Stored(), "0|");
@@ -158,7 +159,7 @@ TEST_F(MakeVoucherDlgTest, NothingIsStoredWhenAnyPartIsRefused) {
     dialog->lines = {{"借", "1001-1", 1, 5, 0, ""}, {"贷", "1602", -1, 5, 0, ""}};
     ClickButton(dialog.get(), IDOK);
     EXPECT_EQ(messages.Texts(), QStringList{"该凭证号已存在，不能存盘！"});
-    EXPECT_EQ(QApplication::focusWidget(), Control(dialog.get(), 1004));
+    EXPECT_EQ((dialog.get())->window()->focusWidget(), Control(dialog.get(), 1004));
     EXPECT_EQ(Stored(), "1|");
     EXPECT_EQ(dialog->saved, 0);
     EXPECT_TRUE(dialog->isVisible());
@@ -177,7 +178,7 @@ TEST_F(MakeVoucherDlgTest, NextNumberFollowsTheTypedCategoryAndMonth) {
     ClickButton(dialog.get(), 1006);
     EXPECT_EQ(Number(), "B003");
     EXPECT_EQ(qobject_cast<QLineEdit*>(Control(dialog.get(), 1002))->text(), "04");
-    EXPECT_EQ(QApplication::focusWidget(), Control(dialog.get(), 1004));
+    EXPECT_EQ((dialog.get())->window()->focusWidget(), Control(dialog.get(), 1004));
 }
 
 }  // namespace

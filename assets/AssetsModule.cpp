@@ -1,0 +1,9 @@
+#include "assets/AssetsModule.h"
+
+#include "assets/cards/AstCardDoc.h"
+#include "assets/depreciation/DepreciationDlg.h"
+
+void InstallFixedAssets() {
+    InstallAssetCards();
+    InstallDepreciation();
+}

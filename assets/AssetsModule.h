@@ -1,0 +1,5 @@
+#pragma once
+// The fixed-asset cards and their depreciation run install themselves into the general ledger at
+// start-up: the Settings opener of the depreciation run (command 43714).
+
+void InstallFixedAssets();

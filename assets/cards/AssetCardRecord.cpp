@@ -1,0 +1,147 @@
+#include "assets/cards/AssetCardRecord.h"
+
+#include <QHash>
+#include <cmath>
+
+#include "core/data/SingleQueries.h"
+#include "core/text/IntegerText.h"
+#include "ledger/accounts/ZwSubt.h"
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
+
+using platform::db::PreparedStatement;
+using platform::db::QuoteText;
+
+namespace {
+
+bool Near(double a, double b) {
+    return std::fabs(a - b) < 0.000001;
+}
+
+}  // namespace
+
+bool AssetCardRecord::IsSame(const AssetCardRecord& other) const {
+    return K == other.K && Near(uy, other.uy) && Near(nu, other.nu) && Near(mmy, other.mmy) &&
+           Near(Amy, other.Amy) && Near(zy, other.zy) && Near(zt, other.zt) && Near(my, other.my) &&
+           Near(cost, other.cost) && Near(depreciated, other.depreciated) && KNO == other.KNO &&
+           ggtz == other.ggtz && cfdd == other.cfdd && sybm == other.sybm && dw == other.dw &&
+           MO == other.MO && ZO == other.ZO && BT == other.BT && gb == other.gb && bz == other.bz &&
+           name == other.name && moName == other.moName && zoName == other.zoName;
+}
+
+bool AssetCardRecord::Load(bool withDetails, const QString& code,
+                           platform::db::Database& database) {
+    Clear();
+    PreparedStatement select(
+        database, QStringLiteral("Select uy,nu,mmy,Amy,zy,zt,my,RTrim(K),RTrim(KNO),RTrim(ggtz),"
+                                 "RTrim(cfdd),RTrim(sybm),RTrim(dw),RTrim(MO),RTrim(ZO),RTrim(BT),"
+                                 "RTrim(gb),RTrim(bz) From AST Where KNO=?"));
+    select.BindText(1, code);
+    if (!select.Step()) return false;
+    uy = select.GetDouble(0);
+    nu = select.GetDouble(1);
+    mmy = select.GetDouble(2);
+    Amy = select.GetDouble(3);
+    zy = select.GetDouble(4);
+    zt = select.GetDouble(5);
+    my = select.GetDouble(6);
+    K = TextToInt(select.GetText(7));
+    KNO = select.GetText(8);
+    ggtz = select.GetText(9);
+    cfdd = select.GetText(10);
+    sybm = select.GetText(11);
+    dw = select.GetText(12);
+    MO = select.GetText(13);
+    ZO = select.GetText(14);
+    BT = select.GetText(15);
+    gb = select.GetText(16);
+    bz = select.GetText(17);
+    select.Reset();
+    if (withDetails) {
+        if (!KNO.isEmpty()) name = AccountFullName(KNO, database);
+        if (!MO.isEmpty()) moName = AccountFullName(MO, database);
+        if (!ZO.isEmpty()) zoName = AccountFullName(ZO, database);
+        if (!KNO.isEmpty())
+            cost = QuerySingleDouble(
+                database, QStringLiteral("Select iif(Count(*)>0,sum(f*my),0) From P0 Where "
+                                         "KNO='%1' And Mk='4'")
+                              .arg(QuoteText(KNO)));
+        if (!MO.isEmpty())
+            depreciated = QuerySingleDouble(
+                database, QStringLiteral("Select iif(Count(*)>0,-sum(f*my),0) From P0 Where "
+                                         "KNO='%1' And Mk='4'")
+                              .arg(QuoteText(MO)));
+    }
+    return true;
+}
+
+int AssetCardRecord::ListCodes(const QString& parentCode, CTextArray& codes, CTextArray& names,
+                               platform::db::Database& database) const {
+    // The subtree below the parent only: "161-*" lists 161-01 and 161-01-02, never 161 itself
+    // nor 1610.
+    const QString below = parentCode.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" Where KNO Like '%1-*'").arg(QuoteText(parentCode));
+    codes.RemoveAll();
+    QHash<QString, int> firstCard;
+    {
+        PreparedStatement cards(database,
+                                QStringLiteral("Select KNO From AST%1 Order By KNO").arg(below));
+        while (cards.Step()) {
+            const QString code = cards.GetText(0);
+            const int index = codes.Add(code);
+            if (!firstCard.contains(code)) firstCard.insert(code, index);
+        }
+    }
+    names.RemoveAll();
+    names.SetSize(codes.GetSize());
+    PreparedStatement accounts(database,
+                               QStringLiteral("Select KNO,NA From SUBT%1 Order By KNO").arg(below));
+    while (accounts.Step()) {
+        const auto found = firstCard.constFind(accounts.GetText(0));
+        if (found != firstCard.constEnd()) names.SetAt(*found, accounts.GetText(1));
+    }
+    return codes.GetSize();
+}
+
+void AssetCardRecord::Delete(const QString& code, platform::db::Database& database) {
+    PreparedStatement remove(database, QStringLiteral("Delete From AST Where KNO=?"));
+    remove.BindText(1, code);
+    remove.Execute();
+}
+
+void AssetCardRecord::Insert(platform::db::Database& database) const {
+    PreparedStatement insert(
+        database, QStringLiteral("Insert Into AST(uy,nu,mmy,Amy,zy,zt,my,K,KNO,ggtz,cfdd,sybm,dw,"
+                                 "MO,ZO,BT,gb,bz) Values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    int index = 0;
+    for (double value : {uy, nu, mmy, Amy, zy, zt, my}) insert.BindDouble(++index, value);
+    insert.BindText(++index, QString::number(K));
+    for (const QString* text : {&KNO, &ggtz, &cfdd, &sybm, &dw, &MO, &ZO, &BT, &gb, &bz})
+        insert.BindText(++index, *text);
+    insert.Execute();
+}
+
+void AssetCardRecord::Save(platform::db::Database& database) const {
+    platform::db::Transaction transaction(database);
+    Delete(KNO, database);
+    Insert(database);
+    transaction.Commit();
+}
+
+QString AccountFullName(const QString& code, platform::db::Database& database) {
+    CZwSubt account(1);
+    account.SetCode(code);
+    QString fullName;
+    CTextArray codes, names;
+    return account.GetFullName(database, fullName, codes, names) > 0 ? fullName : QString();
+}
+
+bool IsLowestLevelAccount(const QString& code, platform::db::Database& database) {
+    if (code.isEmpty()) return false;
+    CZwSubt account(1);
+    account.SetCode(code);
+    return account.LoadFirst(database, CQvData::kWhereSubtree, false) == 1;
+}

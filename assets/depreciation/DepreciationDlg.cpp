@@ -1,0 +1,174 @@
+#include "assets/depreciation/DepreciationDlg.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/text/IntegerText.h"
+#include "core/text/NumberFormat.h"
+#include "platform/app/Message.h"
+#include "platform/db/DbException.h"
+#include "platform/db/PreparedStatement.h"
+#include "shell/app/SettingsDialogs.h"
+#include "shell/app/SystemApp.h"
+#include "ui/dialogs/EngineErrorText.h"
+
+namespace {
+
+// Every value this is applied to is non-negative.
+double Round(double value) {
+    return std::trunc(value + 0.5);
+}
+
+// How a period of P months from the voucher month splits at the next anniversary of the start
+// month: c months at the current depreciation year's rate, n at the next year's. The
+// sum-of-the-years'-digits method compares P itself with s when Ms >= Mc.
+void SplitAtAnniversary(double P, int Ms, int Mc, bool exactWhenAhead, double& c, double& n) {
+    const int s = Ms >= Mc ? Ms - Mc : 12 + Ms - Mc;
+    const double compared = exactWhenAhead && Ms >= Mc ? P : Round(P);
+    if (s == 0 || compared <= s) {
+        c = P;
+        n = 0;
+        return;
+    }
+    // The months up to the anniversary lie in the current depreciation year, those from it on
+    // in the next, counting the period forward from the voucher month.
+    c = Round(P) - Round(P - s);
+    n = P - s;
+}
+
+struct CardRow {
+    double zy, uy, zt;
+    QString kno, bt, mo, zo;
+    int method;
+};
+
+}  // namespace
+
+void ComputeDepreciation(double V, double S, double N, int m, double& amount, int Ys, int Ms,
+                         int Yc, int Mc, double P) {
+    amount = 0;
+    if (V < 0.000001) return;
+    const int r = 12 * (Yc - Ys) + Mc - Ms;
+    if (r + 1 <= 0) return;
+    if (m == 4) {
+        if (N >= 3) return;
+        m = 0;
+    }
+    switch (m) {
+        case 0: {
+            const double T = 12 * N;
+            if (r + 1 > T) return;
+            if (r + P > T) P = T - r;
+            amount = (V - S) * P / T;
+            return;
+        }
+        case 1:
+            if (P > N || N == 0) return;
+            amount = (V - S) * P / N;
+            return;
+        case 2: {
+            const double T = 12 * N;
+            if (r + 1 > T) return;
+            const double Q = 12 * N * (N + 1);
+            if (r + P > T) {
+                amount = 2 * (V - S) * (T - r) / Q;
+                return;
+            }
+            const double K = Round(N - r / 12);
+            double c = 0, n = 0;
+            SplitAtAnniversary(P, Ms, Mc, true, c, n);
+            amount = (V - S) * (2 * K * c + 2 * (K - 1) * n) / Q;
+            return;
+        }
+        case 3: {
+            const double T = 12 * N;
+            if (r + 1 > T) return;
+            const double L = 12 * (N - 2);
+            const double factor = 1 - 2 / N;
+            if (r + P > L) {
+                const double M = Round(r + P - std::max(double(r), L));
+                amount = M * (V * std::pow(factor, N - 2) - S) / 24;
+                P -= M;
+            }
+            const int Y = r / 12;
+            double c = 0, n = 0;
+            SplitAtAnniversary(P, Ms, Mc, false, c, n);
+            amount += V * (2 / N) / 12 * (c * std::pow(factor, Y) + n * std::pow(factor, Y + 1));
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+CDepreciationDlg::CDepreciationDlg(platform::db::Database& database, const QString& month)
+    : CMakeVoucherDlg(database, month, QString()), m_db(database) {
+    SetExplanation(
+        QStringLiteral("　　此处提供生成固定资产折旧凭证，折旧的计提根据固定资产") +
+        QStringLiteral("卡片，影响折旧数额的因素有固定资产的折旧方法、原值、残值、") +
+        QStringLiteral("使用年限(或总工作量)、折旧计提期(或当期折旧计提的工作量)等。") +
+        QStringLiteral("因此，在生成固定资产折旧凭证前应当确保固定资产卡片内容准确无误。"));
+}
+
+bool CDepreciationDlg::FillLines() {
+    try {
+        FillCardLines();
+    } catch (const platform::db::DbException& error) {
+        platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONSTOP);
+        return false;
+    }
+    return true;
+}
+
+void CDepreciationDlg::FillCardLines() {
+    // Every card is read before the first balance query.
+    std::vector<CardRow> cards;
+    {
+        platform::db::PreparedStatement select(
+            m_db, QStringLiteral("select zy,uy,zt,Rtrim(kno),Rtrim(k),Rtrim(bt),Rtrim(mo),"
+                                 "Rtrim(zo) from ast"));
+        while (select.Step())
+            cards.push_back({select.GetDouble(0), select.GetDouble(1), select.GetDouble(2),
+                             select.GetText(3), select.GetText(5), select.GetText(6),
+                             select.GetText(7), TextToInt(select.GetText(4))});
+    }
+    const QString month = GetHeader().TT;
+    const QString memo = QStringLiteral("计提%1月折旧").arg(month);
+    const int Yc = AfxGetApp() ? AfxGetApp()->GetSession().GetYear() : 0;
+    const int Mc = TextToInt(month);
+    platform::db::PreparedStatement balance(
+        m_db, QStringLiteral("select iif(Count(*)>0,sum(f*my),0) from p0 where kno=? and TT<=? "
+                             "And mk='4'"));
+    auto posted = [&](const QString& account) {
+        balance.BindText(1, account);
+        balance.BindText(2, month);
+        const double value = balance.Step() ? balance.GetDouble(0) : 0;
+        balance.Reset();
+        return value;
+    };
+    for (const CardRow& card : cards) {
+        const double V = posted(card.kno);
+        const double A = -posted(card.mo);
+        const int y = TextToInt(card.bt.left(4));
+        const int mm = TextToInt(card.bt.mid(4));
+        const int Ys = y + mm / 12;
+        const int Ms = mm % 12 + 1;
+        double amount = 0;
+        ComputeDepreciation(V, card.zy, card.uy, card.method, amount, Ys, Ms, Yc, Mc, card.zt);
+        amount = RoundTo(amount, 2);
+        // Never past the depreciable value: the last charge takes exactly what is left.
+        if (V - card.zy < amount + A) amount = V - card.zy - A;
+        if (amount >= 0.01) {
+            GetLines().Add({memo, card.zo, 1, amount, 0, QString()});
+            GetLines().Add({memo, card.mo, -1, amount, 0, QString()});
+        }
+    }
+}
+
+void InstallDepreciation() {
+    GetSettingsDialogs().depreciation = [](platform::db::Database& database, const QString& month) {
+        CDepreciationDlg dialog(database, month);
+        dialog.DoModal();
+    };
+}

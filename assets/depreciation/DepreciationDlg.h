@@ -1,0 +1,40 @@
+#pragma once
+// The monthly depreciation run: dialog 796 "生成会计记账凭证" whose lines come from the fixed-asset
+// cards of AST. For each card the month's (or the card's period's) depreciation by its method is
+// a debit on its expense account ZO and a credit on its accumulated-depreciation account MO; the
+// base dialog merges lines of one account and side, checks the accounts and stores the voucher.
+//
+//   CDepreciationDlg dialog(database, QStringLiteral("03"));
+//   dialog.DoModal();
+//
+// A card that yields less than 0.01 (no posted cost, not started, life over, fully depreciated)
+// adds nothing; with no line at all the base refuses with "未生成有效的会计分录行！".
+
+#include "ledger/makevoucher/MakeVoucherDlg.h"
+
+// The depreciation of one card for the voucher month (Yc, Mc) when depreciation starts in
+// (Ys, Ms): V cost, S residual value, N life in years or total work, m method code, P period in
+// months or the period's work. amount is 0 when nothing is due. A period that crosses an
+// anniversary of the start month charges its months up to the anniversary at the current
+// depreciation year's rate and the rest at the next year's.
+void ComputeDepreciation(double V, double S, double N, int m, double& amount, int Ys, int Ms,
+                         int Yc, int Mc, double P);
+
+class CDepreciationDlg : public CMakeVoucherDlg {
+    Q_OBJECT
+
+public:
+    CDepreciationDlg(platform::db::Database& database, const QString& month);
+
+protected:
+    bool FillLines() override;
+
+private:
+    // The lines of every card due; engine errors reach the caller.
+    void FillCardLines();
+
+    platform::db::Database& m_db;
+};
+
+// Fills the Settings opener of command 43714 with the run.
+void InstallDepreciation();

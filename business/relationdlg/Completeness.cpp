@@ -1,0 +1,157 @@
+#include "business/relationdlg/Completeness.h"
+
+#include <QHash>
+#include <algorithm>
+
+#include "business/generator/VoucherGenerator.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "ui/dialogs/Messages.h"
+
+namespace {
+
+const QString kSeparator = QStringLiteral("-");
+
+bool RowWithin(const QStringList& row, const QStringList& relation) {
+    for (int i = 0; i < row.size(); ++i)
+        if (!IsCodeWithin(row[i], relation.value(i), kSeparator)) return false;
+    return true;
+}
+
+// Number of codes of a sorted list within `code` (the code itself, with repeats, and below it).
+qsizetype CountWithin(const QStringList& sorted, const QString& code) {
+    if (code.isEmpty()) return sorted.size();
+    auto equal = std::equal_range(sorted.begin(), sorted.end(), code);
+    const QString below = code + kSeparator;
+    auto first = std::lower_bound(sorted.begin(), sorted.end(), below);
+    auto last = first;
+    while (last != sorted.end() && last->startsWith(below)) ++last;
+    return (equal.second - equal.first) + (last - first);
+}
+
+// The distinct codes of a sorted list within `code`.
+QStringList DistinctWithin(const QStringList& sorted, const QString& code) {
+    QStringList result;
+    if (code.isEmpty()) {
+        for (const QString& c : sorted)
+            if (result.isEmpty() || result.last() != c) result << c;
+        return result;
+    }
+    auto equal = std::equal_range(sorted.begin(), sorted.end(), code);
+    if (equal.first != equal.second) result << code;
+    const QString below = code + kSeparator;
+    for (auto it = std::lower_bound(sorted.begin(), sorted.end(), below);
+         it != sorted.end() && it->startsWith(below); ++it)
+        if (result.isEmpty() || result.last() != *it) result << *it;
+    return result;
+}
+
+// True when some item other than the one at its own position lies within `item` in every
+// column. Single columns count the codes within; two or more columns look up, for every
+// first-column code within, the sorted rest of the items that carry it.
+class LeafTest {
+public:
+    explicit LeafTest(const CodeItems& items) {
+        for (const QStringList& item : items) {
+            m_first << item.value(0);
+            m_rest[item.value(0)].append(item.mid(1));
+        }
+        std::sort(m_first.begin(), m_first.end());
+        for (auto it = m_rest.begin(); it != m_rest.end(); ++it) {
+            std::sort(it->begin(), it->end());
+            QStringList& codes = m_restCodes[it.key()];
+            for (const QStringList& rest : *it) codes << rest.value(0);
+        }
+    }
+    bool HasOtherWithin(const QStringList& item) const {
+        const QString first = item.value(0);
+        if (item.size() <= 1) return CountWithin(m_first, first) > 1;
+        const QStringList rest = item.mid(1);
+        qsizetype count = 0;
+        for (const QString& code : DistinctWithin(m_first, first)) {
+            if (rest.size() == 1) {
+                count += CountWithin(m_restCodes.find(code).value(), rest[0]);
+            } else {
+                for (const QStringList& candidate : m_rest.find(code).value())
+                    if (RowWithin(candidate, rest)) ++count;
+            }
+            if (count > 1) return true;
+        }
+        return false;
+    }
+
+private:
+    QStringList m_first;
+    QHash<QString, CodeItems> m_rest;
+    // The second column of m_rest's items, in the same (sorted) order.
+    QHash<QString, QStringList> m_restCodes;
+};
+
+QString CodesText(const QStringList& codes) {
+    QString text;
+    for (const QString& code : codes) text += u' ' + code;
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> FindOverlappingRelations(const CodeItems& relations) {
+    for (int j = 0; j < relations.size(); ++j)
+        for (int k = j + 1; k < relations.size(); ++k)
+            if (RowWithin(relations[k], relations[j]) || RowWithin(relations[j], relations[k]))
+                return std::make_pair(j, k);
+    return std::nullopt;
+}
+
+CodeItems FindUncoveredItems(const CodeItems& items, const CodeItems& relations) {
+    const LeafTest leaves(items);
+    CodeItems uncovered;
+    for (const QStringList& item : items) {
+        if (leaves.HasOtherWithin(item)) continue;
+        const bool covered = std::any_of(relations.begin(), relations.end(),
+                                         [&](const auto& r) { return RowWithin(item, r); });
+        if (!covered) uncovered.append(item);
+    }
+    return uncovered;
+}
+
+int CVoucherGenerator::CheckCompleteness(int fn, int rn, platform::db::Database& dataSet) {
+    if (fn < 0 || fn >= m_dataSets.size() || rn < 0 || rn >= m_dataSets[fn].categories.size())
+        return 1;
+    const int columns = m_dataSets[fn].categories[rn].codeCaptions.size();
+    CRelationRowArray rows;
+    LoadRelations(fn, rn, rows);
+    CodeItems relations;
+    for (const CRelationRow& row : rows) relations.append(row.mid(1, columns));
+
+    if (fn == 1) {
+        ui::Inform(QStringLiteral("程序不提供检测方案！"));
+        return 1;
+    }
+    CodeItems items;
+    const QString query = fn == 0 ? GetCodeListQuery(rn) : QString();
+    if (!query.isEmpty()) {
+        for (platform::db::Recordset list(dataSet, query); !list.IsEOF(); list.MoveNext()) {
+            QStringList item;
+            for (int i = 0; i < columns; ++i) item << list.GetText(i).trimmed();
+            items.append(item);
+        }
+    }
+
+    if (const auto pair = FindOverlappingRelations(relations)) {
+        ui::Stop(QStringLiteral("关联“%1”和“%2”存在包含关系！")
+                     .arg(CodesText(relations[pair->second]), CodesText(relations[pair->first])));
+        return 0;
+    }
+    const CodeItems uncovered = FindUncoveredItems(items, relations);
+    if (uncovered.isEmpty()) {
+        ui::Inform(QStringLiteral("此项数据关联已定义完备！"));
+        return 1;
+    }
+    QString text = QStringLiteral("数据源文件“%1”中的下列数据项：\n\n\t").arg(dataSet.Name());
+    for (int i = 0; i < uncovered.size() && i < 10; ++i) text += CodesText(uncovered[i]) + "\n\t";
+    if (uncovered.size() > 10) text += QStringLiteral("…………\n\t");
+    text += QStringLiteral("\n\t没有包含在关联表内！");
+    ui::Stop(text);
+    return 0;
+}

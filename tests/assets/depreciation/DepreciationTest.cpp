@@ -1,0 +1,164 @@
+// The depreciation of one card by each method (a table of cases), and the run that turns every
+// card into one voucher through dialog 796.
+
+#include <QLineEdit>
+
+#include "assets/AssetsModule.h"
+#include "assets/depreciation/DepreciationDlg.h"
+#include "platform/db/Recordset.h"
+#include "shell/app/SettingsDialogs.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
+
+using namespace platform::app;
+
+namespace {
+
+double Depreciation(double V, double S, double N, int m, int Ys, int Ms, int Yc, int Mc, double P) {
+    double amount = -1;
+    ComputeDepreciation(V, S, N, m, amount, Ys, Ms, Yc, Mc, P);
+    return amount;
+}
+
+TEST(ComputeDepreciationTest, EachMethodChargesItsShare) {
+    const struct {
+        const char* what;
+        double V, S, N;
+        int m, Ys, Ms, Yc, Mc;
+        double P, expected;
+    } cases[] = {
+        {"straight line month 1", 6100, 100, 5, 0, 2007, 1, 2007, 1, 1, 100},
+        {"straight line month 60", 6100, 100, 5, 0, 2007, 1, 2011, 12, 1, 100},
+        {"straight line month 61", 6100, 100, 5, 0, 2007, 1, 2012, 1, 1, 0},
+        {"straight line period 3 in the last month", 6100, 100, 5, 0, 2007, 1, 2011, 12, 3, 100},
+        {"not started", 6100, 100, 5, 0, 2007, 4, 2007, 3, 1, 0},
+        {"no cost", 0, 0, 5, 0, 2007, 1, 2007, 3, 1, 0},
+        {"units of work", 1100, 100, 1000, 1, 2007, 1, 2007, 3, 50, 50},
+        {"units of work over the total", 1100, 100, 1000, 1, 2007, 1, 2007, 3, 1200, 0},
+        {"units of work without total", 1100, 100, 0, 1, 2007, 1, 2007, 3, 0, 0},
+        {"years' digits first year", 3700, 100, 5, 2, 2007, 1, 2007, 1, 1, 100},
+        {"years' digits fifth year", 3700, 100, 5, 2, 2007, 1, 2011, 5, 1, 20},
+        {"years' digits quarter at the anniversary", 3700, 100, 5, 2, 2007, 1, 2008, 1, 3, 240},
+        // Two months at digit 5, one at digit 4.
+        {"years' digits quarter over the anniversary", 3700, 100, 5, 2, 2007, 1, 2007, 11, 3, 280},
+        {"double declining year 1", 120000, 0, 5, 3, 2007, 1, 2007, 6, 1, 4000},
+        {"double declining year 2", 120000, 0, 5, 3, 2007, 1, 2008, 6, 1, 2400},
+        {"double declining year 3", 120000, 0, 5, 3, 2007, 1, 2009, 6, 1, 1440},
+        {"double declining year 4", 100000, 0, 5, 3, 2007, 1, 2010, 6, 1, 900},
+        {"double declining year 5", 100000, 0, 5, 3, 2007, 1, 2011, 12, 1, 900},
+        {"double declining after the life", 100000, 0, 5, 3, 2007, 1, 2012, 1, 1, 0},
+        {"double declining life 2 is straight line", 2400, 0, 2, 3, 2007, 1, 2007, 5, 1, 100},
+        {"double declining life 2 last month", 2400, 0, 2, 3, 2007, 1, 2008, 12, 1, 100},
+        {"method 4 under 3 years", 2400, 0, 2, 4, 2007, 1, 2007, 5, 1, 100},
+        {"method 4 from 3 years", 3600, 0, 3, 4, 2007, 1, 2007, 5, 1, 0},
+        {"unknown method", 3600, 0, 3, 7, 2007, 1, 2007, 5, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(Depreciation(c.V, c.S, c.N, c.m, c.Ys, c.Ms, c.Yc, c.Mc, c.P), c.expected, 1e-9)
+            << c.what;
+    // Life 1 by double declining never yields a positive amount.
+    for (int month = 1; month <= 12; ++month)
+        EXPECT_LE(Depreciation(1200, 0, 1, 3, 2007, 1, 2007, month, 1), 0) << month;
+}
+
+class DepreciationRunTest : public LedgerFixture {
+protected:
+    void SetUp() override {
+        LedgerFixture::SetUp();
+        Db().Execute(QStringLiteral("Delete From SUBT"));
+        for (const char* code : {"161", "161-1", "161-2", "161-3", "165", "521"})
+            Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','名',1)")
+                             .arg(QLatin1String(code)));
+    }
+    void Post(const char* code, int side, double amount, const char* month = "01") {
+        Db().Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                                    "Values('2007%4','0009',1,'','%1',%2,%3,0,'4','%4','101',"
+                                    "'0','0')")
+                         .arg(QLatin1String(code))
+                         .arg(side)
+                         .arg(amount)
+                         .arg(QLatin1String(month)));
+    }
+    // A straight-line card of life 5 years, period 1, bought in December 2006.
+    void Card(const char* code, const char* mo = "165", double residual = 100) {
+        Db().Execute(QStringLiteral("Insert Into AST(KNO,MO,ZO,K,BT,uy,zt,zy,nu) "
+                                    "Values('%1','%2','521','0','200612',5,1,%3,1)")
+                         .arg(QLatin1String(code), QLatin1String(mo))
+                         .arg(residual));
+    }
+    void Run() {
+        dialog = std::make_unique<CDepreciationDlg>(Db(), QStringLiteral("03"));
+        ShowActive(dialog.get());
+        qobject_cast<QLineEdit*>(Control(dialog.get(), 1003))->setText("31");
+        qobject_cast<QLineEdit*>(Control(dialog.get(), 1005))->setText("0");
+        ClickButton(dialog.get(), IDOK);
+    }
+    QString Lines() {
+        QStringList rows;
+        for (platform::db::Recordset set(Db(), QStringLiteral("Select MRY,KNO,F,MY From P0 Where "
+                                                              "MK='0' Order By RN"));
+             !set.IsEOF(); set.MoveNext())
+            rows << QStringLiteral("%1:%2:%3:%4")
+                        .arg(set.GetText(0), set.GetText(1))
+                        .arg(set.GetLong(2))
+                        .arg(set.GetDouble(3));
+        return rows.join(u' ');
+    }
+    std::unique_ptr<CDepreciationDlg> dialog;
+};
+
+TEST_F(DepreciationRunTest, CardsSharingAccountsGiveOneDebitAndOneCredit) {
+    Card("161-1");
+    Card("161-2");
+    Post("161-1", 1, 6100);
+    Post("161-2", 1, 12100);
+    Run();
+    EXPECT_EQ(messages.Texts(), QStringList{"凭证生成完毕！"});
+    EXPECT_EQ(Lines(), "计提03月折旧:521:1:300 计提03月折旧:165:-1:300");
+}
+
+TEST_F(DepreciationRunTest, TheCapChargesExactlyWhatIsLeft) {
+    Card("161-1");
+    Card("161-2", "165");
+    Card("161-3", "165");  // purchase not posted: V is 0
+    Post("161-1", 1, 6100);
+    Post("165", -1, 5950);  // 50 left of 6000
+    Run();
+    EXPECT_EQ(Lines(), "计提03月折旧:521:1:50 计提03月折旧:165:-1:50");
+
+    // Fully depreciated: nothing is due, and no voucher is made.
+    messages.Clear();
+    Db().Execute(QStringLiteral("Delete From P0 Where MK='0'"));
+    Db().Execute(QStringLiteral("Delete From CerDir"));
+    Post("165", -1, 50);
+    Run();
+    EXPECT_EQ(messages.Texts(), QStringList{"未生成有效的会计分录行！"});
+    EXPECT_EQ(Lines(), "");
+    ExpectScreenshot(dialog.get(), "depreciation_796");
+}
+
+TEST_F(DepreciationRunTest, ACardWithoutAccumulatedAccountIsRefusedByItsAccount) {
+    Card("161-1", "");
+    Post("161-1", 1, 6100);
+    Run();
+    EXPECT_EQ(messages.Texts(), QStringList{"会计科目()不存在！"});
+    EXPECT_EQ(Lines(), "");
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(DepreciationRunTest, TheSettingsCommandOpensTheRunOnItsMonth) {
+    InstallFixedAssets();
+    ASSERT_TRUE(GetSettingsDialogs().depreciation);
+    QString month, explanation;
+    WithModalDialog([&] { GetSettingsDialogs().depreciation(Db(), QStringLiteral("05")); },
+                    [&](QWidget* window) {
+                        month = qobject_cast<QLineEdit*>(Control(window, 1002))->text();
+                        explanation = window->windowTitle();
+                        qobject_cast<QDialog*>(window)->reject();
+                    });
+    EXPECT_EQ(month, "05");
+    EXPECT_EQ(explanation, "生成会计记账凭证");
+}
+
+}  // namespace

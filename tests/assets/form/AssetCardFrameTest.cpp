@@ -1,0 +1,285 @@
+// The asset card frame opened from template 111: the list picks and deletes cards, the form
+// checks and saves the card shown, the edit right decides what may be changed, and the printout
+// carries every value of the card.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "assets/AssetsModule.h"
+#include "assets/cards/AstCardDoc.h"
+#include "assets/form/AstCardFrmView.h"
+#include "assets/list/AstCardListView.h"
+#include "forms/document/QvDoc.h"
+#include "ledger/accountdlg/AccountDlg.h"
+#include "platform/app/FrameworkCommands.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/print/PrintTargets.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
+#include "tests/ui/print/PdfProbe.h"
+#include "ui/lists/CCatalogListCtrl.h"
+
+using namespace platform::app;
+
+namespace {
+
+class AssetCardFrameTest : public LedgerFixture {
+protected:
+    void SetUp() override {
+        InstallFixedAssets();
+        LedgerFixture::SetUp();
+        GrantRights({"0001", "0129", "0130"});
+        Db().Execute(QStringLiteral("Delete From SUBT"));
+        for (const char* row : {"161,固定资产,1", "161-1,房屋,2", "161-2,车辆,2", "161-3,设备,2",
+                                "165,累计折旧,1", "521,折旧费,1"}) {
+            const QStringList parts = QString::fromUtf8(row).split(u',');
+            Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','%2',%3)")
+                             .arg(parts[0], parts[1], parts[2]));
+        }
+        for (const char* code : {"161-1", "161-2", "161-3"})
+            Db().Execute(QStringLiteral("Insert Into AST(KNO,MO,ZO,K,BT,uy,zt,zy,nu,dw) "
+                                        "Values('%1','165','521','0','200612',5,1,0,1,'台')")
+                             .arg(QLatin1String(code)));
+        WriteFormParams(CAstCardDoc::kTemplateNo, 0, CTextArray{"161", "161-2"});
+    }
+
+    // Opens the cards, choosing the group account 161 in the browser.
+    CAstCardDoc* Open() {
+        CQvDoc* opened = nullptr;
+        WithModalDialog([&] { opened = Ledger().OpenForm(CAstCardDoc::kTemplateNo, 0, {}); },
+                        [](QWidget* window) {
+                            auto* browser = dynamic_cast<CAccountDlg*>(window);
+                            ASSERT_NE(browser, nullptr);
+                            auto& list = browser->GetList();
+                            for (int row = 0; row < list.GetItemCount(); ++row)
+                                if (list.GetItemText(row, 0) == "161") ClickRow(list, row);
+                            ClickButton(window, CAccountDlg::kOpen);
+                        });
+        doc = dynamic_cast<CAstCardDoc*>(opened);
+        if (doc) {
+            list = doc->ListView();
+            form = doc->FormView();
+        }
+        return doc;
+    }
+    QWidget* Field(int id) { return Control(form, id); }
+    QString Text(int id) {
+        QWidget* control = Field(id);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+        if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
+        return qobject_cast<QPlainTextEdit*>(control)->toPlainText();
+    }
+    void Set(int id, const QString& text) {
+        QWidget* control = Field(id);
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->setText(text);
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            combo->setCurrentText(text);
+        else
+            qobject_cast<QPlainTextEdit*>(control)->setPlainText(text);
+    }
+    QList<int> Selected() {
+        QList<int> rows;
+        list->GetSelectedIndices(rows);
+        return rows;
+    }
+    QString Stored(const char* column, const char* code) {
+        return LedgerFixture::Text(QStringLiteral("Select RTrim(%1) From AST Where KNO='%2'")
+                                       .arg(QLatin1String(column), QLatin1String(code)));
+    }
+
+    CAstCardDoc* doc = nullptr;
+    CAstCardListView* list = nullptr;
+    CAstCardFrmView* form = nullptr;
+};
+
+TEST_F(AssetCardFrameTest, OpensOnTheLastCardAndAsksBeforeAnotherReplacesEdits) {
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(list->GetListCtrl().GetItemCount(), 3);
+    EXPECT_EQ(list->GetListCtrl().GetItemText(0, 1), "房屋");
+    EXPECT_EQ(Selected(), QList<int>{1});
+    EXPECT_EQ(Text(CAstCardFrmView::kCode), "161-2");
+    EXPECT_EQ(Text(CAstCardFrmView::kGroupName), "固定资产");
+    SaveScreenshot(form->window(), QStringLiteral("asset_card_frame"));
+
+    Set(CAstCardFrmView::kRemarks, QStringLiteral("O'Neil's desk"));
+    messages.Answer(IDYES);
+    ClickRow(list->GetListCtrl(), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{"当前文档已发生了变化，存盘吗？"});
+    EXPECT_EQ(Stored("bz", "161-2"), "O'Neil's desk");
+    EXPECT_EQ(Text(CAstCardFrmView::kCode), "161-1");
+    EXPECT_EQ(Text(CAstCardFrmView::kRemarks), "");
+
+    // Cancel keeps the edited card on show.
+    messages.Clear();
+    Set(CAstCardFrmView::kFeatures, QStringLiteral("砖混"));
+    messages.Answer(IDCANCEL);
+    ClickRow(list->GetListCtrl(), 2);
+    EXPECT_EQ(Text(CAstCardFrmView::kCode), "161-1");
+    EXPECT_EQ(Selected(), QList<int>{0});
+    EXPECT_EQ(Stored("ggtz", "161-1"), "");
+
+    // Closing asks for the unsaved edit and keeps the group account and the card shown for the next
+    // opening.
+    QWidget* frame = form;
+    while (frame && !qobject_cast<ChildFrame*>(frame)) frame = frame->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    messages.Clear();
+    messages.Answer(IDNO);  // the edit kept by Cancel is offered once more, and dropped
+    frame->close();
+    EXPECT_EQ(messages.Texts(), QStringList{"当前文档已发生了变化，存盘吗？"});
+    const auto stored = [] {
+        CTextArray params;
+        ReadFormParams(CAstCardDoc::kTemplateNo, 0, params);
+        QStringList texts;
+        for (int i = 0; i < params.GetSize(); ++i) texts << params.GetAt(i);
+        return texts.join(u'|');
+    };
+    QTRY_COMPARE(stored(), QStringLiteral("161|161-1"));
+}
+
+TEST_F(AssetCardFrameTest, TheFormChecksWhatItSaves) {
+    ASSERT_NE(Open(), nullptr);
+    const struct {
+        int id;
+        const char* value;
+        const char* message;  // null: saved
+    } cases[] = {
+        {CAstCardFrmView::kPurchase, "200613", "未录入有效的固定资产购建年月！"},
+        {CAstCardFrmView::kPurchase, "20061", "未录入有效的固定资产购建年月！"},
+        {CAstCardFrmView::kPurchase, "100001", nullptr},
+        {CAstCardFrmView::kQuantity, "0.9998", "数量应不小于1！"},
+        {CAstCardFrmView::kQuantity, "0.9999", nullptr},
+        {CAstCardFrmView::kCode, "161", "固定资产应为最低级会计科目！"},
+        {CAstCardFrmView::kAccumulated, "16", "累计折旧科目应为最低级会计科目！"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(doc->m_card.Load(true, "161-2", Db()));
+        doc->m_saved = doc->m_card;
+        form->ShowValues();
+        messages.Clear();
+        Set(c.id, QString::fromUtf8(c.value));
+        const bool saved = form->SaveCard();
+        EXPECT_EQ(saved, c.message == nullptr) << c.value;
+        if (c.message) {
+            EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.value;
+            EXPECT_EQ(form->window()->focusWidget(), Field(c.id)) << c.value;
+        }
+    }
+    EXPECT_EQ(Stored("bt", "161-2"), "100001");
+
+    // An unchanged card writes nothing: a row removed behind the form stays removed.
+    ASSERT_TRUE(doc->m_card.Load(true, "161-2", Db()));
+    doc->m_saved = doc->m_card;
+    form->ShowValues();
+    Db().Execute(QStringLiteral("Delete From AST Where KNO='161-2'"));
+    EXPECT_TRUE(form->SaveCard());
+    EXPECT_EQ(Count("Select Count(*) From AST Where KNO='161-2'"), 0);
+
+    // Leaving the units-of-work method empties and disables its unit.
+    auto* method = qobject_cast<QComboBox*>(Field(CAstCardFrmView::kMethod));
+    method->setCurrentIndex(1);
+    emit method->activated(1);
+    EXPECT_TRUE(Field(CAstCardFrmView::kWorkUnit)->isEnabled());
+    Set(CAstCardFrmView::kWorkUnit, QStringLiteral("小时"));
+    method->setCurrentIndex(0);
+    emit method->activated(0);
+    EXPECT_EQ(Text(CAstCardFrmView::kWorkUnit), "");
+    EXPECT_FALSE(Field(CAstCardFrmView::kWorkUnit)->isEnabled());
+
+    // Enter in the code field on an account with sub-accounts opens the account browser.
+    Set(CAstCardFrmView::kCode, QStringLiteral("161"));
+    Field(CAstCardFrmView::kCode)->setFocus();
+    bool browsed = false;
+    WithModalDialog([&] { QTest::keyClick(Field(CAstCardFrmView::kCode), Qt::Key_Return); },
+                    [&](QWidget* window) {
+                        browsed = dynamic_cast<CAccountDlg*>(window) != nullptr;
+                        qobject_cast<QDialog*>(window)->reject();
+                    });
+    EXPECT_TRUE(browsed);
+}
+
+TEST_F(AssetCardFrameTest, DeletingCardsFromTheList) {
+    ASSERT_NE(Open(), nullptr);
+    ClickRow(list->GetListCtrl(), 2);
+    QTest::keyClick(list->GetListCtrl().ReportView(), Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    messages.Answer(IDYES);
+    QTest::keyClick(list->GetListCtrl().ReportView(), Qt::Key_Delete);
+    EXPECT_EQ(messages.Texts(), QStringList{"真的要删除被选择固定资产卡片吗？"});
+    EXPECT_EQ(Count("Select Count(*) From AST"), 2);
+    EXPECT_EQ(list->GetListCtrl().GetItemCount(), 2);
+    EXPECT_EQ(Selected(), QList<int>{1});  // the new last row
+    EXPECT_EQ(Text(CAstCardFrmView::kCode), "161-2");
+
+    // Three deleted together, the card shown among them: none is selected and the form is
+    // emptied, so that saving cannot store the card again.
+    Db().Execute(QStringLiteral("Insert Into AST(KNO,nu) Values('161-3',1)"));
+    list->FillRows();
+    list->SelectAllRows();
+    messages.Answer(IDYES);
+    list->OnDelete();
+    EXPECT_EQ(list->GetListCtrl().GetItemCount(), 0);
+    EXPECT_EQ(Text(CAstCardFrmView::kCode), "");
+    EXPECT_FALSE(form->SaveCard());
+    EXPECT_EQ(Count("Select Count(*) From AST"), 0);
+    EXPECT_TRUE(Selected().isEmpty());
+}
+
+TEST_F(AssetCardFrameTest, WithoutTheEditRightOnlyTheGroupCanChange) {
+    GrantRights({"0001", "0129"});
+    ASSERT_NE(Open(), nullptr);
+    for (int id : {CAstCardFrmView::kCode, CAstCardFrmView::kFeatures, CAstCardFrmView::kRemarks,
+                   CAstCardFrmView::kMethod, CAstCardFrmView::kCodeButton})
+        EXPECT_FALSE(Field(id)->isEnabled()) << id;
+    EXPECT_TRUE(Field(CAstCardFrmView::kGroupButton)->isEnabled());
+    EXPECT_TRUE(doc->IsReadOnly());
+    EXPECT_FALSE(list->IsCommandSupported(43007));
+    CommandState state(ID_FILE_SAVE);
+    EXPECT_FALSE(doc->OnUpdateCommand(state) && state.IsEnabled());
+}
+
+TEST_F(AssetCardFrameTest, APrintedCardCarriesEveryValue) {
+    Db().Execute(QStringLiteral("Update AST Set K='2' Where KNO='161-2'"));
+    platform::db::PreparedStatement remark(Db(),
+                                           QStringLiteral("Update AST Set bz=? Where KNO='161-2'"));
+    remark.BindText(1, QStringLiteral("第一行\r\n第二行"));
+    remark.Execute();
+    Db().Execute(
+        QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values("
+                       "'20070105','0001',1,'','161-2',1,1234.5,0,'4','01','101','0','0')"));
+    Db().Execute(
+        QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values("
+                       "'20070105','0001',2,'','165',-1,86.25,0,'4','01','101','0','0')"));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Text(CAstCardFrmView::kRemarks), "第一行\n第二行");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+    {
+        platform::print::ScriptedPrintTargets targets;
+        targets.PrintToPdf(pdf);
+        form->OnCommand(platform::print::ID_FILE_PRINT);
+    }
+    const QStringList pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QString& page = pages[0];
+    for (const char* text : {"年数和法", "1,234.50", "86.25", "固定资产/车辆", "累计折旧", "折旧费",
+                             "第一行", "第二行"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("第一行\\"))) << "the remark's lines are lines";
+    EXPECT_FALSE(page.contains(QStringLiteral("年数总和法")));
+    // The screen keeps its value items empty.
+    EXPECT_TRUE(form->m_layout.m_items[11].sText.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The completeness check of a relation category: overlapping relations, the items of the data
+// set that no relation covers, and that a large category-0 list is checked at once.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "business/relationdlg/Completeness.h"
+#include "tests/business/support/BusinessDataFile.h"
+
+namespace {
+
+class Completeness : public BusinessFixture {
+protected:
+    void SetUp() override {
+        BusinessFixture::SetUp();
+        for (const char* code : {"1243", "1405", "1406", "2202"})
+            Db().Execute(QStringLiteral("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW) "
+                                        "Values('%1','名','1','0','0','','0',0,0)")
+                             .arg(QLatin1String(code)));
+        generator = Generator();
+    }
+    void Relate(int rn, const QString& account, const QString& first, const QString& second = {}) {
+        ASSERT_EQ(generator->InsertRelation(0, rn, {account, first, second, {}, {}, {}}), 1);
+    }
+    int Check(int rn) {
+        messages.Clear();
+        return generator->CheckCompleteness(0, rn, Data());
+    }
+    QString Shown() const {
+        return messages.Shown().empty() ? QString() : messages.Shown().back().text;
+    }
+    std::unique_ptr<CVoucherGenerator> generator;
+};
+
+TEST_F(Completeness, AGroupAndAnItemBelowItOverlapTheItemNamedFirst) {
+    Relate(1, "1243", "1");  // sorts first by account
+    Relate(1, "1405", "1-2");
+    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(Shown(), QStringLiteral("关联“ 1-2”和“ 1”存在包含关系！"));
+    EXPECT_EQ(messages.Shown().back().icon, platform::app::MB_ICONSTOP);
+}
+
+TEST_F(Completeness, EmptyCodesCoverEveryItem) {
+    Relate(0, "1243", "", "");
+    EXPECT_EQ(Check(0), 1);
+    EXPECT_EQ(Shown(), QStringLiteral("此项数据关联已定义完备！"));
+    EXPECT_EQ(messages.Shown().back().icon, platform::app::MB_ICONINFORMATION);
+}
+
+TEST_F(Completeness, OnlyLowestLevelItemsThatNoRelationCoversAreListed) {
+    Relate(0, "1243", "01", "1");
+    EXPECT_EQ(Check(0), 0);
+    // Goods group 1 is not a leaf; warehouse 01 covers its items, warehouse 02 nothing.
+    EXPECT_EQ(Shown(), QStringLiteral("数据源文件“%1”中的下列数据项：\n\n\t 01 2\n\t 02 1-1\n\t"
+                                      " 02 1-2\n\t 02 2\n\t\n\t没有包含在关联表内！")
+                           .arg(Data().Name()));
+}
+
+TEST_F(Completeness, TwelveUncoveredSuppliersShowTenAndTheEllipsis) {
+    Data().Execute(QStringLiteral("Delete From Frd Where Yw='0'"));
+    for (int i = 1; i <= 12; ++i)
+        Data().Execute(QStringLiteral("Insert Into Frd(YW,KNO,NA,CLAS) Values('0','%1','供应商',1)")
+                           .arg(i, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(Check(6), 0);
+    QString expected = QStringLiteral("数据源文件“%1”中的下列数据项：\n\n\t").arg(Data().Name());
+    for (int i = 1; i <= 10; ++i) expected += QStringLiteral(" %1\n\t").arg(i, 2, 10, QChar('0'));
+    expected += QStringLiteral("…………\n\t\n\t没有包含在关联表内！");
+    EXPECT_EQ(Shown(), expected);
+}
+
+TEST_F(Completeness, NoUnitsOfTheKindIsComplete) {
+    Data().Execute(QStringLiteral("Delete From Frd Where Yw='3'"));
+    Relate(3, "1406", "9");
+    EXPECT_EQ(Check(3), 1);
+    EXPECT_EQ(Shown(), QStringLiteral("此项数据关联已定义完备！"));
+}
+
+TEST(CompletenessLists, RepeatedAndParentItemsAreNotLeaves) {
+    const CodeItems items{{"1"}, {"1-1"}, {"2"}, {"2"}, {"3"}, {"10"}};
+    EXPECT_EQ(FindUncoveredItems(items, {}), (CodeItems{{"1-1"}, {"3"}, {"10"}}));
+    EXPECT_EQ(FindUncoveredItems(items, {{"1"}}), (CodeItems{{"3"}, {"10"}}));
+    EXPECT_EQ(FindOverlappingRelations({{"01", "1"}, {"02", "1-1"}}), std::nullopt);
+    EXPECT_EQ(FindOverlappingRelations({{"01", "1"}, {"02", ""}, {"01", "1-1"}}),
+              std::make_pair(0, 2));
+}
+
+// 50 warehouses by 5,000 goods items (250,000 pairs) against the pairwise rule's result.
+TEST(CompletenessLists, FiftyWarehousesByFiveThousandItemsFinishQuickly) {
+    CodeItems items;
+    QStringList goods;
+    for (int group = 1; group <= 50; ++group) {
+        goods << QString::number(group);
+        for (int i = 1; i < 100; ++i) goods << QStringLiteral("%1-%2").arg(group).arg(i);
+    }
+    for (int w = 1; w <= 50; ++w)
+        for (const QString& item : goods) items.append({QStringLiteral("%1").arg(w), item});
+    QElapsedTimer timer;
+    timer.start();
+    const CodeItems uncovered = FindUncoveredItems(items, {{"1", ""}, {"", "2"}});
+    // Leaves: 50 x 4,950 items; covered: warehouse 1's 4,950 and group 2's 99 in the other 49.
+    EXPECT_EQ(uncovered.size(), 50 * 4950 - 4950 - 49 * 99);
+    EXPECT_EQ(uncovered.first(), (QStringList{"2", "1-1"}));
+    EXPECT_LT(timer.elapsed(), 10000);
+}
+
+}  // namespace
