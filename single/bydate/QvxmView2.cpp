@@ -9,7 +9,9 @@
 #include "core/text/NumberText.h"
 #include "forms/document/FormEditState.h"
 #include "forms/templates/FormDataType.h"
+#include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/currencies/CurrencyStore.h"
+#include "platform/app/MessageCodes.h"
 #include "shell/app/SystemApp.h"
 #include "single/bydate/QvxmDoc2.h"
 
@@ -215,6 +217,7 @@ void CQvxmView2::AddContextMenuItems(QMenu& menu) {
         action->setData(id);
         menu.insertAction(cut, action);
     };
+    add(QStringLiteral("账户目录...(&S)\tF2"), kAccountsCommand);
     add(QStringLiteral("查账"), kAccountBookCommand);
     menu.insertSeparator(cut);
     add(QStringLiteral("上一天\tCtrl+PaUp"), kPreviousDayCommand);
@@ -283,4 +286,41 @@ void CQvxmView2::MoveDay(bool forward) {
     Relayout();
     SetCurrentCell(0, 0, 0, kText);
     if (QListWidget* box = GetInfoListBox()) box->clear();
+}
+
+bool CQvxmView2::OnEditableCodeCell() const {
+    CQvxmDoc2* doc = Doc();
+    return doc && !doc->m_bReadOnly && m_current.region == kText &&
+           m_current.row < doc->GetRowCount() && FieldOf(m_current.column) == CQvxmDoc2::kCodeField;
+}
+
+int CQvxmView2::LookupCurrentCell() {
+    CQvxmDoc2* doc = Doc();
+    if (!doc || m_current.region != kText || FieldOf(m_current.column) != CQvxmDoc2::kCodeField)
+        return 0;
+    const QString code = doc->Cell(m_current.row, CQvxmDoc2::kCodeField).trimmed();
+    QString fullName, kind;
+    if (!code.isEmpty() && doc->LookUp(code, fullName, kind) == 1) return 0;
+    OnAccounts();
+    return 1;
+}
+
+void CQvxmView2::OnAccounts() {
+    CQvxmDoc2* doc = Doc();
+    if (!doc || !doc->m_pDatabase) return;
+    if (!OnEditableCodeCell()) {
+        CAccountDlg chart(0, doc->m_pDatabase, 0, {}, false, false, 0, 1, 0, 0, this);
+        chart.DoModal();
+        return;
+    }
+    const int row = m_current.row;
+    const int column = m_current.column;
+    CAccountDlg pick(0, doc->m_pDatabase, 1, doc->Cell(row, CQvxmDoc2::kCodeField).trimmed(), false,
+                     false, 0, 1, 0, 0, this);
+    if (pick.DoModal() != platform::app::IDOK) return;
+    const QString code = pick.GetChosenCode();
+    doc->m_rows[row].SetAtGrow(column, code);
+    OnCellEdited(code, row, column, kText);
+    if (QListWidget* box = GetInfoListBox(); box && box->isVisible()) ShowAccountInfo(row);
+    if (auto* state = dynamic_cast<CFormEditState*>(this)) state->SetEdited(true);
 }

@@ -17,6 +17,7 @@ public:
     static constexpr int kAccountBookCommand = 43111;
     static constexpr int kPreviousDayCommand = 43012;
     static constexpr int kNextDayCommand = 43013;
+    static constexpr int kAccountsCommand = 43507;
     static constexpr int kBlue = 0xFF0000;  // RGB(0, 0, 255) as a colour reference
 
     CQvxmView2();
@@ -31,8 +32,13 @@ public:
     void AddContextMenuItems(QMenu& menu) override;
     int IsContextCommandEnabled(int id) override;
     int DrawCellCustom(FormDC& dc, int row, int column, const QString& region) override;
+    // Enter on a code that is not one lowest-level account opens the account catalogue.
+    int LookupCurrentCell() override;
 
     void OnAccountBook();
+    // On a code cell of an editable document: choose an account into it; elsewhere: browse and
+    // edit the chart.
+    void OnAccounts();
     void MoveDay(bool forward);
     void ShowAccountInfo(int row);
 
@@ -41,4 +47,5 @@ private:
     int FieldOf(int column) const;
     void OnAmountEdited(const QString& text, int row, int column);
     void Relayout();
+    bool OnEditableCodeCell() const;
 };

@@ -2,8 +2,10 @@
 // information box, the quantity and rate columns following the rows' accounts, a save that writes
 // nothing while any row fails, the save question, and moving from day to day.
 
+#include <QDialog>
 #include <QListWidget>
 
+#include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/MessageCodes.h"
@@ -103,6 +105,17 @@ TEST_F(EntryByDateTest, BadAccountsWriteNothingAndOtherOperatorsRowsStay) {
     view->SetCurrentCell(1, code, 0, QStringLiteral("TEXT"));
     EXPECT_EQ(Info(),
               (QStringList{"账户：1001 非最低级！", "代码：1001", "名称：现金", "1  级：现金"}));
+    // Enter on the parent code opens the catalogue to choose from; on a lowest-level code it
+    // moves on.
+    bool catalogue = false;
+    WithModalDialog([&] { EXPECT_EQ(view->LookupCurrentCell(), 1); },
+                    [&](QWidget* window) {
+                        catalogue = dynamic_cast<CAccountDlg*>(window) != nullptr;
+                        qobject_cast<QDialog*>(window)->reject();
+                    });
+    EXPECT_TRUE(catalogue);
+    view->SetCurrentCell(0, code, 0, QStringLiteral("TEXT"));
+    EXPECT_EQ(view->LookupCurrentCell(), 0);
     TypeRow(doc, 2, "", "5");
     TypeRow(doc, 3, "5101", "", "125");
     const std::string before = Stored();
@@ -169,6 +182,12 @@ TEST_F(EntryByDateTest, SaveQuestionAndMovingFromDayToDay) {
     EXPECT_FALSE(View(last)->IsContextCommandEnabled(CQvxmView2::kNextDayCommand));
     EXPECT_TRUE(View(last)->IsContextCommandEnabled(CQvxmView2::kPreviousDayCommand));
     EXPECT_FALSE(View(last)->IsContextCommandEnabled(CQvxmView2::kAccountBookCommand));
+    // A business year that ends in January: 31 December moves on to 1 January.
+    Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20080125' Where CS=4 And CSN=13"));
+    ASSERT_TRUE(View(last)->IsContextCommandEnabled(CQvxmView2::kNextDayCommand));
+    View(last)->OnCommand(CQvxmView2::kNextDayCommand);
+    EXPECT_EQ(last->m_date, QStringLiteral("20080101"));
+    EXPECT_EQ(last->m_title, QStringLiteral("2008 年 01 月 01 日"));
 }
 
 }  // namespace
