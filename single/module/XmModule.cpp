@@ -25,6 +25,10 @@
 #include "report/variables/VariableSet.h"
 #include "shell/app/PrintStyleTables.h"
 #include "single/XmDataType.h"
+#include "single/byaccount/QvxmDoc1.h"
+#include "single/byaccount/QvxmView1.h"
+#include "single/bydate/QvxmDoc2.h"
+#include "single/bydate/QvxmView2.h"
 #include "single/reconciliation/QvxmDoc4.h"
 #include "single/reconciliation/QvxmView4.h"
 #include "ui/print/CPrintStyle.h"
@@ -49,8 +53,10 @@ struct SingleTemplate {
 // In the order of the template list.
 const std::vector<SingleTemplate>& Templates() {
     static const std::vector<SingleTemplate> templates = {
-        {120, 0, u"按户录入数据", u"按户录入数据", "0213", 635, {}, {}},
-        {121, 0, u"按日期录入数据", u"按日期录入数据", "0213", 609, {}, {}},
+        {120, 0, u"按户录入数据", u"按户录入数据", "0213", 635, [] { return new CQvxmDoc1; },
+         [] { return new CQvxmView1; }},
+        {121, 0, u"按日期录入数据", u"按日期录入数据", "0213", 609, [] { return new CQvxmDoc2; },
+         [] { return new CQvxmView2; }},
         {122, 0, u"会计账簿", u"", "0201", 633, [] { return new CZwSanLDoc; },
          [] { return new CZwSanLView; }},
         {127, 1, u"账簿记录搜索", u"", "0207", 634, [] { return new CMarkyDoc; },

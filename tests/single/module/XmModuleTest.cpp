@@ -23,10 +23,10 @@ TEST_F(XmModuleTest, TemplatesAreRegisteredInListOrderWithTheirRightsAndFlags) {
         const char* code;
         int icon;
         bool built;
-    } expected[] = {{120, 0, "0213", 635, false}, {121, 0, "0213", 609, false},
-                    {122, 0, "0201", 633, true},  {127, 1, "0207", 634, true},
-                    {126, 0, "0206", 630, true},  {128, 1, "0208", 632, true},
-                    {129, 1, "0214", 623, true},  {130, 1, "0209", 608, true}};
+    } expected[] = {{120, 0, "0213", 635, true}, {121, 0, "0213", 609, true},
+                    {122, 0, "0201", 633, true}, {127, 1, "0207", 634, true},
+                    {126, 0, "0206", 630, true}, {128, 1, "0208", 632, true},
+                    {129, 1, "0214", 623, true}, {130, 1, "0209", 608, true}};
     std::vector<CQvDocTemplate*> single;
     for (platform::app::DocTemplate* docTemplate : app.GetDocTemplates())
         if (auto* form = dynamic_cast<CQvDocTemplate*>(docTemplate); form && form->m_nModule == 2)

@@ -1,0 +1,387 @@
+#include "single/byaccount/QvxmDoc1.h"
+
+#include <QListWidget>
+#include <cmath>
+
+#include "core/text/DateHelpers.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/NumberText.h"
+#include "forms/view/CForthView.h"
+#include "ledger/accounts/ZwSubt.h"
+#include "platform/app/Message.h"
+#include "shell/app/SystemApp.h"
+#include "shell/log/LogEntry.h"
+#include "shell/months/BusinessMonths.h"
+#include "single/entries/XmEntryDialogs.h"
+#include "ui/dialogs/CWaitPopup.h"
+
+using namespace platform::app;
+
+namespace {
+
+struct DefaultColumn {
+    int field;
+    const char16_t* definition;
+    int widths;
+    int minDecimals;
+    int maxDecimals;
+};
+
+constexpr DefaultColumn kDefaultColumns[] = {
+    {1, u"日/STRING 0123456789/MID", 202, 0, 0},  {2, u"摘      要/MDBSTRING/LEFT", 3040, 0, 0},
+    {10, u"外币或数量/NUMBER/RIGHT", 1014, 0, 4}, {14, u"汇率或单价/NUMBER/RIGHT", 1014, 2, 4},
+    {20, u"借方金额/NUMBER/RIGHT", 1214, 2, 2},   {22, u"贷方金额/NUMBER/RIGHT", 1214, 2, 2},
+    {3, u"对账/STRING 012/LEFT", 401, 0, 0},
+};
+
+struct DefaultNote {
+    int foot, row, position;
+    const char16_t* name;
+    const char16_t* text;
+};
+
+constexpr DefaultNote kDefaultNotes[] = {
+    {0, 0, 1, u"账户代码前导", u"账户代码："}, {0, 0, 10, u"账户代码", u"系统生成"},
+    {0, 1, 1, u"账户名称前导", u"账户名称："}, {0, 1, 10, u"账户名称", u"系统生成"},
+    {0, 2, 1, u"辅助核算前导", u"辅助核算："}, {0, 2, 10, u"辅助核算", u"系统生成"},
+    {0, 2, 44, u"时间", u"系统生成"},          {0, 2, 90, u"页码", u"第 #pp 页"},
+    {0, 2, 91, u"套打页码", u"#pp"},           {1, 0, 0, u"主管前导", u"会计主管："},
+    {1, 0, 10, u"主管名", u"系统生成"},        {1, 0, 20, u"记账员前导", u"记账："},
+    {1, 0, 26, u"操作员(记账)", u""},          {1, 0, 40, u"出纳员前导", u"出纳："},
+    {1, 0, 46, u"操作员(出纳)", u""},          {1, 0, 60, u"月初余额", u"系统生成"},
+    {1, 0, 80, u"月末余额", u"系统生成"},
+};
+
+constexpr int kParamCount = 4;
+constexpr int kSingleModule = 2;
+constexpr int kDataOperation = 2;
+
+QString OperatorNo() {
+    CSystemApp* app = AfxGetApp();
+    return app ? app->GetSession().GetOperatorNo() : QString();
+}
+
+double CellValue(const QString& text) {
+    return TextToDouble(QString(text).remove(u',').trimmed());
+}
+
+void Inform(const QString& line) {
+    if (QListWidget* box = CForthView::GetInfoListBox()) box->addItem(line);
+}
+
+}  // namespace
+
+void CQvxmDoc1::InitParameters() {
+    m_nExtraColumns = 2;
+    if (m_params.GetSize() == kParamCount) return;
+    CSystemApp* app = AfxGetApp();
+    const QString year = app && app->GetSession().IsOpen()
+                             ? QString::number(app->GetSession().GetYear())
+                             : QString();
+    m_params.RemoveAll();
+    m_params.Add(year);
+    m_params.Add(QStringLiteral("%1").arg(QDate::currentDate().month(), 2, 10, QChar(u'0')));
+    m_params.Add(QString());
+    m_params.Add(QStringLiteral("0"));
+}
+
+void CQvxmDoc1::BuildDefaultTitle(CFormStructure& layout) {
+    layout.m_sTitle = QStringLiteral("按户数据录入");
+    layout.m_nOpen = 0;
+    layout.m_nTopNum = 1;
+}
+
+void CQvxmDoc1::BuildDefaultColumns(CFormStructure& layout) {
+    layout.m_columns.RemoveAll();
+    for (const DefaultColumn& column : kDefaultColumns) {
+        FormColumnRecord record;
+        record.Set(column.field, column.widths, column.minDecimals, column.maxDecimals,
+                   QString::fromUtf16(column.definition));
+        layout.m_columns.Add(record);
+    }
+    NormalizeColumns(layout);
+}
+
+int CQvxmDoc1::GetColumnVisibility(CFormStructure& layout, int column) {
+    switch (layout.m_columns[column].nType % 100) {
+        case kDayField:
+        case kMemoField:
+        case kMarkField:
+        case kDebitField:
+        case kCreditField:
+            return 1;
+        case kQuantityField:
+        case kRateField:
+            return m_auxKind != 0 ? 1 : 0;
+        default:
+            return 2;
+    }
+}
+
+void CQvxmDoc1::BuildDefaultNotes(CFormStructure& layout) {
+    layout.m_notes.RemoveAll();
+    for (const DefaultNote& note : kDefaultNotes) {
+        FormHeadNoteRecord record;
+        record.Set(note.foot, note.row, note.position, 1, 0, QString::fromUtf16(note.name),
+                   QString::fromUtf16(note.text));
+        layout.m_notes.Add(record);
+    }
+}
+
+void CQvxmDoc1::OnLayoutReady(CFormStructure& layout) {
+    if (layout.m_nTopNum < 2) BuildDefaultHeadCells(layout);
+}
+
+bool CQvxmDoc1::IsReadOnly() {
+    return m_params.GetSize() > 3 && m_params[3] == u"1";
+}
+
+bool CQvxmDoc1::QueryConditions(int openMode) {
+    if (!m_pDatabase) return false;
+    if (openMode) {
+        QStringList texts;
+        for (int i = 0; i < m_params.GetSize(); ++i) texts << m_params[i];
+        CXmByAccountDlg dialog(*m_pDatabase, texts);
+        if (dialog.DoModal() != platform::app::IDOK) return false;
+        m_params.SetSize(kParamCount);
+        m_params[0] = dialog.GetYear();
+        m_params[1] = dialog.GetMonth();
+        m_params[2] = dialog.GetAccount();
+        m_params[3] = dialog.GetReadOnlyFlag();
+        m_month = dialog.GetMonthText();
+    } else {
+        m_month = m_params[0] + QStringLiteral("%1").arg(m_params[1].toInt(), 2, 10, QChar(u'0'));
+    }
+    m_account = m_params[2].trimmed();
+    ReadAccount();
+    return true;
+}
+
+void CQvxmDoc1::ReadAccount() {
+    m_accountName.clear();
+    m_auxText.clear();
+    m_auxKind = 0;
+    if (!m_pDatabase || m_account.isEmpty()) return;
+    CZwSubt account(0);
+    account.SetCode(m_account);
+    if (account.LoadFirst(*m_pDatabase, CQvData::kWhereKey, false) <= 0) return;
+    m_accountName = account.Name().trimmed();
+    const QString kind = account.Text(CZwSubt::kFz).trimmed();
+    m_auxKind = kind == u"1" ? 1 : kind == u"2" ? 2 : 0;
+    if (m_auxKind == 1)
+        m_auxText = account.Text(CZwSubt::kFzn).trimmed();
+    else if (m_auxKind == 2)
+        m_auxText = GetCurrencyName(account.Text(CZwSubt::kFzn).trimmed(), *m_pDatabase);
+}
+
+void CQvxmDoc1::OnNewContent() {
+    AppendBlankRow();
+    ExchangeNotes(1);
+}
+
+QString CQvxmDoc1::Cell(int row, int field) const {
+    const int position = GetShownColumnIndex(field);
+    if (row < 0 || row >= m_rows.GetSize() || position < 0) return QString();
+    return m_rows[row].GetAt(position);
+}
+
+void CQvxmDoc1::SetCell(int row, int field, const QString& text) {
+    const int position = GetShownColumnIndex(field);
+    if (row < 0 || row >= m_rows.GetSize() || position < 0) return;
+    m_rows[row].SetAtGrow(position, text);
+}
+
+QString CQvxmDoc1::Owner(int row) const {
+    if (row < 0 || row >= m_rows.GetSize()) return QString();
+    return m_rows[row].GetAt(m_nShownColumns + kOwnerCell);
+}
+
+void CQvxmDoc1::LoadRows() {
+    CWaitPopup wait;
+    ReadAccount();
+    PxRowArray stored;
+    if (m_pDatabase) LoadPxRows(m_account, m_month, stored, *m_pDatabase, true);
+    if (stored.GetSize() == 0) stored.Add(PxRow());
+    m_opening = m_pDatabase ? GetMonthOpeningBalance(m_account, m_month, *m_pDatabase) : 0;
+    LoadFormDefinition();
+
+    const QString self = OperatorNo();
+    const int day = GetShownColumnIndex(kDayField);
+    const bool quantityShown = GetShownColumnIndex(kQuantityField) >= 0;
+    m_rows.RemoveAll();
+    m_rowFlags.RemoveAll();
+    for (int i = 0; i < stored.GetSize(); ++i) {
+        const PxRow& px = stored[i];
+        CTextArray row;
+        QString flags;
+        MakeBlankRow(row, flags);
+        m_rows.Add(row);
+        const int r = m_rows.GetSize() - 1;
+        if (!px.OPNO.isEmpty() && px.OPNO != self)
+            m_rows[r].SetAtGrow(m_nShownColumns + kOwnerCell, px.OPNO);
+        const QString dayText = px.T.size() >= 2 ? px.T.right(2) : QString();
+        if (day >= 0 && day < flags.size()) flags[day] = dayText.isEmpty() ? u'1' : u'0';
+        SetCell(r, kDayField, dayText);
+        SetCell(r, kMemoField, px.MRY);
+        SetCell(r, kMarkField, px.CER);
+        const bool empty = px.T.isEmpty();
+        if (!empty) {
+            if (quantityShown) {
+                const QString quantity = FormatNumber(px.NU, 0, 0, 6).remove(u',');
+                SetCell(r, kQuantityField, quantity);
+                m_rows[r].SetAtGrow(m_nShownColumns + kQuantityCell, quantity);
+            }
+            SetCell(r, px.F < 1 ? kCreditField : kDebitField,
+                    FormatNumber(px.MY, 0, 2, 2).remove(u','));
+            if (std::fabs(px.NU) > 1e-6)
+                SetCell(r, kRateField, FormatNumber(px.MY / px.NU, 0, 0, 1).remove(u','));
+        }
+        m_rowFlags.Add(flags);
+    }
+}
+
+bool CQvxmDoc1::IsValidDay(const QString& dayText) const {
+    bool ok = false;
+    const int day = dayText.trimmed().toInt(&ok);
+    const int year = m_month.left(4).toInt();
+    const int month = m_month.mid(4, 2).toInt();
+    if (!ok || day < 1 || month < 1 || month > 12 || day > DaysInMonth(year, month)) return false;
+    if (!m_pDatabase) return false;
+    const QString date = FormatDateText(year, month, day);
+    return date >= GetBusinessMonthDateText(*m_pDatabase, 1, false) &&
+           date <= GetBusinessMonthDateText(*m_pDatabase, 12, true);
+}
+
+QString CQvxmDoc1::BalanceText(const QString& lead, double balance) {
+    QString text = lead + FormatNumber(std::fabs(balance), 0, 2, 2);
+    if (balance > 0.00001)
+        text += QStringLiteral("(借)");
+    else if (balance < -0.00001)
+        text += QStringLiteral("(贷)");
+    return text;
+}
+
+QString CQvxmDoc1::OpeningText() const {
+    return BalanceText(QStringLiteral("月初："), m_opening);
+}
+
+QString CQvxmDoc1::MonthEndText() const {
+    double balance = m_opening;
+    for (int r = 0; r < m_rows.GetSize(); ++r)
+        balance += CellValue(Cell(r, kDebitField)) - CellValue(Cell(r, kCreditField));
+    return BalanceText(QStringLiteral("月末："), balance);
+}
+
+int CQvxmDoc1::CollectRows(PxRowArray& rows, bool report, int* counted) {
+    if (report) Inform(QStringLiteral("文档存盘信息："));
+    const bool markShown = GetShownColumnIndex(kMarkField) >= 0;
+    const bool quantityShown = GetShownColumnIndex(kQuantityField) >= 0;
+    const int year = m_month.left(4).toInt();
+    const int month = m_month.mid(4, 2).toInt();
+    int problems = 0;
+    int failed = 0;
+    for (int r = 0; r < m_rows.GetSize(); ++r) {
+        // Other operators' rows stay as they are stored.
+        if (!Owner(r).isEmpty()) continue;
+        const QString prefix = QStringLiteral("第%1行：").arg(r + 1);
+        PxRow row;
+        row.MRY = Cell(r, kMemoField);
+        row.CER = markShown ? Cell(r, kMarkField) : QString();
+        if (row.CER < u"0" || row.CER > u"2") row.CER = QStringLiteral("0");
+        row.NU = quantityShown ? CellValue(Cell(r, kQuantityField)) : 0;
+        const double debit = CellValue(Cell(r, kDebitField));
+        const double credit = CellValue(Cell(r, kCreditField));
+        if (std::fabs(debit) > 0.001) {
+            row.F = 1;
+            row.MY = debit;
+        } else if (std::fabs(credit) > 0.001) {
+            row.F = -1;
+            row.MY = credit;
+        } else if (std::fabs(row.NU) > 1e-6) {
+            row.F = 1;
+            row.MY = credit;
+        } else {
+            continue;
+        }
+        if (row.MY * row.NU < 0 && m_auxKind != 0) {
+            ++problems;
+            ++failed;
+            if (report)
+                Inform(prefix + (m_auxKind == 1
+                                     ? QStringLiteral("数量、金额的符号不匹配！")
+                                     : QStringLiteral("外币与本位币金额的符号不匹配！")));
+            continue;
+        }
+        const QString day = Cell(r, kDayField).trimmed();
+        if (!IsValidDay(day)) {
+            ++failed;
+            if (report) Inform(prefix + QStringLiteral("非法日期！"));
+            continue;
+        }
+        row.T = FormatDateText(year, month, day.toInt());
+        row.KNO = m_account;
+        rows.Add(row);
+    }
+    if (counted) *counted = problems;
+    return failed;
+}
+
+bool CQvxmDoc1::SaveRows(int) {
+    if (UpdateReadOnly()) {
+        Inform(QStringLiteral("该文档是只读的，不能存盘！"));
+        Inform(QStringLiteral("存盘失败！"));
+        Message(QStringLiteral("该文档是只读的，不能存盘！"), QString(), MB_OK, MB_ICONSTOP);
+        return true;
+    }
+    if (!m_pDatabase) return false;
+    if (QListWidget* box = CForthView::GetInfoListBox()) box->clear();
+    PxRowArray rows;
+    int problems = 0;
+    const int failed = CollectRows(rows, true, &problems);
+    if (failed == 0)
+        Inform(QStringLiteral("全部记录行正确！"));
+    else if (problems > 0)
+        Inform(QStringLiteral("一共有 %1 行记录有问题").arg(problems));
+    // A row that fails its checks would be lost by replacing the stored rows: nothing is
+    // written until every row passes.
+    if (failed > 0) {
+        Inform(QStringLiteral("存盘失败！"));
+        return false;
+    }
+    if (!SavePxRows(m_account, m_month, rows, *m_pDatabase, true)) {
+        Inform(QStringLiteral("存盘失败！"));
+        return false;
+    }
+    Inform(rows.GetSize() == 0 ? QStringLiteral("无有效记录！")
+                               : QStringLiteral("有效记录：%1行").arg(rows.GetSize()));
+    Inform(QStringLiteral("存盘成功！"));
+    WriteLogRow(kSingleModule, kDataOperation,
+                QStringLiteral("修改账户：%1(%2)%3年%4月的账簿记录")
+                    .arg(m_accountName, m_account, m_month.left(4), m_month.mid(4, 2)));
+    return true;
+}
+
+bool CQvxmDoc1::GetSavePrompt(QString& question) {
+    question.clear();
+    if (!HasUnsavedEdits() || !m_pDatabase) return false;
+    PxRowArray rows;
+    if (CollectRows(rows, false) > 0) return true;
+    // Compared with what is stored as the store would number and mark the rows.
+    PxRowArray stored;
+    LoadPxRows(m_account, m_month, stored, *m_pDatabase, true);
+    const QString self = OperatorNo();
+    std::vector<PxRow> own;
+    for (int i = 0; i < stored.GetSize(); ++i)
+        if (stored[i].OPNO == self) own.push_back(stored[i]);
+    std::vector<PxRow> typed;
+    for (int i = 0; i < rows.GetSize(); ++i)
+        if (std::fabs(rows[i].NU) + std::fabs(rows[i].MY) >= 0.00001) typed.push_back(rows[i]);
+    if (own.size() != typed.size()) return true;
+    for (size_t i = 0; i < own.size(); ++i) {
+        PxRow row = typed[i];
+        row.OPNO = own[i].OPNO;
+        if (row.CER.isEmpty()) row.CER = own[i].CER;
+        if (row != own[i]) return true;
+    }
+    return false;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// CQvxmDoc1: entry by account "按户数据录入" (template 120 of the single-entry ledger). One
+// document holds one account's rows of one month, like a page of a cash book: day, memo,
+// quantity (or foreign amount) and rate (or price) for accounts with auxiliary accounting, debit,
+// credit and the reconciliation mark. Rows of other operators are shown but never edited or
+// saved again.
+//
+// Saving never drops a row in silence: when any non-empty row of the operator fails its checks
+// (a sign mismatch, a day outside the month or the year) the rows are reported in the
+// information box, nothing is written and the document stays modified.
+//
+// Every row carries two cells after the shown ones: the quantity text, and the operator who owns
+// the row when that is not the logged-in operator (empty for the operator's own rows).
+
+#include "forms/document/QvDoc.h"
+#include "single/entries/PxRows.h"
+
+class CQvxmDoc1 : public CQvDoc {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplateNo = 120;
+    static constexpr int kDayField = 1;
+    static constexpr int kMemoField = 2;
+    static constexpr int kMarkField = 3;
+    static constexpr int kQuantityField = 10;
+    static constexpr int kRateField = 14;
+    static constexpr int kDebitField = 20;
+    static constexpr int kCreditField = 22;
+    static constexpr int kQuantityCell = 0;
+    static constexpr int kOwnerCell = 1;
+
+    CQvxmDoc1() = default;
+
+    void InitParameters() override;
+    void BuildDefaultTitle(CFormStructure& layout) override;
+    void BuildDefaultColumns(CFormStructure& layout) override;
+    int GetColumnVisibility(CFormStructure& layout, int column) override;
+    void BuildDefaultNotes(CFormStructure& layout) override;
+    // The quantity and rate columns come and go with the account: a one-row head follows them.
+    void OnLayoutReady(CFormStructure& layout) override;
+    bool IsReadOnly() override;
+    bool QueryConditions(int openMode) override;
+    void OnNewContent() override;
+    void LoadRows() override;
+    bool SaveRows(int saveAs) override;
+    bool GetSavePrompt(QString& question) override;
+
+    // The cell of a field in a row (empty when the field is not shown).
+    QString Cell(int row, int field) const;
+    void SetCell(int row, int field, const QString& text);
+    QString Owner(int row) const;
+    // Whether the day text gives a date of the document's month inside the business year.
+    bool IsValidDay(const QString& day) const;
+    // "月初：..." and "月末：..." as the notes show them; the month end counts every row.
+    QString OpeningText() const;
+    QString MonthEndText() const;
+    static QString BalanceText(const QString& lead, double balance);
+
+    // The operator's rows as the save would store them, reported in the information box when
+    // `report`; the number of non-empty rows that failed (counted problems and invalid days).
+    int CollectRows(PxRowArray& rows, bool report, int* counted = nullptr);
+
+    QString m_account;
+    QString m_accountName;
+    QString m_auxText;
+    int m_auxKind = 0;
+    QString m_month;  // yyyymm
+    double m_opening = 0;
+
+private:
+    void ReadAccount();
+};

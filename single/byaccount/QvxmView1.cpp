@@ -1,0 +1,228 @@
+#include "single/byaccount/QvxmView1.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <cmath>
+
+#include "core/text/NumberFormat.h"
+#include "core/text/NumberText.h"
+#include "forms/templates/FormDataType.h"
+#include "ledger/currencies/CurrencyStore.h"
+#include "shell/app/SystemApp.h"
+#include "single/byaccount/QvxmDoc1.h"
+
+namespace {
+
+const QString kText = QStringLiteral("TEXT");
+constexpr double kThreshold = 0.0000001;
+constexpr int kSingleModule = 2;
+constexpr int kBookTemplate = 122;
+
+double CellValue(const QString& text) {
+    return TextToDouble(QString(text).remove(u',').trimmed());
+}
+
+QString NumberCell(double value, int maxDecimals) {
+    return FormatNumber(value, 0, 0, maxDecimals).remove(u',');
+}
+
+}  // namespace
+
+CQvxmView1::CQvxmView1() {
+    Commands().On(
+        kAccountBookCommand, [this] { OnAccountBook(); },
+        [this](platform::app::CommandState& state) {
+            state.Enable(IsContextCommandEnabled(kAccountBookCommand) != 0);
+        });
+}
+
+CQvxmDoc1* CQvxmView1::Doc() const {
+    return dynamic_cast<CQvxmDoc1*>(GetFormDocument());
+}
+
+int CQvxmView1::FieldOf(int column) const {
+    CQvxmDoc1* doc = Doc();
+    if (!doc || column < 0 || column >= doc->m_nShownColumns) return 0;
+    return doc->m_structure.m_columns[doc->m_shownColumns[column]].nType % 100;
+}
+
+void CQvxmView1::SetupLayout() {
+    m_formFootRows = 1;
+    m_current.region = kText;
+    CForthView::SetupLayout();
+}
+
+void CQvxmView1::GetCellText(int row, int column, const QString& region, QString& text,
+                             QString& type, int& editWidth, int& decimals, int forEditing) {
+    CForthView::GetCellText(row, column, region, text, type, editWidth, decimals, forEditing);
+    if (region != kText) type = QStringLiteral("STRING NOT |[]'\"");
+}
+
+bool CQvxmView1::CanEditCell(int row, int, const QString& region) {
+    CQvxmDoc1* doc = Doc();
+    return doc && region == kText && doc->Owner(row).isEmpty();
+}
+
+void CQvxmView1::OnCellEdited(const QString& text, int row, int column, const QString& region) {
+    CQvxmDoc1* doc = Doc();
+    if (!doc || region != kText || row < 0 || row >= doc->GetRowCount()) return;
+    const int field = FieldOf(column);
+    if (field >= 10 && field <= 49) {
+        OnAmountEdited(text, row, column);
+        RefreshTotalRow();
+        update();
+    } else if (field == CQvxmDoc1::kDayField) {
+        const bool valid = doc->IsValidDay(text);
+        QString& flags = doc->m_rowFlags[row];
+        if (column < flags.size()) flags[column] = valid ? u'0' : u'1';
+        if (!valid) QApplication::beep();
+        update();
+    }
+}
+
+void CQvxmView1::OnAmountEdited(const QString& text, int row, int column) {
+    CQvxmDoc1* doc = Doc();
+    const int edited = FieldOf(column);
+    const auto value = [&](int field) {
+        if (doc->GetShownColumnIndex(field) < 0) return 0.0;
+        return CellValue(field == edited ? text : doc->Cell(row, field));
+    };
+    const auto write = [&](int field, double number, int decimals) {
+        const int position = doc->GetShownColumnIndex(field);
+        if (position >= 0) doc->m_rows[row].SetAtGrow(position, NumberCell(number, decimals));
+    };
+    const bool debitShown = doc->GetShownColumnIndex(CQvxmDoc1::kDebitField) >= 0;
+    const bool creditShown = doc->GetShownColumnIndex(CQvxmDoc1::kCreditField) >= 0;
+    const bool rateShown = doc->GetShownColumnIndex(CQvxmDoc1::kRateField) >= 0;
+    const double q = value(CQvxmDoc1::kQuantityField);
+    double p = value(CQvxmDoc1::kRateField);
+    double d = value(CQvxmDoc1::kDebitField);
+    double c = value(CQvxmDoc1::kCreditField);
+    if (p < 0) {
+        p = -p;
+        write(CQvxmDoc1::kRateField, p, 6);
+    }
+    if (edited == CQvxmDoc1::kDebitField && creditShown && std::fabs(d) > kThreshold) {
+        c = 0;
+        doc->SetCell(row, CQvxmDoc1::kCreditField, QString());
+    }
+    if (edited == CQvxmDoc1::kCreditField && debitShown && std::fabs(c) > kThreshold) {
+        d = 0;
+        doc->SetCell(row, CQvxmDoc1::kDebitField, QString());
+    }
+    if ((edited == CQvxmDoc1::kQuantityField || edited == CQvxmDoc1::kDebitField ||
+         edited == CQvxmDoc1::kCreditField) &&
+        rateShown && std::fabs(q) > kThreshold) {
+        p = (std::fabs(d) > kThreshold ? d : c) / q;
+        if (p < 0) p = 0;
+        write(CQvxmDoc1::kRateField, p, 6);
+    }
+    // Editing an amount or a quantity keeps the amount; editing the rate derives it.
+    if (edited == CQvxmDoc1::kRateField && debitShown && creditShown)
+        write(std::fabs(c) > kThreshold ? CQvxmDoc1::kCreditField : CQvxmDoc1::kDebitField, p * q,
+              2);
+    if (edited == CQvxmDoc1::kQuantityField)
+        doc->m_rows[row].SetAtGrow(doc->m_nShownColumns + CQvxmDoc1::kQuantityCell,
+                                   NumberCell(q, 6));
+}
+
+void CQvxmView1::OnLeaveCell(int, int, const QString&) {
+    if (QListWidget* box = GetInfoListBox()) box->clear();
+}
+
+void CQvxmView1::OnEnterCell(int row, int column, const QString& region) {
+    CQvxmDoc1* doc = Doc();
+    QListWidget* box = GetInfoListBox();
+    if (!doc || !box || !box->isVisible() || region != kText || row < 0 ||
+        row >= doc->GetRowCount())
+        return;
+    box->clear();
+    const int field = FieldOf(column);
+    const QString day = doc->Cell(row, CQvxmDoc1::kDayField).trimmed();
+    if ((field == CQvxmDoc1::kDayField || field == CQvxmDoc1::kMemoField) && !day.isEmpty() &&
+        !doc->IsValidDay(day))
+        box->addItem(QStringLiteral("非法日期！"));
+    if (field != CQvxmDoc1::kRateField || doc->m_auxKind != 2 || doc->m_bReadOnly ||
+        !doc->m_pDatabase || !doc->Cell(row, CQvxmDoc1::kRateField).isEmpty())
+        return;
+    const int dayNumber = day.toInt();
+    if (dayNumber < 1 || dayNumber > 31) return;
+    const QString date = doc->m_month + QStringLiteral("%1").arg(dayNumber, 2, 10, QChar(u'0'));
+    const double rate = GetAccountExchangeRate(date, doc->m_account, *doc->m_pDatabase, 0);
+    if (std::fabs(rate) < 0.000001) return;
+    const QString text = NumberCell(rate, 6);
+    doc->m_rows[row].SetAtGrow(column, text);
+    OnCellEdited(text, row, column, kText);
+    update();
+}
+
+void CQvxmView1::FillNoteText(FormHeadNoteRecord& note) {
+    CQvxmDoc1* doc = Doc();
+    if (!doc) return;
+    if (note.sNote == u"账户代码")
+        note.sWords = doc->m_account;
+    else if (note.sNote == u"账户名称")
+        note.sWords = doc->m_accountName;
+    else if (note.sNote == u"辅助核算")
+        note.sWords = doc->m_auxText;
+    else if (note.sNote == u"时间")
+        note.sWords = doc->m_month.left(4) + QStringLiteral("年") + doc->m_month.mid(4, 2) +
+                      QStringLiteral("月");
+    else if (note.sNote == u"月初余额")
+        note.sWords = doc->OpeningText();
+    else if (note.sNote == u"月末余额")
+        // Counted over every row at each drawing, so it follows the typing.
+        note.sWords = doc->MonthEndText();
+}
+
+int CQvxmView1::GetCellTextColor(int column, int row, const QString& region) {
+    CQvxmDoc1* doc = Doc();
+    if (doc && region == kText && row >= 0 && row < doc->GetRowCount()) {
+        if (!doc->Owner(row).isEmpty()) return kGrey;
+        if (row < doc->m_rowFlags.GetSize() && column >= 0 &&
+            column < doc->m_rowFlags[row].size() && doc->m_rowFlags[row][column] != u'0')
+            return kBlue;
+    }
+    return CForthView::GetCellTextColor(column, row, region);
+}
+
+void CQvxmView1::AddContextMenuItems(QMenu& menu) {
+    QAction* cut = nullptr;
+    for (QAction* action : menu.actions())
+        if (!cut && action->data().toInt() == kCutCommand) cut = action;
+    auto* book = new QAction(QStringLiteral("查账"), &menu);
+    book->setData(kAccountBookCommand);
+    menu.insertAction(cut, book);
+    menu.insertSeparator(cut);
+}
+
+int CQvxmView1::IsContextCommandEnabled(int id) {
+    if (id != kAccountBookCommand) return 1;
+    return m_current.region == kText && HasModuleRight(kSingleModule, QStringLiteral("01")) ? 1 : 0;
+}
+
+int CQvxmView1::DrawCellCustom(FormDC& dc, int row, int column, const QString& region) {
+    CQvxmDoc1* doc = Doc();
+    if (!doc || region != kText || row >= doc->GetRowCount() ||
+        FieldOf(column) != CQvxmDoc1::kMarkField)
+        return 0;
+    const QString mark = doc->m_rows[row].GetAt(column);
+    QString shown;
+    if (mark == u"0")
+        shown = QStringLiteral("本账达");
+    else if (mark == u"1")
+        shown = QStringLiteral("对方达");
+    else if (mark == u"2")
+        shown = QStringLiteral("双方达");
+    DrawNoteText(row, column, dc, shown, doc->m_aligns[doc->m_shownColumns[column]], kText, 0);
+    return 1;
+}
+
+void CQvxmView1::OnAccountBook() {
+    CQvxmDoc1* doc = Doc();
+    if (!doc || !IsContextCommandEnabled(kAccountBookCommand)) return;
+    if (auto* single = dynamic_cast<CFormDataType*>(FindDataType(kSingleModule)))
+        single->OpenForm(kBookTemplate, 0,
+                         CTextArray{QStringLiteral("01"), QStringLiteral("12"), doc->m_account});
+}

@@ -1,0 +1,41 @@
+#pragma once
+// CQvxmView1: the grid of entry by account. Only the operator's own rows take typing (other
+// operators' rows are grey); a typed day is checked against the month and the year (blue and a
+// beep when it does not fit); quantity, rate and amounts are kept consistent; the rate cell of a
+// foreign-currency account fills itself with the day's rate; the total row closes with the
+// month-end balance. "查账" (43111) opens the account's book.
+
+#include "forms/view/CForthView.h"
+
+class CQvxmDoc1;
+
+class CQvxmView1 : public CForthView {
+    Q_OBJECT
+
+public:
+    static constexpr int kAccountBookCommand = 43111;
+    static constexpr int kGrey = 0xC0C0C0;
+    static constexpr int kBlue = 0xFF0000;  // RGB(0, 0, 255) as a colour reference
+
+    CQvxmView1();
+
+    void SetupLayout() override;
+    void GetCellText(int row, int column, const QString& region, QString& text, QString& type,
+                     int& editWidth, int& decimals, int forEditing) override;
+    bool CanEditCell(int row, int column, const QString& region) override;
+    void OnCellEdited(const QString& text, int row, int column, const QString& region) override;
+    void OnEnterCell(int row, int column, const QString& region) override;
+    void OnLeaveCell(int row, int column, const QString& region) override;
+    void FillNoteText(FormHeadNoteRecord& note) override;
+    int GetCellTextColor(int column, int row, const QString& region) override;
+    void AddContextMenuItems(QMenu& menu) override;
+    int IsContextCommandEnabled(int id) override;
+    int DrawCellCustom(FormDC& dc, int row, int column, const QString& region) override;
+
+    void OnAccountBook();
+
+private:
+    CQvxmDoc1* Doc() const;
+    int FieldOf(int column) const;
+    void OnAmountEdited(const QString& text, int row, int column);
+};

@@ -1,0 +1,326 @@
+#include "single/bydate/QvxmView2.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <cmath>
+
+#include "core/text/NumberFormat.h"
+#include "core/text/NumberText.h"
+#include "forms/document/FormEditState.h"
+#include "forms/templates/FormDataType.h"
+#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/currencies/CurrencyStore.h"
+#include "platform/app/MessageCodes.h"
+#include "shell/app/SystemApp.h"
+#include "single/bydate/QvxmDoc2.h"
+
+namespace {
+
+const QString kText = QStringLiteral("TEXT");
+constexpr double kThreshold = 0.0000001;
+constexpr int kSingleModule = 2;
+constexpr int kBookTemplate = 122;
+
+double CellValue(const QString& text) {
+    return TextToDouble(QString(text).remove(u',').trimmed());
+}
+
+QString NumberCell(double value, int maxDecimals) {
+    return FormatNumber(value, 0, 0, maxDecimals).remove(u',');
+}
+
+}  // namespace
+
+CQvxmView2::CQvxmView2() {
+    const auto enabled = [this](int id) {
+        return [this, id](platform::app::CommandState& state) {
+            state.Enable(IsContextCommandEnabled(id) != 0);
+        };
+    };
+    Commands().On(
+        kAccountBookCommand, [this] { OnAccountBook(); }, enabled(kAccountBookCommand));
+    Commands().On(
+        kPreviousDayCommand, [this] { MoveDay(false); }, enabled(kPreviousDayCommand));
+    Commands().On(
+        kNextDayCommand, [this] { MoveDay(true); }, enabled(kNextDayCommand));
+}
+
+CQvxmDoc2* CQvxmView2::Doc() const {
+    return dynamic_cast<CQvxmDoc2*>(GetFormDocument());
+}
+
+int CQvxmView2::FieldOf(int column) const {
+    CQvxmDoc2* doc = Doc();
+    if (!doc || column < 0 || column >= doc->m_nShownColumns) return 0;
+    return doc->m_structure.m_columns[doc->m_shownColumns[column]].nType % 100;
+}
+
+void CQvxmView2::SetupLayout() {
+    m_formFootRows = 1;
+    CForthView::SetupLayout();
+}
+
+bool CQvxmView2::CanEditCell(int, int column, const QString& region) {
+    if (region != kText) return true;
+    const int field = FieldOf(column);
+    return field < 5 || field > 9;
+}
+
+void CQvxmView2::OnCellEdited(const QString& text, int row, int column, const QString& region) {
+    CQvxmDoc2* doc = Doc();
+    if (!doc || region != kText || row < 0 || row >= doc->GetRowCount()) return;
+    const int field = FieldOf(column);
+    if (field == CQvxmDoc2::kCodeField) {
+        doc->m_rows[row].SetAtGrow(column, text);
+        if (!doc->ApplyAccount(row)) QApplication::beep();
+        update();
+    } else if (field == CQvxmDoc2::kMarkField) {
+        doc->m_rows[row].SetAtGrow(column, text);
+        update();
+    } else if (field >= 10 && field <= 49) {
+        OnAmountEdited(text, row, column);
+        RefreshTotalRow();
+        update();
+    }
+}
+
+void CQvxmView2::OnAmountEdited(const QString& text, int row, int column) {
+    CQvxmDoc2* doc = Doc();
+    const int edited = FieldOf(column);
+    const auto value = [&](int field) {
+        if (doc->GetShownColumnIndex(field) < 0) return 0.0;
+        return CellValue(field == edited ? text : doc->Cell(row, field));
+    };
+    const auto write = [&](int field, double number, int decimals) {
+        const int position = doc->GetShownColumnIndex(field);
+        if (position >= 0) doc->m_rows[row].SetAtGrow(position, NumberCell(number, decimals));
+    };
+    const bool debitShown = doc->GetShownColumnIndex(CQvxmDoc2::kDebitField) >= 0;
+    const bool creditShown = doc->GetShownColumnIndex(CQvxmDoc2::kCreditField) >= 0;
+    const bool rateShown = doc->GetShownColumnIndex(CQvxmDoc2::kRateField) >= 0;
+    const double q = value(CQvxmDoc2::kQuantityField);
+    double p = value(CQvxmDoc2::kRateField);
+    double d = value(CQvxmDoc2::kDebitField);
+    double c = value(CQvxmDoc2::kCreditField);
+    if (p < 0) {
+        p = -p;
+        write(CQvxmDoc2::kRateField, p, 6);
+    }
+    if (edited == CQvxmDoc2::kDebitField && creditShown && std::fabs(d) > kThreshold) {
+        c = 0;
+        doc->SetCell(row, CQvxmDoc2::kCreditField, QString());
+    }
+    if (edited == CQvxmDoc2::kCreditField && debitShown && std::fabs(c) > kThreshold) {
+        d = 0;
+        doc->SetCell(row, CQvxmDoc2::kDebitField, QString());
+    }
+    if ((edited == CQvxmDoc2::kQuantityField || edited == CQvxmDoc2::kDebitField ||
+         edited == CQvxmDoc2::kCreditField) &&
+        rateShown && std::fabs(q) > kThreshold) {
+        p = (std::fabs(d) > kThreshold ? d : c) / q;
+        if (p < 0) p = 0;
+        write(CQvxmDoc2::kRateField, p, 6);
+    }
+    if (edited == CQvxmDoc2::kRateField && debitShown && creditShown)
+        write(std::fabs(c) > kThreshold ? CQvxmDoc2::kCreditField : CQvxmDoc2::kDebitField, p * q,
+              2);
+    if (edited == CQvxmDoc2::kQuantityField)
+        doc->SetExtra(row, CQvxmDoc2::kQuantityCell, NumberCell(q, 6));
+}
+
+void CQvxmView2::Relayout() {
+    CForthView::SetupLayout();
+    // The print style carries the column heads of the form as it now stands.
+    if (m_pDatabase) m_style.Load(*m_pDatabase, m_nPrintStyleNo, m_style.FieldMode);
+    UpdateScrollSizes(true);
+    update();
+}
+
+void CQvxmView2::OnLeaveCell(int, int column, const QString& region) {
+    if (QListWidget* box = GetInfoListBox()) box->clear();
+    CQvxmDoc2* doc = Doc();
+    if (!doc || region != kText || doc->m_bReadOnly || FieldOf(column) != CQvxmDoc2::kCodeField)
+        return;
+    const bool wanted = doc->HasQuantityOrCurrencyRow();
+    if (wanted == (doc->m_columnFlag != 0)) return;
+    doc->SwitchColumns(wanted);
+    doc->FormatNumbers();
+    doc->ExchangeNotes(1);
+    Relayout();
+}
+
+void CQvxmView2::OnEnterCell(int row, int column, const QString& region) {
+    CQvxmDoc2* doc = Doc();
+    QListWidget* box = GetInfoListBox();
+    if (!doc || !box || !box->isVisible() || region != kText || row < 0 ||
+        row >= doc->GetRowCount())
+        return;
+    const int field = FieldOf(column);
+    if (field == CQvxmDoc2::kCodeField || field == CQvxmDoc2::kNameField) {
+        ShowAccountInfo(row);
+        return;
+    }
+    if (field != CQvxmDoc2::kRateField || doc->m_bReadOnly || !doc->m_pDatabase ||
+        doc->Extra(row, CQvxmDoc2::kKindCell) != u"2" ||
+        !doc->Cell(row, CQvxmDoc2::kRateField).isEmpty())
+        return;
+    const double rate = GetAccountExchangeRate(
+        doc->m_date, doc->Cell(row, CQvxmDoc2::kCodeField).trimmed(), *doc->m_pDatabase, 0);
+    if (std::fabs(rate) < 0.000001) return;
+    const QString text = NumberCell(rate, 6);
+    doc->m_rows[row].SetAtGrow(column, text);
+    OnCellEdited(text, row, column, kText);
+    update();
+}
+
+void CQvxmView2::ShowAccountInfo(int row) {
+    CQvxmDoc2* doc = Doc();
+    QListWidget* box = GetInfoListBox();
+    if (!doc || !box) return;
+    const QString code = doc->Cell(row, CQvxmDoc2::kCodeField).trimmed();
+    QString fullName, kind;
+    QStringList levels;
+    const int subtree = doc->LookUp(code, fullName, kind, &levels);
+    if (!code.isEmpty() && subtree != 1) QApplication::beep();
+    box->clear();
+    if (code.isEmpty()) return;
+    if (subtree < 1) {
+        box->addItem(QStringLiteral("账户：%1 不存在！").arg(code));
+        return;
+    }
+    if (subtree > 1) box->addItem(QStringLiteral("账户：%1 非最低级！").arg(code));
+    box->addItem(QStringLiteral("代码：") + code);
+    box->addItem(QStringLiteral("名称：") + fullName);
+    for (int i = 0; i < levels.size(); ++i)
+        box->addItem(QStringLiteral("%1级：%2").arg(i + 1, -3).arg(levels[i]));
+}
+
+void CQvxmView2::FillNoteText(FormHeadNoteRecord& note) {
+    if (CQvxmDoc2* doc = Doc(); doc && note.sNote == u"时间") note.sWords = doc->m_title;
+}
+
+int CQvxmView2::GetCellTextColor(int column, int row, const QString& region) {
+    CQvxmDoc2* doc = Doc();
+    if (doc && region == kText && row >= 0 && row < doc->m_rowFlags.GetSize() && column >= 0 &&
+        column < doc->m_rowFlags[row].size() && doc->m_rowFlags[row][column] != u'0')
+        return kBlue;
+    return CForthView::GetCellTextColor(column, row, region);
+}
+
+void CQvxmView2::AddContextMenuItems(QMenu& menu) {
+    QAction* cut = nullptr;
+    for (QAction* action : menu.actions())
+        if (!cut && action->data().toInt() == kCutCommand) cut = action;
+    const auto add = [&](const QString& text, int id) {
+        auto* action = new QAction(text, &menu);
+        action->setData(id);
+        menu.insertAction(cut, action);
+    };
+    add(QStringLiteral("账户目录...(&S)\tF2"), kAccountsCommand);
+    add(QStringLiteral("查账"), kAccountBookCommand);
+    menu.insertSeparator(cut);
+    add(QStringLiteral("上一天\tCtrl+PaUp"), kPreviousDayCommand);
+    add(QStringLiteral("下一天\tCtrl+PaDn"), kNextDayCommand);
+    menu.insertSeparator(cut);
+}
+
+int CQvxmView2::IsContextCommandEnabled(int id) {
+    CQvxmDoc2* doc = Doc();
+    switch (id) {
+        case kAccountBookCommand:
+            return m_current.region == kText && HasModuleRight(kSingleModule, QStringLiteral("01"))
+                       ? 1
+                       : 0;
+        case kPreviousDayCommand:
+            return doc && !doc->NeighbourDate(false).isEmpty() ? 1 : 0;
+        case kNextDayCommand:
+            return doc && !doc->NeighbourDate(true).isEmpty() ? 1 : 0;
+        default:
+            return 1;
+    }
+}
+
+int CQvxmView2::DrawCellCustom(FormDC& dc, int row, int column, const QString& region) {
+    CQvxmDoc2* doc = Doc();
+    if (!doc || region != kText || row >= doc->GetRowCount()) return 0;
+    const int field = FieldOf(column);
+    const QString align = doc->m_aligns[doc->m_shownColumns[column]];
+    if (field == CQvxmDoc2::kCodeField && doc->GetShownColumnIndex(CQvxmDoc2::kNameField) < 0 &&
+        !doc->Extra(row, CQvxmDoc2::kNameCell).isEmpty()) {
+        DrawNoteText(row, column, dc, doc->Extra(row, CQvxmDoc2::kNameCell), align, kText, 0);
+        return 1;
+    }
+    if (field != CQvxmDoc2::kMarkField) return 0;
+    const QString mark = doc->m_rows[row].GetAt(column);
+    QString shown;
+    if (mark == u"0")
+        shown = QStringLiteral("本账达");
+    else if (mark == u"1")
+        shown = QStringLiteral("对方达");
+    else if (mark == u"2")
+        shown = QStringLiteral("双方达");
+    DrawNoteText(row, column, dc, shown, align, kText, 0);
+    return 1;
+}
+
+void CQvxmView2::OnAccountBook() {
+    CQvxmDoc2* doc = Doc();
+    if (!doc || !IsContextCommandEnabled(kAccountBookCommand)) return;
+    const QString code = doc->Cell(m_current.row, CQvxmDoc2::kCodeField).trimmed();
+    if (code.isEmpty()) return;
+    if (auto* single = dynamic_cast<CFormDataType*>(FindDataType(kSingleModule)))
+        single->OpenForm(kBookTemplate, 0,
+                         CTextArray{QStringLiteral("01"), QStringLiteral("12"), code});
+}
+
+void CQvxmView2::MoveDay(bool forward) {
+    CQvxmDoc2* doc = Doc();
+    if (!doc) return;
+    const QString date = doc->NeighbourDate(forward);
+    if (date.isEmpty() || !doc->SaveModified()) return;
+    // The rows of the new day start unedited.
+    if (auto* state = dynamic_cast<CFormEditState*>(this)) state->SetEdited(false);
+    doc->MoveToDate(date);
+    doc->ExchangeNotes(1);
+    Relayout();
+    SetCurrentCell(0, 0, 0, kText);
+    if (QListWidget* box = GetInfoListBox()) box->clear();
+}
+
+bool CQvxmView2::OnEditableCodeCell() const {
+    CQvxmDoc2* doc = Doc();
+    return doc && !doc->m_bReadOnly && m_current.region == kText &&
+           m_current.row < doc->GetRowCount() && FieldOf(m_current.column) == CQvxmDoc2::kCodeField;
+}
+
+int CQvxmView2::LookupCurrentCell() {
+    CQvxmDoc2* doc = Doc();
+    if (!doc || m_current.region != kText || FieldOf(m_current.column) != CQvxmDoc2::kCodeField)
+        return 0;
+    const QString code = doc->Cell(m_current.row, CQvxmDoc2::kCodeField).trimmed();
+    QString fullName, kind;
+    if (!code.isEmpty() && doc->LookUp(code, fullName, kind) == 1) return 0;
+    OnAccounts();
+    return 1;
+}
+
+void CQvxmView2::OnAccounts() {
+    CQvxmDoc2* doc = Doc();
+    if (!doc || !doc->m_pDatabase) return;
+    if (!OnEditableCodeCell()) {
+        CAccountDlg chart(0, doc->m_pDatabase, 0, {}, false, false, 0, 1, 0, 0, this);
+        chart.DoModal();
+        return;
+    }
+    const int row = m_current.row;
+    const int column = m_current.column;
+    CAccountDlg pick(0, doc->m_pDatabase, 1, doc->Cell(row, CQvxmDoc2::kCodeField).trimmed(), false,
+                     false, 0, 1, 0, 0, this);
+    if (pick.DoModal() != platform::app::IDOK) return;
+    const QString code = pick.GetChosenCode();
+    doc->m_rows[row].SetAtGrow(column, code);
+    OnCellEdited(code, row, column, kText);
+    if (QListWidget* box = GetInfoListBox(); box && box->isVisible()) ShowAccountInfo(row);
+    if (auto* state = dynamic_cast<CFormEditState*>(this)) state->SetEdited(true);
+}

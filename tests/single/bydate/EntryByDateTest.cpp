@@ -1,0 +1,193 @@
+// Entry by date (template 121): each operator's own rows of the day, account lookup and the
+// information box, the quantity and rate columns following the rows' accounts, a save that writes
+// nothing while any row fails, the save question, and moving from day to day.
+
+#include <QDialog>
+#include <QListWidget>
+
+#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/currencies/CurrencyStore.h"
+#include "platform/app/ChildFrame.h"
+#include "platform/app/MessageCodes.h"
+#include "shell/mainframe/QvMainFrm.h"
+#include "single/bydate/QvxmDoc2.h"
+#include "single/bydate/QvxmView2.h"
+#include "single/entries/XmEntryDialogs.h"
+#include "tests/single/support/SingleFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
+
+using Doc = CQvxmDoc2;
+
+namespace {
+
+class EntryByDateTest : public SingleFixture {
+protected:
+    void SetUp() override {
+        SingleFixture::SetUp();
+        AddOperator("102");
+        AddAccount(QStringLiteral("1001"));
+        AddAccount(QStringLiteral("1001-1"));
+        AddAccount(QStringLiteral("5101"));
+        AddAccount(QStringLiteral("1101"), QStringLiteral("2"));
+        Db().Execute(QStringLiteral("Update XM Set NA='现金' Where KNO='1001'"));
+        Db().Execute(QStringLiteral("Update XM Set FZN='USD' Where KNO='1101'"));
+        ASSERT_EQ(InsertCurrency(ThreeTextRecord("USD", "美元", ""), Db()), 1);
+        ASSERT_EQ(InsertExchangeRate("USD", {"20070301", 100, 682.75}, Db()), 1);
+        Db().Execute(QStringLiteral("Insert Into pwr(opno,pwr) Values('101','0213')"));
+        app.GetSession().LoadRights();
+        ASSERT_TRUE(app.CreateMainFrame());
+        app.GetQvMainFrm()->resize(1100, 700);
+        app.GetQvMainFrm()->show();
+    }
+    void TearDown() override {
+        for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
+        SingleFixture::TearDown();
+    }
+    Doc* Open(const char* month, const char* day) {
+        WriteFormParams(Doc::kTemplateNo, 0, CTextArray({"2007", month, day, "0"}));
+        Doc* doc = nullptr;
+        WithModalDialog(
+            [&] { doc = dynamic_cast<Doc*>(Single().OpenForm(Doc::kTemplateNo, 0, {})); },
+            [&](QWidget* window) { ClickButton(window, CXmByDateDlg::kOpen); });
+        if (doc) AddRows(doc, 4);
+        return doc;
+    }
+    static CQvxmView2* View(Doc* doc) { return dynamic_cast<CQvxmView2*>(doc->GetViews().front()); }
+    void AddRows(Doc* doc, int rows) {
+        while (doc->GetRowCount() < rows) doc->AppendBlankRow();
+        View(doc)->InitViewSettings();
+        View(doc)->UpdateScrollSizes(true);
+    }
+    void Type(Doc* doc, int row, int field, const QString& text) {
+        CQvxmView2* view = View(doc);
+        const int column = doc->GetShownColumnIndex(field);
+        ASSERT_GE(column, 0) << field;
+        view->SetCurrentCell(row, column, 0, QStringLiteral("TEXT"));
+        doc->SetCell(row, field, QString());
+        for (QChar ch : text) view->TypeCharacter(ch);
+        const int away = field == Doc::kMemoField ? Doc::kMarkField : Doc::kMemoField;
+        view->SetCurrentCell(row, doc->GetShownColumnIndex(away), 0, QStringLiteral("TEXT"));
+    }
+    void TypeRow(Doc* doc, int row, const char* code, const char* debit, const char* credit = "") {
+        Type(doc, row, Doc::kCodeField, QString::fromUtf8(code));
+        if (*debit) Type(doc, row, Doc::kDebitField, QString::fromUtf8(debit));
+        if (*credit) Type(doc, row, Doc::kCreditField, QString::fromUtf8(credit));
+    }
+    QStringList Info() {
+        QStringList lines;
+        if (QListWidget* box = CForthView::GetInfoListBox())
+            for (int i = 0; i < box->count(); ++i) lines << box->item(i)->text();
+        return lines;
+    }
+    std::string Stored() {
+        return Rows(QStringLiteral("Select T,KNO,CER,F,MY,NU,OPNO From PX Where RN>0 "
+                                   "Order By OPNO,RN"))
+            .toStdString();
+    }
+};
+
+TEST_F(EntryByDateTest, BadAccountsWriteNothingAndOtherOperatorsRowsStay) {
+    AddRow(QStringLiteral("5101"), QStringLiteral("20070305"), QStringLiteral("0"), -1, 30, 0,
+           QStringLiteral("102"));
+    Doc* doc = Open("03", "05");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_title, QStringLiteral("2007 年 03 月 05 日"));
+    EXPECT_EQ(doc->Cell(0, Doc::kCodeField), QString());  // the other operator's row is not here
+    CQvxmView2* view = View(doc);
+    TypeRow(doc, 0, "1001-1", "100");
+    TypeRow(doc, 1, "1001", "20");
+    const int code = doc->GetShownColumnIndex(Doc::kCodeField);
+    EXPECT_EQ(doc->m_rowFlags[1][code], u'1');
+    EXPECT_EQ(view->GetCellTextColor(code, 1, "TEXT"), CQvxmView2::kBlue);
+    EXPECT_EQ(doc->m_rowFlags[0][code], u'0');
+    EXPECT_EQ(doc->Extra(0, Doc::kNameCell), QStringLiteral("现金/名1001-1"));
+    view->SetCurrentCell(1, code, 0, QStringLiteral("TEXT"));
+    EXPECT_EQ(Info(),
+              (QStringList{"账户：1001 非最低级！", "代码：1001", "名称：现金", "1  级：现金"}));
+    // Enter on the parent code opens the catalogue to choose from; on a lowest-level code it
+    // moves on.
+    bool catalogue = false;
+    WithModalDialog([&] { EXPECT_EQ(view->LookupCurrentCell(), 1); },
+                    [&](QWidget* window) {
+                        catalogue = dynamic_cast<CAccountDlg*>(window) != nullptr;
+                        qobject_cast<QDialog*>(window)->reject();
+                    });
+    EXPECT_TRUE(catalogue);
+    view->SetCurrentCell(0, code, 0, QStringLiteral("TEXT"));
+    EXPECT_EQ(view->LookupCurrentCell(), 0);
+    TypeRow(doc, 2, "", "5");
+    TypeRow(doc, 3, "5101", "", "125");
+    const std::string before = Stored();
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(Info(), (QStringList{"文档存盘信息：", "第2行：账户非最低级", "第3行：账户不存在",
+                                   "一共有 1 行记录有问题", "存盘失败！"}));
+    EXPECT_EQ(Stored(), before);
+    EXPECT_TRUE(doc->HasUnsavedEdits());
+
+    TypeRow(doc, 1, "1001-1", "20");
+    Type(doc, 2, Doc::kDebitField, "");
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Info().mid(1), (QStringList{"全部记录行正确！", "有效记录：3行", "存盘成功！"}));
+    EXPECT_EQ(Stored(),
+              "20070305|1001-1|0|1|100|0|101;20070305|1001-1|0|1|20|0|101;"
+              "20070305|5101|0|-1|125|0|101;20070305|5101|0|-1|30|0|102");
+}
+
+TEST_F(EntryByDateTest, CurrencyAccountBringsItsColumnsAndTheDaysRate) {
+    Doc* doc = Open("03", "10");
+    ASSERT_NE(doc, nullptr);
+    TypeRow(doc, 0, "5101", "", "10");
+    EXPECT_EQ(doc->GetShownColumnIndex(Doc::kQuantityField), -1);
+    Type(doc, 1, Doc::kMemoField, QStringLiteral("购汇"));
+    Type(doc, 1, Doc::kCodeField, QStringLiteral("1101"));
+    ASSERT_GE(doc->GetShownColumnIndex(Doc::kQuantityField), 0);
+    EXPECT_EQ(doc->Cell(0, Doc::kCreditField), "10");
+    EXPECT_EQ(doc->Cell(1, Doc::kMemoField), QStringLiteral("购汇"));
+    Type(doc, 1, Doc::kQuantityField, "100");
+    View(doc)->SetCurrentCell(1, doc->GetShownColumnIndex(Doc::kRateField), 0,
+                              QStringLiteral("TEXT"));
+    EXPECT_EQ(doc->Cell(1, Doc::kRateField), "6.8275");
+    EXPECT_EQ(doc->Cell(1, Doc::kDebitField), "682.75");
+    View(doc)->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ExpectScreenshot(app.GetQvMainFrm(), QStringLiteral("single_121_entry_by_date"));
+}
+
+TEST_F(EntryByDateTest, SaveQuestionAndMovingFromDayToDay) {
+    AddRow(QStringLiteral("5101"), QStringLiteral("20070305"), QStringLiteral("0"), -1, 30);
+    Doc* doc = Open("03", "05");
+    ASSERT_NE(doc, nullptr);
+    QString question;
+    Type(doc, 0, Doc::kCreditField, "30");
+    EXPECT_FALSE(doc->GetSavePrompt(question));
+    Type(doc, 0, Doc::kCreditField, "31");
+    EXPECT_TRUE(doc->GetSavePrompt(question));
+
+    // The question comes first; Cancel keeps the date.
+    CQvxmView2* view = View(doc);
+    messages.Answer(platform::app::IDCANCEL);
+    view->OnCommand(CQvxmView2::kNextDayCommand);
+    EXPECT_EQ(doc->m_date, QStringLiteral("20070305"));
+    EXPECT_EQ(messages.Texts().size(), 1);
+    messages.Answer(platform::app::IDNO);
+    view->OnCommand(CQvxmView2::kNextDayCommand);
+    EXPECT_EQ(doc->m_date, QStringLiteral("20070306"));
+    EXPECT_EQ(doc->Cell(0, Doc::kCreditField), QString());
+    // A never-saved day with only empty rows asks nothing.
+    Type(doc, 0, Doc::kMemoField, QStringLiteral("备注"));
+    EXPECT_FALSE(doc->GetSavePrompt(question));
+
+    Doc* last = Open("12", "31");
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(View(last)->IsContextCommandEnabled(CQvxmView2::kNextDayCommand));
+    EXPECT_TRUE(View(last)->IsContextCommandEnabled(CQvxmView2::kPreviousDayCommand));
+    EXPECT_FALSE(View(last)->IsContextCommandEnabled(CQvxmView2::kAccountBookCommand));
+    // A business year that ends in January: 31 December moves on to 1 January.
+    Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20080125' Where CS=4 And CSN=13"));
+    ASSERT_TRUE(View(last)->IsContextCommandEnabled(CQvxmView2::kNextDayCommand));
+    View(last)->OnCommand(CQvxmView2::kNextDayCommand);
+    EXPECT_EQ(last->m_date, QStringLiteral("20080101"));
+    EXPECT_EQ(last->m_title, QStringLiteral("2008 年 01 月 01 日"));
+}
+
+}  // namespace
