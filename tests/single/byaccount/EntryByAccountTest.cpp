@@ -185,7 +185,9 @@ TEST_F(EntryByAccountTest, SignChecksFollowTheAccountKind) {
         if (doc->GetShownColumnIndex(Doc::kQuantityField) >= 0)
             Type(doc, 0, Doc::kQuantityField, "-2");
         EXPECT_EQ(doc->DoFileSave(), c.saves) << c.account;
-        if (!c.saves) EXPECT_EQ(Info().value(1), QString::fromUtf8(c.message)) << c.account;
+        if (!c.saves) {
+            EXPECT_EQ(Info().value(1), QString::fromUtf8(c.message)) << c.account;
+        }
         for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
     }
 }
