@@ -61,14 +61,6 @@ QString OperatorNo() {
     return app ? app->GetSession().GetOperatorNo() : QString();
 }
 
-double CellValue(const QString& text) {
-    return TextToDouble(QString(text).remove(u',').trimmed());
-}
-
-void Inform(const QString& line) {
-    if (QListWidget* box = CForthView::GetInfoListBox()) box->addItem(line);
-}
-
 }  // namespace
 
 void CQvxmDoc1::InitParameters() {
@@ -128,14 +120,6 @@ void CQvxmDoc1::BuildDefaultNotes(CFormStructure& layout) {
     }
 }
 
-void CQvxmDoc1::OnLayoutReady(CFormStructure& layout) {
-    if (layout.m_nTopNum < 2) BuildDefaultHeadCells(layout);
-}
-
-bool CQvxmDoc1::IsReadOnly() {
-    return m_params.GetSize() > 3 && m_params[3] == u"1";
-}
-
 bool CQvxmDoc1::QueryConditions(int openMode) {
     if (!m_pDatabase) return false;
     if (openMode) {
@@ -177,18 +161,6 @@ void CQvxmDoc1::ReadAccount() {
 void CQvxmDoc1::OnNewContent() {
     AppendBlankRow();
     ExchangeNotes(1);
-}
-
-QString CQvxmDoc1::Cell(int row, int field) const {
-    const int position = GetShownColumnIndex(field);
-    if (row < 0 || row >= m_rows.GetSize() || position < 0) return QString();
-    return m_rows[row].GetAt(position);
-}
-
-void CQvxmDoc1::SetCell(int row, int field, const QString& text) {
-    const int position = GetShownColumnIndex(field);
-    if (row < 0 || row >= m_rows.GetSize() || position < 0) return;
-    m_rows[row].SetAtGrow(position, text);
 }
 
 QString CQvxmDoc1::Owner(int row) const {
@@ -327,38 +299,9 @@ int CQvxmDoc1::CollectRows(PxRowArray& rows, bool report, int* counted) {
 }
 
 bool CQvxmDoc1::SaveRows(int) {
-    if (UpdateReadOnly()) {
-        Inform(QStringLiteral("该文档是只读的，不能存盘！"));
-        Inform(QStringLiteral("存盘失败！"));
-        Message(QStringLiteral("该文档是只读的，不能存盘！"), QString(), MB_OK, MB_ICONSTOP);
-        return true;
-    }
-    if (!m_pDatabase) return false;
-    if (QListWidget* box = CForthView::GetInfoListBox()) box->clear();
-    PxRowArray rows;
-    int problems = 0;
-    const int failed = CollectRows(rows, true, &problems);
-    if (failed == 0)
-        Inform(QStringLiteral("全部记录行正确！"));
-    else if (problems > 0)
-        Inform(QStringLiteral("一共有 %1 行记录有问题").arg(problems));
-    // A row that fails its checks would be lost by replacing the stored rows: nothing is
-    // written until every row passes.
-    if (failed > 0) {
-        Inform(QStringLiteral("存盘失败！"));
-        return false;
-    }
-    if (!SavePxRows(m_account, m_month, rows, *m_pDatabase, true)) {
-        Inform(QStringLiteral("存盘失败！"));
-        return false;
-    }
-    Inform(rows.GetSize() == 0 ? QStringLiteral("无有效记录！")
-                               : QStringLiteral("有效记录：%1行").arg(rows.GetSize()));
-    Inform(QStringLiteral("存盘成功！"));
-    WriteLogRow(kSingleModule, kDataOperation,
-                QStringLiteral("修改账户：%1(%2)%3年%4月的账簿记录")
-                    .arg(m_accountName, m_account, m_month.left(4), m_month.mid(4, 2)));
-    return true;
+    return SaveCheckedRows(m_account, m_month, true, kSingleModule, kDataOperation,
+                           QStringLiteral("修改账户：%1(%2)%3年%4月的账簿记录")
+                               .arg(m_accountName, m_account, m_month.left(4), m_month.mid(4, 2)));
 }
 
 bool CQvxmDoc1::GetSavePrompt(QString& question) {

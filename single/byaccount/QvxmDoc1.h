@@ -12,10 +12,9 @@
 // Every row carries two cells after the shown ones: the quantity text, and the operator who owns
 // the row when that is not the logged-in operator (empty for the operator's own rows).
 
-#include "forms/document/QvDoc.h"
-#include "single/entries/PxRows.h"
+#include "single/entries/XmEntryDoc.h"
 
-class CQvxmDoc1 : public CQvDoc {
+class CQvxmDoc1 : public CXmEntryDoc {
     Q_OBJECT
 
 public:
@@ -37,18 +36,12 @@ public:
     void BuildDefaultColumns(CFormStructure& layout) override;
     int GetColumnVisibility(CFormStructure& layout, int column) override;
     void BuildDefaultNotes(CFormStructure& layout) override;
-    // The quantity and rate columns come and go with the account: a one-row head follows them.
-    void OnLayoutReady(CFormStructure& layout) override;
-    bool IsReadOnly() override;
     bool QueryConditions(int openMode) override;
     void OnNewContent() override;
     void LoadRows() override;
     bool SaveRows(int saveAs) override;
     bool GetSavePrompt(QString& question) override;
 
-    // The cell of a field in a row (empty when the field is not shown).
-    QString Cell(int row, int field) const;
-    void SetCell(int row, int field, const QString& text);
     QString Owner(int row) const;
     // Whether the day text gives a date of the document's month inside the business year.
     bool IsValidDay(const QString& day) const;
@@ -59,7 +52,7 @@ public:
 
     // The operator's rows as the save would store them, reported in the information box when
     // `report`; the number of non-empty rows that failed (counted problems and invalid days).
-    int CollectRows(PxRowArray& rows, bool report, int* counted = nullptr);
+    int CollectRows(PxRowArray& rows, bool report, int* counted = nullptr) override;
 
     QString m_account;
     QString m_accountName;

@@ -52,14 +52,6 @@ constexpr int kParamCount = 4;
 constexpr int kSingleModule = 2;
 constexpr int kDataOperation = 2;
 
-double CellValue(const QString& text) {
-    return TextToDouble(QString(text).remove(u',').trimmed());
-}
-
-void Inform(const QString& line) {
-    if (QListWidget* box = CForthView::GetInfoListBox()) box->addItem(line);
-}
-
 QString TwoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
 }
@@ -126,14 +118,6 @@ void CQvxmDoc2::BuildDefaultNotes(CFormStructure& layout) {
     }
 }
 
-void CQvxmDoc2::OnLayoutReady(CFormStructure& layout) {
-    if (layout.m_nTopNum < 2) BuildDefaultHeadCells(layout);
-}
-
-bool CQvxmDoc2::IsReadOnly() {
-    return m_params.GetSize() > 3 && m_params[3] == u"1";
-}
-
 bool CQvxmDoc2::QueryConditions(int openMode) {
     if (!m_pDatabase) return false;
     if (openMode) {
@@ -151,18 +135,6 @@ bool CQvxmDoc2::QueryConditions(int openMode) {
     m_params[1] = m_date.mid(4, 2);
     m_params[2] = m_date.right(2);
     return true;
-}
-
-QString CQvxmDoc2::Cell(int row, int field) const {
-    const int position = GetShownColumnIndex(field);
-    if (row < 0 || row >= m_rows.GetSize() || position < 0) return QString();
-    return m_rows[row].GetAt(position);
-}
-
-void CQvxmDoc2::SetCell(int row, int field, const QString& text) {
-    const int position = GetShownColumnIndex(field);
-    if (row < 0 || row >= m_rows.GetSize() || position < 0) return;
-    m_rows[row].SetAtGrow(position, text);
 }
 
 QString CQvxmDoc2::Extra(int row, int cell) const {
@@ -339,35 +311,13 @@ int CQvxmDoc2::CollectRows(PxRowArray& rows, bool report, int* counted) {
     return failed;
 }
 
-bool CQvxmDoc2::SaveRows(int) {
-    if (UpdateReadOnly()) {
-        Inform(QStringLiteral("该文档是只读的，不能存盘！"));
-        Inform(QStringLiteral("存盘失败！"));
-        Message(QStringLiteral("该文档是只读的，不能存盘！"), QString(), MB_OK, MB_ICONSTOP);
-        return true;
-    }
-    if (!m_pDatabase) return false;
-    if (QListWidget* box = CForthView::GetInfoListBox()) box->clear();
+void CQvxmDoc2::OnSaveStarted() {
     m_saveTried = true;
-    PxRowArray rows;
-    int problems = 0;
-    const int failed = CollectRows(rows, true, &problems);
-    if (failed == 0)
-        Inform(QStringLiteral("全部记录行正确！"));
-    else if (problems > 0)
-        Inform(QStringLiteral("一共有 %1 行记录有问题").arg(problems));
-    // A row that fails its checks would be lost by replacing the stored rows: nothing is
-    // written until every row passes.
-    if (failed > 0 || !SavePxRows(QString(), m_date, rows, *m_pDatabase, false)) {
-        Inform(QStringLiteral("存盘失败！"));
-        return false;
-    }
-    Inform(rows.GetSize() == 0 ? QStringLiteral("无有效记录！")
-                               : QStringLiteral("有效记录：%1行").arg(rows.GetSize()));
-    Inform(QStringLiteral("存盘成功！"));
-    WriteLogRow(kSingleModule, kDataOperation,
-                QStringLiteral("修改：") + m_title + QStringLiteral("的账簿记录"));
-    return true;
+}
+
+bool CQvxmDoc2::SaveRows(int) {
+    return SaveCheckedRows(QString(), m_date, false, kSingleModule, kDataOperation,
+                           QStringLiteral("修改：") + m_title + QStringLiteral("的账簿记录"));
 }
 
 bool CQvxmDoc2::GetSavePrompt(QString& question) {

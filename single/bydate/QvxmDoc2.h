@@ -12,10 +12,9 @@
 // Every row carries three cells after the shown ones: the account name while the name column is
 // hidden, the account's kind ("0", "1" quantity, "2" foreign currency) and the quantity text.
 
-#include "forms/document/QvDoc.h"
-#include "single/entries/PxRows.h"
+#include "single/entries/XmEntryDoc.h"
 
-class CQvxmDoc2 : public CQvDoc {
+class CQvxmDoc2 : public CXmEntryDoc {
     Q_OBJECT
 
 public:
@@ -39,16 +38,11 @@ public:
     void BuildDefaultColumns(CFormStructure& layout) override;
     int GetColumnVisibility(CFormStructure& layout, int column) override;
     void BuildDefaultNotes(CFormStructure& layout) override;
-    // The quantity and rate columns come and go with the account: a one-row head follows them.
-    void OnLayoutReady(CFormStructure& layout) override;
-    bool IsReadOnly() override;
     bool QueryConditions(int openMode) override;
     void LoadRows() override;
     bool SaveRows(int saveAs) override;
     bool GetSavePrompt(QString& question) override;
 
-    QString Cell(int row, int field) const;
-    void SetCell(int row, int field, const QString& text);
     QString Extra(int row, int cell) const;
     void SetExtra(int row, int cell, const QString& text);
     // Looks the code up in the chart: the number of accounts in its subtree (1 for a
@@ -63,7 +57,7 @@ public:
     void SwitchColumns(bool shown);
     // The rows as the save would store them, reported when `report`; the number of non-empty
     // rows that failed (their count of counted problems in `counted`).
-    int CollectRows(PxRowArray& rows, bool report, int* counted = nullptr);
+    int CollectRows(PxRowArray& rows, bool report, int* counted = nullptr) override;
     // The date moved by one day (`forward`); empty when it leaves the business year.
     QString NeighbourDate(bool forward) const;
     // Takes the date and loads its rows.
@@ -73,6 +67,9 @@ public:
     QString m_title;
     int m_columnFlag = 0;
     bool m_saveTried = false;
+
+protected:
+    void OnSaveStarted() override;
 
 private:
     void FillRows(const PxRowArray& rows, const QStringList& marks = {});

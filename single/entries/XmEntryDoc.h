@@ -1,0 +1,39 @@
+#pragma once
+// CXmEntryDoc: what the single-entry entry forms (by account, by date) share. Their cells are
+// read and written by field, a one-row head follows the columns, the fourth parameter "1" makes
+// the document read-only, and a save writes nothing while any row fails its checks.
+
+#include "forms/document/QvDoc.h"
+#include "single/entries/PxRows.h"
+
+class CXmEntryDoc : public CQvDoc {
+    Q_OBJECT
+
+public:
+    CXmEntryDoc() = default;
+
+    // The quantity and rate columns come and go with the rows: a one-row head follows them.
+    void OnLayoutReady(CFormStructure& layout) override;
+    bool IsReadOnly() override;
+
+    // The cell of a field in a row (empty when the field is not shown).
+    QString Cell(int row, int field) const;
+    void SetCell(int row, int field, const QString& text);
+
+    // The rows as the save would store them, reported in the information box when `report`;
+    // the number of non-empty rows that failed (their count of counted problems in `counted`).
+    virtual int CollectRows(PxRowArray& rows, bool report, int* counted = nullptr) = 0;
+
+protected:
+    // The save of both forms: refuses a read-only document, reports every row, writes the
+    // rows of `account` and `period` (see SavePxRows) only when all pass, then the log row.
+    bool SaveCheckedRows(const QString& account, const QString& period, bool byAccount,
+                         int moduleNo, int operation, const QString& logNote);
+    // Called once a save of a writable document starts reporting its rows.
+    virtual void OnSaveStarted() {}
+
+    // A number cell's value, thousands separators allowed.
+    static double CellValue(const QString& text);
+    // Adds a line to the information box.
+    static void Inform(const QString& line);
+};
