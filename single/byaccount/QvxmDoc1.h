@@ -22,10 +22,6 @@ public:
     static constexpr int kDayField = 1;
     static constexpr int kMemoField = 2;
     static constexpr int kMarkField = 3;
-    static constexpr int kQuantityField = 10;
-    static constexpr int kRateField = 14;
-    static constexpr int kDebitField = 20;
-    static constexpr int kCreditField = 22;
     static constexpr int kQuantityCell = 0;
     static constexpr int kOwnerCell = 1;
 

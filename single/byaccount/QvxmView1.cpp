@@ -15,13 +15,8 @@
 namespace {
 
 const QString kText = QStringLiteral("TEXT");
-constexpr double kThreshold = 0.0000001;
 constexpr int kSingleModule = 2;
 constexpr int kBookTemplate = 122;
-
-double CellValue(const QString& text) {
-    return TextToDouble(QString(text).remove(u',').trimmed());
-}
 
 QString NumberCell(double value, int maxDecimals) {
     return FormatNumber(value, 0, 0, maxDecimals).remove(u',');
@@ -82,49 +77,7 @@ void CQvxmView1::OnCellEdited(const QString& text, int row, int column, const QS
 }
 
 void CQvxmView1::OnAmountEdited(const QString& text, int row, int column) {
-    CQvxmDoc1* doc = Doc();
-    const int edited = FieldOf(column);
-    const auto value = [&](int field) {
-        if (doc->GetShownColumnIndex(field) < 0) return 0.0;
-        return CellValue(field == edited ? text : doc->Cell(row, field));
-    };
-    const auto write = [&](int field, double number, int decimals) {
-        const int position = doc->GetShownColumnIndex(field);
-        if (position >= 0) doc->m_rows[row].SetAtGrow(position, NumberCell(number, decimals));
-    };
-    const bool debitShown = doc->GetShownColumnIndex(CQvxmDoc1::kDebitField) >= 0;
-    const bool creditShown = doc->GetShownColumnIndex(CQvxmDoc1::kCreditField) >= 0;
-    const bool rateShown = doc->GetShownColumnIndex(CQvxmDoc1::kRateField) >= 0;
-    const double q = value(CQvxmDoc1::kQuantityField);
-    double p = value(CQvxmDoc1::kRateField);
-    double d = value(CQvxmDoc1::kDebitField);
-    double c = value(CQvxmDoc1::kCreditField);
-    if (p < 0) {
-        p = -p;
-        write(CQvxmDoc1::kRateField, p, 6);
-    }
-    if (edited == CQvxmDoc1::kDebitField && creditShown && std::fabs(d) > kThreshold) {
-        c = 0;
-        doc->SetCell(row, CQvxmDoc1::kCreditField, QString());
-    }
-    if (edited == CQvxmDoc1::kCreditField && debitShown && std::fabs(c) > kThreshold) {
-        d = 0;
-        doc->SetCell(row, CQvxmDoc1::kDebitField, QString());
-    }
-    if ((edited == CQvxmDoc1::kQuantityField || edited == CQvxmDoc1::kDebitField ||
-         edited == CQvxmDoc1::kCreditField) &&
-        rateShown && std::fabs(q) > kThreshold) {
-        p = (std::fabs(d) > kThreshold ? d : c) / q;
-        if (p < 0) p = 0;
-        write(CQvxmDoc1::kRateField, p, 6);
-    }
-    // Editing an amount or a quantity keeps the amount; editing the rate derives it.
-    if (edited == CQvxmDoc1::kRateField && debitShown && creditShown)
-        write(std::fabs(c) > kThreshold ? CQvxmDoc1::kCreditField : CQvxmDoc1::kDebitField, p * q,
-              2);
-    if (edited == CQvxmDoc1::kQuantityField)
-        doc->m_rows[row].SetAtGrow(doc->m_nShownColumns + CQvxmDoc1::kQuantityCell,
-                                   NumberCell(q, 6));
+    Doc()->ApplyAmountEdit(row, FieldOf(column), text, CQvxmDoc1::kQuantityCell);
 }
 
 void CQvxmView1::OnLeaveCell(int, int, const QString&) {

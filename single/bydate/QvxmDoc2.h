@@ -23,10 +23,6 @@ public:
     static constexpr int kCodeField = 2;
     static constexpr int kNameField = 3;
     static constexpr int kMarkField = 4;
-    static constexpr int kQuantityField = 10;
-    static constexpr int kRateField = 14;
-    static constexpr int kDebitField = 20;
-    static constexpr int kCreditField = 22;
     static constexpr int kNameCell = 0;
     static constexpr int kKindCell = 1;
     static constexpr int kQuantityCell = 2;

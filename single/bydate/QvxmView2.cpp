@@ -18,13 +18,8 @@
 namespace {
 
 const QString kText = QStringLiteral("TEXT");
-constexpr double kThreshold = 0.0000001;
 constexpr int kSingleModule = 2;
 constexpr int kBookTemplate = 122;
-
-double CellValue(const QString& text) {
-    return TextToDouble(QString(text).remove(u',').trimmed());
-}
 
 QString NumberCell(double value, int maxDecimals) {
     return FormatNumber(value, 0, 0, maxDecimals).remove(u',');
@@ -86,47 +81,7 @@ void CQvxmView2::OnCellEdited(const QString& text, int row, int column, const QS
 }
 
 void CQvxmView2::OnAmountEdited(const QString& text, int row, int column) {
-    CQvxmDoc2* doc = Doc();
-    const int edited = FieldOf(column);
-    const auto value = [&](int field) {
-        if (doc->GetShownColumnIndex(field) < 0) return 0.0;
-        return CellValue(field == edited ? text : doc->Cell(row, field));
-    };
-    const auto write = [&](int field, double number, int decimals) {
-        const int position = doc->GetShownColumnIndex(field);
-        if (position >= 0) doc->m_rows[row].SetAtGrow(position, NumberCell(number, decimals));
-    };
-    const bool debitShown = doc->GetShownColumnIndex(CQvxmDoc2::kDebitField) >= 0;
-    const bool creditShown = doc->GetShownColumnIndex(CQvxmDoc2::kCreditField) >= 0;
-    const bool rateShown = doc->GetShownColumnIndex(CQvxmDoc2::kRateField) >= 0;
-    const double q = value(CQvxmDoc2::kQuantityField);
-    double p = value(CQvxmDoc2::kRateField);
-    double d = value(CQvxmDoc2::kDebitField);
-    double c = value(CQvxmDoc2::kCreditField);
-    if (p < 0) {
-        p = -p;
-        write(CQvxmDoc2::kRateField, p, 6);
-    }
-    if (edited == CQvxmDoc2::kDebitField && creditShown && std::fabs(d) > kThreshold) {
-        c = 0;
-        doc->SetCell(row, CQvxmDoc2::kCreditField, QString());
-    }
-    if (edited == CQvxmDoc2::kCreditField && debitShown && std::fabs(c) > kThreshold) {
-        d = 0;
-        doc->SetCell(row, CQvxmDoc2::kDebitField, QString());
-    }
-    if ((edited == CQvxmDoc2::kQuantityField || edited == CQvxmDoc2::kDebitField ||
-         edited == CQvxmDoc2::kCreditField) &&
-        rateShown && std::fabs(q) > kThreshold) {
-        p = (std::fabs(d) > kThreshold ? d : c) / q;
-        if (p < 0) p = 0;
-        write(CQvxmDoc2::kRateField, p, 6);
-    }
-    if (edited == CQvxmDoc2::kRateField && debitShown && creditShown)
-        write(std::fabs(c) > kThreshold ? CQvxmDoc2::kCreditField : CQvxmDoc2::kDebitField, p * q,
-              2);
-    if (edited == CQvxmDoc2::kQuantityField)
-        doc->SetExtra(row, CQvxmDoc2::kQuantityCell, NumberCell(q, 6));
+    Doc()->ApplyAmountEdit(row, FieldOf(column), text, CQvxmDoc2::kQuantityCell);
 }
 
 void CQvxmView2::Relayout() {

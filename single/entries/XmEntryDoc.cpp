@@ -1,13 +1,25 @@
 #include "single/entries/XmEntryDoc.h"
 
 #include <QListWidget>
+#include <cmath>
 
+#include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "forms/view/CForthView.h"
 #include "platform/app/Message.h"
 #include "shell/log/LogEntry.h"
 
 using namespace platform::app;
+
+namespace {
+
+constexpr double kThreshold = 0.0000001;
+
+QString NumberCell(double value, int maxDecimals) {
+    return FormatNumber(value, 0, 0, maxDecimals).remove(u',');
+}
+
+}  // namespace
 
 void CXmEntryDoc::OnLayoutReady(CFormStructure& layout) {
     if (layout.m_nTopNum < 2) BuildDefaultHeadCells(layout);
@@ -66,4 +78,45 @@ double CXmEntryDoc::CellValue(const QString& text) {
 
 void CXmEntryDoc::Inform(const QString& line) {
     if (QListWidget* box = CForthView::GetInfoListBox()) box->addItem(line);
+}
+
+void CXmEntryDoc::ApplyAmountEdit(int row, int edited, const QString& text, int quantityCell) {
+    const auto value = [&](int field) {
+        if (GetShownColumnIndex(field) < 0) return 0.0;
+        return CellValue(field == edited ? text : Cell(row, field));
+    };
+    const auto write = [&](int field, double number, int decimals) {
+        const int position = GetShownColumnIndex(field);
+        if (position >= 0) m_rows[row].SetAtGrow(position, NumberCell(number, decimals));
+    };
+    const bool debitShown = GetShownColumnIndex(kDebitField) >= 0;
+    const bool creditShown = GetShownColumnIndex(kCreditField) >= 0;
+    const bool rateShown = GetShownColumnIndex(kRateField) >= 0;
+    const double q = value(kQuantityField);
+    double p = value(kRateField);
+    double d = value(kDebitField);
+    double c = value(kCreditField);
+    if (p < 0) {
+        p = -p;
+        write(kRateField, p, 6);
+    }
+    if (edited == kDebitField && creditShown && std::fabs(d) > kThreshold) {
+        c = 0;
+        SetCell(row, kCreditField, QString());
+    }
+    if (edited == kCreditField && debitShown && std::fabs(c) > kThreshold) {
+        d = 0;
+        SetCell(row, kDebitField, QString());
+    }
+    if ((edited == kQuantityField || edited == kDebitField || edited == kCreditField) &&
+        rateShown && std::fabs(q) > kThreshold) {
+        p = (std::fabs(d) > kThreshold ? d : c) / q;
+        if (p < 0) p = 0;
+        write(kRateField, p, 6);
+    }
+    // Editing an amount or a quantity keeps the amount; editing the rate derives it.
+    if (edited == kRateField && debitShown && creditShown)
+        write(std::fabs(c) > kThreshold ? kCreditField : kDebitField, p * q, 2);
+    if (edited == kQuantityField)
+        m_rows[row].SetAtGrow(m_nShownColumns + quantityCell, NumberCell(q, 6));
 }

@@ -10,6 +10,11 @@ class CXmEntryDoc : public CQvDoc {
     Q_OBJECT
 
 public:
+    static constexpr int kQuantityField = 10;
+    static constexpr int kRateField = 14;
+    static constexpr int kDebitField = 20;
+    static constexpr int kCreditField = 22;
+
     CXmEntryDoc() = default;
 
     // The quantity and rate columns come and go with the rows: a one-row head follows them.
@@ -19,6 +24,12 @@ public:
     // The cell of a field in a row (empty when the field is not shown).
     QString Cell(int row, int field) const;
     void SetCell(int row, int field, const QString& text);
+
+    // After the cell of `edited` (a quantity, rate, debit or credit field) takes `text` in the
+    // editor: a negative rate turns positive, a debit clears the credit and back, the rate follows
+    // the amount over the quantity, an edited rate derives the amount, and an edited quantity is
+    // kept in the row's extra cell `quantityCell`.
+    void ApplyAmountEdit(int row, int edited, const QString& text, int quantityCell);
 
     // The rows as the save would store them, reported in the information box when `report`;
     // the number of non-empty rows that failed (their count of counted problems in `counted`).
