@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "business/choosers/ChooserFilters.h"
 #include "business/customers/CustomerDlgs.h"
 #include "business/customers/Frd.h"
 #include "core/catalog/CatalogSql.h"
 #include "core/text/TextHelpers.h"
 #include "platform/db/SqlText.h"
-#include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/DropDownList.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
@@ -20,10 +20,6 @@ using namespace ui;
 using platform::db::QuoteText;
 
 namespace {
-
-const char* const kMonthNames[] = {"",       "一  月", "二  月", "三  月", "四  月",
-                                   "五  月", "六  月", "七  月", "八  月", "九  月",
-                                   "十  月", "十一月", "十二月"};
 
 int SwitchOf(const QString& text) {
     const QString trimmed = text.trimmed();
@@ -128,12 +124,8 @@ CGoodsDocListDlg::CGoodsDocListDlg(int type, const QStringList& filters, const Q
       m_browseButton(WithId(new QPushButton(QStringLiteral("浏览客户"), this), kBrowsePartyId)) {
     setWindowTitle(title);
     m_sCurrent = filters.value(0);
-    bool number = false;
-    const int month = filters.value(1).trimmed().toInt(&number);
-    if (number && month >= 1 && month <= 12) {
-        m_nMonth = month;
-        m_sMonth = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-    }
+    m_nMonth = choosers::MonthOfFilter(filters.value(1));
+    m_sMonth = choosers::MonthFilterText(m_nMonth);
     m_sBiller = filters.value(2);
     m_sStorekeeper = filters.value(3);
     m_nHandling = SwitchOf(filters.value(5));
@@ -163,7 +155,7 @@ CGoodsDocListDlg::CGoodsDocListDlg(int type, const QStringList& filters, const Q
     layout->addLayout(buttons);
     m_bEnterMovesFocus = false;
 
-    for (const char* name : kMonthNames) m_monthBox->addItem(QString::fromUtf8(name));
+    choosers::FillMonths(m_monthBox);
     connect(m_monthBox, &DropDownList::closedUp, this, [this] { OnMonthChosen(); });
     connect(m_billerBox, &DropDownList::closedUp, this, [this] { OnOperatorChosen(true); });
     connect(m_storekeeperBox, &DropDownList::closedUp, this, [this] { OnOperatorChosen(false); });
@@ -192,20 +184,6 @@ QStringList CGoodsDocListDlg::GetFilters() const {
             QString::number(m_nVoucher)};
 }
 
-void CGoodsDocListDlg::FillOperators(DropDownList* box, const QString& current) {
-    box->clear();
-    box->addItem(QString());
-    COperatorArray operators;
-    LoadOperators(operators, *m_pDatabase, false);
-    int selected = 0;
-    for (int i = 0; i < operators.GetSize(); ++i) {
-        box->addItem(operators[i].number + QLatin1Char('_') + operators[i].name);
-        if (selected == 0 && !current.isEmpty() && operators[i].number.startsWith(current))
-            selected = i + 1;
-    }
-    box->setCurrentIndex(selected);
-}
-
 bool CGoodsDocListDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();
     m_list->InitList();
@@ -222,8 +200,8 @@ bool CGoodsDocListDlg::OnInitDialog() {
     m_list->InsertColumns(names, widths);
     Refresh();
     if (!m_sCurrent.isEmpty()) m_list->SelectItemByText(m_sCurrent);
-    FillOperators(m_billerBox, m_sBiller);
-    FillOperators(m_storekeeperBox, m_sStorekeeper);
+    choosers::FillOperators(m_billerBox, m_sBiller, *m_pDatabase);
+    choosers::FillOperators(m_storekeeperBox, m_sStorekeeper, *m_pDatabase);
     m_monthBox->setCurrentIndex(m_nMonth);
     if (m_nType == 0) {
         m_partyLabel->setText(QStringLiteral("&F发货"));
@@ -280,7 +258,7 @@ void CGoodsDocListDlg::OnMonthChosen() {
     const int index = qMax(0, m_monthBox->currentIndex());
     if (index == m_nMonth) return;
     m_nMonth = index;
-    m_sMonth = index == 0 ? QString() : QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
+    m_sMonth = choosers::MonthFilterText(index);
     Refresh();
 }
 

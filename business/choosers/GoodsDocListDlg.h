@@ -93,7 +93,6 @@ private:
 
     void SetParty(const QString& code);
     void BrowseParty();
-    void FillOperators(ui::DropDownList* box, const QString& current);
 
     int m_nType;
     platform::db::Database* m_pDatabase;

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "business/choosers/ChooserFilters.h"
 #include "business/customers/CustomerDlgs.h"
 #include "business/customers/Frd.h"
 #include "core/catalog/CatalogSql.h"
 #include "platform/db/SqlText.h"
-#include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/DropDownList.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
@@ -20,10 +20,6 @@ using namespace ui;
 using platform::db::QuoteText;
 
 namespace {
-
-const char* const kMonthNames[] = {"",       "一  月", "二  月", "三  月", "四  月",
-                                   "五  月", "六  月", "七  月", "八  月", "九  月",
-                                   "十  月", "十一月", "十二月"};
 
 QString VoucherText(const SettlementHeaderRecord& header) {
     return header.TT.isEmpty() ? QString() : header.TT + QLatin1Char('_') + header.Cer;
@@ -102,12 +98,8 @@ CSettlementListDlg::CSettlementListDlg(int type, const QStringList& filters, con
     m_sLastSettlement = filters.value(0);
     // A month that is no number of 1 to 12 reads as all months: the shown entry and the
     // filter must agree.
-    bool number = false;
-    const int month = filters.value(1).trimmed().toInt(&number);
-    if (number && month >= 1 && month <= 12) {
-        m_nMonth = month;
-        m_sMonth = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-    }
+    m_nMonth = choosers::MonthOfFilter(filters.value(1));
+    m_sMonth = choosers::MonthFilterText(m_nMonth);
     m_sOperator = filters.value(2);
     const QString state = filters.value(4).trimmed();
     m_nVoucherFilter = state == QLatin1String("1")   ? kBooked
@@ -136,7 +128,7 @@ CSettlementListDlg::CSettlementListDlg(int type, const QStringList& filters, con
     layout->addLayout(buttons);
     m_bEnterMovesFocus = false;
 
-    for (const char* name : kMonthNames) m_monthBox->addItem(QString::fromUtf8(name));
+    choosers::FillMonths(m_monthBox);
     connect(m_monthBox, &DropDownList::closedUp, this, [this] { OnMonthChosen(); });
     connect(m_operatorBox, &DropDownList::closedUp, this, [this] { OnOperatorChosen(); });
     connect(GetDlgItemAs<QPushButton>(kBrowseCustomerId), &QPushButton::clicked, this,
@@ -171,16 +163,7 @@ bool CSettlementListDlg::OnInitDialog() {
     Refresh();
     if (!m_sLastSettlement.isEmpty()) m_list->SelectItemByText(m_sLastSettlement);
     m_monthBox->setCurrentIndex(m_nMonth);
-    m_operatorBox->addItem(QString());
-    COperatorArray operators;
-    LoadOperators(operators, *m_pDatabase, false);
-    int current = 0;
-    for (int i = 0; i < operators.GetSize(); ++i) {
-        m_operatorBox->addItem(operators[i].number + QLatin1Char('_') + operators[i].name);
-        if (current == 0 && !m_sOperator.isEmpty() && operators[i].number.startsWith(m_sOperator))
-            current = i + 1;
-    }
-    m_operatorBox->setCurrentIndex(current);
+    choosers::FillOperators(m_operatorBox, m_sOperator, *m_pDatabase);
     m_list->setFocus();
     return true;
 }
@@ -207,7 +190,7 @@ void CSettlementListDlg::OnMonthChosen() {
     const int index = m_monthBox->currentIndex() < 0 ? 1 : m_monthBox->currentIndex();
     if (index == m_nMonth) return;
     m_nMonth = index;
-    m_sMonth = index == 0 ? QString() : QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
+    m_sMonth = choosers::MonthFilterText(index);
     Refresh();
 }
 

@@ -55,41 +55,29 @@ CCustomerListDlg::CCustomerListDlg(platform::db::Database* database, int chooseM
       m_closeButton(Button(this, 2, QStringLiteral("&X.关闭"))) {
     setWindowTitle(QStringLiteral("往来客户目录..."));
     SetCurrentCode(startCode);
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("客户类型："), this));
     top->addWidget(m_typeBox);
     top->addWidget(m_parentText, 1);
-    left->addLayout(top);
-    GetList().setMinimumSize(560, 300);
-    left->addWidget(&GetList(), 1);
-    layout->addLayout(left, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(Button(this, 1, QStringLiteral("&O.打开")));
-    buttons->addWidget(Button(this, kOpenAllId, QStringLiteral("打开全部")));
-    buttons->addWidget(Button(this, kDownId, QStringLiteral("&I.进子目")));
-    buttons->addWidget(Button(this, kAddGroupId, QStringLiteral("&Z.增类组")));
-    buttons->addWidget(Button(this, kAddCustomerId, QStringLiteral("&N.增客户")));
-    buttons->addWidget(Button(this, kModifyId, QStringLiteral("&M.修改")));
-    buttons->addWidget(Button(this, kDeleteId, QStringLiteral("&D.删除")));
-    buttons->addStretch();
-    buttons->addWidget(m_closeButton);
-    layout->addLayout(buttons);
+    LayOutBrowser(top, QSize(560, 300),
+                  {{1, QStringLiteral("&O.打开")},
+                   {kOpenAllId, QStringLiteral("打开全部")},
+                   {kDownId, QStringLiteral("&I.进子目")},
+                   {kAddGroupId, QStringLiteral("&Z.增类组")},
+                   {kAddCustomerId, QStringLiteral("&N.增客户")},
+                   {kModifyId, QStringLiteral("&M.修改")},
+                   {kDeleteId, QStringLiteral("&D.删除")}},
+                  m_closeButton);
     m_typeBox->addItems(CustomerTypeTexts());
     for (QPoint& point : m_editPositions) point = QPoint(kUnset, kUnset);
 
     connect(m_typeBox, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { ChangeType(index); });
-    auto command = [this](int id, int listCommand) {
-        connect(GetDlgItemAs<QPushButton>(id), &QPushButton::clicked, this,
-                [this, listCommand] { GetList().SendCommand(listCommand); });
-    };
-    command(kDownId, ID_LIST_DOWN);
-    command(kAddGroupId, ID_ADD_GROUP);
-    command(kAddCustomerId, ID_LIST_NEW);
-    command(kModifyId, ID_LIST_MODIFY);
-    command(kDeleteId, ID_LIST_DELETE);
+    ForwardClicksToList({{kDownId, ID_LIST_DOWN},
+                         {kAddGroupId, ID_ADD_GROUP},
+                         {kAddCustomerId, ID_LIST_NEW},
+                         {kModifyId, ID_LIST_MODIFY},
+                         {kDeleteId, ID_LIST_DELETE}});
     connect(GetDlgItemAs<QPushButton>(kOpenAllId), &QPushButton::clicked, this, [this] {
         if (GetChooseMode() < 2) return;
         SetCurrentCode(QString());

@@ -157,29 +157,18 @@ void CVoucherGenerator::WriteDocumentLinks(int kind, const QString& text, const 
 void CVoucherGenerator::UpdateVoucherLinks(const QString& letter, const QString& oldMonth,
                                            const QString& oldNumber, const QString& newMonth,
                                            const QString& newNumber) {
-    const BackLinkInfo* link = FindBackLink(letter);
-    if (!link) return;
-    std::unique_ptr<Database> dataSet;
-    if (!OpenDataSet(link->dataSetIndex, &dataSet)) {
-        ui::Stop(QStringLiteral("打开关联数据文件失败！"));
-        return;
-    }
-    platform::db::Transaction transaction(*dataSet);
-    for (int j = 0; j < link->tables.size(); ++j) {
-        const QString& monthColumn = link->monthColumns[j];
-        const QString& numberColumn = link->numberColumns[j];
-        Run(*dataSet,
-            QStringLiteral("Update %1 Set %2=?,%3=? Where %2=? And %3=?")
-                .arg(link->tables[j], monthColumn, numberColumn),
-            {newMonth, newNumber, oldMonth, oldNumber});
-    }
-    ReplaceCostSheetSlot(letter, CostSlotOf(oldMonth, oldNumber), CostSlotOf(newMonth, newNumber),
-                         *dataSet);
-    transaction.Commit();
+    RewriteVoucherLinks(letter, QStringLiteral("%2=?,%3=?"), {newMonth, newNumber}, oldMonth,
+                        oldNumber, CostSlotOf(newMonth, newNumber));
 }
 
 void CVoucherGenerator::ClearVoucherLinks(const QString& letter, const QString& month,
                                           const QString& number) {
+    RewriteVoucherLinks(letter, QStringLiteral("%2='',%3=''"), {}, month, number, QString());
+}
+
+void CVoucherGenerator::RewriteVoucherLinks(const QString& letter, const QString& setClause,
+                                            const QStringList& setValues, const QString& month,
+                                            const QString& number, const QString& toSlot) {
     const BackLinkInfo* link = FindBackLink(letter);
     if (!link) return;
     std::unique_ptr<Database> dataSet;
@@ -192,11 +181,11 @@ void CVoucherGenerator::ClearVoucherLinks(const QString& letter, const QString& 
         const QString& monthColumn = link->monthColumns[j];
         const QString& numberColumn = link->numberColumns[j];
         Run(*dataSet,
-            QStringLiteral("Update %1 Set %2='',%3='' Where %2=? And %3=?")
+            (QStringLiteral("Update %1 Set ") + setClause + QStringLiteral(" Where %2=? And %3=?"))
                 .arg(link->tables[j], monthColumn, numberColumn),
-            {month, number});
+            setValues + QStringList{month, number});
     }
-    ReplaceCostSheetSlot(letter, CostSlotOf(month, number), QString(), *dataSet);
+    ReplaceCostSheetSlot(letter, CostSlotOf(month, number), toSlot, *dataSet);
     transaction.Commit();
 }
 

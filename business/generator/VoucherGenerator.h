@@ -139,6 +139,12 @@ private:
     // false (with the message) when no sheet does.
     bool ReplaceCostSheetSlot(const QString& letter, const QString& from, const QString& to,
                               platform::db::Database& dataSet);
+    // In one transaction of the letter's data set: sets the month and number columns (%2 and %3
+    // of `setClause`, its values bound first) of every linked row holding month and number, and
+    // moves the cost sheet slot of month and number to `toSlot`.
+    void RewriteVoucherLinks(const QString& letter, const QString& setClause,
+                             const QStringList& setValues, const QString& month,
+                             const QString& number, const QString& toSlot);
     const BackLinkInfo* FindBackLink(const QString& letter) const;
 
     platform::db::Database* m_yearDatabase = nullptr;

@@ -72,37 +72,25 @@ CGoodsListDlg::CGoodsListDlg(platform::db::Database* database, int chooseMode,
     QString start = startCode;
     if (start.endsWith(QLatin1Char('-'))) start.chop(1);
     SetCurrentCode(start);
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("名称含："), this));
     top->addWidget(m_filterEdit);
     top->addWidget(new QLabel(QStringLiteral("父类组："), this));
     top->addWidget(m_parentText, 1);
-    left->addLayout(top);
-    GetList().setMinimumSize(580, 300);
-    left->addWidget(&GetList(), 1);
-    layout->addLayout(left, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(Button(this, 1, QStringLiteral("&O.打开")));
-    buttons->addWidget(Button(this, kDownId, QStringLiteral("&I.进下级")));
-    buttons->addWidget(Button(this, kAddGroupId, QStringLiteral("&Z.增类组")));
-    buttons->addWidget(Button(this, kAddGoodsId, QStringLiteral("&N.增存货")));
-    buttons->addWidget(Button(this, kModifyId, QStringLiteral("&M.修改")));
-    buttons->addWidget(Button(this, kDeleteId, QStringLiteral("&D.删除")));
-    buttons->addStretch();
-    buttons->addWidget(m_closeButton);
-    layout->addLayout(buttons);
+    LayOutBrowser(top, QSize(580, 300),
+                  {{1, QStringLiteral("&O.打开")},
+                   {kDownId, QStringLiteral("&I.进下级")},
+                   {kAddGroupId, QStringLiteral("&Z.增类组")},
+                   {kAddGoodsId, QStringLiteral("&N.增存货")},
+                   {kModifyId, QStringLiteral("&M.修改")},
+                   {kDeleteId, QStringLiteral("&D.删除")}},
+                  m_closeButton);
 
-    auto command = [this](int id, int listCommand) {
-        connect(GetDlgItemAs<QPushButton>(id), &QPushButton::clicked, this,
-                [this, listCommand] { GetList().SendCommand(listCommand); });
-    };
-    command(kDownId, ID_LIST_DOWN);
-    command(kAddGroupId, ID_ADD_GROUP);
-    command(kAddGoodsId, ID_LIST_NEW);
-    command(kModifyId, ID_LIST_MODIFY);
-    command(kDeleteId, ID_LIST_DELETE);
+    ForwardClicksToList({{kDownId, ID_LIST_DOWN},
+                         {kAddGroupId, ID_ADD_GROUP},
+                         {kAddGoodsId, ID_LIST_NEW},
+                         {kModifyId, ID_LIST_MODIFY},
+                         {kDeleteId, ID_LIST_DELETE}});
     connect(m_filterEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_sFilter = text;
         RefillList();

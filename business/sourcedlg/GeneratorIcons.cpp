@@ -1,27 +1,10 @@
 #include "business/sourcedlg/GeneratorIcons.h"
 
 #include <QPainter>
-#include <QPixmap>
-#include <functional>
 
 #include "ui/dialogs/ProgramIcon.h"
 
 namespace {
-
-using Draw = std::function<void(QPainter&, qreal)>;
-
-QIcon Drawn(const Draw& draw) {
-    QIcon icon;
-    for (int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter, size);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
 
 // A voucher slip: white paper with a coloured head band and two ruled lines.
 void Slip(QPainter& p, const QRectF& r, const QColor& head) {
@@ -50,7 +33,7 @@ void Link(QPainter& p, const QRectF& r, const QColor& colour) {
 
 void generator_icons::Register() {
     ui::RegisterResourceIcon(kVoucherKind, [] {
-        return Drawn([](QPainter& p, qreal s) {
+        return ui::DrawnIcon([](QPainter& p, qreal s) {
             Slip(p, QRectF(s * 0.08, s * 0.1, s * 0.7, s * 0.62), QColor(0xC0, 0x39, 0x2B));
             p.setPen(QPen(QColor(0x2C, 0x3E, 0x50), s / 12));
             p.setBrush(QColor(0xF3, 0x9C, 0x12));
@@ -60,13 +43,13 @@ void generator_icons::Register() {
         });
     });
     ui::RegisterResourceIcon(kCategory, [] {
-        return Drawn([](QPainter& p, qreal s) {
+        return ui::DrawnIcon([](QPainter& p, qreal s) {
             Slip(p, QRectF(s * 0.05, s * 0.08, s * 0.5, s * 0.55), QColor(0x3A, 0x7B, 0xD5));
             Slip(p, QRectF(s * 0.45, s * 0.38, s * 0.5, s * 0.55), QColor(0x3C, 0xA0, 0x5A));
         });
     });
     ui::RegisterResourceIcon(kRelation, [] {
-        return Drawn([](QPainter& p, qreal s) {
+        return ui::DrawnIcon([](QPainter& p, qreal s) {
             Link(p, QRectF(s * 0.1, s * 0.15, s * 0.8, s * 0.7), QColor(0x2E, 0x86, 0xC1));
         });
     });

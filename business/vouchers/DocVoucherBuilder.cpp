@@ -29,6 +29,7 @@ namespace {
 constexpr double kEmptyAmount = 0.00001;
 constexpr int kDataSet = 0;
 const QString kSeparator = QStringLiteral("-");
+constexpr int kFilterGroup = 9000;
 
 enum Category {
     kStock = 0,
@@ -106,6 +107,30 @@ double Payable(const Item& item, const DataFileSettingsInfo& s) {
 }
 double Receivable(const Item& item, const DataFileSettingsInfo& s) {
     return item.mys + (SalesTaxApart(s) && s.m_options[6] != 0 ? item.tax : 0.0);
+}
+
+// The filters a document chooser last closed with, kept as ordered list `list` of group 9000.
+QStringList StoredFilters(const CParamRow& params, int list) {
+    CTextArray stored;
+    params.ReadOrderedList(kFilterGroup, list, 0, stored);
+    QStringList filters;
+    for (int i = 0; i < stored.GetSize(); ++i) filters << stored[i];
+    return filters;
+}
+
+// Shows the chooser; after OK keeps its filters as list `list` and gives the chosen document
+// numbers (six characters each). False when the chooser was cancelled.
+template <class Chooser>
+bool ChooseDocuments(Chooser& chooser, const CParamRow& params, int list, Database* database,
+                     QStringList& numbers) {
+    if (chooser.DoModal() != platform::app::IDOK) return false;
+    CTextArray chosen;
+    for (const QString& text : chooser.GetFilters()) chosen.Add(text);
+    params.DeleteOrderedList(kFilterGroup, list, 0);
+    params.WriteOrderedList(kFilterGroup, list, 0, chosen, database);
+    const QString result = chooser.GetResult();
+    for (int i = 0; i + 6 <= result.size(); i += 6) numbers << result.mid(i, 6);
+    return true;
 }
 
 }  // namespace
@@ -226,13 +251,9 @@ int CDocVoucherBuilder::Build(int kind) {
 
 int CDocVoucherBuilder::BuildFromGoodsDocuments(int kind) {
     if (kind != 0 && kind != 5 && kind != 6) return 0;
-    constexpr int kFilterGroup = 9000;
     constexpr int kFilterList = 150;
     CParamRow params(m_database);
-    CTextArray stored;
-    params.ReadOrderedList(kFilterGroup, kFilterList, 0, stored);
-    QStringList filters;
-    for (int i = 0; i < stored.GetSize(); ++i) filters << stored[i];
+    QStringList filters = StoredFilters(params, kFilterList);
     if (filters.size() != 7)
         filters = {filters.value(0), DefaultMonth(),      QString(),          QString(),
                    QString(),        QStringLiteral("0"), QStringLiteral("0")};
@@ -242,26 +263,16 @@ int CDocVoucherBuilder::BuildFromGoodsDocuments(int kind) {
                                       : QStringLiteral("存货损溢单");
     const unsigned icon = mode == 0 ? 653 : mode == 1 ? 654 : 657;
     CGoodsDocListDlg chooser(mode, filters, title, icon, m_database);
-    if (chooser.DoModal() != platform::app::IDOK) return 0;
-    CTextArray chosen;
-    for (const QString& text : chooser.GetFilters()) chosen.Add(text);
-    params.DeleteOrderedList(kFilterGroup, kFilterList, 0);
-    params.WriteOrderedList(kFilterGroup, kFilterList, 0, chosen, m_database);
     QStringList numbers;
-    const QString result = chooser.GetResult();
-    for (int i = 0; i + 6 <= result.size(); i += 6) numbers << result.mid(i, 6);
+    if (!ChooseDocuments(chooser, params, kFilterList, m_database, numbers)) return 0;
     return BuildFromDocuments(kind, numbers);
 }
 
 int CDocVoucherBuilder::BuildFromSettlements(int kind) {
     if (kind != 7 && kind != 8) return 0;
-    constexpr int kFilterGroup = 9000;
     constexpr int kFilterList = 160;
     CParamRow params(m_database);
-    CTextArray stored;
-    params.ReadOrderedList(kFilterGroup, kFilterList, 0, stored);
-    QStringList filters;
-    for (int i = 0; i < stored.GetSize(); ++i) filters << stored[i];
+    QStringList filters = StoredFilters(params, kFilterList);
     if (filters.size() != 5)
         filters = {filters.value(0), DefaultMonth(), QString(), QString(), QStringLiteral("0")};
     const bool payments = kind == 7;
@@ -269,14 +280,8 @@ int CDocVoucherBuilder::BuildFromSettlements(int kind) {
         ModeOfKind(kind), filters,
         payments ? QStringLiteral("应付账款结算单") : QStringLiteral("应收账款结算单"),
         payments ? 315 : 643, m_database);
-    if (chooser.DoModal() != platform::app::IDOK) return 0;
-    CTextArray chosen;
-    for (const QString& text : chooser.GetFilters()) chosen.Add(text);
-    params.DeleteOrderedList(kFilterGroup, kFilterList, 0);
-    params.WriteOrderedList(kFilterGroup, kFilterList, 0, chosen, m_database);
     QStringList numbers;
-    const QString result = chooser.GetResult();
-    for (int i = 0; i + 6 <= result.size(); i += 6) numbers << result.mid(i, 6);
+    if (!ChooseDocuments(chooser, params, kFilterList, m_database, numbers)) return 0;
     return BuildFromDocuments(kind, numbers);
 }
 

@@ -1,27 +1,10 @@
 #include "report/tree/ReportIcons.h"
 
 #include <QPainter>
-#include <QPixmap>
-#include <functional>
 
 #include "ui/dialogs/ProgramIcon.h"
 
 namespace {
-
-using Draw = std::function<void(QPainter&, qreal)>;
-
-QIcon Drawn(const Draw& draw) {
-    QIcon icon;
-    for (int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter, size);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
 
 // A white sheet with ruled cells and a coloured head row.
 void Sheet(QPainter& p, const QRectF& r, const QColor& head) {
@@ -56,29 +39,30 @@ void Folder(QPainter& p, qreal s, bool open) {
 
 void report_icons::Register() {
     ui::RegisterResourceIcon(kRoot, [] {
-        return Drawn([](QPainter& p, qreal s) {
+        return ui::DrawnIcon([](QPainter& p, qreal s) {
             Sheet(p, QRectF(s * 0.22, s * 0.08, s * 0.68, s * 0.72), QColor(0x1F, 0x4E, 0x8C));
             Sheet(p, QRectF(s * 0.08, s * 0.2, s * 0.68, s * 0.72), QColor(0x3A, 0x7B, 0xD5));
         });
     });
     ui::RegisterResourceIcon(
-        kReport, [] { return Drawn([](QPainter& p, qreal s) { Folder(p, s, false); }); });
-    ui::RegisterResourceIcon(
-        kReportOpen, [] { return Drawn([](QPainter& p, qreal s) { Folder(p, s, true); }); });
+        kReport, [] { return ui::DrawnIcon([](QPainter& p, qreal s) { Folder(p, s, false); }); });
+    ui::RegisterResourceIcon(kReportOpen, [] {
+        return ui::DrawnIcon([](QPainter& p, qreal s) { Folder(p, s, true); });
+    });
     ui::RegisterResourceIcon(kSubTable, [] {
-        return Drawn([](QPainter& p, qreal s) {
+        return ui::DrawnIcon([](QPainter& p, qreal s) {
             Sheet(p, QRectF(s * 0.14, s * 0.14, s * 0.72, s * 0.72), QColor(0x3C, 0xA0, 0x5A));
         });
     });
     ui::RegisterResourceIcon(kGroupRow, [] {
-        return Drawn([](QPainter& p, qreal s) {
+        return ui::DrawnIcon([](QPainter& p, qreal s) {
             for (int i = 2; i >= 0; --i)
                 Sheet(p, QRectF(s * (0.08 + 0.12 * i), s * (0.3 - 0.1 * i), s * 0.6, s * 0.62),
                       QColor(0xB0, 0x6A, 0x20));
         });
     });
     ui::RegisterResourceIcon(kInvalid, [] {
-        return Drawn([](QPainter& p, qreal s) {
+        return ui::DrawnIcon([](QPainter& p, qreal s) {
             Sheet(p, QRectF(s * 0.14, s * 0.14, s * 0.72, s * 0.72), QColor(0x88, 0x88, 0x88));
             p.setPen(QPen(QColor(0xD0, 0x20, 0x20), s / 7, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(s * 0.25, s * 0.25), QPointF(s * 0.75, s * 0.75));

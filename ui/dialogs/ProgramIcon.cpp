@@ -70,6 +70,19 @@ QIcon IconOfResource(unsigned iconId) {
     return found->icon;
 }
 
+QIcon DrawnIcon(const std::function<void(QPainter&, qreal)>& draw) {
+    QIcon icon;
+    for (int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter, size);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 void RegisterResourceIcon(unsigned iconId, std::function<QIcon()> make) {
     RegisteredIcons().insert(iconId, RegisteredIcon{std::move(make), QIcon(), false});
 }

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <functional>
 
+class QPainter;
+
 namespace ui {
 
 constexpr unsigned kProgramIconId = 128;
@@ -16,5 +18,9 @@ QIcon IconOfResource(unsigned iconId);
 // Gives an icon id its picture, drawn when it is first asked for; the modules register the
 // icons their lists and trees show. A later registration of an id replaces the earlier one.
 void RegisterResourceIcon(unsigned iconId, std::function<QIcon()> make);
+
+// An icon of 16 and 32 pixel pictures, each drawn by draw on a transparent antialiased
+// square whose side it is given.
+QIcon DrawnIcon(const std::function<void(QPainter&, qreal)>& draw);
 
 }  // namespace ui

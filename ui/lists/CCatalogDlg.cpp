@@ -1,8 +1,13 @@
 #include "ui/lists/CCatalogDlg.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "core/text/TextHelpers.h"
 #include "platform/app/Message.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/ControlId.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/CCatalogListCtrl.h"
 #include "ui/lists/ListControl.h"
@@ -202,4 +207,27 @@ void CCatalogDlg::ModifyItem() {
     if (!EditItem(code, false)) return;
     RefillList();
     m_list->SelectItemByText(code);
+}
+
+void CCatalogDlg::LayOutBrowser(QLayout* top, const QSize& listSize,
+                                const QList<QPair<int, QString>>& buttons,
+                                QPushButton* closeButton) {
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addLayout(top);
+    GetList().setMinimumSize(listSize);
+    left->addWidget(&GetList(), 1);
+    layout->addLayout(left, 1);
+    auto* column = new QVBoxLayout;
+    for (const auto& [id, text] : buttons)
+        column->addWidget(WithId(new QPushButton(text, this), id));
+    column->addStretch();
+    column->addWidget(closeButton);
+    layout->addLayout(column);
+}
+
+void CCatalogDlg::ForwardClicksToList(const QList<QPair<int, int>>& buttons) {
+    for (const auto& [id, listCommand] : buttons)
+        connect(GetDlgItemAs<QPushButton>(id), &QPushButton::clicked, this,
+                [this, listCommand] { GetList().SendCommand(listCommand); });
 }

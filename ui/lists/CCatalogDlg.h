@@ -17,12 +17,16 @@
 // the lowest level; 2 or more open chooses any item. Enter confirms at once (OK opens).
 
 #include <QList>
+#include <QPair>
+#include <QSize>
 #include <QStringList>
 
 #include "ui/dialogs/CQvDlg.h"
 
 class CCatalogListCtrl;
+class QLayout;
 class QMenu;
+class QPushButton;
 
 namespace platform::db {
 class Database;
@@ -102,6 +106,13 @@ public:
 
 protected:
     bool OnInitDialog() override;
+
+    // Lays the browser out: `top` above the list (at least `listSize`) on the left; on the right
+    // a column of new buttons (id and text), a stretch and `closeButton`.
+    void LayOutBrowser(QLayout* top, const QSize& listSize,
+                       const QList<QPair<int, QString>>& buttons, QPushButton* closeButton);
+    // A click on each button (id and list command) sends the command to the list.
+    void ForwardClicksToList(const QList<QPair<int, int>>& buttons);
 
     QString m_sSeparator = QStringLiteral("-");
 
