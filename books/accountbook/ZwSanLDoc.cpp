@@ -283,27 +283,6 @@ void CZwSanLDoc::BuildDefaultNotes(CFormStructure& layout) {
     }
 }
 
-namespace {
-
-// True when the shown columns among the fields form one run; `first` its first display position,
-// `ordered` the shown fields in display order.
-bool ShownAdjacent(const CQvDoc& doc, const CFormStructure& layout, int& first,
-                   std::vector<int>& ordered, std::initializer_list<int> fields) {
-    std::vector<std::pair<int, int>> shown;
-    for (int field : fields) {
-        const int position = doc.GetShownColumnIndex(field, &layout);
-        if (position >= 0) shown.push_back({position, field});
-    }
-    std::sort(shown.begin(), shown.end());
-    ordered.clear();
-    for (const auto& [position, field] : shown) ordered.push_back(field);
-    if (shown.empty()) return false;
-    first = shown.front().first;
-    return shown.back().first - first + 1 == int(shown.size());
-}
-
-}  // namespace
-
 void CZwSanLDoc::BuildDefaultHeadCells(CFormStructure& layout) {
     const int h = int(layout.m_nTopNum);
     if (h <= 1) {
@@ -325,13 +304,13 @@ void CZwSanLDoc::BuildDefaultHeadCells(CFormStructure& layout) {
     int first = 0;
     std::vector<int> ordered;
     const auto dateCells = [&](bool withYear) {
-        if (withYear && ShownAdjacent(*this, layout, first, ordered, {2, 3, 4}) &&
+        if (withYear && AreShownColumnsAdjacent(layout, first, ordered, {2, 3, 4}) &&
             ordered.size() == 3) {
             add(first, 1, first + 2, upper, QStringLiteral("#fy"));
             add(first, upper + 1, first, h, QStringLiteral("年"));
             add(first + 1, upper + 1, first + 1, h, QStringLiteral("月"));
             add(first + 2, upper + 1, first + 2, h, QStringLiteral("日"));
-        } else if (ShownAdjacent(*this, layout, first, ordered, {3, 4}) && ordered.size() == 2) {
+        } else if (AreShownColumnsAdjacent(layout, first, ordered, {3, 4}) && ordered.size() == 2) {
             add(first, 1, first + 1, upper, QStringLiteral("#fy"));
             add(first, upper + 1, first, h, QStringLiteral("月"));
             add(first + 1, upper + 1, first + 1, h, QStringLiteral("日"));
@@ -346,7 +325,7 @@ void CZwSanLDoc::BuildDefaultHeadCells(CFormStructure& layout) {
     // A caption over the group's columns in the upper rows, one word per column below.
     const auto group = [&](const QString& caption, std::initializer_list<int> fields,
                            size_t minimum) {
-        if (!ShownAdjacent(*this, layout, first, ordered, fields) || ordered.size() < minimum) {
+        if (!AreShownColumnsAdjacent(layout, first, ordered, fields) || ordered.size() < minimum) {
             AddFieldHeadCells(layout, fields);
             return;
         }
@@ -368,7 +347,7 @@ void CZwSanLDoc::BuildDefaultHeadCells(CFormStructure& layout) {
         group(QStringLiteral("余      额"), {23, 34, 44, 24}, 2);
     } else {
         AddFieldHeadCells(layout, {2, 5, 6});
-        if (ShownAdjacent(*this, layout, first, ordered, {23, 24}) && ordered.size() == 2)
+        if (AreShownColumnsAdjacent(layout, first, ordered, {23, 24}) && ordered.size() == 2)
             add(first, 1, first + 1, h, QStringLiteral("余  额"));
         else
             AddFieldHeadCells(layout, {23, 24});

@@ -12,28 +12,16 @@
 
 namespace {
 
-struct DefaultColumn {
-    int type;
-    const char16_t* definition;
-    int widths;
+constexpr FormDefaultColumn kDefaultColumns[] = {
+    {2, u"账户代码/CLASSNOSTRING/LEFT", 1414, 0, 0},
+    {3, u"账 户 名 称/STRING/LEFT", 4550, 0, 0},
+    {4, u"级别/STRING/MID", 404, 0, 0},
+    {105, u"多栏/STRING/MID", 404, 0, 0},
+    {106, u"多栏方向/STRING/MID", 808, 0, 0},
+    {107, u"数量或外币/STRING/LEFT", 1010, 0, 0},
 };
 
-constexpr DefaultColumn kDefaultColumns[] = {
-    {2, u"账户代码/CLASSNOSTRING/LEFT", 1414},
-    {3, u"账 户 名 称/STRING/LEFT", 4550},
-    {4, u"级别/STRING/MID", 404},
-    {105, u"多栏/STRING/MID", 404},
-    {106, u"多栏方向/STRING/MID", 808},
-    {107, u"数量或外币/STRING/LEFT", 1010},
-};
-
-struct DefaultNote {
-    int foot, row, position;
-    const char16_t* name;
-    const char16_t* text;
-};
-
-constexpr DefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kDefaultNotes[] = {
     {0, 0, 0, u"主体名", u"系统生成"},     {0, 0, 40, u"日期", u"系统生成"},
     {0, 0, 88, u"页码", u"第 #pp 页"},     {0, 0, 89, u"套打页码", u"#pp"},
     {1, 0, 0, u"主管前导", u"会计主管："}, {1, 0, 10, u"主管名", u"系统生成"},
@@ -71,13 +59,7 @@ void CZwSubtPrnDoc::BuildDefaultTitle(CFormStructure& layout) {
 }
 
 void CZwSubtPrnDoc::BuildDefaultColumns(CFormStructure& layout) {
-    layout.m_columns.RemoveAll();
-    for (const DefaultColumn& column : kDefaultColumns) {
-        FormColumnRecord record;
-        record.Set(column.type, column.widths, 0, 0, QString::fromUtf16(column.definition));
-        layout.m_columns.Add(record);
-    }
-    NormalizeColumns(layout);
+    SetDefaultColumns(layout, kDefaultColumns);
 }
 
 int CZwSubtPrnDoc::GetColumnVisibility(CFormStructure& layout, int column) {
@@ -86,13 +68,7 @@ int CZwSubtPrnDoc::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CZwSubtPrnDoc::BuildDefaultNotes(CFormStructure& layout) {
-    layout.m_notes.RemoveAll();
-    for (const DefaultNote& note : kDefaultNotes) {
-        FormHeadNoteRecord record;
-        record.Set(note.foot, note.row, note.position, 1, 0, QString::fromUtf16(note.name),
-                   QString::fromUtf16(note.text));
-        layout.m_notes.Add(record);
-    }
+    SetDefaultNotes(layout, kDefaultNotes);
 }
 
 void CZwSubtPrnDoc::BuildDefaultHeadCells(CFormStructure& layout) {

@@ -8,17 +8,9 @@
 #include "platform/io/Clock.h"
 
 CZwSubtPrnView::CZwSubtPrnView() {
-    const auto enabled = [this](int id) {
-        return [this, id](platform::app::CommandState& state) {
-            state.Enable(IsContextCommandEnabled(id) != 0);
-        };
-    };
-    Commands().On(
-        kForward, [this] { OnForward(); }, enabled(kForward));
-    Commands().On(
-        kBack, [this] { OnBack(); }, enabled(kBack));
-    Commands().On(
-        kRefresh, [this] { OnRefresh(); }, enabled(kRefresh));
+    OnContextCommand(kForward, [this] { OnForward(); });
+    OnContextCommand(kBack, [this] { OnBack(); });
+    OnContextCommand(kRefresh, [this] { OnRefresh(); });
 }
 
 CZwSubtPrnDoc* CZwSubtPrnView::Doc() const {
@@ -72,16 +64,7 @@ int CZwSubtPrnView::IsContextCommandEnabled(int id) {
 void CZwSubtPrnView::Reload(int row) {
     CZwSubtPrnDoc* doc = Doc();
     if (!doc) return;
-    doc->LoadRows();
-    doc->EvaluateFormulas();
-    doc->FormatNumbers();
-    SetupLayout();
-    SetCurrentCell(std::clamp(row, 0, std::max(doc->GetRowCount() - 1, 0)),
-                   std::max(m_current.column, 0), 0, QStringLiteral("TEXT"));
-    ReloadCurrentCell();
-    UpdateScrollSizes(true);
-    ScrollToCurrentCell();
-    update();
+    ReloadRows(*doc, row);
     if (QListWidget* list = GetInfoListBox()) list->clear();
 }
 

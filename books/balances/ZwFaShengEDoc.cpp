@@ -74,13 +74,7 @@ constexpr DefaultColumn kDefaultColumns[] = {
     {26, u"期末余额/NUMBER/RIGHT", 1212, 2, 2, false, false},
 };
 
-struct DefaultNote {
-    int foot, row, position;
-    const char16_t* name;
-    const char16_t* text;
-};
-
-constexpr DefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kDefaultNotes[] = {
     {0, 0, 1, u"账户代码前导", u"账户代码："}, {0, 0, 10, u"账户代码", u"系统生成"},
     {0, 1, 1, u"账户名称前导", u"账户名称："}, {0, 1, 10, u"账户名称", u"系统生成"},
     {0, 1, 40, u"日期", u"系统生成"},          {0, 1, 85, u"页码", u"第 #pp 页"},
@@ -92,23 +86,6 @@ constexpr DefaultNote kDefaultNotes[] = {
 // The twelve number columns in the order of the sums they show: opening quantity, price, amount;
 // debit; credit; closing.
 constexpr int kNumberFields[12] = {30, 40, 20, 33, 43, 23, 34, 44, 24, 36, 46, 26};
-
-// True when the shown columns among the fields form one run; `first` its first display position,
-// `ordered` the shown fields in display order.
-bool AreShownColumnsAdjacent(const CQvDoc& doc, const CFormStructure& layout, int& first,
-                             std::vector<int>& ordered, std::initializer_list<int> fields) {
-    std::vector<std::pair<int, int>> shown;
-    for (int field : fields) {
-        const int position = doc.GetShownColumnIndex(field, &layout);
-        if (position >= 0) shown.push_back({position, field});
-    }
-    std::sort(shown.begin(), shown.end());
-    ordered.clear();
-    for (const auto& [position, field] : shown) ordered.push_back(field);
-    if (shown.empty()) return false;
-    first = shown.front().first;
-    return shown.back().first - first + 1 == int(shown.size());
-}
 
 // The number a code segment starts with, as Val reads it (0 without digits).
 long long SegmentNumber(const QString& code) {
@@ -234,13 +211,7 @@ int CZwFaShengEDoc::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CZwFaShengEDoc::BuildDefaultNotes(CFormStructure& layout) {
-    layout.m_notes.RemoveAll();
-    for (const DefaultNote& note : kDefaultNotes) {
-        FormHeadNoteRecord record;
-        record.Set(note.foot, note.row, note.position, 1, 0, QString::fromUtf16(note.name),
-                   QString::fromUtf16(note.text));
-        layout.m_notes.Add(record);
-    }
+    SetDefaultNotes(layout, kDefaultNotes);
 }
 
 void CZwFaShengEDoc::BuildDefaultHeadCells(CFormStructure& layout) {
@@ -265,7 +236,7 @@ void CZwFaShengEDoc::BuildDefaultHeadCells(CFormStructure& layout) {
     const auto group = [&](const QString& caption, std::initializer_list<int> fields) {
         int first = 0;
         std::vector<int> ordered;
-        if (!AreShownColumnsAdjacent(*this, layout, first, ordered, fields)) {
+        if (!AreShownColumnsAdjacent(layout, first, ordered, fields)) {
             AddFieldHeadCells(layout, fields);
             return;
         }
@@ -291,12 +262,12 @@ void CZwFaShengEDoc::BuildDefaultHeadCells(CFormStructure& layout) {
         int first = 0;
         std::vector<int> ordered;
         if (!quantities) {
-            if (AreShownColumnsAdjacent(*this, layout, first, ordered, {4, 30, 40, 20}))
+            if (AreShownColumnsAdjacent(layout, first, ordered, {4, 30, 40, 20}))
                 add(first, 1, first + int(ordered.size()) - 1, h, QStringLiteral("期初余额"));
             else
                 AddFieldHeadCells(layout, {4, 30, 40, 20});
-            if (AreShownColumnsAdjacent(*this, layout, first, ordered, {23, 24}) &&
-                ordered.size() == 2 && h > 1) {
+            if (AreShownColumnsAdjacent(layout, first, ordered, {23, 24}) && ordered.size() == 2 &&
+                h > 1) {
                 add(first, 1, first + 1, upper, QStringLiteral("发  生  额"));
                 add(first, upper + 1, first, h,
                     ordered[0] == 23 ? QStringLiteral("借方") : QStringLiteral("贷方"));
@@ -313,8 +284,7 @@ void CZwFaShengEDoc::BuildDefaultHeadCells(CFormStructure& layout) {
     }
     int first = 0;
     std::vector<int> ordered;
-    if (AreShownColumnsAdjacent(*this, layout, first, ordered, {25, 36, 46, 26}) &&
-        ordered.size() > 1) {
+    if (AreShownColumnsAdjacent(layout, first, ordered, {25, 36, 46, 26}) && ordered.size() > 1) {
         if (quantities)
             group(QStringLiteral("期末余额"), {25, 36, 46, 26});
         else

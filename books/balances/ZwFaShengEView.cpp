@@ -17,35 +17,6 @@ double CellValue(const QString& text) {
 }  // namespace
 
 CZwFaShengEView::CZwFaShengEView() {
-    const auto enabled = [this](int id) {
-        return [this, id](platform::app::CommandState& state) {
-            state.Enable(IsContextCommandEnabled(id) != 0);
-            CZwFaShengEDoc* doc = Doc();
-            if (!doc) return;
-            switch (id) {
-                case kNextLevel:
-                    state.SetCheck(doc->m_levelMode == u"1");
-                    break;
-                case kAllLevels:
-                    state.SetCheck(doc->m_levelMode != u"1");
-                    break;
-                case kUnreviewed:
-                    state.SetCheck(doc->m_withUnreviewed != 0);
-                    break;
-                case kOwnRows:
-                    state.SetCheck(doc->m_withOwnAccountRows != 0);
-                    break;
-                case kDropZeroBalance:
-                    state.SetCheck(doc->m_dropZeroBalance != 0);
-                    break;
-                case kDropZeroTurnover:
-                    state.SetCheck(doc->m_dropZeroTurnover != 0);
-                    break;
-                default:
-                    break;
-            }
-        };
-    };
     const auto option = [this](auto change) {
         return [this, change] {
             if (CZwFaShengEDoc* doc = Doc()) {
@@ -54,31 +25,35 @@ CZwFaShengEView::CZwFaShengEView() {
             }
         };
     };
-    Commands().On(
-        kSubAccounts, [this] { OnSubAccounts(); }, enabled(kSubAccounts));
-    Commands().On(
-        kBack, [this] { OnBack(); }, enabled(kBack));
-    Commands().On(kNextLevel,
-                  option([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("1"); }),
-                  enabled(kNextLevel));
-    Commands().On(kAllLevels,
-                  option([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("0"); }),
-                  enabled(kAllLevels));
-    Commands().On(kOwnRows, option([](CZwFaShengEDoc& d) {
-                      d.m_withOwnAccountRows = !d.m_withOwnAccountRows;
-                  }),
-                  enabled(kOwnRows));
-    Commands().On(kUnreviewed,
-                  option([](CZwFaShengEDoc& d) { d.m_withUnreviewed = !d.m_withUnreviewed; }),
-                  enabled(kUnreviewed));
-    Commands().On(kDropZeroBalance,
-                  option([](CZwFaShengEDoc& d) { d.m_dropZeroBalance = !d.m_dropZeroBalance; }),
-                  enabled(kDropZeroBalance));
-    Commands().On(kDropZeroTurnover,
-                  option([](CZwFaShengEDoc& d) { d.m_dropZeroTurnover = !d.m_dropZeroTurnover; }),
-                  enabled(kDropZeroTurnover));
-    Commands().On(
-        kRefresh, [this] { Reload(); }, enabled(kRefresh));
+    const auto checked = [this](auto test) {
+        return [this, test] {
+            const CZwFaShengEDoc* doc = Doc();
+            return doc && test(*doc);
+        };
+    };
+    OnContextCommand(kSubAccounts, [this] { OnSubAccounts(); });
+    OnContextCommand(kBack, [this] { OnBack(); });
+    OnContextCommand(kNextLevel,
+                     option([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("1"); }),
+                     checked([](const CZwFaShengEDoc& d) { return d.m_levelMode == u"1"; }));
+    OnContextCommand(kAllLevels,
+                     option([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("0"); }),
+                     checked([](const CZwFaShengEDoc& d) { return d.m_levelMode != u"1"; }));
+    OnContextCommand(kOwnRows, option([](CZwFaShengEDoc& d) {
+                         d.m_withOwnAccountRows = !d.m_withOwnAccountRows;
+                     }),
+                     checked([](const CZwFaShengEDoc& d) { return d.m_withOwnAccountRows != 0; }));
+    OnContextCommand(kUnreviewed,
+                     option([](CZwFaShengEDoc& d) { d.m_withUnreviewed = !d.m_withUnreviewed; }),
+                     checked([](const CZwFaShengEDoc& d) { return d.m_withUnreviewed != 0; }));
+    OnContextCommand(kDropZeroBalance,
+                     option([](CZwFaShengEDoc& d) { d.m_dropZeroBalance = !d.m_dropZeroBalance; }),
+                     checked([](const CZwFaShengEDoc& d) { return d.m_dropZeroBalance != 0; }));
+    OnContextCommand(kDropZeroTurnover, option([](CZwFaShengEDoc& d) {
+                         d.m_dropZeroTurnover = !d.m_dropZeroTurnover;
+                     }),
+                     checked([](const CZwFaShengEDoc& d) { return d.m_dropZeroTurnover != 0; }));
+    OnContextCommand(kRefresh, [this] { Reload(); });
 }
 
 CZwFaShengEDoc* CZwFaShengEView::Doc() const {

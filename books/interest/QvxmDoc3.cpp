@@ -41,13 +41,7 @@ QString DataFileYear() {
     return QString::number(platform::io::Now().date().year());
 }
 
-struct DefaultNote {
-    int foot, row, position;
-    const char16_t* name;
-    const char16_t* text;
-};
-
-constexpr DefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kDefaultNotes[] = {
     {0, 0, 0, u"账户代码前导", u"账户代码："},
     {0, 0, 9, u"账户代码", u"系统生成"},
     {0, 1, 0, u"账户名称前导", u"账户名称："},
@@ -110,21 +104,11 @@ void CQvxmDoc3::BuildDefaultTitle(CFormStructure& layout) {
 }
 
 void CQvxmDoc3::BuildDefaultColumns(CFormStructure& layout) {
-    const struct {
-        int type, widths, less, more;
-        const char16_t* definition;
-    } columns[] = {{2, 1414, 0, 0, u"账户代码/CLASSNOSTRING/LEFT"},
-                   {103, 4550, 0, 0, u"账户名称/MDBSTRING/LEFT"},
-                   {120, 1515, 2, 2, u"积    数/NUMBER/RIGHT"},
-                   {121, 1515, 2, 2, u"利    息/NUMBER/RIGHT"}};
-    layout.m_columns.RemoveAll();
-    for (const auto& column : columns) {
-        FormColumnRecord record;
-        record.Set(column.type, column.widths, column.less, column.more,
-                   QString::fromUtf16(column.definition));
-        layout.m_columns.Add(record);
-    }
-    NormalizeColumns(layout);
+    constexpr FormDefaultColumn columns[] = {{2, u"账户代码/CLASSNOSTRING/LEFT", 1414, 0, 0},
+                                             {103, u"账户名称/MDBSTRING/LEFT", 4550, 0, 0},
+                                             {120, u"积    数/NUMBER/RIGHT", 1515, 2, 2},
+                                             {121, u"利    息/NUMBER/RIGHT", 1515, 2, 2}};
+    SetDefaultColumns(layout, columns);
 }
 
 int CQvxmDoc3::GetColumnVisibility(CFormStructure& layout, int column) {
@@ -132,13 +116,7 @@ int CQvxmDoc3::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CQvxmDoc3::BuildDefaultNotes(CFormStructure& layout) {
-    layout.m_notes.RemoveAll();
-    for (const DefaultNote& note : kDefaultNotes) {
-        FormHeadNoteRecord record;
-        record.Set(note.foot, note.row, note.position, 1, 0, QString::fromUtf16(note.name),
-                   QString::fromUtf16(note.text));
-        layout.m_notes.Add(record);
-    }
+    SetDefaultNotes(layout, kDefaultNotes);
 }
 
 bool CQvxmDoc3::QueryConditions(int) {

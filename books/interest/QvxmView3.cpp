@@ -22,32 +22,6 @@ constexpr int kSingleBookTemplate = 122;
 }  // namespace
 
 CQvxmView3::CQvxmView3() {
-    const auto state = [this](int id) {
-        return [this, id](platform::app::CommandState& state) {
-            state.Enable(IsContextCommandEnabled(id) != 0);
-            CQvxmDoc3* doc = Doc();
-            if (!doc) return;
-            switch (id) {
-                case kNextLevel:
-                    state.SetCheck(doc->m_allLevels == 0);
-                    break;
-                case kAllLevels:
-                    state.SetCheck(doc->m_allLevels == 1);
-                    break;
-                case kFirstStatus:
-                    state.SetCheck(doc->m_firstStatusFlag != 0);
-                    break;
-                case kSecondStatus:
-                    state.SetCheck(doc->m_secondStatusFlag != 0);
-                    break;
-                case kSkipZero:
-                    state.SetCheck(doc->m_skipZero != 0);
-                    break;
-                default:
-                    break;
-            }
-        };
-    };
     // The switches change the document's conditions only, not the saved parameters.
     const auto option = [this](auto change) {
         return [this, change] {
@@ -57,26 +31,29 @@ CQvxmView3::CQvxmView3() {
             }
         };
     };
-    Commands().On(
-        kSubAccounts, [this] { OnSubAccounts(); }, state(kSubAccounts));
-    Commands().On(
-        kBack, [this] { OnBack(); }, state(kBack));
-    Commands().On(kNextLevel, option([](CQvxmDoc3& d) { d.m_allLevels = 0; }), state(kNextLevel));
-    Commands().On(kAllLevels, option([](CQvxmDoc3& d) { d.m_allLevels = 1; }), state(kAllLevels));
-    Commands().On(kFirstStatus,
-                  option([](CQvxmDoc3& d) { d.m_firstStatusFlag = !d.m_firstStatusFlag; }),
-                  state(kFirstStatus));
-    Commands().On(kSecondStatus,
-                  option([](CQvxmDoc3& d) { d.m_secondStatusFlag = !d.m_secondStatusFlag; }),
-                  state(kSecondStatus));
-    Commands().On(kSkipZero, option([](CQvxmDoc3& d) { d.m_skipZero = !d.m_skipZero; }),
-                  state(kSkipZero));
-    Commands().On(
-        kShowBook, [this] { OnShowBook(); }, state(kShowBook));
-    Commands().On(
-        kPost, [this] { OnPost(); }, state(kPost));
-    Commands().On(
-        kRefresh, [this] { Refresh(); }, state(kRefresh));
+    const auto checked = [this](auto test) {
+        return [this, test] {
+            const CQvxmDoc3* doc = Doc();
+            return doc && test(*doc);
+        };
+    };
+    OnContextCommand(kSubAccounts, [this] { OnSubAccounts(); });
+    OnContextCommand(kBack, [this] { OnBack(); });
+    OnContextCommand(kNextLevel, option([](CQvxmDoc3& d) { d.m_allLevels = 0; }),
+                     checked([](const CQvxmDoc3& d) { return d.m_allLevels == 0; }));
+    OnContextCommand(kAllLevels, option([](CQvxmDoc3& d) { d.m_allLevels = 1; }),
+                     checked([](const CQvxmDoc3& d) { return d.m_allLevels == 1; }));
+    OnContextCommand(kFirstStatus,
+                     option([](CQvxmDoc3& d) { d.m_firstStatusFlag = !d.m_firstStatusFlag; }),
+                     checked([](const CQvxmDoc3& d) { return d.m_firstStatusFlag != 0; }));
+    OnContextCommand(kSecondStatus,
+                     option([](CQvxmDoc3& d) { d.m_secondStatusFlag = !d.m_secondStatusFlag; }),
+                     checked([](const CQvxmDoc3& d) { return d.m_secondStatusFlag != 0; }));
+    OnContextCommand(kSkipZero, option([](CQvxmDoc3& d) { d.m_skipZero = !d.m_skipZero; }),
+                     checked([](const CQvxmDoc3& d) { return d.m_skipZero != 0; }));
+    OnContextCommand(kShowBook, [this] { OnShowBook(); });
+    OnContextCommand(kPost, [this] { OnPost(); });
+    OnContextCommand(kRefresh, [this] { Refresh(); });
 }
 
 CQvxmDoc3* CQvxmView3::Doc() const {

@@ -37,14 +37,7 @@ bool RunQueryDialog(CMarkyDoc& doc, QString& condition, QString& select) {
     return true;
 }
 
-struct DefaultColumn {
-    int type;
-    const char16_t* definition;
-    int widths;
-    int less, more;
-};
-
-constexpr DefaultColumn kDefaultColumns[] = {
+constexpr FormDefaultColumn kDefaultColumns[] = {
     {2, u"年/STRING/MID", 404, 0, 0},
     {103, u"月/STRING/MID", 202, 0, 0},
     {104, u"日/STRING/MID", 202, 0, 0},
@@ -56,13 +49,7 @@ constexpr DefaultColumn kDefaultColumns[] = {
     {20, u"金      额/NUMBER/RIGHT", 1212, 2, 2},
 };
 
-struct DefaultNote {
-    int foot, row, position;
-    const char16_t* name;
-    const char16_t* text;
-};
-
-constexpr DefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kDefaultNotes[] = {
     {0, 0, 0, u"条件", u"系统生成"},    {0, 0, 90, u"页码", u"第 #pp 页"},
     {0, 0, 91, u"套打页码", u"#pp"},    {1, 0, 0, u"主管前导", u"会计主管："},
     {1, 0, 10, u"主管名", u"系统生成"}, {1, 0, 80, u"制表员前导", u"制表："},
@@ -148,14 +135,7 @@ void CMarkyDoc::BuildDefaultTitle(CFormStructure& layout) {
 }
 
 void CMarkyDoc::BuildDefaultColumns(CFormStructure& layout) {
-    layout.m_columns.RemoveAll();
-    for (const DefaultColumn& column : kDefaultColumns) {
-        FormColumnRecord record;
-        record.Set(column.type, column.widths, column.less, column.more,
-                   QString::fromUtf16(column.definition));
-        layout.m_columns.Add(record);
-    }
-    NormalizeColumns(layout);
+    SetDefaultColumns(layout, kDefaultColumns);
 }
 
 int CMarkyDoc::GetColumnVisibility(CFormStructure& layout, int column) {
@@ -175,13 +155,7 @@ int CMarkyDoc::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CMarkyDoc::BuildDefaultNotes(CFormStructure& layout) {
-    layout.m_notes.RemoveAll();
-    for (const DefaultNote& note : kDefaultNotes) {
-        FormHeadNoteRecord record;
-        record.Set(note.foot, note.row, note.position, 1, 0, QString::fromUtf16(note.name),
-                   QString::fromUtf16(note.text));
-        layout.m_notes.Add(record);
-    }
+    SetDefaultNotes(layout, kDefaultNotes);
 }
 
 void CMarkyDoc::BuildDefaultHeadCells(CFormStructure& layout) {

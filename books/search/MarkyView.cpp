@@ -10,17 +10,9 @@
 #include "shell/months/BusinessMonths.h"
 
 CMarkyView::CMarkyView() {
-    const auto enabled = [this](int id) {
-        return [this, id](platform::app::CommandState& state) {
-            state.Enable(IsContextCommandEnabled(id) != 0);
-        };
-    };
-    Commands().On(
-        kOpenVoucher, [this] { OnOpenVoucher(); }, enabled(kOpenVoucher));
-    Commands().On(
-        kRefresh, [this] { OnRefresh(); }, enabled(kRefresh));
-    Commands().On(
-        kBack, [] {}, enabled(kBack));
+    OnContextCommand(kOpenVoucher, [this] { OnOpenVoucher(); });
+    OnContextCommand(kRefresh, [this] { OnRefresh(); });
+    OnContextCommand(kBack, [] {});
 }
 
 CMarkyDoc* CMarkyView::Doc() const {
@@ -95,17 +87,5 @@ void CMarkyView::OnOpenVoucher() {
 }
 
 void CMarkyView::OnRefresh() {
-    CMarkyDoc* doc = Doc();
-    if (!doc) return;
-    const int row = m_current.row;
-    doc->LoadRows();
-    doc->EvaluateFormulas();
-    doc->FormatNumbers();
-    SetupLayout();
-    SetCurrentCell(std::clamp(row, 0, std::max(doc->GetRowCount() - 1, 0)),
-                   std::max(m_current.column, 0), 0, QStringLiteral("TEXT"));
-    ReloadCurrentCell();
-    UpdateScrollSizes(true);
-    ScrollToCurrentCell();
-    update();
+    if (CMarkyDoc* doc = Doc()) ReloadRows(*doc, m_current.row);
 }

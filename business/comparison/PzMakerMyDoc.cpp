@@ -16,14 +16,7 @@ namespace {
 
 enum Field { kAccount = 1, kName = 2, kCodes = 3, kLedger = 30, kRelated = 31, kDifference = 32 };
 
-struct DefaultColumn {
-    int type;
-    const char16_t* definition;
-    int widths;
-    int minDecimals, maxDecimals;
-};
-
-constexpr DefaultColumn kDefaultColumns[] = {
+constexpr FormDefaultColumn kDefaultColumns[] = {
     {1, u"会计科\\目代码/STRING DIGIT/LEFT", 1012, 0, 0},
     {2, u"会计科\\目名称/STRING DIGIT/LEFT", 2630, 0, 0},
     {3, u"会计科目\\的关联项/STRING DIGIT/LEFT", 1212, 0, 0},
@@ -32,13 +25,7 @@ constexpr DefaultColumn kDefaultColumns[] = {
     {132, u"差  额/NUMBER/RIGHT", 1414, 2, 2},
 };
 
-struct DefaultNote {
-    int foot, row, position;
-    const char16_t* name;
-    const char16_t* text;
-};
-
-constexpr DefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kDefaultNotes[] = {
     {0, 0, 40, u"时间", u"系统生成"},   {1, 0, 0, u"主体名", u"系统生成"},
     {1, 0, 50, u"主管前导", u"主管："}, {1, 0, 57, u"主管名", u"系统生成"},
     {1, 0, 80, u"操作前导", u"操作："}, {1, 0, 87, u"操作员", u"系统生成"},
@@ -121,14 +108,7 @@ void CPzMakerMyDoc::BuildDefaultTitle(CFormStructure& layout) {
 }
 
 void CPzMakerMyDoc::BuildDefaultColumns(CFormStructure& layout) {
-    layout.m_columns.RemoveAll();
-    for (const DefaultColumn& column : kDefaultColumns) {
-        FormColumnRecord record;
-        record.Set(column.type, column.widths, column.minDecimals, column.maxDecimals,
-                   QString::fromUtf16(column.definition));
-        layout.m_columns.Add(record);
-    }
-    NormalizeColumns(layout);
+    SetDefaultColumns(layout, kDefaultColumns);
 }
 
 int CPzMakerMyDoc::GetColumnVisibility(CFormStructure& layout, int column) {
@@ -136,13 +116,7 @@ int CPzMakerMyDoc::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CPzMakerMyDoc::BuildDefaultNotes(CFormStructure& layout) {
-    layout.m_notes.RemoveAll();
-    for (const DefaultNote& note : kDefaultNotes) {
-        FormHeadNoteRecord record;
-        record.Set(note.foot, note.row, note.position, 1, 0, QString::fromUtf16(note.name),
-                   QString::fromUtf16(note.text));
-        layout.m_notes.Add(record);
-    }
+    SetDefaultNotes(layout, kDefaultNotes);
 }
 
 bool CPzMakerMyDoc::QueryConditions(int) {

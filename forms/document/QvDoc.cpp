@@ -304,6 +304,43 @@ void CQvDoc::NormalizeColumns(CFormStructure& layout) {
     }
 }
 
+bool CQvDoc::AreShownColumnsAdjacent(const CFormStructure& layout, int& first,
+                                     std::vector<int>& ordered,
+                                     std::initializer_list<int> fields) const {
+    std::vector<std::pair<int, int>> shown;
+    for (int field : fields) {
+        const int position = GetShownColumnIndex(field, &layout);
+        if (position >= 0) shown.push_back({position, field});
+    }
+    std::sort(shown.begin(), shown.end());
+    ordered.clear();
+    for (const auto& [position, field] : shown) ordered.push_back(field);
+    if (shown.empty()) return false;
+    first = shown.front().first;
+    return shown.back().first - first + 1 == int(shown.size());
+}
+
+void CQvDoc::SetDefaultColumns(CFormStructure& layout, std::span<const FormDefaultColumn> columns) {
+    layout.m_columns.RemoveAll();
+    for (const FormDefaultColumn& column : columns) {
+        FormColumnRecord record;
+        record.Set(column.type, column.widths, column.minDecimals, column.maxDecimals,
+                   QString::fromUtf16(column.definition));
+        layout.m_columns.Add(record);
+    }
+    NormalizeColumns(layout);
+}
+
+void CQvDoc::SetDefaultNotes(CFormStructure& layout, std::span<const FormDefaultNote> notes) {
+    layout.m_notes.RemoveAll();
+    for (const FormDefaultNote& note : notes) {
+        FormHeadNoteRecord record;
+        record.Set(note.foot, note.row, note.position, 1, 0, QString::fromUtf16(note.name),
+                   QString::fromUtf16(note.text));
+        layout.m_notes.Add(record);
+    }
+}
+
 void CQvDoc::BuildDefaultHeadCells(CFormStructure& layout) {
     layout.m_headCells.RemoveAll();
     int k = 0;

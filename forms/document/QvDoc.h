@@ -15,6 +15,8 @@
 
 #include <QString>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
@@ -29,6 +31,23 @@ class CQvDocTemplate;
 namespace platform::db {
 class Database;
 }
+
+// One column of a form's default layout: its field type, its definition text ("title/kind/align"),
+// its widths and its least and most decimals.
+struct FormDefaultColumn {
+    int type;
+    const char16_t* definition;
+    int widths;
+    int minDecimals, maxDecimals;
+};
+
+// One note of a form's default layout: where it stands (foot, row, position), its name and its
+// text. The notes are in use and are not system notes.
+struct FormDefaultNote {
+    int foot, row, position;
+    const char16_t* name;
+    const char16_t* text;
+};
 
 class CQvDoc : public platform::app::Document {
     Q_OBJECT
@@ -53,6 +72,10 @@ public:
     // 0 hide, 1 show, 2 keep.
     virtual int GetColumnVisibility(CFormStructure&, int /*column*/) { return 2; }
     virtual void BuildDefaultNotes(CFormStructure&) {}
+    // Replaces the layout's columns by the given default columns and normalizes them.
+    void SetDefaultColumns(CFormStructure& layout, std::span<const FormDefaultColumn> columns);
+    // Replaces the layout's notes by the given default notes.
+    static void SetDefaultNotes(CFormStructure& layout, std::span<const FormDefaultNote> notes);
     virtual bool IsReadOnly() { return true; }
     virtual bool ApplyParameters(CTextArray) { return false; }
     virtual bool QueryConditions(int /*openMode*/) { return true; }
@@ -97,6 +120,11 @@ public:
     // A view of the document holds unsaved edits (its "edited" property) and it is not read-only.
     bool HasUnsavedEdits();
     int GetShownColumnIndex(int fieldId, const CFormStructure* layout = nullptr) const;
+    // True when the shown columns among the fields form one run; `first` its first display
+    // position, `ordered` the shown fields in display order.
+    bool AreShownColumnsAdjacent(const CFormStructure& layout, int& first,
+                                 std::vector<int>& ordered,
+                                 std::initializer_list<int> fields) const;
     int GetColumnIndex(int fieldId, const CFormStructure* layout = nullptr) const;
     bool FindNote(const QString& name, int& row, int& position, bool& foot) const;
     bool GetNoteText(const QString& name, QString& text) const;

@@ -70,6 +70,19 @@ CForthView::CForthView(QWidget* parent) : CThirdView(parent) {
     Commands().On(kPreviewOnFormCommand, [this] { OnFilePrintPreviewOnForm(); });
 }
 
+void CForthView::ReloadRows(CQvDoc& doc, int row) {
+    doc.LoadRows();
+    doc.EvaluateFormulas();
+    doc.FormatNumbers();
+    SetupLayout();
+    SetCurrentCell(std::clamp(row, 0, std::max(doc.GetRowCount() - 1, 0)),
+                   std::max(m_current.column, 0), 0, QStringLiteral("TEXT"));
+    ReloadCurrentCell();
+    UpdateScrollSizes(true);
+    ScrollToCurrentCell();
+    update();
+}
+
 CQvDoc* CForthView::GetFormDocument() const {
     return dynamic_cast<CQvDoc*>(GetDocument());
 }

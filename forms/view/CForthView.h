@@ -72,6 +72,10 @@ public:
     int GetTotalLabelColumn() const;
     QString GetTotalLabel(const FormDC& dc) const;
 
+    // Loads the document's rows again, computes and formats them, lays the grid out and puts the
+    // cursor on the row (clamped to the rows) in the current column.
+    void ReloadRows(CQvDoc& doc, int row);
+
     // --- Commands ---
     void OnFileNew() { OpenSameForm(false); }
     void OnFileOpen() { OpenSameForm(true); }

@@ -212,6 +212,15 @@ void CThirdView::BuildContextMenu() {
     AddContextMenuItems(menu);
 }
 
+void CThirdView::OnContextCommand(int id, std::function<void()> handler,
+                                  std::function<bool()> checked) {
+    Commands().On(id, std::move(handler),
+                  [this, id, checked = std::move(checked)](platform::app::CommandState& state) {
+                      state.Enable(IsContextCommandEnabled(id) != 0);
+                      if (checked) state.SetCheck(checked());
+                  });
+}
+
 void CThirdView::UpdateContextMenu() {
     if (!m_contextMenu) return;
     for (QAction* action : m_contextMenu->actions()) {

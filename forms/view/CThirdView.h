@@ -8,6 +8,7 @@
 //   CThirdView::GetFormStructure()   // CForthView answers the document's layout
 //   view.m_nOddEven = 2;             // the next printouts take the even pages only
 
+#include <functional>
 #include <memory>
 
 #include "forms/view/CSecondView.h"
@@ -52,6 +53,11 @@ public:
 
     // The page a framework page k prints in odd/even mode (0 when the printout ends before it).
     static int MapOddEvenPage(int mode, int fromPage, int toPage, int framePage);
+
+    // Lists command id in the view's command map: handler runs it; its item is enabled as
+    // IsContextCommandEnabled says and, when checked is given, checked as checked says.
+    void OnContextCommand(int id, std::function<void()> handler,
+                          std::function<bool()> checked = {});
 
     QMenu* ContextMenu() const { return m_contextMenu.get(); }
     // Sets each item's enabled and checked state as the context menu shows them.

@@ -19,28 +19,14 @@ using namespace platform::app;
 
 namespace {
 
-struct DefaultColumn {
-    int field;
-    const char16_t* definition;
-    int widths;
-    int minDecimals;
-    int maxDecimals;
-};
-
-constexpr DefaultColumn kDefaultColumns[] = {
+constexpr FormDefaultColumn kDefaultColumns[] = {
     {1, u"日/STRING 0123456789/MID", 202, 0, 0},  {2, u"摘      要/MDBSTRING/LEFT", 3040, 0, 0},
     {10, u"外币或数量/NUMBER/RIGHT", 1014, 0, 4}, {14, u"汇率或单价/NUMBER/RIGHT", 1014, 2, 4},
     {20, u"借方金额/NUMBER/RIGHT", 1214, 2, 2},   {22, u"贷方金额/NUMBER/RIGHT", 1214, 2, 2},
     {3, u"对账/STRING 012/LEFT", 401, 0, 0},
 };
 
-struct DefaultNote {
-    int foot, row, position;
-    const char16_t* name;
-    const char16_t* text;
-};
-
-constexpr DefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kDefaultNotes[] = {
     {0, 0, 1, u"账户代码前导", u"账户代码："}, {0, 0, 10, u"账户代码", u"系统生成"},
     {0, 1, 1, u"账户名称前导", u"账户名称："}, {0, 1, 10, u"账户名称", u"系统生成"},
     {0, 2, 1, u"辅助核算前导", u"辅助核算："}, {0, 2, 10, u"辅助核算", u"系统生成"},
@@ -84,14 +70,7 @@ void CQvxmDoc1::BuildDefaultTitle(CFormStructure& layout) {
 }
 
 void CQvxmDoc1::BuildDefaultColumns(CFormStructure& layout) {
-    layout.m_columns.RemoveAll();
-    for (const DefaultColumn& column : kDefaultColumns) {
-        FormColumnRecord record;
-        record.Set(column.field, column.widths, column.minDecimals, column.maxDecimals,
-                   QString::fromUtf16(column.definition));
-        layout.m_columns.Add(record);
-    }
-    NormalizeColumns(layout);
+    SetDefaultColumns(layout, kDefaultColumns);
 }
 
 int CQvxmDoc1::GetColumnVisibility(CFormStructure& layout, int column) {
@@ -111,13 +90,7 @@ int CQvxmDoc1::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CQvxmDoc1::BuildDefaultNotes(CFormStructure& layout) {
-    layout.m_notes.RemoveAll();
-    for (const DefaultNote& note : kDefaultNotes) {
-        FormHeadNoteRecord record;
-        record.Set(note.foot, note.row, note.position, 1, 0, QString::fromUtf16(note.name),
-                   QString::fromUtf16(note.text));
-        layout.m_notes.Add(record);
-    }
+    SetDefaultNotes(layout, kDefaultNotes);
 }
 
 bool CQvxmDoc1::QueryConditions(int openMode) {

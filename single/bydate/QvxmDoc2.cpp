@@ -19,15 +19,7 @@ using namespace platform::app;
 
 namespace {
 
-struct DefaultColumn {
-    int field;
-    const char16_t* definition;
-    int widths;
-    int minDecimals;
-    int maxDecimals;
-};
-
-constexpr DefaultColumn kDefaultColumns[] = {
+constexpr FormDefaultColumn kDefaultColumns[] = {
     {1, u"摘      要/MDBSTRING/LEFT", 3040, 0, 0}, {2, u"账户代码/CLASSNOSTRING/LEFT", 3014, 0, 0},
     {3, u"账户名称/MDBSTRING/LEFT", 3050, 0, 0},   {10, u"外币或数量/NUMBER/RIGHT", 1014, 0, 4},
     {14, u"汇率或单价/NUMBER/RIGHT", 1014, 2, 4},  {20, u"借方金额/NUMBER/RIGHT", 1214, 2, 2},
@@ -82,14 +74,7 @@ void CQvxmDoc2::BuildDefaultTitle(CFormStructure& layout) {
 }
 
 void CQvxmDoc2::BuildDefaultColumns(CFormStructure& layout) {
-    layout.m_columns.RemoveAll();
-    for (const DefaultColumn& column : kDefaultColumns) {
-        FormColumnRecord record;
-        record.Set(column.field, column.widths, column.minDecimals, column.maxDecimals,
-                   QString::fromUtf16(column.definition));
-        layout.m_columns.Add(record);
-    }
-    NormalizeColumns(layout);
+    SetDefaultColumns(layout, kDefaultColumns);
 }
 
 int CQvxmDoc2::GetColumnVisibility(CFormStructure& layout, int column) {

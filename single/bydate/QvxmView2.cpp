@@ -28,17 +28,9 @@ QString NumberCell(double value, int maxDecimals) {
 }  // namespace
 
 CQvxmView2::CQvxmView2() {
-    const auto enabled = [this](int id) {
-        return [this, id](platform::app::CommandState& state) {
-            state.Enable(IsContextCommandEnabled(id) != 0);
-        };
-    };
-    Commands().On(
-        kAccountBookCommand, [this] { OnAccountBook(); }, enabled(kAccountBookCommand));
-    Commands().On(
-        kPreviousDayCommand, [this] { MoveDay(false); }, enabled(kPreviousDayCommand));
-    Commands().On(
-        kNextDayCommand, [this] { MoveDay(true); }, enabled(kNextDayCommand));
+    OnContextCommand(kAccountBookCommand, [this] { OnAccountBook(); });
+    OnContextCommand(kPreviousDayCommand, [this] { MoveDay(false); });
+    OnContextCommand(kNextDayCommand, [this] { MoveDay(true); });
 }
 
 CQvxmDoc2* CQvxmView2::Doc() const {

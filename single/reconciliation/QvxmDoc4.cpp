@@ -11,26 +11,13 @@
 
 namespace {
 
-struct DefaultColumn {
-    int type;
-    const char16_t* definition;
-    int widths;
-    int decimals;
+constexpr FormDefaultColumn kDefaultColumns[] = {
+    {2, u"本账日期/CLASSNOSTRING/LEFT", 808, 0, 0}, {3, u"本账摘要/MDBSTRING/LEFT", 3030, 0, 0},
+    {20, u"本账金额/NUMBER/RIGHT", 1212, 2, 2},     {4, u"对方日期/CLASSNOSTRING/LEFT", 808, 0, 0},
+    {5, u"对方摘要/MDBSTRING/LEFT", 3030, 0, 0},    {21, u"对方金额/NUMBER/RIGHT", 1212, 2, 2},
 };
 
-constexpr DefaultColumn kDefaultColumns[] = {
-    {2, u"本账日期/CLASSNOSTRING/LEFT", 808, 0}, {3, u"本账摘要/MDBSTRING/LEFT", 3030, 0},
-    {20, u"本账金额/NUMBER/RIGHT", 1212, 2},     {4, u"对方日期/CLASSNOSTRING/LEFT", 808, 0},
-    {5, u"对方摘要/MDBSTRING/LEFT", 3030, 0},    {21, u"对方金额/NUMBER/RIGHT", 1212, 2},
-};
-
-struct DefaultNote {
-    int foot, row, position;
-    const char16_t* name;
-    const char16_t* text;
-};
-
-constexpr DefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kDefaultNotes[] = {
     {0, 0, 0, u"账户代码前导", u"账户代码："}, {0, 0, 9, u"账户代码", u"系统生成"},
     {0, 1, 0, u"账户前导", u"账户名称："},     {0, 1, 9, u"账户名称", u"系统生成"},
     {0, 1, 38, u"时间", u"系统生成"},          {0, 1, 90, u"页码", u"第 #pp 页"},
@@ -71,14 +58,7 @@ void CQvxmDoc4::BuildDefaultTitle(CFormStructure& layout) {
 }
 
 void CQvxmDoc4::BuildDefaultColumns(CFormStructure& layout) {
-    layout.m_columns.RemoveAll();
-    for (const DefaultColumn& column : kDefaultColumns) {
-        FormColumnRecord record;
-        record.Set(column.type, column.widths, column.decimals, column.decimals,
-                   QString::fromUtf16(column.definition));
-        layout.m_columns.Add(record);
-    }
-    NormalizeColumns(layout);
+    SetDefaultColumns(layout, kDefaultColumns);
 }
 
 int CQvxmDoc4::GetColumnVisibility(CFormStructure& layout, int column) {
@@ -96,13 +76,7 @@ int CQvxmDoc4::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CQvxmDoc4::BuildDefaultNotes(CFormStructure& layout) {
-    layout.m_notes.RemoveAll();
-    for (const DefaultNote& note : kDefaultNotes) {
-        FormHeadNoteRecord record;
-        record.Set(note.foot, note.row, note.position, 1, 0, QString::fromUtf16(note.name),
-                   QString::fromUtf16(note.text));
-        layout.m_notes.Add(record);
-    }
+    SetDefaultNotes(layout, kDefaultNotes);
 }
 
 void CQvxmDoc4::BuildDefaultHeadCells(CFormStructure& layout) {
