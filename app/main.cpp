@@ -2,21 +2,10 @@
 #include <clocale>
 #include <memory>
 
-#include "assets/AssetsModule.h"
-#include "books/BooksModule.h"
-#include "business/module/BusinessModule.h"
-#include "forms/log/QvLogDoc.h"
-#include "forms/savetext/SaveAsTextSheet.h"
-#include "ledger/ZwDataType.h"
-#include "ledger/module/LedgerDialogs.h"
-#include "ledger/summary/QvzwpzAllDoc.h"
-#include "ledger/voucherdoc/QvzwpzDoc.h"
+#include "app/ProductModules.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/QtTranslations.h"
 #include "platform/app/TerminationSignals.h"
-#include "report/BbDataType.h"
-#include "shell/app/AccountsApp.h"
-#include "single/XmDataType.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -29,24 +18,8 @@ int main(int argc, char** argv) {
     // dialog that is open, which ends start-up; later ones close the main window.
     platform::app::CloseOnTerminationSignals(nullptr);
 
-    // The operation-log viewer (system menu "查看日志 ...") and the forms' save as text.
-    InstallLogViewer();
-    InstallSaveAsText();
-    InstallLedgerDialogs();
-    // The ledger's voucher entry and voucher summary.
-    InstallVoucherEntry();
-    InstallVoucherSummary();
-    // The account books and ledger reports the general ledger's templates show.
-    InstallBooks();
-    // The fixed-asset cards (template 111) and the depreciation run.
-    InstallFixedAssets();
-    // The voucher generator, behind the links of generated vouchers.
-    InstallVoucherGenerator();
-
-    // The modules in registration order: general ledger, single-entry ledger, reports.
-    CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },
-                      [] { return std::make_unique<CXmDataType>(); },
-                      [] { return std::make_unique<CBbDataType>(); }});
+    InstallProductModules();
+    CAccountsApp app(ProductModuleFactories());
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (app.InitInstance(arguments)) {

@@ -49,11 +49,16 @@ function(kavo_folder_library name)
   endif()
 endfunction()
 
-# kavo_folder_tests(name LIBS ... [GUI] [EXCLUDE regex]): one GoogleTest executable for a test
-# folder and its subfolders. ctest still runs every case as its own process, with the offscreen
-# platform and a private HOME, so that tests never touch the user's files nor each other.
+# kavo_folder_tests(name LIBS ... [GUI] [EXCLUDE regex] [TIMEOUT seconds]): one GoogleTest
+# executable for a test folder and its subfolders. ctest still runs every case as its own process,
+# with the offscreen platform and a private HOME, so that tests never touch the user's files nor
+# each other.
 function(kavo_folder_tests name)
-  cmake_parse_arguments(K "GUI" "EXCLUDE" "LIBS" ${ARGN})
+  cmake_parse_arguments(K "GUI" "EXCLUDE;TIMEOUT" "LIBS" ${ARGN})
+  # A test left waiting on a dialog fails after two minutes instead of holding the run.
+  if(NOT K_TIMEOUT)
+    set(K_TIMEOUT 120)
+  endif()
   if(K_EXCLUDE)
     kavo_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} EXCLUDE "${K_EXCLUDE}")
   else()
@@ -71,7 +76,6 @@ function(kavo_folder_tests name)
   gtest_discover_tests(${name}_tests
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
-    # A test left waiting on a dialog fails after two minutes instead of holding the run.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
-               TIMEOUT 120)
+               TIMEOUT ${K_TIMEOUT})
 endfunction()
