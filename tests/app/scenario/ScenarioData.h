@@ -1,0 +1,90 @@
+#pragma once
+// The books of the year as the test reads them: a small chart, its opening balances and the
+// vouchers of January and February, kept readable here so that a failing check names the figure.
+// The steps enter these through the program's windows and compute their expected figures from
+// these tables on their own.
+
+#include <QString>
+#include <vector>
+
+namespace scenario {
+
+// Accounts of the chart; a foreign-currency account names its currency, a quantity account its
+// unit.
+struct Account {
+    const char16_t* code;
+    const char16_t* name;
+    const char16_t* currency = u"";  // currency number, "" for the home currency
+    const char16_t* unit = u"";      // quantity unit, "" for an amount account
+};
+
+inline const std::vector<Account> kChart = {
+    {u"1001", u"库存现金"},         {u"1002", u"银行存款"},     {u"100201", u"工商银行"},
+    {u"100202", u"美元户", u"USD"}, {u"1122", u"应收账款"},     {u"1403", u"原材料", u"", u"吨"},
+    {u"1601", u"固定资产"},         {u"1602", u"累计折旧"},     {u"2202", u"应付账款"},
+    {u"4001", u"实收资本"},         {u"6001", u"主营业务收入"}, {u"6401", u"主营业务成本"},
+    {u"6602", u"管理费用"},         {u"6603", u"财务费用"},
+};
+
+// The currency and its rates to the yuan at the start of the year and from February on.
+inline const char16_t kCurrency[] = u"USD";
+inline const char16_t kCurrencyName[] = u"美元";
+constexpr double kJanuaryRate = 7.80;
+constexpr double kFebruaryRate = 7.75;
+
+// Opening balances of the lowest-level accounts: debit positive, credit negative.
+struct Opening {
+    const char16_t* code;
+    double amount;
+    double quantity = 0;  // tonnes of a quantity account
+    double foreign = 0;   // dollars of a foreign-currency account
+};
+
+inline const std::vector<Opening> kOpenings = {
+    {u"1001", 5000.00},   {u"100201", 200000.00},  {u"100202", 78000.00, 0, 10000.00},
+    {u"1122", 30000.00},  {u"1403", 20000.00, 10}, {u"1601", 120000.00},
+    {u"1602", -24000.00}, {u"2202", -29000.00},    {u"4001", -400000.00},
+};
+
+// Voucher categories: cash and bank vouchers, and transfer vouchers.
+struct Category {
+    const char16_t* code;
+    const char16_t* name;
+};
+inline const std::vector<Category> kCategories = {{u"X", u"现金银行"}, {u"Z", u"转账"}};
+
+// One line of a voucher: debit lines have a positive amount, credit lines a negative one.
+struct Line {
+    const char16_t* memo;
+    const char16_t* account;
+    double amount;
+    double quantity = 0;
+    double foreign = 0;
+};
+
+// A voucher as entered by hand. Vouchers made from an entry template or by the exchange gain and
+// loss command are entered by those commands; their lines are here so that checks can count them.
+struct Voucher {
+    const char16_t* date;    // yyyyMMdd
+    const char16_t* number;  // category and number as shown, "X001"
+    std::vector<Line> lines;
+    const char16_t* madeBy = u"";  // "template" or "exchange" when a command makes it
+};
+
+inline const std::vector<Voucher> kVouchers = {
+    {u"20070105", u"X001", {{u"收回货款", u"100201", 30000}, {u"收回货款", u"1122", -30000}}},
+    {u"20070110", u"X002", {{u"提取现金", u"1001", 2000}, {u"提取现金", u"100201", -2000}}},
+    {u"20070115", u"Z001", {{u"购入原材料", u"1403", 10000, 5}, {u"购入原材料", u"2202", -10000}}},
+    {u"20070131", u"Z002", {{u"销售产品", u"1122", 50000}, {u"销售产品", u"6001", -50000}}},
+    {u"20070208", u"X001", {{u"支付货款", u"2202", 15000}, {u"支付货款", u"100201", -15000}}},
+    {u"20070220",
+     u"Z001",
+     {{u"领用原材料", u"6401", 6000}, {u"领用原材料", u"1403", -6000, -3}},
+     u"template"},
+    {u"20070228",
+     u"X002",
+     {{u"结转汇兑损益", u"6603", 500}, {u"结转汇兑损益", u"100202", -500}},
+     u"exchange"},
+};
+
+}  // namespace scenario
