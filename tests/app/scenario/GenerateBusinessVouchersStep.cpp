@@ -1,0 +1,503 @@
+// March's purchase and sale come from the business data file: the accountant tells the program
+// where the file lies, which generator is in use and which accounts its codes go to, lets the
+// voucher window make the vouchers from the chosen documents, saves and prints them, and reads
+// the comparison of the ledger's balances with the file's.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include "business/choosers/GoodsDocListDlg.h"
+#include "business/comparison/PzMakerMyDoc.h"
+#include "business/relationdlg/GeneratorRelationDlg.h"
+#include "business/relationdlg/GeneratorRelationItemDlg.h"
+#include "business/sourcedlg/GeneratorSelectDlg.h"
+#include "business/sourcedlg/GeneratorSourceDlg.h"
+#include "core/data/SingleQueries.h"
+#include "forms/templatelist/QvTemplateList.h"
+#include "ledger/ZwDataType.h"
+#include "ledger/browser/VoucherBrowserDlg.h"
+#include "ledger/generatorcompare/GeneratorCompareDlg.h"
+#include "ledger/voucherdoc/QvzwpzDoc.h"
+#include "ledger/voucherdoc/QvzwpzView.h"
+#include "platform/app/ChildFrame.h"
+#include "platform/app/FrameworkCommands.h"
+#include "platform/db/Database.h"
+#include "platform/print/PrintCommands.h"
+#include "platform/print/PrintTargets.h"
+#include "shell/app/SystemCommands.h"
+#include "shell/login/LoginDlg.h"
+#include "shell/mainframe/QvMainFrm.h"
+#include "tests/app/scenario/Scenario.h"
+#include "tests/app/scenario/ScenarioBusinessData.h"
+#include "tests/app/scenario/ScenarioData.h"
+#include "tests/app/scenario/Steps.h"
+#include "tests/shell/support/ModalSequence.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
+#include "tests/support/Screenshots.h"
+#include "tests/ui/print/PdfProbe.h"
+#include "ui/dialogs/CMaskedEdit.h"
+#include "ui/frames/CommandIds.h"
+
+using namespace platform::app;
+using namespace scenario;
+
+namespace {
+
+// The ledger's Settings commands of the generator and its operation codes in the log.
+constexpr int kSourceCommand = 43708;
+constexpr int kRelationCommand = 43709;
+constexpr int kSelectCommand = 40010;
+constexpr int kSetSourceLogged = 109;
+constexpr int kSelectLogged = 111;
+constexpr int kGenerateLogged = 108;
+constexpr int kVoucherLogged = 105;
+constexpr int kNewFormLogged = 13;
+constexpr int kOpenFormLogged = 14;
+
+// The operator who keeps the books and the one who reviews them.
+const QString kBookkeeper = QStringLiteral("102");
+const QString kReviewer = QStringLiteral("103");
+
+// The generators the step uses, by their row in the selection dialog.
+constexpr int kPurchaseKind = 0;
+constexpr int kSalesKind = 6;
+
+QString Text16(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+QString BusinessFilePath() {
+    return Scenario::SetFolder() + QStringLiteral("/2007.CHD");
+}
+
+// One goods document and its lines; `month` and `number` are the voucher it is booked in, empty
+// while it waits for the generator.
+void InsertDocument(platform::db::Database& file, const GoodsDocument& document,
+                    const QString& month = {}, const QString& number = {}) {
+    const QString type(QChar(document.type));
+    const QString date = Text16(document.date);
+    const QString head =
+        QStringLiteral("'%1','%2','%3','%4','%5','%6'")
+            .arg(type, Text16(document.number), date.mid(4, 2), date, month, number);
+    file.Execute(QStringLiteral("INSERT INTO GdDir(Yw,GNo,PTT,PT,TT,Cer,STT,SCer,FNo,Op0,Op1) "
+                                "VALUES(%1,'','','%2','102','102')")
+                     .arg(head, Text16(document.party)));
+    const int f = document.type == u'0' ? 1 : -1;
+    int row = 0;
+    for (const GoodsLine& line : document.lines)
+        file.Execute(QStringLiteral("INSERT INTO P3(YW,GNO,PTT,PT,TT,CER,FNO,OP0,OP1,CNO,KNO,MRY,"
+                                    "NU,F,MY,MYM,MyPercent,MYS,TAX,RN) VALUES(%1,'%2','102','102',"
+                                    "'01','%3','',%4,%5,%6,0,0,%7,%8,%9)")
+                         .arg(head, Text16(document.party), Text16(line.goods))
+                         .arg(line.quantity)
+                         .arg(f)
+                         .arg(line.cost, 0, 'f', 2)
+                         .arg(line.selling, 0, 'f', 2)
+                         .arg(line.tax, 0, 'f', 2)
+                         .arg(++row));
+}
+
+// The file as the business program left it: months, catalogues, the opening stock and the
+// materials of January and February booked in the ledger's vouchers on 1403, and March's two
+// documents not yet booked.
+void WriteBusinessDataFile() {
+    QFile::remove(BusinessFilePath());
+    auto file = platform::db::Database::Create(BusinessFilePath());
+    for (const char16_t* sql : kBusinessTables) file->Execute(Text16(sql));
+    for (const char16_t* sql : kBusinessCatalogues) file->Execute(Text16(sql));
+    file->Execute(QStringLiteral("INSERT INTO SysCsTab VALUES(0,0,'会计账套','.\\*.kvd')"));
+    for (int month = 1; month <= 12; ++month)
+        file->Execute(QStringLiteral("INSERT INTO SysCsTab VALUES(4,%1,'','%2')")
+                          .arg(month)
+                          .arg(QDate(2007, month, 1).toString(QStringLiteral("yyyyMMdd"))));
+    file->Execute(QStringLiteral("INSERT INTO P3(YW,GNO,PTT,PT,TT,CER,CNO,KNO,MRY,NU,F,MY,RN) "
+                                 "VALUES('0','','01','20070101','01','','01','%1','期初',%2,1,"
+                                 "%3,0)")
+                      .arg(Text16(kOpeningStock.goods))
+                      .arg(kOpeningStock.quantity)
+                      .arg(kOpeningStock.cost, 0, 'f', 2));
+    // The booked documents are numbered apart from March's.
+    int number = 100;
+    for (const Voucher& voucher : kVouchers)
+        for (const Line& line : voucher.lines) {
+            if (QStringView(line.account) != u"1403") continue;
+            const QString documentNumber = QStringLiteral("%1").arg(++number, 6, 10, QChar(u'0'));
+            const GoodsDocument booked{line.amount > 0 ? u'0' : u'3',
+                                       reinterpret_cast<const char16_t*>(documentNumber.utf16()),
+                                       voucher.date,
+                                       u"1",
+                                       {{u"1", qAbs(line.quantity), qAbs(line.amount), 0, 0}}};
+            InsertDocument(*file, booked, Text16(voucher.date).mid(4, 2), Text16(voucher.number));
+        }
+    InsertDocument(*file, kMarchPurchase);
+    InsertDocument(*file, kMarchSale);
+}
+
+// An amount as the comparison shows it: two decimals at most, no trailing zeros.
+QString Shown(double amount) {
+    QString text = QString::number(amount, 'f', 2);
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text;
+}
+
+double Sum(const GoodsDocument& document, double GoodsLine::*amount) {
+    double sum = 0;
+    for (const GoodsLine& line : document.lines) sum += line.*amount;
+    return sum;
+}
+
+CQvTemplateList& LedgerForms(Scenario& scenario) {
+    auto* ledger = static_cast<CZwDataType*>(scenario.App().FindDataType(1));
+    auto* list = dynamic_cast<CQvTemplateList*>(ledger->GetTemplateList());
+    EXPECT_NE(list, nullptr);
+    list->RefreshList();
+    return *list;
+}
+
+// Picks the ledger form of that template in the module bar and sends it the list command.
+void FormCommand(Scenario& scenario, int templateNo, int command) {
+    CQvTemplateList& list = LedgerForms(scenario);
+    list.DeselectAllItems();
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (list.GetItemText(row, 1) == QString::number(templateNo)) {
+            list.SelectRow(row);
+            break;
+        }
+    ASSERT_TRUE(list.IsCommandEnabled(command));
+    list.SendCommand(command);
+}
+
+template <class T>
+T* ActiveDocument(Scenario& scenario) {
+    return dynamic_cast<T*>(scenario.Frame()->GetActiveDocument());
+}
+
+// Runs the ledger's Settings command and answers its dialog.
+template <class Dialog>
+void Settings(Scenario& scenario, int command, const std::function<void(Dialog*)>& drive) {
+    WithModalDialog([&] { EXPECT_TRUE(scenario.Command(command)); },
+                    [&](QWidget* modal) {
+                        auto* dialog = qobject_cast<Dialog*>(modal);
+                        ASSERT_NE(dialog, nullptr);
+                        drive(dialog);
+                    });
+}
+
+void ChooseGenerator(Scenario& scenario, int kind) {
+    Settings<CGeneratorSelectDlg>(scenario, kSelectCommand, [&](CGeneratorSelectDlg* dialog) {
+        EXPECT_EQ(dialog->GetList()->GetItemCount(), 9);
+        ClickRow(*dialog->GetList(), kind);
+        ClickButton(dialog, IDOK);
+    });
+    scenario.ExpectLogged(kSelectLogged, QStringLiteral("选择在使用凭证生成器"));
+    EXPECT_EQ(
+        scenario.Text(QStringLiteral("Select RTrim(CsVal) From SysCsTab Where Cs=9131 And CsN=1")),
+        QString::number(kind));
+}
+
+// A relation row typed into dialog 945: category, account and the category's codes.
+struct Relation {
+    int category;
+    const char16_t* account;
+    const char16_t* firstCode;
+    const char16_t* secondCode = u"";
+};
+const Relation kRelations[] = {
+    {0, u"1403", u"01"},  // stock of the materials store, every goods item
+    {1, u"6001", u""},    // sales income of every goods item
+    {6, u"2202", u""},    // payables to every supplier
+    {7, u"1122", u""},    // receivables from every customer
+};
+
+void RelateAccounts(Scenario& scenario) {
+    Settings<CGeneratorRelationDlg>(scenario, kRelationCommand, [&](CGeneratorRelationDlg* dialog) {
+        for (const Relation& relation : kRelations) {
+            SCOPED_TRACE(relation.category);
+            ClickRow(*dialog->GetCategoryList(), relation.category);
+            CGeneratorItemListCtrl* items = dialog->GetRelationList();
+            ASSERT_TRUE(items->isEnabled());
+            const int added = WithModalDialogs(
+                [&] { items->SendCommand(ui::ID_LIST_NEW); },
+                {[&](QWidget* item) {
+                     TypeInto(item, CGeneratorRelationItemDlg::kAccount, Text16(relation.account));
+                     TypeInto(item, CGeneratorRelationItemDlg::CodeEditId(0),
+                              Text16(relation.firstCode));
+                     if (relation.category == 0)
+                         TypeInto(item, CGeneratorRelationItemDlg::CodeEditId(1),
+                                  Text16(relation.secondCode));
+                     ClickButton(item, IDOK);
+                 },
+                 // Adding goes on from the row just added until the user cancels.
+                 [](QWidget* item) { ClickButton(item, IDCANCEL); }});
+            EXPECT_EQ(added, 2);
+            EXPECT_EQ(dialog->GetRelationList()->GetItemCount(), 1);
+        }
+        // The stock relation covers every goods item of the file.
+        ClickRow(*dialog->GetCategoryList(), 0);
+        scenario.Messages().Clear();
+        dialog->GetCategoryList()->SendCommand(ui::ID_LIST_OPEN);
+        EXPECT_EQ(scenario.Messages().Texts().value(0).toStdString(), "此项数据关联已定义完备！");
+        scenario.Messages().Clear();
+        dialog->reject();
+    });
+    for (const Relation& relation : kRelations)
+        EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PzMakerKno Where Fn=0 And "
+                                                "Rn=%1 And ZWNO='%2' And FNO1='%3'")
+                                     .arg(relation.category)
+                                     .arg(Text16(relation.account), Text16(relation.firstCode))),
+                  1);
+    // The stock account is marked for the stock relation, the others as plain related accounts.
+    EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(OP) From SUBT Where KNO='1403'")),
+              QStringLiteral("1"));
+}
+
+// "account|direction|amount" of the stored lines of a voucher, in line order.
+QStringList StoredLines(Scenario& scenario, const QString& month, const QString& number) {
+    QStringList lines;
+    const int count = scenario.Count(
+        QStringLiteral("Select Count(*) From P0 Where TT='%1' And CER='%2'").arg(month, number));
+    for (int rn = 1; rn <= count; ++rn) {
+        const QString where = QStringLiteral(" From P0 Where TT='%1' And CER='%2' And RN=%3")
+                                  .arg(month, number)
+                                  .arg(rn);
+        lines << QStringLiteral("%1|%2|%3")
+                     .arg(scenario.Text(QStringLiteral("Select RTrim(KNO)") + where))
+                     .arg(scenario.Count(QStringLiteral("Select Sum(F)") + where))
+                     .arg(scenario.Number(QStringLiteral("Select Sum(MY)") + where), 0, 'f', 2);
+    }
+    return lines;
+}
+
+// Opens a new voucher from the module bar, fills it with the generator in use from the document
+// chosen in the chooser, and saves it. Gives the voucher's month and number.
+std::pair<QString, QString> GenerateVoucher(Scenario& scenario, const GoodsDocument& document) {
+    FormCommand(scenario, CQvzwpzDoc::kTemplateNo, ui::ID_LIST_NEW);
+    scenario.ExpectLogged(kNewFormLogged, QStringLiteral("新建文档：记账凭证"));
+    auto* doc = ActiveDocument<CQvzwpzDoc>(scenario);
+    if (!doc) {
+        ADD_FAILURE() << "no voucher window";
+        return {};
+    }
+    auto* view = dynamic_cast<CQvzwpzView*>(scenario.Frame()->GetActiveView());
+    // A transfer voucher: the category typed into the number, then the first free number.
+    int row = 0, position = 0;
+    bool foot = false;
+    EXPECT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
+    const QString region = foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD");
+    view->SetCurrentCell(row, position, 0, region);
+    view->OnCellEdited(QStringLiteral("Z"), row, position, region);
+    view->OnCommand(CQvzwpzView::kNextFreeNumberCommand);
+    view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    WithModalDialog([&] { view->OnCommand(CQvzwpzView::kGeneratorCommand); },
+                    [&](QWidget* window) {
+                        auto* chooser = qobject_cast<CGoodsDocListDlg*>(window);
+                        ASSERT_NE(chooser, nullptr);
+                        // The chooser opens on this month's documents of the generator's type.
+                        ASSERT_EQ(chooser->GetList().GetItemCount(), 1);
+                        EXPECT_EQ(chooser->GetList().GetItemText(0, 0), Text16(document.number));
+                        ClickRow(chooser->GetList(), 0);
+                        ClickButton(chooser, IDOK);
+                    });
+    scenario.ExpectLogged(kGenerateLogged, QStringLiteral("用凭证生成器生成凭证"));
+    EXPECT_EQ(doc->m_generatorSource.linkText, Text16(document.number));
+    EXPECT_TRUE(scenario.Command(ID_FILE_SAVE));
+    scenario.ExpectLogged(
+        kVoucherLogged, QStringLiteral("新增凭证：") + doc->m_header.TT + u'_' + doc->m_header.CER);
+    EXPECT_TRUE(doc->m_generatorSource.IsEmpty());
+    return {doc->m_header.TT, doc->m_header.CER};
+}
+
+// "TT/CER" of a document's head and of each of its lines in the business data file.
+QStringList FileLinks(const QString& table, const QString& columns, const QString& number) {
+    auto file = platform::db::Database::Open(BusinessFilePath(), true);
+    QStringList links;
+    const int rows = QuerySingleLong(
+        *file, QStringLiteral("Select Count(*) From %1 Where GNO='%2'").arg(table, number));
+    for (int i = 0; i < rows; ++i)
+        links << QuerySingleText(*file,
+                                 QStringLiteral("Select %1 From %2 Where GNO='%3' Order By rowid "
+                                                "Limit 1 Offset %4")
+                                     .arg(columns, table, number)
+                                     .arg(i));
+    return links;
+}
+
+void CloseWindows(Scenario& scenario) {
+    for (auto* frame : scenario.Frame()->GetChildFrames()) frame->CloseWithoutAsking();
+}
+
+// Logs the operator in again through the login dialog of the system menu.
+void LogIn(Scenario& scenario, const QString& operatorNo) {
+    WithModalDialog([&] { EXPECT_TRUE(scenario.Command(kReLoginCommand)); },
+                    [&](QWidget* modal) {
+                        auto* login = qobject_cast<CLoginDlg*>(modal);
+                        ASSERT_NE(login, nullptr);
+                        auto* box =
+                            qobject_cast<QComboBox*>(Control(login, CLoginDlg::kOperatorBox));
+                        const int index = box->findText(operatorNo + u' ', Qt::MatchStartsWith);
+                        ASSERT_GE(index, 0) << operatorNo.toStdString();
+                        box->setCurrentIndex(index);
+                        ClickButton(login, IDOK);
+                    });
+    EXPECT_EQ(scenario.App().GetSession().GetOperatorNo(), operatorNo);
+}
+
+// A second operator reviews the generated vouchers in the voucher browser, so that the ledger
+// counts them.
+void ReviewVouchers(Scenario& scenario, const QStringList& keys) {
+    WithModalDialog([&] { FormCommand(scenario, CQvzwpzDoc::kTemplateNo, ui::ID_LIST_OPEN); },
+                    [&](QWidget* modal) {
+                        auto* browser = qobject_cast<CVoucherBrowserDlg*>(modal);
+                        ASSERT_NE(browser, nullptr);
+                        browser->GetList().DeselectAllItems();
+                        ASSERT_EQ(browser->GetList().SelectKeys(keys.join(QString())), keys.size());
+                        browser->GetList().SendCommand(CVoucherListCtrl::kReviewCommand);
+                        ClickButton(browser, IDCANCEL);
+                    });
+    QString note = QStringLiteral("复核：");
+    for (const QString& key : keys) note += key + u' ';
+    scenario.ExpectLogged(kVoucherLogged, note.trimmed());
+    for (const QString& key : keys)
+        EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(MK) From CerDir Where TT='%1' And "
+                                               "CER='%2'")
+                                    .arg(key.left(2), key.mid(3))),
+                  QStringLiteral("4"))
+            << key.toStdString();
+}
+
+// "account|name|related item|ledger|related|difference" of each row of the comparison.
+QStringList ComparisonRows(const CPzMakerMyDoc& doc) {
+    QStringList rows;
+    for (int r = 0; r < doc.GetRowCount(); ++r) {
+        QStringList cells;
+        for (int p = 0; p < 6; ++p) cells << doc.m_rows[r].GetAt(p).trimmed();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+}  // namespace
+
+void GenerateBusinessVouchers(Scenario& scenario) {
+    Scenario::SetToday(QDate(2007, 3, 20));
+    WriteBusinessDataFile();
+    scenario.Messages().Clear();
+
+    // Where the file lies: the mask beside the year file finds it, and the file learns where the
+    // ledger lies.
+    Settings<CGeneratorSourceDlg>(scenario, kSourceCommand, [](CGeneratorSourceDlg* dialog) {
+        EXPECT_EQ(dialog->GetEdit(0)->text(), QStringLiteral(".\\*.CHD"));
+        ClickButton(dialog, IDOK);
+        EXPECT_EQ(dialog->result(), IDOK);
+    });
+    scenario.ExpectLogged(kSetSourceLogged, QStringLiteral("设置凭证生成器的数据源文件"));
+    EXPECT_TRUE(scenario.Messages().Texts().isEmpty())
+        << scenario.Messages().Texts().join(u'\n').toStdString();
+    EXPECT_EQ(
+        scenario.Text(QStringLiteral("Select RTrim(CsVal) From SysCsTab Where Cs=9130 And CsN=0")),
+        QStringLiteral(".\\*.CHD"));
+
+    RelateAccounts(scenario);
+    if (::testing::Test::HasFailure()) return;
+
+    // The purchase: stock of both goods on 1403 against the supplier on 2202, no input tax (the
+    // file keeps none apart).
+    ChooseGenerator(scenario, kPurchaseKind);
+    const double bought = Sum(kMarchPurchase, &GoodsLine::cost);
+    const auto [purchaseMonth, purchaseNumber] = GenerateVoucher(scenario, kMarchPurchase);
+    if (::testing::Test::HasFailure()) return;
+    EXPECT_EQ(purchaseMonth, QStringLiteral("03"));
+    EXPECT_EQ(StoredLines(scenario, purchaseMonth, purchaseNumber),
+              (QStringList{QStringLiteral("1403|1|%1").arg(bought, 0, 'f', 2),
+                           QStringLiteral("2202|-1|%1").arg(bought, 0, 'f', 2)}));
+    const QString where = QStringLiteral(" From CerDir Where TT='%1' And CER='%2'")
+                              .arg(purchaseMonth, purchaseNumber);
+    EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(LY)") + where), QStringLiteral("1"));
+    const QString purchaseLink = purchaseMonth + u'/' + purchaseNumber;
+    EXPECT_EQ(FileLinks(QStringLiteral("GdDir"), QStringLiteral("TT+'/'+Cer"),
+                        Text16(kMarchPurchase.number)),
+              QStringList{purchaseLink});
+    EXPECT_EQ(FileLinks(QStringLiteral("P3"), QStringLiteral("TT+'/'+CER"),
+                        Text16(kMarchPurchase.number)),
+              QStringList(kMarchPurchase.lines.size(), purchaseLink));
+
+    // The generated voucher, printed and shown.
+    {
+        const QString pdf = Scenario::PdfPath(QStringLiteral("07-purchase-voucher"));
+        platform::print::ScriptedPrintTargets targets;
+        targets.PrintToPdf(pdf);
+        EXPECT_TRUE(scenario.Command(platform::print::ID_FILE_PRINT));
+        const QStringList pages = PdfPageTexts(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        const QString page = QString(pages[0]).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& text :
+             {QStringLiteral("记账凭证"), QStringLiteral("购进"), QStringLiteral("原材料"),
+              QStringLiteral("应付购货款"), QStringLiteral("应付账款"),
+              QStringLiteral("第%1号").arg(purchaseNumber)})
+            EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+        EXPECT_TRUE(page.contains(QLocale(QLocale::English).toString(bought, 'f', 2)))
+            << page.toStdString();
+        ExpectScreenshot(scenario.Frame(), QStringLiteral("tour-07-generator"));
+    }
+    // The generator in use is chosen while no window is open.
+    CloseWindows(scenario);
+
+    // The sale: receivable from the customer on 1122 against income on 6001; the sale's cost
+    // stays for the month's cost voucher.
+    ChooseGenerator(scenario, kSalesKind);
+    const double sold = Sum(kMarchSale, &GoodsLine::selling);
+    const auto [saleMonth, saleNumber] = GenerateVoucher(scenario, kMarchSale);
+    if (::testing::Test::HasFailure()) return;
+    EXPECT_EQ(StoredLines(scenario, saleMonth, saleNumber),
+              (QStringList{QStringLiteral("1122|1|%1").arg(sold, 0, 'f', 2),
+                           QStringLiteral("6001|-1|%1").arg(sold, 0, 'f', 2)}));
+    EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(LY) From CerDir Where TT='%1' And "
+                                           "CER='%2'")
+                                .arg(saleMonth, saleNumber)),
+              QStringLiteral("6"));
+    EXPECT_EQ(FileLinks(QStringLiteral("GdDir"), QStringLiteral("STT+'/'+SCer"),
+                        Text16(kMarchSale.number)),
+              QStringList{saleMonth + u'/' + saleNumber});
+    EXPECT_EQ(
+        FileLinks(QStringLiteral("P3"), QStringLiteral("TT+'/'+CER"), Text16(kMarchSale.number)),
+        QStringList(kMarchSale.lines.size(), QStringLiteral("/")));
+    CloseWindows(scenario);
+
+    // Reviewed by the second operator, the stock on 1403 is the file's stock: the opening, the
+    // booked materials of January and February and March's purchase (the sale's cost waits for
+    // the month's cost voucher, in the ledger and in the file alike).
+    LogIn(scenario, kReviewer);
+    ReviewVouchers(scenario,
+                   {purchaseMonth + u'_' + purchaseNumber, saleMonth + u'_' + saleNumber});
+    double stock = kOpeningStock.cost + bought;
+    for (const Voucher& voucher : kVouchers)
+        for (const Line& line : voucher.lines)
+            if (QStringView(line.account) == u"1403") stock += line.amount;
+    WithModalDialog([&] { FormCommand(scenario, CPzMakerMyDoc::kTemplateNo, ui::ID_LIST_OPEN); },
+                    [](QWidget* modal) {
+                        auto* query = qobject_cast<CGeneratorCompareDlg*>(modal);
+                        ASSERT_NE(query, nullptr);
+                        ClickRow(*query->GetList(), 0);  // the stock relation
+                        auto* month =
+                            qobject_cast<QComboBox*>(Control(query, CGeneratorCompareDlg::kMonth));
+                        month->setCurrentIndex(2);  // up to the end of March
+                        ClickButton(query, IDOK);
+                    });
+    auto* comparison = ActiveDocument<CPzMakerMyDoc>(scenario);
+    ASSERT_NE(comparison, nullptr);
+    const QString balance = Shown(stock);
+    EXPECT_EQ(ComparisonRows(*comparison),
+              QStringList{QStringLiteral("1403|原材料|01_全部|%1|%1|").arg(balance)});
+    scenario.ExpectLogged(kOpenFormLogged,
+                          QStringLiteral("打开文档：会计账簿与相关账簿余额对照表"));
+    auto* window = scenario.Frame()->GetActiveChildFrame();
+    window->resize(900, 320);
+    ExpectScreenshot(window, QStringLiteral("tour-07-comparison"));
+    CloseWindows(scenario);
+    LogIn(scenario, kBookkeeper);
+}
