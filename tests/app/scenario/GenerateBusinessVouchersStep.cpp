@@ -401,6 +401,12 @@ void GenerateBusinessVouchers(Scenario& scenario) {
     EXPECT_EQ(
         scenario.Text(QStringLiteral("Select RTrim(CsVal) From SysCsTab Where Cs=9130 And CsN=0")),
         QStringLiteral(".\\*.CHD"));
+    {
+        auto file = platform::db::Database::Open(BusinessFilePath(), true);
+        EXPECT_EQ(QuerySingleText(*file, QStringLiteral("Select RTrim(CsVal) From SysCsTab "
+                                                        "Where Cs=0 And CsN=0")),
+                  Scenario::SetFolder() + QStringLiteral("/*.kvd"));
+    }
 
     RelateAccounts(scenario);
     if (::testing::Test::HasFailure()) return;
