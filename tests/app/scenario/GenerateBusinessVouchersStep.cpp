@@ -15,6 +15,7 @@
 #include "business/relationdlg/GeneratorRelationItemDlg.h"
 #include "business/sourcedlg/GeneratorSelectDlg.h"
 #include "business/sourcedlg/GeneratorSourceDlg.h"
+#include "business/warehouses/WarehouseDlgs.h"
 #include "core/data/SingleQueries.h"
 #include "forms/templatelist/QvTemplateList.h"
 #include "ledger/ZwDataType.h"
@@ -225,8 +226,24 @@ void RelateAccounts(Scenario& scenario) {
                 [&] { items->SendCommand(ui::ID_LIST_NEW); },
                 {[&](QWidget* item) {
                      TypeInto(item, CGeneratorRelationItemDlg::kAccount, Text16(relation.account));
-                     TypeInto(item, CGeneratorRelationItemDlg::CodeEditId(0),
-                              Text16(relation.firstCode));
+                     if (relation.category == 0) {
+                         // The warehouse is picked from the file's catalogue.
+                         WithModalDialog(
+                             [&] { ClickButton(item, CGeneratorRelationItemDlg::CodeBrowseId(0)); },
+                             [&](QWidget* modal) {
+                                 auto* catalogue = qobject_cast<CWarehouseListDlg*>(modal);
+                                 ASSERT_NE(catalogue, nullptr);
+                                 ASSERT_EQ(catalogue->GetList().GetItemCount(), 1);
+                                 DoubleClickRow(catalogue->GetList(), 0);
+                             });
+                         EXPECT_EQ(qobject_cast<QLineEdit*>(
+                                       Control(item, CGeneratorRelationItemDlg::CodeEditId(0)))
+                                       ->text(),
+                                   Text16(relation.firstCode));
+                     } else {
+                         TypeInto(item, CGeneratorRelationItemDlg::CodeEditId(0),
+                                  Text16(relation.firstCode));
+                     }
                      if (relation.category == 0)
                          TypeInto(item, CGeneratorRelationItemDlg::CodeEditId(1),
                                   Text16(relation.secondCode));
