@@ -518,6 +518,19 @@ void GenerateBusinessVouchers(Scenario& scenario) {
               QStringList{QStringLiteral("1403|原材料|01_全部|%1|%1|").arg(balance)});
     scenario.ExpectLogged(kOpenFormLogged,
                           QStringLiteral("打开文档：会计账簿与相关账簿余额对照表"));
+    {
+        const QString pdf = Scenario::PdfPath(QStringLiteral("07-comparison"));
+        platform::print::ScriptedPrintTargets targets;
+        targets.PrintToPdf(pdf);
+        EXPECT_TRUE(scenario.Command(platform::print::ID_FILE_PRINT));
+        const QStringList pages = PdfPageTexts(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        const QString page = QString(pages[0]).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& text :
+             {QStringLiteral("会计账簿与相关账簿余额对照表"), QStringLiteral("2007年3月末"),
+              QStringLiteral("原材料01_全部"), QLocale(QLocale::English).toString(stock, 'f', 2)})
+            EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+    }
     auto* window = scenario.Frame()->GetActiveChildFrame();
     window->resize(900, 320);
     ExpectScreenshot(window, QStringLiteral("tour-07-comparison"));
