@@ -201,12 +201,12 @@ void ChooseGenerator(Scenario& scenario, int kind) {
         QString::number(kind));
 }
 
-// A relation row typed into dialog 945: category, account and the category's codes.
+// A relation row entered in dialog 945: category, account and the first code (a category's
+// second code, the stock's goods item, stays empty: every item).
 struct Relation {
     int category;
     const char16_t* account;
     const char16_t* firstCode;
-    const char16_t* secondCode = u"";
 };
 const Relation kRelations[] = {
     {0, u"1403", u"01"},  // stock of the materials store, every goods item
@@ -244,9 +244,6 @@ void RelateAccounts(Scenario& scenario) {
                          TypeInto(item, CGeneratorRelationItemDlg::CodeEditId(0),
                                   Text16(relation.firstCode));
                      }
-                     if (relation.category == 0)
-                         TypeInto(item, CGeneratorRelationItemDlg::CodeEditId(1),
-                                  Text16(relation.secondCode));
                      ClickButton(item, IDOK);
                  },
                  // Adding goes on from the row just added until the user cancels.
@@ -268,7 +265,7 @@ void RelateAccounts(Scenario& scenario) {
                                      .arg(relation.category)
                                      .arg(Text16(relation.account), Text16(relation.firstCode))),
                   1);
-    // The stock account is marked for the stock relation, the others as plain related accounts.
+    // The stock account carries the stock relation's mark.
     EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(OP) From SUBT Where KNO='1403'")),
               QStringLiteral("1"));
 }
