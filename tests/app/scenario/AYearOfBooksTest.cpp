@@ -16,6 +16,8 @@ struct Step {
 
 const Step kSteps[] = {
     {"set up the books", SetUpTheBooks},
+    {"keep the bank account", KeepTheBankAccount},
+    {"depreciate the fixed assets", DepreciateFixedAssets},
 };
 
 }  // namespace

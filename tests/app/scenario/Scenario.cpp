@@ -9,6 +9,9 @@
 
 #include "app/ProductModules.h"
 #include "core/data/SingleQueries.h"
+#include "forms/document/QvDoc.h"
+#include "forms/templatelist/QvTemplateList.h"
+#include "forms/templates/FormDataType.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Paths.h"
@@ -16,6 +19,7 @@
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 
 using namespace platform::app;
 
@@ -91,6 +95,34 @@ void Scenario::SetToday(const QDate& date, const QTime& time) {
 
 bool Scenario::Command(int id) {
     return Frame() && Frame()->RouteCommand(id);
+}
+
+CQvDoc* Scenario::OpenForm(int module, const QString& form,
+                           const std::function<void(QWidget*)>& conditions) {
+    auto* dataType = dynamic_cast<CFormDataType*>(m_app.FindDataType(module));
+    if (!Frame() || !dataType) {
+        ADD_FAILURE() << "no form module " << module;
+        return nullptr;
+    }
+    Frame()->SelectModule(module - 1);
+    auto* list = dynamic_cast<CQvTemplateList*>(dataType->GetTemplateList());
+    if (!list) {
+        ADD_FAILURE() << "module " << module << " shows no template list";
+        return nullptr;
+    }
+    int row = 0;
+    while (row < list->GetItemCount() && list->GetItemText(row, 0) != form) ++row;
+    if (row == list->GetItemCount()) {
+        ADD_FAILURE() << "no form " << form.toStdString() << " in module " << module;
+        return nullptr;
+    }
+    const int before = int(Frame()->GetChildFrames().size());
+    WithModalDialog([&] { DoubleClickRow(*list, row); }, conditions);
+    if (int(Frame()->GetChildFrames().size()) == before) {
+        ADD_FAILURE() << "the form " << form.toStdString() << " did not open";
+        return nullptr;
+    }
+    return dynamic_cast<CQvDoc*>(Frame()->GetActiveDocument());
 }
 
 qint32 Scenario::Count(const QString& sql) const {

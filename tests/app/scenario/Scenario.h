@@ -6,12 +6,14 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "platform/app/ScriptedMessages.h"
 #include "tests/shell/support/ShellTestApp.h"
 
+class CQvDoc;
 class CQvMainFrm;
 namespace platform::db {
 class Database;
@@ -41,6 +43,13 @@ public:
 
     // Routes a command to the main window as a menu item or a toolbar button would.
     bool Command(int id);
+
+    // Opens a form from the module bar as the user does: the module's tab (module number 1 the
+    // general ledger, 2 the single-entry ledger), a double click on the form's row of the template
+    // list, and `conditions` driving the query dialog the form shows first. The opened document,
+    // or null (with a test failure).
+    CQvDoc* OpenForm(int module, const QString& form,
+                     const std::function<void(QWidget*)>& conditions);
 
     // Single values of the year file, for checks.
     qint32 Count(const QString& sql) const;
