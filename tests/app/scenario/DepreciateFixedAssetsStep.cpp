@@ -195,6 +195,7 @@ void KeepTheCard(Scenario& scenario, double cost, double accumulated) {
 }  // namespace
 
 void DepreciateFixedAssets(Scenario& scenario) {
+    scenario.Messages().Clear();
     scenario.SetToday(QDate(2007, 3, 31), QTime(17, 0));
     // The figures the run must reach, from the year's data: the building's cost is what 1601
     // held, its accumulated depreciation the credit balance of 1602; straight line over its life.
@@ -211,7 +212,7 @@ void DepreciateFixedAssets(Scenario& scenario) {
 
     // The month's depreciation as a transfer voucher.
     QString number;
-    scenario.Messages().Clear();
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList()) << "no message before the run";
     scenario.Messages().Answer(platform::app::IDOK);  // "凭证生成完毕！"
     WithModalDialog([&] { ASSERT_TRUE(scenario.Command(43714)); },
                     [&](QWidget* dialog) {
@@ -226,7 +227,7 @@ void DepreciateFixedAssets(Scenario& scenario) {
                         edit(CMakeVoucherDlg::kAttachments)->setText(QStringLiteral("1"));
                         ClickButton(dialog, platform::app::IDOK);
                     });
-    EXPECT_EQ(scenario.Messages().Texts().value(0), QStringLiteral("凭证生成完毕！"));
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{QStringLiteral("凭证生成完毕！")});
     scenario.Messages().Clear();
     EXPECT_EQ(number, QStringLiteral("Z001"));  // the first transfer voucher of March
     const QString voucher = QStringLiteral(" From P0 Where TT='03' And CER='%1'").arg(number);

@@ -344,6 +344,7 @@ void ReconcileWithTheBank(Scenario& scenario) {
 }  // namespace
 
 void KeepTheBankAccount(Scenario& scenario) {
+    scenario.Messages().Clear();
     scenario.SetToday(QDate(2007, 3, 1));
     SetUpTheAccount(scenario);
     if (::testing::Test::HasFailure()) return;
@@ -353,4 +354,5 @@ void KeepTheBankAccount(Scenario& scenario) {
     // The windows close: the next step starts from the Settings menu.
     for (auto* child : scenario.Frame()->GetChildFrames()) child->close();
     EXPECT_TRUE(scenario.Frame()->GetChildFrames().empty());
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList()) << "the month asked nothing";
 }
