@@ -344,6 +344,8 @@ void ReconcileWithTheBank(Scenario& scenario) {
 }  // namespace
 
 void KeepTheBankAccount(Scenario& scenario) {
+    // The month starts from the Settings menu, with no window of the earlier steps open.
+    for (auto* child : scenario.Frame()->GetChildFrames()) child->close();
     scenario.Messages().Clear();
     scenario.SetToday(QDate(2007, 3, 1));
     SetUpTheAccount(scenario);
