@@ -25,13 +25,16 @@
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
-#include "tests/shell/support/ModalSequence.h"
+#include "tests/app/scenario/WindowDriving.h"
+#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "ui/lists/CCatalogListCtrl.h"
+
+using namespace scenario;
 
 namespace {
 
@@ -88,6 +91,16 @@ void Set(QWidget* form, int id, const QString& text) {
         lines->setPlainText(text);
 }
 
+// Picks the account in the account browser.
+void ChooseAccount(QWidget* window, const QString& code) {
+    auto* chart = dynamic_cast<CAccountDlg*>(window);
+    ASSERT_NE(chart, nullptr);
+    const int row = RowOf(chart->GetList(), code);
+    ASSERT_GE(row, 0) << code.toStdString();
+    ClickRow(chart->GetList(), row);
+    ClickButton(chart, CAccountDlg::kOpen);
+}
+
 // The building gets its own account below 1601: the first sub-account takes over what 1601 held.
 void OpenTheBuildingsAccount(Scenario& scenario) {
     WithModalDialog([&] { ASSERT_TRUE(scenario.Command(43502)); },
@@ -125,14 +138,13 @@ void OpenTheBuildingsAccount(Scenario& scenario) {
 }
 
 void KeepTheCard(Scenario& scenario, double cost, double accumulated) {
-    auto* doc = dynamic_cast<CAstCardDoc*>(
-        scenario.OpenForm(1, QStringLiteral("固定资产卡片"), [&](QWidget* window) {
-            auto* chart = dynamic_cast<CAccountDlg*>(window);
-            ASSERT_NE(chart, nullptr);
-            for (int row = 0; row < chart->GetList().GetItemCount(); ++row)
-                if (chart->GetList().GetItemText(row, 0) == kGroup) ClickRow(chart->GetList(), row);
-            ClickButton(chart, CAccountDlg::kOpen);
-        }));
+    auto* doc = dynamic_cast<CAstCardDoc*>([&]() -> CQvDoc* {
+        CQvDoc* opened = nullptr;
+        WithModalDialog(
+            [&] { opened = scenario.OpenFromModuleBar(1, CAstCardDoc::kTemplateNo, 0, false); },
+            [&](QWidget* window) { ChooseAccount(window, kGroup); });
+        return opened;
+    }());
     ASSERT_NE(doc, nullptr);
     scenario.ExpectLogged(14, QStringLiteral("打开文档：固定资产卡片"));
     CAstCardFrmView* form = doc->FormView();
@@ -195,7 +207,10 @@ void KeepTheCard(Scenario& scenario, double cost, double accumulated) {
 }  // namespace
 
 void DepreciateFixedAssets(Scenario& scenario) {
+    // The accountant keeps the fixed assets.
+    for (auto* child : scenario.Frame()->GetChildFrames()) child->close();
     scenario.Messages().Clear();
+    ASSERT_TRUE(scenario.LogInAs(QString::fromUtf16(kAccountant.number)));
     scenario.SetToday(QDate(2007, 3, 31), QTime(17, 0));
     // The figures the run must reach, from the year's data: the building's cost is what 1601
     // held, its accumulated depreciation the credit balance of 1602; straight line over its life.

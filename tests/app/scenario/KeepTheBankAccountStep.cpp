@@ -25,8 +25,10 @@
 #include "single/reconciliation/QvxmDoc4.h"
 #include "single/reconciliation/XmReconcileDlg.h"
 #include "tests/app/scenario/Scenario.h"
+#include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
-#include "tests/shell/support/ModalSequence.h"
+#include "tests/app/scenario/WindowDriving.h"
+#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
@@ -61,6 +63,13 @@ QString Money(double amount) {
     return QString::number(amount, 'f', 2);
 }
 
+// Opens a single-entry form from the module bar, `conditions` driving its query dialog.
+CQvDoc* Open(Scenario& scenario, int templateNo, const std::function<void(QWidget*)>& conditions) {
+    CQvDoc* doc = nullptr;
+    WithModalDialog([&] { doc = scenario.OpenFromModuleBar(2, templateNo, 0, false); }, conditions);
+    return doc;
+}
+
 void SetText(QWidget* dialog, int id, const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(Control(dialog, id))) edit->setText(text);
 }
@@ -89,9 +98,9 @@ void SetUpTheAccount(Scenario& scenario) {
                     [&](QWidget* window) {
                         auto* chart = dynamic_cast<CAccountDlg*>(window);
                         ASSERT_NE(chart, nullptr);
-                        for (int row = 0; row < chart->GetList().GetItemCount(); ++row)
-                            if (chart->GetList().GetItemText(row, 0) == kBankCode)
-                                ClickRow(chart->GetList(), row);
+                        const int row = scenario::RowOf(chart->GetList(), kBankCode);
+                        ASSERT_GE(row, 0);
+                        ClickRow(chart->GetList(), row);
                         WithModalDialog([&] { PressEnter(chart); },
                                         [&](QWidget* edit) {
                                             SetText(edit, CAccountEditDlg::kAmount,
@@ -170,12 +179,11 @@ private:
 
 void EnterTheMonth(Scenario& scenario) {
     scenario.SetToday(QDate(2007, 3, 5));
-    auto* doc = dynamic_cast<Entry*>(
-        scenario.OpenForm(2, QStringLiteral("按日期录入数据"), [](QWidget* dialog) {
-            SetText(dialog, CXmByDateDlg::kMonth, QStringLiteral("03"));
-            SetText(dialog, CXmByDateDlg::kDay, QStringLiteral("05"));
-            ClickButton(dialog, CXmByDateDlg::kOpen);
-        }));
+    auto* doc = dynamic_cast<Entry*>(Open(scenario, Entry::kTemplateNo, [](QWidget* dialog) {
+        SetText(dialog, CXmByDateDlg::kMonth, QStringLiteral("03"));
+        SetText(dialog, CXmByDateDlg::kDay, QStringLiteral("05"));
+        ClickButton(dialog, CXmByDateDlg::kOpen);
+    }));
     ASSERT_NE(doc, nullptr);
     scenario.ExpectLogged(14, QStringLiteral("打开文档：按日期录入数据"));
     DayBook book(scenario, *doc);
@@ -258,8 +266,8 @@ void ReconcileWithTheBank(Scenario& scenario) {
     const double bankAdjusted = bank + bankIncome - bankExpense;
     EXPECT_NEAR(ownAdjusted, bankAdjusted, 0.005) << "the items of the table do not reconcile";
 
-    auto* doc = dynamic_cast<CQvxmDoc4*>(
-        scenario.OpenForm(2, QStringLiteral("余额调节表"), [&](QWidget* dialog) {
+    auto* doc =
+        dynamic_cast<CQvxmDoc4*>(Open(scenario, CQvxmDoc4::kTemplateNo, [&](QWidget* dialog) {
             const QString texts[] = {"2007", "03", "01",      "2007",
                                      "03",   "31", kBankCode, Money(bank)};
             const int ids[] = {CXmReconcileDlg::kStartYear, CXmReconcileDlg::kStartMonth,
@@ -344,9 +352,11 @@ void ReconcileWithTheBank(Scenario& scenario) {
 }  // namespace
 
 void KeepTheBankAccount(Scenario& scenario) {
-    // The month starts from the Settings menu, with no window of the earlier steps open.
+    // The month starts from the Settings menu, with no window of the earlier steps open; the
+    // accountant keeps the bank account.
     for (auto* child : scenario.Frame()->GetChildFrames()) child->close();
     scenario.Messages().Clear();
+    ASSERT_TRUE(scenario.LogInAs(QString::fromUtf16(scenario::kAccountant.number)));
     scenario.SetToday(QDate(2007, 3, 1));
     SetUpTheAccount(scenario);
     if (::testing::Test::HasFailure()) return;

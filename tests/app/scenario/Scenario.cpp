@@ -22,6 +22,7 @@
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/support/DialogDriving.h"
+#include "ui/lists/ListControl.h"
 
 using namespace platform::app;
 
@@ -107,11 +108,17 @@ CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool
     auto* dataType = dynamic_cast<CFormDataType*>(m_app.FindDataType(moduleNo));
     EXPECT_NE(dataType, nullptr) << "no form module " << moduleNo;
     if (!dataType || !Frame()) return nullptr;
+    // While a document window hid the module bar, the first File Open only shows it again.
+    if (!m_app.IsTemplateBoxVisible()) EXPECT_TRUE(Command(platform::app::ID_FILE_OPEN));
     const std::vector<CQvDataType*>& all = m_app.GetDataTypes();
     Frame()->SelectModule(int(std::find(all.begin(), all.end(), dataType) - all.begin()));
     const int row = dataType->GetFormListIndex(templateNo, form);
     EXPECT_GE(row, 0) << "no form " << templateNo << "/" << form << " in the module bar";
     if (row < 0 || !dataType->GetTemplateList()) return nullptr;
+    // A click on the form's row leaves it the only one selected: File Open does nothing while
+    // two are, and the list keeps the row of the form opened before.
+    if (auto* list = dynamic_cast<ui::ListControl*>(dataType->GetTemplateList()))
+        for (int selected : list->GetSelectedRows()) list->SetItemSelected(selected, false);
     dataType->GetTemplateList()->SelectRow(row);
     const auto before = Frame()->GetChildFrames();
     EXPECT_TRUE(Command(create ? platform::app::ID_FILE_NEW : platform::app::ID_FILE_OPEN));
