@@ -16,6 +16,7 @@ struct Step {
 
 const Step kSteps[] = {
     {"set up the books", SetUpTheBooks},
+    {"report from the ledger", ReportFromTheLedger},
 };
 
 }  // namespace
