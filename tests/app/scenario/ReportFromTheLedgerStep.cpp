@@ -143,13 +143,15 @@ std::vector<Cell> Captions() {
 
 std::vector<Cell> FetchFormulas() {
     std::vector<Cell> cells;
+    // The month of the closing balance and the turnovers is the sub-table's number (dirn()): the
+    // same report serves every month.
     auto fetchRow = [&cells](int row, const Row& item) {
         const QString& a = item.account;
         const QString d = item.creditSide ? QStringLiteral("d") : QStringLiteral("j");
         cells.push_back({1, row, QStringLiteral("y%1c(%2,1)").arg(d, a)});
-        cells.push_back({2, row, QStringLiteral("y%1m(%2,2)").arg(d, a)});
-        cells.push_back({3, row, QStringLiteral("fj(%1,2)").arg(a)});
-        cells.push_back({4, row, QStringLiteral("fd(%1,2)").arg(a)});
+        cells.push_back({2, row, QStringLiteral("y%1m(%2,dirn())").arg(d, a)});
+        cells.push_back({3, row, QStringLiteral("fj(%1,dirn())").arg(a)});
+        cells.push_back({4, row, QStringLiteral("fd(%1,dirn())").arg(a)});
     };
     for (int r = 0; r < 3; ++r) fetchRow(r + 1, kAssetRows[r]);
     // The total waits for the pass after the fetched cells.
@@ -160,7 +162,7 @@ std::vector<Cell> FetchFormulas() {
     }
     // Capital letters read the dollars of a foreign-currency account.
     cells.push_back({1, kDollarRow, QStringLiteral("YJC(%1,1)").arg(kDollarAccount)});
-    cells.push_back({2, kDollarRow, QStringLiteral("YJM(%1,2)").arg(kDollarAccount)});
+    cells.push_back({2, kDollarRow, QStringLiteral("YJM(%1,dirn())").arg(kDollarAccount)});
     fetchRow(kRevenueAt, kRevenueRow);
     return cells;
 }
@@ -318,6 +320,7 @@ void ReportFromTheLedger(Scenario& scenario) {
     EXPECT_EQ(sub->bSubTable, 1);
     EXPECT_EQ(sub->sSubNo, QStringLiteral("2"));
     view = FirstPane(subFrame);
+    EXPECT_EQ(subFrame->windowTitle(), QStringLiteral("(%1)%2\\2").arg(reportNo).arg(kReportName));
 
     // F5 on the whole table: the fetched cells in the first pass, the totals in the second.
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));  // the table's corner
