@@ -47,13 +47,20 @@ constexpr int kCalculate = 43319;
 constexpr int kAudit = 43320;
 
 const QString kReportName = QStringLiteral("资产负债简表");
-// The dollar account as the ledger's codes write it.
-const QString kDollarAccount = QStringLiteral("1002-02");
 
 // --- Figures of the year's tables -----------------------------------------------------------
 
+// Whether the code is the account or one of its sub-accounts ("1002-1" is under "1002").
 bool Under(const char16_t* code, const QString& account) {
-    return QString::fromUtf16(code).startsWith(account);
+    const QString text = QString::fromUtf16(code);
+    return text == account || text.startsWith(account + u'-');
+}
+
+// The foreign-currency account of the chart.
+QString DollarAccount() {
+    for (const Account& account : kChart)
+        if (*account.currency) return QString::fromUtf16(account.code);
+    return QString();
 }
 
 // The opening balance of an account and its sub-accounts, debit positive; `foreign` reads the
@@ -161,8 +168,8 @@ std::vector<Cell> FetchFormulas() {
             {c, kTotalRow, QStringLiteral("1:sum(%1:%2)").arg(letter + u'2', letter + u'4')});
     }
     // Capital letters read the dollars of a foreign-currency account.
-    cells.push_back({1, kDollarRow, QStringLiteral("YJC(%1,1)").arg(kDollarAccount)});
-    cells.push_back({2, kDollarRow, QStringLiteral("YJM(%1,dirn())").arg(kDollarAccount)});
+    cells.push_back({1, kDollarRow, QStringLiteral("YJC(%1,1)").arg(DollarAccount())});
+    cells.push_back({2, kDollarRow, QStringLiteral("YJM(%1,dirn())").arg(DollarAccount())});
     fetchRow(kRevenueAt, kRevenueRow);
     return cells;
 }
@@ -184,7 +191,7 @@ std::vector<Cell> ExpectedFigures() {
     };
     for (int r = 0; r < 3; ++r) figures(r + 1, kAssetRows[r], true);
     for (int c = 1; c < kColumns; ++c) cells.push_back({c, kTotalRow, Shown(totals[c])});
-    const QString dollars = QStringLiteral("100202");
+    const QString dollars = DollarAccount();
     cells.push_back({1, kDollarRow, Shown(OpeningOf(dollars, true))});
     cells.push_back(
         {2, kDollarRow, Shown(OpeningOf(dollars, true) + MovedOn(dollars, 1, 2, Side::Net, true))});
