@@ -406,6 +406,18 @@ void ReportFromTheLedger(Scenario& scenario) {
               FigureAt(2, kTotalRow));
     EXPECT_TRUE(subFrame->close());
     QTRY_VERIFY(scenario.Frame()->IsModuleBarVisible());
+
+    // Opened again from the tree, February's sub-table shows the figures it was saved with.
+    tree->SelectPath({QString::number(reportNo), QStringLiteral("2")});
+    ASSERT_TRUE(scenario.Command(platform::app::ID_FILE_OPEN));
+    CVoduChildFrm* reopened = ActiveReportFrame(scenario);
+    ASSERT_NE(reopened, nullptr);
+    auto* stored = dynamic_cast<CVoduDoc*>(FirstPane(reopened)->GetDocument());
+    ASSERT_NE(stored, nullptr);
+    for (const Cell& cell : ExpectedFigures())
+        EXPECT_EQ(stored->GetCellLayer(cell.column, cell.row, 3), cell.text);
+    EXPECT_TRUE(reopened->close());
+    QTRY_VERIFY(scenario.Frame()->IsModuleBarVisible());
     EXPECT_TRUE(scenario.Frame()->GetChildFrames().empty());
     EXPECT_EQ(scenario.Messages().Texts().size(), messagesBefore)
         << scenario.Messages().Texts().join(u'|').toStdString();
