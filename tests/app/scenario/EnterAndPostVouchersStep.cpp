@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeView>
@@ -74,10 +73,7 @@ void EnterByHand(Scenario& scenario, const Voucher& voucher, bool screenshot) {
     TypeLines(*view, *doc, voucher.lines);
     EXPECT_EQ(GridLines(*doc), ExpectedGridLines(voucher.lines))
         << Of(voucher.number).toStdString();
-    if (screenshot) {
-        QCoreApplication::processEvents();  // the main window lays out its hidden bars
-        ExpectScreenshot(scenario.Frame(), QStringLiteral("tour-02-voucher"));
-    }
+    if (screenshot) ExpectScreenshot(scenario.Frame(), QStringLiteral("tour-02-voucher"));
     Saved(scenario, doc, voucher);
 }
 
