@@ -16,6 +16,8 @@ struct Step {
 
 const Step kSteps[] = {
     {"set up the books", SetUpTheBooks},
+    {"enter and post vouchers", EnterAndPostVouchers},
+    {"report from the ledger", ReportFromTheLedger},
     {"keep the bank account", KeepTheBankAccount},
     {"depreciate the fixed assets", DepreciateFixedAssets},
 };
