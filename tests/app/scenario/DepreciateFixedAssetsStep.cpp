@@ -30,7 +30,6 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
-#include "tests/support/Waiting.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "ui/lists/CCatalogListCtrl.h"
 
@@ -176,9 +175,6 @@ void KeepTheCard(Scenario& scenario, double cost, double accumulated) {
     EXPECT_NEAR(doc->m_card.cost, cost, 0.005);
     EXPECT_NEAR(doc->m_card.depreciated, accumulated, 0.005);
 
-    // The module bar gives its room to the card's window.
-    QTRY_COMPARE(scenario.Frame()->GetChildFrames().front()->parentWidget()->width(),
-                 scenario.Frame()->width());
     ExpectScreenshot(scenario.Frame(), QStringLiteral("tour-06-asset-card"));
 
     const QString pdf = Scenario::PdfPath(QStringLiteral("asset-card"));

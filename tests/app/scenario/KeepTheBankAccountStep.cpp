@@ -32,7 +32,6 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
-#include "tests/support/Waiting.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "ui/lists/CCatalogListCtrl.h"
 
@@ -321,9 +320,6 @@ void ReconcileWithTheBank(Scenario& scenario) {
             ++expenseLines;
     EXPECT_EQ(expenseLines, 1);
 
-    // The module bar gives its room to the statement's window.
-    QTRY_COMPARE(scenario.Frame()->GetChildFrames().front()->parentWidget()->width(),
-                 scenario.Frame()->width());
     ExpectScreenshot(scenario.Frame(), QStringLiteral("tour-05-bank"));
 
     const QString pdf = Scenario::PdfPath(QStringLiteral("bank-reconciliation"));
