@@ -153,6 +153,10 @@ void KeepTheCard(Scenario& scenario, double cost, double accumulated) {
     EXPECT_EQ(doc->ListView()->GetListCtrl().GetItemCount(), 0);
 
     for (const auto& field : kCard) Set(form, field.id, QString::fromUtf8(field.text));
+    // The accumulated-depreciation account is picked from the chart.
+    WithModalDialog([&] { ClickButton(form, Form::kAccumulatedButton); },
+                    [&](QWidget* window) { ChooseAccount(window, kAccumulated); });
+    EXPECT_EQ(qobject_cast<QLineEdit*>(Control(form, Form::kAccumulated))->text(), kAccumulated);
     auto* method = qobject_cast<QComboBox*>(Control(form, Form::kMethod));
     method->setCurrentIndex(0);
     emit method->activated(0);
@@ -181,7 +185,10 @@ void KeepTheCard(Scenario& scenario, double cost, double accumulated) {
     {
         platform::print::ScriptedPrintTargets targets;
         targets.PrintToPdf(pdf);
-        form->OnCommand(platform::print::ID_FILE_PRINT);
+        // File Print prints the card while the form has the focus.
+        ShowActive(form->window());
+        Control(form, Form::kRemarks)->setFocus();
+        ASSERT_TRUE(scenario.Command(platform::print::ID_FILE_PRINT));
     }
     const QStringList pages = PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 1);
