@@ -16,6 +16,7 @@ struct Step {
 
 const Step kSteps[] = {
     {"set up the books", SetUpTheBooks},
+    {"read the books", ReadTheBooks},
 };
 
 }  // namespace
