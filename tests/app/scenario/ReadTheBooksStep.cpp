@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -393,6 +394,20 @@ void ReadAccountBooks(Scenario& scenario) {
             EXPECT_EQ(book->m_entry.nForm, 1);
             ExpectScreenshot(scenario.Frame()->GetActiveChildFrame(),
                              QStringLiteral("tour-03-account-book"));
+            const QStringList pages = PrintActiveForm(scenario, QStringLiteral("material-book"));
+            ASSERT_EQ(pages.size(), 1);
+            const Sums closing = OpeningOf(code);
+            double tonnes = closing.units, amount = closing.amount;
+            for (const Posted& posted : PostedLines(code, kFirstMonth, kLastMonth)) {
+                amount += posted.line->amount;
+                tonnes += posted.line->amount > 0 ? std::abs(Units(*posted.line))
+                                                  : -std::abs(Units(*posted.line));
+            }
+            for (const QString& text : {Str(AccountNamed(b.account).unit),
+                                        QLocale(QLocale::English).toString(amount, 'f', 2),
+                                        QString::number(tonnes), QStringLiteral("本年累计")})
+                EXPECT_TRUE(QString(pages.front()).remove(u' ').contains(text))
+                    << text.toStdString();
         }
         if (Str(b.account) == u"美元户") {
             EXPECT_EQ(book->m_entry.nForm, 2);
@@ -552,22 +567,40 @@ QStringList SearchRows(const CQvDoc& doc) {
     return rows;
 }
 
+// Searches of the posted lines: by a word of the memo in both months, and by an account on the
+// credit side, each compared with the lines of the year's vouchers that match.
 void SearchTheLedger(Scenario& scenario) {
-    const QString memo = QStringLiteral("货款");
-    CQvDoc* found = OpenFromModuleBar(scenario, 107, [&memo](QWidget* dialog) {
-        Retype(dialog, CRecordSearchDlg::kFirstMonth, kFirstMonth);
-        Retype(dialog, CRecordSearchDlg::kLastMonth, kLastMonth);
-        Retype(dialog, CRecordSearchDlg::kMemo, memo);
-        ClickButton(dialog, CRecordSearchDlg::kOpen);
-    });
-    ASSERT_NE(found, nullptr);
-    scenario.ExpectLogged(14, QStringLiteral("打开文档：分类账记录搜索"));
+    const struct {
+        QString memo;
+        QString account;
+        int side;  // 1 debit, -1 credit, 0 both
+    } searches[] = {
+        {QStringLiteral("货款"), QString(), 0},
+        {QString(), CodeNamed(u"原材料"), -1},
+    };
+    for (const auto& search : searches) {
+        SCOPED_TRACE((search.memo + search.account).toStdString());
+        CQvDoc* found = OpenFromModuleBar(scenario, 107, [&search](QWidget* dialog) {
+            Retype(dialog, CRecordSearchDlg::kFirstMonth, kFirstMonth);
+            Retype(dialog, CRecordSearchDlg::kLastMonth, kLastMonth);
+            Retype(dialog, CRecordSearchDlg::kMemo, search.memo);
+            Retype(dialog, CRecordSearchDlg::kCode, search.account);
+            ClickButton(dialog, search.side > 0   ? CRecordSearchDlg::kDebit
+                                : search.side < 0 ? CRecordSearchDlg::kCredit
+                                                  : CRecordSearchDlg::kAutomatic);
+            ClickButton(dialog, CRecordSearchDlg::kOpen);
+        });
+        ASSERT_NE(found, nullptr);
+        scenario.ExpectLogged(14, QStringLiteral("打开文档：分类账记录搜索"));
 
-    QStringList expected;
-    double sum = 0;
-    for (const Voucher& voucher : kVouchers)
-        for (const Line& line : voucher.lines)
-            if (Str(line.memo).contains(memo)) {
+        QStringList expected;
+        double sum = 0;
+        for (const Voucher& voucher : kVouchers)
+            for (const Line& line : voucher.lines) {
+                if (!Str(line.memo).contains(search.memo)) continue;
+                if (!search.account.isEmpty() && !InSubtree(Str(line.account), search.account))
+                    continue;
+                if (search.side * line.amount < 0) continue;
                 const QString date = Str(voucher.date);
                 expected << QStringLiteral("%1/%2 %3 %4 %5 %6%7")
                                 .arg(date.mid(4, 2), date.right(2), Str(voucher.number),
@@ -576,16 +609,21 @@ void SearchTheLedger(Scenario& scenario) {
                                 .arg(std::abs(line.amount), 0, 'f', 2);
                 sum += line.amount;
             }
-    ASSERT_GE(expected.size(), 2);
-    QStringList rows = SearchRows(*found);
-    ASSERT_EQ(rows.size(), expected.size() + 1);
-    EXPECT_EQ(rows.takeLast(),
-              QStringLiteral("/   合计 %1%2").arg(Direction(sum)).arg(std::abs(sum), 0, 'f', 2));
-    // The lines of one voucher come in no fixed order.
-    rows.sort();
-    expected.sort();
-    EXPECT_EQ(rows, expected);
-    CloseActiveForm(scenario);
+        ASSERT_FALSE(expected.isEmpty());
+        QStringList rows = SearchRows(*found);
+        // Two lines or more end with their total.
+        if (expected.size() > 1) {
+            ASSERT_EQ(rows.size(), expected.size() + 1);
+            EXPECT_EQ(
+                rows.takeLast(),
+                QStringLiteral("/   合计 %1%2").arg(Direction(sum)).arg(std::abs(sum), 0, 'f', 2));
+        }
+        // The lines of one voucher come in no fixed order.
+        rows.sort();
+        expected.sort();
+        EXPECT_EQ(rows, expected);
+        CloseActiveForm(scenario);
+    }
 }
 
 }  // namespace
