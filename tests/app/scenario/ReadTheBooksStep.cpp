@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <algorithm>
@@ -36,6 +38,7 @@
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/ui/print/PdfProbe.h"
+#include "ui/lists/CCatalogListCtrl.h"
 
 using namespace scenario;
 
@@ -370,6 +373,38 @@ void ReadAgainByMonthAndOpenAVoucher(Scenario& scenario, CQvDoc& book, const QSt
     EXPECT_EQ(scenario.Frame()->GetActiveDocument(), &book);
 }
 
+// The books of several accounts printed in one run, each into its own file of the folder for
+// direct printouts, in the order chosen.
+void PrintBooksOfManyAccounts(Scenario& scenario, const QStringList& codes) {
+    const QString folder = QFileInfo(Scenario::PdfPath(QStringLiteral("many-books"))).path() +
+                           QStringLiteral("/many-books");
+    QDir(folder).removeRecursively();
+    platform::print::SetDirectPrintFolder(folder);
+    platform::print::ScriptedPrintTargets targets;
+    WithModalDialog([&] { EXPECT_TRUE(scenario.Command(CZwSanLView::kPrintMany)); },
+                    [&](QWidget* dialog) {
+                        auto* chooser = qobject_cast<CAccountDlg*>(dialog);
+                        ASSERT_NE(chooser, nullptr);
+                        auto& list = chooser->GetList();
+                        for (int i = 0; i < codes.size(); ++i)
+                            for (int row = 0; row < list.GetItemCount(); ++row)
+                                if (list.GetItemText(row, 0) == codes[i])
+                                    ClickRow(list, row, i ? Qt::ControlModifier : Qt::NoModifier);
+                        ClickButton(dialog, CAccountDlg::kOpen);
+                    });
+    platform::print::SetDirectPrintFolder(QString());
+    EXPECT_TRUE(targets.Asked().empty());
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), codes.size());
+    for (int i = 0; i < codes.size(); ++i) {
+        const QStringList pages = PdfPageTexts(QDir(folder).filePath(files[i]));
+        ASSERT_EQ(pages.size(), 1) << files[i].toStdString();
+        for (const Account& account : kChart)
+            if (Str(account.code) == codes[i])
+                EXPECT_TRUE(pages.front().contains(Str(account.name))) << files[i].toStdString();
+    }
+}
+
 // --- The books ---------------------------------------------------------------------------------
 
 void ReadAccountBooks(Scenario& scenario) {
@@ -390,6 +425,8 @@ void ReadAccountBooks(Scenario& scenario) {
         ASSERT_NE(book, nullptr);
         if (b.title) EXPECT_EQ(book->m_structure.m_sTitle, QString::fromUtf8(b.title));
         EXPECT_EQ(BookRows(*book, b.units), ExpectedDetailBook(code, b.units));
+        if (Str(b.account) == u"库存现金")
+            PrintBooksOfManyAccounts(scenario, {code, CodeNamed(u"应收账款")});
         if (Str(b.account) == u"原材料") {
             EXPECT_EQ(book->m_entry.nForm, 1);
             ExpectScreenshot(scenario.Frame()->GetActiveChildFrame(),
