@@ -659,6 +659,17 @@ void SearchTheLedger(Scenario& scenario) {
         rows.sort();
         expected.sort();
         EXPECT_EQ(rows, expected);
+        // The printout names its conditions in its head.
+        if (!search.memo.isEmpty()) {
+            const QStringList pages = PrintActiveForm(scenario, QStringLiteral("memo-search"));
+            ASSERT_EQ(pages.size(), 1);
+            const QString page = QString(pages.front()).remove(u' ');
+            for (const QString& text : {QStringLiteral("2007年%1月至%2月")
+                                            .arg(kFirstMonth.toInt())
+                                            .arg(kLastMonth.toInt()),
+                                        QStringLiteral("摘要包含“%1”").arg(search.memo)})
+                EXPECT_TRUE(page.contains(text)) << page.toStdString();
+        }
         CloseActiveForm(scenario);
     }
 }
