@@ -20,8 +20,6 @@
 #include "books/balances/BalanceQueryDlg.h"
 #include "books/search/RecordSearchDlg.h"
 #include "forms/document/QvDoc.h"
-#include "forms/templatelist/QvTemplateList.h"
-#include "forms/templates/FormDataType.h"
 #include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "platform/app/ChildFrame.h"
@@ -29,11 +27,11 @@
 #include "platform/app/MessageCodes.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintTargets.h"
-#include "shell/app/SystemApp.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
+#include "tests/app/scenario/WindowDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
@@ -41,11 +39,6 @@
 #include "ui/lists/CCatalogListCtrl.h"
 
 using namespace scenario;
-
-// Readable texts in the failures of this file.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -273,34 +266,13 @@ QStringList ExpectedSummaryBook(const QString& account) {
 
 // --- Driving the windows -----------------------------------------------------------------------
 
-void Retype(const QWidget* dialog, int id, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(Control(dialog, id))) edit->clear();
-    TypeInto(dialog, id, text);
-}
-
-// Opens a general-ledger form from the module bar as the user does, by a double click on its row;
-// `query` answers the form's query dialog. The opened document, or null.
+// Opens a general-ledger form from the module bar as the user does; `query` answers the form's
+// query dialog. The opened document, or null.
 CQvDoc* OpenFromModuleBar(Scenario& scenario, int templateNo,
                           const std::function<void(QWidget*)>& query) {
-    scenario.Frame()->SelectModule(0);
-    auto* ledger = dynamic_cast<CFormDataType*>(FindDataType(1));
-    auto* list = ledger ? dynamic_cast<CQvTemplateList*>(ledger->GetTemplateList()) : nullptr;
-    if (!list) {
-        ADD_FAILURE() << "the general ledger has no form list";
-        return nullptr;
-    }
-    int row = -1;
-    for (int i = 0; i < list->GetItemCount() && row < 0; ++i)
-        if (list->GetItemText(i, 1) == QString::number(templateNo) &&
-            list->GetItemText(i, 2) == u"0")
-            row = i;
-    if (row < 0) {
-        ADD_FAILURE() << "no form " << templateNo << " in the module bar";
-        return nullptr;
-    }
-    platform::app::ChildFrame* before = scenario.Frame()->GetActiveChildFrame();
     scenario.Messages().Clear();
-    WithModalDialog([&] { DoubleClickRow(*list, row); },
+    CQvDoc* document = nullptr;
+    WithModalDialog([&] { document = scenario.OpenFromModuleBar(1, templateNo, 0, false); },
                     [&](QWidget* dialog) {
                         query(dialog);
                         // A refused query stays open: say why and give up the form.
@@ -309,12 +281,8 @@ CQvDoc* OpenFromModuleBar(Scenario& scenario, int templateNo,
                                       << scenario.Messages().Texts().join(u'|').toStdString();
                         if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
                     });
-    platform::app::ChildFrame* frame = scenario.Frame()->GetActiveChildFrame();
-    if (!frame || frame == before) {
-        ADD_FAILURE() << "form " << templateNo << " did not open";
-        return nullptr;
-    }
-    return dynamic_cast<CQvDoc*>(frame->GetActiveDocument());
+    EXPECT_NE(document, nullptr) << "form " << templateNo << " did not open";
+    return document;
 }
 
 // Answers the book query (dialog 860): the months and the typed account code.
@@ -678,6 +646,9 @@ void SearchTheLedger(Scenario& scenario) {
 
 void ReadTheBooks(Scenario& scenario) {
     Scenario::SetToday(QDate(2007, 3, 5));
+    // The accountant reads the books: he holds the rights of the books and reports.
+    if (scenario.App().GetSession().GetOperatorNo() != Str(kAccountant.number))
+        ASSERT_TRUE(scenario.LogInAs(Str(kAccountant.number)));
     ReadAccountBooks(scenario);
     if (::testing::Test::HasFatalFailure()) return;
     ReadBalancesTable(scenario);
