@@ -18,8 +18,10 @@
 
 #include "books/accountbook/ZwSanLView.h"
 #include "books/balances/BalanceQueryDlg.h"
+#include "books/balances/ZwFaShengEView.h"
 #include "books/search/RecordSearchDlg.h"
 #include "forms/document/QvDoc.h"
+#include "forms/view/CForthView.h"
 #include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "platform/app/ChildFrame.h"
@@ -473,14 +475,17 @@ QString UnitsText(double opening, double debit, double credit, double closing) {
         .arg(std::abs(closing), 0, 'f', 4);
 }
 
-// The top-level accounts with their opening balance, the turnover of January and February and
-// the closing balance; quantities or dollars beside them for the accounts that keep them.
-QStringList ExpectedTable(int& accountKinds) {
+// The accounts one level below `parent` (the top level for none) with their opening balance, the
+// turnover of January and February and the closing balance; quantities or dollars beside them
+// for the accounts that keep them. Rows are keyed by their code (the chart decides their order),
+// so both lists come sorted.
+QStringList ExpectedTable(const QString& parent, int& accountKinds) {
     QStringList rows;
     bool quantities = false, currencies = false;
     for (const Account& account : kChart) {
         const QString code = Str(account.code);
-        if (code.contains(u'-')) continue;
+        const int cut = int(code.lastIndexOf(u'-'));
+        if ((cut < 0 ? QString() : code.left(cut)) != parent) continue;
         const bool keepsUnits = *account.unit || *account.currency;
         quantities = quantities || *account.unit;
         currencies = currencies || *account.currency;
@@ -499,6 +504,7 @@ QStringList ExpectedTable(int& accountKinds) {
                              : QString());
     }
     accountKinds = (quantities ? 1 : 0) + (currencies ? 2 : 0);
+    rows.sort();
     return rows;
 }
 
@@ -522,6 +528,7 @@ QStringList TableRows(const CQvDoc& doc) {
                                                 Number(Cell(doc, r, 34)), closingUnits)
                                     : QString());
     }
+    rows.sort();
     return rows;
 }
 
@@ -542,11 +549,7 @@ void ReadBalancesTable(Scenario& scenario) {
     ASSERT_NE(table, nullptr);
     scenario.ExpectLogged(14, QStringLiteral("打开文档：账簿余额及发生额表"));
     int accountKinds = 0;
-    // Rows are keyed by their code; the chart decides their order.
-    QStringList expected = ExpectedTable(accountKinds), rows = TableRows(*table);
-    expected.sort();
-    rows.sort();
-    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(TableRows(*table), ExpectedTable(QString(), accountKinds));
     EXPECT_EQ(table->m_entry.nForm, 1 + 4 * accountKinds);
     ExpectScreenshot(scenario.Frame()->GetActiveChildFrame(), QStringLiteral("tour-03-balances"));
 
@@ -556,6 +559,26 @@ void ReadBalancesTable(Scenario& scenario) {
     EXPECT_TRUE(printed.contains(QStringLiteral("账户余额及发生额表"))) << printed.toStdString();
     for (const char16_t* name : {u"库存现金", u"原材料", u"实收资本"})
         EXPECT_TRUE(printed.contains(Str(name))) << Str(name).toStdString();
+
+    // Down into the bank's sub-accounts, where the dollars show, and back up to the bank's row.
+    const QString bank = CodeNamed(u"银行存款");
+    auto* view = dynamic_cast<CForthView*>(table->GetViews().front());
+    ASSERT_NE(view, nullptr);
+    int bankRow = -1;
+    for (int r = 0; r < table->GetRowCount() && bankRow < 0; ++r)
+        if (Cell(*table, r, 2) == bank) bankRow = r;
+    ASSERT_GE(bankRow, 0);
+    view->SetCurrentCell(bankRow, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(scenario.Command(CZwFaShengEView::kSubAccounts));
+    EXPECT_EQ(TableRows(*table), ExpectedTable(bank, accountKinds));
+    EXPECT_EQ(table->m_entry.nForm, 1 + 4 * accountKinds);
+    EXPECT_EQ(accountKinds, 2);
+    ExpectScreenshot(scenario.Frame()->GetActiveChildFrame(),
+                     QStringLiteral("tour-03-balances-of-the-bank"));
+    ASSERT_TRUE(scenario.Command(CZwFaShengEView::kBack));
+    EXPECT_EQ(TableRows(*table), ExpectedTable(QString(), accountKinds));
+    EXPECT_EQ(table->m_entry.nForm, 1 + 4 * accountKinds);
+    EXPECT_EQ(Cell(*table, view->m_editRow, 2), bank);
     CloseActiveForm(scenario);
 }
 
