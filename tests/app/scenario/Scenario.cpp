@@ -108,6 +108,10 @@ CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool
     auto* dataType = dynamic_cast<CFormDataType*>(m_app.FindDataType(moduleNo));
     EXPECT_NE(dataType, nullptr) << "no form module " << moduleNo;
     if (!dataType || !Frame()) return nullptr;
+    // With the module bar hidden (a document window took its place) the first File New or Open
+    // only shows it again.
+    const int command = create ? platform::app::ID_FILE_NEW : platform::app::ID_FILE_OPEN;
+    if (!m_app.IsTemplateBoxVisible()) EXPECT_TRUE(Command(command));
     const std::vector<CQvDataType*>& all = m_app.GetDataTypes();
     Frame()->SelectModule(int(std::find(all.begin(), all.end(), dataType) - all.begin()));
     const int row = dataType->GetFormListIndex(templateNo, form);
@@ -118,7 +122,7 @@ CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool
         list->DeselectAllItems();
     dataType->GetTemplateList()->SelectRow(row);
     const auto before = Frame()->GetChildFrames();
-    EXPECT_TRUE(Command(create ? platform::app::ID_FILE_NEW : platform::app::ID_FILE_OPEN));
+    EXPECT_TRUE(Command(command));
     for (ChildFrame* frame : Frame()->GetChildFrames())
         if (std::find(before.begin(), before.end(), frame) == before.end())
             return dynamic_cast<CQvDoc*>(frame->GetActiveDocument());
