@@ -53,6 +53,8 @@ CQvzwpzDoc* StartVoucher(Scenario& scenario, const Voucher& voucher, CQvzwpzView
     view = doc ? ViewOf(scenario, doc) : nullptr;
     EXPECT_NE(view, nullptr);
     if (!view) return nullptr;
+    // A new voucher starts on the day of the last one saved: the voucher's own day is typed.
+    TypeNote(*view, *doc, QStringLiteral("制证日"), Of(voucher.date).right(2));
     TypeNote(*view, *doc, QStringLiteral("凭证号"), Of(voucher.number));
     QString month;
     doc->GetNoteText(QStringLiteral("制证月"), month);
@@ -164,6 +166,10 @@ void CheckTheMonth(Scenario& scenario, const QString& month) {
     for (const Voucher& voucher : kVouchers) {
         if (MonthOf(voucher) != month) continue;
         ++headers;
+        EXPECT_EQ(
+            scenario.Text(QStringLiteral("Select Max(T) From CerDir Where TT='%1' And CER='%2'")
+                              .arg(month, Of(voucher.number))),
+            Of(voucher.date));
         for (const Line& line : voucher.lines) {
             ++lines;
             sums[Of(line.account)].first += line.amount;
