@@ -18,6 +18,7 @@ const Step kSteps[] = {
     {"set up the books", SetUpTheBooks},
     {"enter and post vouchers", EnterAndPostVouchers},
     {"read the books", ReadTheBooks},
+    {"report from the ledger", ReportFromTheLedger},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeView>
@@ -45,7 +46,7 @@ QDate DateOf(const Voucher& voucher) {
     return QDate::fromString(Of(voucher.date), QStringLiteral("yyyyMMdd"));
 }
 
-// A new voucher window on the voucher's day with its number typed in.
+// A new voucher window on the voucher's day with its date and number typed in.
 CQvzwpzDoc* StartVoucher(Scenario& scenario, const Voucher& voucher, CQvzwpzView*& view) {
     Scenario::SetToday(DateOf(voucher));
     CQvzwpzDoc* doc = NewVoucherWindow(scenario);
@@ -53,12 +54,10 @@ CQvzwpzDoc* StartVoucher(Scenario& scenario, const Voucher& voucher, CQvzwpzView
     view = doc ? ViewOf(scenario, doc) : nullptr;
     EXPECT_NE(view, nullptr);
     if (!view) return nullptr;
-    // A new voucher starts on the day of the last one saved: the voucher's own day is typed.
-    TypeNote(*view, *doc, QStringLiteral("制证日"), Of(voucher.date).right(2));
+    // A new voucher starts on the date of the last one saved: the bookkeeper types its own.
+    TypeNote(*view, *doc, QStringLiteral("制证月"), MonthOf(voucher));
+    TypeNote(*view, *doc, QStringLiteral("制证日"), Of(voucher.date).mid(6, 2));
     TypeNote(*view, *doc, QStringLiteral("凭证号"), Of(voucher.number));
-    QString month;
-    doc->GetNoteText(QStringLiteral("制证月"), month);
-    EXPECT_EQ(month, MonthOf(voucher));
     return doc;
 }
 
@@ -75,7 +74,10 @@ void EnterByHand(Scenario& scenario, const Voucher& voucher, bool screenshot) {
     TypeLines(*view, *doc, voucher.lines);
     EXPECT_EQ(GridLines(*doc), ExpectedGridLines(voucher.lines))
         << Of(voucher.number).toStdString();
-    if (screenshot) ExpectScreenshot(scenario.Frame(), QStringLiteral("tour-02-voucher"));
+    if (screenshot) {
+        QCoreApplication::processEvents();  // the main window lays out its hidden bars
+        ExpectScreenshot(scenario.Frame(), QStringLiteral("tour-02-voucher"));
+    }
     Saved(scenario, doc, voucher);
 }
 

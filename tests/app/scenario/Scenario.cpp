@@ -54,6 +54,8 @@ Scenario::~Scenario() {
 }
 
 bool Scenario::Start() {
+    // The account set is made new, whatever an earlier test of the process left under its name.
+    QDir(SetFolder()).removeRecursively();
     m_messages.Answer(IDYES).Answer(IDOK);  // create the year file; it was created
     bool started = false;
     WithModalDialog([&] { started = m_app.InitInstance({}); },
