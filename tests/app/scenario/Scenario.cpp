@@ -22,6 +22,7 @@
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/support/DialogDriving.h"
+#include "ui/lists/ListControl.h"
 
 using namespace platform::app;
 
@@ -118,6 +119,9 @@ CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool
     const int row = dataType->GetFormListIndex(templateNo, form);
     EXPECT_GE(row, 0) << "no form " << templateNo << "/" << form << " in the module bar";
     if (row < 0 || !dataType->GetTemplateList()) return nullptr;
+    // A click on the row selects it alone, whatever was chosen before.
+    if (auto* list = dynamic_cast<ui::ListControl*>(dataType->GetTemplateList()))
+        list->DeselectAllItems();
     dataType->GetTemplateList()->SelectRow(row);
     const auto before = Frame()->GetChildFrames();
     EXPECT_TRUE(Command(command));
