@@ -119,10 +119,9 @@ CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool
     const int row = dataType->GetFormListIndex(templateNo, form);
     EXPECT_GE(row, 0) << "no form " << templateNo << "/" << form << " in the module bar";
     if (row < 0 || !dataType->GetTemplateList()) return nullptr;
-    // A click on the form's row leaves it the only one selected: File Open does nothing while
-    // two are, and the list keeps the row of the form opened before.
+    // A click on the row selects it alone, whatever was chosen before.
     if (auto* list = dynamic_cast<ui::ListControl*>(dataType->GetTemplateList()))
-        for (int selected : list->GetSelectedRows()) list->SetItemSelected(selected, false);
+        list->DeselectAllItems();
     dataType->GetTemplateList()->SelectRow(row);
     const auto before = Frame()->GetChildFrames();
     EXPECT_TRUE(Command(command));
