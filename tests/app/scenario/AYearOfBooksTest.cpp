@@ -16,6 +16,9 @@ struct Step {
 
 const Step kSteps[] = {
     {"set up the books", SetUpTheBooks},
+    {"back up and restore", BackUpAndRestore},
+    {"carry the year forward", CarryTheYearForward},
+    {"exchange the standard interface", ExchangeTheStandardInterface},
 };
 
 }  // namespace
