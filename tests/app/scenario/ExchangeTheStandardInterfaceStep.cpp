@@ -47,6 +47,7 @@ QStringList Texts(const QString& yearFile, const QString& sql) {
 struct Books {
     QStringList chart, currencies, openings, lines;
     int vouchers = 0;
+    QStringList header;  // unit name, closed months and the business months' start days
 };
 
 Books Read(const QString& yearFile) {
@@ -64,6 +65,8 @@ Books Read(const QString& yearFile) {
     books.lines = Texts(
         yearFile, QStringLiteral("SELECT TT,T,RTRIM(MRY),RTRIM(KNO),F,ROUND(MY,2),ROUND(NU,6),MK "
                                  "FROM P0 WHERE CER<>''"));
+    books.header = Texts(yearFile, QStringLiteral("SELECT RTRIM(NA),MM FROM SYSTAB")) +
+                   Texts(yearFile, QStringLiteral("SELECT CSN,CSVAL FROM SYSCSTAB WHERE CS=4"));
     books.vouchers =
         int(Scenario::FileRows(yearFile, QStringLiteral("SELECT * FROM CERDIR")).size());
     return books;
@@ -122,12 +125,8 @@ void ExchangeTheStandardInterface(Scenario& scenario) {
     EXPECT_EQ(taken.lines, kept.lines);
     EXPECT_EQ(taken.vouchers, kept.vouchers);
     EXPECT_GT(kept.lines.size(), 0);
-    EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(NA) From SYSTAB")), unit);
-    EXPECT_EQ(scenario.Count(QStringLiteral("Select Max(MM) From SYSTAB")),
-              Scenario::FileRows(Scenario::YearPath(2007), QStringLiteral("SELECT MM FROM SYSTAB"))
-                  .at(0)
-                  .at(0)
-                  .toInt());
+    EXPECT_EQ(taken.header, kept.header);
+    EXPECT_EQ(taken.header.size(), 14);
 
     ASSERT_TRUE(scenario.LogIn(2007));
 }
