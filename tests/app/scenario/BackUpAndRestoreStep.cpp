@@ -10,10 +10,12 @@
 #include <QRegularExpression>
 
 #include "ledger/vouchers/VoucherStore.h"
+#include "platform/app/ChildFrame.h"
 #include "platform/app/Message.h"
 #include "platform/io/Paths.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/backup/BackupRestoreDlg.h"
+#include "shell/mainframe/QvMainFrm.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/shell/support/ModalSequence.h"
@@ -93,8 +95,13 @@ void BackUpAndRestore(Scenario& scenario) {
     const DatabaseRows backedUp = ReadDatabaseRows(yearFile);
     ASSERT_GT(backedUp.at(QStringLiteral("P0")).size(), 0);
 
-    // The backup: unload the year file beside itself, choose the medium, copy.
+    // The backup wants no document open: the accountant closes his windows first.
     ScriptedMessages messages;
+    for (ChildFrame* child : scenario.Frame()->GetChildFrames()) child->close();
+    ASSERT_TRUE(scenario.Frame()->GetChildFrames().empty())
+        << messages.Texts().join(u'\n').toStdString();
+
+    // The backup: unload the year file beside itself, choose the medium, copy.
     const QString unit = scenario.Text(QStringLiteral("Select RTrim(NA) From SYSTAB"));
     const QString copy = Medium() + u'/' + unit + QStringLiteral("20070320_2007_kvd.bak");
     WithModalDialog(
