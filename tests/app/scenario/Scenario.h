@@ -7,12 +7,20 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "platform/app/ScriptedMessages.h"
 #include "tests/shell/support/ShellTestApp.h"
 
+// Failures show the texts of the program, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+class CQvDoc;
 class CQvMainFrm;
 class QWidget;
 namespace platform::db {
@@ -42,7 +50,7 @@ public:
     // set in the folder. False (with a test failure) when that file is not the open one then.
     bool LogIn(int year, const QString& setFolder = SetFolder());
     // Answers the login dialog that a command runs: the year, the file of the account set in the
-    // folder, and OK for the operator it offers.
+    // folder, the administrator, and OK.
     static void AnswerLogin(QWidget* modal, int year, const QString& setFolder = SetFolder());
     // Picks the folder in the folder browser that a command runs, and confirms it.
     static void AnswerFolderBrowser(QWidget* modal, const QString& folder);
@@ -52,6 +60,19 @@ public:
 
     // Routes a command to the main window as a menu item or a toolbar button would.
     bool Command(int id);
+
+    // Runs the command and hands the modal dialog it opens to `drive`, which must close it.
+    void InDialog(int command, const std::function<void(QWidget*)>& drive);
+
+    // Chooses the form in the module bar (module number, template number and form as the module
+    // registers them) and runs File New (`create`) or File Open on it, as a user does. The
+    // document the command opened, null when none did.
+    CQvDoc* OpenFromModuleBar(int moduleNo, int templateNo, int form, bool create);
+
+    // Logs in again through the re-login command and the login dialog, as the operator with that
+    // number (the login dialog lists "number name"). False (with a test failure) when the session
+    // did not change to him.
+    bool LogInAs(const QString& operatorNo);
 
     // Single values of the year file, for checks.
     qint32 Count(const QString& sql) const;
