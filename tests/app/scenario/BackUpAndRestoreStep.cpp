@@ -17,8 +17,9 @@
 #include "shell/backup/BackupRestoreDlg.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/app/scenario/Scenario.h"
+#include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
-#include "tests/shell/support/ModalSequence.h"
+#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
@@ -50,12 +51,14 @@ void EnterAnAfterthought(Scenario& scenario) {
               2);
 }
 
-// A row with its absent values written as they come back from an archive, which holds no NULL:
-// an empty text or a zero.
+// A row as an archive brings it back: texts without trailing blanks (fixed-width texts, whose
+// trailing blanks never count), and absent values, which an archive cannot hold, as an empty
+// text or a zero.
 QString Restorable(QString row) {
+    static const QRegularExpression trailingBlanks(QStringLiteral(" +(?=\\||$)"));
     static const QRegularExpression absent(
         QStringLiteral("=(null|t|i0|d0000000000000000)(?=\\||$)"));
-    return row.replace(absent, QStringLiteral("=absent"));
+    return row.replace(trailingBlanks, QString()).replace(absent, QStringLiteral("=absent"));
 }
 
 QStringList Restorable(const DatabaseRows& rows, const QString& table) {
@@ -92,14 +95,16 @@ void BackUpAndRestore(Scenario& scenario) {
     Scenario::SetToday(QDate(2007, 3, 20), QTime(17, 30));
     const QString yearFile = Scenario::YearPath(2007);
     ASSERT_TRUE(QDir().mkpath(Medium()));
-    const DatabaseRows backedUp = ReadDatabaseRows(yearFile);
-    ASSERT_GT(backedUp.at(QStringLiteral("P0")).size(), 0);
 
-    // The backup wants no document open: the accountant closes his windows first.
+    // The backup wants no document open: the windows are closed first. The administrator keeps
+    // the backups.
     ScriptedMessages messages;
     for (ChildFrame* child : scenario.Frame()->GetChildFrames()) child->close();
     ASSERT_TRUE(scenario.Frame()->GetChildFrames().empty())
         << messages.Texts().join(u'\n').toStdString();
+    ASSERT_TRUE(scenario.LogIn(2007));
+    const DatabaseRows backedUp = ReadDatabaseRows(yearFile);
+    ASSERT_GT(backedUp.at(QStringLiteral("P0")).size(), 0);
 
     // The backup: unload the year file beside itself, choose the medium, copy.
     const QString unit = scenario.Text(QStringLiteral("Select RTrim(NA) From SYSTAB"));
@@ -122,14 +127,16 @@ void BackUpAndRestore(Scenario& scenario) {
         << QDir(Medium()).entryList(QDir::Files).join(u' ').toStdString();
     scenario.ExpectLogged(22, QStringLiteral("成功地进行了数据备份。"));
 
-    // The books change after the backup.
+    // The bookkeeper goes on with the books after the backup.
+    ASSERT_TRUE(scenario.LogInAs(QString::fromUtf16(scenario::kBookkeeper.number)));
     EnterAnAfterthought(scenario);
     if (::testing::Test::HasFailure()) return;
     ASSERT_NE(ReadDatabaseRows(yearFile), backedUp);
 
-    // The restore: the medium's archive is found and restored; the program logs in again.
+    // The administrator restores the medium's archive; the program logs him in again.
+    ASSERT_TRUE(scenario.LogIn(2007));
     messages.Clear();
-    const int answered = WithModalDialogs(
+    WithModalDialogs(
         [&] { ASSERT_TRUE(scenario.Command(kRestoreCommand)); },
         {[&](QWidget* dialog) {
              ASSERT_EQ(dialog->windowTitle(), QStringLiteral("数据恢复"));
@@ -150,7 +157,6 @@ void BackUpAndRestore(Scenario& scenario) {
              ClickButton(dialog, IDOK);  // "&S.重新注册"
          },
          [](QWidget* login) { Scenario::AnswerLogin(login, 2007); }});
-    EXPECT_EQ(answered, 2);
     scenario.ExpectLogged(23, QStringLiteral("成功地进行了数据恢复"));
 
     // The program goes on with the restored file; every figure is found again, row by row.

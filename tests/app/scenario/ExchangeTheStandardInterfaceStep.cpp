@@ -15,7 +15,7 @@
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/Steps.h"
-#include "tests/shell/support/ModalSequence.h"
+#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DialogDriving.h"
 
 using namespace platform::app;
@@ -107,11 +107,10 @@ void ExchangeTheStandardInterface(Scenario& scenario) {
     ASSERT_TRUE(scenario.LogIn(2007, TakeOverSet()));
     messages.Clear();
     messages.Answer(IDYES);
-    const int answered = WithModalDialogs(
+    WithModalDialogs(
         [&] { ASSERT_TRUE(scenario.Command(kImportStdInterfaceCommand)); },
         {[](QWidget* browser) { Scenario::AnswerFolderBrowser(browser, ExchangeFolder()); },
          [](QWidget* login) { Scenario::AnswerLogin(login, 2007, TakeOverSet()); }});
-    EXPECT_EQ(answered, 2);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("单位名称：") + unit +
                                                QStringLiteral("\n数据年度：2007\n原用软件：")))
