@@ -28,6 +28,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
+#include "ui/lists/ListControl.h"
 
 using namespace platform::app;
 
@@ -59,6 +60,8 @@ Scenario::~Scenario() {
 }
 
 bool Scenario::Start() {
+    // The account set is made new, whatever an earlier test of the process left under its name.
+    QDir(SetFolder()).removeRecursively();
     m_messages.Answer(IDYES).Answer(IDOK);  // create the year file; it was created
     bool started = false;
     WithModalDialog([&] { started = m_app.InitInstance({}); },
@@ -165,14 +168,21 @@ CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool
     auto* dataType = dynamic_cast<CFormDataType*>(m_app.FindDataType(moduleNo));
     EXPECT_NE(dataType, nullptr) << "no form module " << moduleNo;
     if (!dataType || !Frame()) return nullptr;
+    // With the module bar hidden (a document window took its place) the first File New or Open
+    // only shows it again.
+    const int command = create ? platform::app::ID_FILE_NEW : platform::app::ID_FILE_OPEN;
+    if (!m_app.IsTemplateBoxVisible()) EXPECT_TRUE(Command(command));
     const std::vector<CQvDataType*>& all = m_app.GetDataTypes();
     Frame()->SelectModule(int(std::find(all.begin(), all.end(), dataType) - all.begin()));
     const int row = dataType->GetFormListIndex(templateNo, form);
     EXPECT_GE(row, 0) << "no form " << templateNo << "/" << form << " in the module bar";
     if (row < 0 || !dataType->GetTemplateList()) return nullptr;
+    // A click on the row selects it alone, whatever was chosen before.
+    if (auto* list = dynamic_cast<ui::ListControl*>(dataType->GetTemplateList()))
+        list->DeselectAllItems();
     dataType->GetTemplateList()->SelectRow(row);
     const auto before = Frame()->GetChildFrames();
-    EXPECT_TRUE(Command(create ? platform::app::ID_FILE_NEW : platform::app::ID_FILE_OPEN));
+    EXPECT_TRUE(Command(command));
     for (ChildFrame* frame : Frame()->GetChildFrames())
         if (std::find(before.begin(), before.end(), frame) == before.end())
             return dynamic_cast<CQvDoc*>(frame->GetActiveDocument());

@@ -3,6 +3,7 @@
 // edit and finding a list row by its first column.
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QString>
 
 #include "tests/support/DialogDriving.h"
@@ -10,9 +11,11 @@
 
 namespace scenario {
 
-// Empties the edit and types the text into it as a user would.
+// Empties the edit (of one line or several) and types the text into it as a user would.
 inline void Retype(const QWidget* window, int id, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(Control(window, id))) edit->clear();
+    QWidget* control = Control(window, id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->clear();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) edit->clear();
     TypeInto(window, id, text);
 }
 
