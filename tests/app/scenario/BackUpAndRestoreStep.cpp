@@ -109,20 +109,18 @@ void BackUpAndRestore(Scenario& scenario) {
     // The backup: unload the year file beside itself, choose the medium, copy.
     const QString unit = scenario.Text(QStringLiteral("Select RTrim(NA) From SYSTAB"));
     const QString copy = Medium() + u'/' + unit + QStringLiteral("20070320_2007_kvd.bak");
-    WithModalDialog(
-        [&] { ASSERT_TRUE(scenario.Command(kBackupCommand)); },
-        [&](QWidget* dialog) {
-            ASSERT_EQ(dialog->windowTitle(), QStringLiteral("数据备份"));
-            ClickButton(dialog, IDOK);
-            ASSERT_TRUE(TipText(dialog).contains(QStringLiteral("已成功地卸出数据")));
-            WithModalDialog(
-                [&] { ClickButton(dialog, CBackupRestoreDlg::kBrowseButton); },
-                [&](QWidget* browser) { Scenario::AnswerFolderBrowser(browser, Medium()); });
-            ClickButton(dialog, IDOK);
-            EXPECT_TRUE(TipText(dialog).contains(QStringLiteral("备份成功")));
-            ExpectScreenshot(dialog, QStringLiteral("tour-07-backup"));
-            ClickButton(dialog, IDCANCEL);
-        });
+    scenario.InDialog(kBackupCommand, [&](QWidget* dialog) {
+        ASSERT_EQ(dialog->windowTitle(), QStringLiteral("数据备份"));
+        ClickButton(dialog, IDOK);
+        ASSERT_TRUE(TipText(dialog).contains(QStringLiteral("已成功地卸出数据")));
+        WithModalDialog(
+            [&] { ClickButton(dialog, CBackupRestoreDlg::kBrowseButton); },
+            [&](QWidget* browser) { Scenario::AnswerFolderBrowser(browser, Medium()); });
+        ClickButton(dialog, IDOK);
+        EXPECT_TRUE(TipText(dialog).contains(QStringLiteral("备份成功")));
+        ExpectScreenshot(dialog, QStringLiteral("tour-07-backup"));
+        ClickButton(dialog, IDCANCEL);
+    });
     EXPECT_EQ(FileBytes(copy), FileBytes(yearFile + QStringLiteral(".bak")))
         << QDir(Medium()).entryList(QDir::Files).join(u' ').toStdString();
     scenario.ExpectLogged(22, QStringLiteral("成功地进行了数据备份。"));

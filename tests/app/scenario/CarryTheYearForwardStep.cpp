@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QLineEdit>
 #include <cmath>
 #include <map>
 
 #include "shell/app/SystemCommands.h"
 #include "shell/yearfiles/CarryForwardDlg.h"
 #include "shell/yearfiles/CarryForwardListCtrl.h"
-#include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/support/DialogDriving.h"
@@ -60,22 +58,6 @@ QStringList ChartAndCurrencies(const QString& yearFile) {
     return texts;
 }
 
-void MakeTheYearFile(Scenario& scenario, const QString& year) {
-    ScriptedMessages messages;
-    messages.Answer(IDYES).Answer(IDOK);
-    WithModalDialog([&] { ASSERT_TRUE(scenario.Command(kNewYearFileCommand)); },
-                    [&](QWidget* dialog) {
-                        qobject_cast<QLineEdit*>(Control(dialog, CNewYearFileDlg::kFolder))
-                            ->setText(Scenario::SetFolder());
-                        TypeInto(dialog, CNewYearFileDlg::kYear, year);
-                        ClickButton(dialog, IDOK);
-                        ClickButton(dialog, IDCANCEL);
-                    });
-    ASSERT_EQ(messages.Texts().size(), 2);
-    EXPECT_TRUE(messages.Texts()[1].contains(QStringLiteral("创建成功")))
-        << messages.Texts()[1].toStdString();
-}
-
 // One opening row of the new year per account that closed the old one with a balance, and nothing
 // else; together they balance.
 void ExpectCarriedBalances(const QString& lastYear, const QString& newYear,
@@ -114,32 +96,28 @@ void CarryTheYearForward(Scenario& scenario) {
     Scenario::SetToday(QDate(2007, 3, 25));
     const QString lastYear = Scenario::YearPath(2007);
     const QString newYear = Scenario::YearPath(2008);
-    MakeTheYearFile(scenario, QStringLiteral("2008"));
-    if (::testing::Test::HasFailure()) return;
+    ASSERT_TRUE(scenario.MakeYearFile(Scenario::SetFolder(), 2008));
     scenario.ExpectLogged(5, QStringLiteral("建立年数据文件：2008"));
     ASSERT_TRUE(scenario.LogIn(2008));
     EXPECT_TRUE(scenario.App().LogRows().empty());
 
     ScriptedMessages messages;
-    WithModalDialog(
-        [&] { ASSERT_TRUE(scenario.Command(kCarryForwardCommand)); },
-        [&](QWidget* dialog) {
-            EXPECT_EQ(Shown(dialog, CCarryForwardDlg::kPreviousYear), QStringLiteral("2007"));
-            EXPECT_EQ(Shown(dialog, CCarryForwardDlg::kCurrentYear), QStringLiteral("2008"));
-            auto* list =
-                qobject_cast<CCarryForwardListCtrl*>(Control(dialog, CCarryForwardDlg::kList));
-            QStringList items;
-            for (int row = 0; row < list->GetItemCount(); ++row) items << list->GetItemText(row, 0);
-            EXPECT_EQ(items,
-                      (QStringList{"外币科目", "外币汇率", "会计科目", "会计凭证类别", "分录类型",
-                                   "会计分录模板", "会计账余额", "凭证生成器", "固定资产",
-                                   "单式账科目", "单式账账簿余额", "报表表样", "报表文件组"}));
-            for (int row = 0; row < list->GetItemCount(); ++row) list->SetItemSelected(row, true);
-            ClickButton(dialog, IDOK);  // "结转(&S)"
-            EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("结转完毕！")});
-            ExpectScreenshot(dialog, QStringLiteral("tour-08-carry-forward"));
-            ClickButton(dialog, IDCANCEL);
-        });
+    scenario.InDialog(kCarryForwardCommand, [&](QWidget* dialog) {
+        EXPECT_EQ(Shown(dialog, CCarryForwardDlg::kPreviousYear), QStringLiteral("2007"));
+        EXPECT_EQ(Shown(dialog, CCarryForwardDlg::kCurrentYear), QStringLiteral("2008"));
+        auto* list = qobject_cast<CCarryForwardListCtrl*>(Control(dialog, CCarryForwardDlg::kList));
+        QStringList items;
+        for (int row = 0; row < list->GetItemCount(); ++row) items << list->GetItemText(row, 0);
+        EXPECT_EQ(items,
+                  (QStringList{"外币科目", "外币汇率", "会计科目", "会计凭证类别", "分录类型",
+                               "会计分录模板", "会计账余额", "凭证生成器", "固定资产", "单式账科目",
+                               "单式账账簿余额", "报表表样", "报表文件组"}));
+        for (int row = 0; row < list->GetItemCount(); ++row) list->SetItemSelected(row, true);
+        ClickButton(dialog, IDOK);  // "结转(&S)"
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("结转完毕！")});
+        ExpectScreenshot(dialog, QStringLiteral("tour-08-carry-forward"));
+        ClickButton(dialog, IDCANCEL);
+    });
     // The run is logged in the log of the year it filled.
     EXPECT_EQ(scenario.App().LogRows(),
               (std::vector<std::pair<int, QString>>{{6, QStringLiteral("转账：2007到2008")}}));

@@ -7,12 +7,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 
 #include "platform/app/Message.h"
 #include "platform/io/Paths.h"
 #include "shell/app/SystemCommands.h"
-#include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/ledger/support/ModalDriving.h"
@@ -72,20 +70,6 @@ Books Read(const QString& yearFile) {
     return books;
 }
 
-void MakeAccountSet(Scenario& scenario, const QString& folder) {
-    ScriptedMessages messages;
-    messages.Answer(IDYES).Answer(IDOK);
-    WithModalDialog(
-        [&] { ASSERT_TRUE(scenario.Command(kNewYearFileCommand)); },
-        [&](QWidget* dialog) {
-            qobject_cast<QLineEdit*>(Control(dialog, CNewYearFileDlg::kFolder))->setText(folder);
-            TypeInto(dialog, CNewYearFileDlg::kYear, QStringLiteral("2007"));
-            ClickButton(dialog, IDOK);
-            ClickButton(dialog, IDCANCEL);
-        });
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/2007.kvd")));
-}
-
 }  // namespace
 
 void ExchangeTheStandardInterface(Scenario& scenario) {
@@ -94,16 +78,16 @@ void ExchangeTheStandardInterface(Scenario& scenario) {
 
     const QString unit = scenario.Text(QStringLiteral("Select RTrim(NA) From SYSTAB"));
     ScriptedMessages messages;
-    WithModalDialog(
-        [&] { ASSERT_TRUE(scenario.Command(kExportStdInterfaceCommand)); },
-        [](QWidget* browser) { Scenario::AnswerFolderBrowser(browser, ExchangeFolder()); });
+    scenario.InDialog(kExportStdInterfaceCommand, [](QWidget* browser) {
+        Scenario::AnswerFolderBrowser(browser, ExchangeFolder());
+    });
     for (const char* file : {"Format.int", "会计科目.txt", "货币.txt", "凭证.txt", "余额.txt"})
         EXPECT_TRUE(QFileInfo::exists(QDir(ExchangeFolder()).filePath(QString::fromUtf8(file))))
             << file;
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 
     // A second account set takes the books over.
-    MakeAccountSet(scenario, TakeOverSet());
+    ASSERT_TRUE(scenario.MakeYearFile(TakeOverSet(), 2007));
     ASSERT_TRUE(scenario.LogIn(2007, TakeOverSet()));
     messages.Clear();
     messages.Answer(IDYES);

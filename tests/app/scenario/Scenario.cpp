@@ -101,8 +101,7 @@ QString Scenario::YearPath(int year) {
 }
 
 bool Scenario::LogIn(int year, const QString& setFolder) {
-    WithModalDialog([this] { Command(kReLoginCommand); },
-                    [&](QWidget* modal) { AnswerLogin(modal, year, setFolder); });
+    InDialog(kReLoginCommand, [&](QWidget* modal) { AnswerLogin(modal, year, setFolder); });
     const QString path =
         QFileInfo(QStringLiteral("%1/%2.kvd").arg(setFolder).arg(year)).absoluteFilePath();
     const QString open = QFileInfo(m_app.GetSession().GetFilePath()).absoluteFilePath();
@@ -144,6 +143,20 @@ void Scenario::AnswerLogin(QWidget* modal, int year, const QString& setFolder) {
         ADD_FAILURE() << "the login dialog stayed open";
         login->reject();
     }
+}
+
+bool Scenario::MakeYearFile(const QString& setFolder, int year) {
+    platform::app::ScriptedMessages messages;
+    messages.Answer(IDYES).Answer(IDOK);  // make it; it was made
+    InDialog(kNewYearFileCommand, [&](QWidget* dialog) {
+        qobject_cast<QLineEdit*>(Control(dialog, CNewYearFileDlg::kFolder))->setText(setFolder);
+        TypeInto(dialog, CNewYearFileDlg::kYear, QString::number(year));
+        ClickButton(dialog, IDOK);
+        ClickButton(dialog, IDCANCEL);
+    });
+    const bool made = QFileInfo::exists(QStringLiteral("%1/%2.kvd").arg(setFolder).arg(year));
+    EXPECT_TRUE(made) << messages.Texts().join(u'\n').toStdString();
+    return made;
 }
 
 void Scenario::AnswerFolderBrowser(QWidget* modal, const QString& folder) {

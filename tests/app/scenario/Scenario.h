@@ -52,6 +52,9 @@ public:
     // Answers the login dialog that a command runs: the year, the file of the account set in the
     // folder, the administrator, and OK.
     static void AnswerLogin(QWidget* modal, int year, const QString& setFolder = SetFolder());
+    // Makes the year's file in the account-set folder through the system menu's dialog for new
+    // year files, as the administrator does. False (with a test failure) when it was not made.
+    bool MakeYearFile(const QString& setFolder, int year);
     // Picks the folder in the folder browser that a command runs, and confirms it.
     static void AnswerFolderBrowser(QWidget* modal, const QString& folder);
 
