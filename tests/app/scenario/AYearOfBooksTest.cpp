@@ -21,6 +21,9 @@ const Step kSteps[] = {
     {"report from the ledger", ReportFromTheLedger},
     {"keep the bank account", KeepTheBankAccount},
     {"depreciate the fixed assets", DepreciateFixedAssets},
+    {"back up and restore", BackUpAndRestore},
+    {"carry the year forward", CarryTheYearForward},
+    {"exchange the standard interface", ExchangeTheStandardInterface},
 };
 
 }  // namespace
