@@ -16,6 +16,7 @@ struct Step {
 
 const Step kSteps[] = {
     {"set up the books", SetUpTheBooks},
+    {"enter and post vouchers", EnterAndPostVouchers},
 };
 
 }  // namespace

@@ -6,12 +6,18 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QVariant>
+#include <algorithm>
 
 #include "app/ProductModules.h"
 #include "core/data/SingleQueries.h"
+#include "forms/document/QvDoc.h"
+#include "forms/templates/FormDataType.h"
+#include "forms/templates/TemplateListLink.h"
 #include "platform/app/ChildFrame.h"
+#include "platform/app/FrameworkCommands.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Paths.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/login/LoginDlg.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
@@ -91,6 +97,48 @@ void Scenario::SetToday(const QDate& date, const QTime& time) {
 
 bool Scenario::Command(int id) {
     return Frame() && Frame()->RouteCommand(id);
+}
+
+void Scenario::InDialog(int command, const std::function<void(QWidget*)>& drive) {
+    WithModalDialog([&] { EXPECT_TRUE(Command(command)) << "command " << command; }, drive);
+}
+
+CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool create) {
+    auto* dataType = dynamic_cast<CFormDataType*>(m_app.FindDataType(moduleNo));
+    EXPECT_NE(dataType, nullptr) << "no form module " << moduleNo;
+    if (!dataType || !Frame()) return nullptr;
+    // With the module bar hidden (a document window took its place) the first File New or Open
+    // only shows it again.
+    const int command = create ? platform::app::ID_FILE_NEW : platform::app::ID_FILE_OPEN;
+    if (!m_app.IsTemplateBoxVisible()) EXPECT_TRUE(Command(command));
+    const std::vector<CQvDataType*>& all = m_app.GetDataTypes();
+    Frame()->SelectModule(int(std::find(all.begin(), all.end(), dataType) - all.begin()));
+    const int row = dataType->GetFormListIndex(templateNo, form);
+    EXPECT_GE(row, 0) << "no form " << templateNo << "/" << form << " in the module bar";
+    if (row < 0 || !dataType->GetTemplateList()) return nullptr;
+    dataType->GetTemplateList()->SelectRow(row);
+    const auto before = Frame()->GetChildFrames();
+    EXPECT_TRUE(Command(command));
+    for (ChildFrame* frame : Frame()->GetChildFrames())
+        if (std::find(before.begin(), before.end(), frame) == before.end())
+            return dynamic_cast<CQvDoc*>(frame->GetActiveDocument());
+    return nullptr;
+}
+
+bool Scenario::LogInAs(const QString& operatorNo) {
+    InDialog(kReLoginCommand, [&](QWidget* modal) {
+        auto* login = qobject_cast<CLoginDlg*>(modal);
+        ASSERT_NE(login, nullptr) << "not the login dialog";
+        auto* operators = qobject_cast<QComboBox*>(Control(login, CLoginDlg::kOperatorBox));
+        const int index = operators->findText(operatorNo + u' ', Qt::MatchStartsWith);
+        ASSERT_GE(index, 0) << "no operator " << operatorNo.toStdString();
+        operators->setCurrentIndex(index);
+        ClickButton(login, IDOK);
+    });
+    const bool changed = m_app.GetSession().GetOperatorNo() == operatorNo;
+    EXPECT_TRUE(changed) << "still logged in as "
+                         << m_app.GetSession().GetOperatorNo().toStdString();
+    return changed;
 }
 
 qint32 Scenario::Count(const QString& sql) const {

@@ -6,13 +6,22 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "platform/app/ScriptedMessages.h"
 #include "tests/shell/support/ShellTestApp.h"
 
+// Failures show the texts of the program, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+class CQvDoc;
 class CQvMainFrm;
+class QWidget;
 namespace platform::db {
 class Database;
 }
@@ -41,6 +50,19 @@ public:
 
     // Routes a command to the main window as a menu item or a toolbar button would.
     bool Command(int id);
+
+    // Runs the command and hands the modal dialog it opens to `drive`, which must close it.
+    void InDialog(int command, const std::function<void(QWidget*)>& drive);
+
+    // Chooses the form in the module bar (module number, template number and form as the module
+    // registers them) and runs File New (`create`) or File Open on it, as a user does. The
+    // document the command opened, null when none did.
+    CQvDoc* OpenFromModuleBar(int moduleNo, int templateNo, int form, bool create);
+
+    // Logs in again through the re-login command and the login dialog, as the operator with that
+    // number (the login dialog lists "number name"). False (with a test failure) when the session
+    // did not change to him.
+    bool LogInAs(const QString& operatorNo);
 
     // Single values of the year file, for checks.
     qint32 Count(const QString& sql) const;
