@@ -1,8 +1,11 @@
 #include "platform/db/KeptJournalVfs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -141,11 +144,23 @@ const sqlite3_io_methods kJournalMethods = {1,
                                             nullptr,
                                             nullptr};
 
+// The cleared head that SQLite writes over a kept journal once a transaction is committed.
+constexpr int kClearedHead = 28;
+
 bool IsKeptJournal(const char* name) {
-    // Only a journal with content was written, and synced with its folder, by a connection
-    // before; an empty one may come from a program killed before its first sync.
+    // A cleared head proves that a connection committed through this journal, so that the
+    // journal was synced, and its folder with it, before that. A journal with another head is
+    // in use or left by a killed program: SQLite opens it as it always does.
+    const int fd = open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
     struct stat info;
-    return stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    char head[kClearedHead];
+    const bool kept = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      info.st_size >= kClearedHead &&
+                      pread(fd, head, kClearedHead, 0) == kClearedHead &&
+                      std::all_of(head, head + kClearedHead, [](char c) { return c == 0; });
+    close(fd);
+    return kept;
 }
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
