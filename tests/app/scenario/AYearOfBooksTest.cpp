@@ -17,6 +17,10 @@ struct Step {
 const Step kSteps[] = {
     {"set up the books", SetUpTheBooks},
     {"enter and post vouchers", EnterAndPostVouchers},
+    {"read the books", ReadTheBooks},
+    {"report from the ledger", ReportFromTheLedger},
+    {"keep the bank account", KeepTheBankAccount},
+    {"depreciate the fixed assets", DepreciateFixedAssets},
 };
 
 }  // namespace

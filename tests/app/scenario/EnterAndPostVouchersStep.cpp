@@ -45,7 +45,7 @@ QDate DateOf(const Voucher& voucher) {
     return QDate::fromString(Of(voucher.date), QStringLiteral("yyyyMMdd"));
 }
 
-// A new voucher window on the voucher's day with its number typed in.
+// A new voucher window on the voucher's day with its date and number typed in.
 CQvzwpzDoc* StartVoucher(Scenario& scenario, const Voucher& voucher, CQvzwpzView*& view) {
     Scenario::SetToday(DateOf(voucher));
     CQvzwpzDoc* doc = NewVoucherWindow(scenario);
@@ -53,10 +53,10 @@ CQvzwpzDoc* StartVoucher(Scenario& scenario, const Voucher& voucher, CQvzwpzView
     view = doc ? ViewOf(scenario, doc) : nullptr;
     EXPECT_NE(view, nullptr);
     if (!view) return nullptr;
+    // A new voucher starts on the date of the last one saved: the bookkeeper types its own.
+    TypeNote(*view, *doc, QStringLiteral("制证月"), MonthOf(voucher));
+    TypeNote(*view, *doc, QStringLiteral("制证日"), Of(voucher.date).mid(6, 2));
     TypeNote(*view, *doc, QStringLiteral("凭证号"), Of(voucher.number));
-    QString month;
-    doc->GetNoteText(QStringLiteral("制证月"), month);
-    EXPECT_EQ(month, MonthOf(voucher));
     return doc;
 }
 
@@ -164,6 +164,10 @@ void CheckTheMonth(Scenario& scenario, const QString& month) {
     for (const Voucher& voucher : kVouchers) {
         if (MonthOf(voucher) != month) continue;
         ++headers;
+        EXPECT_EQ(
+            scenario.Text(QStringLiteral("Select Max(T) From CerDir Where TT='%1' And CER='%2'")
+                              .arg(month, Of(voucher.number))),
+            Of(voucher.date));
         for (const Line& line : voucher.lines) {
             ++lines;
             sums[Of(line.account)].first += line.amount;

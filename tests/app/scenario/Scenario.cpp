@@ -22,6 +22,7 @@
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/support/DialogDriving.h"
+#include "ui/lists/ListControl.h"
 
 using namespace platform::app;
 
@@ -53,6 +54,8 @@ Scenario::~Scenario() {
 }
 
 bool Scenario::Start() {
+    // The account set is made new, whatever an earlier test of the process left under its name.
+    QDir(SetFolder()).removeRecursively();
     m_messages.Answer(IDYES).Answer(IDOK);  // create the year file; it was created
     bool started = false;
     WithModalDialog([&] { started = m_app.InitInstance({}); },
@@ -116,6 +119,9 @@ CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool
     const int row = dataType->GetFormListIndex(templateNo, form);
     EXPECT_GE(row, 0) << "no form " << templateNo << "/" << form << " in the module bar";
     if (row < 0 || !dataType->GetTemplateList()) return nullptr;
+    // A click on the row selects it alone, whatever was chosen before.
+    if (auto* list = dynamic_cast<ui::ListControl*>(dataType->GetTemplateList()))
+        list->DeselectAllItems();
     dataType->GetTemplateList()->SelectRow(row);
     const auto before = Frame()->GetChildFrames();
     EXPECT_TRUE(Command(command));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -71,6 +72,7 @@ CQvzwpzDoc* InTheBrowser(Scenario& scenario,
 
 void CloseWindows(Scenario& scenario) {
     for (auto* frame : scenario.Frame()->GetChildFrames()) frame->CloseWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

@@ -132,6 +132,8 @@ void SaveAndClose(Scenario& scenario, CQvzwpzDoc* doc) {
             EXPECT_FALSE(doc->IsModified());
             frame->CloseWithoutAsking();
         }
+    // The closed window goes, and its document with it, once the event loop deletes it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace scenario
