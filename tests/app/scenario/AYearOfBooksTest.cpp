@@ -22,6 +22,9 @@ const Step kSteps[] = {
     {"keep the bank account", KeepTheBankAccount},
     {"depreciate the fixed assets", DepreciateFixedAssets},
     {"generate business vouchers", GenerateBusinessVouchers},
+    {"back up and restore", BackUpAndRestore},
+    {"carry the year forward", CarryTheYearForward},
+    {"exchange the standard interface", ExchangeTheStandardInterface},
 };
 
 }  // namespace

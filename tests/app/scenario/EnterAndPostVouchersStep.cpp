@@ -21,7 +21,6 @@
 #include "tests/app/scenario/VoucherPosting.h"
 #include "tests/app/scenario/VoucherWindow.h"
 #include "tests/app/scenario/WindowDriving.h"
-#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
