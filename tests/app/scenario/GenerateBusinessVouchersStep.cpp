@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTabBar>
 
 #include "business/choosers/GoodsDocListDlg.h"
 #include "business/comparison/PzMakerMyDoc.h"
@@ -17,8 +18,6 @@
 #include "business/sourcedlg/GeneratorSourceDlg.h"
 #include "business/warehouses/WarehouseDlgs.h"
 #include "core/data/SingleQueries.h"
-#include "forms/templatelist/QvTemplateList.h"
-#include "ledger/ZwDataType.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
 #include "ledger/generatorcompare/GeneratorCompareDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
@@ -29,13 +28,16 @@
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintTargets.h"
 #include "shell/app/SystemCommands.h"
-#include "shell/login/LoginDlg.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "shell/operators/OperatorListCtrl.h"
+#include "shell/operators/OperatorRightsDlg.h"
+#include "shell/operators/RightListCtrl.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioBusinessData.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
-#include "tests/shell/support/ModalSequence.h"
+#include "tests/app/scenario/VoucherWindow.h"
+#include "tests/app/scenario/WindowDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
@@ -59,9 +61,15 @@ constexpr int kVoucherLogged = 105;
 constexpr int kNewFormLogged = 13;
 constexpr int kOpenFormLogged = 14;
 
-// The operator who keeps the books and the one who reviews them.
-const QString kBookkeeper = QStringLiteral("102");
-const QString kReviewer = QStringLiteral("103");
+constexpr int kOperatorsLogged = 10;
+
+// The day of the step: the month's last, after the depreciation run.
+const QDate kDay(2007, 3, 31);
+const QString kAdministrator = QStringLiteral("101");
+
+// The rights the bookkeeper needs for the voucher generator, as the rights dialog names them.
+const char16_t* const kGeneratorRights[] = {u"用凭证生成器生成凭证", u"设置凭证生成器的数据源文件",
+                                            u"设置凭证生成器的数据关联", u"选择在使用凭证生成器"};
 
 // The generators the step uses, by their row in the selection dialog.
 constexpr int kPurchaseKind = 0;
@@ -152,41 +160,43 @@ double Sum(const GoodsDocument& document, double GoodsLine::*amount) {
     return sum;
 }
 
-CQvTemplateList& LedgerForms(Scenario& scenario) {
-    auto* ledger = static_cast<CZwDataType*>(scenario.App().FindDataType(1));
-    auto* list = dynamic_cast<CQvTemplateList*>(ledger->GetTemplateList());
-    EXPECT_NE(list, nullptr);
-    list->RefreshList();
-    return *list;
-}
-
-// Picks the ledger form of that template in the module bar and sends it the list command.
-void FormCommand(Scenario& scenario, int templateNo, int command) {
-    CQvTemplateList& list = LedgerForms(scenario);
-    list.DeselectAllItems();
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        if (list.GetItemText(row, 1) == QString::number(templateNo)) {
-            list.SelectRow(row);
-            break;
-        }
-    ASSERT_TRUE(list.IsCommandEnabled(command));
-    list.SendCommand(command);
-}
-
-template <class T>
-T* ActiveDocument(Scenario& scenario) {
-    return dynamic_cast<T*>(scenario.Frame()->GetActiveDocument());
-}
-
 // Runs the ledger's Settings command and answers its dialog.
 template <class Dialog>
 void Settings(Scenario& scenario, int command, const std::function<void(Dialog*)>& drive) {
-    WithModalDialog([&] { EXPECT_TRUE(scenario.Command(command)); },
-                    [&](QWidget* modal) {
-                        auto* dialog = qobject_cast<Dialog*>(modal);
-                        ASSERT_NE(dialog, nullptr);
-                        drive(dialog);
-                    });
+    scenario.InDialog(command, [&](QWidget* modal) {
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        drive(dialog);
+    });
+}
+
+// The administrator gives the bookkeeper the generator's rights in the operators dialog.
+void GrantGeneratorRights(Scenario& scenario) {
+    const QString bookkeeper = Text16(kBookkeeper.number);
+    Settings<COperatorRightsDlg>(scenario, kOperatorsCommand, [&](COperatorRightsDlg* dialog) {
+        COperatorListCtrl& operators = *dialog->GetOperatorList();
+        const int row = RowOf(operators, bookkeeper);
+        ASSERT_GE(row, 0);
+        ClickRow(operators, row);
+        auto* tabs = qobject_cast<QTabBar*>(Control(dialog, COperatorRightsDlg::kTabs));
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (tabs->tabText(tab) == QStringLiteral("复式账")) tabs->setCurrentIndex(tab);
+        CRightListCtrl& rights = *dialog->GetRightList();
+        for (const char16_t* right : kGeneratorRights) {
+            const int item = RowOf(rights, Text16(right));
+            ASSERT_GE(item, 0) << Text16(right).toStdString();
+            EXPECT_TRUE(rights.ui::ListControl::SetItemCheck(item, true));
+        }
+        ClickButton(dialog, COperatorRightsDlg::kClose);
+    });
+    for (const char16_t* right : kGeneratorRights)
+        scenario.ExpectLogged(
+            kOperatorsLogged,
+            QStringLiteral("为操作员(%1)授权：%2").arg(bookkeeper, Text16(right)));
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PWR Where OPNO='%1' And PWR In "
+                                            "('0125','0126','0127','0128')")
+                                 .arg(bookkeeper)),
+              4);
 }
 
 void ChooseGenerator(Scenario& scenario, int kind) {
@@ -290,21 +300,22 @@ QStringList StoredLines(Scenario& scenario, const QString& month, const QString&
 // Opens a new voucher from the module bar, fills it with the generator in use from the document
 // chosen in the chooser, and saves it. Gives the voucher's month and number.
 std::pair<QString, QString> GenerateVoucher(Scenario& scenario, const GoodsDocument& document) {
-    FormCommand(scenario, CQvzwpzDoc::kTemplateNo, ui::ID_LIST_NEW);
+    CQvzwpzDoc* doc = NewVoucherWindow(scenario);
     scenario.ExpectLogged(kNewFormLogged, QStringLiteral("新建文档：记账凭证"));
-    auto* doc = ActiveDocument<CQvzwpzDoc>(scenario);
-    if (!doc) {
+    CQvzwpzView* view = doc ? ViewOf(scenario, doc) : nullptr;
+    if (!view) {
         ADD_FAILURE() << "no voucher window";
         return {};
     }
-    auto* view = dynamic_cast<CQvzwpzView*>(scenario.Frame()->GetActiveView());
-    // A transfer voucher: the category typed into the number, then the first free number.
+    // A new voucher starts on the date of the last one saved: the bookkeeper types today's.
+    TypeNote(*view, *doc, QStringLiteral("制证月"), kDay.toString(QStringLiteral("MM")));
+    TypeNote(*view, *doc, QStringLiteral("制证日"), kDay.toString(QStringLiteral("dd")));
+    // A transfer voucher: the category typed into the number, then its first free number.
+    TypeNote(*view, *doc, QStringLiteral("凭证号"), QStringLiteral("Z"));
     int row = 0, position = 0;
     bool foot = false;
     EXPECT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
-    const QString region = foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD");
-    view->SetCurrentCell(row, position, 0, region);
-    view->OnCellEdited(QStringLiteral("Z"), row, position, region);
+    view->SetCurrentCell(row, position, 0, foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD"));
     view->OnCommand(CQvzwpzView::kNextFreeNumberCommand);
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
     WithModalDialog([&] { view->OnCommand(CQvzwpzView::kGeneratorCommand); },
@@ -322,7 +333,8 @@ std::pair<QString, QString> GenerateVoucher(Scenario& scenario, const GoodsDocum
     EXPECT_TRUE(scenario.Command(ID_FILE_SAVE));
     scenario.ExpectLogged(
         kVoucherLogged, QStringLiteral("新增凭证：") + doc->m_header.TT + u'_' + doc->m_header.CER);
-    EXPECT_TRUE(doc->m_generatorSource.IsEmpty());
+    EXPECT_TRUE(doc->m_generatorSource.IsEmpty())
+        << "not saved: " << scenario.Messages().Texts().join(u'\n').toStdString();
     return {doc->m_header.TT, doc->m_header.CER};
 }
 
@@ -345,34 +357,19 @@ void CloseWindows(Scenario& scenario) {
     for (auto* frame : scenario.Frame()->GetChildFrames()) frame->CloseWithoutAsking();
 }
 
-// Logs the operator in again through the login dialog of the system menu.
-void LogIn(Scenario& scenario, const QString& operatorNo) {
-    WithModalDialog([&] { EXPECT_TRUE(scenario.Command(kReLoginCommand)); },
-                    [&](QWidget* modal) {
-                        auto* login = qobject_cast<CLoginDlg*>(modal);
-                        ASSERT_NE(login, nullptr);
-                        auto* box =
-                            qobject_cast<QComboBox*>(Control(login, CLoginDlg::kOperatorBox));
-                        const int index = box->findText(operatorNo + u' ', Qt::MatchStartsWith);
-                        ASSERT_GE(index, 0) << operatorNo.toStdString();
-                        box->setCurrentIndex(index);
-                        ClickButton(login, IDOK);
-                    });
-    EXPECT_EQ(scenario.App().GetSession().GetOperatorNo(), operatorNo);
-}
-
 // A second operator reviews the generated vouchers in the voucher browser, so that the ledger
 // counts them.
 void ReviewVouchers(Scenario& scenario, const QStringList& keys) {
-    WithModalDialog([&] { FormCommand(scenario, CQvzwpzDoc::kTemplateNo, ui::ID_LIST_OPEN); },
-                    [&](QWidget* modal) {
-                        auto* browser = qobject_cast<CVoucherBrowserDlg*>(modal);
-                        ASSERT_NE(browser, nullptr);
-                        browser->GetList().DeselectAllItems();
-                        ASSERT_EQ(browser->GetList().SelectKeys(keys.join(QString())), keys.size());
-                        browser->GetList().SendCommand(CVoucherListCtrl::kReviewCommand);
-                        ClickButton(browser, IDCANCEL);
-                    });
+    WithModalDialog(
+        [&] { scenario.OpenFromModuleBar(kLedgerModule, CQvzwpzDoc::kTemplateNo, 0, false); },
+        [&](QWidget* modal) {
+            auto* browser = qobject_cast<CVoucherBrowserDlg*>(modal);
+            ASSERT_NE(browser, nullptr);
+            browser->GetList().DeselectAllItems();
+            ASSERT_EQ(browser->GetList().SelectKeys(keys.join(QString())), keys.size());
+            browser->GetList().SendCommand(CVoucherListCtrl::kReviewCommand);
+            ClickButton(browser, IDCANCEL);
+        });
     QString note = QStringLiteral("复核：");
     for (const QString& key : keys) note += key + u' ';
     scenario.ExpectLogged(kVoucherLogged, note.trimmed());
@@ -398,9 +395,16 @@ QStringList ComparisonRows(const CPzMakerMyDoc& doc) {
 }  // namespace
 
 void GenerateBusinessVouchers(Scenario& scenario) {
-    Scenario::SetToday(QDate(2007, 3, 20));
+    Scenario::SetToday(kDay, QTime(17, 30));
+    const QString before = scenario.App().GetSession().GetOperatorNo();
     WriteBusinessDataFile();
     scenario.Messages().Clear();
+    const QString bookkeeper = Text16(kBookkeeper.number);
+
+    // The administrator lets the bookkeeper use the voucher generator.
+    ASSERT_TRUE(scenario.LogInAs(kAdministrator));
+    GrantGeneratorRights(scenario);
+    ASSERT_TRUE(scenario.LogInAs(bookkeeper));
 
     // Where the file lies: the mask beside the year file finds it, and the file learns where the
     // ledger lies.
@@ -491,24 +495,27 @@ void GenerateBusinessVouchers(Scenario& scenario) {
     // Reviewed by the second operator, the stock on 1403 is the file's stock: the opening, the
     // booked materials of January and February and March's purchase (the sale's cost waits for
     // the month's cost voucher, in the ledger and in the file alike).
-    LogIn(scenario, kReviewer);
+    ASSERT_TRUE(scenario.LogInAs(Text16(kAccountant.number)));
     ReviewVouchers(scenario,
                    {purchaseMonth + u'_' + purchaseNumber, saleMonth + u'_' + saleNumber});
     double stock = kOpeningStock.cost + bought;
     for (const Voucher& voucher : kVouchers)
         for (const Line& line : voucher.lines)
             if (QStringView(line.account) == u"1403") stock += line.amount;
-    WithModalDialog([&] { FormCommand(scenario, CPzMakerMyDoc::kTemplateNo, ui::ID_LIST_OPEN); },
-                    [](QWidget* modal) {
-                        auto* query = qobject_cast<CGeneratorCompareDlg*>(modal);
-                        ASSERT_NE(query, nullptr);
-                        ClickRow(*query->GetList(), 0);  // the stock relation
-                        auto* month =
-                            qobject_cast<QComboBox*>(Control(query, CGeneratorCompareDlg::kMonth));
-                        month->setCurrentIndex(2);  // up to the end of March
-                        ClickButton(query, IDOK);
-                    });
-    auto* comparison = ActiveDocument<CPzMakerMyDoc>(scenario);
+    CPzMakerMyDoc* comparison = nullptr;
+    WithModalDialog(
+        [&] {
+            comparison = dynamic_cast<CPzMakerMyDoc*>(
+                scenario.OpenFromModuleBar(kLedgerModule, CPzMakerMyDoc::kTemplateNo, 0, false));
+        },
+        [](QWidget* modal) {
+            auto* query = qobject_cast<CGeneratorCompareDlg*>(modal);
+            ASSERT_NE(query, nullptr);
+            ClickRow(*query->GetList(), 0);  // the stock relation
+            auto* month = qobject_cast<QComboBox*>(Control(query, CGeneratorCompareDlg::kMonth));
+            month->setCurrentIndex(2);  // up to the end of March
+            ClickButton(query, IDOK);
+        });
     ASSERT_NE(comparison, nullptr);
     const QString balance = Shown(stock);
     EXPECT_EQ(ComparisonRows(*comparison),
@@ -532,5 +539,5 @@ void GenerateBusinessVouchers(Scenario& scenario) {
     window->resize(900, 320);
     ExpectScreenshot(window, QStringLiteral("tour-07-comparison"));
     CloseWindows(scenario);
-    LogIn(scenario, kBookkeeper);
+    ASSERT_TRUE(scenario.LogInAs(before));
 }
