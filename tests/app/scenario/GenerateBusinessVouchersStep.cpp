@@ -353,6 +353,24 @@ QStringList FileLinks(const QString& table, const QString& columns, const QStrin
     return links;
 }
 
+// An amount as printed: thousands grouped, two decimals.
+QString Printed(double amount) {
+    return QLocale(QLocale::English).toString(amount, 'f', 2);
+}
+
+// Prints the active window to a PDF of one page that holds each text (blanks left out).
+void ExpectPrinted(Scenario& scenario, const QString& name, const QStringList& texts) {
+    const QString pdf = Scenario::PdfPath(name);
+    platform::print::ScriptedPrintTargets targets;
+    targets.PrintToPdf(pdf);
+    EXPECT_TRUE(scenario.Command(platform::print::ID_FILE_PRINT));
+    const QStringList pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1) << name.toStdString();
+    const QString page = QString(pages[0]).remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QString& text : texts)
+        EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+}
+
 void CloseWindows(Scenario& scenario) {
     for (auto* frame : scenario.Frame()->GetChildFrames()) frame->CloseWithoutAsking();
 }
@@ -451,23 +469,11 @@ void GenerateBusinessVouchers(Scenario& scenario) {
               QStringList(kMarchPurchase.lines.size(), purchaseLink));
 
     // The generated voucher, printed and shown.
-    {
-        const QString pdf = Scenario::PdfPath(QStringLiteral("07-purchase-voucher"));
-        platform::print::ScriptedPrintTargets targets;
-        targets.PrintToPdf(pdf);
-        EXPECT_TRUE(scenario.Command(platform::print::ID_FILE_PRINT));
-        const QStringList pages = PdfPageTexts(pdf);
-        ASSERT_EQ(pages.size(), 1);
-        const QString page = QString(pages[0]).remove(QRegularExpression(QStringLiteral("\\s")));
-        for (const QString& text :
-             {QStringLiteral("记账凭证"), QStringLiteral("购进"), QStringLiteral("原材料"),
-              QStringLiteral("应付购货款"), QStringLiteral("应付账款"),
-              QStringLiteral("第%1号").arg(purchaseNumber)})
-            EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
-        EXPECT_TRUE(page.contains(QLocale(QLocale::English).toString(bought, 'f', 2)))
-            << page.toStdString();
-        ExpectScreenshot(scenario.Frame(), QStringLiteral("tour-07-generator"));
-    }
+    ExpectPrinted(scenario, QStringLiteral("07-purchase-voucher"),
+                  {QStringLiteral("记账凭证"), QStringLiteral("第%1号").arg(purchaseNumber),
+                   QStringLiteral("购进1403原材料") + Printed(bought),
+                   QStringLiteral("应付购货款2202应付账款") + Printed(bought)});
+    ExpectScreenshot(scenario.Frame(), QStringLiteral("tour-07-generator"));
     // The generator in use is chosen while no window is open.
     CloseWindows(scenario);
 
@@ -522,19 +528,9 @@ void GenerateBusinessVouchers(Scenario& scenario) {
               QStringList{QStringLiteral("1403|原材料|01_全部|%1|%1|").arg(balance)});
     scenario.ExpectLogged(kOpenFormLogged,
                           QStringLiteral("打开文档：会计账簿与相关账簿余额对照表"));
-    {
-        const QString pdf = Scenario::PdfPath(QStringLiteral("07-comparison"));
-        platform::print::ScriptedPrintTargets targets;
-        targets.PrintToPdf(pdf);
-        EXPECT_TRUE(scenario.Command(platform::print::ID_FILE_PRINT));
-        const QStringList pages = PdfPageTexts(pdf);
-        ASSERT_EQ(pages.size(), 1);
-        const QString page = QString(pages[0]).remove(QRegularExpression(QStringLiteral("\\s")));
-        for (const QString& text :
-             {QStringLiteral("会计账簿与相关账簿余额对照表"), QStringLiteral("2007年3月末"),
-              QStringLiteral("原材料01_全部"), QLocale(QLocale::English).toString(stock, 'f', 2)})
-            EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
-    }
+    ExpectPrinted(scenario, QStringLiteral("07-comparison"),
+                  {QStringLiteral("会计账簿与相关账簿余额对照表"), QStringLiteral("2007年3月末"),
+                   QStringLiteral("1403原材料01_全部") + Printed(stock) + Printed(stock)});
     auto* window = scenario.Frame()->GetActiveChildFrame();
     window->resize(900, 320);
     ExpectScreenshot(window, QStringLiteral("tour-07-comparison"));
