@@ -117,7 +117,7 @@ void BackUpAndRestore(Scenario& scenario) {
             [&](QWidget* browser) { Scenario::AnswerFolderBrowser(browser, Medium()); });
         ClickButton(dialog, IDOK);
         EXPECT_TRUE(TipText(dialog).contains(QStringLiteral("备份成功")));
-        ExpectScreenshot(dialog, QStringLiteral("tour-07-backup"));
+        ExpectScreenshot(dialog, QStringLiteral("tour-08-backup"));
         ClickButton(dialog, IDCANCEL);
     });
     EXPECT_EQ(FileBytes(copy), FileBytes(yearFile + QStringLiteral(".bak")))

@@ -115,7 +115,7 @@ void CarryTheYearForward(Scenario& scenario) {
         for (int row = 0; row < list->GetItemCount(); ++row) list->SetItemSelected(row, true);
         ClickButton(dialog, IDOK);  // "结转(&S)"
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("结转完毕！")});
-        ExpectScreenshot(dialog, QStringLiteral("tour-08-carry-forward"));
+        ExpectScreenshot(dialog, QStringLiteral("tour-09-carry-forward"));
         ClickButton(dialog, IDCANCEL);
     });
     // The run is logged in the log of the year it filled.
