@@ -19,7 +19,6 @@
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
-#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"

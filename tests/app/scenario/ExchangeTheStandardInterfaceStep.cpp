@@ -13,7 +13,6 @@
 #include "shell/app/SystemCommands.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/Steps.h"
-#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DialogDriving.h"
 
 using namespace platform::app;
