@@ -16,7 +16,6 @@
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/WindowDriving.h"
-#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"

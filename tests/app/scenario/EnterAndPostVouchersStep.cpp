@@ -21,7 +21,6 @@
 #include "tests/app/scenario/VoucherPosting.h"
 #include "tests/app/scenario/VoucherWindow.h"
 #include "tests/app/scenario/WindowDriving.h"
-#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
@@ -164,6 +163,10 @@ void CheckTheMonth(Scenario& scenario, const QString& month) {
     for (const Voucher& voucher : kVouchers) {
         if (MonthOf(voucher) != month) continue;
         ++headers;
+        EXPECT_EQ(
+            scenario.Text(QStringLiteral("Select Max(T) From CerDir Where TT='%1' And CER='%2'")
+                              .arg(month, Of(voucher.number))),
+            Of(voucher.date));
         for (const Line& line : voucher.lines) {
             ++lines;
             sums[Of(line.account)].first += line.amount;

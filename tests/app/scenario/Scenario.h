@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <ostream>
 #include <utility>
@@ -45,6 +46,18 @@ public:
     static QString SetFolder();
     static QString YearPath(int year);
 
+    // Logs the administrator in again (the re-login command) to the year's file of the account
+    // set in the folder. False (with a test failure) when that file is not the open one then.
+    bool LogIn(int year, const QString& setFolder = SetFolder());
+    // Answers the login dialog that a command runs: the year, the file of the account set in the
+    // folder, the administrator, and OK.
+    static void AnswerLogin(QWidget* modal, int year, const QString& setFolder = SetFolder());
+    // Makes the year's file in the account-set folder through the system menu's dialog for new
+    // year files, as the administrator does. False (with a test failure) when it was not made.
+    bool MakeYearFile(const QString& setFolder, int year);
+    // Picks the folder in the folder browser that a command runs, and confirms it.
+    static void AnswerFolderBrowser(QWidget* modal, const QString& folder);
+
     // The program's clock, as the steps move through the year.
     static void SetToday(const QDate& date, const QTime& time = QTime(9, 0));
 
@@ -68,6 +81,10 @@ public:
     qint32 Count(const QString& sql) const;
     QString Text(const QString& sql) const;
     double Number(const QString& sql) const;
+
+    // The rows of a query in SQLite's own dialect on a year file read apart from the program, each
+    // value an integer, a double, a text (as stored) or null.
+    static std::vector<QVariantList> FileRows(const QString& path, const QString& sql);
 
     // The operation-log rows a step must leave: (operation code, note), appended in order.
     void ExpectLogged(int operation, const QString& note);

@@ -22,7 +22,6 @@
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/app/scenario/WindowDriving.h"
-#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "ui/frames/CommandIds.h"
