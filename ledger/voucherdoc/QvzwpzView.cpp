@@ -74,12 +74,14 @@ void CQvzwpzView::GetCellText(int row, int column, const QString& region, QStrin
 }
 
 bool CQvzwpzView::CanEditCell(int row, int column, const QString& region) {
-    if (m_generatorInserting || region != kText) return true;
+    if (region != kText) return true;
     CQvzwpzDoc* doc = VoucherDocument();
     if (!doc) return false;
     const int field = FieldOf(column);
+    // The account name and the other shown-only columns are never typed, not even by the
+    // generator: typing them would wipe what the account filled in.
     if (field >= 3 && field <= 9) return false;
-    if (field == CQvzwpzDoc::kMemoField) return true;
+    if (field == CQvzwpzDoc::kMemoField || m_generatorInserting) return true;
     if (doc->GetShownColumnIndex(CQvzwpzDoc::kAccountField) < 0) return false;
     const bool hasValue = RowHasAmounts(row);
     const QString code = doc->Cell(row, CQvzwpzDoc::kAccountField);

@@ -7,6 +7,7 @@
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/DialectFunctions.h"
+#include "platform/db/KeptJournalVfs.h"
 #include "platform/db/RewriteCache.h"
 #include "platform/db/SchemaCache.h"
 #include "platform/db/SqlRewriter.h"
@@ -29,6 +30,16 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr char kConnectionSettings[] =
     "PRAGMA foreign_keys=OFF; PRAGMA cache_size=-32768; PRAGMA temp_store=MEMORY; "
     "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master";
+
+// A connection that writes keeps its journal file between transactions and only clears the
+// journal's header at a commit: making and deleting the file for every saved voucher cost the
+// file system a new allocation, a directory change and a deletion each time, about a third of
+// the time of a save. A journal with a cleared header is never played back, so it is as safe as
+// a deleted one; it goes when the connection closes (below), and one that a killed program left
+// goes with the next close. Its size is held to 4 MB after a big transaction.
+constexpr char kWriterSettings[] = "PRAGMA journal_mode=PERSIST; PRAGMA journal_size_limit=4194304";
+// Deleting mode again: SQLite removes the kept journal when no other connection is writing.
+constexpr char kDropKeptJournal[] = "PRAGMA journal_mode=DELETE";
 
 // True for a statement that changes the schema: CREATE, DROP or ALTER, after blanks, comments
 // and opening brackets.
@@ -72,7 +83,8 @@ Database::~Database() {
 std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
     const QString name = QFileInfo(path).absoluteFilePath();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(name).constData(), &db, flags, nullptr);
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(name).constData(), &db, flags, KeptJournalVfsName());
     if (rc != SQLITE_OK) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -85,8 +97,10 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
     // journal_mode=OFF and writes to the engine's internal tables, whoever sends them.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     char* error = nullptr;
+    const bool writes = (flags & SQLITE_OPEN_READWRITE) != 0;
     if (!RegisterDialect(db) ||
-        sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, &error) != SQLITE_OK) {
+        sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, &error) != SQLITE_OK ||
+        (writes && sqlite3_exec(db, kWriterSettings, nullptr, nullptr, &error) != SQLITE_OK)) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
         const int code = sqlite3_extended_errcode(db);
         sqlite3_free(error);
@@ -114,6 +128,14 @@ void Database::Close() {
     statements_.reset();
     rewrites_.reset();
     schema_.reset();
+    // The kept journal goes when nothing uses it any more: what is not committed is rolled back
+    // first, unless a recordset is still open (the connection then lives on with it, and the
+    // next close of the file removes the journal). A journal another connection is writing
+    // stays for that connection.
+    if (sqlite3_db_readonly(db_, "main") == 0 && !sqlite3_next_stmt(db_, nullptr)) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, kDropKeptJournal, nullptr, nullptr, nullptr);
+    }
     sqlite3_close_v2(db_);
     db_ = nullptr;
     depth_ = 0;

@@ -8,11 +8,14 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 #include "platform/app/CommandAction.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/Document.h"
 #include "platform/app/MainFrame.h"
+#include "report/view/ReportToolbarIcons.h"
 #include "report/view/VoduSplitter.h"
 #include "report/view/VoduView.h"
 
@@ -85,6 +88,18 @@ const FormatButton kFormatButtons[] = {
     {43337, "框粗网无", false}, {43338, "框网皆细", false},    {0, nullptr, false},
     {-3, nullptr, false},
 };
+
+// The width a combo needs to show the text beside its arrow: a style whose arrow is wider than
+// the classic one would otherwise cut "100%" short.
+int WidthShowing(const QComboBox* combo, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QFontMetrics metrics(combo->font());
+    const QSize content(metrics.horizontalAdvance(text) + metrics.averageCharWidth(),
+                        metrics.height());
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo).width();
+}
 
 // Accelerator table 304.
 struct Accelerator {
@@ -172,6 +187,7 @@ bool CVoduChildFrm::OnCreateClient(Document* document, DocTemplate* docTemplate)
 QAction* CVoduChildFrm::AddToolButton(QToolBar* bar, int id, const QString& tip,
                                       const QString& prompt, bool checkable) {
     QAction* action = CreateCommandAction(id, tip, bar);
+    action->setIcon(ReportToolbarIcon(id));
     action->setToolTip(tip);
     action->setStatusTip(prompt);
     action->setCheckable(checkable);
@@ -204,8 +220,8 @@ bool CVoduChildFrm::CreateStatusBar() {
 bool CVoduChildFrm::CreateToolBar() {
     wndToolBar = new QToolBar(m_client);
     wndToolBar->setObjectName(QString::number(0xE800));
-    wndToolBar->setIconSize(QSize(16, 15));
-    wndToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    wndToolBar->setIconSize(QSize(16, 16));
+    wndToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     for (const Button& button : kReportButtons) {
         if (button.id == 0) {
@@ -234,8 +250,8 @@ bool CVoduChildFrm::CreateFormatBar() {
     CVoduFormatBar* bar = pFormatBar;
     bar->setParent(m_client);
     bar->setObjectName(QString::number(kFormatBarCommand));
-    bar->setIconSize(QSize(16, 15));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setAllowedAreas(Qt::AllToolBarAreas);
     const struct {
         QComboBox* combo;
@@ -243,10 +259,11 @@ bool CVoduChildFrm::CreateFormatBar() {
         int width;
         const char* tip;
         bool editable;
+        const char* widest;  // the longest item, which must show whole
     } combos[] = {
-        {bar->pFontCombo, CVoduFormatBar::kFontComboId, 110, "设置字体", true},
-        {bar->pSizeCombo, CVoduFormatBar::kSizeComboId, 47, "设置字体大小", true},
-        {bar->pZoomCombo, CVoduFormatBar::kZoomComboId, 55, "显示百分比", false},
+        {bar->pFontCombo, CVoduFormatBar::kFontComboId, 110, "设置字体", true, ""},
+        {bar->pSizeCombo, CVoduFormatBar::kSizeComboId, 47, "设置字体大小", true, "72"},
+        {bar->pZoomCombo, CVoduFormatBar::kZoomComboId, 55, "显示百分比", false, "100%"},
     };
     for (const FormatButton& button : kFormatButtons) {
         if (button.id == 0) {
@@ -256,11 +273,12 @@ bool CVoduChildFrm::CreateFormatBar() {
             c.combo->setObjectName(QString::number(c.id));
             c.combo->setToolTip(QString::fromUtf8(c.tip));
             c.combo->setEditable(c.editable);
-            c.combo->setFixedWidth(c.width);
             c.combo->setMaxVisibleItems(12);
             // The font combo keeps its items sorted (FillFormatBar inserts in order).
             c.combo->setInsertPolicy(QComboBox::NoInsert);
             c.combo->setFont(QFont(QStringLiteral("宋体"), -1));
+            c.combo->setFixedWidth(
+                std::max(c.width, WidthShowing(c.combo, QString::fromUtf8(c.widest))));
             bar->addWidget(c.combo);
         } else {
             const QString text = QString::fromUtf8(button.text);

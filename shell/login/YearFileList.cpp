@@ -3,7 +3,6 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPainter>
 #include <QTreeView>
 #include <algorithm>
 
@@ -14,7 +13,6 @@ CYearFileList::CYearFileList(QWidget* parent) : CQvListCtrl(parent) {}
 
 void CYearFileList::Prepare(int viewStyle) {
     InitList();
-    SetImages({YearFileIcon()});
     AddExtendedStyle(ListControl::kGridLines | ListControl::kFullRowSelect);
     SetSingleSelection(true);
     SetViewStyle(viewStyle & 3);
@@ -40,23 +38,6 @@ void CYearFileList::FitUnitNames() {
     const int width = view->columnWidth(0);
     view->resizeColumnToContents(0);
     view->setColumnWidth(0, std::max(width, std::min(view->columnWidth(0), kWidestUnitColumn)));
-}
-
-QIcon CYearFileList::YearFileIcon() {
-    // An account book: a bound cover with ruled pages.
-    QPixmap image(32, 32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(0x2b, 0x4a, 0x6f));
-    painter.setBrush(QColor(0x3d, 0x6f, 0xa6));
-    painter.drawRoundedRect(QRectF(5.5, 3.5, 22, 26), 2, 2);
-    painter.setBrush(QColor(0xf7, 0xf3, 0xe6));
-    painter.drawRect(QRectF(10.5, 7.5, 14, 18));
-    painter.setPen(QColor(0x9a, 0x8f, 0x70));
-    for (int y = 11; y <= 22; y += 3)
-        painter.drawLine(QPointF(12.5, y + 0.5), QPointF(22.5, y + 0.5));
-    return QIcon(image);
 }
 
 void CYearFileList::CustomizeContextMenu(QMenu& menu) {

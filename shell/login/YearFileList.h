@@ -23,9 +23,6 @@ public:
     // Widens the unit-name column so that the longest name shows whole, within reason.
     void FitUnitNames();
 
-    // The picture of icon 608.
-    static QIcon YearFileIcon();
-
 protected:
     void CustomizeContextMenu(QMenu& menu) override;
     bool IsCommandSupported(int id) override;

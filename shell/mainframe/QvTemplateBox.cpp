@@ -9,6 +9,7 @@
 #include "shell/app/SystemApp.h"
 #include "shell/mainframe/RenameModuleDlg.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/ProgramIcon.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ bool CQvTemplateBox::Create(QMainWindow* frame, int id, const QString& caption, 
     for (size_t i = 0; i < dataTypes.size(); ++i) {
         CQvDataType* dataType = dataTypes[i];
         if (!dataType->CreatePane(panes)) return false;
-        m_tabs->addTab(dataType->GetTabLabel());
+        // The tab shows the module's icon, the picture of its resource id.
+        m_tabs->addTab(ui::IconOfResource(unsigned(dataType->GetResourceId())),
+                       dataType->GetTabLabel());
         if (QWidget* pane = dataType->GetPane()) {
             m_layout->addWidget(pane, 0, 0);
             if (i > 0) {

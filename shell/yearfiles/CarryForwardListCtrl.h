@@ -12,6 +12,9 @@ public:
     // Image of an item whose tables are all empty, and of one that holds data.
     static constexpr int kEmptyImage = 0;
     static constexpr int kFilledImage = 1;
+    // Their icons: an empty sheet, and a sheet with rows written on it.
+    static constexpr unsigned kEmptyIconId = 612;
+    static constexpr unsigned kFilledIconId = 613;
 
     explicit CCarryForwardListCtrl(QWidget* parent = nullptr) : CQvListCtrl(parent) {}
 

@@ -11,10 +11,15 @@
 
 namespace {
 
+// The date columns are ten characters wide, the length of "yyyy.mm.dd": narrower, a printed
+// statement cuts the day off.
 constexpr FormDefaultColumn kDefaultColumns[] = {
-    {2, u"本账日期/CLASSNOSTRING/LEFT", 808, 0, 0}, {3, u"本账摘要/MDBSTRING/LEFT", 3030, 0, 0},
-    {20, u"本账金额/NUMBER/RIGHT", 1212, 2, 2},     {4, u"对方日期/CLASSNOSTRING/LEFT", 808, 0, 0},
-    {5, u"对方摘要/MDBSTRING/LEFT", 3030, 0, 0},    {21, u"对方金额/NUMBER/RIGHT", 1212, 2, 2},
+    {2, u"本账日期/CLASSNOSTRING/LEFT", 1010, 0, 0},
+    {3, u"本账摘要/MDBSTRING/LEFT", 3030, 0, 0},
+    {20, u"本账金额/NUMBER/RIGHT", 1212, 2, 2},
+    {4, u"对方日期/CLASSNOSTRING/LEFT", 1010, 0, 0},
+    {5, u"对方摘要/MDBSTRING/LEFT", 3030, 0, 0},
+    {21, u"对方金额/NUMBER/RIGHT", 1212, 2, 2},
 };
 
 constexpr FormDefaultNote kDefaultNotes[] = {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QInputMethodEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -68,4 +69,36 @@ void WithModalDialog(const std::function<void()>& run, const std::function<void(
     run();
     poll.stop();
     EXPECT_TRUE(seen) << "no modal dialog appeared";
+}
+
+int WithModalDialogs(const std::function<void()>& run,
+                     const std::vector<std::function<void(QWidget*)>>& drivers) {
+    size_t next = 0;
+    QPointer<QWidget> current;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !modal->isVisible()) modal = nullptr;
+        if (modal == current.data()) return;
+        current = modal;
+        if (!modal) return;
+        if (next >= drivers.size()) {
+            ADD_FAILURE() << "an unexpected modal dialog: " << modal->windowTitle().toStdString();
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        } else {
+            drivers[next++](modal);
+            // A failed check may return from the driver before it closed the dialog: close it,
+            // so that the test fails instead of waiting for ever.
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (dialog && dialog->isVisible() && ::testing::Test::HasFailure()) dialog->reject();
+        }
+        // A dialog object that runs again at once is a new run.
+        if (!modal->isVisible()) current = nullptr;
+    });
+    poll.start();
+    run();
+    poll.stop();
+    EXPECT_EQ(next, drivers.size()) << "fewer modal dialogs than drivers";
+    return int(next);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -27,3 +28,11 @@ void PressEnter(QWidget* window);
 // Runs `drive` on the next modal dialog that appears while `run` executes; the driver must close
 // it. Fails the test when no modal dialog appeared.
 void WithModalDialog(const std::function<void()>& run, const std::function<void(QWidget*)>& drive);
+
+// Drives the modal dialogs that one call opens one after the other (a dialog that reopens after
+// every OK, a question box inside a dialog): the i-th driver receives the i-th modal run. A driver
+// that leaves its dialog open leaves it to the code under test. A modal dialog beyond the drivers
+// fails the test and is cancelled, and so do fewer dialogs than drivers. Returns the number of
+// drivers used.
+int WithModalDialogs(const std::function<void()>& run,
+                     const std::vector<std::function<void(QWidget*)>>& drivers);

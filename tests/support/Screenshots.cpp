@@ -43,6 +43,8 @@ QString SaveScreenshot(QWidget* window, const QString& name) {
     const QString folder = ScreenshotFolder();
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    // Layouts settle in posted events: a bar hidden just before would still hold its place.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return window->grab().save(path) ? path : QString();
 }
 

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <algorithm>
 
+#include "ui/images/IconResources.h"
+
 namespace ui {
 namespace {
 
@@ -62,7 +64,7 @@ QHash<unsigned, RegisteredIcon>& RegisteredIcons() {
 QIcon IconOfResource(unsigned iconId) {
     if (iconId == kProgramIconId) return ProgramIcon();
     auto found = RegisteredIcons().find(iconId);
-    if (found == RegisteredIcons().end()) return QIcon();
+    if (found == RegisteredIcons().end()) return BuiltInIcon(iconId);
     if (!found->made) {
         found->icon = found->make ? found->make() : QIcon();
         found->made = true;

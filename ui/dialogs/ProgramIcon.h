@@ -12,7 +12,8 @@ constexpr unsigned kProgramIconId = 128;
 
 QIcon ProgramIcon();
 
-// The icon of an icon resource id: the program's own, one a module registered, or none.
+// The icon of an icon resource id: the program's own, one a module registered, else the
+// picture the program draws for the id (ui/images/IconResources.h), or none.
 QIcon IconOfResource(unsigned iconId);
 
 // Gives an icon id its picture, drawn when it is first asked for; the modules register the

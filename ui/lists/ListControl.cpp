@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/lists/ListControlParts.h"
+#include "ui/lists/ListIconDelegate.h"
 
 namespace ui {
 
@@ -34,6 +35,7 @@ ListControl::ListControl(QWidget* parent)
     m_reportView->setModel(m_model);
     m_reportView->setItemDelegate(new ListReportDelegate(this, m_reportView));
     m_iconView->setModel(m_model);
+    m_iconView->setItemDelegate(new ListIconDelegate(m_iconView));
     m_iconView->setSelectionModel(m_reportView->selectionModel());
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_reportView);
@@ -61,7 +63,7 @@ void ListControl::SetViewStyle(int style) {
         case kIconView:
             m_iconView->setViewMode(QListView::IconMode);
             m_iconView->setIconSize(QSize(32, 32));
-            m_iconView->setGridSize(QSize(96, 72));
+            m_iconView->setGridSize(ListIconDelegate::CellSize(m_iconView->fontMetrics()));
             m_iconView->setFlow(QListView::LeftToRight);
             break;
         case kSmallIconView:
@@ -79,8 +81,6 @@ void ListControl::SetViewStyle(int style) {
         default:
             break;
     }
-    // Under a large icon a long label wraps instead of being cut after a few characters.
-    m_iconView->setWordWrap(m_viewStyle == kIconView);
     // Both modes of the list view reset these.
     m_iconView->setMovement(QListView::Static);
     m_iconView->setWrapping(true);

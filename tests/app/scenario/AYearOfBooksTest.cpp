@@ -16,6 +16,15 @@ struct Step {
 
 const Step kSteps[] = {
     {"set up the books", SetUpTheBooks},
+    {"enter and post vouchers", EnterAndPostVouchers},
+    {"read the books", ReadTheBooks},
+    {"report from the ledger", ReportFromTheLedger},
+    {"keep the bank account", KeepTheBankAccount},
+    {"depreciate the fixed assets", DepreciateFixedAssets},
+    {"generate business vouchers", GenerateBusinessVouchers},
+    {"back up and restore", BackUpAndRestore},
+    {"carry the year forward", CarryTheYearForward},
+    {"exchange the standard interface", ExchangeTheStandardInterface},
 };
 
 }  // namespace

@@ -1,21 +1,34 @@
 #include "tests/app/scenario/Scenario.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QVariant>
+#include <algorithm>
 
 #include "app/ProductModules.h"
 #include "core/data/SingleQueries.h"
+#include "forms/document/QvDoc.h"
+#include "forms/templates/FormDataType.h"
+#include "forms/templates/TemplateListLink.h"
 #include "platform/app/ChildFrame.h"
+#include "platform/app/FrameworkCommands.h"
+#include "platform/db/Database.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Paths.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/login/LoginDlg.h"
+#include "shell/login/YearFileList.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
+#include "ui/dialogs/CFolderBrowseDlg.h"
+#include "ui/lists/ListControl.h"
 
 using namespace platform::app;
 
@@ -47,6 +60,8 @@ Scenario::~Scenario() {
 }
 
 bool Scenario::Start() {
+    // The account set is made new, whatever an earlier test of the process left under its name.
+    QDir(SetFolder()).removeRecursively();
     m_messages.Answer(IDYES).Answer(IDOK);  // create the year file; it was created
     bool started = false;
     WithModalDialog([&] { started = m_app.InitInstance({}); },
@@ -85,12 +100,122 @@ QString Scenario::YearPath(int year) {
     return SetFolder() + QStringLiteral("/%1.kvd").arg(year);
 }
 
+bool Scenario::LogIn(int year, const QString& setFolder) {
+    InDialog(kReLoginCommand, [&](QWidget* modal) { AnswerLogin(modal, year, setFolder); });
+    const QString path =
+        QFileInfo(QStringLiteral("%1/%2.kvd").arg(setFolder).arg(year)).absoluteFilePath();
+    const QString open = QFileInfo(m_app.GetSession().GetFilePath()).absoluteFilePath();
+    EXPECT_EQ(open.toStdString(), path.toStdString());
+    EXPECT_EQ(m_app.GetSession().GetOperatorNo(), QStringLiteral("101"));
+    return open == path && m_app.GetSession().GetOperatorNo() == u"101";
+}
+
+void Scenario::AnswerLogin(QWidget* modal, int year, const QString& setFolder) {
+    auto* login = qobject_cast<CLoginDlg*>(modal);
+    ASSERT_NE(login, nullptr) << "not the login dialog";
+    // The dialog lists the account sets below its root folder: the data root holds them all.
+    const QString root = QFileInfo(setFolder).absolutePath() + u'/';
+    if (qobject_cast<QLineEdit*>(Control(login, CLoginDlg::kRootFolderEdit))->text() != root)
+        WithModalDialog([&] { ClickButton(login, CLoginDlg::kBrowseButton); },
+                        [&](QWidget* browser) { AnswerFolderBrowser(browser, root); });
+    auto* years = qobject_cast<QComboBox*>(Control(login, CLoginDlg::kYearBox));
+    const int yearRow = years->findText(QString::number(year));
+    ASSERT_GE(yearRow, 0) << year;
+    years->setCurrentIndex(yearRow);
+    emit years->activated(yearRow);
+    auto* files = qobject_cast<CYearFileList*>(Control(login, CLoginDlg::kFileList));
+    const QString path =
+        QFileInfo(QStringLiteral("%1/%2.kvd").arg(setFolder).arg(year)).absoluteFilePath();
+    int fileRow = -1;
+    QStringList listed;
+    for (int row = 0; row < files->GetItemCount(); ++row) {
+        listed << files->GetItemText(row, 2);
+        if (QFileInfo(listed.back()).absoluteFilePath() == path) fileRow = row;
+    }
+    ASSERT_GE(fileRow, 0) << path.toStdString() << " is not in " << listed.join(u' ').toStdString();
+    ClickRow(*files, fileRow);
+    auto* operators = qobject_cast<QComboBox*>(Control(login, CLoginDlg::kOperatorBox));
+    const int administrator = operators->findText(QStringLiteral("101 "), Qt::MatchStartsWith);
+    ASSERT_GE(administrator, 0) << "no administrator";
+    operators->setCurrentIndex(administrator);
+    ClickButton(login, IDOK);
+    if (login->isVisible()) {
+        ADD_FAILURE() << "the login dialog stayed open";
+        login->reject();
+    }
+}
+
+bool Scenario::MakeYearFile(const QString& setFolder, int year) {
+    platform::app::ScriptedMessages messages;
+    messages.Answer(IDYES).Answer(IDOK);  // make it; it was made
+    InDialog(kNewYearFileCommand, [&](QWidget* dialog) {
+        qobject_cast<QLineEdit*>(Control(dialog, CNewYearFileDlg::kFolder))->setText(setFolder);
+        TypeInto(dialog, CNewYearFileDlg::kYear, QString::number(year));
+        ClickButton(dialog, IDOK);
+        ClickButton(dialog, IDCANCEL);
+    });
+    const bool made = QFileInfo::exists(QStringLiteral("%1/%2.kvd").arg(setFolder).arg(year));
+    EXPECT_TRUE(made) << messages.Texts().join(u'\n').toStdString();
+    return made;
+}
+
+void Scenario::AnswerFolderBrowser(QWidget* modal, const QString& folder) {
+    ASSERT_NE(qobject_cast<CFolderBrowseDlg*>(modal), nullptr) << "not the folder browser";
+    qobject_cast<QLineEdit*>(Control(modal, CFolderBrowseDlg::kPathEdit))->setText(folder);
+    ClickButton(modal, IDOK);
+}
+
 void Scenario::SetToday(const QDate& date, const QTime& time) {
     platform::io::SetNowForTests(QDateTime(date, time));
 }
 
 bool Scenario::Command(int id) {
     return Frame() && Frame()->RouteCommand(id);
+}
+
+void Scenario::InDialog(int command, const std::function<void(QWidget*)>& drive) {
+    WithModalDialog([&] { EXPECT_TRUE(Command(command)) << "command " << command; }, drive);
+}
+
+CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool create) {
+    auto* dataType = dynamic_cast<CFormDataType*>(m_app.FindDataType(moduleNo));
+    EXPECT_NE(dataType, nullptr) << "no form module " << moduleNo;
+    if (!dataType || !Frame()) return nullptr;
+    // With the module bar hidden (a document window took its place) the first File New or Open
+    // only shows it again.
+    const int command = create ? platform::app::ID_FILE_NEW : platform::app::ID_FILE_OPEN;
+    if (!m_app.IsTemplateBoxVisible()) EXPECT_TRUE(Command(command));
+    const std::vector<CQvDataType*>& all = m_app.GetDataTypes();
+    Frame()->SelectModule(int(std::find(all.begin(), all.end(), dataType) - all.begin()));
+    const int row = dataType->GetFormListIndex(templateNo, form);
+    EXPECT_GE(row, 0) << "no form " << templateNo << "/" << form << " in the module bar";
+    if (row < 0 || !dataType->GetTemplateList()) return nullptr;
+    // A click on the row selects it alone, whatever was chosen before.
+    if (auto* list = dynamic_cast<ui::ListControl*>(dataType->GetTemplateList()))
+        list->DeselectAllItems();
+    dataType->GetTemplateList()->SelectRow(row);
+    const auto before = Frame()->GetChildFrames();
+    EXPECT_TRUE(Command(command));
+    for (ChildFrame* frame : Frame()->GetChildFrames())
+        if (std::find(before.begin(), before.end(), frame) == before.end())
+            return dynamic_cast<CQvDoc*>(frame->GetActiveDocument());
+    return nullptr;
+}
+
+bool Scenario::LogInAs(const QString& operatorNo) {
+    InDialog(kReLoginCommand, [&](QWidget* modal) {
+        auto* login = qobject_cast<CLoginDlg*>(modal);
+        ASSERT_NE(login, nullptr) << "not the login dialog";
+        auto* operators = qobject_cast<QComboBox*>(Control(login, CLoginDlg::kOperatorBox));
+        const int index = operators->findText(operatorNo + u' ', Qt::MatchStartsWith);
+        ASSERT_GE(index, 0) << "no operator " << operatorNo.toStdString();
+        operators->setCurrentIndex(index);
+        ClickButton(login, IDOK);
+    });
+    const bool changed = m_app.GetSession().GetOperatorNo() == operatorNo;
+    EXPECT_TRUE(changed) << "still logged in as "
+                         << m_app.GetSession().GetOperatorNo().toStdString();
+    return changed;
 }
 
 qint32 Scenario::Count(const QString& sql) const {
@@ -103,6 +228,44 @@ QString Scenario::Text(const QString& sql) const {
 
 double Scenario::Number(const QString& sql) const {
     return QuerySingleDouble(Db(), sql);
+}
+
+std::vector<QVariantList> Scenario::FileRows(const QString& path, const QString& sql) {
+    std::vector<QVariantList> rows;
+    std::unique_ptr<platform::db::Database> file;
+    try {
+        file = platform::db::Database::Open(path, true);  // with the program's collations
+    } catch (const platform::db::DbException&) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return rows;
+    }
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(file->Handle(), sql.toUtf8().constData(), -1, &select, nullptr) !=
+        SQLITE_OK)
+        ADD_FAILURE() << sqlite3_errmsg(file->Handle()) << ": " << sql.toStdString();
+    while (select && sqlite3_step(select) == SQLITE_ROW) {
+        QVariantList row;
+        for (int i = 0; i < sqlite3_column_count(select); ++i) {
+            switch (sqlite3_column_type(select, i)) {
+                case SQLITE_INTEGER:
+                    row << QVariant(qint64(sqlite3_column_int64(select, i)));
+                    break;
+                case SQLITE_FLOAT:
+                    row << QVariant(sqlite3_column_double(select, i));
+                    break;
+                case SQLITE_TEXT:
+                    row << QVariant(QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(select, i)),
+                        sqlite3_column_bytes(select, i)));
+                    break;
+                default:
+                    row << QVariant();
+            }
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(select);
+    return rows;
 }
 
 void Scenario::ExpectLogged(int operation, const QString& note) {

@@ -6,13 +6,23 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
+#include <functional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "platform/app/ScriptedMessages.h"
 #include "tests/shell/support/ShellTestApp.h"
 
+// Failures show the texts of the program, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+class CQvDoc;
 class CQvMainFrm;
+class QWidget;
 namespace platform::db {
 class Database;
 }
@@ -36,16 +46,45 @@ public:
     static QString SetFolder();
     static QString YearPath(int year);
 
+    // Logs the administrator in again (the re-login command) to the year's file of the account
+    // set in the folder. False (with a test failure) when that file is not the open one then.
+    bool LogIn(int year, const QString& setFolder = SetFolder());
+    // Answers the login dialog that a command runs: the year, the file of the account set in the
+    // folder, the administrator, and OK.
+    static void AnswerLogin(QWidget* modal, int year, const QString& setFolder = SetFolder());
+    // Makes the year's file in the account-set folder through the system menu's dialog for new
+    // year files, as the administrator does. False (with a test failure) when it was not made.
+    bool MakeYearFile(const QString& setFolder, int year);
+    // Picks the folder in the folder browser that a command runs, and confirms it.
+    static void AnswerFolderBrowser(QWidget* modal, const QString& folder);
+
     // The program's clock, as the steps move through the year.
     static void SetToday(const QDate& date, const QTime& time = QTime(9, 0));
 
     // Routes a command to the main window as a menu item or a toolbar button would.
     bool Command(int id);
 
+    // Runs the command and hands the modal dialog it opens to `drive`, which must close it.
+    void InDialog(int command, const std::function<void(QWidget*)>& drive);
+
+    // Chooses the form in the module bar (module number, template number and form as the module
+    // registers them) and runs File New (`create`) or File Open on it, as a user does. The
+    // document the command opened, null when none did.
+    CQvDoc* OpenFromModuleBar(int moduleNo, int templateNo, int form, bool create);
+
+    // Logs in again through the re-login command and the login dialog, as the operator with that
+    // number (the login dialog lists "number name"). False (with a test failure) when the session
+    // did not change to him.
+    bool LogInAs(const QString& operatorNo);
+
     // Single values of the year file, for checks.
     qint32 Count(const QString& sql) const;
     QString Text(const QString& sql) const;
     double Number(const QString& sql) const;
+
+    // The rows of a query in SQLite's own dialect on a year file read apart from the program, each
+    // value an integer, a double, a text (as stored) or null.
+    static std::vector<QVariantList> FileRows(const QString& path, const QString& sql);
 
     // The operation-log rows a step must leave: (operation code, note), appended in order.
     void ExpectLogged(int operation, const QString& note);

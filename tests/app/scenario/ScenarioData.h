@@ -9,8 +9,36 @@
 
 namespace scenario {
 
+// The unit whose books these are, and its supervisor.
+inline const char16_t kUnitName[] = u"示例公司";
+inline const char16_t kSupervisor[] = u"王经理";
+
+// The people: the administrator 101 (who holds only the system right) keeps the unit, the months
+// and the operators; the bookkeeper sets up the books and makes the vouchers, the accountant (the
+// year file's operator 102, who holds every right but the system one) reviews them. Vouchers are
+// reviewed by another operator than the one who made them.
+struct Operator {
+    const char16_t* number;
+    const char16_t* name;
+};
+inline const Operator kAccountant = {u"102", u"张会计"};
+inline const Operator kBookkeeper = {u"103", u"李会计"};
+// The bookkeeper's rights, as the rights dialog names them: currencies (a shared right, code 00..),
+// and of the general ledger (01..) the chart, opening balances, voucher query and making, the
+// month-end close, categories, entry templates used and set, and the exchange gain and loss.
+struct Right {
+    const char16_t* code;
+    const char16_t* name;
+};
+inline const std::vector<Right> kBookkeeperRights = {
+    {u"0002", u"外币账户设置"}, {u"0111", u"会计科目设置"},     {u"0112", u"年初会计科目余额"},
+    {u"0114", u"凭证查询"},     {u"0116", u"凭证制作"},         {u"0119", u"结账"},
+    {u"0120", u"凭证分类设置"}, {u"0121", u"凭证分录模板引用"}, {u"0122", u"凭证分录模板设置"},
+    {u"0124", u"结转汇兑损益"},
+};
+
 // Accounts of the chart; a foreign-currency account names its currency, a quantity account its
-// unit.
+// unit. A sub-account's code is its parent's and its own number joined by "-".
 struct Account {
     const char16_t* code;
     const char16_t* name;
@@ -19,16 +47,19 @@ struct Account {
 };
 
 inline const std::vector<Account> kChart = {
-    {u"1001", u"库存现金"},         {u"1002", u"银行存款"},     {u"100201", u"工商银行"},
-    {u"100202", u"美元户", u"USD"}, {u"1122", u"应收账款"},     {u"1403", u"原材料", u"", u"吨"},
-    {u"1601", u"固定资产"},         {u"1602", u"累计折旧"},     {u"2202", u"应付账款"},
-    {u"4001", u"实收资本"},         {u"6001", u"主营业务收入"}, {u"6401", u"主营业务成本"},
-    {u"6602", u"管理费用"},         {u"6603", u"财务费用"},
+    {u"1001", u"库存现金"},          {u"1002", u"银行存款"},     {u"1002-1", u"工商银行"},
+    {u"1002-2", u"美元户", u"0001"}, {u"1122", u"应收账款"},     {u"1403", u"原材料", u"", u"吨"},
+    {u"1601", u"固定资产"},          {u"1602", u"累计折旧"},     {u"2202", u"应付账款"},
+    {u"4001", u"实收资本"},          {u"6001", u"主营业务收入"}, {u"6401", u"主营业务成本"},
+    {u"6602", u"管理费用"},          {u"6603", u"财务费用"},
 };
 
-// The currency and its rates to the yuan at the start of the year and from February on.
-inline const char16_t kCurrency[] = u"USD";
+// The currency (its code is a number, stored with four digits) and its rates to the yuan at the
+// start of the year and from February on, entered per 100 dollars; its exchange gain and loss go
+// to 6603.
+inline const char16_t kCurrency[] = u"0001";
 inline const char16_t kCurrencyName[] = u"美元";
+inline const char16_t kExchangeAccount[] = u"6603";
 constexpr double kJanuaryRate = 7.80;
 constexpr double kFebruaryRate = 7.75;
 
@@ -41,7 +72,7 @@ struct Opening {
 };
 
 inline const std::vector<Opening> kOpenings = {
-    {u"1001", 5000.00},   {u"100201", 200000.00},  {u"100202", 78000.00, 0, 10000.00},
+    {u"1001", 5000.00},   {u"1002-1", 200000.00},  {u"1002-2", 78000.00, 0, 10000.00},
     {u"1122", 30000.00},  {u"1403", 20000.00, 10}, {u"1601", 120000.00},
     {u"1602", -24000.00}, {u"2202", -29000.00},    {u"4001", -400000.00},
 };
@@ -63,7 +94,10 @@ struct Line {
 };
 
 // A voucher as entered by hand. Vouchers made from an entry template or by the exchange gain and
-// loss command are entered by those commands; their lines are here so that checks can count them.
+// loss command are entered by those commands; their lines are here as the commands make them
+// (the exchange command: the $10,000 booked at 7.80 are worth 7.75 at the end of February, a
+// loss of 500 debited to the currency's gain and loss account, credited to the dollar account),
+// so that checks can count them.
 struct Voucher {
     const char16_t* date;    // yyyyMMdd
     const char16_t* number;  // category and number as shown, "X001"
@@ -72,18 +106,18 @@ struct Voucher {
 };
 
 inline const std::vector<Voucher> kVouchers = {
-    {u"20070105", u"X001", {{u"收回货款", u"100201", 30000}, {u"收回货款", u"1122", -30000}}},
-    {u"20070110", u"X002", {{u"提取现金", u"1001", 2000}, {u"提取现金", u"100201", -2000}}},
+    {u"20070105", u"X001", {{u"收回货款", u"1002-1", 30000}, {u"收回货款", u"1122", -30000}}},
+    {u"20070110", u"X002", {{u"提取现金", u"1001", 2000}, {u"提取现金", u"1002-1", -2000}}},
     {u"20070115", u"Z001", {{u"购入原材料", u"1403", 10000, 5}, {u"购入原材料", u"2202", -10000}}},
     {u"20070131", u"Z002", {{u"销售产品", u"1122", 50000}, {u"销售产品", u"6001", -50000}}},
-    {u"20070208", u"X001", {{u"支付货款", u"2202", 15000}, {u"支付货款", u"100201", -15000}}},
+    {u"20070208", u"X001", {{u"支付货款", u"2202", 15000}, {u"支付货款", u"1002-1", -15000}}},
     {u"20070220",
      u"Z001",
      {{u"领用原材料", u"6401", 6000}, {u"领用原材料", u"1403", -6000, -3}},
      u"template"},
     {u"20070228",
      u"X002",
-     {{u"结转汇兑损益", u"6603", 500}, {u"结转汇兑损益", u"100202", -500}},
+     {{u"转入2月份汇兑损失", u"6603", 500}, {u"转出2月份汇兑损失", u"1002-2", -500}},
      u"exchange"},
 };
 

@@ -1,11 +1,171 @@
+// The books are set up the way a new unit's are: the administrator names the unit, looks at the
+// business months and gives the people their rights; the bookkeeper then sets up the voucher
+// categories, the chart, the currency with its rates and the opening balances, which must
+// balance.
+
 #include <gtest/gtest.h>
 
-#include "shell/mainframe/QvMainFrm.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+
+#include "ledger/categories/VoucherCategoryDlg.h"
+#include "shell/app/SystemCommands.h"
+#include "shell/months/BusinessMonthDlg.h"
+#include "shell/months/BusinessMonthListCtrl.h"
+#include "shell/operators/OperatorListCtrl.h"
+#include "shell/operators/OperatorRightsDlg.h"
+#include "shell/operators/RightListCtrl.h"
+#include "shell/yearfiles/YearFileInfoDlg.h"
+#include "tests/app/scenario/ChartSetUp.h"
 #include "tests/app/scenario/Scenario.h"
+#include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
+#include "tests/app/scenario/WindowDriving.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
+#include "ui/frames/CommandIds.h"
+
+using namespace platform::app;
+using namespace scenario;
+
+namespace {
+
+QString Of(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+// The unit's name and supervisor in the year file's header.
+void NameTheUnit(Scenario& scenario) {
+    scenario.InDialog(kYearFileInfoCommand, [](QWidget* dialog) {
+        ASSERT_NE(qobject_cast<CYearFileInfoDlg*>(dialog), nullptr);
+        Retype(dialog, CYearFileInfoDlg::kUnitName, Of(kUnitName));
+        Retype(dialog, CYearFileInfoDlg::kSupervisor, Of(kSupervisor));
+        ClickButton(dialog, IDOK);
+    });
+    scenario.ExpectLogged(
+        2, QStringLiteral("修改主体及主管名为：%1 和 %2").arg(Of(kUnitName), Of(kSupervisor)));
+    EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(NA)+'|'+RTrim(KJ) From SYSTAB")),
+              Of(kUnitName) + u'|' + Of(kSupervisor));
+}
+
+// The year's business months are the calendar months: each starts on the first, December ends
+// on the 31st.
+void CheckTheBusinessMonths(Scenario& scenario) {
+    scenario.InDialog(kBusinessMonthsCommand, [](QWidget* modal) {
+        auto* dialog = qobject_cast<CBusinessMonthDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        CBusinessMonthListCtrl& list = *dialog->GetList();
+        ASSERT_EQ(list.GetItemCount(), 13);
+        for (int month = 1; month <= 12; ++month)
+            EXPECT_EQ(list.GetItemText(month - 1, 1),
+                      QDate(2007, month, 1).toString(QStringLiteral("yyyyMMdd")));
+        EXPECT_EQ(list.GetItemText(12, 1), QStringLiteral("20071231"));
+        dialog->reject();
+    });
+}
+
+// The accountant 102 takes his name; the bookkeeper is added with his rights.
+void GiveThePeopleTheirRights(Scenario& scenario) {
+    scenario.InDialog(kOperatorsCommand, [](QWidget* modal) {
+        auto* dialog = qobject_cast<COperatorRightsDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        COperatorListCtrl& operators = *dialog->GetOperatorList();
+        const int accountant = RowOf(operators, Of(kAccountant.number));
+        ASSERT_GE(accountant, 0);
+        ClickRow(operators, accountant);
+        WithModalDialogs([&] { operators.SendCommand(ui::ID_LIST_MODIFY); }, {[](QWidget* edit) {
+                             Retype(edit, 1043, Of(kAccountant.name));
+                             ClickButton(edit, IDOK);
+                         }});
+        WithModalDialogs([&] { operators.SendCommand(ui::ID_LIST_NEW); },
+                         {[](QWidget* edit) {
+                              Retype(edit, 1042, Of(kBookkeeper.number));
+                              Retype(edit, 1043, Of(kBookkeeper.name));
+                              ClickButton(edit, IDOK);
+                          },
+                          [](QWidget* edit) { ClickButton(edit, IDCANCEL); }});
+        const int bookkeeper = RowOf(operators, Of(kBookkeeper.number));
+        ASSERT_GE(bookkeeper, 0);
+        ClickRow(operators, bookkeeper);
+
+        auto* tabs = qobject_cast<QTabBar*>(Control(dialog, COperatorRightsDlg::kTabs));
+        CRightListCtrl& rights = *dialog->GetRightList();
+        for (const Right& right : kBookkeeperRights) {
+            const bool shared = Of(right.code).startsWith(QStringLiteral("00"));
+            int tab = 0;
+            while (!shared && tab < tabs->count() && tabs->tabText(tab) != QStringLiteral("复式账"))
+                ++tab;
+            ASSERT_LT(tab, tabs->count());
+            tabs->setCurrentIndex(tab);
+            const int row = RowOf(rights, Of(right.name));
+            ASSERT_GE(row, 0) << QString::fromUtf16(right.name).toStdString();
+            EXPECT_TRUE(rights.ui::ListControl::SetItemCheck(row, true));
+        }
+        ClickButton(dialog, COperatorRightsDlg::kClose);
+    });
+    scenario.ExpectLogged(10,
+                          QStringLiteral("修改操作员(102)为：%1(102)").arg(Of(kAccountant.name)));
+    scenario.ExpectLogged(
+        10, QStringLiteral("增加操作员：%1(%2)").arg(Of(kBookkeeper.name), Of(kBookkeeper.number)));
+    for (const Right& right : kBookkeeperRights)
+        scenario.ExpectLogged(
+            10, QStringLiteral("为操作员(%1)授权：%2").arg(Of(kBookkeeper.number), Of(right.name)));
+
+    QStringList granted;
+    for (const Right& right : kBookkeeperRights) granted << Of(right.code);
+    EXPECT_EQ(
+        scenario.Count(
+            QStringLiteral("Select Count(*) From PWR Where OPNO='%1'").arg(Of(kBookkeeper.number))),
+        qint32(kBookkeeperRights.size()));
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PWR Where OPNO='%1' And "
+                                            "PWR In ('%2')")
+                                 .arg(Of(kBookkeeper.number), granted.join(QStringLiteral("','")))),
+              qint32(kBookkeeperRights.size()));
+    EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(NA) From OPR Where OPNO='%1'")
+                                .arg(Of(kAccountant.number))),
+              Of(kAccountant.name));
+}
+
+void MakeTheCategories(Scenario& scenario) {
+    scenario.InDialog(43504, [](QWidget* modal) {
+        auto* dialog = qobject_cast<CVoucherCategoryDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        std::vector<std::function<void(QWidget*)>> edits;
+        for (const Category& category : kCategories)
+            edits.push_back([category](QWidget* edit) {
+                Retype(edit, 1011, Of(category.code));
+                Retype(edit, 1012, Of(category.name));
+                ClickButton(edit, 1010);
+            });
+        edits.push_back([](QWidget* edit) { ClickButton(edit, IDCANCEL); });
+        WithModalDialogs([&] { ClickButton(dialog, CVoucherCategoryDlg::kNew); }, edits);
+        EXPECT_EQ(dialog->GetList()->GetItemCount(), int(kCategories.size()));
+        ClickButton(dialog, IDCANCEL);
+    });
+    for (const Category& category : kCategories) {
+        scenario.ExpectLogged(
+            102, QStringLiteral("增加凭证类别：%1(%2)").arg(Of(category.name), Of(category.code)));
+        EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(NA) From CerCls Where CNO='%1'")
+                                    .arg(Of(category.code))),
+                  Of(category.name));
+    }
+}
+
+}  // namespace
 
 void SetUpTheBooks(Scenario& scenario) {
     ASSERT_NE(scenario.Frame(), nullptr);
-    EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(OPNO) From OPR Where OPNO='101'")),
-              QStringLiteral("101"));
+    NameTheUnit(scenario);
+    CheckTheBusinessMonths(scenario);
+    GiveThePeopleTheirRights(scenario);
+    if (::testing::Test::HasFailure()) return;
+
+    // The administrator holds only the system right: the bookkeeper sets up the books.
+    ASSERT_TRUE(scenario.LogInAs(Of(kBookkeeper.number)));
+    MakeTheCategories(scenario);
+    EnterTheChart(scenario);
+    SetUpTheCurrency(scenario);
+    GiveTheAccountsTheirAttributes(scenario);
+    EnterTheOpeningBalances(scenario);
 }

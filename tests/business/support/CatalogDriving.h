@@ -13,27 +13,7 @@
 #include <vector>
 
 #include "tests/business/support/BusinessDataFile.h"
-
-// Runs `run` and hands each modal dialog that appears meanwhile to the next driver; a driver
-// must close its dialog. Fails when fewer dialogs appeared than drivers were given.
-inline void WithModalDialogs(const std::function<void()>& run,
-                             std::vector<std::function<void(QWidget*)>> drivers) {
-    size_t next = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->property("kavoDriven").toBool() || next >= drivers.size()) return;
-        modal->setProperty("kavoDriven", true);
-        drivers[next++](modal);
-        auto* dialog = qobject_cast<QDialog*>(modal);
-        if (dialog && dialog->isVisible() && ::testing::Test::HasFailure()) dialog->reject();
-    });
-    poll.start();
-    run();
-    poll.stop();
-    EXPECT_EQ(next, drivers.size()) << "fewer modal dialogs appeared than expected";
-}
+#include "tests/support/DialogDriving.h"
 
 class CatalogFixture : public BusinessFixture {
 protected:

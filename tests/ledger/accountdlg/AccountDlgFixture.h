@@ -128,23 +128,4 @@ protected:
         if (auto* edit = qobject_cast<QLineEdit*>(Control(dialog, id))) edit->clear();
         TypeInto(dialog, id, text);
     }
-
-    // Runs `drivers` in turn on the modal dialogs that appear while `run` executes, each on a
-    // dialog not driven before; every driver must close its dialog.
-    static void WithModalDialogs(const std::function<void()>& run,
-                                 std::vector<std::function<void(QWidget*)>> drivers) {
-        size_t next = 0;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || next >= drivers.size() || modal->property("driven").toBool()) return;
-            modal->setProperty("driven", true);
-            drivers[next++](modal);
-        });
-        poll.start();
-        run();
-        poll.stop();
-        EXPECT_EQ(next, drivers.size()) << "fewer modal dialogs appeared than were expected";
-    }
 };

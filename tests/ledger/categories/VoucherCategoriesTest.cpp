@@ -14,7 +14,6 @@
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
 #include "tests/ledger/support/LedgerFixture.h"
-#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"

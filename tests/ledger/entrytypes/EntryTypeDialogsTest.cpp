@@ -11,7 +11,6 @@
 #include "ledger/entrytypes/EntryTypeEditDlg.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "tests/ledger/support/LedgerFixture.h"
-#include "tests/ledger/support/ModalDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"

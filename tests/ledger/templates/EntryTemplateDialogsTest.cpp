@@ -32,25 +32,6 @@ namespace {
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
 
-// Drives the modal dialogs that appear one after another while `run` executes, one driver each.
-void WithModalDialogs(const std::function<void()>& run,
-                      std::vector<std::function<void(QWidget*)>> drivers) {
-    size_t next = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        // A dialog made after another closed may take its address: each is marked once driven.
-        if (!modal || modal->property("driven").toBool() || next >= drivers.size()) return;
-        modal->setProperty("driven", true);
-        drivers[next++](modal);
-    });
-    poll.start();
-    run();
-    poll.stop();
-    EXPECT_EQ(next, drivers.size()) << "fewer modal dialogs appeared than expected";
-}
-
 void Retype(QWidget* window, int id, const QString& text) {
     QWidget* control = Control(window, id);
     if (auto* line = qobject_cast<QLineEdit*>(control)) line->clear();

@@ -5,8 +5,8 @@
 #include <QtTest/QTest>
 
 #include "ledger/accountdlg/AccountDlg.h"
-#include "tests/ledger/support/ModalDriving.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
+#include "tests/support/DialogDriving.h"
 
 namespace {
 

@@ -367,6 +367,27 @@ TEST_F(VoucherCommandsTest, GeneratedLinesAreTypedIntoNewRowsAtTheCursor) {
     EXPECT_EQ(doc->GetRowCount(), 8);
 }
 
+// The generator's lines go into accounts tied to it, which the keyboard may not give amounts; the
+// account names are still the chart's, on screen and in print.
+TEST_F(VoucherCommandsTest, GeneratorLinesTakeTiedAccountsAndKeepTheirNames) {
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    VoucherView* view = View(doc);
+    CVoucherLineArray lines;
+    lines.Add({"销售", "1001", 1, 70, 0, ""});
+    lines.Add({"销售", "6001", -1, 70, 0, ""});
+    lines.Add({"进货", "1201", 1, 30, 0, ""});  // a quantity account switches the layout
+    view->SetCurrentCell(0, 0, 0, "TEXT");
+    view->m_generatorInserting = true;
+    ASSERT_TRUE(view->InsertGeneratedLines(lines));
+    view->m_generatorInserting = false;
+    QStringList rows;
+    for (int r = 0; r < 3; ++r)
+        rows << doc->Cell(r, Doc::kAccountField) + u'|' + doc->Cell(r, Doc::kNameField) + u'|' +
+                    doc->Cell(r, Doc::kDebitField) + u'|' + doc->Cell(r, Doc::kCreditField);
+    EXPECT_EQ(rows, QStringList({"1001|现金|70|", "6001|销售收入||70", "1201|库存商品|30|"}));
+}
+
 TEST_F(VoucherCommandsTest, ExchangeDifferencesMakeBalancingLines) {
     SetUpCurrencies();
     {

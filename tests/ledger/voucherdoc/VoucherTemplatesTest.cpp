@@ -6,8 +6,8 @@
 
 #include "ledger/templates/EntryTemplateDlg.h"
 #include "ledger/templates/EntryTemplates.h"
-#include "tests/ledger/support/ModalDriving.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
+#include "tests/support/DialogDriving.h"
 
 namespace {
 

@@ -224,13 +224,16 @@ TEST(Database, ConnectionsKeepARollbackJournalAndALargePageCache) {
     test::TempDatabase t;
     t.Run({"CREATE TABLE T(A LONG)"});
     for (const auto& db : {Database::Open(t.db().Name()), Database::Open(t.db().Name(), true)}) {
+        const bool writes = sqlite3_db_readonly(db->Handle(), "main") == 0;
         EXPECT_EQ(Pragma(*db, "cache_size"), -32768);
         EXPECT_EQ(Pragma(*db, "temp_store"), 2);   // memory
         EXPECT_EQ(Pragma(*db, "synchronous"), 2);  // full
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db->Handle(), "PRAGMA journal_mode", -1, &stmt, nullptr);
         ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "delete");
+        // A writer keeps its journal between transactions (never WAL: files are shared).
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                     writes ? "persist" : "delete");
         sqlite3_finalize(stmt);
     }
 }

@@ -11,7 +11,6 @@
 #include "shell/relations/VariableServices.h"
 #include "shell/sql/SqlMaintenanceDlg.h"
 #include "tests/shell/support/AdminFixture.h"
-#include "tests/shell/support/ModalSequence.h"
 #include "tests/support/DialogDriving.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 

@@ -47,6 +47,9 @@ TEST_F(QvMDBBakTest, TheHeaderDescribesTheOpenYearDataFile) {
 TEST_F(QvMDBBakTest, SavedArchiveRestoresTheRowsExactly) {
     const DatabaseRows kept = KeptRows();
     ASSERT_TRUE(CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(ArchivePath()));
+    // The folder as a freshly opened file leaves it: a connection that has written keeps its
+    // journal beside the file until it closes.
+    Reopen();
     const QStringList files = FolderFiles();
 
     Db().Execute(QStringLiteral("DELETE FROM P1"));

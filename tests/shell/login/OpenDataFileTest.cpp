@@ -15,7 +15,6 @@
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/shell/login/LoginFixture.h"
-#include "tests/shell/support/ModalSequence.h"
 #include "tests/support/DialogDriving.h"
 
 using namespace platform::app;

@@ -15,7 +15,6 @@
 #include "shell/operators/OperatorRightsDlg.h"
 #include "shell/operators/RightListCtrl.h"
 #include "tests/shell/support/AdminFixture.h"
-#include "tests/shell/support/ModalSequence.h"
 #include "tests/support/DialogDriving.h"
 #include "ui/frames/CommandIds.h"
 

@@ -17,7 +17,6 @@
 #include "shell/relations/RelationTopics.h"
 #include "shell/relations/VariableServices.h"
 #include "tests/shell/support/AdminFixture.h"
-#include "tests/shell/support/ModalSequence.h"
 #include "tests/support/DialogDriving.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"

@@ -2,8 +2,11 @@
 // a run that hands the selected items to their modules.
 
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTreeView>
 #include <cstring>
 #include <limits>
 
@@ -56,6 +59,11 @@ protected:
         for (int i = 0; i < dialog->GetList()->GetItemCount(); ++i)
             rows << dialog->GetList()->GetItemText(i, 0);
         return rows;
+    }
+    // The picture a row shows in front of its text.
+    static QImage Picture(CCarryForwardListCtrl& list, int row) {
+        const QModelIndex cell = list.ReportView()->model()->index(row, 0);
+        return cell.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
     }
     void Select(std::initializer_list<int> rows) {
         CCarryForwardListCtrl& list = *dialog->GetList();
@@ -152,6 +160,12 @@ TEST_F(CarryForwardTest, SelectedItemsGoToTheirModulesAndDoublesArriveExactly) {
     EXPECT_EQ(list.GetItemImage(0), CCarryForwardListCtrl::kFilledImage);
     EXPECT_EQ(list.GetItemImage(2), CCarryForwardListCtrl::kFilledImage);
     EXPECT_EQ(list.GetItemImage(3), CCarryForwardListCtrl::kEmptyImage);
+    // The rows show it: a picture for each, and a different one for an item that holds data.
+    const QImage filled = Picture(list, 2);
+    const QImage empty = Picture(list, 3);
+    EXPECT_FALSE(filled.isNull());
+    EXPECT_FALSE(empty.isNull());
+    EXPECT_NE(filled, empty);
     EXPECT_EQ(messages.Texts(), QStringList{"结转完毕！"});
     EXPECT_EQ(LogRows(), (LogList{{6, "转账：2007到2008"}}));
     EXPECT_TRUE(dialog->isVisible());

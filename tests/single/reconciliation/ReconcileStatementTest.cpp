@@ -87,6 +87,10 @@ TEST_F(ReconcileStatementTest, SavedConditionsOfAnotherYearAreOfferedAsSaved) {
                                   "1-1:对 账 账 户", "2-2:日期", "2-2:摘     要", "2-2:金  额"}));
     for (int c = 0; c < doc->m_structure.m_columns.GetSize(); ++c)
         EXPECT_EQ(doc->GetColumnVisibility(doc->m_structure, c), 1) << c;
+    // A date column holds a whole "2007.03.04": printed narrower, the day would be cut off.
+    for (int shown : {0, 3})
+        EXPECT_GE(doc->m_shownWidths.GetAt(shown), int(Rows(*doc)[2].section(u'|', 0, 0).size()))
+            << shown;
     EXPECT_FALSE(view->IsContextCommandEnabled(CQvxmView4::kDownLevel));
 
     // Refresh computes again from the same conditions.

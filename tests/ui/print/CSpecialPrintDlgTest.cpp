@@ -37,24 +37,6 @@ using platform::print::ScriptedPrintTargets;
 using Dlg = CSpecialPrintDlg;
 using List = CPrintFieldListCtrl;
 
-// Runs `run`; each modal dialog that appears meanwhile goes to the next driver, which must close
-// it. Fails the test when fewer dialogs appeared than there are drivers.
-void WithModalDialogs(const std::function<void()>& run,
-                      const std::vector<std::function<void(QWidget*)>>& drivers) {
-    size_t next = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || next >= drivers.size()) return;
-        drivers[next++](modal);
-    });
-    poll.start();
-    run();
-    poll.stop();
-    EXPECT_EQ(next, drivers.size()) << "too few modal dialogs appeared";
-}
-
 QStringList RowTexts(const List* list, int row) {
     QStringList texts;
     for (int column = 0; column < 9; ++column) texts << list->GetItemText(row, column);

@@ -1,0 +1,9 @@
+#pragma once
+// After entry: the accountant reviews every voucher in the voucher browser, prints them all and
+// closes January and February.
+
+class Scenario;
+
+void ReviewEveryVoucher(Scenario& scenario);
+void PrintEveryVoucher(Scenario& scenario);
+void CloseJanuaryAndFebruary(Scenario& scenario);

@@ -1,0 +1,196 @@
+// A writing connection keeps its journal between transactions; the journal must never be taken
+// for one to play back, must go when the file is closed, and must still undo the work of a
+// program killed in the middle of a transaction.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "tests/platform/db/TempDatabase.h"
+
+using namespace platform::db;
+
+namespace {
+
+QString JournalOf(const Database& db) {
+    return db.Name() + QStringLiteral("-journal");
+}
+
+// The journal's first bytes: zeros when no transaction is under way.
+QByteArray JournalHead(const Database& db) {
+    QFile journal(JournalOf(db));
+    if (!journal.open(QIODevice::ReadOnly)) return QByteArray();
+    return journal.read(8);
+}
+
+QString Single(Database& db, const QString& sql) {
+    Recordset rs(db, sql);
+    return rs.IsEOF() ? QStringLiteral("<eof>") : rs.GetText(0);
+}
+
+QString JournalMode(Database& db) {
+    return Single(db, QStringLiteral("PRAGMA journal_mode"));
+}
+
+TEST(KeptJournal, WritersKeepAClearedJournalUntilTheFileIsClosed) {
+    test::TempDatabase t;
+    const QString path = t.db().Name();
+    t.Run({"CREATE TABLE T(A LONG)"});
+    EXPECT_EQ(JournalMode(t.db()), "persist");
+    auto reader = Database::Open(path, true);
+    EXPECT_EQ(JournalMode(*reader), "delete");  // a read-only connection writes no journal
+    reader->Close();
+
+    // Between transactions the journal stays with a cleared head: nothing to play back.
+    t.Run({"Insert Into T Values(1)"});
+    ASSERT_TRUE(QFileInfo::exists(JournalOf(t.db())));
+    EXPECT_EQ(JournalHead(t.db()), QByteArray(8, '\0'));
+    t.db().Close();
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+
+    // A transaction still open at the close is undone, and the journal goes all the same.
+    auto db = Database::Open(path);
+    db->BeginTrans();
+    db->Execute("Insert Into T Values(2)");
+    db->Close();
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+    db = Database::Open(path);
+    EXPECT_EQ(Single(*db, "Select Count(*) From T"), "1");
+
+    // A recordset that outlives the close keeps the connection; the journal waits for the next
+    // close of the file.
+    db->Execute("Insert Into T Values(3)");
+    {
+        Recordset open(*db, "Select A From T Order By A");
+        db->Close();
+        EXPECT_TRUE(QFileInfo::exists(path + "-journal"));
+        EXPECT_EQ(open.GetText(0), "1");
+    }
+    db = Database::Open(path);
+    db->Execute("Insert Into T Values(4)");
+    db->Close();
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+}
+
+TEST(KeptJournal, AConnectionClosingWhileAnotherWritesLeavesThatOnesJournal) {
+    test::TempDatabase t;
+    const QString path = t.db().Name();
+    t.Run({"CREATE TABLE T(A LONG)", "Insert Into T Values(1)"});
+    auto other = Database::Open(path);
+    {
+        Transaction writing(*other);
+        other->Execute("Update T Set A=2");
+        t.db().Close();
+        ASSERT_TRUE(QFileInfo::exists(path + "-journal"));
+        writing.Commit();
+    }
+    EXPECT_EQ(Single(*other, "Select A From T"), "2");
+    other->Close();
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+    auto db = Database::Open(path);
+    EXPECT_EQ(Single(*db, "Select A From T"), "2");
+    EXPECT_TRUE(db->IsIntact());
+}
+
+// The journal is written in blocks; rolling back reads it whole, also when it is larger than a
+// block and parts of it are still being gathered.
+TEST(KeptJournal, LargeTransactionsRollBackWholeAtEveryLevel) {
+    test::TempDatabase t;
+    Database& db = t.db();
+    t.Run({"CREATE TABLE T(N LONG, S CHAR(250))"});
+    {
+        Transaction fill(db);
+        for (int i = 0; i < 6000; ++i)
+            db.Execute(
+                QStringLiteral("Insert Into T Values(%1,'%2')").arg(i).arg(QString(240, 'a')));
+        fill.Commit();
+    }
+    // Whole blocks: every page of the file changes in one transaction, committed, then rolled
+    // back.
+    for (const bool commit : {true, false}) {
+        Transaction all(db);
+        db.Execute(QStringLiteral("Update T Set S='%1', N=N+1").arg(QString(240, 'z')));
+        if (commit) {
+            all.Commit();
+            db.Execute(QStringLiteral("Update T Set S='%1', N=N-1").arg(QString(240, 'a')));
+        }
+    }
+    EXPECT_EQ(Single(db, "Select Count(*) From T Where S Like 'a*'"), "6000");
+    // A small cache writes pages into the file while the journal is still being gathered.
+    sqlite3_exec(db.Handle(), "PRAGMA cache_size=20", nullptr, nullptr, nullptr);
+    {
+        Transaction outer(db);
+        db.Execute("Update T Set N=N+1 Where N<100");
+        {
+            Transaction inner(db);
+            db.Execute(QStringLiteral("Update T Set S='%1'").arg(QString(240, 'b')));
+            db.Execute("Delete From T Where N>=3000");
+        }  // rolled back
+        EXPECT_EQ(Single(db, "Select Count(*) From T Where S Like 'b*'"), "0");
+        EXPECT_EQ(Single(db, "Select Count(*) From T"), "6000");
+        db.Execute(QStringLiteral("Update T Set S='%1' Where N>=5000").arg(QString(240, 'c')));
+    }  // rolled back
+    EXPECT_EQ(Single(db, "Select Sum(N) From T"), QString::number(5999 * 6000 / 2));
+    EXPECT_EQ(Single(db, "Select Count(*) From T Where S Like 'a*'"), "6000");
+    EXPECT_TRUE(db.IsIntact());
+}
+
+// A program killed in the middle of a transaction, after some of its pages reached the file,
+// through a journal it found kept from its own earlier transaction: the next program that opens
+// the file sees the last committed state, whole.
+TEST(KeptJournal, AKilledProgramsPagesAreUndoneThroughAKeptJournal) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("2007.kvd");
+    {
+        auto db = Database::Create(path);
+        db->Execute("CREATE TABLE T(N LONG, S CHAR(200))");
+        Transaction fill(*db);
+        for (int i = 0; i < 3000; ++i)
+            db->Execute(
+                QStringLiteral("Insert Into T Values(%1,'%2')").arg(i).arg(QString(150, 'a')));
+        fill.Commit();
+    }
+    ASSERT_FALSE(QFileInfo::exists(path + "-journal"));
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Two transactions: the first leaves the journal kept, the second opens it as it
+        // stands. A cache of a few pages makes the second write pages into the file before
+        // its end; the program then dies without committing or closing.
+        auto db = Database::Open(path);
+        db->Execute("Update T Set N=N+1 Where N=0");
+        if (!QFileInfo::exists(path + "-journal")) _exit(2);
+        sqlite3_exec(db->Handle(), "PRAGMA cache_size=5", nullptr, nullptr, nullptr);
+        db->BeginTrans();
+        db->Execute(QStringLiteral("Update T Set S='%1', N=-N").arg(QString(190, 'b')));
+        QFile file(path);
+        const bool written = file.open(QIODevice::ReadOnly) && file.readAll() != before;
+        _exit(written ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the killed program wrote nothing into the file";
+    ASSERT_TRUE(QFileInfo::exists(path + "-journal"));
+
+    auto db = Database::Open(path);
+    EXPECT_EQ(Single(*db, "Select Count(*) From T Where N<0 Or S Like 'b*'"), "0");
+    EXPECT_EQ(Single(*db, "Select Sum(N) From T"), QString::number(2999 * 3000 / 2 + 1));
+    EXPECT_TRUE(db->IsIntact());
+    db->Execute("Update T Set N=0 Where N=1 And S Like 'a*'");
+    db->Close();
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+}
+
+}  // namespace
