@@ -125,7 +125,7 @@ void BackUpAndRestore(Scenario& scenario) {
     scenario.ExpectLogged(22, QStringLiteral("成功地进行了数据备份。"));
 
     // The bookkeeper goes on with the books after the backup.
-    ASSERT_TRUE(scenario.LogInAs(QString::fromUtf16(scenario::kBookkeeper.number)));
+    ASSERT_TRUE(scenario.LogInAs(scenario::Of(scenario::kBookkeeper.number)));
     EnterAnAfterthought(scenario);
     if (::testing::Test::HasFailure()) return;
     ASSERT_NE(ReadDatabaseRows(yearFile), backedUp);

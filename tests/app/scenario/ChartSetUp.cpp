@@ -32,10 +32,6 @@ constexpr int kCurrenciesCommand = 43501;
 constexpr int kAccountsCommand = 43502;
 constexpr int kOpeningBalancesCommand = 43503;
 
-QString Of(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
 QString ParentOf(const QString& code) {
     const int dash = code.lastIndexOf(u'-');
     return dash < 0 ? QString() : code.left(dash);

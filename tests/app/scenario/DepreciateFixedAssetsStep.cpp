@@ -72,10 +72,10 @@ const struct {
 double BalanceBeforeMarch(const QString& code) {
     double balance = 0;
     for (const scenario::Opening& opening : scenario::kOpenings)
-        if (QString::fromUtf16(opening.code) == code) balance += opening.amount;
+        if (Of(opening.code) == code) balance += opening.amount;
     for (const scenario::Voucher& voucher : scenario::kVouchers)
         for (const scenario::Line& line : voucher.lines)
-            if (QString::fromUtf16(line.account) == code) balance += line.amount;
+            if (Of(line.account) == code) balance += line.amount;
     return balance;
 }
 
@@ -212,7 +212,7 @@ void DepreciateFixedAssets(Scenario& scenario) {
     // The accountant keeps the fixed assets.
     for (auto* child : scenario.Frame()->GetChildFrames()) child->close();
     scenario.Messages().Clear();
-    ASSERT_TRUE(scenario.LogInAs(QString::fromUtf16(kAccountant.number)));
+    ASSERT_TRUE(scenario.LogInAs(Of(kAccountant.number)));
     scenario.SetToday(QDate(2007, 3, 31), QTime(17, 0));
     // The figures the run must reach, from the year's data: the building's cost is what 1601
     // held, its accumulated depreciation the credit balance of 1602; straight line over its life.

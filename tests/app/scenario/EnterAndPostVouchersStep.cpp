@@ -32,10 +32,6 @@ namespace {
 
 constexpr int kEntryTemplatesSettingsCommand = 43505;
 
-QString Of(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
 QString MonthOf(const Voucher& voucher) {
     return Of(voucher.date).mid(4, 2);
 }

@@ -75,10 +75,6 @@ const char16_t* const kGeneratorRights[] = {u"用凭证生成器生成凭证", u
 constexpr int kPurchaseKind = 0;
 constexpr int kSalesKind = 6;
 
-QString Text16(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
 QString BusinessFilePath() {
     return Scenario::SetFolder() + QStringLiteral("/2007.CHD");
 }
@@ -88,20 +84,19 @@ QString BusinessFilePath() {
 void InsertDocument(platform::db::Database& file, const GoodsDocument& document,
                     const QString& month = {}, const QString& number = {}) {
     const QString type(QChar(document.type));
-    const QString date = Text16(document.date);
-    const QString head =
-        QStringLiteral("'%1','%2','%3','%4','%5','%6'")
-            .arg(type, Text16(document.number), date.mid(4, 2), date, month, number);
+    const QString date = Of(document.date);
+    const QString head = QStringLiteral("'%1','%2','%3','%4','%5','%6'")
+                             .arg(type, Of(document.number), date.mid(4, 2), date, month, number);
     file.Execute(QStringLiteral("INSERT INTO GdDir(Yw,GNo,PTT,PT,TT,Cer,STT,SCer,FNo,Op0,Op1) "
                                 "VALUES(%1,'','','%2','102','102')")
-                     .arg(head, Text16(document.party)));
+                     .arg(head, Of(document.party)));
     const int f = document.type == u'0' ? 1 : -1;
     int row = 0;
     for (const GoodsLine& line : document.lines)
         file.Execute(QStringLiteral("INSERT INTO P3(YW,GNO,PTT,PT,TT,CER,FNO,OP0,OP1,CNO,KNO,MRY,"
                                     "NU,F,MY,MYM,MyPercent,MYS,TAX,RN) VALUES(%1,'%2','102','102',"
                                     "'01','%3','',%4,%5,%6,0,0,%7,%8,%9)")
-                         .arg(head, Text16(document.party), Text16(line.goods))
+                         .arg(head, Of(document.party), Of(line.goods))
                          .arg(line.quantity)
                          .arg(f)
                          .arg(line.cost, 0, 'f', 2)
@@ -116,8 +111,8 @@ void InsertDocument(platform::db::Database& file, const GoodsDocument& document,
 void WriteBusinessDataFile() {
     QFile::remove(BusinessFilePath());
     auto file = platform::db::Database::Create(BusinessFilePath());
-    for (const char16_t* sql : kBusinessTables) file->Execute(Text16(sql));
-    for (const char16_t* sql : kBusinessCatalogues) file->Execute(Text16(sql));
+    for (const char16_t* sql : kBusinessTables) file->Execute(Of(sql));
+    for (const char16_t* sql : kBusinessCatalogues) file->Execute(Of(sql));
     file->Execute(QStringLiteral("INSERT INTO SysCsTab VALUES(0,0,'会计账套','.\\*.kvd')"));
     for (int month = 1; month <= 12; ++month)
         file->Execute(QStringLiteral("INSERT INTO SysCsTab VALUES(4,%1,'','%2')")
@@ -126,7 +121,7 @@ void WriteBusinessDataFile() {
     file->Execute(QStringLiteral("INSERT INTO P3(YW,GNO,PTT,PT,TT,CER,CNO,KNO,MRY,NU,F,MY,RN) "
                                  "VALUES('0','','01','20070101','01','','01','%1','期初',%2,1,"
                                  "%3,0)")
-                      .arg(Text16(kOpeningStock.goods))
+                      .arg(Of(kOpeningStock.goods))
                       .arg(kOpeningStock.quantity)
                       .arg(kOpeningStock.cost, 0, 'f', 2));
     // The booked documents are numbered apart from March's.
@@ -140,7 +135,7 @@ void WriteBusinessDataFile() {
                                        voucher.date,
                                        u"1",
                                        {{u"1", qAbs(line.quantity), qAbs(line.amount), 0, 0}}};
-            InsertDocument(*file, booked, Text16(voucher.date).mid(4, 2), Text16(voucher.number));
+            InsertDocument(*file, booked, Of(voucher.date).mid(4, 2), Of(voucher.number));
         }
     InsertDocument(*file, kMarchPurchase);
     InsertDocument(*file, kMarchSale);
@@ -172,7 +167,7 @@ void Settings(Scenario& scenario, int command, const std::function<void(Dialog*)
 
 // The administrator gives the bookkeeper the generator's rights in the operators dialog.
 void GrantGeneratorRights(Scenario& scenario) {
-    const QString bookkeeper = Text16(kBookkeeper.number);
+    const QString bookkeeper = Of(kBookkeeper.number);
     Settings<COperatorRightsDlg>(scenario, kOperatorsCommand, [&](COperatorRightsDlg* dialog) {
         COperatorListCtrl& operators = *dialog->GetOperatorList();
         const int row = RowOf(operators, bookkeeper);
@@ -183,16 +178,15 @@ void GrantGeneratorRights(Scenario& scenario) {
             if (tabs->tabText(tab) == QStringLiteral("复式账")) tabs->setCurrentIndex(tab);
         CRightListCtrl& rights = *dialog->GetRightList();
         for (const char16_t* right : kGeneratorRights) {
-            const int item = RowOf(rights, Text16(right));
-            ASSERT_GE(item, 0) << Text16(right).toStdString();
+            const int item = RowOf(rights, Of(right));
+            ASSERT_GE(item, 0) << Of(right).toStdString();
             EXPECT_TRUE(rights.ui::ListControl::SetItemCheck(item, true));
         }
         ClickButton(dialog, COperatorRightsDlg::kClose);
     });
     for (const char16_t* right : kGeneratorRights)
-        scenario.ExpectLogged(
-            kOperatorsLogged,
-            QStringLiteral("为操作员(%1)授权：%2").arg(bookkeeper, Text16(right)));
+        scenario.ExpectLogged(kOperatorsLogged,
+                              QStringLiteral("为操作员(%1)授权：%2").arg(bookkeeper, Of(right)));
     EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PWR Where OPNO='%1' And PWR In "
                                             "('0125','0126','0127','0128')")
                                  .arg(bookkeeper)),
@@ -235,7 +229,7 @@ void RelateAccounts(Scenario& scenario) {
             const int added = WithModalDialogs(
                 [&] { items->SendCommand(ui::ID_LIST_NEW); },
                 {[&](QWidget* item) {
-                     TypeInto(item, CGeneratorRelationItemDlg::kAccount, Text16(relation.account));
+                     TypeInto(item, CGeneratorRelationItemDlg::kAccount, Of(relation.account));
                      if (relation.category == 0) {
                          // The warehouse is picked from the file's catalogue.
                          WithModalDialog(
@@ -249,10 +243,10 @@ void RelateAccounts(Scenario& scenario) {
                          EXPECT_EQ(qobject_cast<QLineEdit*>(
                                        Control(item, CGeneratorRelationItemDlg::CodeEditId(0)))
                                        ->text(),
-                                   Text16(relation.firstCode));
+                                   Of(relation.firstCode));
                      } else {
                          TypeInto(item, CGeneratorRelationItemDlg::CodeEditId(0),
-                                  Text16(relation.firstCode));
+                                  Of(relation.firstCode));
                      }
                      ClickButton(item, IDOK);
                  },
@@ -273,7 +267,7 @@ void RelateAccounts(Scenario& scenario) {
         EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PzMakerKno Where Fn=0 And "
                                                 "Rn=%1 And ZWNO='%2' And FNO1='%3'")
                                      .arg(relation.category)
-                                     .arg(Text16(relation.account), Text16(relation.firstCode))),
+                                     .arg(Of(relation.account), Of(relation.firstCode))),
                   1);
     // The stock account carries the stock relation's mark.
     EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(OP) From SUBT Where KNO='1403'")),
@@ -324,12 +318,12 @@ std::pair<QString, QString> GenerateVoucher(Scenario& scenario, const GoodsDocum
                         ASSERT_NE(chooser, nullptr);
                         // The chooser opens on this month's documents of the generator's type.
                         ASSERT_EQ(chooser->GetList().GetItemCount(), 1);
-                        EXPECT_EQ(chooser->GetList().GetItemText(0, 0), Text16(document.number));
+                        EXPECT_EQ(chooser->GetList().GetItemText(0, 0), Of(document.number));
                         ClickRow(chooser->GetList(), 0);
                         ClickButton(chooser, IDOK);
                     });
     scenario.ExpectLogged(kGenerateLogged, QStringLiteral("用凭证生成器生成凭证"));
-    EXPECT_EQ(doc->m_generatorSource.linkText, Text16(document.number));
+    EXPECT_EQ(doc->m_generatorSource.linkText, Of(document.number));
     EXPECT_TRUE(scenario.Command(ID_FILE_SAVE));
     scenario.ExpectLogged(
         kVoucherLogged, QStringLiteral("新增凭证：") + doc->m_header.TT + u'_' + doc->m_header.CER);
@@ -417,7 +411,7 @@ void GenerateBusinessVouchers(Scenario& scenario) {
     const QString before = scenario.App().GetSession().GetOperatorNo();
     WriteBusinessDataFile();
     scenario.Messages().Clear();
-    const QString bookkeeper = Text16(kBookkeeper.number);
+    const QString bookkeeper = Of(kBookkeeper.number);
 
     // The administrator lets the bookkeeper use the voucher generator.
     ASSERT_TRUE(scenario.LogInAs(kAdministrator));
@@ -461,12 +455,12 @@ void GenerateBusinessVouchers(Scenario& scenario) {
                               .arg(purchaseMonth, purchaseNumber);
     EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(LY)") + where), QStringLiteral("1"));
     const QString purchaseLink = purchaseMonth + u'/' + purchaseNumber;
-    EXPECT_EQ(FileLinks(QStringLiteral("GdDir"), QStringLiteral("TT+'/'+Cer"),
-                        Text16(kMarchPurchase.number)),
-              QStringList{purchaseLink});
-    EXPECT_EQ(FileLinks(QStringLiteral("P3"), QStringLiteral("TT+'/'+CER"),
-                        Text16(kMarchPurchase.number)),
-              QStringList(kMarchPurchase.lines.size(), purchaseLink));
+    EXPECT_EQ(
+        FileLinks(QStringLiteral("GdDir"), QStringLiteral("TT+'/'+Cer"), Of(kMarchPurchase.number)),
+        QStringList{purchaseLink});
+    EXPECT_EQ(
+        FileLinks(QStringLiteral("P3"), QStringLiteral("TT+'/'+CER"), Of(kMarchPurchase.number)),
+        QStringList(kMarchPurchase.lines.size(), purchaseLink));
 
     // The generated voucher, printed and shown.
     ExpectPrinted(scenario, QStringLiteral("07-purchase-voucher"),
@@ -490,18 +484,17 @@ void GenerateBusinessVouchers(Scenario& scenario) {
                                            "CER='%2'")
                                 .arg(saleMonth, saleNumber)),
               QStringLiteral("6"));
-    EXPECT_EQ(FileLinks(QStringLiteral("GdDir"), QStringLiteral("STT+'/'+SCer"),
-                        Text16(kMarchSale.number)),
-              QStringList{saleMonth + u'/' + saleNumber});
     EXPECT_EQ(
-        FileLinks(QStringLiteral("P3"), QStringLiteral("TT+'/'+CER"), Text16(kMarchSale.number)),
-        QStringList(kMarchSale.lines.size(), QStringLiteral("/")));
+        FileLinks(QStringLiteral("GdDir"), QStringLiteral("STT+'/'+SCer"), Of(kMarchSale.number)),
+        QStringList{saleMonth + u'/' + saleNumber});
+    EXPECT_EQ(FileLinks(QStringLiteral("P3"), QStringLiteral("TT+'/'+CER"), Of(kMarchSale.number)),
+              QStringList(kMarchSale.lines.size(), QStringLiteral("/")));
     CloseWindows(scenario);
 
     // Reviewed by the second operator, the stock on 1403 is the file's stock: the opening, the
     // booked materials of January and February and March's purchase (the sale's cost waits for
     // the month's cost voucher, in the ledger and in the file alike).
-    ASSERT_TRUE(scenario.LogInAs(Text16(kAccountant.number)));
+    ASSERT_TRUE(scenario.LogInAs(Of(kAccountant.number)));
     ReviewVouchers(scenario,
                    {purchaseMonth + u'_' + purchaseNumber, saleMonth + u'_' + saleNumber});
     double stock = kOpeningStock.cost + bought;

@@ -351,7 +351,7 @@ void KeepTheBankAccount(Scenario& scenario) {
     // accountant keeps the bank account.
     for (auto* child : scenario.Frame()->GetChildFrames()) child->close();
     scenario.Messages().Clear();
-    ASSERT_TRUE(scenario.LogInAs(QString::fromUtf16(scenario::kAccountant.number)));
+    ASSERT_TRUE(scenario.LogInAs(scenario::Of(scenario::kAccountant.number)));
     scenario.SetToday(QDate(2007, 3, 1));
     SetUpTheAccount(scenario);
     if (::testing::Test::HasFailure()) return;

@@ -49,19 +49,15 @@ const QString kLastMonth = QStringLiteral("02");
 
 // --- Figures from the year's tables ------------------------------------------------------------
 
-QString Str(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
 const Account& AccountNamed(const char16_t* name) {
     for (const Account& account : kChart)
-        if (Str(account.name) == Str(name)) return account;
-    ADD_FAILURE() << "no account " << Str(name).toStdString();
+        if (Of(account.name) == Of(name)) return account;
+    ADD_FAILURE() << "no account " << Of(name).toStdString();
     return kChart.front();
 }
 
 QString CodeNamed(const char16_t* name) {
-    return Str(AccountNamed(name).code);
+    return Of(AccountNamed(name).code);
 }
 
 bool InSubtree(const QString& code, const QString& account) {
@@ -70,7 +66,7 @@ bool InSubtree(const QString& code, const QString& account) {
 
 bool HasSubAccounts(const QString& account) {
     for (const Account& a : kChart)
-        if (Str(a.code).startsWith(account + u'-')) return true;
+        if (Of(a.code).startsWith(account + u'-')) return true;
     return false;
 }
 
@@ -90,7 +86,7 @@ struct Sums {
 Sums OpeningOf(const QString& account) {
     Sums sums;
     for (const Opening& opening : kOpenings)
-        if (InSubtree(Str(opening.code), account)) {
+        if (InSubtree(Of(opening.code), account)) {
             sums.amount += opening.amount;
             sums.units += Units(opening);
         }
@@ -107,11 +103,11 @@ struct Posted {
 std::vector<Posted> PostedLines(const QString& account, const QString& first, const QString& last) {
     std::vector<Posted> lines;
     for (const Voucher& voucher : kVouchers) {
-        const QString month = Str(voucher.date).mid(4, 2);
+        const QString month = Of(voucher.date).mid(4, 2);
         if (month < first || month > last) continue;
         for (const Line& line : voucher.lines)
-            if (InSubtree(Str(line.account), account))
-                lines.push_back({Str(voucher.date), Str(line.memo), &line});
+            if (InSubtree(Of(line.account), account))
+                lines.push_back({Of(voucher.date), Of(line.memo), &line});
     }
     return lines;
 }
@@ -327,18 +323,18 @@ void ReadAgainByMonthAndOpenAVoucher(Scenario& scenario, CQvDoc& book, const QSt
     const Voucher* first = nullptr;
     for (const Voucher& voucher : kVouchers)
         for (const Line& line : voucher.lines)
-            if (!first && Str(line.account) == code) first = &voucher;
+            if (!first && Of(line.account) == code) first = &voucher;
     ASSERT_NE(first, nullptr);
     auto* view = dynamic_cast<CZwSanLView*>(book.GetViews().front());
     ASSERT_NE(view, nullptr);
     view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
-    ASSERT_EQ(Cell(book, 1, 5), Str(first->number));
+    ASSERT_EQ(Cell(book, 1, 5), Of(first->number));
     ASSERT_TRUE(scenario.Command(CZwSanLView::kVoucher));
     scenario.ExpectLogged(14, QStringLiteral("打开文档：记账凭证"));
     auto* voucher = dynamic_cast<CQvzwpzDoc*>(scenario.Frame()->GetActiveDocument());
     ASSERT_NE(voucher, nullptr);
-    EXPECT_EQ(voucher->m_header.CER, Str(first->number));
-    EXPECT_EQ(voucher->m_header.T, Str(first->date));
+    EXPECT_EQ(voucher->m_header.CER, Of(first->number));
+    EXPECT_EQ(voucher->m_header.T, Of(first->date));
     CloseActiveForm(scenario);
     EXPECT_EQ(scenario.Frame()->GetActiveDocument(), &book);
 }
@@ -370,8 +366,8 @@ void PrintBooksOfManyAccounts(Scenario& scenario, const QStringList& codes) {
         const QStringList pages = PdfPageTexts(QDir(folder).filePath(files[i]));
         ASSERT_EQ(pages.size(), 1) << files[i].toStdString();
         for (const Account& account : kChart)
-            if (Str(account.code) == codes[i])
-                EXPECT_TRUE(pages.front().contains(Str(account.name))) << files[i].toStdString();
+            if (Of(account.code) == codes[i])
+                EXPECT_TRUE(pages.front().contains(Of(account.name))) << files[i].toStdString();
     }
 }
 
@@ -395,9 +391,9 @@ void ReadAccountBooks(Scenario& scenario) {
         ASSERT_NE(book, nullptr);
         if (b.title) EXPECT_EQ(book->m_structure.m_sTitle, QString::fromUtf8(b.title));
         EXPECT_EQ(BookRows(*book, b.units), ExpectedDetailBook(code, b.units));
-        if (Str(b.account) == u"库存现金")
+        if (Of(b.account) == u"库存现金")
             PrintBooksOfManyAccounts(scenario, {code, CodeNamed(u"应收账款")});
-        if (Str(b.account) == u"原材料") {
+        if (Of(b.account) == u"原材料") {
             EXPECT_EQ(book->m_entry.nForm, 1);
             ExpectScreenshot(scenario.Frame()->GetActiveChildFrame(),
                              QStringLiteral("tour-03-account-book"));
@@ -410,21 +406,21 @@ void ReadAccountBooks(Scenario& scenario) {
                 tonnes += posted.line->amount > 0 ? std::abs(Units(*posted.line))
                                                   : -std::abs(Units(*posted.line));
             }
-            for (const QString& text : {Str(AccountNamed(b.account).unit),
+            for (const QString& text : {Of(AccountNamed(b.account).unit),
                                         QLocale(QLocale::English).toString(amount, 'f', 2),
                                         QString::number(tonnes), QStringLiteral("本年累计")})
                 EXPECT_TRUE(QString(pages.front()).remove(u' ').contains(text))
                     << text.toStdString();
         }
-        if (Str(b.account) == u"美元户") {
+        if (Of(b.account) == u"美元户") {
             EXPECT_EQ(book->m_entry.nForm, 2);
         }
-        if (Str(b.account) == u"工商银行") {
+        if (Of(b.account) == u"工商银行") {
             ReadAgainByMonthAndOpenAVoucher(scenario, *book, code);
             const QStringList pages = PrintActiveForm(scenario, QStringLiteral("bank-book"));
             ASSERT_EQ(pages.size(), 1);
             const QString page = pages.front();
-            EXPECT_TRUE(page.contains(Str(b.account))) << page.toStdString();
+            EXPECT_TRUE(page.contains(Of(b.account))) << page.toStdString();
             EXPECT_TRUE(page.contains(QStringLiteral("2007 年 01 月至 02 月")))
                 << page.toStdString();
             EXPECT_TRUE(page.contains(QStringLiteral("213,000.00"))) << page.toStdString();
@@ -483,7 +479,7 @@ QStringList ExpectedTable(const QString& parent, int& accountKinds) {
     QStringList rows;
     bool quantities = false, currencies = false;
     for (const Account& account : kChart) {
-        const QString code = Str(account.code);
+        const QString code = Of(account.code);
         const int cut = int(code.lastIndexOf(u'-'));
         if ((cut < 0 ? QString() : code.left(cut)) != parent) continue;
         const bool keepsUnits = *account.unit || *account.currency;
@@ -515,7 +511,7 @@ QStringList TableRows(const CQvDoc& doc) {
         const double openingUnits = Number(Cell(doc, r, 30)),
                      closingUnits = Number(Cell(doc, r, 36));
         const bool keepsUnits = std::any_of(kChart.begin(), kChart.end(), [&](const Account& a) {
-            return Str(a.code) == code && (*a.unit || *a.currency);
+            return Of(a.code) == code && (*a.unit || *a.currency);
         });
         const auto signedBy = [](const QString& direction, double value) {
             return direction == u"贷" ? -value : value;
@@ -558,7 +554,7 @@ void ReadBalancesTable(Scenario& scenario) {
     const QString printed = pages.join(u'\n');
     EXPECT_TRUE(printed.contains(QStringLiteral("账户余额及发生额表"))) << printed.toStdString();
     for (const char16_t* name : {u"库存现金", u"原材料", u"实收资本"})
-        EXPECT_TRUE(printed.contains(Str(name))) << Str(name).toStdString();
+        EXPECT_TRUE(printed.contains(Of(name))) << Of(name).toStdString();
 
     // Down into the bank's sub-accounts, where the dollars show, and back up to the bank's row.
     const QString bank = CodeNamed(u"银行存款");
@@ -625,14 +621,14 @@ void SearchTheLedger(Scenario& scenario) {
         double sum = 0;
         for (const Voucher& voucher : kVouchers)
             for (const Line& line : voucher.lines) {
-                if (!Str(line.memo).contains(search.memo)) continue;
-                if (!search.account.isEmpty() && !InSubtree(Str(line.account), search.account))
+                if (!Of(line.memo).contains(search.memo)) continue;
+                if (!search.account.isEmpty() && !InSubtree(Of(line.account), search.account))
                     continue;
                 if (search.side * line.amount < 0) continue;
-                const QString date = Str(voucher.date);
+                const QString date = Of(voucher.date);
                 expected << QStringLiteral("%1/%2 %3 %4 %5 %6%7")
-                                .arg(date.mid(4, 2), date.right(2), Str(voucher.number),
-                                     Str(line.account), Str(line.memo),
+                                .arg(date.mid(4, 2), date.right(2), Of(voucher.number),
+                                     Of(line.account), Of(line.memo),
                                      line.amount > 0 ? QStringLiteral("借") : QStringLiteral("贷"))
                                 .arg(std::abs(line.amount), 0, 'f', 2);
                 sum += line.amount;
@@ -670,8 +666,8 @@ void SearchTheLedger(Scenario& scenario) {
 void ReadTheBooks(Scenario& scenario) {
     Scenario::SetToday(QDate(2007, 3, 5));
     // The accountant reads the books: he holds the rights of the books and reports.
-    if (scenario.App().GetSession().GetOperatorNo() != Str(kAccountant.number))
-        ASSERT_TRUE(scenario.LogInAs(Str(kAccountant.number)));
+    if (scenario.App().GetSession().GetOperatorNo() != Of(kAccountant.number))
+        ASSERT_TRUE(scenario.LogInAs(Of(kAccountant.number)));
     ReadAccountBooks(scenario);
     if (::testing::Test::HasFatalFailure()) return;
     ReadBalancesTable(scenario);

@@ -52,14 +52,14 @@ const QString kReportName = QStringLiteral("资产负债简表");
 
 // Whether the code is the account or one of its sub-accounts ("1002-1" is under "1002").
 bool Under(const char16_t* code, const QString& account) {
-    const QString text = QString::fromUtf16(code);
+    const QString text = Of(code);
     return text == account || text.startsWith(account + u'-');
 }
 
 // The foreign-currency account of the chart.
 QString DollarAccount() {
     for (const Account& account : kChart)
-        if (*account.currency) return QString::fromUtf16(account.code);
+        if (*account.currency) return Of(account.code);
     return QString();
 }
 
@@ -80,7 +80,7 @@ double MovedOn(const QString& account, int fromMonth, int toMonth, Side side,
                bool foreign = false) {
     double total = 0;
     for (const Voucher& voucher : kVouchers) {
-        const int month = QString::fromUtf16(voucher.date).mid(4, 2).toInt();
+        const int month = Of(voucher.date).mid(4, 2).toInt();
         if (month < fromMonth || month > toMonth) continue;
         for (const Line& line : voucher.lines) {
             if (!Under(line.account, account)) continue;

@@ -9,6 +9,11 @@
 
 namespace scenario {
 
+// A text of the tables below as the program shows it.
+inline QString Of(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
 // The unit whose books these are, and its supervisor.
 inline const char16_t kUnitName[] = u"示例公司";
 inline const char16_t kSupervisor[] = u"王经理";

@@ -31,10 +31,6 @@ using namespace scenario;
 
 namespace {
 
-QString Of(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
 // The unit's name and supervisor in the year file's header.
 void NameTheUnit(Scenario& scenario) {
     scenario.InDialog(kYearFileInfoCommand, [](QWidget* dialog) {

@@ -30,10 +30,6 @@ namespace {
 
 constexpr int kMonthCloseCommand = 43506;
 
-QString Of(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
 // The vouchers' keys "TT_CER" in the browser's order, month and number.
 QStringList Keys() {
     QStringList keys;
