@@ -1216,6 +1216,11 @@ void CVoduView::OnDraw(QPainter& painter) {
 void CVoduView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QSize client = ClientSize();
+    // The square where the two scroll bars meet belongs to neither: an opaque view that left it
+    // unpainted would show whatever was there before.
+    painter.fillRect(QRect(client.width(), client.height(), width() - client.width(),
+                           height() - client.height()),
+                     QApplication::palette().color(QPalette::Window));
     painter.setClipRect(QRect(QPoint(0, 0), client));
     painter.fillRect(QRect(QPoint(0, 0), client), QApplication::palette().color(QPalette::Base));
     if (!GetDoc()) return;

@@ -1,6 +1,7 @@
 // The report window's two toolbars: every button in its place with its own picture and its name
 // as tool tip, and the window as users see it.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -175,5 +176,9 @@ TEST_F(ReportToolbarsTest, CheckedStatesShowOnThePictures) {
     for (int id : {43314, 43326}) EXPECT_FALSE(button(reportBar, id)->isChecked()) << id;
     for (int id : {43308, 43310}) EXPECT_FALSE(button(formatBar, id)->isChecked()) << id;
     ExpectScreenshot(frame, QStringLiteral("report-window-toolbars"));
+    // The square where the view's two scroll bars meet is the window's colour, not black.
+    const QImage picture = view->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() - 3, picture.height() - 3),
+              QApplication::palette().color(QPalette::Window));
     doc->OnCloseDocument();
 }
