@@ -559,6 +559,22 @@ QString* CZwSanLDoc::Cell(CTextArray& row, int field) const {
     return position >= 0 ? &row[position] : nullptr;
 }
 
+void CZwSanLDoc::PutCell(CTextArray& row, int field, const QString& text) const {
+    if (QString* cell = Cell(row, field)) *cell = text;
+}
+
+void CZwSanLDoc::StartBookRow(const BookRowTexts& record, CTextArray& row, QString& flags) {
+    MakeBlankRow(row, flags);
+    row[DateCell()] = record.m_year + record.m_month + record.m_day;
+    row[VoucherCell()] = record.m_voucherNo;
+    PutCell(row, 2, record.m_year);
+    PutCell(row, 3, record.m_month);
+    PutCell(row, 4, record.m_day);
+    PutCell(row, 5, record.m_voucherNo);
+    PutCell(row, 6, record.m_memo);
+    PutCell(row, 50, record.m_operator);
+}
+
 void CZwSanLDoc::AppendRow(CTextArray& row, const QString& flags) {
     m_rows.Add(row);
     m_rowFlags.Add(flags);
@@ -588,18 +604,8 @@ int CZwSanLDoc::BuildAmountPage(BookRowArray& rows) {
         const BookRow& record = rows[i];
         CTextArray row;
         QString flags;
-        MakeBlankRow(row, flags);
-        row[DateCell()] = record.m_year + record.m_month + record.m_day;
-        row[VoucherCell()] = record.m_voucherNo;
-        const auto put = [&](int field, const QString& text) {
-            if (QString* cell = Cell(row, field)) *cell = text;
-        };
-        put(2, record.m_year);
-        put(3, record.m_month);
-        put(4, record.m_day);
-        put(5, record.m_voucherNo);
-        put(6, record.m_memo);
-        put(50, record.m_operator);
+        StartBookRow(record, row, flags);
+        const auto put = [&](int field, const QString& text) { PutCell(row, field, text); };
         put(20, BookNumberText(record.m_debit, 2));
         put(22, BookNumberText(record.m_credit, 2));
         if (!HasNoBalance(record.m_voucherNo, record.m_memo)) {
@@ -629,18 +635,8 @@ int CZwSanLDoc::BuildQuantityPage(QtyBookRowArray& rows) {
         const QtyBookRow& record = rows[i];
         CTextArray row;
         QString flags;
-        MakeBlankRow(row, flags);
-        row[DateCell()] = record.m_year + record.m_month + record.m_day;
-        row[VoucherCell()] = record.m_voucherNo;
-        const auto put = [&](int field, const QString& text) {
-            if (QString* cell = Cell(row, field)) *cell = text;
-        };
-        put(2, record.m_year);
-        put(3, record.m_month);
-        put(4, record.m_day);
-        put(5, record.m_voucherNo);
-        put(6, record.m_memo);
-        put(50, record.m_operator);
+        StartBookRow(record, row, flags);
+        const auto put = [&](int field, const QString& text) { PutCell(row, field, text); };
         put(30, BookNumberText(record.m_debitQuantity, 4));
         put(40, BookNumberText(PriceOf(record.m_debit, record.m_debitQuantity), 4));
         put(20, BookNumberText(record.m_debit, 2));
@@ -678,17 +674,8 @@ int CZwSanLDoc::BuildMultiColumnPage(int count, MultiColumnBookRowArray& rows) {
         const MultiColumnBookRow& record = rows[i];
         CTextArray row;
         QString flags;
-        MakeBlankRow(row, flags);
-        row[DateCell()] = record.m_year + record.m_month + record.m_day;
-        row[VoucherCell()] = record.m_voucherNo;
-        const auto put = [&](int field, const QString& text) {
-            if (QString* cell = Cell(row, field)) *cell = text;
-        };
-        put(2, record.m_year);
-        put(3, record.m_month);
-        put(4, record.m_day);
-        put(5, record.m_voucherNo);
-        put(6, record.m_memo);
+        StartBookRow(record, row, flags);
+        const auto put = [&](int field, const QString& text) { PutCell(row, field, text); };
         if (memo >= 0)
             for (int k = 0; k < record.m_amounts.GetSize() && k < m_multiColumnCount; ++k)
                 if (memo + 1 + k < m_nShownColumns)

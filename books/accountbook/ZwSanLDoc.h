@@ -21,6 +21,7 @@
 #include "forms/document/QvDoc.h"
 
 class BookRowArray;
+class BookRowTexts;
 class QtyBookRowArray;
 class MultiColumnBookRowArray;
 
@@ -104,6 +105,10 @@ private:
     void UpdatePeriodText();
     // The cell of the field in a row being built; nullptr when the column is hidden.
     QString* Cell(CTextArray& row, int field) const;
+    // Writes the field's cell when its column is shown.
+    void PutCell(CTextArray& row, int field, const QString& text) const;
+    // A blank row with the date, voucher number, memo and operator of the record in their cells.
+    void StartBookRow(const BookRowTexts& record, CTextArray& row, QString& flags);
     void AppendRow(CTextArray& row, const QString& flags);
 };
 

@@ -9,6 +9,7 @@
 #include "core/catalog/QvDataArray.h"
 #include "core/text/NumberFormat.h"
 #include "forms/templates/FormDataType.h"
+#include "forms/view/ContextMenuItems.h"
 #include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/app/MessageCodes.h"
@@ -133,36 +134,22 @@ void CZwSanLView::AddContextMenuItems(QMenu& menu) {
     CZwSanLDoc* doc = Doc();
     if (!doc) return;
     const bool single = !doc->IsGeneralLedger();
-    QAction* cut = nullptr;
-    QAction* selectAll = nullptr;
-    for (QAction* action : menu.actions()) {
-        if (action->data().toInt() == kCutCommand) cut = action;
-        if (action->data().toInt() == kSelectAllCommand) selectAll = action;
-    }
-    const auto insert = [&menu](QAction* before, int id, const QString& text) {
-        auto* action = new QAction(text, &menu);
-        if (id == 0)
-            action->setSeparator(true);
-        else
-            action->setData(id);
-        if (id == kFirstFlag || id == kOwnRows) action->setCheckable(true);
-        menu.insertAction(before, action);
-    };
+    ContextMenuItems items(menu);
     if (doc->Format() == CZwSanLDoc::kAmount || doc->Format() == CZwSanLDoc::kMultiColumn) {
-        insert(cut, kAutomaticOutput, QStringLiteral("自动选择输出方式"));
-        insert(cut, kDetailOutput, QStringLiteral("输出明细记录"));
-        insert(cut, kSummaryOutput, QStringLiteral("输出汇总记录"));
+        items.Add(kAutomaticOutput, QStringLiteral("自动选择输出方式"));
+        items.Add(kDetailOutput, QStringLiteral("输出明细记录"));
+        items.Add(kSummaryOutput, QStringLiteral("输出汇总记录"));
     }
-    if (!single) insert(cut, kVoucher, QStringLiteral("查凭证"));
-    insert(cut, 0, QString());
-    if (single) insert(cut, kOwnRows, QStringLiteral("含本账户账簿记录"));
-    insert(cut, kFirstFlag,
-           single ? QStringLiteral("含对方账户账簿记录") : QStringLiteral("包含未核凭证"));
-    insert(cut, 0, QString());
-    insert(cut, kPrintMany, QStringLiteral("打印多个账户账页"));
-    insert(cut, kPrintManyOnForm, QStringLiteral("套打多个账户账页"));
-    insert(cut, 0, QString());
-    insert(selectAll, kRefresh, QStringLiteral("刷新"));
+    if (!single) items.Add(kVoucher, QStringLiteral("查凭证"));
+    items.AddSeparator();
+    if (single) items.AddOption(kOwnRows, QStringLiteral("含本账户账簿记录"));
+    items.AddOption(kFirstFlag,
+                    single ? QStringLiteral("含对方账户账簿记录") : QStringLiteral("包含未核凭证"));
+    items.AddSeparator();
+    items.Add(kPrintMany, QStringLiteral("打印多个账户账页"));
+    items.Add(kPrintManyOnForm, QStringLiteral("套打多个账户账页"));
+    items.AddSeparator();
+    items.AddBeforeSelectAll(kRefresh, QStringLiteral("刷新"));
 }
 
 int CZwSanLView::IsContextCommandEnabled(int id) {

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "books/balances/ZwFaShengEDoc.h"
+#include "books/common/AccountLevelItems.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
+#include "forms/view/ContextMenuItems.h"
 
 namespace {
 
@@ -17,42 +19,19 @@ double CellValue(const QString& text) {
 }  // namespace
 
 CZwFaShengEView::CZwFaShengEView() {
-    const auto option = [this](auto change) {
-        return [this, change] {
-            if (CZwFaShengEDoc* doc = Doc()) {
-                change(*doc);
-                Reload();
-            }
-        };
-    };
-    const auto checked = [this](auto test) {
-        return [this, test] {
-            const CZwFaShengEDoc* doc = Doc();
-            return doc && test(*doc);
-        };
-    };
+    const DocumentSwitches<CZwFaShengEDoc> switches([this] { return Doc(); }, [this] { Reload(); });
     OnContextCommand(kSubAccounts, [this] { OnSubAccounts(); });
     OnContextCommand(kBack, [this] { OnBack(); });
-    OnContextCommand(kNextLevel,
-                     option([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("1"); }),
-                     checked([](const CZwFaShengEDoc& d) { return d.m_levelMode == u"1"; }));
-    OnContextCommand(kAllLevels,
-                     option([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("0"); }),
-                     checked([](const CZwFaShengEDoc& d) { return d.m_levelMode != u"1"; }));
-    OnContextCommand(kOwnRows, option([](CZwFaShengEDoc& d) {
-                         d.m_withOwnAccountRows = !d.m_withOwnAccountRows;
-                     }),
-                     checked([](const CZwFaShengEDoc& d) { return d.m_withOwnAccountRows != 0; }));
-    OnContextCommand(kUnreviewed,
-                     option([](CZwFaShengEDoc& d) { d.m_withUnreviewed = !d.m_withUnreviewed; }),
-                     checked([](const CZwFaShengEDoc& d) { return d.m_withUnreviewed != 0; }));
-    OnContextCommand(kDropZeroBalance,
-                     option([](CZwFaShengEDoc& d) { d.m_dropZeroBalance = !d.m_dropZeroBalance; }),
-                     checked([](const CZwFaShengEDoc& d) { return d.m_dropZeroBalance != 0; }));
-    OnContextCommand(kDropZeroTurnover, option([](CZwFaShengEDoc& d) {
-                         d.m_dropZeroTurnover = !d.m_dropZeroTurnover;
-                     }),
-                     checked([](const CZwFaShengEDoc& d) { return d.m_dropZeroTurnover != 0; }));
+    OnContextCommand(
+        kNextLevel, switches.Apply([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("1"); }),
+        switches.Checked([](const CZwFaShengEDoc& d) { return d.m_levelMode == u"1"; }));
+    OnContextCommand(
+        kAllLevels, switches.Apply([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("0"); }),
+        switches.Checked([](const CZwFaShengEDoc& d) { return d.m_levelMode != u"1"; }));
+    switches.OnFlagCommand(*this, kOwnRows, &CZwFaShengEDoc::m_withOwnAccountRows);
+    switches.OnFlagCommand(*this, kUnreviewed, &CZwFaShengEDoc::m_withUnreviewed);
+    switches.OnFlagCommand(*this, kDropZeroBalance, &CZwFaShengEDoc::m_dropZeroBalance);
+    switches.OnFlagCommand(*this, kDropZeroTurnover, &CZwFaShengEDoc::m_dropZeroTurnover);
     OnContextCommand(kRefresh, [this] { Reload(); });
 }
 
@@ -80,36 +59,15 @@ void CZwFaShengEView::FillNoteText(FormHeadNoteRecord& note) {
 void CZwFaShengEView::AddContextMenuItems(QMenu& menu) {
     CZwFaShengEDoc* doc = Doc();
     const bool single = doc && !doc->IsGeneralLedger();
-    QAction* cut = nullptr;
-    QAction* selectAll = nullptr;
-    for (QAction* action : menu.actions()) {
-        if (action->data().toInt() == kCutCommand) cut = action;
-        if (action->data().toInt() == kSelectAllCommand) selectAll = action;
-    }
-    const auto insert = [&menu](QAction* before, int id, const QString& text) {
-        auto* action = new QAction(text, &menu);
-        if (id == 0)
-            action->setSeparator(true);
-        else
-            action->setData(id);
-        if (id == kNextLevel || id == kAllLevels || id == kUnreviewed || id == kOwnRows ||
-            id == kDropZeroBalance || id == kDropZeroTurnover)
-            action->setCheckable(true);
-        menu.insertAction(before, action);
-    };
-    insert(cut, kSubAccounts, QStringLiteral("子目余额"));
-    insert(cut, kBack, QStringLiteral("后退"));
-    insert(cut, 0, QString());
-    insert(cut, kNextLevel, QStringLiteral("下级同级账户"));
-    insert(cut, kAllLevels, QStringLiteral("所有下级账户"));
-    insert(cut, 0, QString());
-    if (single) insert(cut, kOwnRows, QStringLiteral("含本账户账簿记录"));
-    insert(cut, kUnreviewed,
-           single ? QStringLiteral("含对方账户账簿记录") : QStringLiteral("包含未核凭证"));
-    insert(cut, kDropZeroBalance, QStringLiteral("去掉余额平的账户"));
-    insert(cut, kDropZeroTurnover, QStringLiteral("去掉零发生额的账户"));
-    insert(cut, 0, QString());
-    insert(selectAll, kRefresh, QStringLiteral("刷新"));
+    ContextMenuItems items(menu);
+    account_levels::AddItems(items, QStringLiteral("子目余额"));
+    if (single) items.AddOption(kOwnRows, QStringLiteral("含本账户账簿记录"));
+    items.AddOption(kUnreviewed,
+                    single ? QStringLiteral("含对方账户账簿记录") : QStringLiteral("包含未核凭证"));
+    items.AddOption(kDropZeroBalance, QStringLiteral("去掉余额平的账户"));
+    items.AddOption(kDropZeroTurnover, QStringLiteral("去掉零发生额的账户"));
+    items.AddSeparator();
+    items.AddBeforeSelectAll(kRefresh, QStringLiteral("刷新"));
 }
 
 bool CZwFaShengEView::IsOnCodeOfTextRow() const {

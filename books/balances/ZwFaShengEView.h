@@ -6,6 +6,7 @@
 // the signed amounts the rows carry in their extra cells and shows the total's own direction;
 // in the turnover layouts, whose name column is hidden, the code column shows the names.
 
+#include "books/common/AccountLevelItems.h"
 #include "forms/view/CForthView.h"
 
 class CZwFaShengEDoc;
@@ -14,10 +15,10 @@ class CZwFaShengEView : public CForthView {
     Q_OBJECT
 
 public:
-    static constexpr int kSubAccounts = 43013;
-    static constexpr int kBack = 43012;
-    static constexpr int kNextLevel = 43515;
-    static constexpr int kAllLevels = 43516;
+    static constexpr int kSubAccounts = account_levels::kSubAccounts;
+    static constexpr int kBack = account_levels::kBack;
+    static constexpr int kNextLevel = account_levels::kNextLevel;
+    static constexpr int kAllLevels = account_levels::kAllLevels;
     static constexpr int kOwnRows = 43513;
     static constexpr int kUnreviewed = 43512;
     static constexpr int kDropZeroBalance = 43517;

@@ -3,12 +3,14 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include "books/common/AccountLevelItems.h"
 #include "books/interest/InterestCalc.h"
 #include "books/interest/InterestPostDlg.h"
 #include "books/interest/QvxmDoc3.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
 #include "forms/templates/FormDataType.h"
+#include "forms/view/ContextMenuItems.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/app/Message.h"
 #include "platform/app/MessageCodes.h"
@@ -23,34 +25,16 @@ constexpr int kSingleBookTemplate = 122;
 
 CQvxmView3::CQvxmView3() {
     // The switches change the document's conditions only, not the saved parameters.
-    const auto option = [this](auto change) {
-        return [this, change] {
-            if (CQvxmDoc3* doc = Doc()) {
-                change(*doc);
-                Refresh();
-            }
-        };
-    };
-    const auto checked = [this](auto test) {
-        return [this, test] {
-            const CQvxmDoc3* doc = Doc();
-            return doc && test(*doc);
-        };
-    };
+    const DocumentSwitches<CQvxmDoc3> switches([this] { return Doc(); }, [this] { Refresh(); });
     OnContextCommand(kSubAccounts, [this] { OnSubAccounts(); });
     OnContextCommand(kBack, [this] { OnBack(); });
-    OnContextCommand(kNextLevel, option([](CQvxmDoc3& d) { d.m_allLevels = 0; }),
-                     checked([](const CQvxmDoc3& d) { return d.m_allLevels == 0; }));
-    OnContextCommand(kAllLevels, option([](CQvxmDoc3& d) { d.m_allLevels = 1; }),
-                     checked([](const CQvxmDoc3& d) { return d.m_allLevels == 1; }));
-    OnContextCommand(kFirstStatus,
-                     option([](CQvxmDoc3& d) { d.m_firstStatusFlag = !d.m_firstStatusFlag; }),
-                     checked([](const CQvxmDoc3& d) { return d.m_firstStatusFlag != 0; }));
-    OnContextCommand(kSecondStatus,
-                     option([](CQvxmDoc3& d) { d.m_secondStatusFlag = !d.m_secondStatusFlag; }),
-                     checked([](const CQvxmDoc3& d) { return d.m_secondStatusFlag != 0; }));
-    OnContextCommand(kSkipZero, option([](CQvxmDoc3& d) { d.m_skipZero = !d.m_skipZero; }),
-                     checked([](const CQvxmDoc3& d) { return d.m_skipZero != 0; }));
+    OnContextCommand(kNextLevel, switches.Apply([](CQvxmDoc3& d) { d.m_allLevels = 0; }),
+                     switches.Checked([](const CQvxmDoc3& d) { return d.m_allLevels == 0; }));
+    OnContextCommand(kAllLevels, switches.Apply([](CQvxmDoc3& d) { d.m_allLevels = 1; }),
+                     switches.Checked([](const CQvxmDoc3& d) { return d.m_allLevels == 1; }));
+    switches.OnFlagCommand(*this, kFirstStatus, &CQvxmDoc3::m_firstStatusFlag);
+    switches.OnFlagCommand(*this, kSecondStatus, &CQvxmDoc3::m_secondStatusFlag);
+    switches.OnFlagCommand(*this, kSkipZero, &CQvxmDoc3::m_skipZero);
     OnContextCommand(kShowBook, [this] { OnShowBook(); });
     OnContextCommand(kPost, [this] { OnPost(); });
     OnContextCommand(kRefresh, [this] { Refresh(); });
@@ -95,44 +79,23 @@ void CQvxmView3::FillNoteText(FormHeadNoteRecord& note) {
 void CQvxmView3::AddContextMenuItems(QMenu& menu) {
     CQvxmDoc3* doc = Doc();
     const bool single = doc && !doc->IsGeneralLedger();
-    QAction* cut = nullptr;
-    QAction* selectAll = nullptr;
-    for (QAction* action : menu.actions()) {
-        if (action->data().toInt() == kCutCommand) cut = action;
-        if (action->data().toInt() == kSelectAllCommand) selectAll = action;
-    }
-    const auto insert = [&menu](QAction* before, int id, const QString& text) {
-        auto* action = new QAction(text, &menu);
-        if (id == 0)
-            action->setSeparator(true);
-        else
-            action->setData(id);
-        if (id == kNextLevel || id == kAllLevels || id == kFirstStatus || id == kSecondStatus ||
-            id == kSkipZero)
-            action->setCheckable(true);
-        menu.insertAction(before, action);
-    };
-    insert(cut, kSubAccounts, QStringLiteral("子目"));
-    insert(cut, kBack, QStringLiteral("后退"));
-    insert(cut, 0, QString());
-    insert(cut, kNextLevel, QStringLiteral("下级同级账户"));
-    insert(cut, kAllLevels, QStringLiteral("所有下级账户"));
-    insert(cut, 0, QString());
+    ContextMenuItems items(menu);
+    account_levels::AddItems(items, QStringLiteral("子目"));
     if (single) {
-        insert(cut, kSecondStatus, QStringLiteral("含本账户账簿记录"));
-        insert(cut, kFirstStatus, QStringLiteral("含对方账户账簿记录"));
+        items.AddOption(kSecondStatus, QStringLiteral("含本账户账簿记录"));
+        items.AddOption(kFirstStatus, QStringLiteral("含对方账户账簿记录"));
     } else {
-        insert(cut, kFirstStatus, QStringLiteral("包含未核凭证"));
+        items.AddOption(kFirstStatus, QStringLiteral("包含未核凭证"));
     }
-    insert(cut, kSkipZero, QStringLiteral("去掉利息为零的账户"));
-    insert(cut, 0, QString());
-    insert(cut, kShowBook, QStringLiteral("查账"));
-    insert(cut, 0, QString());
+    items.AddOption(kSkipZero, QStringLiteral("去掉利息为零的账户"));
+    items.AddSeparator();
+    items.Add(kShowBook, QStringLiteral("查账"));
+    items.AddSeparator();
     if (single) {
-        insert(cut, kPost, QStringLiteral("记账"));
-        insert(cut, 0, QString());
+        items.Add(kPost, QStringLiteral("记账"));
+        items.AddSeparator();
     }
-    insert(selectAll, kRefresh, QStringLiteral("刷新"));
+    items.AddBeforeSelectAll(kRefresh, QStringLiteral("刷新"));
 }
 
 bool CQvxmView3::IsOnBodyCell() const {

@@ -4,6 +4,7 @@
 // (each switch recomputes), opens an account's book (43111 "查账") and, in the single-entry
 // ledger, posts the interest as entries (43519 "记账", once per view).
 
+#include "books/common/AccountLevelItems.h"
 #include "forms/view/CForthView.h"
 
 class CQvxmDoc3;
@@ -12,10 +13,10 @@ class CQvxmView3 : public CForthView {
     Q_OBJECT
 
 public:
-    static constexpr int kSubAccounts = 43013;
-    static constexpr int kBack = 43012;
-    static constexpr int kNextLevel = 43515;
-    static constexpr int kAllLevels = 43516;
+    static constexpr int kSubAccounts = account_levels::kSubAccounts;
+    static constexpr int kBack = account_levels::kBack;
+    static constexpr int kNextLevel = account_levels::kNextLevel;
+    static constexpr int kAllLevels = account_levels::kAllLevels;
     static constexpr int kFirstStatus = 43512;
     static constexpr int kSecondStatus = 43513;
     static constexpr int kSkipZero = 43517;

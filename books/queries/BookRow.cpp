@@ -1,6 +1,7 @@
 #include "books/queries/BookRow.h"
 
 #include "books/queries/MonthDates.h"
+#include "books/queries/MonthlyEntries.h"
 #include "core/data/QvDbset.h"
 #include "platform/db/SqlText.h"
 
@@ -31,13 +32,9 @@ void BookRow::Reset() {
     m_balance = 0;
 }
 
-void BookRow::ClearTexts() {
-    m_year.clear();
-    m_month.clear();
-    m_day.clear();
-    m_voucherNo.clear();
-    m_memo.clear();
-    m_operator.clear();
+void BookRow::ZeroMovements() {
+    m_debit = 0;
+    m_credit = 0;
 }
 
 void BookRow::AddAmounts(const BookRow& other) {
@@ -45,12 +42,6 @@ void BookRow::AddAmounts(const BookRow& other) {
     m_credit += other.m_credit;
     m_balance = other.m_balance;
     m_direction = other.m_balance > 0.00001 ? 1 : other.m_balance < -0.00001 ? -1 : 0;
-}
-
-void BookRow::SetDate(const QString& date) {
-    m_year = date.left(4);
-    m_month = date.mid(4, 2);
-    m_day = date.mid(6, 2);
 }
 
 bool BookRow::IsSingleEntry() const {
@@ -135,42 +126,13 @@ int BookRow::QueryDetail(bool firstFlag, bool secondFlag, const QString& account
     if (entries.IsEOF()) return rows.GetSize();
 
     double balance = monthTotal.m_balance;
-    QString currentMonth = firstMonth;
-    int taken = 0;
-    int closed = 0;
-    for (;;) {
-        const bool exhausted = entries.IsEOF();
-        if ((exhausted || entries.m_textValues[3] != currentMonth) && taken > 0) {
-            monthTotal.ClearTexts();
-            monthTotal.SetDate(dates.Last(currentMonth));
-            monthTotal.m_memo = QStringLiteral("  本 月 合 计");
-            if (taken >= 2) rows.Add(monthTotal);
-            yearTotal.AddAmounts(monthTotal);
-            yearTotal.ClearTexts();
-            yearTotal.SetDate(monthTotal.m_year + monthTotal.m_month + monthTotal.m_day);
-            yearTotal.m_memo = QStringLiteral("  本 年 累 计");
-            if (closed > 0) rows.Add(yearTotal);
-            monthTotal.m_debit = 0;
-            monthTotal.m_credit = 0;
-            taken = 0;
-            ++closed;
-        }
-        if (exhausted) break;
-        currentMonth = entries.m_textValues[3];
-        BookRow row;
-        row.SetDate(entries.m_textValues[0]);
-        row.m_voucherNo = entries.m_textValues[1];
-        row.m_memo = entries.m_textValues[2];
-        row.m_operator = entries.m_textValues[4];
-        row.m_debit = entries.m_doubleValues[0];
-        row.m_credit = entries.m_doubleValues[1];
-        balance += row.m_debit - row.m_credit;
-        row.m_balance = balance;
-        monthTotal.AddAmounts(row);
-        ++taken;
-        rows.Add(row);
-        entries.MoveNext();
-    }
+    AppendEntriesByMonth(entries, firstMonth, dates, monthTotal, yearTotal, rows,
+                         [&balance](const QV_Dbset& entry, BookRow& row) {
+                             row.m_debit = entry.m_doubleValues[0];
+                             row.m_credit = entry.m_doubleValues[1];
+                             balance += row.m_debit - row.m_credit;
+                             row.m_balance = balance;
+                         });
     return rows.GetSize();
 }
 

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include "books/queries/BookRowTexts.h"
 #include "books/queries/RecordArray.h"
 
 namespace platform::db {
@@ -23,15 +24,15 @@ class Database;
 class BookRowArray;
 class CQvDataArray;
 
-class BookRow {
+class BookRow : public BookRowTexts {
 public:
     BookRow() = default;
     explicit BookRow(const QString& source) : m_source(source) {}
 
     // Empties the texts (the source stays) and zeroes the numbers.
     void Reset();
-    // Empties the texts, the source aside; the numbers stay.
-    void ClearTexts();
+    // Zeroes the debit and credit; the balance stays.
+    void ZeroMovements();
     // Adds the other row's debit and credit and takes over its balance, with the direction that
     // balance gives.
     void AddAmounts(const BookRow& other);
@@ -66,16 +67,7 @@ public:
                          platform::db::Database& database, int& accountKinds,
                          CQvDataArray& accounts, CDoubleArray (&sums)[6]) const;
 
-    // Year, month and day from a "yyyymmdd" text.
-    void SetDate(const QString& date);
-
     QString m_source;
-    QString m_year;
-    QString m_month;
-    QString m_day;
-    QString m_voucherNo;
-    QString m_memo;
-    QString m_operator;
     qint32 m_direction = 0;
     double m_debit = 0;
     double m_credit = 0;

@@ -56,11 +56,7 @@ void StartRows(const MultiColumnBookRowArray& rows, int openingIndex, int column
 }  // namespace
 
 void MultiColumnBookRow::Reset() {
-    m_year.clear();
-    m_month.clear();
-    m_day.clear();
-    m_voucherNo.clear();
-    m_memo.clear();
+    ClearTexts();
     m_balance = 0;
     ZeroAmounts();
 }
@@ -75,20 +71,10 @@ void MultiColumnBookRow::ZeroAmounts() {
 }
 
 void MultiColumnBookRow::AddAmounts(const MultiColumnBookRow& other) {
-    m_year = other.m_year;
-    m_month = other.m_month;
-    m_day = other.m_day;
-    m_voucherNo = other.m_voucherNo;
-    m_memo = other.m_memo;
+    BookRowTexts::operator=(other);
     const int n = std::min(m_amounts.GetSize(), other.m_amounts.GetSize());
     for (int i = 0; i < n; ++i) m_amounts[i] += other.m_amounts[i];
     m_balance = other.m_balance;
-}
-
-void MultiColumnBookRow::SetDate(const QString& date) {
-    m_year = date.left(4);
-    m_month = date.mid(4, 2);
-    m_day = date.mid(6, 2);
 }
 
 int BuildMultiColumnList(bool isGeneralLedger, const QString& accountCode, CTextArray& codes,

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include "books/queries/BookRowTexts.h"
 #include "books/queries/RecordArray.h"
 #include "core/text/TextArray.h"
 
@@ -21,7 +22,7 @@ namespace platform::db {
 class Database;
 }
 
-class MultiColumnBookRow {
+class MultiColumnBookRow : public BookRowTexts {
 public:
     // Texts empty, balance 0, every amount 0 (the count stays).
     void Reset();
@@ -30,13 +31,7 @@ public:
     void ZeroAmounts();
     // Takes over the texts and the balance, adds the amounts column by column.
     void AddAmounts(const MultiColumnBookRow& other);
-    void SetDate(const QString& date);
 
-    QString m_year;
-    QString m_month;
-    QString m_day;
-    QString m_voucherNo;
-    QString m_memo;
     CDoubleArray m_amounts;
     double m_balance = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "books/queries/BookRow.h"
 #include "books/queries/MonthDates.h"
+#include "books/queries/MonthlyEntries.h"
 #include "core/data/QvDbset.h"
 #include "platform/db/SqlText.h"
 
@@ -11,13 +12,9 @@ void QtyBookRow::Reset() {
     *this = QtyBookRow();
 }
 
-void QtyBookRow::ClearTexts() {
-    m_year.clear();
-    m_month.clear();
-    m_day.clear();
-    m_voucherNo.clear();
-    m_memo.clear();
-    m_operator.clear();
+void QtyBookRow::ZeroMovements() {
+    m_debitQuantity = m_debit = 0;
+    m_creditQuantity = m_credit = 0;
 }
 
 void QtyBookRow::AddAmounts(const QtyBookRow& other) {
@@ -27,12 +24,6 @@ void QtyBookRow::AddAmounts(const QtyBookRow& other) {
     m_creditQuantity += other.m_creditQuantity;
     m_balance = other.m_balance;
     m_balanceQuantity = other.m_balanceQuantity;
-}
-
-void QtyBookRow::SetDate(const QString& date) {
-    m_year = date.left(4);
-    m_month = date.mid(4, 2);
-    m_day = date.mid(6, 2);
 }
 
 int QtyBookRow::QueryQuantity(bool firstFlag, bool secondFlag, const QString& accountCode,
@@ -101,45 +92,16 @@ int QtyBookRow::QueryQuantity(bool firstFlag, bool secondFlag, const QString& ac
 
     double balance = monthTotal.m_balance;
     double balanceQuantity = monthTotal.m_balanceQuantity;
-    QString currentMonth = firstMonth;
-    int taken = 0;
-    int closed = 0;
-    for (;;) {
-        const bool exhausted = entries.IsEOF();
-        if ((exhausted || entries.m_textValues[3] != currentMonth) && taken > 0) {
-            monthTotal.ClearTexts();
-            monthTotal.SetDate(dates.Last(currentMonth));
-            monthTotal.m_memo = QStringLiteral("  本 月 合 计");
-            if (taken >= 2) rows.Add(monthTotal);
-            yearTotal.AddAmounts(monthTotal);
-            yearTotal.ClearTexts();
-            yearTotal.SetDate(dates.Last(currentMonth));
-            yearTotal.m_memo = QStringLiteral("  本 年 累 计");
-            if (closed > 0) rows.Add(yearTotal);
-            monthTotal.m_debitQuantity = monthTotal.m_debit = 0;
-            monthTotal.m_creditQuantity = monthTotal.m_credit = 0;
-            taken = 0;
-            ++closed;
-        }
-        if (exhausted) break;
-        currentMonth = entries.m_textValues[3];
-        QtyBookRow row;
-        row.SetDate(entries.m_textValues[0]);
-        row.m_voucherNo = entries.m_textValues[1];
-        row.m_memo = entries.m_textValues[2];
-        row.m_operator = entries.m_textValues[4];
-        row.m_debitQuantity = entries.m_doubleValues[0];
-        row.m_debit = entries.m_doubleValues[1];
-        row.m_creditQuantity = entries.m_doubleValues[2];
-        row.m_credit = entries.m_doubleValues[3];
-        balance += row.m_debit - row.m_credit;
-        balanceQuantity += row.m_debitQuantity - row.m_creditQuantity;
-        row.m_balance = balance;
-        row.m_balanceQuantity = balanceQuantity;
-        monthTotal.AddAmounts(row);
-        ++taken;
-        rows.Add(row);
-        entries.MoveNext();
-    }
+    AppendEntriesByMonth(entries, firstMonth, dates, monthTotal, yearTotal, rows,
+                         [&](const QV_Dbset& entry, QtyBookRow& row) {
+                             row.m_debitQuantity = entry.m_doubleValues[0];
+                             row.m_debit = entry.m_doubleValues[1];
+                             row.m_creditQuantity = entry.m_doubleValues[2];
+                             row.m_credit = entry.m_doubleValues[3];
+                             balance += row.m_debit - row.m_credit;
+                             balanceQuantity += row.m_debitQuantity - row.m_creditQuantity;
+                             row.m_balance = balance;
+                             row.m_balanceQuantity = balanceQuantity;
+                         });
     return rows.GetSize();
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "books/queries/BookRowTexts.h"
 #include "books/queries/RecordArray.h"
 
 namespace platform::db {
@@ -17,13 +18,13 @@ class Database;
 
 class QtyBookRowArray;
 
-class QtyBookRow {
+class QtyBookRow : public BookRowTexts {
 public:
     void Reset();
-    void ClearTexts();
+    // Zeroes the four movements; both balances stay.
+    void ZeroMovements();
     // Adds the four movements, takes over both balances.
     void AddAmounts(const QtyBookRow& other);
-    void SetDate(const QString& date);
 
     // The account alone, never its sub-accounts; rows whose voucher number is empty or four
     // blanks are opening rows. Appends and returns the number of rows the array holds.
@@ -32,12 +33,6 @@ public:
                              QtyBookRowArray& rows, platform::db::Database& database,
                              const QString& table);
 
-    QString m_year;
-    QString m_month;
-    QString m_day;
-    QString m_voucherNo;
-    QString m_memo;
-    QString m_operator;
     double m_debitQuantity = 0;
     double m_debit = 0;
     double m_credit = 0;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 
 #include "books/BooksModule.h"
@@ -12,6 +13,7 @@
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/balances/ZwFaShengEView.h"
 #include "books/common/AccountChooser.h"
+#include "forms/view/CSecondView.h"
 #include "ledger/accountdlg/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "tests/ledger/support/LedgerFixture.h"
@@ -199,6 +201,51 @@ TEST_F(BalancesTable, AllLevelsAndDrillingIntoSubAccountsAndBack) {
     view->OnCommand(CZwFaShengEView::kBack);
     EXPECT_EQ(doc->m_accountCode, "");
     EXPECT_EQ(view->CurrentRow(), 1);
+}
+
+TEST_F(BalancesTable, ContextMenuListsItsItemsAndItsOptionsCheckAndSwitch) {
+    Account("1001", "现金");
+    Line("20070101", "", "1001", 1, 60);
+    CZwFaShengEDoc* doc = Open([](CZwFaShengEDoc& d) { Year(d, false); });
+    ASSERT_NE(doc, nullptr);
+    CZwFaShengEView* view = View(*doc);
+    QMenu menu;
+    menu.addAction(QStringLiteral("剪切"))->setData(CQvFormView::kCutCommand);
+    menu.addAction(QStringLiteral("全选"))->setData(CSecondView::kSelectAllCommand);
+    view->AddContextMenuItems(menu);
+    // Each item as text, "-" for a separator, "[x]" before a checkable one.
+    QStringList items;
+    for (QAction* action : menu.actions())
+        items << (action->isSeparator()   ? QStringLiteral("-")
+                  : action->isCheckable() ? QStringLiteral("[x]") + action->text()
+                                          : action->text());
+    EXPECT_EQ(items, QStringList({"子目余额", "后退", "-", "[x]下级同级账户", "[x]所有下级账户",
+                                  "-", "[x]包含未核凭证", "[x]去掉余额平的账户",
+                                  "[x]去掉零发生额的账户", "-", "剪切", "刷新", "全选"}));
+    EXPECT_EQ(menu.actions()[0]->data().toInt(), CZwFaShengEView::kSubAccounts);
+
+    const auto checked = [view](int id) {
+        platform::app::CommandState state(id);
+        view->OnUpdateCommand(state);
+        return state.IsChecked();
+    };
+    struct Case {
+        int id;
+        int CZwFaShengEDoc::*flag;
+    };
+    for (const Case& c :
+         {Case{CZwFaShengEView::kUnreviewed, &CZwFaShengEDoc::m_withUnreviewed},
+          Case{CZwFaShengEView::kDropZeroBalance, &CZwFaShengEDoc::m_dropZeroBalance},
+          Case{CZwFaShengEView::kDropZeroTurnover, &CZwFaShengEDoc::m_dropZeroTurnover}}) {
+        SCOPED_TRACE(c.id);
+        const int before = doc->*c.flag;
+        EXPECT_EQ(checked(c.id), before != 0);
+        view->OnCommand(c.id);
+        EXPECT_EQ(doc->*c.flag, before ? 0 : 1);
+        EXPECT_EQ(checked(c.id), before == 0);
+        view->OnCommand(c.id);
+        EXPECT_EQ(doc->*c.flag, before);
+    }
 }
 
 TEST_F(BalancesTable, ParametersOfAnEarlierYearKeepTheirMonthsAndDays) {

@@ -1,0 +1,52 @@
+#pragma once
+// The walk a detail book makes over its entries, shared by the amount and the quantity book:
+// the entries in date order, each month closed by its total (only when it held two entries or
+// more) and, from the second month on, by the year-to-date row.
+//
+// The entries' texts are the date (0), the voucher number (1), the memo (2), the month (3) and
+// the operator (4); readNumbers(entries, row) fills a row's numbers, running balances included.
+// Row offers ClearTexts, SetDate, AddAmounts and ZeroMovements.
+
+#include <QString>
+
+#include "books/queries/MonthDates.h"
+#include "books/queries/RecordArray.h"
+#include "core/data/QvDbset.h"
+
+template <typename Row, typename ReadNumbers>
+void AppendEntriesByMonth(QV_Dbset& entries, QString currentMonth, BusinessMonthDates& dates,
+                          Row& monthTotal, Row& yearTotal, CBookRowArray<Row>& rows,
+                          ReadNumbers readNumbers) {
+    int taken = 0;
+    int closed = 0;
+    for (;;) {
+        const bool exhausted = entries.IsEOF();
+        if ((exhausted || entries.m_textValues[3] != currentMonth) && taken > 0) {
+            const QString lastDay = dates.Last(currentMonth);
+            monthTotal.ClearTexts();
+            monthTotal.SetDate(lastDay);
+            monthTotal.m_memo = QStringLiteral("  本 月 合 计");
+            if (taken >= 2) rows.Add(monthTotal);
+            yearTotal.AddAmounts(monthTotal);
+            yearTotal.ClearTexts();
+            yearTotal.SetDate(lastDay);
+            yearTotal.m_memo = QStringLiteral("  本 年 累 计");
+            if (closed > 0) rows.Add(yearTotal);
+            monthTotal.ZeroMovements();
+            taken = 0;
+            ++closed;
+        }
+        if (exhausted) break;
+        currentMonth = entries.m_textValues[3];
+        Row row;
+        row.SetDate(entries.m_textValues[0]);
+        row.m_voucherNo = entries.m_textValues[1];
+        row.m_memo = entries.m_textValues[2];
+        row.m_operator = entries.m_textValues[4];
+        readNumbers(entries, row);
+        monthTotal.AddAmounts(row);
+        ++taken;
+        rows.Add(row);
+        entries.MoveNext();
+    }
+}
