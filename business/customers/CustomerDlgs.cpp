@@ -22,6 +22,7 @@
 #include "ui/dialogs/WindowPlacement.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/CCatalogListCtrl.h"
+#include "ui/lists/CatalogRows.h"
 #include "ui/lists/ClipboardRows.h"
 #include "ui/lists/ListMenus.h"
 
@@ -240,21 +241,12 @@ bool CCustomerListDlg::EditItem(QString& code, bool isNew) {
 bool CCustomerListDlg::CanDelete(const QString& code) {
     if (!HasEditRight()) return false;
     CFrd row(TypeText(), code);
-    if (row.LoadFirst(Db(), CQvData::kWhereKey, false) == 0) return false;
-    QString message;
-    if (row.CheckDelete(Db(), message) != CQvData::kDeleteRefused) return true;
-    if (!message.isEmpty()) platform::app::Message(message);
-    return false;
+    return CanDeleteCatalogRow(Db(), row);
 }
 
 void CCustomerListDlg::DeleteItem(const QString& code) {
     CFrd row(TypeText(), code);
-    if (row.LoadFirst(Db(), CQvData::kWhereKey, false) == 0) return;
-    try {
-        if (row.Delete(Db(), true)) Log(QStringLiteral("删除：%1_%2").arg(TypeText(), code));
-    } catch (const platform::db::DbException& error) {
-        platform::app::Message(EngineErrorText(error));
-    }
+    if (DeleteCatalogRow(Db(), row)) Log(QStringLiteral("删除：%1_%2").arg(TypeText(), code));
 }
 
 bool CCustomerListDlg::CopyItem(platform::db::Database& source, const QString& code,
@@ -266,19 +258,8 @@ bool CCustomerListDlg::CopyItem(platform::db::Database& source, const QString& c
     target.Copy(old);
     target.SetType(TypeText());
     target.SetCode(newCode);
-    bool done = false;
-    try {
-        if (cut && m_nClipboardType == m_nType) {
-            done = target.Modify(Db(), old, true);
-        } else {
-            cut = false;  // a cut across types copies
-            done = target.PasteSubtree(Db(), source, old, true);
-        }
-    } catch (const platform::db::DbException& error) {
-        platform::app::Message(EngineErrorText(error));
-        return false;
-    }
-    if (!done) return false;
+    if (m_nClipboardType != m_nType) cut = false;  // a cut across types copies
+    if (!MoveOrPasteCatalogRow(Db(), source, target, old, cut)) return false;
     newCode = target.Code();
     Log(cut ? QStringLiteral("移动：%1->%2").arg(code, newCode)
             : QStringLiteral("复制：%1 %2_%3->%4 %5_%6")

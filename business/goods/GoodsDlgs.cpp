@@ -22,6 +22,7 @@
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/CCatalogListCtrl.h"
+#include "ui/lists/CatalogRows.h"
 #include "ui/lists/ListMenus.h"
 
 using namespace ui;
@@ -247,21 +248,12 @@ bool CGoodsListDlg::EditItem(QString& code, bool isNew) {
 bool CGoodsListDlg::CanDelete(const QString& code) {
     if ((GoodsRights() & kCatalogRight) == 0) return false;
     CChSubt row(code);
-    if (row.LoadFirst(Db(), CQvData::kWhereKey, false) == 0) return false;
-    QString message;
-    if (row.CheckDelete(Db(), message) != CQvData::kDeleteRefused) return true;
-    if (!message.isEmpty()) platform::app::Message(message);
-    return false;
+    return CanDeleteCatalogRow(Db(), row);
 }
 
 void CGoodsListDlg::DeleteItem(const QString& code) {
     CChSubt row(code);
-    if (row.LoadFirst(Db(), CQvData::kWhereKey, false) == 0) return;
-    try {
-        if (row.Delete(Db(), true)) Log(QStringLiteral("删除：%1").arg(code));
-    } catch (const platform::db::DbException& error) {
-        platform::app::Message(EngineErrorText(error));
-    }
+    if (DeleteCatalogRow(Db(), row)) Log(QStringLiteral("删除：%1").arg(code));
 }
 
 bool CGoodsListDlg::CopyItem(platform::db::Database& source, const QString& code, QString& newCode,
@@ -271,14 +263,7 @@ bool CGoodsListDlg::CopyItem(platform::db::Database& source, const QString& code
     CChSubt target;
     target.Copy(old);
     target.SetCode(newCode);
-    bool done = false;
-    try {
-        done = cut ? target.Modify(Db(), old, true) : target.PasteSubtree(Db(), source, old, true);
-    } catch (const platform::db::DbException& error) {
-        platform::app::Message(EngineErrorText(error));
-        return false;
-    }
-    if (!done) return false;
+    if (!MoveOrPasteCatalogRow(Db(), source, target, old, cut)) return false;
     newCode = target.Code();
     Log(cut ? QStringLiteral("移动：%1->%2").arg(code, newCode)
             : QStringLiteral("复制：%1 %2->%3 %4").arg(source.Name(), code, Db().Name(), newCode));
