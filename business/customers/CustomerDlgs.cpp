@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/catalog/CatalogCodeField.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/ParamRow.h"
 #include "core/text/TextArray.h"
@@ -343,16 +344,18 @@ bool CCustomerEditDlg::OnInitDialog() {
         m_record.SetType(QString::number(m_nType));
         m_record.SetCode(code);
     }
-    m_sPrefix = m_sParentCode.isEmpty() ? QString() : m_sParentCode + QLatin1Char('-');
+    const CatalogCodeField field =
+        m_bNew
+            ? NewCatalogCodeField(
+                  m_sParentCode, CFrd(QString::number(m_nType), m_sParentCode).GetNextChildCode(db))
+            : StoredCatalogCodeField(m_sParentCode, m_record.Code(), m_record.GetMaxCodeLength(db));
+    m_sPrefix = field.prefix;
+    m_sCodeText = field.text;
+    m_nMaxCodeLength = field.maxLength;
     if (m_bNew) {
-        m_nMaxCodeLength = 14 - int(m_sPrefix.size());
-        const QString next = CFrd(QString::number(m_nType), m_sParentCode).GetNextChildCode(db);
-        m_sCodeText = next.mid(next.lastIndexOf(QLatin1Char('-')) + 1).right(m_nMaxCodeLength);
         m_record.SetEntity(m_bCustomer);
     } else {
         m_old = m_record;
-        m_nMaxCodeLength = int(m_record.Code().size()) + 14 - m_record.GetMaxCodeLength(db);
-        m_sCodeText = m_record.Code().mid(m_sPrefix.size());
     }
     GetDlgItemAs<QLabel>(kPrefixId)->setText(m_sPrefix);
     GetDlgItemAs<CMaskedEdit>(kCodeId)->SetFilter(QStringLiteral("STRING DIGIT"),

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "business/customers/Frd.h"
+#include "core/catalog/CatalogCodeField.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/ParamRow.h"
 #include "core/text/TextArray.h"
@@ -333,17 +334,18 @@ bool CGoodsEditDlg::OnInitDialog() {
         m_record.ClearValues();
         m_record.SetCode(code);
     }
-    m_sPrefix = m_sParentCode.isEmpty() ? QString() : m_sParentCode + QLatin1Char('-');
+    const CatalogCodeField field =
+        m_bNew
+            ? NewCatalogCodeField(m_sParentCode, CChSubt(m_sParentCode).GetNextChildCode(db))
+            : StoredCatalogCodeField(m_sParentCode, m_record.Code(), m_record.GetMaxCodeLength(db));
+    m_sPrefix = field.prefix;
+    m_sCodeText = field.text;
+    m_nMaxCodeLength = field.maxLength;
     if (m_bNew) {
-        m_nMaxCodeLength = 14 - int(m_sPrefix.size());
-        const QString next = CChSubt(m_sParentCode).GetNextChildCode(db);
-        m_sCodeText = next.mid(next.lastIndexOf(QLatin1Char('-')) + 1).right(m_nMaxCodeLength);
         m_record.SetGoods(m_bGoods);
     } else {
         m_old = m_record;
         m_oldTaxRate = m_record.TaxRate();
-        m_nMaxCodeLength = int(m_record.Code().size()) + 14 - m_record.GetMaxCodeLength(db);
-        m_sCodeText = m_record.Code().mid(m_sPrefix.size());
     }
     m_sCost = FieldNumber(m_record.Cost(), 2, false);
     m_sTaxRate = FieldNumber(m_record.TaxRate(), 2, false);
