@@ -7,28 +7,20 @@
 
 namespace {
 
-struct NewCase {
-    const char* parent;
-    const char* next;
-    const char* prefix;
-    const char* text;
-    int maxLength;
-};
+void ExpectNewField(const QString& parent, const QString& next, const QString& prefix,
+                    const QString& text, int maxLength) {
+    const CatalogCodeField field = NewCatalogCodeField(parent, next);
+    EXPECT_EQ(field.prefix, prefix) << next.toStdString();
+    EXPECT_EQ(field.text, text) << next.toStdString();
+    EXPECT_EQ(field.maxLength, maxLength) << next.toStdString();
+}
 
 TEST(CatalogCodeFieldTest, ANewRowOffersTheLastSegmentOfTheNextChildCode) {
-    const NewCase cases[] = {
-        {"", "3", "", "3", 14},
-        {"01", "01-12", "01-", "12", 11},
-        {"01-02", "01-02-7", "01-02-", "7", 8},
-        // A segment longer than the room left keeps its last characters.
-        {"0123456789", "0123456789-12345", "0123456789-", "345", 3},
-    };
-    for (const NewCase& c : cases) {
-        const CatalogCodeField field = NewCatalogCodeField(c.parent, c.next);
-        EXPECT_EQ(field.prefix, QString(c.prefix)) << c.next;
-        EXPECT_EQ(field.text, QString(c.text)) << c.next;
-        EXPECT_EQ(field.maxLength, c.maxLength) << c.next;
-    }
+    ExpectNewField("", "3", "", "3", 14);
+    ExpectNewField("01", "01-12", "01-", "12", 11);
+    ExpectNewField("01-02", "01-02-7", "01-02-", "7", 8);
+    // A segment longer than the room left keeps its last characters.
+    ExpectNewField("0123456789", "0123456789-12345", "0123456789-", "345", 3);
 }
 
 TEST(CatalogCodeFieldTest, AStoredTopRowLeavesRoomForItsDeepestDescendant) {
