@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/catalog/CatalogCodeField.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/ParamRow.h"
 #include "core/text/TextArray.h"
@@ -22,6 +23,7 @@
 #include "ui/dialogs/WindowPlacement.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/CCatalogListCtrl.h"
+#include "ui/lists/CatalogRows.h"
 #include "ui/lists/ClipboardRows.h"
 #include "ui/lists/ListMenus.h"
 
@@ -240,21 +242,12 @@ bool CCustomerListDlg::EditItem(QString& code, bool isNew) {
 bool CCustomerListDlg::CanDelete(const QString& code) {
     if (!HasEditRight()) return false;
     CFrd row(TypeText(), code);
-    if (row.LoadFirst(Db(), CQvData::kWhereKey, false) == 0) return false;
-    QString message;
-    if (row.CheckDelete(Db(), message) != CQvData::kDeleteRefused) return true;
-    if (!message.isEmpty()) platform::app::Message(message);
-    return false;
+    return CanDeleteCatalogRow(Db(), row);
 }
 
 void CCustomerListDlg::DeleteItem(const QString& code) {
     CFrd row(TypeText(), code);
-    if (row.LoadFirst(Db(), CQvData::kWhereKey, false) == 0) return;
-    try {
-        if (row.Delete(Db(), true)) Log(QStringLiteral("删除：%1_%2").arg(TypeText(), code));
-    } catch (const platform::db::DbException& error) {
-        platform::app::Message(EngineErrorText(error));
-    }
+    if (DeleteCatalogRow(Db(), row)) Log(QStringLiteral("删除：%1_%2").arg(TypeText(), code));
 }
 
 bool CCustomerListDlg::CopyItem(platform::db::Database& source, const QString& code,
@@ -266,19 +259,8 @@ bool CCustomerListDlg::CopyItem(platform::db::Database& source, const QString& c
     target.Copy(old);
     target.SetType(TypeText());
     target.SetCode(newCode);
-    bool done = false;
-    try {
-        if (cut && m_nClipboardType == m_nType) {
-            done = target.Modify(Db(), old, true);
-        } else {
-            cut = false;  // a cut across types copies
-            done = target.PasteSubtree(Db(), source, old, true);
-        }
-    } catch (const platform::db::DbException& error) {
-        platform::app::Message(EngineErrorText(error));
-        return false;
-    }
-    if (!done) return false;
+    if (m_nClipboardType != m_nType) cut = false;  // a cut across types copies
+    if (!MoveOrPasteCatalogRow(Db(), source, target, old, cut)) return false;
     newCode = target.Code();
     Log(cut ? QStringLiteral("移动：%1->%2").arg(code, newCode)
             : QStringLiteral("复制：%1 %2_%3->%4 %5_%6")
@@ -362,16 +344,18 @@ bool CCustomerEditDlg::OnInitDialog() {
         m_record.SetType(QString::number(m_nType));
         m_record.SetCode(code);
     }
-    m_sPrefix = m_sParentCode.isEmpty() ? QString() : m_sParentCode + QLatin1Char('-');
+    const CatalogCodeField field =
+        m_bNew
+            ? NewCatalogCodeField(
+                  m_sParentCode, CFrd(QString::number(m_nType), m_sParentCode).GetNextChildCode(db))
+            : StoredCatalogCodeField(m_sParentCode, m_record.Code(), m_record.GetMaxCodeLength(db));
+    m_sPrefix = field.prefix;
+    m_sCodeText = field.text;
+    m_nMaxCodeLength = field.maxLength;
     if (m_bNew) {
-        m_nMaxCodeLength = 14 - int(m_sPrefix.size());
-        const QString next = CFrd(QString::number(m_nType), m_sParentCode).GetNextChildCode(db);
-        m_sCodeText = next.mid(next.lastIndexOf(QLatin1Char('-')) + 1).right(m_nMaxCodeLength);
         m_record.SetEntity(m_bCustomer);
     } else {
         m_old = m_record;
-        m_nMaxCodeLength = int(m_record.Code().size()) + 14 - m_record.GetMaxCodeLength(db);
-        m_sCodeText = m_record.Code().mid(m_sPrefix.size());
     }
     GetDlgItemAs<QLabel>(kPrefixId)->setText(m_sPrefix);
     GetDlgItemAs<CMaskedEdit>(kCodeId)->SetFilter(QStringLiteral("STRING DIGIT"),

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "business/customers/Frd.h"
+#include "core/catalog/CatalogCodeField.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/ParamRow.h"
 #include "core/text/TextArray.h"
@@ -22,6 +23,7 @@
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/CCatalogListCtrl.h"
+#include "ui/lists/CatalogRows.h"
 #include "ui/lists/ListMenus.h"
 
 using namespace ui;
@@ -247,21 +249,12 @@ bool CGoodsListDlg::EditItem(QString& code, bool isNew) {
 bool CGoodsListDlg::CanDelete(const QString& code) {
     if ((GoodsRights() & kCatalogRight) == 0) return false;
     CChSubt row(code);
-    if (row.LoadFirst(Db(), CQvData::kWhereKey, false) == 0) return false;
-    QString message;
-    if (row.CheckDelete(Db(), message) != CQvData::kDeleteRefused) return true;
-    if (!message.isEmpty()) platform::app::Message(message);
-    return false;
+    return CanDeleteCatalogRow(Db(), row);
 }
 
 void CGoodsListDlg::DeleteItem(const QString& code) {
     CChSubt row(code);
-    if (row.LoadFirst(Db(), CQvData::kWhereKey, false) == 0) return;
-    try {
-        if (row.Delete(Db(), true)) Log(QStringLiteral("删除：%1").arg(code));
-    } catch (const platform::db::DbException& error) {
-        platform::app::Message(EngineErrorText(error));
-    }
+    if (DeleteCatalogRow(Db(), row)) Log(QStringLiteral("删除：%1").arg(code));
 }
 
 bool CGoodsListDlg::CopyItem(platform::db::Database& source, const QString& code, QString& newCode,
@@ -271,14 +264,7 @@ bool CGoodsListDlg::CopyItem(platform::db::Database& source, const QString& code
     CChSubt target;
     target.Copy(old);
     target.SetCode(newCode);
-    bool done = false;
-    try {
-        done = cut ? target.Modify(Db(), old, true) : target.PasteSubtree(Db(), source, old, true);
-    } catch (const platform::db::DbException& error) {
-        platform::app::Message(EngineErrorText(error));
-        return false;
-    }
-    if (!done) return false;
+    if (!MoveOrPasteCatalogRow(Db(), source, target, old, cut)) return false;
     newCode = target.Code();
     Log(cut ? QStringLiteral("移动：%1->%2").arg(code, newCode)
             : QStringLiteral("复制：%1 %2->%3 %4").arg(source.Name(), code, Db().Name(), newCode));
@@ -348,17 +334,18 @@ bool CGoodsEditDlg::OnInitDialog() {
         m_record.ClearValues();
         m_record.SetCode(code);
     }
-    m_sPrefix = m_sParentCode.isEmpty() ? QString() : m_sParentCode + QLatin1Char('-');
+    const CatalogCodeField field =
+        m_bNew
+            ? NewCatalogCodeField(m_sParentCode, CChSubt(m_sParentCode).GetNextChildCode(db))
+            : StoredCatalogCodeField(m_sParentCode, m_record.Code(), m_record.GetMaxCodeLength(db));
+    m_sPrefix = field.prefix;
+    m_sCodeText = field.text;
+    m_nMaxCodeLength = field.maxLength;
     if (m_bNew) {
-        m_nMaxCodeLength = 14 - int(m_sPrefix.size());
-        const QString next = CChSubt(m_sParentCode).GetNextChildCode(db);
-        m_sCodeText = next.mid(next.lastIndexOf(QLatin1Char('-')) + 1).right(m_nMaxCodeLength);
         m_record.SetGoods(m_bGoods);
     } else {
         m_old = m_record;
         m_oldTaxRate = m_record.TaxRate();
-        m_nMaxCodeLength = int(m_record.Code().size()) + 14 - m_record.GetMaxCodeLength(db);
-        m_sCodeText = m_record.Code().mid(m_sPrefix.size());
     }
     m_sCost = FieldNumber(m_record.Cost(), 2, false);
     m_sTaxRate = FieldNumber(m_record.TaxRate(), 2, false);

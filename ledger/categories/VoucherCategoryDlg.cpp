@@ -21,6 +21,7 @@
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
+#include "ui/lists/ListSelection.h"
 
 using namespace platform::app;
 
@@ -43,11 +44,7 @@ void CVoucherCategoryListCtrl::FillList() {
 }
 
 void CVoucherCategoryListCtrl::SelectOnly(int row) {
-    DeselectAllItems();
-    if (row < 0 || row >= GetItemCount()) return;
-    SetItemSelected(row, true);
-    SetItemFocused(row, true);
-    EnsureVisible(row);
+    ui::SelectOnlyRow(*this, row);
 }
 
 void CVoucherCategoryListCtrl::CustomizeContextMenu(QMenu& menu) {

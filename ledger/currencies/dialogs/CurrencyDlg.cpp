@@ -20,20 +20,13 @@
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
+#include "ui/lists/ListSelection.h"
 
 using namespace platform::app;
 
 namespace {
 
 constexpr int kLogOperation = 20;  // "外币账户设置"
-
-void SelectOnlyRow(CQvListCtrl& list, int row) {
-    list.DeselectAllItems();
-    if (row < 0 || row >= list.GetItemCount()) return;
-    list.SetItemSelected(row, true);
-    list.SetItemFocused(row, true);
-    list.EnsureVisible(row);
-}
 
 // The markers 413 (currencies active) and 414 (rates active): an arrow pointing up at the
 // currencies or down at the rates, 29 by 16 pixels.
@@ -69,7 +62,7 @@ void CCurrencyListCtrl::FillList() {
 }
 
 void CCurrencyListCtrl::SelectOnly(int row) {
-    SelectOnlyRow(*this, row);
+    ui::SelectOnlyRow(*this, row);
 }
 
 void CCurrencyListCtrl::CustomizeContextMenu(QMenu& menu) {
@@ -221,7 +214,7 @@ void CRateListCtrl::FillList() {
 }
 
 void CRateListCtrl::SelectOnly(int row) {
-    SelectOnlyRow(*this, row);
+    ui::SelectOnlyRow(*this, row);
 }
 
 void CRateListCtrl::CustomizeContextMenu(QMenu& menu) {

@@ -1,0 +1,29 @@
+#include "core/catalog/CatalogCodeField.h"
+
+namespace {
+
+constexpr int kCodeLength = 14;
+
+QString PrefixOf(const QString& parentCode) {
+    return parentCode.isEmpty() ? QString() : parentCode + QLatin1Char('-');
+}
+
+}  // namespace
+
+CatalogCodeField NewCatalogCodeField(const QString& parentCode, const QString& nextChildCode) {
+    CatalogCodeField field;
+    field.prefix = PrefixOf(parentCode);
+    field.maxLength = kCodeLength - int(field.prefix.size());
+    field.text =
+        nextChildCode.mid(nextChildCode.lastIndexOf(QLatin1Char('-')) + 1).right(field.maxLength);
+    return field;
+}
+
+CatalogCodeField StoredCatalogCodeField(const QString& parentCode, const QString& code,
+                                        int deepestLength) {
+    CatalogCodeField field;
+    field.prefix = PrefixOf(parentCode);
+    field.maxLength = int(code.size()) + kCodeLength - deepestLength;
+    field.text = code.mid(field.prefix.size());
+    return field;
+}
