@@ -4,20 +4,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "forms/document/QvDoc.h"
 #include "forms/properties/PropertyLists.h"
+#include "forms/properties/SpinNumberBox.h"
 #include "forms/structure/FormStructure.h"
 #include "platform/app/Message.h"
 #include "platform/app/MessageCodes.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/IntegerField.h"
-#include "ui/dialogs/SpinButton.h"
+#include "ui/print/PageSetupControls.h"
 
 namespace {
 
@@ -110,48 +110,30 @@ CHeadCellEditDlg::CHeadCellEditDlg(CFormStructure* layout, bool newMode, int ind
     m_boxes[2] = MakeNumberBox(1033, 1034, &m_highs[2]);
     m_boxes[3] = MakeNumberBox(1035, 1000, &m_highs[3]);
 
-    const auto boxWithSpin = [this](QLineEdit* box, int spinId) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        row->addWidget(box);
-        row->addWidget(ui::FindControl(this, spinId));
-        return row;
-    };
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("栏名称："), this), 0, 0);
     grid->addWidget(m_name, 0, 1, 1, 5);
     grid->setColumnStretch(5, 1);  // the boxes keep their width, the name takes the rest
     grid->addWidget(new QLabel(QStringLiteral("左上角："), this), 1, 0);
-    grid->addLayout(boxWithSpin(m_boxes[0], 1030), 1, 1);
+    grid->addLayout(SpinNumberRow(this, m_boxes[0], 1030), 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("栏"), this), 1, 2);
-    grid->addLayout(boxWithSpin(m_boxes[1], 1032), 1, 3);
+    grid->addLayout(SpinNumberRow(this, m_boxes[1], 1032), 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("行"), this), 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("右下角："), this), 2, 0);
-    grid->addLayout(boxWithSpin(m_boxes[2], 1034), 2, 1);
+    grid->addLayout(SpinNumberRow(this, m_boxes[2], 1034), 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("栏"), this), 2, 2);
-    grid->addLayout(boxWithSpin(m_boxes[3], 1000), 2, 3);
+    grid->addLayout(SpinNumberRow(this, m_boxes[3], 1000), 2, 3);
     grid->addWidget(new QLabel(QStringLiteral("行"), this), 2, 4);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), 1));
-    buttons->addWidget(ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), 2));
     auto* box = new QVBoxLayout(this);
     box->addLayout(grid);
-    box->addLayout(buttons);
+    box->addLayout(ui::NewConfirmButtons(this));
     m_name->setMinimumWidth(240);
 }
 
 QLineEdit* CHeadCellEditDlg::MakeNumberBox(int editId, int spinId, int* high) {
-    auto* box = ui::WithId(new QLineEdit(this), editId);
-    box->setAlignment(Qt::AlignRight);
-    box->setMaximumWidth(50);
-    auto* spin = ui::WithId(new ui::SpinButton(this), spinId);
-    connect(spin, &ui::SpinButton::stepped, this, [box, high](int delta) {
-        int value = 1;
-        ui::ReadIntegerField(box->text(), value);
-        box->setText(QString::number(std::clamp(value + delta, 1, std::max(1, *high))));
+    return NewSpinNumberBox(this, editId, spinId, [high] {
+        return std::pair{1, std::max(1, *high)};
     });
-    return box;
 }
 
 bool CHeadCellEditDlg::FindFreeCell(int& column, int& row) const {

@@ -5,19 +5,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "forms/document/QvDoc.h"
 #include "forms/properties/PropertyLists.h"
+#include "forms/properties/SpinNumberBox.h"
 #include "forms/structure/FormStructure.h"
 #include "platform/app/MessageCodes.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/IntegerField.h"
-#include "ui/dialogs/SpinButton.h"
+#include "ui/print/PageSetupControls.h"
 
 // --- List --------------------------------------------------------------------------------------
 
@@ -119,56 +119,38 @@ CNoteEditDlg::CNoteEditDlg(CQvDoc* document, CFormStructure* layout, bool newMod
     printing->addButton(m_printed);
     printing->addButton(m_notPrinted);
 
-    const auto boxWithSpin = [this](QLineEdit* box, int spinId) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        row->addWidget(box);
-        row->addWidget(ui::FindControl(this, spinId));
-        return row;
-    };
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("字域提示："), this), 0, 0);
     grid->addWidget(m_name, 0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("显示内容："), this), 1, 0);
     grid->addWidget(m_text, 1, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("显  示  行  次"), this), 2, 0);
-    grid->addLayout(boxWithSpin(m_row, 1040), 2, 1);
+    grid->addLayout(SpinNumberRow(this, m_row, 1040), 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("行"), this), 2, 2);
     auto* sideRow = new QHBoxLayout;
     sideRow->addWidget(m_head);
     sideRow->addWidget(m_foot);
     grid->addLayout(sideRow, 2, 3);
     grid->addWidget(new QLabel(QStringLiteral("栏位置在表宽的"), this), 3, 0);
-    grid->addLayout(boxWithSpin(m_percent, 1042), 3, 1);
+    grid->addLayout(SpinNumberRow(this, m_percent, 1042), 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("%处"), this), 3, 2);
     auto* printRow = new QHBoxLayout;
     printRow->addWidget(m_printed);
     printRow->addWidget(m_notPrinted);
     grid->addLayout(printRow, 3, 3);
     grid->addWidget(new QLabel(QStringLiteral("编辑框的长度为"), this), 4, 0);
-    grid->addLayout(boxWithSpin(m_length, 1046), 4, 1);
+    grid->addLayout(SpinNumberRow(this, m_length, 1046), 4, 1);
     grid->addWidget(new QLabel(QStringLiteral("个字符"), this), 4, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), 1));
-    buttons->addWidget(ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), 2));
     auto* box = new QVBoxLayout(this);
     box->addLayout(grid);
-    box->addLayout(buttons);
+    box->addLayout(ui::NewConfirmButtons(this));
     m_name->setMinimumWidth(220);
 }
 
 QLineEdit* CNoteEditDlg::MakeNumberBox(int editId, int spinId, Range* range) {
-    auto* box = ui::WithId(new QLineEdit(this), editId);
-    box->setAlignment(Qt::AlignRight);
-    box->setMaximumWidth(50);
-    auto* spin = ui::WithId(new ui::SpinButton(this), spinId);
-    connect(spin, &ui::SpinButton::stepped, this, [box, range](int delta) {
-        int value = range->low;
-        ui::ReadIntegerField(box->text(), value);
-        box->setText(QString::number(std::clamp(value + delta, range->low, range->high)));
+    return NewSpinNumberBox(this, editId, spinId, [range] {
+        return std::pair{range->low, range->high};
     });
-    return box;
 }
 
 bool CNoteEditDlg::InRange(const QLineEdit* box, const Range& range, int& value) {

@@ -87,6 +87,12 @@ CQvDoc* CForthView::GetFormDocument() const {
     return dynamic_cast<CQvDoc*>(GetDocument());
 }
 
+int CForthView::FieldOf(int column) const {
+    CQvDoc* doc = GetFormDocument();
+    if (!doc || column < 0 || column >= doc->m_nShownColumns) return 0;
+    return doc->m_structure.m_columns[doc->m_shownColumns[column]].nType % 100;
+}
+
 QListWidget* CForthView::GetInfoListBox() {
     CQvMainFrm* frame = MainFrame();
     return frame && frame->GetOutBox() ? frame->GetOutBox()->GetListBox() : nullptr;

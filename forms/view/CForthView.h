@@ -33,6 +33,8 @@ public:
     explicit CForthView(QWidget* parent = nullptr);
 
     CQvDoc* GetFormDocument() const;
+    // The field (type modulo 100) of a shown column; 0 outside the shown columns.
+    int FieldOf(int column) const;
 
     // --- Lower layers' operations ---
     void SetupLayout() override;

@@ -33,12 +33,6 @@ CQvzwpzDoc* CQvzwpzView::VoucherDocument() const {
     return dynamic_cast<CQvzwpzDoc*>(GetDocument());
 }
 
-int CQvzwpzView::FieldOf(int column) const {
-    CQvzwpzDoc* doc = VoucherDocument();
-    if (!doc || column < 0 || column >= doc->m_nShownColumns) return 0;
-    return doc->m_structure.m_columns[doc->m_shownColumns[column]].nType % 100;
-}
-
 void CQvzwpzView::SetupLayout() {
     m_generatorInserting = false;
     m_switchPending = false;

@@ -97,8 +97,6 @@ public:
     void FillExchangeRate(int row, int column);
 
     CQvzwpzDoc* VoucherDocument() const;
-    // The field id of a shown column, 0 for none.
-    int FieldOf(int column) const;
 
     // Set while the voucher generator inserts its lines: the entry locks do not apply.
     bool m_generatorInserting = false;

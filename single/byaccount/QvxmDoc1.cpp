@@ -64,9 +64,7 @@ void CQvxmDoc1::InitParameters() {
 }
 
 void CQvxmDoc1::BuildDefaultTitle(CFormStructure& layout) {
-    layout.m_sTitle = QStringLiteral("按户数据录入");
-    layout.m_nOpen = 0;
-    layout.m_nTopNum = 1;
+    SetEntryTitle(layout, QStringLiteral("按户数据录入"));
 }
 
 void CQvxmDoc1::BuildDefaultColumns(CFormStructure& layout) {
@@ -74,19 +72,8 @@ void CQvxmDoc1::BuildDefaultColumns(CFormStructure& layout) {
 }
 
 int CQvxmDoc1::GetColumnVisibility(CFormStructure& layout, int column) {
-    switch (layout.m_columns[column].nType % 100) {
-        case kDayField:
-        case kMemoField:
-        case kMarkField:
-        case kDebitField:
-        case kCreditField:
-            return 1;
-        case kQuantityField:
-        case kRateField:
-            return m_auxKind != 0 ? 1 : 0;
-        default:
-            return 2;
-    }
+    return EntryColumnVisibility(layout, column, {kDayField, kMemoField, kMarkField},
+                                 m_auxKind != 0);
 }
 
 void CQvxmDoc1::BuildDefaultNotes(CFormStructure& layout) {
@@ -234,27 +221,10 @@ int CQvxmDoc1::CollectRows(PxRowArray& rows, bool report, int* counted) {
         row.CER = markShown ? Cell(r, kMarkField) : QString();
         if (row.CER < u"0" || row.CER > u"2") row.CER = QStringLiteral("0");
         row.NU = quantityShown ? CellValue(Cell(r, kQuantityField)) : 0;
-        const double debit = CellValue(Cell(r, kDebitField));
-        const double credit = CellValue(Cell(r, kCreditField));
-        if (std::fabs(debit) > 0.001) {
-            row.F = 1;
-            row.MY = debit;
-        } else if (std::fabs(credit) > 0.001) {
-            row.F = -1;
-            row.MY = credit;
-        } else if (std::fabs(row.NU) > 1e-6) {
-            row.F = 1;
-            row.MY = credit;
-        } else {
-            continue;
-        }
-        if (row.MY * row.NU < 0 && m_auxKind != 0) {
+        if (!ReadAmount(r, row)) continue;
+        if (SignsMismatch(row, m_auxKind, report, prefix)) {
             ++problems;
             ++failed;
-            if (report)
-                Inform(prefix + (m_auxKind == 1
-                                     ? QStringLiteral("数量、金额的符号不匹配！")
-                                     : QStringLiteral("外币与本位币金额的符号不匹配！")));
             continue;
         }
         const QString day = Cell(r, kDayField).trimmed();

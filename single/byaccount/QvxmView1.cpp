@@ -3,28 +3,16 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
-#include <cmath>
 
-#include "core/text/NumberFormat.h"
-#include "core/text/NumberText.h"
-#include "forms/templates/FormDataType.h"
-#include "ledger/currencies/CurrencyStore.h"
-#include "shell/app/SystemApp.h"
 #include "single/byaccount/QvxmDoc1.h"
 
 namespace {
 
 const QString kText = QStringLiteral("TEXT");
-constexpr int kSingleModule = 2;
-constexpr int kBookTemplate = 122;
-
-QString NumberCell(double value, int maxDecimals) {
-    return FormatNumber(value, 0, 0, maxDecimals).remove(u',');
-}
 
 }  // namespace
 
-CQvxmView1::CQvxmView1() {
+CQvxmView1::CQvxmView1() : CXmEntryView(CQvxmDoc1::kQuantityCell) {
     Commands().On(
         kAccountBookCommand, [this] { OnAccountBook(); },
         [this](platform::app::CommandState& state) {
@@ -36,16 +24,9 @@ CQvxmDoc1* CQvxmView1::Doc() const {
     return dynamic_cast<CQvxmDoc1*>(GetFormDocument());
 }
 
-int CQvxmView1::FieldOf(int column) const {
-    CQvxmDoc1* doc = Doc();
-    if (!doc || column < 0 || column >= doc->m_nShownColumns) return 0;
-    return doc->m_structure.m_columns[doc->m_shownColumns[column]].nType % 100;
-}
-
 void CQvxmView1::SetupLayout() {
-    m_formFootRows = 1;
     m_current.region = kText;
-    CForthView::SetupLayout();
+    CXmEntryView::SetupLayout();
 }
 
 void CQvxmView1::GetCellText(int row, int column, const QString& region, QString& text,
@@ -76,10 +57,6 @@ void CQvxmView1::OnCellEdited(const QString& text, int row, int column, const QS
     }
 }
 
-void CQvxmView1::OnAmountEdited(const QString& text, int row, int column) {
-    Doc()->ApplyAmountEdit(row, FieldOf(column), text, CQvxmDoc1::kQuantityCell);
-}
-
 void CQvxmView1::OnLeaveCell(int, int, const QString&) {
     if (QListWidget* box = GetInfoListBox()) box->clear();
 }
@@ -101,13 +78,8 @@ void CQvxmView1::OnEnterCell(int row, int column, const QString& region) {
         return;
     const int dayNumber = day.toInt();
     if (dayNumber < 1 || dayNumber > 31) return;
-    const QString date = doc->m_month + QStringLiteral("%1").arg(dayNumber, 2, 10, QChar(u'0'));
-    const double rate = GetAccountExchangeRate(date, doc->m_account, *doc->m_pDatabase, 0);
-    if (std::fabs(rate) < 0.000001) return;
-    const QString text = NumberCell(rate, 6);
-    doc->m_rows[row].SetAtGrow(column, text);
-    OnCellEdited(text, row, column, kText);
-    update();
+    FillRate(row, column, doc->m_month + QStringLiteral("%1").arg(dayNumber, 2, 10, QChar(u'0')),
+             doc->m_account);
 }
 
 void CQvxmView1::FillNoteText(FormHeadNoteRecord& note) {
@@ -133,26 +105,20 @@ int CQvxmView1::GetCellTextColor(int column, int row, const QString& region) {
     CQvxmDoc1* doc = Doc();
     if (doc && region == kText && row >= 0 && row < doc->GetRowCount()) {
         if (!doc->Owner(row).isEmpty()) return kGrey;
-        if (row < doc->m_rowFlags.GetSize() && column >= 0 &&
-            column < doc->m_rowFlags[row].size() && doc->m_rowFlags[row][column] != u'0')
-            return kBlue;
+        if (IsFlagged(row, column, region)) return kBlue;
     }
     return CForthView::GetCellTextColor(column, row, region);
 }
 
 void CQvxmView1::AddContextMenuItems(QMenu& menu) {
-    QAction* cut = nullptr;
-    for (QAction* action : menu.actions())
-        if (!cut && action->data().toInt() == kCutCommand) cut = action;
-    auto* book = new QAction(QStringLiteral("查账"), &menu);
-    book->setData(kAccountBookCommand);
-    menu.insertAction(cut, book);
+    QAction* cut = CutAction(menu);
+    InsertCommand(menu, cut, QStringLiteral("查账"), kAccountBookCommand);
     menu.insertSeparator(cut);
 }
 
 int CQvxmView1::IsContextCommandEnabled(int id) {
     if (id != kAccountBookCommand) return 1;
-    return m_current.region == kText && HasModuleRight(kSingleModule, QStringLiteral("01")) ? 1 : 0;
+    return IsAccountBookEnabled() ? 1 : 0;
 }
 
 int CQvxmView1::DrawCellCustom(FormDC& dc, int row, int column, const QString& region) {
@@ -160,22 +126,12 @@ int CQvxmView1::DrawCellCustom(FormDC& dc, int row, int column, const QString& r
     if (!doc || region != kText || row >= doc->GetRowCount() ||
         FieldOf(column) != CQvxmDoc1::kMarkField)
         return 0;
-    const QString mark = doc->m_rows[row].GetAt(column);
-    QString shown;
-    if (mark == u"0")
-        shown = QStringLiteral("本账达");
-    else if (mark == u"1")
-        shown = QStringLiteral("对方达");
-    else if (mark == u"2")
-        shown = QStringLiteral("双方达");
-    DrawNoteText(row, column, dc, shown, doc->m_aligns[doc->m_shownColumns[column]], kText, 0);
+    DrawMark(dc, row, column);
     return 1;
 }
 
 void CQvxmView1::OnAccountBook() {
     CQvxmDoc1* doc = Doc();
     if (!doc || !IsContextCommandEnabled(kAccountBookCommand)) return;
-    if (auto* single = dynamic_cast<CFormDataType*>(FindDataType(kSingleModule)))
-        single->OpenForm(kBookTemplate, 0,
-                         CTextArray{QStringLiteral("01"), QStringLiteral("12"), doc->m_account});
+    OpenAccountBook(doc->m_account);
 }

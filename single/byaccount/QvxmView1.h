@@ -5,17 +5,15 @@
 // foreign-currency account fills itself with the day's rate; the total row closes with the
 // month-end balance. "查账" (43111) opens the account's book.
 
-#include "forms/view/CForthView.h"
+#include "single/entries/XmEntryView.h"
 
 class CQvxmDoc1;
 
-class CQvxmView1 : public CForthView {
+class CQvxmView1 : public CXmEntryView {
     Q_OBJECT
 
 public:
-    static constexpr int kAccountBookCommand = 43111;
     static constexpr int kGrey = 0xC0C0C0;
-    static constexpr int kBlue = 0xFF0000;  // RGB(0, 0, 255) as a colour reference
 
     CQvxmView1();
 
@@ -36,6 +34,4 @@ public:
 
 private:
     CQvxmDoc1* Doc() const;
-    int FieldOf(int column) const;
-    void OnAmountEdited(const QString& text, int row, int column);
 };

@@ -68,9 +68,7 @@ void CQvxmDoc2::InitParameters() {
 }
 
 void CQvxmDoc2::BuildDefaultTitle(CFormStructure& layout) {
-    layout.m_sTitle = QStringLiteral("按日期录入");
-    layout.m_nOpen = 0;
-    layout.m_nTopNum = 1;
+    SetEntryTitle(layout, QStringLiteral("按日期录入"));
 }
 
 void CQvxmDoc2::BuildDefaultColumns(CFormStructure& layout) {
@@ -78,19 +76,8 @@ void CQvxmDoc2::BuildDefaultColumns(CFormStructure& layout) {
 }
 
 int CQvxmDoc2::GetColumnVisibility(CFormStructure& layout, int column) {
-    switch (layout.m_columns[column].nType % 100) {
-        case kMemoField:
-        case kCodeField:
-        case kMarkField:
-        case kDebitField:
-        case kCreditField:
-            return 1;
-        case kQuantityField:
-        case kRateField:
-            return m_columnFlag ? 1 : 0;
-        default:
-            return 2;
-    }
+    return EntryColumnVisibility(layout, column, {kMemoField, kCodeField, kMarkField},
+                                 m_columnFlag != 0);
 }
 
 void CQvxmDoc2::BuildDefaultNotes(CFormStructure& layout) {
@@ -257,20 +244,7 @@ int CQvxmDoc2::CollectRows(PxRowArray& rows, bool report, int* counted) {
         row.CER = Cell(r, kMarkField).trimmed();
         if (row.CER.isEmpty()) row.CER = QStringLiteral("0");
         row.NU = quantityShown ? CellValue(Cell(r, kQuantityField)) : 0;
-        const double debit = CellValue(Cell(r, kDebitField));
-        const double credit = CellValue(Cell(r, kCreditField));
-        if (std::fabs(debit) > 0.001) {
-            row.F = 1;
-            row.MY = debit;
-        } else if (std::fabs(credit) > 0.001) {
-            row.F = -1;
-            row.MY = credit;
-        } else if (std::fabs(row.NU) > 1e-6) {
-            row.F = 1;
-            row.MY = credit;
-        } else {
-            continue;
-        }
+        if (!ReadAmount(r, row)) continue;
         row.KNO = Cell(r, kCodeField).trimmed();
         QString fullName, kind;
         const int subtree = LookUp(row.KNO, fullName, kind);
@@ -282,12 +256,9 @@ int CQvxmDoc2::CollectRows(PxRowArray& rows, bool report, int* counted) {
                                               : QStringLiteral("账户非最低级")));
             continue;
         }
-        if (row.MY * row.NU < 0 && kind != u"0") {
+        if (SignsMismatch(row, kind.toInt(), report, prefix)) {
             ++problems;
             ++failed;
-            if (report)
-                Inform(prefix + (kind == u"1" ? QStringLiteral("数量、金额的符号不匹配！")
-                                              : QStringLiteral("外币与本位币金额的符号不匹配！")));
             continue;
         }
         rows.Add(row);

@@ -3,31 +3,19 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
-#include <cmath>
 
-#include "core/text/NumberFormat.h"
-#include "core/text/NumberText.h"
 #include "forms/document/FormEditState.h"
-#include "forms/templates/FormDataType.h"
 #include "ledger/accountdlg/AccountDlg.h"
-#include "ledger/currencies/CurrencyStore.h"
 #include "platform/app/MessageCodes.h"
-#include "shell/app/SystemApp.h"
 #include "single/bydate/QvxmDoc2.h"
 
 namespace {
 
 const QString kText = QStringLiteral("TEXT");
-constexpr int kSingleModule = 2;
-constexpr int kBookTemplate = 122;
-
-QString NumberCell(double value, int maxDecimals) {
-    return FormatNumber(value, 0, 0, maxDecimals).remove(u',');
-}
 
 }  // namespace
 
-CQvxmView2::CQvxmView2() {
+CQvxmView2::CQvxmView2() : CXmEntryView(CQvxmDoc2::kQuantityCell) {
     OnContextCommand(kAccountBookCommand, [this] { OnAccountBook(); });
     OnContextCommand(kPreviousDayCommand, [this] { MoveDay(false); });
     OnContextCommand(kNextDayCommand, [this] { MoveDay(true); });
@@ -35,17 +23,6 @@ CQvxmView2::CQvxmView2() {
 
 CQvxmDoc2* CQvxmView2::Doc() const {
     return dynamic_cast<CQvxmDoc2*>(GetFormDocument());
-}
-
-int CQvxmView2::FieldOf(int column) const {
-    CQvxmDoc2* doc = Doc();
-    if (!doc || column < 0 || column >= doc->m_nShownColumns) return 0;
-    return doc->m_structure.m_columns[doc->m_shownColumns[column]].nType % 100;
-}
-
-void CQvxmView2::SetupLayout() {
-    m_formFootRows = 1;
-    CForthView::SetupLayout();
 }
 
 bool CQvxmView2::CanEditCell(int, int column, const QString& region) {
@@ -70,10 +47,6 @@ void CQvxmView2::OnCellEdited(const QString& text, int row, int column, const QS
         RefreshTotalRow();
         update();
     }
-}
-
-void CQvxmView2::OnAmountEdited(const QString& text, int row, int column) {
-    Doc()->ApplyAmountEdit(row, FieldOf(column), text, CQvxmDoc2::kQuantityCell);
 }
 
 void CQvxmView2::Relayout() {
@@ -112,13 +85,7 @@ void CQvxmView2::OnEnterCell(int row, int column, const QString& region) {
         doc->Extra(row, CQvxmDoc2::kKindCell) != u"2" ||
         !doc->Cell(row, CQvxmDoc2::kRateField).isEmpty())
         return;
-    const double rate = GetAccountExchangeRate(
-        doc->m_date, doc->Cell(row, CQvxmDoc2::kCodeField).trimmed(), *doc->m_pDatabase, 0);
-    if (std::fabs(rate) < 0.000001) return;
-    const QString text = NumberCell(rate, 6);
-    doc->m_rows[row].SetAtGrow(column, text);
-    OnCellEdited(text, row, column, kText);
-    update();
+    FillRate(row, column, doc->m_date, doc->Cell(row, CQvxmDoc2::kCodeField).trimmed());
 }
 
 void CQvxmView2::ShowAccountInfo(int row) {
@@ -148,22 +115,13 @@ void CQvxmView2::FillNoteText(FormHeadNoteRecord& note) {
 }
 
 int CQvxmView2::GetCellTextColor(int column, int row, const QString& region) {
-    CQvxmDoc2* doc = Doc();
-    if (doc && region == kText && row >= 0 && row < doc->m_rowFlags.GetSize() && column >= 0 &&
-        column < doc->m_rowFlags[row].size() && doc->m_rowFlags[row][column] != u'0')
-        return kBlue;
+    if (IsFlagged(row, column, region)) return kBlue;
     return CForthView::GetCellTextColor(column, row, region);
 }
 
 void CQvxmView2::AddContextMenuItems(QMenu& menu) {
-    QAction* cut = nullptr;
-    for (QAction* action : menu.actions())
-        if (!cut && action->data().toInt() == kCutCommand) cut = action;
-    const auto add = [&](const QString& text, int id) {
-        auto* action = new QAction(text, &menu);
-        action->setData(id);
-        menu.insertAction(cut, action);
-    };
+    QAction* cut = CutAction(menu);
+    const auto add = [&](const QString& text, int id) { InsertCommand(menu, cut, text, id); };
     add(QStringLiteral("账户目录...(&S)\tF2"), kAccountsCommand);
     add(QStringLiteral("查账"), kAccountBookCommand);
     menu.insertSeparator(cut);
@@ -176,9 +134,7 @@ int CQvxmView2::IsContextCommandEnabled(int id) {
     CQvxmDoc2* doc = Doc();
     switch (id) {
         case kAccountBookCommand:
-            return m_current.region == kText && HasModuleRight(kSingleModule, QStringLiteral("01"))
-                       ? 1
-                       : 0;
+            return IsAccountBookEnabled() ? 1 : 0;
         case kPreviousDayCommand:
             return doc && !doc->NeighbourDate(false).isEmpty() ? 1 : 0;
         case kNextDayCommand:
@@ -199,15 +155,7 @@ int CQvxmView2::DrawCellCustom(FormDC& dc, int row, int column, const QString& r
         return 1;
     }
     if (field != CQvxmDoc2::kMarkField) return 0;
-    const QString mark = doc->m_rows[row].GetAt(column);
-    QString shown;
-    if (mark == u"0")
-        shown = QStringLiteral("本账达");
-    else if (mark == u"1")
-        shown = QStringLiteral("对方达");
-    else if (mark == u"2")
-        shown = QStringLiteral("双方达");
-    DrawNoteText(row, column, dc, shown, align, kText, 0);
+    DrawMark(dc, row, column);
     return 1;
 }
 
@@ -216,9 +164,7 @@ void CQvxmView2::OnAccountBook() {
     if (!doc || !IsContextCommandEnabled(kAccountBookCommand)) return;
     const QString code = doc->Cell(m_current.row, CQvxmDoc2::kCodeField).trimmed();
     if (code.isEmpty()) return;
-    if (auto* single = dynamic_cast<CFormDataType*>(FindDataType(kSingleModule)))
-        single->OpenForm(kBookTemplate, 0,
-                         CTextArray{QStringLiteral("01"), QStringLiteral("12"), code});
+    OpenAccountBook(code);
 }
 
 void CQvxmView2::MoveDay(bool forward) {

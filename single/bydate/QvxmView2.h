@@ -6,23 +6,20 @@
 // with the day's rate. "上一天" (43012) and "下一天" (43013) move through the business year,
 // asking first to save; "查账" (43111) opens the row's account book.
 
-#include "forms/view/CForthView.h"
+#include "single/entries/XmEntryView.h"
 
 class CQvxmDoc2;
 
-class CQvxmView2 : public CForthView {
+class CQvxmView2 : public CXmEntryView {
     Q_OBJECT
 
 public:
-    static constexpr int kAccountBookCommand = 43111;
     static constexpr int kPreviousDayCommand = 43012;
     static constexpr int kNextDayCommand = 43013;
     static constexpr int kAccountsCommand = 43507;
-    static constexpr int kBlue = 0xFF0000;  // RGB(0, 0, 255) as a colour reference
 
     CQvxmView2();
 
-    void SetupLayout() override;
     bool CanEditCell(int row, int column, const QString& region) override;
     void OnCellEdited(const QString& text, int row, int column, const QString& region) override;
     void OnEnterCell(int row, int column, const QString& region) override;
@@ -44,8 +41,6 @@ public:
 
 private:
     CQvxmDoc2* Doc() const;
-    int FieldOf(int column) const;
-    void OnAmountEdited(const QString& text, int row, int column);
     void Relayout();
     bool OnEditableCodeCell() const;
 };

@@ -1,6 +1,7 @@
 #include "single/entries/XmEntryDoc.h"
 
 #include <QListWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "core/text/NumberFormat.h"
@@ -69,6 +70,46 @@ bool CXmEntryDoc::SaveCheckedRows(const QString& account, const QString& period,
                                : QStringLiteral("有效记录：%1行").arg(rows.GetSize()));
     Inform(QStringLiteral("存盘成功！"));
     WriteLogRow(moduleNo, operation, logNote);
+    return true;
+}
+
+void CXmEntryDoc::SetEntryTitle(CFormStructure& layout, const QString& title) {
+    layout.m_sTitle = title;
+    layout.m_nOpen = 0;
+    layout.m_nTopNum = 1;
+}
+
+int CXmEntryDoc::EntryColumnVisibility(const CFormStructure& layout, int column,
+                                       std::initializer_list<int> fixedFields, bool quantityShown) {
+    const int field = layout.m_columns[column].nType % 100;
+    if (field == kDebitField || field == kCreditField) return 1;
+    if (field == kQuantityField || field == kRateField) return quantityShown ? 1 : 0;
+    return std::find(fixedFields.begin(), fixedFields.end(), field) != fixedFields.end() ? 1 : 2;
+}
+
+bool CXmEntryDoc::ReadAmount(int row, PxRow& px) const {
+    const double debit = CellValue(Cell(row, kDebitField));
+    const double credit = CellValue(Cell(row, kCreditField));
+    if (std::fabs(debit) > 0.001) {
+        px.F = 1;
+        px.MY = debit;
+    } else if (std::fabs(credit) > 0.001) {
+        px.F = -1;
+        px.MY = credit;
+    } else if (std::fabs(px.NU) > 1e-6) {
+        px.F = 1;
+        px.MY = credit;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool CXmEntryDoc::SignsMismatch(const PxRow& px, int auxKind, bool report, const QString& prefix) {
+    if (px.MY * px.NU >= 0 || auxKind == 0) return false;
+    if (report)
+        Inform(prefix + (auxKind == 1 ? QStringLiteral("数量、金额的符号不匹配！")
+                                      : QStringLiteral("外币与本位币金额的符号不匹配！")));
     return true;
 }
 

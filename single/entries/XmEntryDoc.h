@@ -3,6 +3,8 @@
 // read and written by field, a one-row head follows the columns, the fourth parameter "1" makes
 // the document read-only, and a save writes nothing while any row fails its checks.
 
+#include <initializer_list>
+
 #include "forms/document/QvDoc.h"
 #include "single/entries/PxRows.h"
 
@@ -36,6 +38,19 @@ public:
     virtual int CollectRows(PxRowArray& rows, bool report, int* counted = nullptr) = 0;
 
 protected:
+    // The title of a form whose head is one row.
+    static void SetEntryTitle(CFormStructure& layout, const QString& title);
+    // Debit, credit and the `fixedFields` are always shown, quantity and rate when
+    // `quantityShown`, anything else is hidden.
+    static int EntryColumnVisibility(const CFormStructure& layout, int column,
+                                     std::initializer_list<int> fixedFields, bool quantityShown);
+    // Takes the row's direction and amount into `px` (whose quantity is read already): a debit,
+    // else a credit, else a quantity alone as a debit; false when the row carries none of them.
+    bool ReadAmount(int row, PxRow& px) const;
+    // True when the amount and the quantity (or foreign amount) of a row of an account with
+    // auxiliary accounting `auxKind` differ in sign; told under `prefix` when `report`.
+    static bool SignsMismatch(const PxRow& px, int auxKind, bool report, const QString& prefix);
+
     // The save of both forms: refuses a read-only document, reports every row, writes the
     // rows of `account` and `period` (see SavePxRows) only when all pass, then the log row.
     bool SaveCheckedRows(const QString& account, const QString& period, bool byAccount,
