@@ -23,7 +23,9 @@ CatalogCodeField StoredCatalogCodeField(const QString& parentCode, const QString
                                         int deepestLength) {
     CatalogCodeField field;
     field.prefix = PrefixOf(parentCode);
-    field.maxLength = int(code.size()) + kCodeLength - deepestLength;
     field.text = code.mid(field.prefix.size());
+    // The field holds the code's own segment only: it may grow by what the deepest code below it
+    // leaves of the 14 characters.
+    field.maxLength = int(field.text.size()) + kCodeLength - deepestLength;
     return field;
 }

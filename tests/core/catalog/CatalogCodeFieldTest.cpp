@@ -32,6 +32,12 @@ TEST(CatalogCodeFieldTest, AStoredTopRowLeavesRoomForItsDeepestDescendant) {
     const CatalogCodeField child = StoredCatalogCodeField("01", "01-05", 5);
     EXPECT_EQ(child.prefix, QStringLiteral("01-"));
     EXPECT_EQ(child.text, QStringLiteral("05"));
+    // A nested row may reach, with its parent's prefix, a whole code of 14 characters, no more.
+    EXPECT_EQ(child.prefix.size() + child.maxLength, 14);
+
+    const CatalogCodeField deep =
+        StoredCatalogCodeField("1-2", "1-2-3", 9);  // "1-2-3-4-5" below it
+    EXPECT_EQ(deep.maxLength, 1 + 14 - 9);
 }
 
 }  // namespace
