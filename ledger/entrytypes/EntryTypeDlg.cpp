@@ -11,6 +11,7 @@
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ListMenus.h"
+#include "ui/lists/ListSelection.h"
 
 using namespace platform::app;
 
@@ -54,11 +55,7 @@ void CEntryTypeListCtrl::FillList() {
 }
 
 void CEntryTypeListCtrl::SelectOnly(int row) {
-    DeselectAllItems();
-    if (row < 0 || row >= GetItemCount()) return;
-    SetItemSelected(row, true);
-    SetItemFocused(row, true);
-    EnsureVisible(row);
+    ui::SelectOnlyRow(*this, row);
 }
 
 EntryTypeRecord CEntryTypeListCtrl::RowEntryType(int row) const {

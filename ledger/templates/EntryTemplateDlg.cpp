@@ -22,6 +22,7 @@
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
 #include "ui/lists/ListMenus.h"
+#include "ui/lists/ListSelection.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -80,12 +81,7 @@ void CEntryTemplateListCtrl::Fill() {
 }
 
 void CEntryTemplateListCtrl::SelectOnly(int row) {
-    DeselectAllItems();
-    row = std::min(row, GetItemCount() - 1);
-    if (row < 0) return;
-    SetItemSelected(row, true);
-    SetItemFocused(row, true);
-    EnsureVisible(row);
+    ui::SelectOnlyRow(*this, std::min(row, GetItemCount() - 1));
 }
 
 void CEntryTemplateListCtrl::CustomizeContextMenu(QMenu& menu) {
@@ -230,12 +226,7 @@ void CEntryTemplateLineListCtrl::Fill() {
 }
 
 void CEntryTemplateLineListCtrl::SelectOnly(int row) {
-    DeselectAllItems();
-    row = std::min(row, GetItemCount() - 1);
-    if (row < 0) return;
-    SetItemSelected(row, true);
-    SetItemFocused(row, true);
-    EnsureVisible(row);
+    ui::SelectOnlyRow(*this, std::min(row, GetItemCount() - 1));
 }
 
 void CEntryTemplateLineListCtrl::CustomizeContextMenu(QMenu& menu) {

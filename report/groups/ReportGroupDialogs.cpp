@@ -21,6 +21,7 @@
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
+#include "ui/lists/ListSelection.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -100,11 +101,7 @@ void CGroupListCtrl::OnDelete() {
 }
 
 void CGroupListCtrl::SelectOnly(int row) {
-    DeselectAllItems();
-    if (row < 0 || row >= GetItemCount()) return;
-    SetItemSelected(row, true);
-    SetItemFocused(row, true);
-    EnsureVisible(row);
+    ui::SelectOnlyRow(*this, row);
 }
 
 // --- 841 -----------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ListMenus.h"
+#include "ui/lists/ListSelection.h"
 
 using platform::app::IDOK;
 using platform::app::IDYES;
@@ -87,11 +88,7 @@ void CVariablesListCtrl::GetItemIcons(QList<unsigned>& iconIds) {
 }
 
 void CVariablesListCtrl::SelectOnly(int row) {
-    for (int i = 0; i < GetItemCount(); ++i) SetItemSelected(i, false);
-    if (row < 0 || row >= GetItemCount()) return;
-    SetItemSelected(row, true);
-    SetItemFocused(row, true);
-    EnsureVisible(row);
+    ui::SelectOnlyRow(*this, row);
 }
 
 void CVariablesListCtrl::StateChanged() {
