@@ -3,6 +3,7 @@
 // (eight columns) and the wide one with quantity or foreign-currency columns (fourteen).
 
 #include "ledger/ZwDataType.h"
+#include "shell/app/PrintStyleTables.h"
 #include "ui/print/CPrintStyle.h"
 
 namespace {
@@ -46,18 +47,7 @@ void CZwDataType::GetDefaultPrintStyle(int templateNo, const QString& fieldMode,
         case 105:
         case 106:
         case 260:
-            Landscape(style);
-            style.PageBottom = 150;
-            style.PageRow = 22;
-            if (UsesNarrowBook(templateNo, mode)) {
-                style.Fonts[CPrintStyle::kBodyFont].lfHeight = -14;
-                style.SetColumnWidths({3, 3, 4, 40, 12, 12, 2, 12});
-            } else {
-                style.Fonts[CPrintStyle::kHeadFont].lfHeight = -12;
-                style.Fonts[CPrintStyle::kBodyFont].lfHeight = -10;
-                style.Fonts[CPrintStyle::kFootFont].lfHeight = -12;
-                style.SetColumnWidths({3, 3, 4, 36, 12, 12, 12, 12, 12, 12, 2, 12, 12, 12});
-            }
+            SetAccountBookPrintStyle(style, UsesNarrowBook(templateNo, mode));
             break;
         case 107:
             style.SetColumnWidths({3, 3, 4, 30, 35, 2, 12});

@@ -12,3 +12,8 @@
 // saved in one transaction.
 void CreateDefaultPrintStyles(platform::db::Database& database,
                               const std::vector<int>& templateNumbers);
+
+// The default page of an account book in both ledgers: landscape A4, 22 rows, and either the
+// narrow layout (eight columns) or the wide one with quantity or foreign-currency columns
+// (fourteen columns, smaller fonts).
+void SetAccountBookPrintStyle(CPrintStyle& style, bool narrow);

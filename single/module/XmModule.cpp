@@ -106,14 +106,6 @@ std::vector<CQvDocTemplate::ToolButton> SingleToolButtons() {
             button(43507, u"设置账户", QStyle::SP_DirIcon, QKeySequence(Qt::Key_F2))};
 }
 
-void LandscapeBook(CPrintStyle& style) {
-    style.PageCopies = 0;
-    style.PageWidth = 2970;
-    style.PageLength = 2100;
-    style.PageBottom = 150;
-    style.PageRow = 22;
-}
-
 }  // namespace
 
 CXmDataType::CXmDataType() = default;
@@ -198,21 +190,11 @@ void CXmDataType::GetDefaultPrintStyle(int templateNo, const QString& fieldMode,
             style.SetColumnWidths({30, 40, 12, 12, 4});
             break;
         case 122:
-        case 126: {
-            LandscapeBook(style);
-            const bool narrow = templateNo == 122 ? mode == 0 || (mode >= 9 && mode <= 12)
-                                                  : mode >= -3 && mode <= 3;
-            if (narrow) {
-                style.Fonts[CPrintStyle::kBodyFont].lfHeight = -14;
-                style.SetColumnWidths({3, 3, 4, 40, 12, 12, 2, 12});
-            } else {
-                style.Fonts[CPrintStyle::kHeadFont].lfHeight = -12;
-                style.Fonts[CPrintStyle::kBodyFont].lfHeight = -10;
-                style.Fonts[CPrintStyle::kFootFont].lfHeight = -12;
-                style.SetColumnWidths({3, 3, 4, 36, 12, 12, 12, 12, 12, 12, 2, 12, 12, 12});
-            }
+        case 126:
+            SetAccountBookPrintStyle(style, templateNo == 122
+                                                ? mode == 0 || (mode >= 9 && mode <= 12)
+                                                : mode >= -3 && mode <= 3);
             break;
-        }
         case 127:
             style.SetColumnWidths({3, 3, 4, 30, 35, 2, 12});
             break;
