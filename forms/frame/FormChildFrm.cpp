@@ -19,6 +19,7 @@
 #include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/frames/KeyIndicator.h"
 
 using namespace platform::app;
 
@@ -197,13 +198,9 @@ bool CFormChildFrm::CreateStatusBar() {
     m_wndStatusBar = new QStatusBar(widget());
     m_wndStatusBar->setObjectName(QString::number(kStatusBarCommand));
     m_wndStatusBar->setSizeGripEnabled(false);
-    for (QLabel*& pane : m_panes) pane = new QLabel(m_wndStatusBar);
-    m_panes[2]->setText(QStringLiteral("大写"));
-    m_panes[3]->setText(QStringLiteral("数字"));
-    for (int i : {2, 3}) {
-        m_panes[i]->setEnabled(false);
-        m_panes[i]->setAlignment(Qt::AlignCenter);
-    }
+    for (int i : {0, 1}) m_panes[i] = new QLabel(m_wndStatusBar);
+    m_panes[2] = ui::NewKeyIndicator(QStringLiteral("大写"), m_wndStatusBar);
+    m_panes[3] = ui::NewKeyIndicator(QStringLiteral("数字"), m_wndStatusBar);
     m_panes[1]->setMinimumWidth(5 * m_panes[3]->sizeHint().width());
     m_wndStatusBar->addWidget(m_panes[0], 1);
     for (int i : {1, 2, 3}) m_wndStatusBar->addPermanentWidget(m_panes[i]);

@@ -18,6 +18,7 @@
 #include "report/view/ReportToolbarIcons.h"
 #include "report/view/VoduSplitter.h"
 #include "report/view/VoduView.h"
+#include "ui/frames/KeyIndicator.h"
 
 using namespace platform::app;
 
@@ -199,17 +200,12 @@ bool CVoduChildFrm::CreateStatusBar() {
     wndStatusBar = new QStatusBar;
     wndStatusBar->setObjectName(QString::number(0xE801));
     wndStatusBar->setSizeGripEnabled(false);
-    for (QLabel*& pane : m_panes) pane = new QLabel(wndStatusBar);
-    m_panes[3]->setText(QStringLiteral("大写"));
-    m_panes[4]->setText(QStringLiteral("数字"));
+    for (int i : {0, 1, 2}) m_panes[i] = new QLabel(wndStatusBar);
+    m_panes[3] = ui::NewKeyIndicator(QStringLiteral("大写"), wndStatusBar);
+    m_panes[4] = ui::NewKeyIndicator(QStringLiteral("数字"), wndStatusBar);
     const int screenWidth = screen() ? screen()->geometry().width() : 1024;
     for (int i : {1, 2}) m_panes[i]->setFixedWidth(screenWidth / 4);
-    for (int i : {3, 4}) {
-        // The platform does not tell the state of the locks: the indicators stand greyed.
-        m_panes[i]->setEnabled(false);
-        m_panes[i]->setAlignment(Qt::AlignCenter);
-        m_panes[i]->setFixedWidth(m_panes[i]->sizeHint().width());
-    }
+    for (int i : {3, 4}) m_panes[i]->setFixedWidth(m_panes[i]->sizeHint().width());
     m_panes[2]->setFixedWidth(m_panes[3]->width() * 5 / 2);
     wndStatusBar->addWidget(m_panes[0], 1);
     for (int i : {1, 2, 3, 4}) wndStatusBar->addPermanentWidget(m_panes[i]);

@@ -23,6 +23,7 @@
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/ProgramIcon.h"
+#include "ui/frames/KeyIndicator.h"
 #include "ui/images/SkinFiles.h"
 
 using namespace platform::app;
@@ -61,14 +62,8 @@ void CQvMainFrm::CreateStatusBar() {
     bar->setObjectName(QString::number(kStatusBarId));
     m_operatorPane = new QLabel(bar);
     m_operatorPane->setObjectName(QStringLiteral("operatorPane"));
-    // The key indicators: the platform does not tell the state of the locks, so they stand
-    // greyed, as an indicator of a lock that is off.
-    auto* caps = new QLabel(QStringLiteral("大写"), bar);
-    auto* num = new QLabel(QStringLiteral("数字"), bar);
-    for (QLabel* indicator : {caps, num}) {
-        indicator->setEnabled(false);
-        indicator->setAlignment(Qt::AlignCenter);
-    }
+    QLabel* caps = ui::NewKeyIndicator(QStringLiteral("大写"), bar);
+    QLabel* num = ui::NewKeyIndicator(QStringLiteral("数字"), bar);
     m_operatorPane->setMinimumWidth(5 * num->sizeHint().width());
     bar->addPermanentWidget(m_operatorPane);
     bar->addPermanentWidget(caps);
