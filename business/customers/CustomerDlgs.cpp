@@ -169,8 +169,9 @@ void CCustomerListDlg::InitColumns() {
 void CCustomerListDlg::FillList() {
     CQvDataArray rows;
     CFrd(TypeText(), GetCurrentCode()).LoadAll(Db(), rows, CQvData::kWhereChildren);
+    CFrd row;  // the array holds base records: its accessors read a copy
     for (int i = 0; i < rows.GetSize(); ++i) {
-        const CFrd& row = static_cast<const CFrd&>(rows[i]);
+        row.Copy(rows[i]);
         QStringList texts{row.Code(), row.Name(),
                           row.IsCustomer() ? QStringLiteral("客户") : QStringLiteral("类组")};
         if (row.IsCustomer())

@@ -174,8 +174,9 @@ void CGoodsListDlg::FillList() {
     } else {
         CChSubt(GetCurrentCode()).LoadAll(Db(), rows, CQvData::kWhereChildren);
     }
+    CChSubt row;  // the array holds base records: its accessors read a copy
     for (int i = 0; i < rows.GetSize(); ++i) {
-        const CChSubt& row = static_cast<const CChSubt&>(rows[i]);
+        row.Copy(rows[i]);
         QStringList texts{row.Code(), row.Name(),
                           row.IsGoods() ? QStringLiteral("存货") : QStringLiteral("类组"),
                           FieldNumber(row.Cost(), 2, false), FieldNumber(row.TaxRate(), 4, true)};

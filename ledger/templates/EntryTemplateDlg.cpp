@@ -378,7 +378,10 @@ CEntryTemplateDlg::CEntryTemplateDlg(platform::db::Database& db, bool pickMode, 
                     });
 }
 
-CEntryTemplateDlg::~CEntryTemplateDlg() = default;
+CEntryTemplateDlg::~CEntryTemplateDlg() {
+    // Hiding and tearing down the window moves the focus: nothing of this class may answer then.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 bool CEntryTemplateDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();

@@ -18,6 +18,8 @@ ChildFrame::ChildFrame(QWidget* parent) : QMdiSubWindow(parent) {
 }
 
 ChildFrame::~ChildFrame() {
+    // Closing the frame moves the focus: a frame being destroyed answers no more.
+    disconnect(qApp, nullptr, this, nullptr);
     // The views leave their document while the frame is still whole, so that a document that
     // loses its last view closes while it can still reach its frames.
     for (View* view : findChildren<View*>())

@@ -1,5 +1,6 @@
 #include "ui/dialogs/DropDownList.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 
 namespace ui {
@@ -9,8 +10,11 @@ DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
 }
 
 void DropDownList::hidePopup() {
+    // Hiding or destroying the window comes here too, with the list closed: only a list that
+    // was open is announced.
+    const bool wasOpen = view() && view()->isVisible();
     QComboBox::hidePopup();
-    emit closedUp();
+    if (wasOpen) emit closedUp();
 }
 
 void DropDownList::keyPressEvent(QKeyEvent* event) {

@@ -342,6 +342,11 @@ CCurrencyDlg::CCurrencyDlg(platform::db::Database& database, QWidget* parent)
     });
 }
 
+CCurrencyDlg::~CCurrencyDlg() {
+    // Hiding and tearing down the window moves the focus: nothing of this class may answer then.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 bool CCurrencyDlg::OnInitDialog() {
     CPosMemoryDlg::OnInitDialog();
     if (m_currencies->GetColumnCount() == 0) {

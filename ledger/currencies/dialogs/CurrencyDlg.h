@@ -95,6 +95,7 @@ public:
     };
 
     explicit CCurrencyDlg(platform::db::Database& database, QWidget* parent = nullptr);
+    ~CCurrencyDlg() override;
 
     CCurrencyListCtrl* GetCurrencyList() const { return m_currencies; }
     CRateListCtrl* GetRateList() const { return m_rates; }

@@ -24,3 +24,15 @@ TEST(DropDownList, DownOpensTheListAndClosingIsAnnounced) {
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(list.currentIndex(), 0);
 }
+
+// Hiding or destroying the window hides a closed list as well: that is no choice, and a dialog
+// being destroyed must not be called back.
+TEST(DropDownList, HidingTheWindowWithTheListClosedAnnouncesNothing) {
+    QWidget window;
+    auto* list = new ui::DropDownList(&window);
+    list->addItems({"1", "2"});
+    ShowActive(&window);
+    QSignalSpy closed(list, &ui::DropDownList::closedUp);
+    window.hide();
+    EXPECT_EQ(closed.count(), 0);
+}
