@@ -86,7 +86,7 @@ struct Run {
 
 // Saves `total` vouchers through `save` (false: refused) and times them block by block.
 Run TimeSaves(int total,
-              const std::function<bool(int, VoucherHeaderRecord&, CVoucherLineArray&)>& save) {
+              const std::function<bool(VoucherHeaderRecord&, CVoucherLineArray&)>& save) {
     VoucherSource source(total);
     Run run;
     double blockStart = WallSeconds();
@@ -95,7 +95,7 @@ Run TimeSaves(int total,
     CVoucherLineArray lines;
     for (int i = 0; i < total; ++i) {
         source.Next(i, header, lines);
-        if (!save(i, header, lines)) {
+        if (!save(header, lines)) {
             std::fprintf(stderr, "voucher %d of month %s refused\n", i, qPrintable(header.TT));
             std::exit(1);
         }
@@ -118,7 +118,7 @@ Run SaveThroughStore(const QString& path, int total, bool syncs) {
     auto db = Database::Create(path);
     CreateLedgerTables(*db);
     if (!syncs) sqlite3_exec(db->Handle(), kNoSyncs, nullptr, nullptr, nullptr);
-    Run run = TimeSaves(total, [&](int, VoucherHeaderRecord& header, CVoucherLineArray& lines) {
+    Run run = TimeSaves(total, [&](VoucherHeaderRecord& header, CVoucherLineArray& lines) {
         header.CER = NextVoucherNumber(QString(), header.TT, *db);
         return !header.CER.isEmpty() && SaveVoucher(header, lines, *db);
     });
@@ -210,7 +210,7 @@ private:
 Run SaveBare(const QString& path, int total, bool syncs) {
     PlainFile file(path, syncs);
     std::vector<int> numberInMonth(13, 0);
-    return TimeSaves(total, [&](int, VoucherHeaderRecord& header, CVoucherLineArray& lines) {
+    return TimeSaves(total, [&](VoucherHeaderRecord& header, CVoucherLineArray& lines) {
         return file.Save(++numberInMonth[size_t(header.TT.toInt())], header, lines);
     });
 }
