@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
@@ -12,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/io/Gbk.h"
 #include "shell/stdinterface/GbkTextFile.h"
+#include "shell/stdinterface/StdInterfaceFileReader.h"
 #include "shell/stdinterface/StdInterfaceText.h"
 
 using platform::db::Database;
@@ -197,22 +197,21 @@ void ImportCurrencies(const QString& description, Database& database, const QStr
     const int homeColumn = columns[2];
     if (codeColumn < 0) return;
 
-    QString text;
-    if (!ReadGbkTextFile(file.filePath(), text)) return;
-    for (const QString& line :
-         text.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts)) {
-        if (line.trimmed().isEmpty()) continue;
-        const QStringList fields = line.split('\t');
-        if (fields.size() != fieldCount) continue;
-        if (homeColumn >= 0 && LeadingInt(fields[homeColumn]) != 0) continue;
-        const int number = LeadingInt(fields[codeColumn].trimmed().left(4));
+    StdInterfaceFileReader data(file.filePath(), StdInterfaceFieldNames(section, fieldCount));
+    if (!data.Read()) return;
+    // The whole file is checked before the first currency is written.
+    std::vector<ThreeTextRecord> currencies;
+    for (const StdInterfaceLine& line : data.Lines()) {
+        if (data.Integer(line, homeColumn, 0, 1, QStringLiteral("不是0或1"), true) != 0) continue;
         // Codes are 1 to 9999 in four digits; anything else would be a row no one can name.
-        if (number < 1 || number > 9999) continue;
+        const int number =
+            data.Integer(line, codeColumn, 1, 9999, QStringLiteral("不是1至9999的货币代码"));
         const QString code = QString::asprintf("%04d", number);
         const QString name =
-            nameColumn >= 0 ? platform::io::GbkLeft(fields[nameColumn], 10) : QString();
-        InsertCurrency(ThreeTextRecord(code, name, QString()), database);
+            nameColumn >= 0 ? platform::io::GbkLeft(line.fields[nameColumn], 10) : QString();
+        currencies.push_back(ThreeTextRecord(code, name, QString()));
     }
+    for (const ThreeTextRecord& currency : currencies) InsertCurrency(currency, database);
 }
 
 int LoadExchangeRates(const QString& code, CExchangeRateArray& rates, Database& database) {

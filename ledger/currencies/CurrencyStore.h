@@ -68,9 +68,12 @@ void CopyCurrency(const QString& code, platform::db::Database& target,
 // when the file cannot be written.
 bool ExportCurrencies(platform::db::Database& database, const QString& folder);
 // Reads the currency file that the section "[货币]" of the standard-interface description names
-// from the folder and inserts its currencies: home-currency lines, lines with another number of
-// fields than the description's and codes already present are skipped; codes are written with
-// four digits, names cut to 10 GBK bytes. Ends quietly when the section or the file is missing.
+// from the folder and inserts its currencies: home-currency lines (flag 1) and codes already
+// present are skipped; codes are written with four digits, names cut to 10 GBK bytes. Ends
+// quietly when the section or the file is missing. The whole file is checked first: a line with
+// another number of fields than the description's, a code that is not 1 to 9999 or a flag that is
+// not 0 or 1 throws StdInterfaceFault naming the file, the line and the field, with nothing
+// written.
 void ImportCurrencies(const QString& description, platform::db::Database& database,
                       const QString& folder);
 

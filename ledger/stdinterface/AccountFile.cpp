@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStringList>
 #include <algorithm>
+#include <map>
 
 #include "core/text/IntegerText.h"
 #include "core/text/NumberText.h"
@@ -11,6 +12,7 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Gbk.h"
+#include "shell/stdinterface/StdInterfaceFileReader.h"
 #include "shell/stdinterface/StdInterfaceText.h"
 
 using platform::db::Database;
@@ -84,6 +86,21 @@ bool ExportAccountFile(Database& database, const QString& folder) {
     return file.Commit();
 }
 
+QString ReadPlainAccountCode(const StdInterfaceFileReader& file, const StdInterfaceLine& line,
+                             int position, const std::vector<int>& widths) {
+    const QString plain = file.Text(line, position);
+    bool sound = !plain.isEmpty();
+    for (QChar ch : plain) sound = sound && ch >= u'0' && ch <= u'9';
+    qsizetype at = 0;
+    for (size_t level = 0; sound && level < widths.size() && at < plain.size(); ++level) {
+        sound = TextToInt(plain.mid(at, widths[level])) > 0;
+        at += widths[level];
+    }
+    if (!sound || at != plain.size())
+        file.Refuse(line, position, QStringLiteral("不是按科目结构编写的科目代码"));
+    return ExpandPlainAccountCode(plain, widths);
+}
+
 void ImportAccountFile(const QString& description, const QString& folder, Database& database) {
     const QString section = GetIniSection(description, QStringLiteral("科目"));
     if (section.isEmpty()) return;
@@ -93,37 +110,52 @@ void ImportAccountFile(const QString& description, const QString& folder, Databa
     if (ReadAccountCodeStructure(description, widths) < 1) return;
     const int fieldCount = StdInterfaceFieldCount(section);
     if (fieldCount <= 0) return;
+    enum { kCode, kName, kUnit, kCurrency };
     const std::vector<int> at =
         StdInterfaceFieldPositions(section, fieldCount,
                                    {QStringLiteral("科目代码"), QStringLiteral("科目名称"),
                                     QStringLiteral("科目单位"), QStringLiteral("币别")});
-    if (at[0] < 0) return;
-    std::vector<QStringList> lines;
-    if (!ReadStdInterfaceLines(path, lines)) return;
+    if (at[kCode] < 0) return;
+    StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
+    if (!file.Read()) return;
+
+    // The whole file is checked before the first account is written.
+    struct Account {
+        QString code, name, kind, attribute;
+    };
+    std::vector<Account> accounts;
+    std::map<QString, int> lineOfCode;
+    for (const StdInterfaceLine& line : file.Lines()) {
+        const QString code = ReadPlainAccountCode(file, line, at[kCode], widths);
+        if (const auto [first, isNew] = lineOfCode.try_emplace(code, line.number); !isNew) {
+            file.Refuse(line, at[kCode],
+                        QStringLiteral("与第%1行的科目代码相同").arg(first->second));
+        }
+        const QString name =
+            at[kName] < 0 ? QString() : platform::io::GbkLeft(line.fields[at[kName]], 30);
+        const QString unit = file.Text(line, at[kUnit]);
+        QString currency;
+        if (unit.isEmpty() && at[kCurrency] >= 0) {
+            const int number = file.Integer(line, at[kCurrency], 0, 9999,
+                                            QStringLiteral("不是0至9999的货币代码"), true);
+            if (number > 0) IntToZeroPaddedText(number, currency, 4, false);
+        }
+        const QString kind = !unit.isEmpty()       ? QStringLiteral("1")
+                             : !currency.isEmpty() ? QStringLiteral("2")
+                                                   : QStringLiteral("0");
+        accounts.push_back({code, name, kind, unit.isEmpty() ? currency : unit});
+    }
 
     platform::db::Transaction transaction(database);
     PreparedStatement insert(
         database, QStringLiteral("Insert Into SUBT(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,DW) "
                                  "Values(?,?,?,'0',?,?,'0',0,0,'','','')"));
-    for (const QStringList& fields : lines) {
-        if (fields.size() != fieldCount) continue;
-        const QString code = ExpandPlainAccountCode(StdInterfaceField(fields, at[0]), widths);
-        if (code.isEmpty()) continue;
-        const QString name = at[1] < 0 ? QString() : platform::io::GbkLeft(fields[at[1]], 30);
-        const QString unit = StdInterfaceField(fields, at[2]);
-        QString currency;
-        if (unit.isEmpty()) {
-            currency = StdInterfaceField(fields, at[3]).left(4);
-            if (!currency.isEmpty()) ZeroPadNumberText(currency, 4, false);
-        }
-        const QString kind = !unit.isEmpty()       ? QStringLiteral("1")
-                             : !currency.isEmpty() ? QStringLiteral("2")
-                                                   : QStringLiteral("0");
-        insert.BindText(1, code);
-        insert.BindText(2, name);
-        insert.BindLong(3, qint32(code.count(u'-') + 1));
-        insert.BindText(4, kind);
-        insert.BindText(5, unit.isEmpty() ? currency : unit);
+    for (const Account& account : accounts) {
+        insert.BindText(1, account.code);
+        insert.BindText(2, account.name);
+        insert.BindLong(3, qint32(account.code.count(u'-') + 1));
+        insert.BindText(4, account.kind);
+        insert.BindText(5, account.attribute);
         insert.Execute();
     }
     database.Execute(

@@ -10,9 +10,12 @@
 //   GetAccountCodeStructure(widths, db);                      // 4, 2, 2
 //   ExpandPlainAccountCode("10010112", widths);               // "1001-1-12"
 //
-// The import is one transaction on the database it is given and reaches SQL with bound values;
-// an engine error (a unit wider than its column) throws platform::db::DbException and leaves
-// the chart as it was.
+// The import reads and checks the whole file first: a line with another number of fields than
+// the description's, a code that is no code of the structure or that an earlier line has, or a
+// currency that is no number throws StdInterfaceFault naming the file, the line and the field,
+// and nothing is written. Then it is one transaction on the database it is given and reaches SQL
+// with bound values; an engine error (a unit wider than its column) throws
+// platform::db::DbException and leaves the chart as it was.
 
 #include <QString>
 #include <vector>
@@ -20,6 +23,8 @@
 namespace platform::db {
 class Database;
 }
+class StdInterfaceFileReader;
+struct StdInterfaceLine;
 
 inline constexpr const char16_t* kAccountFileName = u"会计科目.txt";
 
@@ -35,10 +40,15 @@ QString PlainAccountCode(const QString& code, const std::vector<int>& widths);
 // beyond the last level are ignored.
 QString ExpandPlainAccountCode(const QString& plain, const std::vector<int>& widths);
 
+// The account code of the field at the position, a plain code of digits that ends at a level of
+// the structure and has no segment 0, expanded; otherwise the line is refused (StdInterfaceFault).
+QString ReadPlainAccountCode(const StdInterfaceFileReader& file, const StdInterfaceLine& line,
+                             int position, const std::vector<int>& widths);
+
 // Writes the account file into the folder; FALSE when it cannot be written.
 bool ExportAccountFile(platform::db::Database& database, const QString& folder);
 // Inserts the accounts of the file that the description's section "[科目]" names in the folder;
 // accounts whose currency WBT lacks lose it. Quietly nothing when the section, the file, the
-// structure, the field count or the code position is missing.
+// structure, the field count or the code position is missing; a damaged file is refused.
 void ImportAccountFile(const QString& description, const QString& folder,
                        platform::db::Database& database);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/text/IntegerText.h"
@@ -18,6 +19,8 @@
 #include "platform/io/Gbk.h"
 #include "shell/months/BusinessMonths.h"
 #include "shell/operators/OperatorRecord.h"
+#include "shell/stdinterface/StdInterfaceFault.h"
+#include "shell/stdinterface/StdInterfaceFileReader.h"
 #include "shell/stdinterface/StdInterfaceText.h"
 
 using platform::db::ColumnDef;
@@ -58,6 +61,22 @@ const QStringList kBalanceFields = {QStringLiteral("会计年度"),
                                     QStringLiteral("本位币期初贷方余额"),
                                     QStringLiteral("期初贷方数量")};
 
+// Positions in the balance file's fields.
+enum BalanceField {
+    kBalanceYear = 0,
+    kBalanceMonth = 1,
+    kBalanceCode = 2,
+    kFirstBalanceNumber = 4,
+    kHomePeriodDebit = 5,
+    kHomePeriodCredit = 8,
+    kForeignOpeningDebit = 16,
+    kHomeOpeningDebit = 17,
+    kQuantityOpeningDebit = 18,
+    kForeignOpeningCredit = 19,
+    kHomeOpeningCredit = 20,
+    kQuantityOpeningCredit = 21,
+};
+
 QString FieldLines(const QStringList& names) {
     QString lines = QStringLiteral("字段数=%1\n").arg(names.size());
     for (qsizetype i = 0; i < names.size(); ++i)
@@ -97,10 +116,55 @@ QString VoucherKey(const QString& month, const QString& word, const QString& num
     return key;
 }
 
+// The codes of the chart the account file gave the rebuilt year file.
+std::set<QString> ChartCodes(Database& database) {
+    std::set<QString> codes;
+    PreparedStatement query(database, QStringLiteral("Select Rtrim(KNO) From Subt"));
+    while (query.Step()) codes.insert(query.GetText(0));
+    return codes;
+}
+
+// The account code of a line, which the chart must hold.
+QString ReadChartCode(const StdInterfaceFileReader& file, const StdInterfaceLine& line,
+                      int position, const std::vector<int>& widths,
+                      const std::set<QString>& chart) {
+    const QString code = ReadPlainAccountCode(file, line, position, widths);
+    if (!chart.count(code)) file.Refuse(line, position, QStringLiteral("所指的科目不在会计科目中"));
+    return code;
+}
+
+// Home amounts have two decimals, foreign amounts and quantities six, as the export writes them.
+int BalanceFieldDecimals(int field) {
+    return kBalanceFields[field].contains(QStringLiteral("本位币")) ? 2 : 6;
+}
+
+// A voucher file without a voucher is what an export of a year without posted entries writes;
+// when the balance file shows entries of the year, the vouchers are missing and nothing is taken.
+void RefuseMissingVouchers(const QString& description, const QString& folder,
+                           const QString& voucherFileName) {
+    const QString section = GetIniSection(description, QStringLiteral("余额"));
+    const QString path = StdInterfaceDataFile(section, folder);
+    const int fieldCount = StdInterfaceFieldCount(section);
+    if (path.isEmpty() || fieldCount <= 1) return;
+    const std::vector<int> at = StdInterfaceFieldPositions(section, fieldCount, kBalanceFields);
+    StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
+    if (!file.Read()) return;
+    for (const StdInterfaceLine& line : file.Lines()) {
+        for (int field : {kHomePeriodDebit, kHomePeriodCredit}) {
+            if (file.Amount(line, at[field], BalanceFieldDecimals(field)) == 0) continue;
+            throw StdInterfaceFault(
+                QStringLiteral("标准接口文件“%1”中没有凭证，而“%2”第%3行的字段“%4”有发生额，"
+                               "不能导入！")
+                    .arg(voucherFileName, file.Name(), QString::number(line.number),
+                         file.FieldName(at[field])));
+        }
+    }
+}
+
 void ImportVoucherFile(const QString& description, const QString& folder, Database& database) {
     const QString section = GetIniSection(description, QStringLiteral("凭证"));
-    const QString path = StdInterfaceDataFile(section, folder);
-    if (path.isEmpty()) return;
+    const QString fileName = GetIniValue(section, QStringLiteral("文件名"), 0).trimmed();
+    if (fileName.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
     const int fieldCount = StdInterfaceFieldCount(section);
@@ -126,8 +190,77 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
          QStringLiteral("原币金额"), QStringLiteral("借方金额"), QStringLiteral("贷方金额"),
          QStringLiteral("数量"), QStringLiteral("附单据数"), QStringLiteral("是否已过账")});
     if (at[kMonth] < 0 || at[kNumber] < 0 || at[kCode] < 0) return;
-    std::vector<QStringList> lines;
-    if (!ReadStdInterfaceLines(path, lines)) return;
+    const QString path = StdInterfaceDataFile(section, folder);
+    StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
+    if (!path.isEmpty() && !file.Read()) return;
+
+    // Every line is read and checked, and every posted voucher found balanced, before the first
+    // one is written.
+    struct Line {
+        QString tt, date, word, number, memo, code, state;
+        qint32 side = 1;
+        double amount = 0;
+        double extra = 0;
+        qint32 attachments = 0;
+    };
+    struct Voucher {
+        const StdInterfaceLine* first = nullptr;
+        QString state;
+        qint64 debitCents = 0;
+        qint64 creditCents = 0;
+    };
+    std::vector<Line> stored;
+    std::map<QString, Voucher> balances;
+    const std::set<QString> chart = ChartCodes(database);
+    for (const StdInterfaceLine& fields : file.Lines()) {
+        Line line;
+        line.tt = TwoDigitMonth(
+            file.Integer(fields, at[kMonth], 1, 12, QStringLiteral("不是1至12的期间")));
+        line.date = file.Date(fields, at[kDate]);
+        line.word = platform::io::GbkLeft(file.Text(fields, at[kWord]), 10);
+        line.number = platform::io::GbkLeft(file.Text(fields, at[kNumber]), 10);
+        if (line.number.isEmpty()) file.Refuse(fields, at[kNumber], QStringLiteral("为空"));
+        line.memo = platform::io::GbkLeft(file.Text(fields, at[kMemo]), 40);
+        line.code = ReadChartCode(file, fields, at[kCode], widths, chart);
+        const double foreign = file.Amount(fields, at[kForeign], 6);
+        const double debit = file.Amount(fields, at[kDebit], 2);
+        const double credit = file.Amount(fields, at[kCredit], 2);
+        const double quantity = file.Amount(fields, at[kQuantity], 6);
+        const bool isCredit = std::fabs(credit) > 0.00001;
+        line.side = isCredit ? -1 : 1;
+        line.amount = isCredit ? credit : debit;
+        // Quantities and foreign amounts are stored unsigned like the amounts, the side
+        // telling debit from credit, as this ledger's own lines and export have them.
+        line.extra = std::fabs(quantity) < 0.0000001 ? foreign : quantity;
+        line.attachments = file.Integer(fields, at[kAttachments], 0, 999999,
+                                        QStringLiteral("不是附单据的张数"), true);
+        const QString postedText = file.Text(fields, at[kPosted]);
+        if (!IsNumberText(postedText)) file.Refuse(fields, at[kPosted], QStringLiteral("不是数字"));
+        line.state = at[kPosted] < 0 || TextToDouble(postedText) != 0 ? QStringLiteral("4")
+                                                                      : QStringLiteral("0");
+        if (std::fabs(line.amount) < 0.00001 && std::fabs(line.extra) < 0.0000001) continue;
+
+        // The first stored line gives its voucher the state; amounts are summed in whole cents,
+        // so that no sum of many lines drifts away from what the lines say.
+        Voucher& voucher = balances[VoucherKey(line.tt, line.word, line.number)];
+        if (!voucher.first) {
+            voucher.first = &fields;
+            voucher.state = line.state;
+        }
+        (line.side < 0 ? voucher.creditCents : voucher.debitCents) +=
+            std::llround(line.amount * 100);
+        stored.push_back(std::move(line));
+    }
+    for (const auto& [key, voucher] : balances) {
+        if (voucher.state != u"4" || voucher.debitCents == voucher.creditCents) continue;
+        throw StdInterfaceFault(
+            file.Name(), voucher.first->number, file.FieldName(at[kNumber]),
+            QStringLiteral("所在的已过账凭证借贷不平衡（借方合计%1，贷方合计%2）")
+                .arg(QString::number(voucher.debitCents / 100.0, 'f', 2),
+                     QString::number(voucher.creditCents / 100.0, 'f', 2)),
+            file.Text(*voucher.first, at[kNumber]));
+    }
+    if (stored.empty()) RefuseMissingVouchers(description, folder, fileName);
 
     {
         PreparedStatement insertLine(
@@ -140,59 +273,31 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
         // The lines stored so far under each voucher: a voucher's lines are numbered 1..n in
         // the order of the file, however many vouchers the file holds.
         std::map<QString, qint32> lineCounts;
-        for (const QStringList& fields : lines) {
-            if (fields.size() != fieldCount) continue;
-            const int month = TextToInt(StdInterfaceField(fields, at[kMonth]));
-            if (month < 1 || month > 12) continue;
-            const QString tt = TwoDigitMonth(month);
-            const QString date = StdInterfaceField(fields, at[kDate]).left(8);
-            const QString word = platform::io::GbkLeft(StdInterfaceField(fields, at[kWord]), 10);
-            const QString number =
-                platform::io::GbkLeft(StdInterfaceField(fields, at[kNumber]), 10);
-            const QString memo = platform::io::GbkLeft(StdInterfaceField(fields, at[kMemo]), 40);
-            const QString code =
-                ExpandPlainAccountCode(StdInterfaceField(fields, at[kCode]), widths);
-            if (code.isEmpty()) continue;
-            const double foreign = TextToDouble(StdInterfaceField(fields, at[kForeign]));
-            const double debit = TextToDouble(StdInterfaceField(fields, at[kDebit]));
-            const double credit = TextToDouble(StdInterfaceField(fields, at[kCredit]));
-            const double quantity = TextToDouble(StdInterfaceField(fields, at[kQuantity]));
-            const bool isCredit = std::fabs(credit) > 0.00001;
-            const qint32 side = isCredit ? -1 : 1;
-            const double amount = isCredit ? credit : debit;
-            // Quantities and foreign amounts are stored unsigned like the amounts, the side
-            // telling debit from credit, as this ledger's own lines and export have them.
-            const double extra = std::fabs(quantity) < 0.0000001 ? foreign : quantity;
-            const qint32 attachments = TextToInt(StdInterfaceField(fields, at[kAttachments]));
-            const QString postedText = StdInterfaceField(fields, at[kPosted]);
-            const QString state = at[kPosted] < 0 || TextToDouble(postedText) != 0
-                                      ? QStringLiteral("4")
-                                      : QStringLiteral("0");
-            if (std::fabs(amount) < 0.00001 && std::fabs(extra) < 0.0000001) continue;
-
-            const auto [count, isNew] = lineCounts.try_emplace(VoucherKey(tt, word, number), 0);
-            insertLine.BindText(1, date);
+        for (const Line& line : stored) {
+            const auto [count, isNew] =
+                lineCounts.try_emplace(VoucherKey(line.tt, line.word, line.number), 0);
+            insertLine.BindText(1, line.date);
             insertLine.BindLong(2, ++count->second);
-            insertLine.BindText(3, memo);
-            insertLine.BindText(4, code);
-            insertLine.BindLong(5, side);
-            insertLine.BindDouble(6, TwoDecimals(amount).toDouble());
-            insertLine.BindDouble(7, SixDecimals(extra).toDouble());
-            insertLine.BindText(8, state);
-            insertLine.BindText(9, tt);
-            insertLine.BindText(10, word);
-            insertLine.BindText(11, number);
+            insertLine.BindText(3, line.memo);
+            insertLine.BindText(4, line.code);
+            insertLine.BindLong(5, line.side);
+            insertLine.BindDouble(6, TwoDecimals(line.amount).toDouble());
+            insertLine.BindDouble(7, SixDecimals(line.extra).toDouble());
+            insertLine.BindText(8, line.state);
+            insertLine.BindText(9, line.tt);
+            insertLine.BindText(10, line.word);
+            insertLine.BindText(11, line.number);
             insertLine.Execute();
             if (!isNew) continue;
             // The first stored line gives its voucher the date, attachments and state; only a
             // posted voucher has a reviewer.
-            insertHeader.BindText(1, date);
-            insertHeader.BindText(2, state == u"4" ? QStringLiteral("103") : QString());
-            insertHeader.BindLong(3, attachments);
-            insertHeader.BindText(4, state);
-            insertHeader.BindText(5, tt);
-            insertHeader.BindText(6, word);
-            insertHeader.BindText(7, number);
+            insertHeader.BindText(1, line.date);
+            insertHeader.BindText(2, line.state == u"4" ? QStringLiteral("103") : QString());
+            insertHeader.BindLong(3, line.attachments);
+            insertHeader.BindText(4, line.state);
+            insertHeader.BindText(5, line.tt);
+            insertHeader.BindText(6, line.word);
+            insertHeader.BindText(7, line.number);
             insertHeader.Execute();
         }
     }
@@ -412,27 +517,44 @@ void ImportBalances(const QString& description, const QString& folder, Database&
     if (ReadAccountCodeStructure(description, widths) < 1) return;
     const int fieldCount = StdInterfaceFieldCount(section);
     if (fieldCount <= 1) return;
-    enum {
-        kYear,
-        kMonth,
-        kCode,
-        kForeignDebit,
-        kHomeDebit,
-        kQuantityDebit,
-        kForeignCredit,
-        kHomeCredit,
-        kQuantityCredit
-    };
-    const std::vector<int> at = StdInterfaceFieldPositions(
-        section, fieldCount,
-        {QStringLiteral("会计年度"), QStringLiteral("会计期间"), QStringLiteral("科目代码"),
-         QStringLiteral("原币期初借方余额"), QStringLiteral("本位币期初借方余额"),
-         QStringLiteral("期初借方数量"), QStringLiteral("原币期初贷方余额"),
-         QStringLiteral("本位币期初贷方余额"), QStringLiteral("期初贷方数量")});
-    if (at[kMonth] < 0 || at[kCode] < 0) return;
+    const std::vector<int> at = StdInterfaceFieldPositions(section, fieldCount, kBalanceFields);
+    if (at[kBalanceMonth] < 0 || at[kBalanceCode] < 0) return;
     const QString openingDate = GetBusinessMonthDateText(database, 1, false);
-    std::vector<QStringList> lines;
-    if (!ReadStdInterfaceLines(path, lines)) return;
+    StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
+    if (!file.Read()) return;
+
+    // Every line is checked, whatever its year and month, before the first row is written.
+    struct Opening {
+        QString code;
+        qint32 side = 1;
+        double amount = 0;
+        double extra = 0;
+    };
+    std::vector<Opening> openings;
+    const std::set<QString> chart = ChartCodes(database);
+    for (const StdInterfaceLine& line : file.Lines()) {
+        const int lineYear = file.Integer(line, at[kBalanceYear], 0, 9999,
+                                          QStringLiteral("不是会计年度"), false, year);
+        const int month =
+            file.Integer(line, at[kBalanceMonth], 1, 12, QStringLiteral("不是1至12的会计期间"));
+        const QString code = ReadChartCode(file, line, at[kBalanceCode], widths, chart);
+        std::array<double, 22> numbers{};
+        for (int field = kFirstBalanceNumber; field < int(numbers.size()); ++field)
+            numbers[field] = file.Amount(line, at[field], BalanceFieldDecimals(field));
+        // Only the year's opening balances, the lines of month 1, are taken.
+        if (lineYear != year || month != 1) continue;
+        const double balance = numbers[kHomeOpeningDebit] - numbers[kHomeOpeningCredit];
+        Opening opening;
+        opening.code = code;
+        opening.side = balance < -0.00001 ? -1 : 1;
+        opening.amount = opening.side * balance;
+        opening.extra =
+            opening.side * (numbers[kQuantityOpeningDebit] - numbers[kQuantityOpeningCredit]);
+        if (std::fabs(opening.extra) < 0.0000001)
+            opening.extra =
+                opening.side * (numbers[kForeignOpeningDebit] - numbers[kForeignOpeningCredit]);
+        openings.push_back(opening);
+    }
 
     platform::db::Transaction transaction(database);
     {
@@ -440,36 +562,20 @@ void ImportBalances(const QString& description, const QString& folder, Database&
         PreparedStatement insert(
             database, QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
                                      "Values(?,'',0,'年初余额',?,?,?,?,'4','01','102','0','0')"));
-        auto number = [&](const QStringList& fields, int field) {
-            return TextToDouble(StdInterfaceField(fields, at[field]));
-        };
-        for (const QStringList& fields : lines) {
-            if (fields.size() != fieldCount) continue;
-            if (at[kYear] >= 0 && TextToInt(StdInterfaceField(fields, at[kYear])) != year) continue;
-            // Only the year's opening balances, the lines of month 1, are taken.
-            if (TextToInt(StdInterfaceField(fields, at[kMonth]).left(2).trimmed()) != 1) continue;
-            const QString code =
-                ExpandPlainAccountCode(StdInterfaceField(fields, at[kCode]), widths);
-            if (code.isEmpty()) continue;
-            const double balance = number(fields, kHomeDebit) - number(fields, kHomeCredit);
-            const qint32 side = balance < -0.00001 ? -1 : 1;
-            const double amount = side * balance;
-            double extra =
-                side * (number(fields, kQuantityDebit) - number(fields, kQuantityCredit));
-            if (std::fabs(extra) < 0.0000001)
-                extra = side * (number(fields, kForeignDebit) - number(fields, kForeignCredit));
-            remove.BindText(1, code);
+        for (const Opening& opening : openings) {
+            remove.BindText(1, opening.code);
             remove.Execute();
-            if (std::fabs(amount) < 0.00001 && std::fabs(extra) < 0.0000001) continue;
+            if (std::fabs(opening.amount) < 0.00001 && std::fabs(opening.extra) < 0.0000001)
+                continue;
             insert.BindText(1, openingDate);
-            insert.BindText(2, code);
-            insert.BindLong(3, side);
-            insert.BindDouble(4, TwoDecimals(amount).toDouble());
-            insert.BindDouble(5, SixDecimals(extra).toDouble());
+            insert.BindText(2, opening.code);
+            insert.BindLong(3, opening.side);
+            insert.BindDouble(4, TwoDecimals(opening.amount).toDouble());
+            insert.BindDouble(5, SixDecimals(opening.extra).toDouble());
             insert.Execute();
         }
     }
-    // Rows on accounts that have sub-accounts, or that the chart lacks, count nowhere.
+    // Rows on accounts that have sub-accounts count nowhere.
     database.Execute(
         QStringLiteral("Delete From P0 Where 0<(Select Count(*) From Subt Where "
                        "Subt.KNO Like Rtrim(P0.KNO)+'-*')"));

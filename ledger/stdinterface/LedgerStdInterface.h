@@ -8,8 +8,13 @@
 //   ImportBalances(index, folder, db, 2007); // the opening balances of month 1
 //   ImportVouchers(index, folder, db);       // vouchers numbered anew per month
 //
-// Files are GBK with CR LF line ends, read and written in the folder given. Each import is one
-// transaction on the database given (the year file the application rebuilds): an engine error
+// Files are GBK with CR LF line ends, read and written in the folder given. Each import reads and
+// checks its whole file before it writes a row: a line with another number of fields, a month,
+// date, amount (more than 13 integer digits, more decimals than its column, "1,234.00", "1e308")
+// or account code that cannot be read, an account the chart lacks, a posted voucher whose debits
+// and credits differ by a cent, or a voucher file without vouchers while the balance file shows
+// entries, throws StdInterfaceFault naming the file, the line and the field. Each import is then
+// one transaction on the database given (the year file the application rebuilds): an engine error
 // throws platform::db::DbException and leaves none of that import's rows, so the application can
 // discard the rebuilt file. Texts from the files are bound, never pasted into SQL.
 
@@ -29,11 +34,13 @@ QString GetLedgerStdInterfaceIndex(platform::db::Database& database);
 bool ExportVouchers(platform::db::Database& database, const QString& folder);
 bool ExportBalances(platform::db::Database& database, const QString& folder, int year);
 
-// Replaces the opening rows of each account the balance file's month-1 lines of the year name.
+// Replaces the opening rows of each account the balance file's month-1 lines of the year name;
+// lines of other months and years are checked and passed over.
 void ImportBalances(const QString& description, const QString& folder,
                     platform::db::Database& database, int year);
 // Inserts the voucher file's lines as vouchers (a voucher: the lines of one month, word and
 // number), numbered 0001 upwards per month in the order of word and number; lines numbered 1..n
-// per voucher in file order; reviewed by "103" when posted.
+// per voucher in file order; reviewed by "103" when posted. Lines without amount and quantity are
+// passed over.
 void ImportVouchers(const QString& description, const QString& folder,
                     platform::db::Database& database);

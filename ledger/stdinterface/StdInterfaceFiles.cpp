@@ -5,15 +5,7 @@
 
 #include "core/text/DelimitedTokens.h"
 #include "core/text/IntegerText.h"
-#include "core/text/TextHelpers.h"
-#include "shell/stdinterface/GbkTextFile.h"
 #include "shell/stdinterface/StdInterfaceText.h"
-
-namespace {
-
-const QString kLineBlanks = QStringLiteral(" \t\r\n");
-
-}  // namespace
 
 QString StdInterfaceDataFile(const QString& section, const QString& folder) {
     const QString name = GetIniValue(section, QStringLiteral("文件名"), 0).trimmed();
@@ -40,20 +32,6 @@ std::vector<int> StdInterfaceFieldPositions(const QString& section, int fieldCou
         if (position >= 0 && position < fieldCount) positions[index] = position;
     }
     return positions;
-}
-
-bool ReadStdInterfaceLines(const QString& path, std::vector<QStringList>& lines) {
-    QString text;
-    if (!ReadGbkTextFile(path, text)) return false;
-    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        if (TrimCharSet(line, kLineBlanks).isEmpty()) continue;
-        lines.push_back(line.split(u'\t'));
-    }
-    return true;
-}
-
-QString StdInterfaceField(const QStringList& fields, int position) {
-    return position < 0 ? QString() : TrimCharSet(fields.value(position), kLineBlanks);
 }
 
 void StdInterfaceWriter::WriteLine(const QString& line) {

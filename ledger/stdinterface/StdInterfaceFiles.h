@@ -1,7 +1,8 @@
 #pragma once
 // What the ledger's standard-interface files have in common: the data file a section of the
-// description names in the exchange folder, the positions of the named fields, the lines of a
-// data file, and a data file written line by line in GBK with CR LF line ends.
+// description names in the exchange folder, the positions of the named fields, and a data file
+// written line by line in GBK with CR LF line ends. The files are read and checked with
+// StdInterfaceFileReader (shell/stdinterface).
 
 #include <QSaveFile>
 #include <QString>
@@ -19,12 +20,6 @@ int StdInterfaceFieldCount(const QString& section);
 // for a name without one or with a position outside 0 .. fieldCount - 1.
 std::vector<int> StdInterfaceFieldPositions(const QString& section, int fieldCount,
                                             const QStringList& names);
-
-// The non-blank lines of a GBK data file, each split at TAB. FALSE when it cannot be read.
-bool ReadStdInterfaceLines(const QString& path, std::vector<QStringList>& lines);
-
-// The field at a position, trimmed of blanks, TABs and line ends; empty for position -1.
-QString StdInterfaceField(const QStringList& fields, int position);
 
 // A data file written whole or not at all.
 class StdInterfaceWriter {

@@ -1,7 +1,6 @@
 #include "report/stdinterface/ReportStdInterface.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
@@ -21,6 +20,7 @@
 #include "platform/io/Gbk.h"
 #include "report/catalog/ReportIdInfo.h"
 #include "report/model/VoduData.h"
+#include "shell/stdinterface/StdInterfaceFileReader.h"
 #include "shell/stdinterface/StdInterfaceText.h"
 
 using platform::db::Database;
@@ -78,54 +78,60 @@ void ExportReport(QIODevice& file, int no, int year, Database& database) {
 
 enum Field { kYear, kPeriod, kRow, kColumn, kKind, kValue, kFieldCount };
 
-// Reads one report file into the report `no`; false when it exists but cannot be read.
-bool ImportReportFile(const QString& path, int no, const QString& name, int fieldCount,
-                      const std::array<int, kFieldCount>& positions, int year, Database& database) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+// Reads one report file into the report `no`; false when it exists but cannot be read. The whole
+// file is checked before the first value is stored.
+bool ImportReportFile(const QString& path, int no, const QString& name,
+                      const QStringList& fieldNames, const std::array<int, kFieldCount>& positions,
+                      int year, Database& database) {
+    StdInterfaceFileReader file(path, fieldNames);
+    if (!file.Read()) return false;
+    struct Value {
+        int period = 0;
+        int row = 0;
+        int column = 0;
+        QString text;
+    };
+    std::vector<Value> values;
+    for (const StdInterfaceLine& line : file.Lines()) {
+        const int lineYear = file.Integer(line, positions[kYear], 0, 9999,
+                                          QStringLiteral("不是会计年度"), false, year);
+        Value value;
+        value.period =
+            file.Integer(line, positions[kPeriod], 1, 12, QStringLiteral("不是1至12的会计期间"));
+        value.row = file.Integer(line, positions[kRow], 1, CVoduContent::kMaxRows,
+                                 QStringLiteral("不是1至%1的行号").arg(CVoduContent::kMaxRows));
+        value.column =
+            file.Integer(line, positions[kColumn], 1, 26, QStringLiteral("不是1至26的列号"));
+        if (lineYear != year) continue;
+        value.text =
+            TrimBrokenDbcsTail(platform::io::GbkLeft(line.fields.value(positions[kValue]), 250));
+        if (value.text.isEmpty()) continue;
+        values.push_back(value);
+    }
+
     platform::db::Transaction transaction(database);
     PreparedStatement insert(database, QStringLiteral("Insert into bbInfo6(nNo,sSubNo,nx,ny,"
                                                       "sValue) \t\t\t\tValues(?,?,?,?,?)"));
     QSet<int> catalogued;  // periods whose month entry is known to exist
-    QString token;
-    bool atEnd = false;
-    while (!atEnd) {
-        atEnd = ReadDelimitedToken(file, token, QStringLiteral("\n\r"));
-        QString blankTest = token;
-        if (TrimText(blankTest, 0) || CountDelimitedFields(token, u'\t', QChar()) != fieldCount)
-            continue;
-        auto field = [&](Field f) {
-            return GetDelimitedField(token, positions[f], u'\t', QChar());
-        };
-        if (positions[kYear] >= 0 && TextToInt(TrimField(field(kYear)).left(4)) != year) continue;
-        const int period = TextToInt(TrimField(field(kPeriod)).left(2));
-        const int row = TextToInt(field(kRow));
-        const int column = TextToInt(field(kColumn));
-        // A report holds at most 900 rows: a row beyond is a bad line like any other.
-        if (period < 1 || period > 12 || row < 1 || row > CVoduContent::kMaxRows || column < 1 ||
-            column > 26)
-            continue;
-        const QString value = TrimBrokenDbcsTail(platform::io::GbkLeft(field(kValue), 250));
-        if (value.isEmpty()) continue;
+    for (const Value& value : values) {
         insert.BindLong(1, no);
-        insert.BindText(2, N(period));
-        insert.BindLong(3, column);
-        insert.BindLong(4, row);
-        insert.BindText(5, value);
+        insert.BindText(2, N(value.period));
+        insert.BindLong(3, value.column);
+        insert.BindLong(4, value.row);
+        insert.BindText(5, value.text);
         insert.Execute();
-        if (catalogued.contains(period)) continue;
-        catalogued.insert(period);
+        if (catalogued.contains(value.period)) continue;
+        catalogued.insert(value.period);
         if (QuerySingleLong(database, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=%1 "
                                                      "And sSubNo='%2'")
                                           .arg(no)
-                                          .arg(period)) == 0) {
+                                          .arg(value.period)) == 0) {
             database.Execute(QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) "
                                             "Values(%1,'%2','月','')")
                                  .arg(no)
-                                 .arg(period));
+                                 .arg(value.period));
         }
     }
-    file.close();
 
     const QString quotedName = QuoteText(name);
     database.Execute(
@@ -220,7 +226,8 @@ void ImportReportStdInterface(const QString& indexText, const QString& folder, i
         const QString fileName = TrimField(GetDelimitedField(entry, 1, u',', QChar()));
         const QFileInfo file(QDir(folder).filePath(fileName));
         if (fileName.isEmpty() || !file.exists() || file.isDir()) continue;
-        if (!ImportReportFile(file.filePath(), k + 1, name, fieldCount, positions, year,
+        if (!ImportReportFile(file.filePath(), k + 1, name,
+                              StdInterfaceFieldNames(section, fieldCount), positions, year,
                               database)) {
             throw DbException(QStringLiteral("不能读取报表文件：%1").arg(file.filePath()));
         }

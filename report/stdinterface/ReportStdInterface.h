@@ -10,7 +10,10 @@
 //
 // The import writes into the year file being rebuilt and throws platform::db::DbException on any
 // failure (the engine's, or a report file that exists but cannot be read), so that the caller
-// discards the rebuilt file instead of keeping half an import.
+// discards the rebuilt file instead of keeping half an import. Each report file is read and
+// checked whole before its values are stored: a line with another number of fields, a year,
+// period, row or column that cannot be read or lies outside the report throws StdInterfaceFault
+// naming the file, the line and the field. Lines of another year are passed over.
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,10 @@
 // The import of the standard interface: the open year data file is rebuilt from a folder written
 // by an export (of this or another accounting program). The new file is built beside the open
 // one, checked as a year data file and renamed over it only then, so that a refusal, an engine
-// error or a crash half way leaves the open file as it was.
+// error or a crash half way leaves the open file as it was. The modules read and check each data
+// file whole before they write any of it; a damaged one is refused with a message naming the
+// file, the line and the field.
 
-#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/login/AccountSetSearch.h"
 #include "shell/stdinterface/GbkTextFile.h"
+#include "shell/stdinterface/StdInterfaceFault.h"
+#include "shell/stdinterface/StdInterfaceFileReader.h"
 #include "shell/stdinterface/StdInterfaceText.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/Messages.h"
@@ -35,14 +38,6 @@ namespace {
 
 QString Field(const QString& text, int index) {
     return GetDelimitedField(text, index, u',', QChar()).trimmed();
-}
-
-// A date of the calendar section: eight digits of a real day.
-bool IsCalendarDate(const QString& text) {
-    if (text.size() != 8) return false;
-    for (QChar ch : text)
-        if (ch < u'0' || ch > u'9') return false;
-    return QDate::fromString(text, QStringLiteral("yyyyMMdd")).isValid();
 }
 
 // The calendar section checked before anything is written: at most twelve periods, each line
@@ -60,8 +55,8 @@ QString CheckCalendar(const QString& index) {
         const int month = Field(period, 0).toInt(&numbered);
         const QString start = Field(period, 1);
         const QString end = Field(period, 2);
-        if (!numbered || month < 1 || month > 12 || !IsCalendarDate(start) ||
-            !IsCalendarDate(end) || start > end)
+        if (!numbered || month < 1 || month > 12 || !IsStdInterfaceDate(start) ||
+            !IsStdInterfaceDate(end) || start > end)
             return QStringLiteral("格式文件中的会计月历有误：\n期间=%1").arg(period);
     }
     return QString();
@@ -202,6 +197,11 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         for (CQvDataType* dataType : m_dataTypes)
             dataType->ImportStdInterface(index, folder, *database);
         database->Close();
+    } catch (const StdInterfaceFault& fault) {
+        // A damaged data file: the rebuilt file goes, the open one was never touched.
+        RemoveBuilding(building);
+        ui::Stop(fault.Message());
+        return false;
     } catch (const DbException& error) {
         RemoveBuilding(building);
         ui::Stop(QStringLiteral("创建当前年度数据文件失败！\n") + error.Message());

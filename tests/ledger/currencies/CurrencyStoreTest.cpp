@@ -15,6 +15,7 @@
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Gbk.h"
+#include "shell/stdinterface/StdInterfaceFault.h"
 
 using platform::db::Database;
 
@@ -226,7 +227,7 @@ TEST_F(CurrencyStoreTest, ExportWritesOneGbkLinePerCurrency) {
               platform::io::ToGbk(QStringLiteral("0001\t美元\t0\r\n0002\tO'欧元\t0\r\n")));
 }
 
-TEST_F(CurrencyStoreTest, ImportSkipsHomeCurrencyWrongLinesAndExistingCodes) {
+TEST_F(CurrencyStoreTest, ImportSkipsHomeCurrencyAndExistingCodesAndRefusesDamagedLines) {
     ASSERT_EQ(InsertCurrency({"0003", "原有", "5503"}, *db), 1);
     const QString description = QStringLiteral(
         "[科目]\n文件名=会计科目.txt\n字段数=2\n"
@@ -237,7 +238,6 @@ TEST_F(CurrencyStoreTest, ImportSkipsHomeCurrencyWrongLinesAndExistingCodes) {
     file.write(platform::io::ToGbk(
         QStringLiteral("0000\t人民币\t1\r\n"       // the home currency
                        "12\tA欧元欧元欧元\t0\r\n"  // code 0012; the name cut at 10 bytes
-                       "0004\t港币\r\n"            // two fields only
                        "\r\n"
                        " 0003 \t新名称\t0\r\n"  // the code exists already
                        "0005\tO'Yen\t0")));     // the last line without a line break
@@ -245,6 +245,32 @@ TEST_F(CurrencyStoreTest, ImportSkipsHomeCurrencyWrongLinesAndExistingCodes) {
 
     ImportCurrencies(description, *db, dir.path());
     EXPECT_EQ(Currencies(), (QStringList{"0003|原有|5503", "0005|O'Yen|", "0012|A欧元欧元|"}));
+
+    // A damaged line refuses the whole file, naming the line and the field.
+    db->Execute(QStringLiteral("Delete From Wbt"));
+    const struct {
+        const char* line;
+        const char* message;
+    } damaged[] = {
+        {"0004\t港币", "标准接口文件“货币.txt”第2行的字段“字段数”为2，格式文件中为3"},
+        {"10000\t多\t0", "标准接口文件“货币.txt”第2行的字段“货币代码”不是1至9999的货币代码"},
+        {"US\t美元\t0", "标准接口文件“货币.txt”第2行的字段“货币代码”"},
+        {"0004\t港币\t是", "标准接口文件“货币.txt”第2行的字段“是否本位币”不是0或1"},
+    };
+    for (const auto& c : damaged) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(
+            platform::io::ToGbk(QStringLiteral("0005\tO'Yen\t0\r\n") + QString::fromUtf8(c.line)));
+        file.close();
+        try {
+            ImportCurrencies(description, *db, dir.path());
+            ADD_FAILURE() << c.line;
+        } catch (const StdInterfaceFault& fault) {
+            EXPECT_TRUE(fault.Message().startsWith(QString::fromUtf8(c.message)))
+                << fault.Message().toStdString();
+        }
+        EXPECT_TRUE(Currencies().isEmpty()) << c.line;
+    }
 
     // Without the section or the file nothing is read.
     db->Execute(QStringLiteral("Delete From Wbt"));

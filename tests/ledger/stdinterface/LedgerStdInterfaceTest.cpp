@@ -16,114 +16,13 @@
 #include "platform/io/Gbk.h"
 #include "shell/login/AccountSetSearch.h"
 #include "shell/stdinterface/GbkTextFile.h"
-#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/ledger/stdinterface/LedgerStdInterfaceFixture.h"
 #include "tests/ledger/support/TableText.h"
 
 using platform::db::Database;
 using platform::db::DbException;
 
 namespace {
-
-class LedgerStdInterfaceTest : public LedgerFixture {
-protected:
-    void SetUp() override {
-        LedgerFixture::SetUp();
-        folder = app.Folder() + QStringLiteral("/exchange");
-        ASSERT_TRUE(QDir().mkpath(folder));
-    }
-
-    void Run(Database& db, std::initializer_list<QString> statements) {
-        for (const QString& sql : statements) db.Execute(sql);
-    }
-    void AddAccount(Database& db, const QString& code, const QString& name,
-                    const QString& kind = "0", const QString& attribute = QString()) {
-        db.Execute(QStringLiteral("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,DW) "
-                                  "Values('%1','%2',%3,'0','%4','%5','0',0,0,'','','')")
-                       .arg(code, platform::db::QuoteText(name))
-                       .arg(code.count(u'-') + 1)
-                       .arg(kind, attribute));
-    }
-    void AddVoucher(const QString& tt, const QString& cer, const QString& mk, int pn = 0) {
-        Db().Execute(QStringLiteral("Insert Into CerDir(T,CER,OPP,OPN,PN,LY,MK,TT,bz) "
-                                    "Values('%1','%2','102','%3',%4,'0','%5','%6','0')")
-                         .arg(QStringLiteral("2007") + tt + QStringLiteral("10"), cer,
-                              mk == u"4" ? QStringLiteral("103") : QString(), QString::number(pn),
-                              mk, tt));
-    }
-    void AddLine(const QString& tt, const QString& cer, int rn, const QString& memo,
-                 const QString& code, int f, double my, double nu, const QString& mk) {
-        Db().Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
-                                    "Values('%1','%2',%3,'%4','%5',%6,%7,%8,'%9',")
-                         .arg(QStringLiteral("2007") + tt + QStringLiteral("10"), cer,
-                              QString::number(rn), platform::db::QuoteText(memo), code,
-                              QString::number(f), QString::number(my), QString::number(nu), mk) +
-                     QStringLiteral("'%1','102','0','0')").arg(tt));
-    }
-    void AddOpening(Database& db, const QString& code, int f, double my, double nu = 0) {
-        db.Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
-                                  "Values('20070101','',0,'期 初 余 额','%1',%2,%3,%4,'4','01',"
-                                  "'102','0','0')")
-                       .arg(code)
-                       .arg(f)
-                       .arg(my)
-                       .arg(nu));
-    }
-
-    // A year file of 2007 made beside the open one, as the import rebuilds it.
-    Database& Rebuilt() {
-        if (!rebuilt) {
-            const QString path = app.Folder() + QStringLiteral("/rebuilt/2007.kvd");
-            QDir().mkpath(app.Folder() + QStringLiteral("/rebuilt"));
-            MakeYearFile(app, path, 2007);
-            rebuilt = Database::Open(path);
-        }
-        return *rebuilt;
-    }
-
-    void WriteDataFile(const QString& name, const QStringList& lines) {
-        ASSERT_TRUE(WriteGbkTextFile(QDir(folder).filePath(name), lines.join(u'\n') + u'\n'));
-    }
-    QStringList ReadDataFile(const QString& name) {
-        QString text;
-        EXPECT_TRUE(ReadGbkTextFile(QDir(folder).filePath(name), text));
-        return text.split(u'\n', Qt::SkipEmptyParts);
-    }
-    // The description as an export writes it, with another structure when asked.
-    QString Index(const QString& structure = QStringLiteral("4,2,2")) {
-        QString index = GetLedgerStdInterfaceIndex(Db());
-        const qsizetype at = index.indexOf(QStringLiteral("科目结构="));
-        const qsizetype end = index.indexOf(u'\n', at);
-        return index.replace(at, end - at, QStringLiteral("科目结构=") + structure);
-    }
-    // One line of the voucher file: month, date, word, number, memo, code, debit, credit,
-    // quantity, posted; the other fields as another program might fill them.
-    static QString VoucherLine(const QString& month, const QString& number, const QString& memo,
-                               const QString& code, double debit, double credit,
-                               double quantity = 0, int posted = 1, const QString& word = "记") {
-        return QStringList{month,
-                           QStringLiteral("200703") + month.rightJustified(2, u'0'),
-                           word,
-                           number,
-                           memo,
-                           code,
-                           QString(),
-                           QStringLiteral("0"),
-                           QStringLiteral("0"),
-                           QString::number(debit),
-                           QString::number(credit),
-                           QString::number(quantity),
-                           QStringLiteral("0"),
-                           QStringLiteral("张三"),
-                           QStringLiteral("李四"),
-                           QStringLiteral("李四"),
-                           QStringLiteral("2"),
-                           QString::number(posted)}
-            .join(u'\t');
-    }
-
-    QString folder;
-    std::unique_ptr<Database> rebuilt;
-};
 
 TEST_F(LedgerStdInterfaceTest, AccountFileWritesCodesPaddedToTheStructureInGbkWithCrLf) {
     AddAccount(Db(), "1001", "现金");
@@ -154,8 +53,7 @@ TEST_F(LedgerStdInterfaceTest, AccountFileImportExpandsCodesAndKeepsKnownCurrenc
     WriteDataFile(QStringLiteral("会计科目.txt"),
                   {"1001\t1\t现金\t资产\t借\t\t", "10010112\t3\tO'Neil\t资产\t借\t\t",
                    "1002\t1\t美元户\t资产\t借\t\t1", "1003\t1\t日元户\t资产\t借\t\t7",
-                   "1004\t1\t材料\t资产\t借\t吨\t1", "1005\t1\t多一栏\t资产\t借\t\t\t", "  \t  ",
-                   "1006\t1\t少一栏\t资产\t借\t"});
+                   "1004\t1\t材料\t资产\t借\t吨\t1", "  \t  "});
     ImportAccountFile(Index(), folder, Rebuilt());
     EXPECT_EQ(TableText(Rebuilt(), "Select KNO,NA,CLAS,FZ,FZN,OP From Subt Order By KNO"),
               "1001|现金|1|0||0;1001-1-12|O'Neil|3|0||0;1002|美元户|1|2|0001|0;"
@@ -252,7 +150,7 @@ TEST_F(LedgerStdInterfaceTest, BalanceImportTakesMonthOneOfTheYearAsOpeningRows)
     WriteDataFile(QStringLiteral("余额.txt"),
                   {line("2007", "1", "1001", 100, 30), line("2007", "01", "1002", 30, 100, 0, 5),
                    line("2007", "2", "1001", 999, 0), line("2006", "1", "1001", 999, 0),
-                   line("2007", "1", "1201", 50, 0), line("2007", "1", "9999", 50, 0)});
+                   line("2007", "1", "1201", 50, 0)});
     ImportBalances(Index(QStringLiteral("4,2")), folder, Rebuilt(), 2007);
     EXPECT_EQ(TableText(Rebuilt(),
                         "Select T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO From P0 "
@@ -268,9 +166,9 @@ TEST_F(LedgerStdInterfaceTest, VoucherImportNumbersVouchersPerMonthAndLinesPerVo
                                                VoucherLine("3", "10", "收款", "1001", 20, 0, 0, 0),
                                                VoucherLine("3", "2", "付款", "1002", 0, 10),
                                                VoucherLine("3", "10", "收款", "1002", 5, 20, 0, 0),
-                                               VoucherLine("13", "1", "坏月", "1001", 1, 0),
                                                VoucherLine("3", "3", "零", "1001", 0, 0),
-                                               VoucherLine("4", "2", "四月", "1001", 7, 0)});
+                                               VoucherLine("4", "2", "四月", "1001", 7, 0),
+                                               VoucherLine("4", "2", "四月", "1002", 0, 7)});
     for (int run = 0; run < 2; ++run) {
         Run(Rebuilt(), {QStringLiteral("Delete From P0"), QStringLiteral("Delete From CerDir")});
         ImportVouchers(Index(QStringLiteral("4")), folder, Rebuilt());
@@ -281,7 +179,7 @@ TEST_F(LedgerStdInterfaceTest, VoucherImportNumbersVouchersPerMonthAndLinesPerVo
     EXPECT_EQ(TableText(Rebuilt(), "Select TT,CER,RN,MRY,KNO,F,MY,MK From P0 Order By TT,CER,RN"),
               "03|0001|1|收款|1001|1|20|0;03|0001|2|收款|1002|-1|20|0;"
               "03|0002|1|O'Neil|1001|1|10|4;03|0002|2|付款|1002|-1|10|4;"
-              "04|0001|1|四月|1001|1|7|4");
+              "04|0001|1|四月|1001|1|7|4;04|0001|2|四月|1002|-1|7|4");
     EXPECT_EQ(TableText(Rebuilt(), "Select OPNO,NA From OPR Where OPNO='103'"), "103|复核员");
     for (const char* table : {"P0", "CerDir"})
         for (const auto& column : Rebuilt().Columns(QString::fromLatin1(table)))
@@ -294,8 +192,10 @@ TEST_F(LedgerStdInterfaceTest, VoucherImportThatFailsLeavesNoVoucherAndNoWorking
     AddAccount(Rebuilt(), "1001", QStringLiteral("名"));
     Run(Rebuilt(), {QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON P0 WHEN NEW.MRY='坏' "
                                    "BEGIN SELECT RAISE(ABORT,'refused'); END")});
-    WriteDataFile(QStringLiteral("凭证.txt"), {VoucherLine("3", "1", "好", "1001", 10, 0),
-                                               VoucherLine("3", "2", "坏", "1001", 10, 0)});
+    WriteDataFile(
+        QStringLiteral("凭证.txt"),
+        {VoucherLine("3", "1", "好", "1001", 10, 0), VoucherLine("3", "1", "好", "1001", 0, 10),
+         VoucherLine("3", "2", "坏", "1001", 10, 0), VoucherLine("3", "2", "坏", "1001", 0, 10)});
     EXPECT_THROW(ImportVouchers(Index(QStringLiteral("4")), folder, Rebuilt()), DbException);
     EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From P0")), 0);
     EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From CerDir")), 0);

@@ -1,5 +1,5 @@
 // Reports in the standard interface: the index section, the export of sub-table values and their
-// import into a rebuilt year file, with the lines the import must ignore.
+// import into a rebuilt year file, with the lines the import passes over and those it refuses.
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +8,7 @@
 #include "platform/io/Gbk.h"
 #include "report/model/VoduData.h"
 #include "report/stdinterface/ReportStdInterface.h"
+#include "shell/stdinterface/StdInterfaceFault.h"
 #include "tests/report/storage/ReportStorageFixture.h"
 
 namespace {
@@ -114,14 +115,8 @@ TEST_F(ReportStdInterfaceTest, AReportFileThatCannotBeCreatedIsSkipped) {
 TEST_F(ReportStdInterfaceTest, ImportChecksEveryLineAndNumbersReportsInIndexOrder) {
     WriteFile(QStringLiteral("报表9.txt"),
               "2007\t1\t1\t1\t1\ta\r\n"
-              "2007\t2\t999\t26\t1\tlast row\n"  // beyond 900 rows
               "2007\t2\t900\t26\t1\tedge\n"
-              "2007\t0\t1\t1\t1\tp0\n"
-              "2007\t13\t1\t1\t1\tp13\n"
-              "2007\t1\t0\t1\t1\tr0\n"
-              "2007\t1\t1\t27\t1\tc27\n"
               "2006\t3\t1\t1\t1\tother year\n"
-              "2007\t1\t2\t1\t1\n"  // five fields
               "\n   \n"
               "2007\t4\t2\t2\t2\tit's\r");
     WriteFile(QStringLiteral("ab.txt"), "2007\t5\t1\t1\t1\tx\n");
@@ -145,6 +140,41 @@ TEST_F(ReportStdInterfaceTest, ImportChecksEveryLineAndNumbersReportsInIndexOrde
     EXPECT_EQ(count("bbInfo Where nNo=2 Or nNo=4"), 0);
     // The index is read without spaces: "a b.txt" names the file "ab.txt".
     EXPECT_EQ(count("bbInfo6 Where nNo=3 And sSubNo='5'"), 1);
+}
+
+TEST_F(ReportStdInterfaceTest, ABadLineRefusesTheImportNamingTheFileTheLineAndTheField) {
+    const struct {
+        const char* line;
+        const char* message;  // its start
+    } cases[] = {
+        {"2007\t2\t999\t26\t1\tlast row",
+         "标准接口文件“报表1.txt”第2行的字段“行号”不是1至900的行号"},
+        {"2007\t0\t1\t1\t1\tp0", "标准接口文件“报表1.txt”第2行的字段“会计期间”不是1至12"},
+        {"2007\t13\t1\t1\t1\tp13", "标准接口文件“报表1.txt”第2行的字段“会计期间”不是1至12"},
+        {"2007\t1\t0\t1\t1\tr0", "标准接口文件“报表1.txt”第2行的字段“行号”"},
+        {"2007\t1\t1\t27\t1\tc27", "标准接口文件“报表1.txt”第2行的字段“列号”不是1至26的列号"},
+        {"2007\t1\tx\t1\t1\tx", "标准接口文件“报表1.txt”第2行的字段“行号”"},
+        {"20x7\t1\t1\t1\t1\ty", "标准接口文件“报表1.txt”第2行的字段“会计年度”"},
+        {"2007\t1\t2\t1\t1", "标准接口文件“报表1.txt”第2行的字段“字段数”为5，格式文件中为6"},
+        {"2007\t1\t2\t1\t1\t\x01\x02", "标准接口文件“报表1.txt”第2行的字段“值”含有二进制数据"},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteFile(QStringLiteral("报表1.txt"),
+                  QByteArray("2007\t1\t1\t1\t1\ta\r\n") + c.line + "\r\n");
+        auto rebuilt = NewYearFile(QStringLiteral("bad%1.kvd").arg(++file));
+        try {
+            ImportReportStdInterface(Index(QStringLiteral("报表数=1\n报表名=表,报表1.txt\n")),
+                                     dir.path(), 2007, *rebuilt);
+            ADD_FAILURE() << "imported";
+        } catch (const StdInterfaceFault& fault) {
+            EXPECT_TRUE(fault.Message().startsWith(QString::fromUtf8(c.message)))
+                << fault.Message().toStdString();
+        }
+        EXPECT_EQ(QuerySingleLong(*rebuilt, "Select Count(*) From bbInfo6"), 0);
+        EXPECT_EQ(QuerySingleLong(*rebuilt, "Select Count(*) From bbInfo"), 0);
+    }
 }
 
 TEST_F(ReportStdInterfaceTest, LineEndsAndTheYearFieldDecideWhatIsRead) {

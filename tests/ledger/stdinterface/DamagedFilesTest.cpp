@@ -1,0 +1,279 @@
+// Damaged files of the general ledger's standard interface: a folder exported from the open year
+// file, one file then damaged in one place. The import refuses it with a message naming the file,
+// the line and the field, writes nothing, and through the application leaves the open year file
+// byte for byte as it was. What the format allows (an entered voucher out of balance, an empty
+// voucher file of a year without entries) still imports.
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <functional>
+
+#include "core/data/SingleQueries.h"
+#include "platform/app/MessageCodes.h"
+#include "platform/io/Gbk.h"
+#include "shell/stdinterface/StdInterfaceFault.h"
+#include "tests/ledger/stdinterface/LedgerStdInterfaceFixture.h"
+#include "tests/ledger/support/TableText.h"
+
+namespace {
+
+// A field position that stands for the whole line, and one that drops the line's last field.
+constexpr int kWholeLine = -1;
+constexpr int kDropLastField = -2;
+
+class DamagedFilesTest : public LedgerStdInterfaceTest {
+protected:
+    // Accounts 1001, 1002, 1002-1 (dollars), 1201 (tons) and 2001 with opening balances; voucher
+    // 03-0001 posted (lines 1 and 2 of 凭证.txt), 03-0002 entered (lines 3 and 4).
+    void MakeBooks(bool withVouchers = true) {
+        Run(Db(), {QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('0001','美元','')")});
+        AddAccount(Db(), "1001", "现金");
+        AddAccount(Db(), "1002", "银行");
+        AddAccount(Db(), "1002-1", "美元户", "2", "0001");
+        AddAccount(Db(), "1201", "材料", "1", "吨");
+        AddAccount(Db(), "2001", "借款");
+        AddOpening(Db(), "1001", 1, 100);
+        AddOpening(Db(), "1201", 1, 50, 5);
+        AddOpening(Db(), "2001", -1, 150);
+        if (!withVouchers) return;
+        AddVoucher("03", "0001", "4", 1);
+        AddLine("03", "0001", 1, "O'Neil", "1001", 1, 30, 0, "4");
+        AddLine("03", "0001", 2, "领料", "1201", -1, 30, 3, "4");
+        AddVoucher("03", "0002", "0");
+        AddLine("03", "0002", 1, "存美元", "1002-1", 1, 80, 10, "0");
+        AddLine("03", "0002", 2, "存美元", "1001", -1, 80, 0, "0");
+    }
+
+    QByteArray ReadBytes(const QString& name) {
+        QFile file(QDir(folder).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void WriteBytes(const QString& name, const QByteArray& bytes) {
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    // Replaces one field of a line (from 1) of the exported file, or the whole line.
+    void Damage(const QString& name, int line, int field, const QByteArray& value) {
+        QList<QByteArray> lines = ReadBytes(name).split('\n');
+        for (QByteArray& text : lines)
+            if (text.endsWith('\r')) text.chop(1);
+        ASSERT_LT(line - 1, lines.size()) << name.toStdString();
+        QList<QByteArray> fields = lines[line - 1].split('\t');
+        if (field == kWholeLine)
+            fields = {value};
+        else if (field == kDropLastField)
+            fields.removeLast();
+        else
+            fields[field] = value;
+        lines[line - 1] = fields.join('\t');
+        WriteBytes(name, lines.join("\r\n"));
+    }
+
+    // A year file rebuilt anew for each import.
+    platform::db::Database& FreshRebuilt() {
+        rebuilt.reset();
+        QDir(app.Folder() + QStringLiteral("/rebuilt")).removeRecursively();
+        return Rebuilt();
+    }
+    // The refusal's message; empty when the ledger took the folder.
+    QString Import(const QString& index) {
+        try {
+            Ledger().ImportStdInterface(index, folder, FreshRebuilt());
+        } catch (const StdInterfaceFault& fault) {
+            return fault.Message();
+        }
+        return QString();
+    }
+    qint32 RebuiltRows() {
+        return QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From Subt")) +
+               QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From P0")) +
+               QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From CerDir"));
+    }
+    QByteArray YearFileHash() {
+        QFile file(YearPath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+};
+
+struct FieldDamage {
+    const char* file;
+    int line;
+    int field;
+    QByteArray value;
+    int namedLine;
+    const char* namedField;
+    const char* problem;  // a part of the message
+};
+
+TEST_F(DamagedFilesTest, ABadFieldIsRefusedNamingTheFileTheLineAndTheField) {
+    MakeBooks();
+    const QString index = GetLedgerStdInterfaceIndex(Db());
+    const QByteArray longMemo(20 * 1024 * 1024, 'x');
+    const FieldDamage cases[] = {
+        {"凭证.txt", 1, 9, "1,234.00", 1, "借方金额", "13位整数"},
+        {"凭证.txt", 1, 9, "1e308", 1, "借方金额", "2位小数"},
+        {"凭证.txt", 2, 10, "nan", 2, "贷方金额", "数字"},
+        {"凭证.txt", 1, 9, "12345678901234", 1, "借方金额", "13位整数"},
+        {"凭证.txt", 1, 9, "30.001", 1, "借方金额", "2位小数"},
+        {"凭证.txt", 4, 8, "1.1234567", 4, "原币金额", "6位小数"},
+        {"凭证.txt", 2, 11, "inf", 2, "数量", "数字"},
+        {"凭证.txt", 3, 0, "13", 3, "期间", "1至12"},
+        {"凭证.txt", 3, 0, "0", 3, "期间", "1至12"},
+        {"凭证.txt", 2, 1, "abcdefgh", 2, "凭证日期", "日期"},
+        {"凭证.txt", 2, 1, "20070230", 2, "凭证日期", "日期"},
+        {"凭证.txt", 2, 3, "", 2, "凭证号", "为空"},
+        {"凭证.txt", 2, 5, "9999", 2, "科目代码", "不在会计科目中"},
+        {"凭证.txt", 2, 5, "12x1", 2, "科目代码", "科目结构"},
+        {"凭证.txt", 3, 5, "100201", 3, "科目代码", "科目结构"},  // wider than the structure
+        {"凭证.txt", 1, 16, "two", 1, "附单据数", "张数"},
+        {"凭证.txt", 1, 17, "yes", 1, "是否已过账", "数字"},
+        {"凭证.txt", 2, 10, "31.00", 1, "凭证号", "借贷不平衡"},  // named at the voucher
+        {"凭证.txt", 2, kDropLastField, "", 2, "字段数", "为17，格式文件中为18"},
+        {"凭证.txt", 3, 4, longMemo, 3, "摘要", "过长"},
+        {"凭证.txt", 1, 4, "\x01\x02\x03", 1, "摘要", "二进制"},
+        {"凭证.txt", 2, 4, "\xFF\xFF", 2, "摘要", "不是GBK编码"},
+        {"会计科目.txt", 2, 0, "1001", 2, "科目代码", "与第1行的科目代码相同"},
+        {"会计科目.txt", 3, 0, "10020", 3, "科目代码", "科目结构"},  // segment 0
+        {"会计科目.txt", 3, 6, "US", 3, "币别", "货币代码"},
+        {"会计科目.txt", 5, kWholeLine, "2001\t1\tloan", 5, "字段数", "为3"},
+        {"余额.txt", 1, 1, "13", 1, "会计期间", "1至12"},
+        {"余额.txt", 2, 0, "20x7", 2, "会计年度", "会计年度"},
+        {"余额.txt", 5, 2, "9999", 5, "科目代码", "不在会计科目中"},
+        {"余额.txt", 14, 17, "1e308", 14, "本位币期初借方余额", "13位整数"},
+        {"余额.txt", 30, 12, "nan", 30, "期末借方数量", "数字"},  // a field not imported
+        {"货币.txt", 1, 0, "US", 1, "货币代码", "1至9999"},
+        {"货币.txt", 1, 2, "x", 1, "是否本位币", "0或1"},
+    };
+    for (const FieldDamage& c : cases) {
+        const QString file = QString::fromUtf8(c.file);
+        SCOPED_TRACE(
+            QStringLiteral("%1 line %2 field %3").arg(file).arg(c.line).arg(c.field).toStdString());
+        Ledger().ExportStdInterface(folder);
+        Damage(file, c.line, c.field, c.value);
+        const QString message = Import(index);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("标准接口文件“%1”第%2行的字段“%3”")
+                                           .arg(file)
+                                           .arg(c.namedLine)
+                                           .arg(QString::fromUtf8(c.namedField))))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.problem))) << message.toStdString();
+        EXPECT_LT(message.size(), 400);  // the 20 MB memo is not shown whole
+        EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From CerDir")), 0);
+        EXPECT_EQ(
+            QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From P0 Where CER<>''")), 0);
+    }
+}
+
+TEST_F(DamagedFilesTest, AFileInAnotherEncodingOrWithoutItsVouchersIsRefusedWhole) {
+    MakeBooks();
+    const QString index = GetLedgerStdInterfaceIndex(Db());
+    auto utf16 = [](const QByteArray& gbk, bool byteOrderMark) {
+        QStringEncoder encoder(QStringEncoder::Utf16LE);
+        return (byteOrderMark ? QByteArray("\xFF\xFE") : QByteArray()) +
+               QByteArray(encoder.encode(platform::io::FromGbk(gbk)));
+    };
+    auto utf8 = [](const QByteArray& gbk) { return platform::io::FromGbk(gbk).toUtf8(); };
+    const struct {
+        const char* file;
+        std::function<QByteArray(const QByteArray&)> damage;
+        const char* message;  // the start of the message
+    } cases[] = {
+        {"会计科目.txt", [&](const QByteArray& bytes) { return utf16(bytes, true); },
+         "标准接口文件“会计科目.txt”第1行的字段“科目代码”是UTF-16编码的文本"},
+        {"会计科目.txt", [&](const QByteArray& bytes) { return utf16(bytes, false); },
+         "标准接口文件“会计科目.txt”第1行的字段“科目代码”是UTF-16编码的文本"},
+        {"凭证.txt", utf8, "标准接口文件“凭证.txt”第2行的字段“摘要”是UTF-8编码的文本"},
+        {"凭证.txt",
+         [](const QByteArray& bytes) { return bytes.left(20) + QByteArray(4000, '\0'); },
+         "标准接口文件“凭证.txt”第1行的字段“摘要”含有二进制数据"},
+        {"余额.txt",
+         [](const QByteArray&) {
+             QByteArray noise;
+             for (int i = 0; i < 5000; ++i) noise += char((i * 7919) % 251);
+             return noise;
+         },
+         "标准接口文件“余额.txt”第1行的字段“会计年度”含有二进制数据"},
+        {"凭证.txt", [](const QByteArray&) { return QByteArray(); },
+         "标准接口文件“凭证.txt”中没有凭证，而“余额.txt”第3行的字段“本位币本期借方发生额”有发生额"},
+        {"凭证.txt", [](const QByteArray&) { return QByteArray("\r\n  \r\n"); },
+         "标准接口文件“凭证.txt”中没有凭证，而“余额.txt”第3行"},
+    };
+    for (const auto& c : cases) {
+        const QString file = QString::fromUtf8(c.file);
+        SCOPED_TRACE(c.message);
+        Ledger().ExportStdInterface(folder);
+        WriteBytes(file, c.damage(ReadBytes(file)));
+        const QString message = Import(index);
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
+        EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From CerDir")), 0);
+    }
+    // A voucher file that is missing where vouchers are expected is refused the same way.
+    Ledger().ExportStdInterface(folder);
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("凭证.txt"))));
+    EXPECT_TRUE(Import(index).startsWith(QStringLiteral("标准接口文件“凭证.txt”中没有凭证")));
+}
+
+TEST_F(DamagedFilesTest, WhatTheFormatAllowsStillImports) {
+    MakeBooks();
+    const QString index = GetLedgerStdInterfaceIndex(Db());
+    // An entered voucher may be out of balance; blank lines, lone CR line ends, empty amounts
+    // and amounts of 13 integer digits are sound.
+    Ledger().ExportStdInterface(folder);
+    Damage(QStringLiteral("凭证.txt"), 3, 9, "81.00");
+    Damage(QStringLiteral("凭证.txt"), 2, 9, "");
+    Damage(QStringLiteral("余额.txt"), 60, 5, "9999999999999.99");
+    WriteBytes(QStringLiteral("会计科目.txt"),
+               "\r\n" + ReadBytes(QStringLiteral("会计科目.txt")).replace("\r\n", "\r") + "  \r\n");
+    EXPECT_EQ(Import(index), QString());
+    EXPECT_EQ(
+        TableText(Rebuilt(), "Select CER,RN,KNO,F,MY,MK From P0 Where CER<>'' Order By CER,RN"),
+        "0001|1|1001|1|30|4;0001|2|1201|-1|30|4;0002|1|1002-1|1|81|0;0002|2|1001|-1|80|0");
+    EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From Subt")), 5);
+
+    // A year without entries exports an empty voucher file, and imports it.
+    Run(Db(),
+        {QStringLiteral("Delete From P0 Where CER<>''"), QStringLiteral("Delete From CerDir")});
+    Ledger().ExportStdInterface(folder);
+    ASSERT_TRUE(ReadBytes(QStringLiteral("凭证.txt")).isEmpty());
+    EXPECT_EQ(Import(index), QString());
+    EXPECT_EQ(TableText(Rebuilt(), "Select KNO,F,MY From P0 Order By KNO"),
+              "1001|1|100;1201|1|50;2001|-1|150");
+}
+
+TEST_F(DamagedFilesTest, ARefusedImportLeavesTheYearFileByteForByte) {
+    MakeBooks();
+    const struct {
+        const char* file;
+        int line;
+        int field;
+        QByteArray value;
+        const char* message;
+    } cases[] = {
+        {"会计科目.txt", 2, kWholeLine, QByteArray("\x00\x01\x02\x03\xFE\xFF", 6),
+         "标准接口文件“会计科目.txt”第2行的字段“科目代码”含有二进制数据"},
+        {"凭证.txt", 3, 0, "13", "标准接口文件“凭证.txt”第3行的字段“期间”不是1至12的期间"},
+        {"凭证.txt", 1, 9, "1,234.00", "标准接口文件“凭证.txt”第1行的字段“借方金额”"},
+        {"余额.txt", 1, 17, "abc", "标准接口文件“余额.txt”第1行的字段“本位币期初借方余额”"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        app.ExportStdInterface(folder);
+        Damage(QString::fromUtf8(c.file), c.line, c.field, c.value);
+        const QByteArray before = YearFileHash();
+        messages.Clear();
+        messages.Answer(platform::app::IDYES);
+        EXPECT_FALSE(app.ImportStdInterface(folder));
+        ASSERT_EQ(messages.Texts().size(), 2);
+        EXPECT_TRUE(messages.Texts()[1].startsWith(QString::fromUtf8(c.message)))
+            << messages.Texts()[1].toStdString();
+        EXPECT_EQ(YearFileHash(), before);
+        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 2);
+        EXPECT_FALSE(QDir(YearPath() + kImportBuildingSuffix).exists());
+    }
+}
+
+}  // namespace
