@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "platform/db/Collation.h"
 #include "platform/db/Database.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -49,6 +52,44 @@ QString OpeningDate(Database& source, Database& target) {
     }
     return date;
 }
+
+// The codes of a chart in the engine's order of texts (letters without regard to case, trailing
+// blanks not counting), so that a code's account and sub-accounts are found by a search rather
+// than by a pass over the whole chart for every balance.
+class SortedChart {
+public:
+    SortedChart(Database& database, const QString& chart) {
+        PreparedStatement codes(database, QStringLiteral("Select KNo From ") + chart);
+        while (codes.Step()) m_codes.push_back(codes.GetText(0).toUtf8());
+        std::sort(m_codes.begin(), m_codes.end(), Less);
+    }
+
+    // How many accounts the engine finds for "KNo=code Or KNo Like pattern", counted up to 2.
+    int Matches(const QString& code, const QString& pattern) const {
+        const QByteArray key = code.toUtf8();
+        const auto [first, last] = std::equal_range(m_codes.begin(), m_codes.end(), key, Less);
+        int found = int(std::min<std::ptrdiff_t>(last - first, 2));
+        // The sub-accounts sort together from the code with its separator on.
+        const QByteArray like = pattern.toUtf8();
+        for (auto it = std::lower_bound(m_codes.begin(), m_codes.end(), key + '-', Less);
+             it != m_codes.end() && found < 2; ++it, ++found) {
+            if (platform::db::MatchLike(Bytes(like), int(like.size()), Bytes(*it),
+                                        int(it->size())) != platform::db::LikeResult::Match)
+                break;
+        }
+        return found;
+    }
+
+private:
+    static const platform::db::utf8::Byte* Bytes(const QByteArray& text) {
+        return reinterpret_cast<const platform::db::utf8::Byte*>(text.constData());
+    }
+    static bool Less(const QByteArray& a, const QByteArray& b) {
+        return platform::db::CompareText(Bytes(a), int(a.size()), Bytes(b), int(b.size())) < 0;
+    }
+
+    std::vector<QByteArray> m_codes;
+};
 
 // "1001-*" for a code: its descendants, the code's own wildcards bracketed.
 QString DescendantsPattern(const QString& code) {
@@ -128,8 +169,7 @@ void CarryForwardLedgerBalances(int ledgerFlag, Database& source, Database& targ
     }
 
     platform::db::Transaction transaction(target);
-    PreparedStatement count(
-        target, QStringLiteral("Select Count(*) From %1 Where KNo=? Or KNo Like ?").arg(chart));
+    const SortedChart newChart(target, chart);
     PreparedStatement remove(
         target,
         QStringLiteral("Delete From %1 Where (Cer='' Or Cer Is Null) And KNo=?").arg(entries));
@@ -139,12 +179,8 @@ void CarryForwardLedgerBalances(int ledgerFlag, Database& source, Database& targ
                     .arg(entries));
     for (const Balance& balance : balances) {
         ShowCarryForwardProgress(status, QStringLiteral("结转分类账余额：") + balance.code);
-        count.BindText(1, balance.code);
-        count.BindText(2, DescendantsPattern(balance.code));
-        const qint32 found = count.Step() ? count.GetLong(0) : 0;
-        count.Reset();
         // Missing from the new chart, or a parent there: nothing is carried.
-        if (found != 1) continue;
+        if (newChart.Matches(balance.code, DescendantsPattern(balance.code)) != 1) continue;
         // The account's opening rows and their replacement are one savepoint, so no account is
         // ever left with its old rows gone and no new one.
         platform::db::Transaction account(target);

@@ -2,6 +2,9 @@
 // (2007), for both ledgers: the general ledger's SUBT and P0 (flag 1) and the single-entry
 // ledger's XM and PX (flag 0), made here as that module lays them out.
 
+#include <sqlite3.h>
+
+#include <QDir>
 #include <QLabel>
 #include <memory>
 
@@ -9,6 +12,7 @@
 #include "ledger/carryforward/CarryForward.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
 #include "shell/yearfiles/CarryForwardDlg.h"
 #include "shell/yearfiles/CarryForwardListCtrl.h"
 #include "tests/ledger/support/LedgerFixture.h"
@@ -26,14 +30,20 @@ protected:
         LedgerFixture::SetUp();
         MakeYearFile(app, app.Folder() + QStringLiteral("/2006.kvd"), 2006);
         source = Database::Open(app.Folder() + QStringLiteral("/2006.kvd"));
-        for (Database* db : {source.get(), &Db()}) {
-            db->Execute(QStringLiteral(
-                "CREATE TABLE XM(KNO CHAR(25),NA CHAR(30),CLAS LONG,OP CHAR(1),FZ CHAR(1),"
-                "FZN CHAR(10),DL CHAR(1),DLF LONG,DLW LONG,K0 CHAR(1),K1 CHAR(1),DW CHAR(1))"));
-            db->Execute(QStringLiteral(
-                "CREATE TABLE PX(T CHAR(8),CER CHAR(4),RN LONG,MRY CHAR(40),KNO CHAR(25),F LONG,"
-                "MY DOUBLE,NU DOUBLE,MK CHAR(1),TT CHAR(2),OPNO CHAR(3),LY CHAR(1),bz CHAR(1))"));
-        }
+        for (Database* db : {source.get(), &Db()}) CreateSingleEntryTables(*db);
+    }
+
+    static void CreateSingleEntryTables(Database& db) {
+        db.Execute(QStringLiteral(
+            "CREATE TABLE XM(KNO CHAR(25),NA CHAR(30),CLAS LONG,OP CHAR(1),FZ CHAR(1),"
+            "FZN CHAR(10),DL CHAR(1),DLF LONG,DLW LONG,K0 CHAR(1),K1 CHAR(1),DW CHAR(1))"));
+        db.Execute(QStringLiteral(
+            "CREATE TABLE PX(T CHAR(8),CER CHAR(4),RN LONG,MRY CHAR(40),KNO CHAR(25),F LONG,"
+            "MY DOUBLE,NU DOUBLE,MK CHAR(1),TT CHAR(2),OPNO CHAR(3),LY CHAR(1),bz CHAR(1))"));
+        for (const char* index : {"CREATE INDEX XM ON XM(KNO)", "CREATE INDEX XM1 ON XM(CLAS,KNO)",
+                                  "CREATE INDEX PX ON PX(T,RN)", "CREATE INDEX PX1 ON PX(KNO,T)",
+                                  "CREATE INDEX PX2 ON PX(KNO,TT)"})
+            db.Execute(QString::fromLatin1(index));
     }
 
     int Flag() const { return GetParam(); }
@@ -58,6 +68,36 @@ protected:
                             QString::number(nu), QLatin1String(mk)));
     }
     QString Rows(const QString& sql) { return TableText(Db(), sql); }
+
+    // The engine's work (its virtual-machine steps on both files) to carry the chart and the
+    // balances of n accounts, a fifth of them with four sub-accounts each, every sub-account with
+    // a posted row; into a year with entries when asked.
+    qint64 CarryForwardSteps(Database& from, Database& into, int n, bool intoEntries) {
+        for (Database* db : {&from, &into}) CreateSingleEntryTables(*db);
+        platform::db::Transaction transaction(from);
+        for (int p = 0; p < n / 5; ++p) {
+            const QString parent = QString::number(100000 + p);
+            AddAccount(from, parent);
+            for (int k = 1; k <= 4; ++k) {
+                AddAccount(from, parent + u'-' + QString::number(k));
+                AddRow(from, parent + u'-' + QString::number(k), "0001", 1, 10 + k);
+            }
+        }
+        transaction.Commit();
+        if (intoEntries) AddRow(into, "999999", "0001", 1, 1);
+        qint64 steps = 0;
+        auto count = [](void* counter) {
+            ++*static_cast<qint64*>(counter);
+            return 0;
+        };
+        for (Database* db : {&from, &into})
+            sqlite3_progress_handler(db->Handle(), 1, count, &steps);
+        CarryForwardChart(Flag(), from, into, nullptr);
+        CarryForwardLedgerBalances(Flag(), from, into, nullptr);
+        for (Database* db : {&from, &into})
+            sqlite3_progress_handler(db->Handle(), 0, nullptr, nullptr);
+        return steps;
+    }
 
     std::unique_ptr<Database> source;
 };
@@ -147,6 +187,55 @@ TEST_P(CarryForwardTest, ChartIntoAYearWithEntriesGivesANewFirstSubAccountItsPar
     EXPECT_EQ(Rows("Select KNO,NA From " + Chart() + " Order By KNO"),
               "1001|名1001;1001-1|现金;1002|名1002");
     EXPECT_EQ(Rows("Select KNO,MY From " + Entries() + " Order By MY"), "1001-1|5;1001-1|9");
+}
+
+TEST_P(CarryForwardTest, BalancesFindTheirAccountAsTheEngineComparesCodes) {
+    // Source code, then the codes the new chart holds for it.
+    const struct {
+        const char* code;
+        std::vector<const char*> newChart;
+        bool carried;
+    } cases[] = {
+        {"a01", {"A01"}, true},               // letters without regard to case
+        {"1008", {"1008 "}, true},            // trailing blanks do not count
+        {"1009", {"1009", "10090"}, true},    // not a sub-account
+        {"10*4", {"10*4", "1014-1"}, true},   // the code's wildcards are plain characters
+        {"1002", {"1002", "1002-1"}, false},  // a parent now
+        {"100b", {"100B", "100b-1"}, false},  // a parent, whatever the case
+        {"1007", {"1007", "1007-"}, false},   // an empty segment is a sub-account too
+        {"1005", {"1005", "1005"}, false},    // twice in the new chart
+        {"1006", {"1006-1"}, true},           // its one sub-account is the one match
+        {"1010", {}, false},                  // missing
+    };
+    QStringList carried;
+    for (const auto& c : cases) {
+        AddAccount(*source, QString::fromLatin1(c.code));
+        AddRow(*source, QString::fromLatin1(c.code), "0001", 1, 10);
+        for (const char* code : c.newChart) AddAccount(Db(), QString::fromLatin1(code));
+        if (c.carried) carried << QString::fromLatin1(c.code) + QStringLiteral("|10");
+    }
+    CarryForwardLedgerBalances(Flag(), *source, Db(), nullptr);
+    carried.sort();
+    EXPECT_EQ(Rows("Select KNO,MY From " + Entries() + " Order By KNO"), carried.join(u';'));
+}
+
+TEST_P(CarryForwardTest, WorkGrowsWithTheAccountsNotWithTheirSquare) {
+    auto steps = [&](int n, bool intoEntries) {
+        const QString folder = app.Folder() + QStringLiteral("/work%1%2").arg(n).arg(intoEntries);
+        QDir().mkpath(folder);
+        MakeYearFile(app, folder + QStringLiteral("/2006.kvd"), 2006);
+        MakeYearFile(app, folder + QStringLiteral("/2007.kvd"), 2007);
+        auto from = Database::Open(folder + QStringLiteral("/2006.kvd"));
+        auto into = Database::Open(folder + QStringLiteral("/2007.kvd"));
+        return CarryForwardSteps(*from, *into, n, intoEntries);
+    };
+    for (bool intoEntries : {false, true}) {
+        SCOPED_TRACE(intoEntries ? "into a year with entries" : "into a year without entries");
+        const qint64 small = steps(150, intoEntries);
+        const qint64 large = steps(600, intoEntries);
+        // Four times the accounts: four times the work when linear, sixteen when quadratic.
+        EXPECT_LT(double(large) / double(small), 6.0) << small << " " << large;
+    }
 }
 
 TEST_F(LedgerFixture, ExchangeRatesCarryTheLastRateUnderItsOldDateForKnownCurrencies) {
