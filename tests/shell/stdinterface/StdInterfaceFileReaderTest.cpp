@@ -72,10 +72,14 @@ TEST_F(StdInterfaceFileReaderTest, FieldReadersRefuseWhatTheColumnCannotHold) {
         {"x\t0.125\tx", "标准接口文件“数据.txt”第1行的字段“金额”"},
     };
     for (const auto& c : amounts) {
-        EXPECT_TRUE(Refusal(c.line, [](StdInterfaceFileReader& file,
-                                       const StdInterfaceLine& line) { file.Amount(line, 1, 2); })
-                        .startsWith(QString::fromUtf8(c.refusal)))
-            << c.line;
+        const QString refusal =
+            Refusal(c.line, [](StdInterfaceFileReader& file, const StdInterfaceLine& line) {
+                file.Amount(line, 1, 2);
+            });
+        if (*c.refusal == 0)
+            EXPECT_EQ(refusal, QString()) << c.line;
+        else
+            EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(c.refusal))) << c.line;
     }
     const struct {
         const char* line;
