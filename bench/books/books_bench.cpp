@@ -2,7 +2,20 @@
 // entry lines over 3,100 accounts (100 top-level accounts, 10 children each, 2 grandchildren per
 // child; the lines go to the 2,000 lowest-level accounts, one of them takes 8% of all lines) is
 // written by a bulk path that stores exactly the rows the voucher store writes (headers in CerDir,
-// lines in P0, one opening row per account). Then each book is opened several times: a typical
+// lines in P0, one opening row per account), and opened again the way a login opens it (a file
+// without statistics gets them then; the time is printed).
+//
+// First the program beside plain SQLite, each side building the same output, checked equal: the
+// balances and turnover table (the whole year at all levels, one month at all levels, the whole
+// year rolled up to the top level: the listed accounts with code, name and six sums) and the
+// detail rows of the busiest account's book (each with its six texts and amounts, month totals
+// and year-to-date rows included). The plain side runs prepared statements with bound values on
+// the same connection, with the best index the file has for each; the program runs its own code.
+// Each question runs five times per side, the sides alternating which goes first; the medians of
+// processor time are printed with their ratio beside the target. Then the first table after a
+// login (a new connection) beside the same table opened again on it.
+//
+// Then each book is opened several times: a typical
 // lowest-level account, the busiest one, a top-level account with its subtree, and the top-level
 // account above the busiest, in detail and summary; beside each, the same rows and sums by plain
 // SQL on the same connection (prepared once, values bound, the best form of the condition). The
@@ -24,6 +37,7 @@
 #include <functional>
 #include <random>
 
+#include "bench/books/PlainBooks.h"
 #include "bench/support/BenchTiming.h"
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/queries/BookRow.h"
@@ -41,6 +55,8 @@ using platform::db::PreparedStatement;
 namespace {
 
 constexpr int kRuns = 5;
+constexpr double kTarget = 1.3;       // the program's time over plain SQLite's, at most
+constexpr double kLoginTarget = 1.2;  // the first table after login over the second, at most
 
 double WallSeconds() {
     using namespace std::chrono;
@@ -230,6 +246,146 @@ struct Plain {
     Statement entries, months, opening;
 };
 
+// ---------------------------------------------------------------------------------------------
+// The program beside plain SQLite on the same questions and output.
+
+// The balances and turnover table as its document computes it: the listed accounts, their sums,
+// and the codes and names the rows are made of.
+std::vector<TableRow> ProgramTable(Database& db, bool allLevels, const char* start,
+                                   const char* end) {
+    CQvDataArray accounts;
+    LoadBalanceAccounts(true, QString(), allLevels, db, accounts);
+    CDoubleArray sums[6];
+    int kinds = 0;
+    const int listed =
+        BookRow(QStringLiteral("P0"))
+            .QueryAccountSums(false, false, false, false, QString(), QString::fromLatin1(start),
+                              QString::fromLatin1(end), db, kinds, accounts, sums);
+    std::vector<TableRow> rows(static_cast<size_t>(listed));
+    for (int m = 0; m < listed; ++m) {
+        TableRow& row = rows[size_t(m)];
+        row.code = accounts[m].m_textValues.GetAt(CZwSubt::kKno);
+        row.name = accounts[m].m_textValues.GetAt(CZwSubt::kNa);
+        for (int j = 0; j < 6; ++j) row.sums[j] = sums[j][m];
+    }
+    return rows;
+}
+
+bool Near(double a, double b) {
+    return std::fabs(a - b) <= 0.005 + 1e-9 * std::fabs(a);
+}
+
+bool SameTable(const std::vector<TableRow>& ours, const std::vector<TableRow>& plain) {
+    if (ours.size() != plain.size()) return false;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        if (ours[i].code != plain[i].code || ours[i].name != plain[i].name) return false;
+        for (int j = 0; j < 6; ++j)
+            if (!Near(ours[i].sums[j], plain[i].sums[j])) return false;
+    }
+    return true;
+}
+
+bool SameBook(const BookRowArray& ours, const std::vector<PlainBookRow>& plain) {
+    if (size_t(ours.GetSize()) != plain.size()) return false;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const BookRow& a = ours[int(i)];
+        const PlainBookRow& b = plain[i];
+        if (a.m_year != b.year || a.m_month != b.month || a.m_day != b.day ||
+            a.m_voucherNo != b.voucherNo || a.m_memo != b.memo || a.m_operator != b.operatorNo ||
+            !Near(a.m_debit, b.debit) || !Near(a.m_credit, b.credit) ||
+            !Near(a.m_balance, b.balance))
+            return false;
+    }
+    return true;
+}
+
+// Runs both sides kRuns times each, alternating which goes first, and prints the medians of
+// processor time with their ratio beside the target.
+void Beside(const char* what, long rows, const std::function<void()>& ours,
+            const std::function<void()>& plain, bool same, bool& ok) {
+    std::vector<double> a, b;
+    for (int run = 0; run < kRuns; ++run) {
+        for (int k = 0; k < 2; ++k) {
+            const bool oursNow = (run + k) % 2 == 0;
+            const double start = bench::ThreadSeconds();
+            (oursNow ? ours : plain)();
+            (oursNow ? a : b).push_back(bench::ThreadSeconds() - start);
+        }
+    }
+    const double x = bench::Median(a), y = bench::Median(b);
+    std::printf("%-40s %8ld %10.1f %10.1f %7.2f %7.2f %s\n", what, rows, x * 1000, y * 1000, x / y,
+                kTarget,
+                !same              ? "DIFFERENT"
+                : x / y <= kTarget ? "ok"
+                                   : "over");
+    ok = ok && same;
+}
+
+void CompareWithPlain(Database& db, const QString& busiest, bool& ok) {
+    std::printf(
+        "\nthe program beside plain SQLite, same output (median of %d interleaved runs, "
+        "processor time)\n%-40s %8s %10s %10s %7s %7s\n",
+        kRuns, "question", "rows", "program ms", "plain ms", "ratio", "target");
+    PlainBooks plain(db.Handle());
+    struct Question {
+        const char* what;
+        bool allLevels;
+        const char* start;
+        const char* end;
+    };
+    for (const Question& q :
+         {Question{"table, whole year, all levels", true, "20070101", "20071231"},
+          Question{"table, one month (May), all levels", true, "20070501", "20070531"},
+          Question{"table, whole year, level-1 roll-up", false, "20070101", "20071231"}}) {
+        std::vector<TableRow> ours, theirs;
+        Beside(
+            q.what, 0, [&] { ours = ProgramTable(db, q.allLevels, q.start, q.end); },
+            [&] { theirs = plain.Table(q.allLevels, q.start, q.end); },
+            SameTable(ProgramTable(db, q.allLevels, q.start, q.end),
+                      plain.Table(q.allLevels, q.start, q.end)),
+            ok);
+    }
+    BookRowArray rows;
+    std::vector<PlainBookRow> theirs;
+    const auto ours = [&] {
+        rows.RemoveAll();
+        BookRow(QStringLiteral("P0"))
+            .QueryDetail(false, false, busiest, QStringLiteral("01"), QStringLiteral("12"), rows,
+                         db);
+    };
+    ours();
+    theirs = plain.Detail(busiest);
+    const bool same = SameBook(rows, theirs);
+    Beside(
+        "account book, busiest account, detail", long(theirs.size()), ours,
+        [&] { theirs = plain.Detail(busiest); }, same, ok);
+    std::printf("plain SQL plans:\n");
+    for (int i = 0; PlainBooks::kStatements[i]; ++i)
+        PrintPlan(db.Handle(), QString::fromUtf8(PlainBooks::kStatements[i]));
+}
+
+// The first balances and turnover table on a newly opened connection (the first after login)
+// beside the same table opened again on it.
+void FirstAfterLogin(const QString& path) {
+    std::vector<double> first, second, firstWall, secondWall;
+    for (int run = 0; run < kRuns; ++run) {
+        auto db = Database::Open(path);
+        for (auto* times : {&first, &second}) {
+            const double wall = WallSeconds();
+            const double start = bench::ThreadSeconds();
+            ProgramTable(*db, true, "20070101", "20071231");
+            times->push_back(bench::ThreadSeconds() - start);
+            (times == &first ? firstWall : secondWall).push_back(WallSeconds() - wall);
+        }
+    }
+    const double a = bench::Median(first), b = bench::Median(second);
+    std::printf(
+        "\nfirst table after login (whole year, all levels, a new connection each run)\n"
+        "  first %.1f ms, second %.1f ms (wall %.1f, %.1f): ratio %.2f, target %.2f %s\n",
+        a * 1000, b * 1000, bench::Median(firstWall) * 1000, bench::Median(secondWall) * 1000,
+        a / b, kLoginTarget, a / b <= kLoginTarget ? "ok" : "over");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,6 +401,15 @@ int main(int argc, char** argv) {
     Generate(*db, total);
     std::printf("year data file: %d entry lines over 3100 accounts written in %.1f s\n", total,
                 WallSeconds() - start);
+    // Opened again the way a login opens it: a file without statistics gets them now.
+    const QString path = db->Name();
+    db.reset();
+    start = WallSeconds();
+    db = Database::Open(path);
+    std::printf("opened again in %.2f s, statistics gathered on the way\n", WallSeconds() - start);
+    bool ok = true;
+    CompareWithPlain(*db, Leaf(0, 0, 0), ok);
+    FirstAfterLogin(path);
 
     struct Book {
         const char* what;
@@ -255,7 +420,6 @@ int main(int argc, char** argv) {
                           {"top-level account with its subtree", Top(49)},
                           {"top-level account above the busiest", Top(0)}};
     Plain plain(*db);
-    bool ok = true;
     std::printf("\n%-38s %-8s %8s %10s %10s %7s\n", "book", "mode", "lines", "book ms", "plain ms",
                 "ratio");
     for (const Book& book : books) {

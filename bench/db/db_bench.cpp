@@ -42,6 +42,7 @@ constexpr int kSums = 1000;
 constexpr int kAccountBooks = 50;
 constexpr char kStartDate[] = "20070401";
 constexpr char kEndDate[] = "20070930";
+constexpr double kLookupTarget = 1.3;  // a lookup or a sum through the layer over plain SQLite
 
 // ---------------------------------------------------------------------------------------------
 // The data, the same on both sides.
@@ -456,13 +457,16 @@ bool g_allEqual = true;
 const char* g_only = nullptr;
 
 void Report(const char* what, double units, const char* unit, const Times& layer,
-            const Times& plain) {
+            const Times& plain, double target) {
     const double lw = bench::Median(layer.wall), pw = bench::Median(plain.wall);
     const double lc = bench::Median(layer.cpu), pc = bench::Median(plain.cpu);
     std::printf(
         "%-36s layer %8.3f s wall %8.3f s cpu | plain %8.3f s wall %8.3f s cpu | "
-        "layer/plain %.2fx wall %.2fx cpu | layer %.0f %s/s\n",
+        "layer/plain %.2fx wall %.2fx cpu | layer %.0f %s/s",
         what, lw, lc, pw, pc, lw / pw, lc / pc, units / lc, unit);
+    if (target > 0)
+        std::printf(" | target %.2fx cpu %s", target, lc / pc <= target ? "ok" : "over");
+    std::printf("\n");
 }
 
 void Check(const char* what, const Outcome& layer, const Outcome& plain) {
@@ -475,7 +479,7 @@ void Check(const char* what, const Outcome& layer, const Outcome& plain) {
 // Runs one shape five times per side, alternating which side goes first.
 void Measure(const char* what, double units, const char* unit,
              const std::function<Outcome(Side&)>& shape, Side& layer, Side& plain,
-             const std::function<void(Side&)>& before = {}) {
+             const std::function<void(Side&)>& before = {}, double target = 0) {
     if (g_only && !before && !std::strstr(what, g_only)) return;
     Times lt, pt;
     Outcome lo, po;
@@ -489,7 +493,7 @@ void Measure(const char* what, double units, const char* unit,
         }
     }
     Check(what, lo, po);
-    Report(what, units, unit, lt, pt);
+    Report(what, units, unit, lt, pt, target);
 }
 
 void PrintPlans(const char* what, const QString& layerSql, const QString& plainSql, Side& layer,
@@ -527,14 +531,16 @@ int main(int argc, char** argv) {
         "  the same, plain with the text rules", double(rows), "lines",
         [rows](Side& s) { return s.Insert(rows); }, layer, plainWithRules,
         [&](Side& s) { s.Create(&s == &layer ? layerPath : rulesPath); });
+    // One-row lookups and single-value sums against their bound: a prepared plain statement with
+    // bound values over the table whose texts follow the same collation.
     Measure(
         "one-row lookups of an account name", kLookups, "lookups",
-        [](Side& s) { return s.Lookups(); }, layer, plain);
-    PrintPlans("the lookup", kLookup, kLookup, layer, plain);
+        [](Side& s) { return s.Lookups(); }, layer, plainWithRules, {}, kLookupTarget);
+    PrintPlans("the lookup", kLookup, kLookup, layer, plainWithRules);
     Measure(
         "single-value sums, account and month", kSums, "sums", [](Side& s) { return s.Sums(); },
-        layer, plain);
-    PrintPlans("the sum", kSum, kSum, layer, plain);
+        layer, plainWithRules, {}, kLookupTarget);
+    PrintPlans("the sum", kSum, kSum, layer, plainWithRules);
     Measure(
         "balances and turnover select", double(rows), "lines", [](Side& s) { return s.Balances(); },
         layer, plain);

@@ -82,20 +82,28 @@ int BookRow::QueryAccountSums(bool withUnreviewed, bool withOwnAccountRows, bool
             return false;
         return true;
     };
-    CQvDataArray kept;
-    CDoubleArray keptSums[6];
     bool quantities = false;
     bool currencies = false;
-    for (int m = 0; m < count; ++m) {
-        if (!keep(m)) continue;
-        kept.Add(accounts[m]);
-        for (int j = 0; j < 6; ++j) keptSums[j].Add(sums[j][m]);
+    const auto noteKind = [&](int m) {
         const QString kind = accounts[m].m_textValues.GetAt(CZwSubt::kFz).trimmed();
         quantities = quantities || kind == u'1';
         currencies = currencies || kind == u'2';
+    };
+    if (!dropZeroBalance && !dropZeroTurnover) {
+        // Every account stays: the list and its sums as they are.
+        for (int m = 0; m < count; ++m) noteKind(m);
+    } else {
+        CQvDataArray kept;
+        CDoubleArray keptSums[6];
+        for (int m = 0; m < count; ++m) {
+            if (!keep(m)) continue;
+            kept.Add(accounts[m]);
+            for (int j = 0; j < 6; ++j) keptSums[j].Add(sums[j][m]);
+            noteKind(m);
+        }
+        accounts = kept;
+        for (int j = 0; j < 6; ++j) sums[j] = keptSums[j];
     }
-    accounts = kept;
-    for (int j = 0; j < 6; ++j) sums[j] = keptSums[j];
     accountKinds = quantities && currencies ? 3 : quantities ? 1 : currencies ? 2 : 0;
     return accounts.GetSize();
 }

@@ -14,3 +14,9 @@ void BookRowTexts::SetDate(const QString& date) {
     m_month = date.mid(4, 2);
     m_day = date.mid(6, 2);
 }
+
+void BookRowTexts::ShareDate(const BookRowTexts& other) {
+    m_year = other.m_year;
+    m_month = other.m_month;
+    m_day = other.m_day;
+}

@@ -11,6 +11,8 @@ public:
     void ClearTexts();
     // Year, month and day from a "yyyymmdd" text.
     void SetDate(const QString& date);
+    // Year, month and day of another row of the same date, sharing its texts.
+    void ShareDate(const BookRowTexts& other);
 
     QString m_year;
     QString m_month;

@@ -5,7 +5,8 @@
 //
 // The entries' texts are the date (0), the voucher number (1), the memo (2), the month (3) and
 // the operator (4); readNumbers(entries, row) fills a row's numbers, running balances included.
-// Row offers ClearTexts, SetDate, AddAmounts and ZeroMovements.
+// Row offers ClearTexts, SetDate, ShareDate, AddAmounts and ZeroMovements. Rows are moved into
+// the array, and entries of one date share the date's texts.
 
 #include <QString>
 
@@ -19,6 +20,8 @@ void AppendEntriesByMonth(QV_Dbset& entries, QString currentMonth, BusinessMonth
                           ReadNumbers readNumbers) {
     int taken = 0;
     int closed = 0;
+    int previous = -1;  // the last entry's row
+    QString previousDate;
     for (;;) {
         const bool exhausted = entries.IsEOF();
         if ((exhausted || entries.m_textValues[3] != currentMonth) && taken > 0) {
@@ -39,14 +42,20 @@ void AppendEntriesByMonth(QV_Dbset& entries, QString currentMonth, BusinessMonth
         if (exhausted) break;
         currentMonth = entries.m_textValues[3];
         Row row;
-        row.SetDate(entries.m_textValues[0]);
+        // Entries come in date order: a date like the last one shares its texts.
+        const QString& date = entries.m_textValues[0];
+        if (previous >= 0 && date == previousDate)
+            row.ShareDate(rows[previous]);
+        else
+            row.SetDate(date);
+        previousDate = date;
         row.m_voucherNo = entries.m_textValues[1];
         row.m_memo = entries.m_textValues[2];
         row.m_operator = entries.m_textValues[4];
         readNumbers(entries, row);
         monthTotal.AddAmounts(row);
         ++taken;
-        rows.Add(row);
+        previous = rows.Add(std::move(row));
         entries.MoveNext();
     }
 }

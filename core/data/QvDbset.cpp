@@ -71,6 +71,10 @@ void QV_Dbset::DoFieldExchange() {
         m_longValues[i] = m_recordset->GetLong(m_longColumns[size_t(i)]);
     for (int i = 0; i < m_nDoubleCount; ++i)
         m_doubleValues[i] = m_recordset->GetDouble(m_doubleColumns[size_t(i)]);
-    for (int i = 0; i < m_nTextCount; ++i)
-        m_textValues[i] = TrimRight(m_recordset->GetText(m_textColumns[size_t(i)]));
+    // A text like the last row's keeps its value: no new text for a column that repeats.
+    for (int i = 0; i < m_nTextCount; ++i) {
+        QString& value = m_textValues[i];
+        m_recordset->ReadText(m_textColumns[size_t(i)], value);
+        value = TrimRight(value);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
+#include "platform/db/Statistics.h"
 #include "shell/log/LogEntry.h"
 
 using platform::db::Database;
@@ -83,4 +84,7 @@ int CheckMonthClose(const QString& month, Database& database, QString& message) 
 void CloseMonth(const QString& month, Database& database) {
     database.Execute(QStringLiteral("Update SysTab Set MM=MM+1"));
     WriteLogRow(1, 4, month + QStringLiteral(" 月份结账"));
+    // A closed month has added its vouchers for good: the books' queries are planned on
+    // statistics that count them.
+    platform::db::UpdateStatistics(database);
 }

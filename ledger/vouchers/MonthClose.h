@@ -1,7 +1,8 @@
 #pragma once
 // The rules of the month-end close, for the close dialog to call: which month is next, whether its
 // vouchers allow it to close (all reviewed, each series numbered 1, 2, ... without a gap, the
-// lines balanced), and the close itself, which adds one to the closed months and logs it. Once
+// lines balanced), and the close itself, which adds one to the closed months, logs it and gathers
+// the file's statistics for the query planner again. Once
 // closed, no voucher is made in the month and no review in it is cancelled.
 //
 //   const QString month = MonthToClose(db);          // "03"; above "12" when the year is closed

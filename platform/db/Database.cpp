@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/db/BusyTimeout.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/DialectFunctions.h"
 #include "platform/db/KeptJournalVfs.h"
@@ -14,21 +15,24 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
 #include "platform/db/StatementCache.h"
+#include "platform/db/Statistics.h"
 
 namespace platform::db {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
-
-// Settings of every connection. A year file of a million entry lines takes some 80 MB; a page
-// cache of 32 MB keeps the indexes a book walks in memory (SQLite's default is 2 MB), and
-// temporary tables and sorts stay in memory. Year files live in shared folders that several
-// computers open at once, where SQLite's WAL mode is not safe (it needs shared memory on one
-// machine): the rollback journal stays, with full syncs, so that a crash or a lost connection
-// never leaves a half-written file. The schema read makes a file that is not a database fail
-// now, not later.
+// Settings of every connection. The page cache keeps SQLite's default of 2 MB: a book over a
+// million entry lines reads more of the file than any cache a desktop would give it (the
+// balances table's index alone is larger than 32 MB), so a bigger cache saves nothing on the
+// second table, and filling it cost the first table after login a page fault for every page
+// (measured at a million lines: with 32 MB the first table took 1.23 times as long as the
+// second, with 2 MB 0.96 times, the second as fast). The operating system's file cache keeps
+// the file in memory between tables. Temporary tables and sorts stay in memory. Year files live
+// in shared folders that several computers open at once, where SQLite's WAL mode is not safe (it
+// needs shared memory on one machine): the rollback journal stays, with full syncs, so that a
+// crash or a lost connection never leaves a half-written file. The schema read makes a file that
+// is not a database fail now, not later.
 constexpr char kConnectionSettings[] =
-    "PRAGMA foreign_keys=OFF; PRAGMA cache_size=-32768; PRAGMA temp_store=MEMORY; "
+    "PRAGMA foreign_keys=OFF; PRAGMA cache_size=-2000; PRAGMA temp_store=MEMORY; "
     "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master";
 
 // A connection that writes keeps its journal file between transactions and only clears the
@@ -40,6 +44,12 @@ constexpr char kConnectionSettings[] =
 constexpr char kWriterSettings[] = "PRAGMA journal_mode=PERSIST; PRAGMA journal_size_limit=4194304";
 // Deleting mode again: SQLite removes the kept journal when no other connection is writing.
 constexpr char kDropKeptJournal[] = "PRAGMA journal_mode=DELETE";
+
+// The query planner's statistics (Statistics.h): gathered when the file is opened for the tables
+// that have none, and when the connection closes for the tables it queried that have grown much.
+// Each index is read at most this many entries deep and SQLite estimates the rest.
+constexpr char kAnalysisLimit[] = "PRAGMA analysis_limit=1000";
+constexpr char kOptimize[] = "PRAGMA optimize";
 
 // True for a statement that changes the schema: CREATE, DROP or ALTER, after blanks, comments
 // and opening brackets.
@@ -107,7 +117,13 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
         sqlite3_close_v2(db);
         throw DbException(message + QStringLiteral(": ") + name, QString(), code);
     }
-    return std::unique_ptr<Database>(new Database(db, name));
+    sqlite3_exec(db, kAnalysisLimit, nullptr, nullptr, nullptr);
+    auto database = std::unique_ptr<Database>(new Database(db, name));
+    if (writes) {
+        const QStringList tables = TablesWithoutStatistics(*database);
+        if (!tables.isEmpty()) UpdateStatistics(*database, tables);
+    }
+    return database;
 }
 
 std::unique_ptr<Database> Database::Create(const QString& path) {
@@ -134,6 +150,9 @@ void Database::Close() {
     // stays for that connection.
     if (sqlite3_db_readonly(db_, "main") == 0 && !sqlite3_next_stmt(db_, nullptr)) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Statistics of tables that have grown much; a busy file keeps the old ones.
+        sqlite3_busy_timeout(db_, 0);
+        sqlite3_exec(db_, kOptimize, nullptr, nullptr, nullptr);
         sqlite3_exec(db_, kDropKeptJournal, nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(db_);

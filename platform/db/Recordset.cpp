@@ -104,7 +104,8 @@ int Recordset::ColumnIndex(const QString& name) const {
 
 void Recordset::CheckRow(int column) const {
     if (eof_) throw DbException(QStringLiteral("No current record."), sql_);
-    ColumnName(column);
+    if (column < 0 || column >= names_.size())
+        throw DbException(QStringLiteral("Item not found in this collection."), sql_);
 }
 
 bool Recordset::IsNull(int column) const {
@@ -125,6 +126,11 @@ double Recordset::GetDouble(int column) const {
 QString Recordset::GetText(int column) const {
     CheckRow(column);
     return ReadTrimmedText(stmt_.get(), column);
+}
+
+void Recordset::ReadText(int column, QString& value) const {
+    CheckRow(column);
+    ReadTrimmedText(stmt_.get(), column, value);
 }
 
 }  // namespace platform::db

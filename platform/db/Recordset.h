@@ -36,6 +36,8 @@ public:
     qint32 GetLong(int column) const;
     double GetDouble(int column) const;
     QString GetText(int column) const;
+    // GetText into `value`, left as it is when it already holds the column's text.
+    void ReadText(int column, QString& value) const;
 
     bool IsNull(const QString& name) const { return IsNull(ColumnIndex(name)); }
     qint32 GetLong(const QString& name) const { return GetLong(ColumnIndex(name)); }

@@ -56,6 +56,18 @@ qint32 ReadLong(sqlite3_stmt* stmt, int column) {
     return qint32(value);
 }
 
+void ReadTrimmedText(sqlite3_stmt* stmt, int column, QString& value) {
+    if (sqlite3_column_type(stmt, column) == SQLITE_FLOAT) {
+        value = ReadTrimmedText(stmt, column);
+        return;
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    int n = sqlite3_column_bytes(stmt, column);
+    while (n > 0 && text[n - 1] == ' ') --n;
+    const QUtf8StringView utf8(text, n);
+    if (!QAnyStringView::equal(utf8, value)) value = utf8.toString();
+}
+
 QString ReadTrimmedText(sqlite3_stmt* stmt, int column) {
     if (sqlite3_column_type(stmt, column) == SQLITE_FLOAT) {
         // A real number reads as the dialect writes it: 20 rather than "20.0".

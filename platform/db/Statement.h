@@ -26,5 +26,8 @@ StatementHandle PrepareOwn(sqlite3* db, const QByteArray& sql);
 qint32 ReadLong(sqlite3_stmt* stmt, int column);
 // Texts are read without their trailing blanks, real numbers as the dialect writes them.
 QString ReadTrimmedText(sqlite3_stmt* stmt, int column);
+// The same into `value`, which is left as it is when it already holds that text: a column that
+// repeats from row to row (a date, a month, an operator) costs no new text.
+void ReadTrimmedText(sqlite3_stmt* stmt, int column, QString& value);
 
 }  // namespace platform::db

@@ -50,6 +50,26 @@ TEST_F(QvDbsetTest, WalksEveryRowWithTextsTrimmed) {
     EXPECT_EQ(halves, QList<double>({0.5, 1.0, 1.5, 2.0}));
 }
 
+// A text like the last row's is kept rather than read again: every row still reads its own
+// text, also when it differs from the last one only by a trailing blank or tab, or is NULL, and a
+// text taken from an earlier row does not change when the recordset moves on.
+TEST_F(QvDbsetTest, RepeatedTextsReadLikeAnyOther) {
+    const QStringList values = {"2007", "2007", "2007 ", "2007\t", "2007",
+                                "",     "",     "科目",  "科目",   "2007"};
+    for (int i = 0; i < values.size(); ++i) Insert(2, i + 1, QString(), values[i]);
+    db->Execute(QStringLiteral("Insert Into SysCsTab(Cs,CsN) Values(2,99)"));  // NULL
+    Insert(2, 100, QString(), QStringLiteral("科目"));
+    QV_Dbset set(0, 0, 1, *db);
+    set.m_textNames[0] = QStringLiteral("CsVal");
+    set.Open(QStringLiteral("Select CsVal From SysCsTab Where Cs=2 Order By CsN"));
+    QStringList texts;
+    const QString first = set.m_textValues[0];
+    for (; !set.IsEOF(); set.MoveNext()) texts.append(set.m_textValues[0]);
+    EXPECT_EQ(texts, QStringList({"2007", "2007", "2007", "2007", "2007", "", "", "科目", "科目",
+                                  "2007", "", "科目"}));
+    EXPECT_EQ(first, "2007");
+}
+
 TEST_F(QvDbsetTest, NoRowIsEndOfFileAtOnce) {
     QV_Dbset set(0, 0, 1, *db);
     set.m_textNames[0] = QStringLiteral("Expr1000");

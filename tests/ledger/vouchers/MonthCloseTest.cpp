@@ -1,5 +1,8 @@
 // The month-end close's rules over vouchers saved and reviewed directly: review first, each series
-// without a gap (with and without categories), the balance margin, and the close adding one month.
+// without a gap (with and without categories), the balance margin, and the close adding one month
+// and gathering the statistics the books' queries are planned on.
+
+#include <sqlite3.h>
 
 #include "ledger/vouchers/MonthClose.h"
 #include "tests/ledger/support/LedgerFixture.h"
@@ -56,6 +59,25 @@ TEST_F(MonthCloseTest, BalanceMarginAndTheClose) {
     EXPECT_EQ(app.LogRows().back(), std::make_pair(104, QStringLiteral("03 月份结账")));
     Db().Execute(QStringLiteral("Update SysTab Set MM=12"));
     EXPECT_EQ(MonthToClose(Db()), "13");
+}
+
+TEST_F(MonthCloseTest, TheCloseGathersTheStatisticsOfTheEntryLines) {
+    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
+    for (const char* number : {"0001", "0002", "0003"}) Voucher(number);
+    // The first number of an index's statistics is the number of rows the planner counts on.
+    const auto lines = [this] {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(Db().Handle(), "SELECT stat FROM sqlite_stat1 WHERE idx='P03'", -1,
+                           &query, nullptr);
+        const int n = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
+        sqlite3_finalize(query);
+        return n;
+    };
+    const int count = Count(QStringLiteral("Select Count(*) From P0"));
+    ASSERT_GE(count, 6);
+    EXPECT_NE(lines(), count);
+    CloseMonth("03", Db());
+    EXPECT_EQ(lines(), count);
 }
 
 }  // namespace
