@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "core/text/AmountDigits.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
+#include "platform/db/Transaction.h"
 #include "shell/log/LogEntry.h"
+#include "ui/dialogs/EngineErrorText.h"
 
 using platform::db::Database;
 using platform::db::PreparedStatement;
@@ -17,6 +20,15 @@ double SingleDouble(Database& database, const QString& sql, const QString& month
     query.BindText(1, month);
     if (query.ParameterCount() > 1) query.BindText(2, prefix);
     return query.Step() ? query.GetDouble(0) : 0;
+}
+
+// The month's lines summed in whole cents, exactly: a double sum loses the cent beside 1e20.
+bool MonthLinesBalance(const QString& month, Database& database) {
+    PreparedStatement lines(database, QStringLiteral("Select F,MY From P0 Where TT=?"));
+    lines.BindText(1, month);
+    CentSum sum;
+    while (lines.Step()) sum.Add(lines.GetLong(0) * lines.GetDouble(1));
+    return sum.IsZero();
 }
 
 }  // namespace
@@ -72,7 +84,8 @@ int CheckMonthClose(const QString& month, Database& database, QString& message) 
             }
         }
     }
-    if (std::fabs(SingleDouble(database, QStringLiteral("Select Sum(F*MY) From P0 Where TT=?"),
+    if (!MonthLinesBalance(month, database) ||
+        std::fabs(SingleDouble(database, QStringLiteral("Select Sum(F*MY) From P0 Where TT=?"),
                                month)) > 0.00001 + 1e-12) {
         message = QStringLiteral("本月账务未平衡，不能结账!");
         return 0;
@@ -83,4 +96,22 @@ int CheckMonthClose(const QString& month, Database& database, QString& message) 
 void CloseMonth(const QString& month, Database& database) {
     database.Execute(QStringLiteral("Update SysTab Set MM=MM+1"));
     WriteLogRow(1, 4, month + QStringLiteral(" 月份结账"));
+}
+
+int CloseMonthChecked(const QString& month, Database& database, QString& message) {
+    try {
+        platform::db::ImmediateTransaction transaction(database);
+        if (MonthToClose(database) != month) {
+            message = QStringLiteral("%1 月份已被其他程序结账！").arg(month);
+            return 0;
+        }
+        if (MonthVoucherCount(month, database) > 0 && !CheckMonthClose(month, database, message))
+            return 0;
+        CloseMonth(month, database);
+        transaction.Commit();
+        return 1;
+    } catch (const platform::db::DbException& error) {
+        message = ui::EngineErrorText(error);
+        return 0;
+    }
 }

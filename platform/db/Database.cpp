@@ -14,11 +14,12 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
 #include "platform/db/StatementCache.h"
+#include "platform/db/Transaction.h"
 
 namespace platform::db {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyTimeoutMs = ImmediateTransaction::kBusyTimeoutMs;
 
 // Settings of every connection. A year file of a million entry lines takes some 80 MB; a page
 // cache of 32 MB keeps the indexes a book walks in memory (SQLite's default is 2 MB), and
