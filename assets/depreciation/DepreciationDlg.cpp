@@ -112,6 +112,7 @@ CDepreciationDlg::CDepreciationDlg(platform::db::Database& database, const QStri
 
 bool CDepreciationDlg::FillLines() {
     try {
+        if (!ConfirmAnotherRun()) return false;
         FillCardLines();
     } catch (const platform::db::DbException& error) {
         platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
@@ -119,6 +120,20 @@ bool CDepreciationDlg::FillLines() {
         return false;
     }
     return true;
+}
+
+bool CDepreciationDlg::ConfirmAnotherRun() {
+    // A month's depreciation is charged once; its voucher is known by the memo of its lines.
+    const QString month = GetHeader().TT;
+    platform::db::PreparedStatement earlier(
+        m_db, QStringLiteral("Select Count(*) From P0 Where TT=? And MRY=?"));
+    earlier.BindText(1, month);
+    earlier.BindText(2, QStringLiteral("计提%1月折旧").arg(month));
+    if (!earlier.Step() || earlier.GetLong(0) == 0) return true;
+    return platform::app::Message(
+               QStringLiteral("%1月已生成过折旧凭证，还要再生成一张吗？").arg(month), QString(),
+               platform::app::MB_YESNO | platform::app::MB_DEFBUTTON2,
+               platform::app::MB_ICONQUESTION) == platform::app::IDYES;
 }
 
 void CDepreciationDlg::FillCardLines() {

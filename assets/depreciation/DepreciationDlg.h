@@ -32,6 +32,8 @@ protected:
 private:
     // The lines of every card due; engine errors reach the caller.
     void FillCardLines();
+    // FALSE when the month already has a depreciation voucher and the user wants no second one.
+    bool ConfirmAnotherRun();
 
     platform::db::Database& m_db;
 };

@@ -176,7 +176,9 @@ bool CRecordSearchDlg::ValidateData() {
     c.lastMonth = text(kLastMonth).toInt();
     const double first = c.firstAmount.toDouble();
     const double second = c.secondAmount.toDouble();
-    if (std::fabs(first) > 0.00001 && std::fabs(second) > 0.00001 && first - second > 0.00001)
+    // Two amounts typed are a range, also when one of them is 0 ("300" to "0" would find
+    // nothing); an empty one is no bound.
+    if (!c.firstAmount.isEmpty() && !c.secondAmount.isEmpty() && first - second > 0.00001)
         return Refuse(QStringLiteral("后一个金额应不小于前一个金额"), kSecondAmount);
     if (c.firstMonth < 1 || c.firstMonth > 12)
         return Refuse(QStringLiteral("起始月份不合理，请重输!"), kFirstMonth);

@@ -71,28 +71,32 @@ int CVoucherGenerator::CheckDocumentsFree(int kind, const QString& text, Databas
     // A document is free while its link number is empty or was never written.
     QString sql;
     QString type;
+    // The same count without the link condition tells a missing document from a linked one.
+    QString documentSql;
     if (kind == 6) {
-        sql = QStringLiteral(
-            "Select Count(*) From GdDir Where Yw=? And GNO=? And "
-            "(SCER='' Or SCER Is Null)");
+        documentSql = QStringLiteral("Select Count(*) From GdDir Where Yw=? And GNO=?");
+        sql = documentSql + QStringLiteral(" And (SCER='' Or SCER Is Null)");
         type = QStringLiteral("1");
     } else if (kind == 7 || kind == 8) {
-        sql = QStringLiteral(
-            "Select Count(*) From MoneySheetDir Where Yw=? And JNO=? And "
-            "(CER='' Or CER Is Null)");
+        documentSql = QStringLiteral("Select Count(*) From MoneySheetDir Where Yw=? And JNO=?");
+        sql = documentSql + QStringLiteral(" And (CER='' Or CER Is Null)");
         type = QString::number(kind - 7);
     } else {
-        sql = QStringLiteral(
-            "Select Count(*) From GdDir Where Yw=? And GNO=? And "
-            "(CER='' Or CER Is Null)");
+        documentSql = QStringLiteral("Select Count(*) From GdDir Where Yw=? And GNO=?");
+        sql = documentSql + QStringLiteral(" And (CER='' Or CER Is Null)");
         type = QString::number(kind);
     }
+    const auto count = [&](const QString& query, const QString& number) {
+        PreparedStatement statement(dataSet, query);
+        statement.BindText(1, type);
+        statement.BindText(2, number);
+        return statement.Step() ? statement.GetLong(0) : 0;
+    };
     for (const QString& number : DocumentNumbers(text)) {
-        PreparedStatement count(dataSet, sql);
-        count.BindText(1, type);
-        count.BindText(2, number);
-        if (!count.Step() || count.GetLong(0) < 1) {
-            ui::Stop(QStringLiteral("单据：“%1”已生成凭证！,").arg(number));
+        if (count(sql, number) < 1) {
+            ui::Stop(count(documentSql, number) < 1
+                         ? QStringLiteral("单据：“%1”不存在！").arg(number)
+                         : QStringLiteral("单据：“%1”已生成凭证！,").arg(number));
             return 0;
         }
     }

@@ -1,5 +1,6 @@
 #include "core/text/TypedInput.h"
 
+#include "core/text/AmountDigits.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
@@ -31,7 +32,10 @@ QString WithoutLeadingBlanks(const QString& text) {
 // "NUMBER lower upper": the lower bound is the first word, the upper bound everything after it
 // without blanks.
 bool CheckNumber(const QString& candidate, const QString& range, int firstLimit, int secondLimit) {
-    if (!IsNumberText(candidate, firstLimit, secondLimit)) return false;
+    // No number of the books has more integer digits than an amount, whatever the field's width.
+    const int integerDigits =
+        firstLimit > 0 && firstLimit < kAmountIntegerDigits ? firstLimit : kAmountIntegerDigits;
+    if (!IsNumberText(candidate, integerDigits, secondLimit)) return false;
     const QString words = WithoutLeadingBlanks(range);
     if (words.isEmpty()) return true;
     const qsizetype blank = words.indexOf(QLatin1Char(' '));

@@ -1,7 +1,8 @@
 #pragma once
 // The one check of typed text against a type filter ("NUMBER 1 13", "TIMESTRING",
 // "CLASSNOSTRING", "STRING NOT |[]'", "MDBSTRING", ...), used by the masked edit, the catalogue
-// field rules and the grid views. Lengths and positions are counted in GBK bytes.
+// field rules and the grid views. Lengths and positions are counted in GBK bytes. A number never
+// has more than 13 integer digits (core/text/AmountDigits.h), whatever its field allows.
 
 #include <QChar>
 #include <QString>

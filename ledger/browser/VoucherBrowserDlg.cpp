@@ -18,11 +18,13 @@
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "shell/months/BusinessMonths.h"
 #include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
 #include "ui/lists/ListMenus.h"
@@ -232,18 +234,27 @@ void CVoucherListCtrl::OnDelete() {
         const QString prefix = month + QStringLiteral("月份 ") + number + QStringLiteral("号凭证");
         VoucherHeaderRecord header;
         QString refusal;
-        if (!ReadVoucherHeader(month, number, header, database)) {
-            refusal = prefix + QStringLiteral("不存在！");
-        } else if (month <= closed) {
-            refusal = prefix + QStringLiteral("已被月结，不能删除！");
-        } else if (!header.OPN.isEmpty()) {
-            refusal =
-                prefix + QStringLiteral("已被复核登账，不能删除！\n\t若真的要删除，请先取消复核。");
-        } else if (header.OPP != op) {
-            refusal = prefix + QStringLiteral("不能被%1(%2)操作员删除！")
-                                   .arg(op, session ? session->GetOperatorName() : QString());
-        } else if (!DeleteVoucher(month, number, database, true)) {
-            refusal = prefix + QStringLiteral("无法被删除！");
+        try {
+            // The checks and the deletion under the write lock: another program can neither
+            // review nor delete the voucher in between.
+            platform::db::ImmediateTransaction transaction(database);
+            if (!ReadVoucherHeader(month, number, header, database)) {
+                refusal = prefix + QStringLiteral("不存在！");
+            } else if (month <= closed) {
+                refusal = prefix + QStringLiteral("已被月结，不能删除！");
+            } else if (!header.OPN.isEmpty()) {
+                refusal = prefix + QStringLiteral(
+                                       "已被复核登账，不能删除！\n\t若真的要删除，请先取消复核。");
+            } else if (header.OPP != op) {
+                refusal = prefix + QStringLiteral("不能被%1(%2)操作员删除！")
+                                       .arg(op, session ? session->GetOperatorName() : QString());
+            } else if (!DeleteVoucher(month, number, database, true)) {
+                refusal = prefix + QStringLiteral("无法被删除！");
+            } else {
+                transaction.Commit();
+            }
+        } catch (const platform::db::DbException& error) {
+            refusal = prefix + u'\n' + ui::EngineErrorText(error);
         }
         if (!refusal.isEmpty()) {
             Message(refusal, QString(), MB_OK, MB_ICONSTOP);

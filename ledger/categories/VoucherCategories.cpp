@@ -41,7 +41,7 @@ qint32 VouchersOfCategory(const QString& code, Database& database, const QString
 }  // namespace
 
 int InsertVoucherCategory(const CodeNameRecord& category, Database& database) {
-    platform::db::Transaction transaction(database);
+    platform::db::ImmediateTransaction transaction(database);
     PreparedStatement insert(database, QStringLiteral("Insert Into CerCls(CNO,NA) Values(?,?)"));
     insert.BindText(1, category.code);
     insert.BindText(2, category.name);
@@ -54,12 +54,14 @@ int InsertVoucherCategory(const CodeNameRecord& category, Database& database) {
 int ModifyVoucherCategory(const QString& oldCode, const CodeNameRecord& category,
                           Database& database) {
     const bool renumber = oldCode != category.code;
+    // Checked under the write lock: a voucher another program generates meanwhile is either
+    // seen here or saved after the renumbering.
+    platform::db::ImmediateTransaction transaction(database);
     // The generator's source documents name its vouchers by number and nobody would tell them.
     if (renumber && VouchersOfCategory(oldCode, database,
                                        QStringLiteral(" And LY Is Not Null And Trim(LY)<>'' "
                                                       "And LY<>'0'")) > 0)
         return kCategoryGenerated;
-    platform::db::Transaction transaction(database);
     PreparedStatement update(database,
                              QStringLiteral("Update CerCls Set CNO=?,NA=? Where Trim(CNO)=?"));
     update.BindText(1, category.code);
@@ -111,9 +113,11 @@ bool VoucherCategoryLengthBinds(bool adding, Database& database) {
 }
 
 bool DeleteVoucherCategory(const QString& code, Database& database) {
+    platform::db::ImmediateTransaction transaction(database);
     if (VouchersOfCategory(code, database) > 0) return false;
     PreparedStatement remove(database, QStringLiteral("Delete From CerCls Where Trim(CNO)=?"));
     remove.BindText(1, code);
     remove.Execute();
+    transaction.Commit();
     return true;
 }

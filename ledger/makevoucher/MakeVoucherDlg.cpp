@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/text/AmountDigits.h"
 #include "core/text/DateHelpers.h"
 #include "ledger/vouchers/VoucherKeys.h"
 #include "ledger/vouchers/VoucherStore.h"
@@ -175,6 +176,15 @@ bool CMakeVoucherDlg::CheckLines() {
                             .arg(m_lines[i].KNO) +
                         QStringLiteral("！"),
                     QString(), MB_OK, MB_ICONSTOP);
+            return false;
+        }
+        // What the modules computed (depreciation, the generator) is held to the books' digits.
+        const bool amountFits = IsAmountInRange(m_lines[i].MY);
+        if (!amountFits || !IsQuantityInRange(m_lines[i].NU)) {
+            Message(
+                QStringLiteral("会计科目(%1)：").arg(m_lines[i].KNO) +
+                    QString::fromUtf16(amountFits ? kQuantityTooLargeText : kAmountTooLargeText),
+                QString(), MB_OK, MB_ICONSTOP);
             return false;
         }
     }

@@ -76,7 +76,9 @@ void CMonthCloseDlg::OnOK() {
                 QStringLiteral(
                     "进行月结，则月结后将永远不能在本月处理任何账务。\r\r您是否坚持现在就做月结？"),
             kWarningCaption, MB_YESNO | MB_DEFBUTTON2, MB_ICONEXCLAMATION);
-        if (answer == IDYES) CloseMonth(m_month, m_database);
+        QString why;
+        if (answer == IDYES && !CloseMonthChecked(m_month, m_database, why))
+            Message(why, QStringLiteral("Qelmar软件"), MB_OK, MB_ICONSTOP);
         EndDialog(IDCANCEL);
         return;
     }
@@ -91,6 +93,11 @@ void CMonthCloseDlg::OnOK() {
         EndDialog(IDCANCEL);
         return;
     }
-    CloseMonth(m_month, m_database);
+    // Other programs may have saved vouchers of the month while the question was shown.
+    if (!CloseMonthChecked(m_month, m_database, why)) {
+        Message(why, QStringLiteral("Qelmar软件"), MB_OK, MB_ICONSTOP);
+        EndDialog(IDCANCEL);
+        return;
+    }
     EndDialog(IDOK);
 }

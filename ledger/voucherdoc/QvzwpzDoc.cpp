@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <cmath>
 
+#include "core/text/AmountDigits.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
@@ -29,6 +30,7 @@
 #include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/EngineErrorText.h"
 
 using namespace platform::app;
 
@@ -674,6 +676,14 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
     // purpose delete it.
     if (lines.GetSize() == 0 && bad > 0 && previousStored)
         return Refuse(QStringLiteral("无有效记录！"), false);
+    // Typed amounts are held to the column's digits; computed ones (templates, exchange
+    // differences) are held here, before a sum of them can lose a cent.
+    for (int i = 0; i < lines.GetSize(); ++i) {
+        if (!IsAmountInRange(lines.ElementAt(i).MY))
+            return Refuse(QString::fromUtf16(kAmountTooLargeText), false);
+        if (!IsQuantityInRange(lines.ElementAt(i).NU))
+            return Refuse(QString::fromUtf16(kQuantityTooLargeText), false);
+    }
     if (lines.GetSize() > 0 &&
         !CheckGeneratedVoucherLinks(m_generatorSource, m_header.LY, database)) {
         Inform(QStringLiteral("存盘失败！"));
@@ -681,22 +691,31 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
     }
     m_params.SetAtGrow(11, m_header.T);
 
+    QString refusal;
+    bool refusedWhole = true;
     try {
-        // The stored version goes and the new one comes in one transaction.
-        platform::db::Transaction transaction(database);
-        if (previousStored && !DeleteVoucher(m_baseline.TT, m_baseline.CER, database, false))
-            return Refuse(QStringLiteral("原凭证已被复核，不能存盘！"), true);
-        if (lines.GetSize() > 0) {
-            if (!InsertVoucherHeader(m_header, database))
-                return Refuse(QStringLiteral("该凭证号已存在，不能存盘！"), true);
-            if (!NotifyVoucherHeader(m_header, lines, database)) return false;
-            InsertVoucherLines(m_header, lines, database);
+        // The stored version goes and the new one comes in one transaction, which holds the
+        // write lock from before the stored version is checked again; a refusal is shown only
+        // once the lock is released.
+        platform::db::ImmediateTransaction transaction(database);
+        if (previousStored && !DeleteVoucher(m_baseline.TT, m_baseline.CER, database, false)) {
+            refusal = QStringLiteral("原凭证已被复核，不能存盘！");
+        } else if (lines.GetSize() > 0 && !InsertVoucherHeader(m_header, database)) {
+            refusal = QStringLiteral("该凭证号已存在，不能存盘！");
+        } else {
+            if (lines.GetSize() > 0) {
+                if (!NotifyVoucherHeader(m_header, lines, database)) return false;
+                InsertVoucherLines(m_header, lines, database);
+            }
+            transaction.Commit();
         }
-        transaction.Commit();
     } catch (const platform::db::DbException& error) {
         // Rolled back: the stored voucher is as it was.
-        return Refuse(error.Message(), false);
+        // Said in the user's words first: another program keeping the file busy, above all.
+        refusal = ui::EngineErrorText(error);
+        refusedWhole = false;
     }
+    if (!refusal.isEmpty()) return Refuse(refusal, refusedWhole);
     const QString note = replacing ? QStringLiteral("修改凭证：") : QStringLiteral("新增凭证：");
     if (previousStored)
         MoveGeneratedVoucherLinks(m_baseline.LY, m_baseline.TT, m_baseline.CER, m_header.TT,

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "core/text/AmountDigits.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Statistics.h"
+#include "platform/db/Transaction.h"
 #include "shell/log/LogEntry.h"
+#include "ui/dialogs/EngineErrorText.h"
 
 using platform::db::Database;
 using platform::db::PreparedStatement;
@@ -18,6 +21,15 @@ double SingleDouble(Database& database, const QString& sql, const QString& month
     query.BindText(1, month);
     if (query.ParameterCount() > 1) query.BindText(2, prefix);
     return query.Step() ? query.GetDouble(0) : 0;
+}
+
+// The month's lines summed in whole cents, exactly: a double sum loses the cent beside 1e20.
+bool MonthLinesBalance(const QString& month, Database& database) {
+    PreparedStatement lines(database, QStringLiteral("Select F,MY From P0 Where TT=?"));
+    lines.BindText(1, month);
+    CentSum sum;
+    while (lines.Step()) sum.Add(lines.GetLong(0) * lines.GetDouble(1));
+    return sum.IsZero();
 }
 
 }  // namespace
@@ -73,7 +85,8 @@ int CheckMonthClose(const QString& month, Database& database, QString& message) 
             }
         }
     }
-    if (std::fabs(SingleDouble(database, QStringLiteral("Select Sum(F*MY) From P0 Where TT=?"),
+    if (!MonthLinesBalance(month, database) ||
+        std::fabs(SingleDouble(database, QStringLiteral("Select Sum(F*MY) From P0 Where TT=?"),
                                month)) > 0.00001 + 1e-12) {
         message = QStringLiteral("本月账务未平衡，不能结账!");
         return 0;
@@ -87,4 +100,22 @@ void CloseMonth(const QString& month, Database& database) {
     // A closed month has added its vouchers for good: the books' queries are planned on
     // statistics that count them.
     platform::db::UpdateStatistics(database);
+}
+
+int CloseMonthChecked(const QString& month, Database& database, QString& message) {
+    try {
+        platform::db::ImmediateTransaction transaction(database);
+        if (MonthToClose(database) != month) {
+            message = QStringLiteral("%1 月份已被其他程序结账！").arg(month);
+            return 0;
+        }
+        if (MonthVoucherCount(month, database) > 0 && !CheckMonthClose(month, database, message))
+            return 0;
+        CloseMonth(month, database);
+        transaction.Commit();
+        return 1;
+    } catch (const platform::db::DbException& error) {
+        message = ui::EngineErrorText(error);
+        return 0;
+    }
 }

@@ -8,7 +8,7 @@
 //   const QString month = MonthToClose(db);          // "03"; above "12" when the year is closed
 //   QString why;
 //   if (MonthVoucherCount(month, db) > 0 && !CheckMonthClose(month, db, why)) Message(why);
-//   else CloseMonth(month, db);
+//   else if (!CloseMonthChecked(month, db, why)) Message(why);
 
 #include <QString>
 
@@ -24,3 +24,8 @@ int MonthVoucherCount(const QString& month, platform::db::Database& database);
 int CheckMonthClose(const QString& month, platform::db::Database& database, QString& message);
 // Adds one to the closed months and writes the ledger's log row "<month> 月份结账".
 void CloseMonth(const QString& month, platform::db::Database& database);
+// The close after the user's answer: under the file's write lock, the month is checked again
+// (still the one to close; when it has vouchers now, CheckMonthClose) and closed. 1 closed; 0
+// with the refusal in `message` when another program closed the month or saved vouchers that
+// keep it open while the question was shown, or kept the file busy.
+int CloseMonthChecked(const QString& month, platform::db::Database& database, QString& message);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/text/AmountDigits.h"
 #include "ledger/vouchers/EntryTypes.h"
 #include "ledger/vouchers/VoucherKeys.h"
 #include "ledger/vouchers/VoucherStore.h"
@@ -9,8 +10,11 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/SystemApp.h"
+#include "ui/dialogs/EngineErrorText.h"
 
 using platform::db::Database;
+using platform::db::DbException;
+using platform::db::ImmediateTransaction;
 using platform::db::PreparedStatement;
 
 namespace {
@@ -24,10 +28,9 @@ int AccountRows(const QString& code, Database& database) {
     return count.Step() ? count.GetLong(0) : 0;
 }
 
-// Header, lines and the references of other modules, all or none.
+// Header, lines and the references of other modules, inside the caller's transaction.
 void MarkVoucher(const QString& month, const QString& number, const QString& state,
                  const QString& reviewer, Database& database) {
-    platform::db::Transaction transaction(database);
     PreparedStatement header(database,
                              QStringLiteral("Update CerDir Set MK=?,OPN=? Where TT=? And CER=?"));
     header.BindText(1, state);
@@ -54,14 +57,30 @@ void MarkVoucher(const QString& month, const QString& number, const QString& sta
             update.Execute();
         }
     }
-    transaction.Commit();
 }
 
-}  // namespace
+// Runs a check and the write it allows in one transaction that holds the file's write lock from
+// before the check, so that another program can neither rewrite nor delete the voucher between
+// them. A file another program keeps busy is a refusal that says so; other engine errors reach
+// the caller after the roll-back.
+template <typename CheckAndWrite>
+int UnderWriteLock(QString& message, const QString& prefix, Database& database,
+                   CheckAndWrite checkAndWrite) {
+    try {
+        ImmediateTransaction transaction(database);
+        if (!checkAndWrite()) return 0;
+        transaction.Commit();
+        return 1;
+    } catch (const DbException& error) {
+        if (error.Kind() != platform::db::DbError::Busy) throw;
+        message = prefix + ui::EngineErrorText(error);
+        return 0;
+    }
+}
 
-int ReviewVoucher(QString& message, const QString& month, const QString& number,
-                  Database& database) {
-    const QString prefix = QStringLiteral("凭证：") + month + '_' + number + QStringLiteral("\n\t");
+// 1 and the voucher marked reviewed, or 0 with the refusal; run under the write lock.
+int CheckAndReview(QString& message, const QString& prefix, const QString& month,
+                   const QString& number, Database& database) {
     const QString op = LoggedInOperator();
     VoucherHeaderRecord header;
     if (!ReadVoucherHeader(month, number, header, database)) {
@@ -84,6 +103,8 @@ int ReviewVoucher(QString& message, const QString& month, const QString& number,
     bool debit = false;
     bool credit = false;
     double balance = 0;
+    // Whole cents as integers: beside 1e20 a double sum loses the cents that unbalance it.
+    CentSum cents;
     for (int i = 0; i < lines.GetSize(); ++i) {
         const VoucherLineRecord& line = lines.ElementAt(i);
         (line.F > 0 ? debit : credit) = true;
@@ -103,9 +124,10 @@ int ReviewVoucher(QString& message, const QString& month, const QString& number,
             return 0;
         }
         balance += line.F * line.MY;
+        cents.Add(line.F * line.MY);
     }
     // Amounts are stored to the cent; the margin absorbs the sum's binary rounding.
-    if (std::fabs(balance) > 0.001 + 1e-9) {
+    if (!cents.IsZero() || std::fabs(balance) > 0.001 + 1e-9) {
         message = prefix + QStringLiteral("借贷不平，不能复核！");
         return 0;
     }
@@ -127,9 +149,9 @@ int ReviewVoucher(QString& message, const QString& month, const QString& number,
     return 1;
 }
 
-int CancelVoucherReview(QString& message, const QString& month, const QString& number,
-                        Database& database) {
-    const QString prefix = QStringLiteral("凭证：") + month + '_' + number + QStringLiteral("\n\t");
+// 1 and the voucher returned to entered, or 0 with the refusal; run under the write lock.
+int CheckAndCancel(QString& message, const QString& prefix, const QString& month,
+                   const QString& number, Database& database) {
     VoucherHeaderRecord header;
     if (!ReadVoucherHeader(month, number, header, database)) {
         message = prefix + QStringLiteral("不存在！");
@@ -151,4 +173,24 @@ int CancelVoucherReview(QString& message, const QString& month, const QString& n
     }
     MarkVoucher(month, number, QStringLiteral("0"), QString(), database);
     return 1;
+}
+
+QString Prefix(const QString& month, const QString& number) {
+    return QStringLiteral("凭证：") + month + '_' + number + QStringLiteral("\n\t");
+}
+
+}  // namespace
+
+int ReviewVoucher(QString& message, const QString& month, const QString& number,
+                  Database& database) {
+    const QString prefix = Prefix(month, number);
+    return UnderWriteLock(message, prefix, database,
+                          [&] { return CheckAndReview(message, prefix, month, number, database); });
+}
+
+int CancelVoucherReview(QString& message, const QString& month, const QString& number,
+                        Database& database) {
+    const QString prefix = Prefix(month, number);
+    return UnderWriteLock(message, prefix, database,
+                          [&] { return CheckAndCancel(message, prefix, month, number, database); });
 }

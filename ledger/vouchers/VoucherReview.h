@@ -7,8 +7,14 @@
 //   QString why;
 //   if (!ReviewVoucher(why, "03", "0001", db)) Message(why);
 //
-// Only a voucher that balances within 0.001, has debit and credit lines, memos on every line,
-// lowest-level accounts of the chart and obeys the entry types is posted.
+// Only a voucher that balances within 0.001 and in whole cents (amounts beyond 13 integer digits
+// never balance), has debit and credit lines, memos on every line, lowest-level accounts of the
+// chart and obeys the entry types is posted.
+//
+// Other programs may have the year file open: the checks and the marking run in one transaction
+// that takes the file's write lock before the first check, so what was checked is what is marked.
+// A file another program keeps busy beyond the busy timeout is a refusal whose message says so;
+// other engine errors reach the caller as platform::db::DbException after the roll-back.
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/text/AmountDigits.h"
 #include "ledger/vouchers/VoucherKeys.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
@@ -316,7 +317,7 @@ void InsertVoucherLines(const VoucherHeaderRecord& header, const CVoucherLineArr
 int DeleteVoucher(const QString& month, const QString& number, Database& database,
                   bool clearReferences) {
     const QString op = LoggedInOperator();
-    platform::db::Transaction transaction(database);
+    platform::db::ImmediateTransaction transaction(database);
     VoucherHeaderRecord header;
     if (ReadVoucherHeader(month, number, header, database)) {
         if (header.OPP != op || !header.OPN.isEmpty()) return 0;
@@ -357,7 +358,10 @@ int DeleteVoucher(const QString& month, const QString& number, Database& databas
 
 int SaveVoucher(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
                 Database& database, const QString& replacedMonth, const QString& replacedNumber) {
-    platform::db::Transaction transaction(database);
+    for (int i = 0; i < lines.GetSize(); ++i)
+        if (!IsAmountInRange(lines.ElementAt(i).MY) || !IsQuantityInRange(lines.ElementAt(i).NU))
+            return 0;
+    platform::db::ImmediateTransaction transaction(database);
     if (!replacedNumber.isEmpty() && !DeleteVoucher(replacedMonth, replacedNumber, database, false))
         return 0;
     if (!InsertVoucherHeader(header, database)) return 0;

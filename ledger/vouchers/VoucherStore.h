@@ -83,8 +83,9 @@ int DeleteVoucher(const QString& month, const QString& number, platform::db::Dat
 
 // Saves a voucher whole: when `replacedMonth`/`replacedNumber` name a stored voucher it is deleted
 // first (as DeleteVoucher without clearing references), then the header and the lines are
-// inserted, all in one transaction. 1 saved; 0 when the stored voucher may not be deleted or the
-// header is refused (nothing changed). Engine errors roll everything back and are rethrown.
+// inserted, all in one transaction. 1 saved; 0 when an amount or a quantity is too large (see
+// core/text/AmountDigits.h), the stored voucher may not be deleted or the header is refused
+// (nothing changed). Engine errors roll everything back and are rethrown.
 int SaveVoucher(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
                 platform::db::Database& database, const QString& replacedMonth = QString(),
                 const QString& replacedNumber = QString());

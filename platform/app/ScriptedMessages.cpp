@@ -23,7 +23,11 @@ ScriptedMessages* ScriptedMessages::Active() {
 }
 
 ScriptedMessages& ScriptedMessages::Answer(int id) {
-    answers_.push_back(id);
+    return Answer(id, nullptr);
+}
+
+ScriptedMessages& ScriptedMessages::Answer(int id, std::function<void()> whileShown) {
+    answers_.push_back({id, std::move(whileShown)});
     return *this;
 }
 
@@ -36,8 +40,10 @@ QStringList ScriptedMessages::Texts() const {
 int ScriptedMessages::Play(const ShownMessage& message) {
     shown_.push_back(message);
     if (answers_.empty()) return DefaultMessageAnswer(message.buttons);
-    const int answer = answers_.front();
+    const Scripted scripted = answers_.front();
     answers_.pop_front();
+    if (scripted.whileShown) scripted.whileShown();
+    const int answer = scripted.id;
     const std::vector<int> offered = MessageAnswers(message.buttons);
     if (std::find(offered.begin(), offered.end(), answer) == offered.end())
         throw std::logic_error("scripted answer " + std::to_string(answer) +

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace platform::app {
@@ -35,6 +36,9 @@ public:
 
     // Appends an answer to the script.
     ScriptedMessages& Answer(int id);
+    // Appends an answer given after `whileShown` ran, as if another program worked while the
+    // user read the message.
+    ScriptedMessages& Answer(int id, std::function<void()> whileShown);
     // Answers not yet used.
     int Pending() const { return int(answers_.size()); }
 
@@ -50,7 +54,11 @@ public:
 
 private:
     ScriptedMessages* outer_;
-    std::deque<int> answers_;
+    struct Scripted {
+        int id;
+        std::function<void()> whileShown;
+    };
+    std::deque<Scripted> answers_;
     std::vector<ShownMessage> shown_;
 };
 

@@ -16,9 +16,12 @@
 #include "platform/db/Statement.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/Statistics.h"
+#include "platform/db/Transaction.h"
 
 namespace platform::db {
 namespace {
+
+constexpr int kBusyTimeoutMs = ImmediateTransaction::kBusyTimeoutMs;
 
 // Settings of every connection. The page cache keeps SQLite's default of 2 MB: a book over a
 // million entry lines reads more of the file than any cache a desktop would give it (the

@@ -25,17 +25,23 @@ private:
     bool done_ = false;
 };
 
-// A transaction that holds the file's write lock from its start, for a save that must not wait
-// long behind another workstation's: the constructor throws DbException when the file stays busy
-// for longer than the timeout.
+// A transaction that holds the file's write lock from its start. Every check that decides a
+// write (is the voucher still unreviewed, is the month still open) runs inside one, so that no
+// other program can change what was checked before the write: the check and the write are one
+// step for every program on the file. The constructor throws DbException (DbError::Busy) when
+// another program keeps the file locked for longer than the timeout; a save that must not wait
+// long behind another workstation's gives a short one.
 //
-//   ImmediateTransaction transaction(db, ImmediateTransaction::kShortBusyTimeoutMs);
+//   ImmediateTransaction transaction(db);
+//   if (!StillAllowed(db)) return 0;      // rolled back by the destructor
 //   db.Execute("Delete From PX Where ...");
 //   transaction.Commit();
 class ImmediateTransaction : public Transaction {
 public:
+    // How long every connection waits for another program's lock before it is refused as busy.
+    static constexpr int kBusyTimeoutMs = 5000;
     static constexpr int kShortBusyTimeoutMs = 500;
-    ImmediateTransaction(Database& db, int busyTimeoutMs);
+    explicit ImmediateTransaction(Database& db, int busyTimeoutMs = kBusyTimeoutMs);
 };
 
 }  // namespace platform::db

@@ -282,7 +282,10 @@ int HasSubTableValues(int32_t no, Database& database) {
                : 0;
 }
 
-int MakeSubTables(SubTableKind kind, int32_t no, const QString& subNo, Database& database) {
+namespace {
+
+// The rows of the sub-tables, or the refusal; the caller holds the write lock.
+QString WriteSubTables(SubTableKind kind, int32_t no, const QString& subNo, Database& database) {
     const int existing =
         subNo.isEmpty()
             ? QuerySingleLong(database,
@@ -293,10 +296,7 @@ int MakeSubTables(SubTableKind kind, int32_t no, const QString& subNo, Database&
                               QStringLiteral("Select Count(*) From bbinfo7 Where nNo=%1 And "
                                              "sSubNo Like '%2\\*'")
                                   .arg(N(no), LikePrefix(subNo)));
-    if (existing > 0) {
-        StopMessage(QStringLiteral("该表已有子表！"));
-        return 0;
-    }
+    if (existing > 0) return QStringLiteral("该表已有子表！");
     int longest = kind == SubTableKind::Month ? 2 : 1;
     if (kind == SubTableKind::Unit) {
         // The longest number of any unit, not the number of the greatest code: "9" sorts after
@@ -306,12 +306,8 @@ int MakeSubTables(SubTableKind kind, int32_t no, const QString& subNo, Database&
         for (; !units.IsEOF(); units.MoveNext())
             longest = std::max(longest, NumberDigits(units.GetText(0)));
     }
-    if (subNo.size() + 1 + longest > kMaxSubNoLength) {
-        StopMessage(QStringLiteral("该表子表的长度不够！"));
-        return 0;
-    }
+    if (subNo.size() + 1 + longest > kMaxSubNoLength) return QStringLiteral("该表子表的长度不够！");
     const QString parent = QuoteText(subNo.isEmpty() ? QString() : subNo + u'\\');
-    Transaction transaction(database);
     if (kind == SubTableKind::Unit) {
         database.Execute(QStringLiteral("Insert Into bbinfo7(nNo,sSubNo,sNa,srptNo) \t\t\t"
                                         "Select %1,'%2'+Rtrim(Mid(Val(KNO),1,15)),NA,'' From CKDW")
@@ -325,6 +321,21 @@ int MakeSubTables(SubTableKind kind, int32_t no, const QString& subNo, Database&
                                       months ? QStringLiteral("月") : QStringLiteral("季")));
         }
     }
-    transaction.Commit();
-    return 1;
+    return QString();
+}
+
+}  // namespace
+
+int MakeSubTables(SubTableKind kind, int32_t no, const QString& subNo, Database& database) {
+    QString refusal;
+    {
+        // Checked under the write lock, so that two programs never both make the sub-tables of
+        // one table; released before a refusal is shown.
+        platform::db::ImmediateTransaction transaction(database);
+        refusal = WriteSubTables(kind, no, subNo, database);
+        if (refusal.isEmpty()) transaction.Commit();
+    }
+    if (refusal.isEmpty()) return 1;
+    StopMessage(refusal);
+    return 0;
 }

@@ -138,6 +138,28 @@ TEST_F(DepreciationRunTest, TheCapChargesExactlyWhatIsLeft) {
     ExpectScreenshot(dialog.get(), "depreciation_796");
 }
 
+TEST_F(DepreciationRunTest, ASecondRunOfTheMonthAsksBeforeMakingAnotherVoucher) {
+    Card("161-1");
+    Post("161-1", 1, 6100);
+    Run();
+    EXPECT_EQ(messages.Texts(), QStringList{"凭证生成完毕！"});
+    const QString question = QStringLiteral("03月已生成过折旧凭证，还要再生成一张吗？");
+
+    messages.Clear();
+    messages.Answer(IDNO);
+    Run();
+    ASSERT_EQ(messages.Texts(), QStringList{question});
+    EXPECT_EQ(messages.Shown()[0].buttons, MB_YESNO | MB_DEFBUTTON2);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 1);
+    EXPECT_TRUE(dialog->isVisible());
+
+    messages.Clear();
+    messages.Answer(IDYES);
+    Run();
+    EXPECT_EQ(messages.Texts(), (QStringList{question, "凭证生成完毕！"}));
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 2);
+}
+
 TEST_F(DepreciationRunTest, ACardWithoutAccumulatedAccountIsRefusedByItsAccount) {
     Card("161-1", "");
     Post("161-1", 1, 6100);

@@ -160,6 +160,8 @@ TEST_F(RecordSearch, DialogChecksInOrderAndSwitchesTheSort) {
         {CRecordSearchDlg::kFirstAmount, "1-2", "非法的金额，请重输!"},
         {CRecordSearchDlg::kFirstAmount, "300", nullptr},
         {CRecordSearchDlg::kSecondAmount, "200", "后一个金额应不小于前一个金额"},
+        // A second amount of 0 still bounds the range: 300 to 0 would find nothing.
+        {CRecordSearchDlg::kSecondAmount, "0", "后一个金额应不小于前一个金额"},
         {CRecordSearchDlg::kSecondAmount, "", nullptr},
         {CRecordSearchDlg::kFirstMonth, "13", "起始月份不合理，请重输!"},
         {CRecordSearchDlg::kFirstMonth, "05", nullptr},

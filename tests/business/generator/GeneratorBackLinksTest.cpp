@@ -53,7 +53,7 @@ TEST_F(GeneratorBackLinks, APurchaseVoucherLinksItsDocumentsAndTheirLines) {
     EXPECT_EQ(messages.Texts(), QStringList{"单据：“000002”已生成凭证！,"});
     messages.Clear();
     EXPECT_FALSE(Check(5, QStringLiteral("000009"), letter));  // no such document
-    EXPECT_EQ(messages.Texts(), QStringList{"单据：“000009”已生成凭证！,"});
+    EXPECT_EQ(messages.Texts(), QStringList{"单据：“000009”不存在！"});
     letter.clear();
     EXPECT_TRUE(Check(7, QString(), letter));  // nothing to test
 }

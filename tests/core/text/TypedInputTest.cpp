@@ -35,6 +35,12 @@ const WholeTextCase kWholeTextCases[] = {
     {"NUMBER", 4, 2, "1.234", false},
     {"NUMBER", 0, 0, "1a", false},
     {"NUMBER - +", 0, 0, "-5", true},
+    // No typed number has more than 13 integer digits, also in a wider field or one without limit.
+    {"NUMBER", 0, 0, "9999999999999.99", true},
+    {"NUMBER", 0, 0, "10000000000000", false},
+    {"NUMBER", 16, 2, "-1234567890123", true},
+    {"NUMBER", 16, 2, "-12345678901234", false},
+    {"NUMBER - +", 0, 0, "100000000000000000000", false},
     {"NUMBER -5 -1", 0, 0, "0", true},
     {"NUMBER -5 -1", 0, 0, "3", false},
     {"NUMBER -5 -1", 0, 0, "-6", false},

@@ -11,6 +11,7 @@
 #include "ledger/generator/VoucherGeneratorLink.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/MessageCodes.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
@@ -244,6 +245,24 @@ TEST_F(VoucherBrowserTest, DeleteRefusesPerVoucherAndLogsTheRestOnce) {
             EXPECT_EQ(note, "删除凭证：03_0004");
         }
     EXPECT_EQ(deletions, 1);
+}
+
+TEST_F(VoucherBrowserTest, DeletionInAFileKeptBusyByAnotherProgramIsRefusedWithAMessage) {
+    Save("03", "0006", "102");
+    LoginAs("102");
+    Open();
+    auto other = platform::db::Database::Open(YearPath());
+    other->BeginImmediateTrans(0);
+    Select("03_0006");
+    messages.Answer(IDYES);
+    // Waits the busy timeout, then tells the user instead of throwing out of the command.
+    List().SendCommand(ui::ID_LIST_DELETE);
+    ASSERT_EQ(messages.Texts().size(), 2);
+    EXPECT_TRUE(messages.Texts()[1].startsWith(
+        QStringLiteral("03月份 0006号凭证\n数据文件正被其他程序使用，请稍后再试。")))
+        << messages.Texts()[1].toStdString();
+    other->Rollback();
+    EXPECT_EQ(Keys(), QStringList{"03_0006"});
 }
 
 TEST_F(VoucherBrowserTest, ReviewShowsProgressForMoreThanThreeAndGoesOnAfterARefusal) {

@@ -3,6 +3,8 @@
 // and 876 driven by their control ids: the year with vouchers but no category, adding in a row,
 // the length rule, deleting used categories and pasting from another year data file.
 
+#include <sqlite3.h>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/StatementHook.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
@@ -101,6 +104,25 @@ TEST_F(VoucherCategoriesTest, CodeChangeRenumbersVouchersWholeOrNotAtAll) {
     categories.Add({"C", "现金收款"});
     EXPECT_EQ(FindVoucherCategoryIndex("C", categories), 1);
     EXPECT_EQ(FindVoucherCategoryIndex("X", categories), 0);
+}
+
+// Another program generates a voucher of the category between the check for generated vouchers
+// and the renumbering: it waits for the renumbering, so no generated voucher is renumbered.
+TEST_F(VoucherCategoriesTest, AVoucherGeneratedMeanwhileIsNeverRenumbered) {
+    Category("A", "收款");
+    Voucher("A001");
+    auto other = platform::db::Database::Open(YearPath());
+    sqlite3_busy_timeout(other->Handle(), 0);
+    StatementHook hook(Db(), QStringLiteral("Update CerCls"), [&] {
+        other->Execute(
+            QStringLiteral("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) "
+                           "Values('20070310','03','A002','101','',0,'3','0','0')"));
+    });
+    EXPECT_EQ(ModifyVoucherCategory("A", {"C", "收款"}, Db()), kCategoryChanged);
+    EXPECT_TRUE(hook.Ran());
+    EXPECT_TRUE(hook.ActionRefused());
+    EXPECT_EQ(Column(QStringLiteral("Select CER From CerDir Where LY<>'0'")), "");
+    EXPECT_EQ(Numbers(), "C001/C001");
 }
 
 TEST_F(VoucherCategoriesTest, AYearWithVouchersButNoCategoryGetsNone) {

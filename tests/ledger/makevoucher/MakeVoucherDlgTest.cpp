@@ -151,6 +151,27 @@ TEST_F(MakeVoucherDlgTest, NothingIsStoredWhenAnyPartIsRefused) {
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_EQ(Stored(), "0|");
 
+    // Computed amounts and quantities beyond 13 integer digits: 1e20 + 1e20 + 100 against
+    // 1e20 + 1e20 would balance in doubles.
+    const struct {
+        std::vector<VoucherLineRecord> lines;
+        const char* refusal;
+    } computed[] = {
+        {{{"借", "1001-1", 1, 1e20, 0, ""},
+          {"借", "5502", 1, 1e20 + 100, 0, ""},
+          {"贷", "1602", -1, 2e20, 0, ""}},
+         "会计科目(1001-1)：金额超过13位整数，不能接受！"},
+        {{{"借", "1001-1", 1, 5, 1e15, ""}, {"贷", "1602", -1, 5, 0, ""}},
+         "会计科目(1001-1)：数量或外币金额超过13位整数，不能接受！"},
+    };
+    for (const auto& c : computed) {
+        messages.Clear();
+        dialog->lines = c.lines;
+        ClickButton(dialog.get(), IDOK);
+        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(Stored(), "0|");
+    }
+
     // A number that is taken.
     Db().Execute(
         QStringLiteral("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) "

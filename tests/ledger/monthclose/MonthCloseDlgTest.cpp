@@ -8,6 +8,7 @@
 
 #include "ledger/module/LedgerDialogs.h"
 #include "ledger/monthclose/MonthCloseDlg.h"
+#include "platform/db/Database.h"
 #include "shell/app/SettingsDialogs.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
@@ -24,13 +25,18 @@ protected:
         GetSettingsDialogs() = SettingsDialogs();
         LedgerFixture::TearDown();
     }
-    void Voucher(const QString& number, const QString& mark = "4") {
-        Db().Execute("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20070310','03','" +
-                     number + "','102','101',0,'0','" + mark + "','0')");
+    void Voucher(const QString& number, const QString& mark = "4") { Voucher(Db(), number, mark); }
+    // Saved through `database`, which may be another program's connection to the year file.
+    static void Voucher(platform::db::Database& database, const QString& number,
+                        const QString& mark) {
+        database.Execute(
+            "Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20070310','03','" + number +
+            "','102','101',0,'0','" + mark + "','0')");
         for (int side : {1, -1})
-            Db().Execute("Insert Into P0(T,TT,CER,MK,RN,MRY,KNO,F,MY,NU) Values('20070310','03','" +
-                         number + "','" + mark + "'," + QString::number(side > 0 ? 1 : 2) +
-                         ",'摘','1001'," + QString::number(side) + ",100,0)");
+            database.Execute(
+                "Insert Into P0(T,TT,CER,MK,RN,MRY,KNO,F,MY,NU) Values('20070310','03','" + number +
+                "','" + mark + "'," + QString::number(side > 0 ? 1 : 2) + ",'摘','1001'," +
+                QString::number(side) + ",100,0)");
     }
     int Closed() { return Count(QStringLiteral("Select Max(MM) From SysTab")); }
     // Opens the dialog, presses "&S.确认" and gives how it ended.
@@ -119,6 +125,41 @@ TEST_F(MonthCloseDlgTest, AClosedYearOffersNoMonth) {
     QTRY_VERIFY(!dialog.isVisible());
     EXPECT_EQ(dialog.result(), IDCANCEL);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("本年度12月份已月结！")});
+}
+
+// Another program on the year file saves vouchers while the question is open: the close checks
+// the month again under the write lock and refuses as the checks refuse.
+TEST_F(MonthCloseDlgTest, VouchersSavedWhileTheQuestionIsOpenKeepTheMonthOpen) {
+    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
+    auto other = platform::db::Database::Open(YearPath());
+    const QString unreviewed = QStringLiteral("本月尚有未复核的凭证，不能结账!");
+
+    // An empty month the user insists on closing.
+    messages.Answer(IDYES, [&] { Voucher(*other, "0001", "0"); });
+    EXPECT_EQ(Confirm(), IDCANCEL);
+    EXPECT_EQ(messages.Texts().back(), unreviewed);
+    EXPECT_EQ(Closed(), 2);
+
+    // A month that passed its checks before the question.
+    Db().Execute(QStringLiteral("Update CerDir Set MK='4'"));
+    messages.Clear();
+    messages.Answer(IDYES, [&] {
+        for (const char* number : {"0002", "0003", "0004"}) Voucher(*other, number, "0");
+    });
+    EXPECT_EQ(Confirm(), IDCANCEL);
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{QStringLiteral("结账后，永远不能操纵本月数据。\r\r立即结账吗？"),
+                           unreviewed}));
+    EXPECT_EQ(messages.Shown().back().icon, MB_ICONSTOP);
+    EXPECT_EQ(Closed(), 2);
+
+    // Another program closed the month meanwhile: April is not closed unchecked in its place.
+    Db().Execute(QStringLiteral("Update CerDir Set MK='4'"));
+    messages.Clear();
+    messages.Answer(IDYES, [&] { other->Execute(QStringLiteral("Update SysTab Set MM=3")); });
+    EXPECT_EQ(Confirm(), IDCANCEL);
+    EXPECT_EQ(messages.Texts().back(), QStringLiteral("03 月份已被其他程序结账！"));
+    EXPECT_EQ(Closed(), 3);
 }
 
 }  // namespace

@@ -293,6 +293,25 @@ TEST_F(VoucherEntryTest, RefusedSavesKeepTheStoredVoucher) {
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where CER='0001'")), 0);
 }
 
+// Typing stops at the column's digits; an amount a template or an exchange difference computed
+// beyond 13 integer digits is refused before anything is stored.
+TEST_F(VoucherEntryTest, AmountsBeyondThirteenDigitsAreRefused) {
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    TypeRow(doc, 0, "付款", "1001", "1234567890123456");
+    EXPECT_EQ(doc->Cell(0, Doc::kDebitField), "12345678901");
+    TypeRow(doc, 1, "付款", "5101", "", "1");
+    doc->SetCell(0, Doc::kDebitField, QStringLiteral("100000000000000"));
+    doc->SetCell(1, Doc::kCreditField, QStringLiteral("100000000000000"));
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.Texts().value(0), "金额超过13位整数，不能接受！\n\n不能存盘！");
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0")), 0);
+    doc->SetCell(0, Doc::kDebitField, QStringLiteral("9999999999999.99"));
+    doc->SetCell(1, Doc::kCreditField, QStringLiteral("9999999999999.99"));
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where MY=9999999999999.99")), 2);
+}
+
 TEST_F(VoucherEntryTest, ReplacedVoucherIsStoredWholeUnderItsNewNumber) {
     Store("0001", {{"付款", "1001", 1, 100, 0, ""}, {"付款", "5101", -1, 100, 0, ""}});
     Doc* doc = OpenVoucher(QStringLiteral("03_0001"));

@@ -80,4 +80,21 @@ TEST_F(MonthCloseTest, TheCloseGathersTheStatisticsOfTheEntryLines) {
     EXPECT_EQ(lines(), count);
 }
 
+TEST_F(MonthCloseTest, BalanceIsSummedInWholeCents) {
+    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
+    Voucher("0001");
+    // 1e20 + 1e20 + 100 against 1e20 + 1e20: a double sum loses the 100.
+    int row = 3;
+    for (const char* line : {"1,1e20", "1,1e20", "1,100", "-1,1e20", "-1,1e20"})
+        Db().Execute(QStringLiteral("Insert Into P0(T,TT,CER,MK,RN,MRY,KNO,F,MY,NU) Values("
+                                    "'20070310','03','0001','4',%1,'借','1001',%2,0)")
+                         .arg(row++)
+                         .arg(QLatin1String(line)));
+    EXPECT_EQ(Check(), "本月账务未平衡，不能结账!");
+    Db().Execute(QStringLiteral("Delete From P0 Where RN>2"));
+    EXPECT_EQ(Check(), "ok");
+    Db().Execute(QStringLiteral("Update P0 Set MY=1e308 Where RN<=2"));
+    EXPECT_EQ(Check(), "本月账务未平衡，不能结账!");
+}
+
 }  // namespace

@@ -2,12 +2,16 @@
 // vouchers prepared by 102: every refusal in its order, the balance margin, the entry types, the
 // closed month, and header and lines marked together.
 
+#include <sqlite3.h>
+
 #include <QStringList>
 
 #include "ledger/vouchers/EntryTypes.h"
 #include "ledger/vouchers/VoucherReview.h"
 #include "ledger/vouchers/VoucherStore.h"
+#include "platform/db/Database.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/StatementHook.h"
 
 namespace {
 
@@ -123,6 +127,86 @@ TEST_F(VoucherReviewTest, CancelOnlyByReviewerWhileMonthOpen) {
     EXPECT_EQ(State("0001"), "0|/0");
     // Back to entered: its preparer may delete it again.
     EXPECT_EQ(Cancel("0009"), p.arg("0009") + "不存在！");
+}
+
+TEST_F(VoucherReviewTest, AmountsBeyondThirteenDigitsNeverBalance) {
+    // Written by an older program or another tool: the store itself refuses such amounts.
+    const auto line = [&](const char* number, int row, int side, const char* amount) {
+        Db().Execute(QStringLiteral("Insert Into P0(T,TT,CER,MK,RN,MRY,KNO,F,MY,NU) Values("
+                                    "'20070310','03','%1','0',%2,'付款','%3',%4,%5,0)")
+                         .arg(QLatin1String(number))
+                         .arg(row)
+                         .arg(side > 0 ? "1001" : "2001")
+                         .arg(side)
+                         .arg(QLatin1String(amount)));
+    };
+    for (const char* number : {"0001", "0002", "0003"})
+        Db().Execute(QStringLiteral("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values("
+                                    "'20070310','03','%1','102','',0,'0','0','0')")
+                         .arg(QLatin1String(number)));
+    // 1e20 + 1e20 + 100 against 1e20 + 1e20: a double sum loses the 100.
+    line("0001", 1, 1, "1e20");
+    line("0001", 2, 1, "1e20");
+    line("0001", 3, 1, "100");
+    line("0001", 4, -1, "1e20");
+    line("0001", 5, -1, "1e20");
+    line("0002", 1, 1, "1e308");
+    line("0002", 2, -1, "1e308");
+    // The largest amount the books hold, to the cent.
+    line("0003", 1, 1, "9999999999999.99");
+    line("0003", 2, -1, "9999999999999.98");
+    line("0003", 3, -1, "0.01");
+    const QString p = QStringLiteral("凭证：03_%1\n\t借贷不平，不能复核！");
+    EXPECT_EQ(Review("0001"), p.arg("0001"));
+    EXPECT_EQ(Review("0002"), p.arg("0002"));
+    EXPECT_EQ(Review("0003"), "ok");
+}
+
+// Another program on the same year file works exactly between the review's checks and its first
+// write: whatever it tries there waits for the review, so the review marks the voucher it checked.
+TEST_F(VoucherReviewTest, AnotherProgramCannotChangeTheVoucherBetweenCheckAndMark) {
+    auto other = platform::db::Database::Open(YearPath());
+    sqlite3_busy_timeout(other->Handle(), 0);
+    const struct {
+        const char* change;  // by the other program
+        bool cancel;         // cancel a review instead of reviewing
+        const char* state;   // of voucher 0001 afterwards
+    } cases[] = {
+        // The preparer rewrites the debit to 999999: review would post it unbalanced.
+        {"Update P0 Set MY=999999 Where TT='03' And CER='0001' And RN=1", false, "4|101/2"},
+        // The preparer deletes it: review would report a voucher that no longer exists.
+        {"Delete From CerDir Where TT='03' And CER='0001'", false, "4|101/2"},
+        // Another program closes March: the cancelled review would reopen a closed month.
+        {"Update SysTab Set MM=3", true, "0|/0"},
+    };
+    for (const auto& c : cases) {
+        Db().Execute(QStringLiteral("Delete From CerDir"));
+        Db().Execute(QStringLiteral("Delete From P0"));
+        Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
+        Save("0001", {debit, credit});
+        if (c.cancel) ASSERT_EQ(Review("0001"), "ok");
+        StatementHook hook(Db(), QStringLiteral("CerDir Set MK"),
+                           [&] { other->Execute(QString::fromUtf8(c.change)); });
+        EXPECT_EQ(c.cancel ? Cancel("0001") : Review("0001"), "ok") << c.change;
+        EXPECT_TRUE(hook.Ran());
+        EXPECT_TRUE(hook.ActionRefused()) << c.change;
+        EXPECT_EQ(State("0001"), c.state) << c.change;
+        EXPECT_EQ(Count("Select Sum(F*MY) From P0 Where CER='0001'"), 0) << c.change;
+        EXPECT_EQ(Count("Select Max(MM) From SysTab"), 2) << c.change;
+    }
+}
+
+TEST_F(VoucherReviewTest, FileKeptBusyByAnotherProgramIsRefusedWithAMessage) {
+    Save("0001", {debit, credit});
+    auto other = platform::db::Database::Open(YearPath());
+    other->BeginImmediateTrans(0);
+    // Waits the busy timeout, then tells the user instead of throwing out of the command.
+    const QString refusal = Review("0001");
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("凭证：03_0001\n\t数据文件正被其他程序使用")))
+        << refusal.toStdString();
+    other->Rollback();
+    EXPECT_EQ(State("0001"), "0|/0");
+    EXPECT_EQ(Review("0001"), "ok");
 }
 
 }  // namespace

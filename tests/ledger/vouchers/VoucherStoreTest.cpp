@@ -194,6 +194,15 @@ TEST_F(VoucherStoreTest, RefusedLineLeavesNeitherHeaderNorLines) {
     const QStringList both = Vouchers();
     EXPECT_EQ(SaveVoucher(Header("03", "0002"), good, Db(), "03", "0001"), 0);
     EXPECT_EQ(Vouchers(), both);
+    // Amounts or quantities beyond 13 integer digits change nothing.
+    for (const CVoucherLineArray& huge :
+         {Lines({{"借", "1001", 1, 1e14, 0, ""}, {"贷", "2001", -1, 1e14, 0, ""}}),
+          Lines({{"借", "1001", 1, 1e308, 0, ""}, {"贷", "2001", -1, 1e308, 0, ""}}),
+          Lines({{"借", "1001", 1, 5, 1e14, ""}, {"贷", "2001", -1, 5, 0, ""}})}) {
+        EXPECT_EQ(SaveVoucher(Header("03", "0003"), huge, Db()), 0);
+        EXPECT_EQ(SaveVoucher(Header("03", "0001"), huge, Db(), "03", "0001"), 0);
+        EXPECT_EQ(Vouchers(), both);
+    }
     // A rewrite that succeeds replaces the lines.
     ASSERT_EQ(SaveVoucher(Header("03", "0001"),
                           Lines({{"改", "1002", 1, 70, 0, ""}, {"改", "2001", -1, 70, 0, ""}}),

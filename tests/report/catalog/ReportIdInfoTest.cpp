@@ -2,12 +2,16 @@
 // their nested ones and values, deleting, copying reports and sub-table structures, generating
 // month, quarter and unit sub-tables, and changes that fail half way.
 
+#include <sqlite3.h>
+
 #include "platform/app/ScriptedMessages.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "report/catalog/ReportIdInfo.h"
 #include "report/model/VoduData.h"
 #include "tests/report/storage/ReportStorageFixture.h"
+#include "tests/support/StatementHook.h"
 
 namespace {
 
@@ -336,6 +340,21 @@ TEST_F(ReportIdInfoTest, GeneratingSubTablesChecksLengthAndExistingOnes) {
             EXPECT_EQ(messages.Shown().back().text, QStringLiteral("该表子表的长度不够！"));
         }
     }
+}
+
+// Another program makes the same sub-tables between the check for existing ones and the first
+// insertion: it waits for this one, so the table never gets two sets.
+TEST_F(ReportIdInfoTest, SubTablesMadeByAnotherProgramMeanwhileAreNeverDoubled) {
+    auto other = platform::db::Database::Open(database->Name());
+    sqlite3_busy_timeout(other->Handle(), 0);
+    StatementHook hook(*database, QStringLiteral("Insert Into bbinfo7"), [&] {
+        other->Execute(
+            QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(1,'1','月','')"));
+    });
+    EXPECT_EQ(MakeSubTables(SubTableKind::Month, 1, QString(), *database), 1);
+    EXPECT_TRUE(hook.Ran());
+    EXPECT_TRUE(hook.ActionRefused());
+    EXPECT_EQ(Rows("bbInfo7", "nNo=1 And sSubNo='1'"), 1);
 }
 
 TEST_F(ReportIdInfoTest, UnitSubTablesAreNumberedByTheUnitCodesValue) {
