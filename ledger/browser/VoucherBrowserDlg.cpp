@@ -13,16 +13,18 @@
 #include "core/text/DateHelpers.h"
 #include "forms/document/QvDoc.h"
 #include "forms/log/LogQueryDlg.h"
-#include "ledger/generator/VoucherGeneratorLink.h"
+#include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/vouchers/VoucherReview.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "shell/months/BusinessMonths.h"
 #include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
 #include "ui/lists/ListMenus.h"
@@ -242,14 +244,18 @@ void CVoucherListCtrl::OnDelete() {
         } else if (header.OPP != op) {
             refusal = prefix + QStringLiteral("不能被%1(%2)操作员删除！")
                                    .arg(op, session ? session->GetOperatorName() : QString());
-        } else if (!DeleteVoucher(month, number, database, true)) {
-            refusal = prefix + QStringLiteral("无法被删除！");
+        } else {
+            try {
+                if (!DeleteVoucherWithLinks(header, database))
+                    refusal = prefix + QStringLiteral("无法被删除！");
+            } catch (const platform::db::DbException& error) {
+                refusal = prefix + QStringLiteral("无法被删除！\n") + ui::EngineErrorText(error);
+            }
         }
         if (!refusal.isEmpty()) {
             Message(refusal, QString(), MB_OK, MB_ICONSTOP);
             continue;
         }
-        ClearGeneratedVoucherLinks(header.LY, month, number, database);
         note += key + u' ';
         ++deleted;
     }
