@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
 using platform::db::Database;
@@ -16,6 +17,8 @@ using platform::db::PreparedStatement;
 namespace {
 
 constexpr int kDocumentNumberWidth = 6;
+// How long a save waits for another program's change of links before it is refused.
+constexpr int kLinkLockTimeoutMs = 5000;
 
 bool IsCostKind(int kind) {
     return kind >= 1 && kind <= 4;
@@ -46,15 +49,56 @@ const BackLinkInfo* CVoucherGenerator::FindBackLink(const QString& letter) const
     return nullptr;
 }
 
+Database* CVoucherGenerator::LinkDataSet(int index, std::unique_ptr<Database>& own) {
+    if (m_heldDataSet && index == m_heldIndex) return m_heldDataSet.get();
+    return OpenDataSet(index, &own) ? own.get() : nullptr;
+}
+
+int CVoucherGenerator::BeginLinkChanges(bool report) {
+    EndLinkChanges(false);
+    const int index = m_backLinks.value(0).dataSetIndex;
+    std::unique_ptr<Database> dataSet;
+    if (!OpenDataSet(index, &dataSet)) {
+        if (report) ui::Stop(QStringLiteral("打开关联数据文件失败！"));
+        return 0;
+    }
+    try {
+        m_heldTransaction =
+            std::make_unique<platform::db::ImmediateTransaction>(*dataSet, kLinkLockTimeoutMs);
+    } catch (const platform::db::DbException& error) {
+        if (report) ui::Stop(ui::EngineErrorText(error));
+        return 0;
+    }
+    m_heldDataSet = std::move(dataSet);
+    m_heldIndex = index;
+    return 1;
+}
+
+void CVoucherGenerator::EndLinkChanges(bool commit) {
+    if (m_heldTransaction && commit) m_heldTransaction->Commit();
+    m_heldTransaction.reset();
+    m_heldDataSet.reset();
+    m_heldIndex = -1;
+}
+
 int CVoucherGenerator::CheckVoucherLinks(int kind, const QString& text, QString& letter) {
     if (kind < 0 || kind >= m_kinds.size()) return 0;
-    std::unique_ptr<Database> dataSet;
-    if (!OpenDataSet(m_kinds[kind].dataSetIndex, &dataSet)) {
+    std::unique_ptr<Database> own;
+    Database* dataSet = LinkDataSet(m_kinds[kind].dataSetIndex, own);
+    if (!dataSet) {
         ui::Stop(QStringLiteral("打开关联数据文件失败！"));
         return 0;
     }
-    letter = QChar(m_backLinks.value(m_kinds[kind].backLinkIndex).letter);
-    return CheckDocumentsFree(kind, text, *dataSet);
+    const BackLinkInfo backLink = m_backLinks.value(m_kinds[kind].backLinkIndex);
+    letter = QChar(backLink.letter);
+    if (!HasTables(backLink.tables, *dataSet)) return 0;
+    try {
+        return CheckDocumentsFree(kind, text, *dataSet);
+    } catch (const platform::db::DbException& error) {
+        // A file of another layout (a column missing): no link could be written either.
+        ui::Stop(ui::EngineErrorText(error));
+        return 0;
+    }
 }
 
 int CVoucherGenerator::CheckDocumentsFree(int kind, const QString& text, Database& dataSet) {
@@ -106,8 +150,9 @@ int CVoucherGenerator::CheckDocumentsFree(int kind, const QString& text, Databas
 void CVoucherGenerator::WriteVoucherLinks(int kind, const QString& text, const QString& month,
                                           const QString& number) {
     if (kind < 0 || kind >= m_kinds.size()) return;
-    std::unique_ptr<Database> dataSet;
-    if (!OpenDataSet(m_kinds[kind].dataSetIndex, &dataSet)) {
+    std::unique_ptr<Database> own;
+    Database* dataSet = LinkDataSet(m_kinds[kind].dataSetIndex, own);
+    if (!dataSet) {
         ui::Stop(QStringLiteral("打开关联数据文件失败,请删除此凭证后重新生成！"));
         return;
     }
@@ -175,8 +220,9 @@ void CVoucherGenerator::RewriteVoucherLinks(const QString& letter, const QString
                                             const QString& number, const QString& toSlot) {
     const BackLinkInfo* link = FindBackLink(letter);
     if (!link) return;
-    std::unique_ptr<Database> dataSet;
-    if (!OpenDataSet(link->dataSetIndex, &dataSet)) {
+    std::unique_ptr<Database> own;
+    Database* dataSet = LinkDataSet(link->dataSetIndex, own);
+    if (!dataSet) {
         ui::Stop(QStringLiteral("打开关联数据文件失败！"));
         return;
     }

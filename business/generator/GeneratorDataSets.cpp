@@ -71,7 +71,9 @@ int CVoucherGenerator::OpenDataSet(int index, std::unique_ptr<Database>* databas
     if (path.isEmpty()) return 0;
     try {
         target = Database::Open(path);
-        if (!FindTableDef(*target, dataSet.keyTable)) {
+        // A file without its key table is no file of the data set; one that lacks another of its
+        // tables is, but would fail in the middle of a save.
+        if (!FindTableDef(*target, dataSet.keyTable) || !HasTables(dataSet.tables, *target)) {
             target.reset();
             dataSet.file.clear();
             return 0;
@@ -82,6 +84,16 @@ int CVoucherGenerator::OpenDataSet(int index, std::unique_ptr<Database>* databas
         return 0;
     }
     return 1;
+}
+
+bool CVoucherGenerator::HasTables(const QStringList& tables, Database& dataSet) {
+    QStringList missing;
+    for (const QString& table : tables)
+        if (!FindTableDef(dataSet, table)) missing << table;
+    if (missing.isEmpty()) return true;
+    ui::Stop(QStringLiteral("关联数据文件“%1”中缺少数据表：%2")
+                 .arg(dataSet.Name(), missing.join(QStringLiteral("、"))));
+    return false;
 }
 
 int CVoucherGenerator::GetKindInUse() {

@@ -4,6 +4,7 @@
 #include "business/generator/VoucherGenerator.h"
 #include "core/data/ParamRow.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 
 namespace {
 
@@ -16,7 +17,11 @@ int IsCodeWithin(const QString& code, const QString& relationCode, const QString
     return code.startsWith(relationCode + separator) ? 1 : 0;
 }
 
-CVoucherGenerator::~CVoucherGenerator() = default;
+CVoucherGenerator::CVoucherGenerator() = default;
+
+CVoucherGenerator::~CVoucherGenerator() {
+    EndLinkChanges(false);
+}
 
 void CVoucherGenerator::Load(platform::db::Database& yearDatabase) {
     m_yearDatabase = &yearDatabase;
@@ -38,8 +43,12 @@ void CVoucherGenerator::LoadBackLinks() {
 }
 
 void CVoucherGenerator::LoadDataSets() {
-    DataSetInfo goods{
-        QStringLiteral("存货账套"), QStringLiteral(".\\*.CHD"), QStringLiteral("CH"), {}};
+    DataSetInfo goods{QStringLiteral("存货账套"),
+                      QStringLiteral(".\\*.CHD"),
+                      QStringLiteral("CH"),
+                      {QStringLiteral("CH"), QStringLiteral("GdLib"), QStringLiteral("Frd"),
+                       QStringLiteral("GdDir"), QStringLiteral("P3"), QStringLiteral("SysCsTab")},
+                      {}};
     const QString warehouse = QStringLiteral("仓    库");
     const QString item = QStringLiteral("存    货");
     const QString customer = QStringLiteral("客    户");

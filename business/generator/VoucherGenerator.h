@@ -15,7 +15,17 @@
 //   generator.WriteVoucherLinks(kind, "000012000013", "03", "0007");
 //
 // Messages go through platform::Message with the stop icon. The business data file is never
-// created here, and every change one call makes in it runs in one transaction.
+// created here, and every change one call makes in it runs in one transaction. Between
+// BeginLinkChanges and EndLinkChanges the data file of the back-links stays open under its write
+// lock, and every check and change of links runs in that one transaction, so that a document's
+// check and its link are one decision for every program sharing the file:
+//
+//   if (generator.BeginLinkChanges(true) && generator.CheckVoucherLinks(kind, text, letter)) {
+//       ... the voucher is saved ...; generator.WriteVoucherLinks(kind, text, "03", "0007");
+//       generator.EndLinkChanges(true);
+//   }
+//
+// Engine errors of the check are said and refuse; those of the changes reach the caller.
 
 #include <QList>
 #include <QString>
@@ -24,7 +34,8 @@
 
 namespace platform::db {
 class Database;
-}
+class Transaction;
+}  // namespace platform::db
 
 struct RelationCategoryInfo {
     QString name;
@@ -40,6 +51,10 @@ struct DataSetInfo {
     // the data set is opened; empty after a failed opening.
     QString file;
     QString keyTable;
+    // The tables of the goods documents every file of the data set holds (the settlement tables
+    // are asked for only by the kinds that link them); a file without one of them is refused
+    // when it is opened.
+    QStringList tables;
     QList<RelationCategoryInfo> categories;
 };
 
@@ -70,7 +85,7 @@ class CVoucherGenerator {
 public:
     static constexpr int kKindCount = 9;
 
-    CVoucherGenerator() = default;
+    CVoucherGenerator();
     virtual ~CVoucherGenerator();
 
     // Binds the descriptor to the year data file and fills the definitions; once per descriptor.
@@ -110,8 +125,15 @@ public:
 
     // --- Voucher back-links --------------------------------------------------------------------
 
+    // Opens the data set of the back-links and takes its write lock (waiting for another program's
+    // at most a few seconds). 1 on success; 0 when it cannot be opened or stays busy, said when
+    // `report`.
+    int BeginLinkChanges(bool report);
+    // Commits (or rolls back) and closes the data set BeginLinkChanges holds; nothing without one.
+    void EndLinkChanges(bool commit);
     // 1 when the source documents named by `text` may receive a voucher of the kind; `letter`
-    // gets the kind's back-link letter whenever its data set opened.
+    // gets the kind's back-link letter whenever its data set opened. An engine error (a table or
+    // column the file lacks) is said and refuses.
     int CheckVoucherLinks(int kind, const QString& text, QString& letter);
     void WriteVoucherLinks(int kind, const QString& text, const QString& month,
                            const QString& number);
@@ -146,7 +168,16 @@ private:
                              const QStringList& setValues, const QString& month,
                              const QString& number, const QString& toSlot);
     const BackLinkInfo* FindBackLink(const QString& letter) const;
+    // The data set `index` as the link operations use it: the held one, else opened into `own`;
+    // null when it cannot be opened.
+    platform::db::Database* LinkDataSet(int index, std::unique_ptr<platform::db::Database>& own);
+    // True when the open data file holds every one of the tables; otherwise says which it lacks.
+    static bool HasTables(const QStringList& tables, platform::db::Database& dataSet);
 
     platform::db::Database* m_yearDatabase = nullptr;
     int m_currentKind = -1;
+    // Held from BeginLinkChanges to EndLinkChanges; the transaction goes before its file.
+    int m_heldIndex = -1;
+    std::unique_ptr<platform::db::Database> m_heldDataSet;
+    std::unique_ptr<platform::db::Transaction> m_heldTransaction;
 };

@@ -12,9 +12,12 @@
 #include "business/sourcedlg/GeneratorSourceDlg.h"
 #include "business/vouchers/DocVoucherBuilder.h"
 #include "business/warehouses/WarehouseDlgs.h"
-#include "ledger/generator/VoucherGeneratorLink.h"
+#include "ledger/generator/GeneratedLinkChange.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "shell/app/SettingsDialogs.h"
+#include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/Messages.h"
 
 namespace {
 
@@ -23,6 +26,10 @@ class GeneratorLink : public VoucherGeneratorLink {
 public:
     explicit GeneratorLink(platform::db::Database& yearDatabase) { m_generator.Load(yearDatabase); }
 
+    bool BeginLinkChanges(bool report) override {
+        return m_generator.BeginLinkChanges(report) == 1;
+    }
+    void EndLinkChanges(bool commit) override { m_generator.EndLinkChanges(commit); }
     bool CheckVoucherLinks(int kind, const QString& linkText, QString& letter) override {
         return m_generator.CheckVoucherLinks(kind, linkText, letter) == 1;
     }
@@ -40,13 +47,21 @@ public:
         m_generator.ClearVoucherLinks(letter, month, number);
     }
     bool BuildVoucherLines(int& kind, QString& linkText, CVoucherLineArray& lines) override {
+        // Documents a killed program left half linked are brought in step before any is offered.
+        CompletePendingVoucherLinks(*m_generator.GetYearDatabase());
         std::unique_ptr<platform::db::Database> dataSet;
         if (!m_generator.CheckInUse(dataSet)) return false;
         kind = m_generator.GetCurrentKind();
         // The builder reads the documents of the built-in data set only.
         if (m_generator.m_kinds[kind].dataSetIndex != 0) return false;
         CDocVoucherBuilder builder(&m_generator, dataSet.get());
-        if (builder.Build(kind) != 1) return false;
+        try {
+            if (builder.Build(kind) != 1) return false;
+        } catch (const platform::db::DbException& error) {
+            // A business data file of another layout (a column missing).
+            ui::Stop(ui::EngineErrorText(error));
+            return false;
+        }
         linkText = builder.GetSourceKey();
         lines = builder.GetLines();
         return true;

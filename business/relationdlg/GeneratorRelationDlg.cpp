@@ -13,8 +13,10 @@
 #include "business/sourcedlg/GeneratorIcons.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
@@ -56,8 +58,13 @@ void CGeneratorCategoryListCtrl::GetItemIcons(QList<unsigned>& iconIds) {
 void CGeneratorCategoryListCtrl::OnOpen() {
     if (!m_dialog.DataSet() || m_dialog.CategoryIndex() < 0) return;
     CWaitPopup wait;
-    m_dialog.Generator().CheckCompleteness(m_dialog.DataSetIndex(), m_dialog.CategoryIndex(),
-                                           *m_dialog.DataSet());
+    try {
+        m_dialog.Generator().CheckCompleteness(m_dialog.DataSetIndex(), m_dialog.CategoryIndex(),
+                                               *m_dialog.DataSet());
+    } catch (const platform::db::DbException& error) {
+        // A business data file of another layout (a column missing).
+        ui::Stop(ui::EngineErrorText(error));
+    }
 }
 
 // --- Relation rows ------------------------------------------------------------------------------

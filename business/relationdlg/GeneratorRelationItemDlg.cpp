@@ -9,9 +9,12 @@
 #include "core/data/SingleQueries.h"
 #include "ledger/accountdlg/AccountDlg.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "platform/db/SqlText.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/Messages.h"
 
 using namespace platform::app;
 
@@ -158,8 +161,15 @@ bool CGeneratorRelationItemDlg::ValidateData() {
     if (found != 1) return RefuseAt(m_account, QStringLiteral("符合条件的会计科目不存在！"));
     for (int i = 0; i < m_codes.size(); ++i) {
         if (m_row[i + 1].isEmpty()) continue;
-        const bool exists = m_dataSet && m_generator.CodeExists(m_dataSetIndex, m_category, i,
-                                                                m_row[i + 1], *m_dataSet);
+        bool exists = false;
+        try {
+            exists = m_dataSet && m_generator.CodeExists(m_dataSetIndex, m_category, i,
+                                                         m_row[i + 1], *m_dataSet);
+        } catch (const platform::db::DbException& error) {
+            // A business data file without the category's code table.
+            ui::Stop(ui::EngineErrorText(error));
+            return false;
+        }
         if (!exists) return RefuseAt(m_codes[i], QStringLiteral("符合条件的对应科目不存在！"));
     }
     if (m_mode == kAdd) return m_generator.InsertRelation(m_dataSetIndex, m_category, m_row) == 1;

@@ -10,11 +10,13 @@
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
 using namespace platform::app;
@@ -105,11 +107,15 @@ bool CGeneratorSourceDlg::ValidateData() {
         m_generator.m_dataSets[i].file = text;
         std::unique_ptr<platform::db::Database> dataSet;
         if (m_generator.OpenDataSet(i, &dataSet)) {
-            ReplaceParameter(m_database, 9130, i, m_generator.m_dataSets[i].name, text);
-            platform::db::Transaction transaction(*dataSet);
-            ReplaceParameter(*dataSet, 0, 0, QStringLiteral("会计账套"), ledgerMask);
-            transaction.Commit();
-            continue;
+            try {
+                platform::db::Transaction transaction(*dataSet);
+                ReplaceParameter(*dataSet, 0, 0, QStringLiteral("会计账套"), ledgerMask);
+                transaction.Commit();
+                ReplaceParameter(m_database, 9130, i, m_generator.m_dataSets[i].name, text);
+                continue;
+            } catch (const platform::db::DbException& error) {
+                ui::Stop(ui::EngineErrorText(error));
+            }
         }
         ui::Stop(QStringLiteral("数据文件“%1”描述不正确！").arg(text));
         m_edits[i]->setFocus();

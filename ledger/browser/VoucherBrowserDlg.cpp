@@ -13,11 +13,12 @@
 #include "core/text/DateHelpers.h"
 #include "forms/document/QvDoc.h"
 #include "forms/log/LogQueryDlg.h"
-#include "ledger/generator/VoucherGeneratorLink.h"
+#include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/vouchers/VoucherReview.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
@@ -235,24 +236,37 @@ void CVoucherListCtrl::OnDelete() {
         VoucherHeaderRecord header;
         QString refusal;
         try {
-            // The checks and the deletion under the write lock: another program can neither
-            // review nor delete the voucher in between.
-            platform::db::ImmediateTransaction transaction(database);
-            if (!ReadVoucherHeader(month, number, header, database)) {
-                refusal = prefix + QStringLiteral("不存在！");
-            } else if (month <= closed) {
-                refusal = prefix + QStringLiteral("已被月结，不能删除！");
-            } else if (!header.OPN.isEmpty()) {
-                refusal = prefix + QStringLiteral(
-                                       "已被复核登账，不能删除！\n\t若真的要删除，请先取消复核。");
-            } else if (header.OPP != op) {
-                refusal = prefix + QStringLiteral("不能被%1(%2)操作员删除！")
-                                       .arg(op, session ? session->GetOperatorName() : QString());
-            } else if (!DeleteVoucher(month, number, database, true)) {
-                refusal = prefix + QStringLiteral("无法被删除！");
-            } else {
-                transaction.Commit();
+            // A generated voucher's documents are locked before the year data file, as every
+            // save of links does, and freed in the deletion's transaction.
+            VoucherHeaderRecord seen;
+            GeneratedLinkChange links(database);
+            if (ReadVoucherHeader(month, number, seen, database) && IsGeneratedVoucherMark(seen.LY))
+                links.Begin(true);
+            {
+                // The checks and the deletion under the write lock: another program can neither
+                // review nor delete the voucher in between.
+                platform::db::ImmediateTransaction transaction(database);
+                if (!ReadVoucherHeader(month, number, header, database)) {
+                    refusal = prefix + QStringLiteral("不存在！");
+                } else if (month <= closed) {
+                    refusal = prefix + QStringLiteral("已被月结，不能删除！");
+                } else if (!header.OPN.isEmpty()) {
+                    refusal =
+                        prefix +
+                        QStringLiteral("已被复核登账，不能删除！\n\t若真的要删除，请先取消复核。");
+                } else if (header.OPP != op) {
+                    refusal =
+                        prefix + QStringLiteral("不能被%1(%2)操作员删除！")
+                                     .arg(op, session ? session->GetOperatorName() : QString());
+                } else if (!DeleteVoucher(month, number, database, true)) {
+                    refusal = prefix + QStringLiteral("无法被删除！");
+                } else {
+                    if (IsGeneratedVoucherMark(header.LY))
+                        links.Record(PendingVoucherLink::Clear(header.LY, header.TT, header.CER));
+                    transaction.Commit();
+                }
             }
+            if (refusal.isEmpty()) links.Commit();
         } catch (const platform::db::DbException& error) {
             refusal = prefix + u'\n' + ui::EngineErrorText(error);
         }
@@ -260,7 +274,6 @@ void CVoucherListCtrl::OnDelete() {
             Message(refusal, QString(), MB_OK, MB_ICONSTOP);
             continue;
         }
-        ClearGeneratedVoucherLinks(header.LY, month, number, database);
         note += key + u' ';
         ++deleted;
     }

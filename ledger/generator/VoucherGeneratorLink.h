@@ -18,7 +18,9 @@
 //
 // The generator shows its own messages (stop icon). Engine errors of the business data file reach
 // the caller as platform::db::DbException; the business data file is another database, so what
-// the generator wrote there is never part of the ledger's transaction.
+// the generator wrote there is never part of the ledger's transaction. The helpers below make one
+// change on their own; the voucher window and browser keep the two files in step through
+// GeneratedLinkChange (GeneratedLinkChange.h), which records each change in the year data file.
 
 #include <QString>
 #include <functional>
@@ -50,6 +52,12 @@ class VoucherGeneratorLink {
 public:
     virtual ~VoucherGeneratorLink() = default;
 
+    // Opens the data file the links live in and holds its write lock until EndLinkChanges (or the
+    // end of the descriptor): the checks and link changes in between are one transaction of that
+    // file. False when it cannot be opened or stays busy; said when `report`.
+    virtual bool BeginLinkChanges(bool report) = 0;
+    // Commits or rolls back what was changed since BeginLinkChanges and lets the file go.
+    virtual void EndLinkChanges(bool commit) = 0;
     // True when the documents named by `linkText` may receive a voucher of `kind`; `letter` gets
     // the kind's back-link letter whenever the kind's data set could be opened. False (with the
     // generator's message) for an unknown kind, a data set that cannot be opened, a document

@@ -6,6 +6,7 @@
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 #include "ledger/ZwDataType.h"
+#include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
@@ -43,6 +44,9 @@ void AppendOperations(CIntArray& codes, CTextArray& names, std::initializer_list
 
 void CZwDataType::CreateTables(Database& database) {
     CreateLedgerTables(database);
+    // Every opening of a year data file passes here: links to the business data file that a
+    // killed program left recorded are completed before anyone works with the file.
+    CompletePendingVoucherLinks(database);
 }
 
 void CZwDataType::InsertDefaultRows(Database& database, int /*year*/) {

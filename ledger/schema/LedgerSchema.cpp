@@ -4,6 +4,7 @@
 
 #include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
+#include "ledger/generator/PendingVoucherLinks.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -179,6 +180,7 @@ void CreateLedgerTables(Database& database) {
     if (!HasTable(database, "PzMakerKno"))
         Run(database, {u"CREATE TABLE PzMakerKno(Fn Long,Rn Long,ZWNO Char(25),FNO1 CHAR(25),"
                        u"FNO2 CHAR(25),FNO3 CHAR(25),FNO4 CHAR(25),FNO5 CHAR(25))"});
+    CreatePendingVoucherLinkTable(database);
     if (!HasTable(database, "AST")) {
         platform::db::Transaction transaction(database);
         Run(database, {u"CREATE TABLE AST(KNO Char(25),ggtz Char(60),cfdd Char(60),sybm Char(30),"

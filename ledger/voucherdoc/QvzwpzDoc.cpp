@@ -14,6 +14,7 @@
 #include "ledger/ZwDataType.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
+#include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "ledger/vouchers/EntryTypes.h"
 #include "ledger/vouchers/VoucherStore.h"
@@ -684,8 +685,22 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
         if (!IsQuantityInRange(lines.ElementAt(i).NU))
             return Refuse(QString::fromUtf16(kQuantityTooLargeText), false);
     }
-    if (lines.GetSize() > 0 &&
-        !CheckGeneratedVoucherLinks(m_generatorSource, m_header.LY, database)) {
+    // The links of a generated voucher change with it: written for a new one, moved with a new
+    // month or number, cleared when emptied rows delete it. The business data file stays locked
+    // from the check of the documents until the links are written, so that no other program
+    // links them in between, and the change is recorded in the voucher's transaction, so that a
+    // kill between the two files' commits is completed later.
+    const bool writeLinks = lines.GetSize() > 0 && !m_generatorSource.IsEmpty();
+    const bool generated = previousStored && IsGeneratedVoucherMark(m_baseline.LY);
+    const bool moveLinks = generated && lines.GetSize() > 0 && keyChanged;
+    const bool clearLinks = generated && lines.GetSize() == 0;
+    GeneratedLinkChange links(database);
+    if ((writeLinks || moveLinks || clearLinks) && !links.Begin(true) && writeLinks) {
+        m_header.LY = QStringLiteral("0");
+        Inform(QStringLiteral("存盘失败！"));
+        return false;
+    }
+    if (writeLinks && !links.Check(m_generatorSource, m_header.LY)) {
         Inform(QStringLiteral("存盘失败！"));
         return false;
     }
@@ -707,27 +722,33 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
                 if (!NotifyVoucherHeader(m_header, lines, database)) return false;
                 InsertVoucherLines(m_header, lines, database);
             }
+            if (moveLinks)
+                links.Record(PendingVoucherLink::Move(m_baseline.LY, m_baseline.TT, m_baseline.CER,
+                                                      m_header.TT, m_header.CER));
+            if (clearLinks)
+                links.Record(
+                    PendingVoucherLink::Clear(m_baseline.LY, m_baseline.TT, m_baseline.CER));
+            // A voucher whose links cannot be written is not saved.
+            if (writeLinks)
+                links.Record(PendingVoucherLink::Write(
+                    m_generatorSource.kind, m_generatorSource.linkText, m_header.TT, m_header.CER));
             transaction.Commit();
         }
     } catch (const platform::db::DbException& error) {
-        // Rolled back: the stored voucher is as it was.
+        // Rolled back, in both files: the stored voucher and its documents are as they were.
         // Said in the user's words first: another program keeping the file busy, above all.
+        if (writeLinks) m_header.LY = QStringLiteral("0");
         refusal = ui::EngineErrorText(error);
         refusedWhole = false;
     }
     if (!refusal.isEmpty()) return Refuse(refusal, refusedWhole);
+    links.Commit();
     const QString note = replacing ? QStringLiteral("修改凭证：") : QStringLiteral("新增凭证：");
-    if (previousStored)
-        MoveGeneratedVoucherLinks(m_baseline.LY, m_baseline.TT, m_baseline.CER, m_header.TT,
-                                  m_header.CER, database);
     m_baseline = m_header;
     m_bOpenMode = 1;
     if (lines.GetSize() > 0) {
         Inform(QStringLiteral("有效记录：%1行").arg(lines.GetSize()));
-        if (!m_generatorSource.IsEmpty()) {
-            WriteGeneratedVoucherLinks(m_generatorSource, m_header.TT, m_header.CER, database);
-            m_generatorSource.Clear();
-        }
+        m_generatorSource.Clear();
         m_params.SetAtGrow(8, m_header.TT + u'_' + m_header.CER);
         m_params.SetAtGrow(0, m_header.TT);
         m_params.SetAtGrow(4, QStringLiteral("0"));

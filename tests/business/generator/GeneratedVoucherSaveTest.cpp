@@ -1,21 +1,27 @@
 // A generated voucher made and saved through the voucher window: the generator command fills the
 // voucher from the documents chosen in the chooser, the generator behind the ledger's links writes
 // the voucher into its source documents, and a business data file that cannot be opened refuses
-// the save with the stored voucher left as it was.
+// the save with the stored voucher left as it was. The year data file and the business data file
+// stay in step: another program linking a document meanwhile, a change a killed program left
+// pending, a link that cannot be written and a file that lacks a table.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <atomic>
+#include <thread>
 
 #include "business/choosers/GoodsDocListDlg.h"
 #include "business/module/BusinessModule.h"
 #include "forms/templates/QvDocTemplate.h"
 #include "ledger/ZwDataType.h"
-#include "ledger/generator/VoucherGeneratorLink.h"
+#include "ledger/generator/GeneratedLinkChange.h"
+#include "ledger/generator/PendingVoucherLinks.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/ChildFrame.h"
+#include "platform/db/Transaction.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/business/support/BusinessDataFile.h"
 #include "tests/support/DialogDriving.h"
@@ -168,6 +174,148 @@ TEST_F(GeneratedVoucherSave, AnUnopenableDataFileRefusesTheSave) {
     EXPECT_TRUE(messages.Texts().contains(QStringLiteral("打开关联数据文件失败！")));
     EXPECT_EQ(Letter(), QStringLiteral("0"));
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where TT='03' And CER='0001'")), 2);
+}
+
+TEST_F(GeneratedVoucherSave, ADocumentAnotherProgramLinksMeanwhileIsRefused) {
+    // The other program holds the business data file's write lock while it links 000001; this
+    // save waits for it and then finds the document taken.
+    std::atomic<bool> locked{false};
+    std::thread other([&] {
+        const std::unique_ptr<platform::db::Database> file =
+            platform::db::Database::Open(DataFilePath());
+        file->BeginImmediateTrans(5000);
+        for (const char* table : {"GdDir", "P3"})
+            file->Execute(QStringLiteral("Update %1 Set TT='03',CER='0009' Where Yw='0' And "
+                                         "GNo='000001'")
+                              .arg(QLatin1String(table)));
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        file->CommitTrans();
+    });
+    while (!locked) std::this_thread::yield();
+    CQvzwpzDoc* doc = OpenVoucher();
+    ASSERT_NE(doc, nullptr);
+    doc->m_generatorSource = {0, QStringLiteral("000001")};
+    const bool saved = doc->DoFileSave();
+    other.join();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.Texts(), QStringList{"单据：“000001”已生成凭证！,"});
+    EXPECT_EQ(Letter(), QStringLiteral("0"));
+    EXPECT_EQ(Links("GdDir", "GNo='000001'"), QStringList{"03/0009"});
+    EXPECT_EQ(Links("P3", "GNO='000001'"), (QStringList{"03/0009", "03/0009"}));
+}
+
+TEST_F(GeneratedVoucherSave, AGenerationAKillInterruptedIsCompletedBeforeTheNextCheck) {
+    // Killed after the voucher's commit: the voucher and its recorded link, the document unlinked.
+    VoucherHeaderRecord header;
+    PrepareNewVoucher(header, QStringLiteral("20070310"), Db());
+    header.LY = QStringLiteral("1");
+    CVoucherLineArray lines;
+    lines.Add({QStringLiteral("购进"), QStringLiteral("1201"), 1, 700, 0, {}});
+    {
+        platform::db::Transaction transaction(Db());
+        ASSERT_EQ(SaveVoucher(header, lines, Db()), 1);
+        RecordPendingVoucherLink(
+            Db(), PendingVoucherLink::Write(0, QStringLiteral("000001"), header.TT, header.CER));
+        transaction.Commit();
+    }
+    ASSERT_EQ(header.CER, QStringLiteral("0002"));
+    EXPECT_EQ(Links("GdDir", "GNo='000001'"), QStringList{"/"});
+
+    // A second voucher of the document is refused: the first one's link is written first.
+    CQvzwpzDoc* doc = OpenVoucher();
+    ASSERT_NE(doc, nullptr);
+    doc->m_generatorSource = {0, QStringLiteral("000001")};
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.Texts(), QStringList{"单据：“000001”已生成凭证！,"});
+    EXPECT_EQ(Links("GdDir", "GNo='000001'"), QStringList{"03/0002"});
+    EXPECT_EQ(Links("P3", "GNO='000001'"), (QStringList{"03/0002", "03/0002"}));
+    EXPECT_TRUE(ReadPendingVoucherLinks(Db()).isEmpty());
+}
+
+TEST_F(GeneratedVoucherSave, ADeletionIsCompletedWhenTheYearFileIsOpened) {
+    CQvzwpzDoc* doc = OpenVoucher();
+    ASSERT_NE(doc, nullptr);
+    doc->m_generatorSource = {0, QStringLiteral("000001")};
+    ASSERT_TRUE(doc->DoFileSave());
+    doc->OnCloseDocument();
+    // The business data file is away: the voucher goes, its documents wait for the file.
+    data.reset();
+    const QString away = DataFilePath() + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(DataFilePath(), away));
+    VoucherHeaderRecord header;
+    ASSERT_EQ(ReadVoucherHeader(QStringLiteral("03"), QStringLiteral("0001"), header, Db()), 1);
+    EXPECT_EQ(DeleteVoucherWithLinks(header, Db()), 1);
+    EXPECT_EQ(messages.Texts(), QStringList{"打开关联数据文件失败！"});
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir Where TT='03' And CER='0001'")), 0);
+    EXPECT_EQ(ReadPendingVoucherLinks(Db()).size(), 1);
+
+    ASSERT_TRUE(QFile::rename(away, DataFilePath()));
+    data = platform::db::Database::Open(DataFilePath());
+    EXPECT_EQ(Links("GdDir", "GNo='000001'"), QStringList{"03/0001"});
+    Ledger().CreateTables(Db());
+    EXPECT_EQ(Links("GdDir", "GNo='000001'"), QStringList{"/"});
+    EXPECT_EQ(Links("P3", "GNO='000001'"), (QStringList{"/", "/"}));
+    EXPECT_TRUE(ReadPendingVoucherLinks(Db()).isEmpty());
+}
+
+TEST_F(GeneratedVoucherSave, AVoucherWhoseLinksCannotBeWrittenIsNotSaved) {
+    Data().Execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON P3 BEGIN "
+                       "SELECT RAISE(ABORT,'refused'); END"));
+    CQvzwpzDoc* doc = OpenVoucher();
+    ASSERT_NE(doc, nullptr);
+    doc->m_generatorSource = {0, QStringLiteral("000001")};
+    EXPECT_FALSE(doc->DoFileSave());
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("refused")));
+    EXPECT_EQ(Letter(), QStringLiteral("0"));
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where TT='03' And CER='0001'")), 2);
+    EXPECT_EQ(Links("GdDir", "GNo='000001'"), QStringList{"/"});
+    EXPECT_TRUE(ReadPendingVoucherLinks(Db()).isEmpty());
+}
+
+TEST_F(GeneratedVoucherSave, ADataFileWithoutATableIsNamedAndRefusesTheSave) {
+    const struct { const char* table; } cases[] = {{"P3"}, {"GdDir"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        data.reset();
+        ASSERT_TRUE(QFile::remove(DataFilePath()));
+        ASSERT_TRUE(MakeBusinessDataFile(DataFilePath()));
+        data = platform::db::Database::Open(DataFilePath());
+        Data().Execute(QStringLiteral("DROP TABLE ") + table);
+        messages.Clear();
+        CQvzwpzDoc* doc = OpenVoucher();
+        ASSERT_NE(doc, nullptr);
+        doc->m_generatorSource = {0, QStringLiteral("000001")};
+        EXPECT_FALSE(doc->DoFileSave());
+        EXPECT_EQ(
+            messages.Texts(),
+            QStringList(
+                {QStringLiteral("关联数据文件“%1”中缺少数据表：%2").arg(DataFilePath(), table),
+                 QStringLiteral("打开关联数据文件失败！")}));
+        EXPECT_EQ(Letter(), QStringLiteral("0"));
+        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where TT='03' And CER='0001'")), 2);
+        doc->OnCloseDocument();
+    }
+}
+
+TEST_F(GeneratedVoucherSave, EmptyingAGeneratedVoucherFreesItsDocuments) {
+    CQvzwpzDoc* doc = OpenVoucher();
+    ASSERT_NE(doc, nullptr);
+    doc->m_generatorSource = {0, QStringLiteral("000001")};
+    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_EQ(Links("GdDir", "GNo='000001'"), QStringList{"03/0001"});
+    // Rows emptied on purpose delete the voucher, and with it the documents' links.
+    for (int r = 0; r < doc->GetRowCount(); ++r)
+        for (int field : {CQvzwpzDoc::kDebitField, CQvzwpzDoc::kCreditField})
+            doc->SetCell(r, field, QString());
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir Where TT='03' And CER='0001'")), 0);
+    EXPECT_EQ(Links("GdDir", "GNo='000001'"), QStringList{"/"});
+    EXPECT_EQ(Links("P3", "GNO='000001'"), (QStringList{"/", "/"}));
+    EXPECT_TRUE(ReadPendingVoucherLinks(Db()).isEmpty());
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ namespace {
 // Records the links it is asked to clear.
 struct ClearRecorder : VoucherGeneratorLink {
     QStringList* cleared = nullptr;
+    bool BeginLinkChanges(bool) override { return true; }
+    void EndLinkChanges(bool) override {}
     bool CheckVoucherLinks(int, const QString&, QString&) override { return true; }
     void WriteVoucherLinks(int, const QString&, const QString&, const QString&) override {}
     void UpdateVoucherLinks(const QString&, const QString&, const QString&, const QString&,

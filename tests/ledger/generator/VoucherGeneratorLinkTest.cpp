@@ -14,6 +14,8 @@ namespace {
 struct FakeGenerator : VoucherGeneratorLink {
     QStringList* calls = nullptr;
     bool allow = true;
+    bool BeginLinkChanges(bool) override { return true; }
+    void EndLinkChanges(bool) override {}
     bool CheckVoucherLinks(int kind, const QString& text, QString& letter) override {
         *calls << QStringLiteral("check %1 %2").arg(kind).arg(text);
         letter = QStringLiteral("1");

@@ -70,8 +70,8 @@ protected:
 TEST_F(LedgerSchemaTest, NewDatabaseGetsEveryTableInOrderWithoutAMessage) {
     CreateLedgerTables(*db);
     EXPECT_EQ(db->TableNames(),
-              (QStringList{"PzMakerKno", "AST", "SUBT", "P0", "Flxz", "PRG", "CKDW", "PM", "CERCLS",
-                           "AUTDIR", "AUTCER", "CERDIR", "WBT", "WBR"}));
+              (QStringList{"PzMakerKno", "PzMakerLink", "AST", "SUBT", "P0", "Flxz", "PRG", "CKDW",
+                           "PM", "CERCLS", "AUTDIR", "AUTCER", "CERDIR", "WBT", "WBR"}));
     EXPECT_TRUE(messages.Texts().isEmpty());
     // Columns the later layouts added are there from the start.
     EXPECT_TRUE(Has("P0", "OPNO") && Has("P0", "LY") && Has("P0", "bz") && Has("PM", "NU") &&

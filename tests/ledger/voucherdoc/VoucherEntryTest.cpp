@@ -12,6 +12,8 @@ namespace {
 
 // A generator that refuses every voucher it is asked about.
 struct RefusingGenerator : VoucherGeneratorLink {
+    bool BeginLinkChanges(bool) override { return true; }
+    void EndLinkChanges(bool) override {}
     bool CheckVoucherLinks(int, const QString&, QString& letter) override {
         letter = QStringLiteral("1");
         return false;
