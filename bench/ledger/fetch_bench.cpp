@@ -15,15 +15,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
+#include "bench/ledger/PostedLines.h"
 #include "bench/support/BenchTiming.h"
 #include "ledger/fetch/LedgerFetch.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
 #include "report/calculator/CaculateChild.h"
 
 using platform::db::Database;
@@ -36,72 +35,7 @@ constexpr int kChildren = 4;
 constexpr int kRuns = 5;
 
 QString Parent(int i) {
-    return QString::number(1001 + i * 7);
-}
-
-void Fill(Database& db, int total) {
-    std::mt19937 random(2007);
-    std::uniform_int_distribution<int> lineCount(2, 5);
-    std::uniform_int_distribution<int> parent(0, kParents - 1);
-    std::uniform_int_distribution<int> child(1, kChildren);
-    std::uniform_int_distribution<int> cents(1, 1000000);
-    platform::db::Transaction transaction(db);
-    PreparedStatement insert(db, QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,"
-                                                "OPNO,LY,bz) Values(?,?,?,'',?,?,?,0,'4',?,"
-                                                "'101','0',?)"));
-    const auto account = [&] {
-        return Parent(parent(random)) + QStringLiteral("-0") + QString::number(child(random));
-    };
-    // Opening rows first.
-    for (int p = 0; p < kParents; ++p)
-        for (int c = 1; c <= kChildren; ++c) {
-            insert.BindText(1, QStringLiteral("20070101"));
-            insert.BindText(2, QString());
-            insert.BindLong(3, 0);
-            insert.BindText(4, Parent(p) + QStringLiteral("-0") + QString::number(c));
-            insert.BindLong(5, p % 2 ? -1 : 1);
-            insert.BindDouble(6, cents(random) / 100.0);
-            insert.BindText(7, QStringLiteral("01"));
-            insert.BindText(8, QStringLiteral("0"));
-            insert.Execute();
-        }
-    int lines = kParents * kChildren;
-    const int perMonth = total / 12 + 1;
-    int voucher = 0;
-    int month = 1;
-    while (lines < total) {
-        const int count = std::min(lineCount(random), std::max(2, total - lines));
-        if (lines >= perMonth * month && month < 12) {
-            ++month;
-            voucher = 0;
-        }
-        ++voucher;
-        const QString tt = QString::number(month).rightJustified(2, u'0');
-        const QString number = QString::number(voucher).rightJustified(4, u'0');
-        // One line against several, as most vouchers are: "tl" can always split them.
-        const int many = random() % 2 ? 1 : -1;
-        double sum = 0;
-        for (int rn = 1; rn <= count; ++rn) {
-            double amount = cents(random) / 100.0;
-            int side = many;
-            if (rn == count) {
-                amount = sum;
-                side = -many;
-            }
-            sum += amount;
-            insert.BindText(1, QStringLiteral("2007") + tt + QStringLiteral("15"));
-            insert.BindText(2, number);
-            insert.BindLong(3, rn);
-            insert.BindText(4, account());
-            insert.BindLong(5, side);
-            insert.BindDouble(6, amount);
-            insert.BindText(7, tt);
-            insert.BindText(8, QString::number(voucher % 3));
-            insert.Execute();
-        }
-        lines += count;
-    }
-    transaction.Commit();
+    return PostedChart{kParents, kChildren}.Parent(i);
 }
 
 QString Plan(Database& db, const QString& sql) {
@@ -127,7 +61,7 @@ int main(int argc, char** argv) {
     {
         auto db = Database::Create(path);
         CreateLedgerTables(*db);
-        Fill(*db, total);
+        FillPostedLines(*db, total, PostedChart{kParents, kChildren});
     }
     auto db = Database::Open(path);
     std::printf("year data file: %d posted lines, %d accounts under %d parents\n", total,

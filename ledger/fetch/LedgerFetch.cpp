@@ -11,6 +11,8 @@
 #include "core/text/DelimitedTokens.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
+#include "ledger/fetch/LedgerRunSums.h"
+#include "ledger/fetch/TransferLines.h"
 #include "ledger/vouchers/EntryTypes.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
@@ -60,6 +62,14 @@ QStringList SplitOutsideQuotes(const QString& text, QChar separator) {
     return parts;
 }
 
+// " And (bz='1' Or bz='2')" for the digits 12; empty without digits.
+QString FetchFlagAlternative(const QString& digits) {
+    if (digits.isEmpty()) return QString();
+    QStringList pieces;
+    for (QChar digit : digits) pieces << QStringLiteral("bz='%1'").arg(digit);
+    return QStringLiteral(" And (%1)").arg(pieces.join(QStringLiteral(" Or ")));
+}
+
 // The functions of one calculator call.
 class LedgerCall {
 public:
@@ -69,10 +79,10 @@ public:
     int PeriodDate();
     int ContextValue(const QString& name);
     int NetExcluding(const QString& name, const QString& digits);
-    int Transfer(const QString& alternative);
+    int Transfer(const QString& digits);
     int TransferDifference(const QString& name, const QString& digits);
-    int Balance(const QString& canonical, bool amount, const QString& alternative);
-    int SideBalances(const QString& canonical, bool amount, const QString& alternative);
+    int Balance(const QString& canonical, bool amount, const QString& digits);
+    int SideBalances(const QString& canonical, bool amount, const QString& digits);
 
 private:
     QString Argument(int index) const { return CCaculate::GetArgument(arguments_, index); }
@@ -111,9 +121,23 @@ private:
         return kFailed;
     }
     Database& Db() { return *c_.GetDataDatabase(); }
-    // -1 failed, otherwise the amount moved in one voucher of "tl".
-    bool VoucherTransferAmount(platform::db::PreparedStatement& lines, const QString& month,
-                               const QString& date, const QString& number, double& amount);
+    // Within a calculation run, the sums the run has read; null outside one.
+    LedgerRunSums* RunSums() {
+        CFetchRun* run = c_.GetFetchRun();
+        return run ? &run->PartOf<LedgerRunSums>(LedgerRunSums::kName) : nullptr;
+    }
+    // False when the voucher cannot be split, otherwise the amount moved in it for "tl".
+    static bool VoucherTransferAmount(platform::db::PreparedStatement& lines, const QString& month,
+                                      const QString& date, const QString& number, double& amount);
+    // The answers of a calculation run, from the sums it has read (see LedgerRunSums).
+    int RunTransfer(LedgerRunSums& sums, const QString& a, const QString& b,
+                    const CMonthSelection& months, const QString& alternative);
+    int RunBalance(LedgerRunSums& sums, const QString& canonical, bool amount,
+                   const QString& digits, const QString& table, const QString& keys,
+                   const CMonthSelection& months);
+    int RunSideBalances(LedgerRunSums& sums, const QString& canonical, bool amount,
+                        const QString& digits, const QString& table, const QString& keys,
+                        const CMonthSelection& months);
 
     CCaculateChild& c_;
     const QString& arguments_;
@@ -181,50 +205,26 @@ bool LedgerCall::VoucherTransferAmount(platform::db::PreparedStatement& lines, c
     lines.BindText(1, month);
     lines.BindText(2, date);
     lines.BindText(3, number);
-    double matchedDebit = 0, matchedCredit = 0;
-    bool hasMatchedDebit = false, hasMatchedCredit = false;
-    bool hasOtherDebit = false, hasOtherCredit = false;
-    while (lines.Step()) {
-        const double value = lines.GetDouble(2);
-        if (std::fabs(value) < 0.00001) continue;
-        const bool matched = lines.GetLong(0) != 0;
-        const bool debit = lines.GetLong(1) > 0;
-        if (matched && debit) {
-            matchedDebit += value;
-            hasMatchedDebit = true;
-        } else if (matched) {
-            matchedCredit += value;
-            hasMatchedCredit = true;
-        } else if (debit) {
-            hasOtherDebit = true;
-        } else {
-            hasOtherCredit = true;
-        }
-    }
+    TransferLines voucher;
+    while (lines.Step()) voucher.Add(lines.GetLong(0) != 0, lines.GetLong(1), lines.GetDouble(2));
     lines.Reset();
-    amount = 0;
-    if (!hasMatchedDebit || !hasMatchedCredit) return true;
-    if (hasOtherDebit) {
-        // Debits elsewhere and credits elsewhere too: no telling how much went from B to A.
-        if (hasOtherCredit) return false;
-        amount = matchedDebit;
-        return true;
-    }
-    amount = matchedCredit;
-    return true;
+    return voucher.Amount(amount);
 }
 
-int LedgerCall::Transfer(const QString& alternative) {
+int LedgerCall::Transfer(const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 2, 4)) return kFailed;
     QString a = Argument(0);
     QString b = Argument(1);
-    QString month = ArgumentOr(2, QStringLiteral("#y"));
+    CMonthSelection months;
     const QString code = QStringLiteral("KNO");
     const QString separator = QStringLiteral("-");
     if (!c_.BuildCodeCondition(a, code, separator) || !c_.BuildCodeCondition(b, code, separator) ||
-        !c_.BuildMonthCondition(month, 0, QStringLiteral("TT"), QStringLiteral("CER")))
+        !c_.BuildMonthSelection(ArgumentOr(2, QStringLiteral("#y")), 0, months))
         return kFailed;
     if (!SelectFile(3)) return kFailed;
+    const QString alternative = FetchFlagAlternative(digits);
+    if (LedgerRunSums* sums = RunSums()) return RunTransfer(*sums, a, b, months, alternative);
+    const QString month = months.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
     try {
         // The vouchers of the months that debit A or credit B, then each voucher's lines. The
         // business month comes along so that each voucher is found through the index on
@@ -244,6 +244,21 @@ int LedgerCall::Transfer(const QString& alternative) {
                                        vouchers.GetText(2), amount))
                 return kFailed;
             total += amount;
+        }
+        return Number(total);
+    } catch (const DbException& error) {
+        return EngineFailure(error);
+    }
+}
+
+int LedgerCall::RunTransfer(LedgerRunSums& sums, const QString& a, const QString& b,
+                            const CMonthSelection& months, const QString& alternative) {
+    try {
+        double total = 0;
+        for (const LedgerRunSums::Voucher& voucher : sums.Transfers(Db(), a, b, alternative)) {
+            if (!months.Contains(voucher.month, voucher.monthNull, 0)) continue;
+            if (!voucher.splits) return kFailed;
+            total += voucher.amount;
         }
         return Number(total);
     } catch (const DbException& error) {
@@ -276,6 +291,11 @@ int LedgerCall::TransferDifference(const QString& name, const QString& digits) {
             if (IsBlank(piece)) continue;
             const QString code =
                 QStringLiteral("%1").arg(piece.trimmed().toLongLong(), 4, 10, QChar(u'0'));
+            if (LedgerRunSums* sums = RunSums()) {
+                const std::optional<EntryTypeRecord>& entryType = sums->EntryType(Db(), code);
+                if (entryType) terms << term(entryType->debit, entryType->credit, name == u"tpp");
+                continue;
+            }
             EntryTypeRecord entryType;
             if (!ReadEntryType(entryType, code, Db())) continue;
             terms << term(entryType.debit, entryType.credit, name == u"tpp");
@@ -286,19 +306,22 @@ int LedgerCall::TransferDifference(const QString& name, const QString& digits) {
     return EvaluateBuilt(terms.join(u'+'));
 }
 
-int LedgerCall::Balance(const QString& canonical, bool amount, const QString& alternative) {
+int LedgerCall::Balance(const QString& canonical, bool amount, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
     QString keys = Argument(0);
     const int multi = BuildMultiKeyCondition(c_, keys);
     if (multi < 0) return kFailed;
     const QChar first = canonical[0];
     const int mode = canonical.endsWith(u'c') ? 1 : first == u'y' ? 2 : 0;
-    QString month = ArgumentOr(1, QStringLiteral("#y"));
-    if (!c_.BuildMonthCondition(month, mode, QStringLiteral("TT"), QStringLiteral("CER")))
-        return kFailed;
+    CMonthSelection months;
+    if (!c_.BuildMonthSelection(ArgumentOr(1, QStringLiteral("#y")), mode, months)) return kFailed;
     if (!SelectFile(2)) return kFailed;
-    const QString column = amount ? QStringLiteral("My") : QStringLiteral("Nu");
     const QString table = multi ? QStringLiteral("PM") : QStringLiteral("P0");
+    if (LedgerRunSums* sums = RunSums())
+        return RunBalance(*sums, canonical, amount, digits, table, keys, months);
+    const QString month = months.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
+    const QString alternative = FetchFlagAlternative(digits);
+    const QString column = amount ? QStringLiteral("My") : QStringLiteral("Nu");
     QString sql;
     if (canonical == u"fj" || canonical == u"fd")
         sql = QStringLiteral(
@@ -318,16 +341,21 @@ int LedgerCall::Balance(const QString& canonical, bool amount, const QString& al
     }
 }
 
-int LedgerCall::SideBalances(const QString& canonical, bool amount, const QString& alternative) {
+int LedgerCall::SideBalances(const QString& canonical, bool amount, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
     QString keys = Argument(0);
     const int multi = BuildMultiKeyCondition(c_, keys);
     if (multi < 0) return kFailed;
-    QString month = ArgumentOr(1, QStringLiteral("#y"));
-    if (!c_.BuildMonthCondition(month, canonical.endsWith(u'c') ? 1 : 2, QStringLiteral("TT"),
-                                QStringLiteral("CER")))
+    CMonthSelection months;
+    if (!c_.BuildMonthSelection(ArgumentOr(1, QStringLiteral("#y")),
+                                canonical.endsWith(u'c') ? 1 : 2, months))
         return kFailed;
     if (!SelectFile(2)) return kFailed;
+    if (LedgerRunSums* sums = RunSums())
+        return RunSideBalances(*sums, canonical, amount, digits,
+                               multi ? QStringLiteral("PM") : QStringLiteral("P0"), keys, months);
+    const QString month = months.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
+    const QString alternative = FetchFlagAlternative(digits);
     const QString column = amount ? QStringLiteral("My") : QStringLiteral("Nu");
     // One balance per account (or account, project and unit) under the argument, grouped by
     // exactly that key: a key compared by prefix would also take in longer codes beginning with
@@ -354,12 +382,73 @@ int LedgerCall::SideBalances(const QString& canonical, bool amount, const QStrin
     }
 }
 
-// " And (bz='1' Or bz='2')" for the digits 12; empty without digits.
-QString FetchFlagAlternative(const QString& digits) {
-    if (digits.isEmpty()) return QString();
-    QStringList pieces;
-    for (QChar digit : digits) pieces << QStringLiteral("bz='%1'").arg(digit);
-    return QStringLiteral(" And (%1)").arg(pieces.join(QStringLiteral(" Or ")));
+// A sum of many group sums, compensated so that it comes as close to the exact sum as the
+// database's own sum over the lines.
+class Total {
+public:
+    void Add(double value) {
+        const double sum = sum_ + value;
+        compensation_ +=
+            std::fabs(sum_) >= std::fabs(value) ? (sum_ - sum) + value : (value - sum) + sum_;
+        sum_ = sum;
+    }
+    double Value() const { return sum_ + compensation_; }
+
+private:
+    double sum_ = 0;
+    double compensation_ = 0;
+};
+
+int LedgerCall::RunBalance(LedgerRunSums& sums, const QString& canonical, bool amount,
+                           const QString& digits, const QString& table, const QString& keys,
+                           const CMonthSelection& months) {
+    // fj and fd: the lines of one side; the others: debits less credits.
+    const int side = canonical == u"fj" ? 1 : canonical == u"fd" ? -1 : 0;
+    try {
+        Total total;
+        for (const LedgerRunSums::Group& group : sums.Lines(Db(), table, keys, !digits.isEmpty())) {
+            if (!months.Contains(group.month, group.monthNull, group.blank) ||
+                !FlagIsOneOf(group, digits))
+                continue;
+            if (side == 0)
+                total.Add(amount ? group.signedAmount : group.signedQuantity);
+            else if (!group.sideNull && group.side == side)
+                total.Add(amount ? group.amount : group.quantity);
+        }
+        double value = total.Value();
+        if (canonical[0] != u'f' && canonical[1] == u'd') value = -value;
+        return Number(value);
+    } catch (const DbException& error) {
+        return EngineFailure(error);
+    }
+}
+
+int LedgerCall::RunSideBalances(LedgerRunSums& sums, const QString& canonical, bool amount,
+                                const QString& digits, const QString& table, const QString& keys,
+                                const CMonthSelection& months) {
+    const bool debit = canonical[1] == u'j';
+    try {
+        double total = 0;
+        for (const LedgerRunSums::Groups& groups :
+             sums.KeyedLines(Db(), table, keys, !digits.isEmpty())) {
+            Total balance;
+            bool any = false;
+            for (const LedgerRunSums::Group& group : groups) {
+                if (!months.Contains(group.month, group.monthNull, group.blank) ||
+                    !FlagIsOneOf(group, digits))
+                    continue;
+                balance.Add(amount ? group.signedAmount : group.signedQuantity);
+                any = true;
+            }
+            if (!any) continue;
+            const double value = balance.Value();
+            if (debit && value > 0.000001) total += value;
+            if (!debit && value < -0.000001) total -= value;
+        }
+        return Number(total);
+    } catch (const DbException& error) {
+        return EngineFailure(error);
+    }
 }
 
 }  // namespace
@@ -401,13 +490,12 @@ int CallLedgerFunction(CCaculateChild& calculator, const QString& name, const QS
     if (letters == u"k" || letters == u"kj" || letters == u"kd" || letters == u"jk" ||
         letters == u"dk")
         return call.NetExcluding(letters, digits);
-    const QString alternative = FetchFlagAlternative(digits);
-    if (letters == u"tl") return call.Transfer(alternative);
+    if (letters == u"tl") return call.Transfer(digits);
     if (letters == u"tll" || letters == u"tp" || letters == u"tpp")
         return call.TransferDifference(letters, digits);
 
     const int lowerCase = ParseLedgerFetchName(letters);
     if (lowerCase < 0) return kNotMine;
-    if (letters.startsWith(u't')) return call.SideBalances(letters, lowerCase == 1, alternative);
-    return call.Balance(letters, lowerCase == 1, alternative);
+    if (letters.startsWith(u't')) return call.SideBalances(letters, lowerCase == 1, digits);
+    return call.Balance(letters, lowerCase == 1, digits);
 }

@@ -34,6 +34,8 @@ void CReportCalcRun::Prepare(const CVoduDoc& doc) {
     // Errors of the preparation show as failures of the formulas that need it.
     m_calc.PrepareEvaluation();
     m_trace.clear();
+    // The fetches of this run share what they read, until the run ends.
+    m_calc.BeginFetchRun();
     StartArea();
     if (!IsFinished()) LoadCell();
 }
@@ -43,6 +45,8 @@ void CReportCalcRun::StartArea() {
     m_calc.m_nPass = 0;
     if (IsFinished()) {
         m_state.clear();
+        // The next run reads the files afresh: vouchers may be posted in between.
+        m_calc.EndFetchRun();
         return;
     }
     const CIntRect& area = m_areas[m_nArea];

@@ -14,6 +14,9 @@
 //   run.Run(false);                       // to the end, or to a failing cell with pause on
 //   doc.StoreLayerArray(run.Values(), valueLayer); doc.StoreLayerArray(run.m_formulas, 1);
 //
+// From Prepare until the last area is done, the ledger fetches of the run answer from sums they
+// read once per account (CCaculateChild::BeginFetchRun).
+//
 // Dialog 834 (CReportCalcDlg) shows the state between the steps.
 
 #include <QList>

@@ -36,7 +36,11 @@ bool SameFile(const QString& normalized, const QString& name) {
 
 CCaculateChild::CCaculateChild() = default;
 
-CCaculateChild::~CCaculateChild() = default;
+CCaculateChild::~CCaculateChild() {
+    if (!m_fetchRun) return;
+    m_fetchRun->Forget(m_dbDefault.get());
+    m_fetchRun->Forget(m_dbOther.get());
+}
 
 std::unique_ptr<CCaculate> CCaculateChild::CreateObject() const {
     return std::make_unique<CCaculateChild>();
@@ -121,6 +125,7 @@ void CCaculateChild::CopyContextTo(CCaculate& nested) {
     child->m_dDebitTotal = m_dDebitTotal;
     child->m_dCreditTotal = m_dCreditTotal;
     child->m_contextTexts = m_contextTexts;
+    child->m_fetchRun = m_fetchRun;
     // A calculator lent again keeps its open files, but chooses its data file itself.
     child->m_pDataDb = nullptr;
 }
@@ -192,16 +197,40 @@ bool CCaculateChild::OpenDataFile(const QString& path) {
             return false;
         }
         if (m_pDataDb == slot.get()) m_pDataDb = nullptr;
-        slot = std::move(opened);
+        ReplaceSlot(slot, std::move(opened));
     }
     m_pDataDb = slot.get();
     return true;
+}
+
+void CCaculateChild::ReplaceSlot(std::unique_ptr<platform::db::Database>& slot,
+                                 std::unique_ptr<platform::db::Database> opened) {
+    if (m_fetchRun && slot) m_fetchRun->Forget(slot.get());
+    slot = std::move(opened);
 }
 
 bool CCaculateChild::SelectDataFile(const QString& path) {
     if (OpenDataFile(path)) return true;
     SetError(kErrOpenDatabase);
     return false;
+}
+
+// --- Calculation runs ------------------------------------------------------------------------
+
+void CCaculateChild::BeginFetchRun() {
+    ShareFetchRun(std::make_shared<CFetchRun>());
+}
+
+void CCaculateChild::EndFetchRun() {
+    ShareFetchRun(nullptr);
+}
+
+void CCaculateChild::ShareFetchRun(const std::shared_ptr<CFetchRun>& run) {
+    m_fetchRun = run;
+    // Spares would otherwise keep the old run alive until they are lent again.
+    ForEachSpare([&run](CCaculate& spare) {
+        if (auto* child = dynamic_cast<CCaculateChild*>(&spare)) child->ShareFetchRun(run);
+    });
 }
 
 // --- Reports ---------------------------------------------------------------------------------

@@ -27,6 +27,8 @@
 #include <array>
 #include <memory>
 
+#include "report/calculator/FetchRun.h"
+#include "report/calculator/MonthSelection.h"
 #include "report/calculator/ReportRef.h"
 #include "report/variables/VariableSet.h"
 #include "shell/relations/RelationCalculator.h"
@@ -121,6 +123,8 @@ public:
     // and 2 take one month: several fields -209, a range -208; a bad month -207.
     bool BuildMonthCondition(QString& argument, int mode, const QString& monthColumn,
                              const QString& blankColumn);
+    // The same months as a selection, with the same failures.
+    bool BuildMonthSelection(const QString& argument, int mode, CMonthSelection& months);
     // Turns the code argument ("101;1002", a formula when it holds other characters than
     // "0123456789-;*?") into an SQL condition selecting each code and its sub-codes.
     bool BuildCodeCondition(QString& argument, const QString& codeColumn, const QString& separator);
@@ -128,6 +132,16 @@ public:
     // Fails with code 0 and the message: a query the database engine refused has no code of
     // its own, only the engine's words.
     void FailWithMessage(const QString& message);
+
+    // --- Calculation runs ------------------------------------------------------------------
+
+    // From BeginFetchRun to EndFetchRun the fetch functions keep what they read (CFetchRun) and
+    // answer later calls of the run from it; this calculator and its nested ones share it. A
+    // new run starts empty; ending it lets everything go.
+    void BeginFetchRun();
+    void EndFetchRun();
+    // The run in progress; null outside a run.
+    CFetchRun* GetFetchRun() const { return m_fetchRun.get(); }
 
     // The calculation date: m_nYear, m_nMonth and m_nDay, each 0 standing for today's.
     QDate GetCalculationDate() const;
@@ -168,6 +182,13 @@ private:
     bool CallCo(const QString& arguments, QString& value, int& type);
     bool CallSql(const QString& arguments, QString& value, int& type);
 
+    // Sets the run of this calculator and of every nested one kept for reuse.
+    void ShareFetchRun(const std::shared_ptr<CFetchRun>& run);
+    // A data-file slot takes another connection: the run forgets what it read through the old.
+    void ReplaceSlot(std::unique_ptr<platform::db::Database>& slot,
+                     std::unique_ptr<platform::db::Database> opened);
+
+    std::shared_ptr<CFetchRun> m_fetchRun;
     std::unique_ptr<platform::db::Database> m_dbDefault;
     std::unique_ptr<platform::db::Database> m_dbOther;
     platform::db::Database* m_pDataDb = nullptr;

@@ -95,13 +95,21 @@ bool CCaculateChild::ParseMonthRange(const QString& text, int& firstMonth, int& 
 
 bool CCaculateChild::BuildMonthCondition(QString& argument, int mode, const QString& monthColumn,
                                          const QString& blankColumn) {
+    CMonthSelection months;
+    if (!BuildMonthSelection(argument, mode, months)) return false;
+    argument = months.Condition(monthColumn, blankColumn);
+    return true;
+}
+
+bool CCaculateChild::BuildMonthSelection(const QString& argument, int mode,
+                                         CMonthSelection& months) {
     const int fields = CountDelimitedFields(argument, u';', u'"');
     if (mode != 0 && fields > 1) {
         SetError(kErrMonthList);
         return false;
     }
-    QString condition;
-    QString lastMonth;
+    months.mode = mode;
+    months.pieces.clear();
     const Nested nested = CreateNested();
     for (int i = 0; i < fields; ++i) {
         QString value;
@@ -115,26 +123,9 @@ bool CCaculateChild::BuildMonthCondition(QString& argument, int mode, const QStr
             SetError(kErrMonthBlock);
             return false;
         }
-        if (i > 0) condition += QStringLiteral(" OR ");
-        lastMonth = TwoDigits(first);
-        if (first == last) {
-            const char* comparison = mode == 1 ? "<'" : mode == 2 ? "<='" : "='";
-            condition += monthColumn + QLatin1String(comparison) + lastMonth + u'\'';
-        } else {
-            condition += u'(' + monthColumn + QStringLiteral(">='") + TwoDigits(first) +
-                         QStringLiteral("' AND ") + monthColumn + QStringLiteral("<='") +
-                         TwoDigits(last) + QStringLiteral("')");
-        }
+        months.pieces.append(
+            CMonthSelection::Piece{TwoDigits(first).toLatin1(), TwoDigits(last).toLatin1()});
     }
-    if (!blankColumn.isEmpty()) {
-        if (mode == 0)
-            condition =
-                u'(' + condition + QStringLiteral(") AND ") + blankColumn + QStringLiteral("<>''");
-        else if (mode == 1)
-            condition += QStringLiteral(" OR (") + monthColumn + QStringLiteral("='") + lastMonth +
-                         QStringLiteral("' AND ") + blankColumn + QStringLiteral("='')");
-    }
-    argument = u'(' + condition + u')';
     return true;
 }
 

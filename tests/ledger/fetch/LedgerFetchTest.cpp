@@ -305,3 +305,151 @@ TEST_F(LedgerFetch, FileArgumentReadsAnotherYearFile) {
 }
 
 }  // namespace
+
+// Within a calculation run the functions answer from sums read once per account argument; every
+// answer must be the one the per-call queries give.
+class LedgerFetchRun : public LedgerFetch {
+protected:
+    void SetUp() override {
+        LedgerFetch::SetUp();
+        InsertLines(Db(), QStringLiteral("P0"),
+                    {
+                        // a foreign-currency account: NU holds the dollars
+                        {"01", "", "1002-01", 1, 700, 100},
+                        {"06", "0001", "1002-01", 1, 69.5, 10, "2"},
+                        {"06", "0001", "1001", -1, 69.5, 0, "2"},
+                        // the year's last month, with an opening-style row of month 12 left out
+                        {"12", "0001", "1122-01", -1, 80},
+                        {"12", "0001", "1002", 1, 80},
+                        {"12", "0002", "1002-01", -1, 34.75, 5},
+                        {"12", "0002", "1001", 1, 34.75},
+                    });
+        InsertLines(Db(), QStringLiteral("PM"), {{"12", "0003", "1001", -1, 7.25}}, "011");
+        EntryTypeRecord type;
+        type.code = "0001";
+        type.name = "存现";
+        type.debit = "1002";
+        type.credit = "1001";
+        ASSERT_EQ(InsertEntryType(type, Db()), 1);
+        type.code = "0004";
+        type.name = "收款";
+        type.debit = "1001;1002";
+        type.credit = "1122*;6001";
+        ASSERT_EQ(InsertEntryType(type, Db()), 1);
+
+        previous = app.Folder() + QStringLiteral("/2006.kvd");
+        auto db = platform::db::Database::Create(previous);
+        CreateLedgerTables(*db);
+        InsertLines(*db, QStringLiteral("P0"),
+                    {{"01", "", "1001", 1, 555},
+                     {"11", "0001", "1002", 1, 45},
+                     {"11", "0001", "1001", -1, 45}});
+    }
+
+    // The result text, or "error <code>" after a failure, of the calculator given.
+    static QString EvalWith(CCaculateChild& with, const QString& formula) {
+        QString result;
+        int type = 0;
+        if (!with.Calculate(result, type, formula)) {
+            int code = 0, position = 0;
+            QString message;
+            with.GetErrorMessage(code, message, position);
+            return QStringLiteral("error %1").arg(code);
+        }
+        return result + QStringLiteral(" type %1").arg(type);
+    }
+
+    QString previous;
+};
+
+TEST_F(LedgerFetchRun, AnswersAsThePerCallQueriesDo) {
+    const QString other = QStringLiteral("\"%1\"").arg(previous);
+    QStringList formulas;
+    // Every balance and turnover name, amount and quantity, in months at the year's start and
+    // end, over parents with sub-accounts, leaves, lists and patterns.
+    const char* const accounts[] = {"1001",      "1002", "1002-01", "1122", "1122-03",
+                                    "1001;1122", "10*",  "1\\",     "9999", "2001"};
+    const char* const months[] = {"1", "2", "3", "5", "6", "11", "12", "#y"};
+    for (const char* name : {"yjc", "yjm", "ydc", "ydm", "YJC", "YJM", "yjm1", "yjm12", "ydc2",
+                             "tjm", "tdm", "tjc", "tdc", "TJM", "tdm1"})
+        for (const char* account : accounts)
+            for (const char* month : months)
+                formulas << QStringLiteral("%1(%2,%3)").arg(name, account, month);
+    const char* const ranges[] = {"1", "12", "\"1:3\"", "\"12:1\"", "1;12", "\"1:2\";5", "#q"};
+    for (const char* name : {"fj", "fd", "nj", "nd", "FJ", "FD", "NJ", "fj2", "fd13", "nj1"})
+        for (const char* account : accounts)
+            for (const char* month : ranges)
+                formulas << QStringLiteral("%1(%2,%3)").arg(name, account, month);
+    // Transfers, the k family and entry types.
+    for (const char* month : {"1", "3", "4", "6", "12", "\"1:3\"", "\"5:12\"", "#q"})
+        for (const char* pair :
+             {"1002,1001", "1001,1002", "1002,1001;6001", "1*,6001", "1001,1122", "1002-01,1001"})
+            for (const char* name : {"tl", "tl1", "tl2", "tll", "k", "kd", "k2"})
+                formulas << QStringLiteral("%1(%2,%3)").arg(name, pair, month);
+    for (const char* month : {"\"1:12\"", "12", "#q"})
+        for (const char* name : {"tp", "tpp"})
+            for (const char* types : {"\"1\"", "\"4\"", "\"1;4\"", "\"2;4\""})
+                formulas << QStringLiteral("%1(%2,%3)").arg(name, types, month);
+    // Projects (PM), another year file, and the failures.
+    for (const char* text :
+         {"yjm(1001\\01,12)", "yjm(1001\\011,12)", "yjm(1001\\,12)", "fd(1001\\0,\"1:12\")",
+          "tjm(1001\\0,12)", "tdm(1001\\0,12)", "tdc(1001\\0,12)", "yjm(1001,#q)", "yjm(1001,1;3)",
+          "tjm(1001,1;3)", "yjc(1001,\"2:x\")", "yjm(1\\2\\3\\4\\5\\6)", "tl(1002,1001,4)",
+          "tl(1002,1001,\"1:12\")", "yjm(1001,12,\"/nowhere/2006.kvd\")"})
+        formulas << QString::fromUtf8(text);
+    for (const char* name : {"yjm", "yjc", "fj", "fd", "tjm"})
+        formulas << QStringLiteral("%1(1001,12,%2)").arg(name, other)
+                 << QStringLiteral("%1(1001,1,%2)+%1(1001,1)").arg(name, other);
+    formulas << QStringLiteral("tl(1002,1001,11,%1)").arg(other)
+             << QStringLiteral("tl(1002,1001,\"1:12\",%1)-tl(1002,1001,\"1:12\")").arg(other);
+
+    CCaculateChild inRun;
+    inRun.m_variables = calculator.m_variables;
+    inRun.m_nYear = 2007;
+    inRun.m_nMonth = 12;
+    inRun.m_nDay = 31;
+    ASSERT_TRUE(inRun.PrepareEvaluation());
+    inRun.BeginFetchRun();
+    ASSERT_NE(inRun.GetFetchRun(), nullptr);
+    // Twice through: first the sums are read, then every answer comes from them.
+    int differences = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const QString& formula : formulas) {
+            const QString expected = EvalWith(calculator, formula);
+            const QString answered = EvalWith(inRun, formula);
+            EXPECT_EQ(answered, expected) << formula.toStdString() << " round " << round;
+            differences += answered != expected;
+        }
+    EXPECT_EQ(differences, 0) << "of " << formulas.size() * 2;
+    // The fixture gives the answers something to compare: most are not zero.
+    int nonZero = 0;
+    for (const QString& formula : formulas)
+        nonZero += !EvalWith(calculator, formula).startsWith(u' ') &&
+                   !EvalWith(calculator, formula).startsWith(QStringLiteral("error"));
+    EXPECT_GT(nonZero, formulas.size() / 3);
+    inRun.EndFetchRun();
+    EXPECT_EQ(inRun.GetFetchRun(), nullptr);
+}
+
+TEST_F(LedgerFetchRun, AWriteInTheRunIsSeen) {
+    CCaculateChild& inRun = calculator;
+    inRun.BeginFetchRun();
+    EXPECT_EQ(EvalWith(inRun, "yjm(1001,12)"), "895.25 type 4");
+    EXPECT_EQ(EvalWith(inRun, "tl(1002,1001,1)"), "100 type 4");
+    EXPECT_EQ(EvalWith(inRun, "tp(\"1\",1)"), "100 type 4");
+    // Through the application's own connection...
+    InsertLines(Db(), QStringLiteral("P0"),
+                {{"07", "0001", "1001", 1, 10}, {"07", "0001", "6001", -1, 10}});
+    EXPECT_EQ(EvalWith(inRun, "yjm(1001,12)"), "905.25 type 4");
+    Db().Execute(QStringLiteral("Update Flxz Set KNOD='6001' Where KNO='0001'"));
+    EXPECT_EQ(EvalWith(inRun, "tp(\"1\",1)"), " type 4");
+    // ... and through another one.
+    {
+        auto second = platform::db::Database::Open(YearPath());
+        InsertLines(*second, QStringLiteral("P0"),
+                    {{"01", "0009", "1002", 1, 5}, {"01", "0009", "1001", -1, 5}});
+    }
+    EXPECT_EQ(EvalWith(inRun, "yjm(1001,12)"), "900.25 type 4");
+    EXPECT_EQ(EvalWith(inRun, "tl(1002,1001,1)"), "105 type 4");
+    inRun.EndFetchRun();
+}

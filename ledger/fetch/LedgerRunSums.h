@@ -1,0 +1,93 @@
+#pragma once
+// LedgerRunSums: the general ledger's part of a calculation run (CFetchRun). The first fetch
+// under an account argument reads the posted lines under it once, summed by month, opening or
+// voucher row, side (and fetch flag when the name asks for one); every later balance or turnover
+// of that argument, for any month, side, column or flag, adds up those sums instead of querying
+// the file. The vouchers between two accounts ("tl") are read once for the whole year, and the
+// entry types of "tp" once each.
+//
+//   LedgerRunSums& sums = run->PartOf<LedgerRunSums>(LedgerRunSums::kName);
+//   for (const LedgerRunSums::Group& g : sums.Lines(db, "P0", condition, false)) ...
+//
+// Everything read from a file is dropped as soon as the file has changed since (a write through
+// any connection) and when its connection closes. The conditions are the SQL conditions the
+// per-call queries use, so both ways select the same rows. Queries throw DbException.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "ledger/vouchers/EntryTypes.h"
+#include "platform/db/ChangeWatch.h"
+#include "report/calculator/FetchRun.h"
+
+namespace platform::db {
+class Database;
+}
+
+class LedgerRunSums : public CFetchRun::Part {
+public:
+    static constexpr char kName[] = "ledger";
+
+    // The posted lines of one month (TT), blank voucher number or not, side (F) and, when asked
+    // for, fetch flag (bz).
+    struct Group {
+        QByteArray month;  // UTF-8
+        bool monthNull = false;
+        int blank = -1;  // CER='': 1, 0, or -1 for NULL
+        bool sideNull = false;
+        double side = 0;
+        QByteArray flag;  // UTF-8; empty when not grouped by flag
+        bool flagNull = false;
+        double amount = 0;          // Sum(My)
+        double quantity = 0;        // Sum(Nu)
+        double signedAmount = 0;    // Sum(F*My)
+        double signedQuantity = 0;  // Sum(F*Nu)
+    };
+    using Groups = std::vector<Group>;
+    // One voucher that debits A or credits B, in the order of month, date and number.
+    struct Voucher {
+        QByteArray month;
+        bool monthNull = false;
+        bool splits = true;  // false: no telling how much went from B to A
+        double amount = 0;
+    };
+    using Vouchers = std::vector<Voucher>;
+
+    // The groups of the posted lines of the table under the condition (account, project and unit
+    // conditions each followed by " And ", or empty for all).
+    const Groups& Lines(platform::db::Database& db, const QString& table, const QString& keys,
+                        bool byFlag);
+    // The same, one list per key: KNO for P0, KNO, KNO0, KNO1 and DW for PM.
+    const std::vector<Groups>& KeyedLines(platform::db::Database& db, const QString& table,
+                                          const QString& keys, bool byFlag);
+    // The posted vouchers of the year that debit A (condition a) or credit B (condition b) among
+    // the lines the fetch-flag alternative lets through, with what each moved from B to A.
+    const Vouchers& Transfers(platform::db::Database& db, const QString& a, const QString& b,
+                              const QString& alternative);
+    // The entry type of the code, or nothing when the file has none.
+    const std::optional<EntryTypeRecord>& EntryType(platform::db::Database& db,
+                                                    const QString& code);
+
+    void Forget(const platform::db::Database* database) override;
+
+private:
+    struct FileSums {
+        std::unique_ptr<platform::db::ChangeWatch> watch;
+        QHash<QString, Groups> lines;
+        QHash<QString, std::vector<Groups>> keyedLines;
+        QHash<QString, Vouchers> transfers;
+        QHash<QString, std::optional<EntryTypeRecord>> entryTypes;
+    };
+    // What was read through the connection, emptied when the file has changed since.
+    FileSums& File(platform::db::Database& db);
+
+    std::unordered_map<const platform::db::Database*, FileSums> files_;
+};
+
+// Whether a group's fetch flag is one of the digits; every group when there are none.
+bool FlagIsOneOf(const LedgerRunSums::Group& group, const QString& digits);

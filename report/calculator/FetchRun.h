@@ -1,0 +1,51 @@
+#pragma once
+// CFetchRun: what the fetch functions of one calculation run have read, kept until the run ends.
+// A report whose every cell fetches a ledger figure asks about the same accounts again and again,
+// each time for another month or kind of figure; reading the sums of an account once and
+// answering the later calls from them turns thousands of queries into a few.
+//
+// The calculator holds the run from BeginFetchRun to EndFetchRun and lends it to its nested
+// calculators; outside a run there is none and every fetch reads its file. Each module keeps
+// its own part under its own name:
+//
+//   if (CFetchRun* run = calculator.GetFetchRun()) {
+//       LedgerSums& sums = run->PartOf<LedgerSums>("ledger");
+//       ...
+//   }
+//
+// A part must not answer from what it read once the file has changed since (it compares the
+// file's change stamp on every use), and must forget what it read through a connection the
+// calculator closes (Forget), whose address a later connection may take.
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform::db {
+class Database;
+}
+
+class CFetchRun {
+public:
+    class Part {
+    public:
+        virtual ~Part() = default;
+        // The connection is about to close: nothing read through it may be used again.
+        virtual void Forget(const platform::db::Database* database) = 0;
+    };
+
+    // The part kept under the name, made on first use. One name, one class.
+    template <class T>
+    T& PartOf(const char* name) {
+        std::unique_ptr<Part>& part = m_parts[name];
+        if (!part) part = std::make_unique<T>();
+        return static_cast<T&>(*part);
+    }
+
+    void Forget(const platform::db::Database* database) {
+        for (auto& [name, part] : m_parts) part->Forget(database);
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<Part>> m_parts;
+};
