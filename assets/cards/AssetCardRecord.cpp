@@ -59,22 +59,24 @@ bool AssetCardRecord::Load(bool withDetails, const QString& code,
     gb = select.GetText(16);
     bz = select.GetText(17);
     select.Reset();
-    if (withDetails) {
-        if (!KNO.isEmpty()) name = AccountFullName(KNO, database);
-        if (!MO.isEmpty()) moName = AccountFullName(MO, database);
-        if (!ZO.isEmpty()) zoName = AccountFullName(ZO, database);
-        if (!KNO.isEmpty())
-            cost = QuerySingleDouble(
-                database, QStringLiteral("Select iif(Count(*)>0,sum(f*my),0) From P0 Where "
-                                         "KNO='%1' And Mk='4'")
-                              .arg(QuoteText(KNO)));
-        if (!MO.isEmpty())
-            depreciated = QuerySingleDouble(
-                database, QStringLiteral("Select iif(Count(*)>0,-sum(f*my),0) From P0 Where "
-                                         "KNO='%1' And Mk='4'")
-                              .arg(QuoteText(MO)));
-    }
+    if (withDetails) LoadDetails(database);
     return true;
+}
+
+void AssetCardRecord::LoadDetails(platform::db::Database& database) {
+    name = KNO.isEmpty() ? QString() : AccountFullName(KNO, database);
+    moName = MO.isEmpty() ? QString() : AccountFullName(MO, database);
+    zoName = ZO.isEmpty() ? QString() : AccountFullName(ZO, database);
+    cost = KNO.isEmpty()
+               ? 0
+               : QuerySingleDouble(database, QStringLiteral("Select iif(Count(*)>0,sum(f*my),0) "
+                                                            "From P0 Where KNO='%1' And Mk='4'")
+                                                 .arg(QuoteText(KNO)));
+    depreciated = MO.isEmpty() ? 0
+                               : QuerySingleDouble(
+                                     database, QStringLiteral("Select iif(Count(*)>0,-sum(f*my),0) "
+                                                              "From P0 Where KNO='%1' And Mk='4'")
+                                                   .arg(QuoteText(MO)));
 }
 
 int AssetCardRecord::ListCodes(const QString& parentCode, CTextArray& codes, CTextArray& names,

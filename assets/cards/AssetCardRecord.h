@@ -55,6 +55,9 @@ struct AssetCardRecord {
     // Loads the card of the code (with its names, cost and accumulated depreciation when
     // withDetails is set). False, with the record cleared, when no row has that code.
     bool Load(bool withDetails, const QString& code, platform::db::Database& database);
+    // Derives the names, the cost and the accumulated depreciation from the card's three
+    // accounts as they stand now (empty names and zeros for empty or unknown codes).
+    void LoadDetails(platform::db::Database& database);
     // The codes of the cards below the parent account (every card for an empty parent) in code
     // order, with their accounts' names (empty for a code the chart lacks). Returns the count.
     int ListCodes(const QString& parentCode, CTextArray& codes, CTextArray& names,

@@ -2,6 +2,7 @@
 
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "assets/form/AstCardFrmView.h"
 #include "assets/list/AstCardListView.h"
@@ -58,7 +59,7 @@ bool CAstCardDoc::QueryConditions(int) {
 void CAstCardDoc::LoadRows() {
     const QString code = m_card.KNO;
     if (m_pDatabase && !m_card.Load(true, code, *m_pDatabase)) m_card.KNO = code;
-    BuildCardItems(m_layout.m_items, false);
+    BuildCardItems(m_layout.m_items, CardValues::kWithoutControl);
 }
 
 bool CAstCardDoc::SaveRows(int) {
@@ -99,7 +100,7 @@ CAstCardFrmView* CAstCardDoc::FormView() const {
     return static_cast<CAstCardFrmView*>(FindView(1));
 }
 
-void CAstCardDoc::BuildCardItems(std::vector<CardItemRecord>& items, bool withValues) {
+void CAstCardDoc::BuildCardItems(std::vector<CardItemRecord>& items, CardValues values) {
     m_layout.m_titleItem.sText = GetCardTitle(0);
     items.clear();
     const AssetCardRecord& c = m_card;
@@ -155,13 +156,19 @@ void CAstCardDoc::BuildCardItems(std::vector<CardItemRecord>& items, bool withVa
         {u"备\\注", {}, 0, 90, 50, 120, 2, 1, 1, 2},
         {nullptr, remark, 50, 90, 900, 120, 1, 1, 2, 2},
     };
+    // The value items the form puts no control on.
+    constexpr int kWithoutControl[] = {3, 11, 24, 27, 37};
     for (const Row& row : rows) {
+        const int index = int(&row - rows);
+        const bool withValue = values == CardValues::kAll ||
+                               std::find(std::begin(kWithoutControl), std::end(kWithoutControl),
+                                         index) != std::end(kWithoutControl);
         CardItemRecord item;
         if (row.label)
             item.Set(QString::fromUtf16(row.label), row.left, row.top, row.right, row.bottom, row.l,
                      row.t, row.r, row.b, 1, 1, 1, 6, 0, 2, 2, 1);
         else
-            item.Set(withValues ? row.value : QString(), row.left, row.top, row.right, row.bottom,
+            item.Set(withValue ? row.value : QString(), row.left, row.top, row.right, row.bottom,
                      row.l, row.t, row.r, row.b, 1, 0, 1, 0, 0, 2, 2, 1);
         items.push_back(item);
     }

@@ -35,9 +35,12 @@ public:
     QString GetCardTitle(int) override { return QStringLiteral("固定资产卡片"); }
     int GetCardTitleSize(int) override { return 10; }
 
-    // The 42 items of the card into the array; the values of the current card only when asked
-    // (the printout), otherwise the value items stay empty (the screen, where controls lie).
-    void BuildCardItems(std::vector<CardItemRecord>& items, bool withValues);
+    // Which value items of the card carry the current card's values: every one (the printout),
+    // or only those no control lies on (the screen: the card's name, its cost, the names of its
+    // two depreciation accounts and the accumulated depreciation).
+    enum class CardValues { kAll, kWithoutControl };
+    // The 42 items of the card into the array.
+    void BuildCardItems(std::vector<CardItemRecord>& items, CardValues values);
     // The list (kind 0) or the form (kind 1) of this document.
     platform::app::View* FindView(int kind) const;
     CAstCardListView* ListView() const;

@@ -136,7 +136,16 @@ bool CDepreciationDlg::ConfirmAnotherRun() {
                platform::app::MB_ICONQUESTION) == platform::app::IDYES;
 }
 
+QString CDepreciationDlg::NoLinesReason() const {
+    // Enough lines to see the pattern; a long list of cards would not fit the box.
+    constexpr int kShown = 10;
+    QStringList shown = m_reasons.mid(0, kShown);
+    if (m_reasons.size() > kShown) shown << QStringLiteral("……");
+    return shown.join(u'\n');
+}
+
 void CDepreciationDlg::FillCardLines() {
+    m_reasons.clear();
     // Every card is read before the first balance query.
     std::vector<CardRow> cards;
     {
@@ -162,6 +171,7 @@ void CDepreciationDlg::FillCardLines() {
         balance.Reset();
         return value;
     };
+    if (cards.empty()) m_reasons << QStringLiteral("没有固定资产卡片。");
     for (const CardRow& card : cards) {
         const double V = posted(card.kno);
         const double A = -posted(card.mo);
@@ -172,11 +182,26 @@ void CDepreciationDlg::FillCardLines() {
         double amount = 0;
         ComputeDepreciation(V, card.zy, card.uy, card.method, amount, Ys, Ms, Yc, Mc, card.zt);
         amount = RoundTo(amount, 2);
+        const double due = amount;
         // Never past the depreciable value: the last charge takes exactly what is left.
         if (V - card.zy < amount + A) amount = V - card.zy - A;
         if (amount >= 0.01) {
             GetLines().Add({memo, card.zo, 1, amount, 0, QString()});
             GetLines().Add({memo, card.mo, -1, amount, 0, QString()});
+            continue;
+        }
+        const QString prefix = QStringLiteral("卡片%1：").arg(card.kno);
+        if (V < 0.000001) {
+            m_reasons << prefix +
+                             QStringLiteral("科目%1到%2月没有已记账的原值。").arg(card.kno, month);
+        } else if (12 * (Yc - Ys) + Mc - Ms + 1 <= 0) {
+            m_reasons << prefix + QStringLiteral("购建年月%1之后才开始计提折旧。").arg(card.bt);
+        } else if (due >= 0.01) {
+            m_reasons << prefix + QStringLiteral("已提足折旧（原值减残值减累计折旧已无余额）。");
+        } else {
+            m_reasons << prefix + QStringLiteral(
+                                      "本期折旧额为零（使用年限或总工作量已满、折旧计提期为零，"
+                                      "或折旧方法不正确）。");
         }
     }
 }

@@ -8,7 +8,10 @@
 //   dialog.DoModal();
 //
 // A card that yields less than 0.01 (no posted cost, not started, life over, fully depreciated)
-// adds nothing; with no line at all the base refuses with "未生成有效的会计分录行！".
+// adds nothing; with no line at all the base refuses with "未生成有效的会计分录行！", followed by
+// each card's reason, so that the user knows what to put right.
+
+#include <QStringList>
 
 #include "ledger/makevoucher/MakeVoucherDlg.h"
 
@@ -28,6 +31,7 @@ public:
 
 protected:
     bool FillLines() override;
+    QString NoLinesReason() const override;
 
 private:
     // The lines of every card due; engine errors reach the caller.
@@ -36,6 +40,8 @@ private:
     bool ConfirmAnotherRun();
 
     platform::db::Database& m_db;
+    // One line per card that gave nothing, from the last run of FillLines.
+    QStringList m_reasons;
 };
 
 // Fills the Settings opener of command 43714 with the run.

@@ -102,10 +102,8 @@ CAstCardFrmView::CAstCardFrmView(QWidget* parent) : CQvCardFrmView(parent) {
             [this] { ChooseAccount(kAccumulated); });
     connect(m_expenseButton, &QPushButton::clicked, this, [this] { ChooseAccount(kExpense); });
     connect(m_method, qOverload<int>(&QComboBox::activated), this, [this] { OnMethodChosen(); });
-    for (auto [edit, id] :
-         {std::pair{m_code, int(kCode)}, std::pair{m_accumulated, int(kAccumulated)},
-          std::pair{m_expense, int(kExpense)}})
-        connect(edit, &QLineEdit::textEdited, this, [this, id = id] { OnAccountEdited(id); });
+    for (CMaskedEdit* edit : {m_code, m_accumulated, m_expense})
+        connect(edit, &QLineEdit::textEdited, this, [this] { OnAccountEdited(); });
 }
 
 CAstCardDoc* CAstCardFrmView::CardDocument() const {
@@ -182,10 +180,10 @@ void CAstCardFrmView::OnPrint(platform::print::PrinterDC& dc, platform::print::P
     if (!doc) return;
     TakeValues();
     const std::vector<CardItemRecord> screen = m_layout.m_items;
-    doc->BuildCardItems(doc->m_layout.m_items, true);
+    doc->BuildCardItems(doc->m_layout.m_items, CAstCardDoc::CardValues::kAll);
     m_layout.m_items = doc->m_layout.m_items;
     CQvCardFrmView::OnPrint(dc, info);
-    doc->BuildCardItems(doc->m_layout.m_items, false);
+    doc->BuildCardItems(doc->m_layout.m_items, CAstCardDoc::CardValues::kWithoutControl);
     m_layout.m_items = screen;
 }
 
@@ -273,19 +271,14 @@ void CAstCardFrmView::OnMethodChosen() {
     ShowValues();
 }
 
-void CAstCardFrmView::OnAccountEdited(int id) {
+void CAstCardFrmView::OnAccountEdited() {
     CAstCardDoc* doc = CardDocument();
     if (!doc || !doc->m_pDatabase || m_showing) return;
     TakeValues();
-    AssetCardRecord& c = doc->m_card;
-    const QString& code = id == kCode ? c.KNO : id == kAccumulated ? c.MO : c.ZO;
-    QString& name = id == kCode ? c.name : id == kAccumulated ? c.moName : c.zoName;
-    if (!code.isEmpty()) {
-        const QString full = AccountFullName(code, *doc->m_pDatabase);
-        if (!full.isEmpty()) name = full;
-    }
-    doc->BuildCardItems(doc->m_layout.m_items, false);
-    update();
+    // The names, the cost and the accumulated depreciation follow the codes as they are typed.
+    doc->m_card.LoadDetails(*doc->m_pDatabase);
+    doc->BuildCardItems(doc->m_layout.m_items, CAstCardDoc::CardValues::kWithoutControl);
+    OnUpdate(nullptr, 0, nullptr);
 }
 
 void CAstCardFrmView::ChooseAccount(int id) {
@@ -297,7 +290,7 @@ void CAstCardFrmView::ChooseAccount(int id) {
                         this);
     if (browser.DoModal() != IDOK) return;
     edit->setText(browser.GetChosenCode());
-    OnAccountEdited(id);
+    OnAccountEdited();
     ShowValues();
     m_code->setFocus();
 }

@@ -72,7 +72,8 @@ private:
     void InitControls();
     void OnEnter();
     void OnMethodChosen();
-    void OnAccountEdited(int id);
+    // A code changed: the names, cost and accumulated depreciation shown follow it.
+    void OnAccountEdited();
     void ChooseAccount(int id);
     void ChooseGroup();
     bool Refuse(const QString& message, int id);

@@ -16,6 +16,7 @@
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogQueries.h"
+#include "shell/log/OperationLog.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
@@ -66,12 +67,9 @@ void CLogTaskListCtrl::LoadTasks() {
         logCondition += QStringLiteral(" And sOp='%1'").arg(Quoted(m_operator));
     if (!m_operation.isEmpty()) {
         logCondition +=
-            QStringLiteral(" And nTaskID=%1").arg(m_operation.section(u' ', 0, 0).toInt());
+            QStringLiteral(" And ") + LogCodeCondition(m_operation.section(u' ', 0, 0).toInt());
     } else {
-        const int module = ModuleNo();
-        logCondition += QStringLiteral(" And nTaskID>=%1 And nTaskID<%2")
-                            .arg(module * 100)
-                            .arg(module * 100 + 100);
+        logCondition += QStringLiteral(" And ") + LogModuleCondition(ModuleNo());
     }
     logCondition = logCondition.mid(5);
     if (m_recompute) FindLogTasks(logCondition, m_taskSet, *database);

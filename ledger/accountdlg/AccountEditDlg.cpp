@@ -40,7 +40,6 @@ CAccountEditDlg::CAccountEditDlg(int ledgerFlag, platform::db::Database& databas
       m_sLevelCode(levelCode),
       m_sCode(code),
       m_bNew(isNew) {
-    m_nPlaceMode = 10;
     m_prefix = WithId(new QLabel(this), kPrefix);
     m_code = WithId(new CMaskedEdit(this), kCode);
     m_name = WithId(new CMaskedEdit(this), kName);

@@ -188,7 +188,11 @@ bool CMakeVoucherDlg::CheckLines() {
             return false;
         }
     }
-    if (m_lines.GetSize() == 0) return RefuseAt(kYear, QStringLiteral("未生成有效的会计分录行！"));
+    if (m_lines.GetSize() == 0) {
+        const QString reason = NoLinesReason();
+        return RefuseAt(kYear, QStringLiteral("未生成有效的会计分录行！") +
+                                   (reason.isEmpty() ? QString() : u'\n' + reason));
+    }
     return true;
 }
 

@@ -57,6 +57,9 @@ protected:
     virtual bool FillLines();
     // Called once after the voucher was stored with at least one line.
     virtual void AfterVoucherSaved();
+    // Why FillLines gave no line, shown under the refusal of an empty voucher; empty says nothing
+    // more.
+    virtual QString NoLinesReason() const { return QString(); }
 
     // The text shown in 1007.
     void SetExplanation(const QString& text) { m_explanation = text; }

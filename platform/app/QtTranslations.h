@@ -7,7 +7,8 @@
 //     platform::app::LoadQtTranslations();
 //
 // Returns false when Qt's translation file is missing (package qt6-translations-l10n); Qt's
-// windows then stay English and nothing else changes.
+// windows then stay English and nothing else changes. A few texts the catalogue lacks (the
+// file dialog's "Folder", say) are given in Chinese all the same.
 
 namespace platform::app {
 

@@ -1,5 +1,6 @@
 #include "platform/print/PrintTargets.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,6 +8,8 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "platform/app/Document.h"
+#include "platform/app/MainFrame.h"
 #include "platform/io/ChooserFolder.h"
 #include "platform/io/Paths.h"
 #include "platform/print/PrintInfo.h"
@@ -25,13 +28,38 @@ quint16 ClampPage(int page, const PrintInfo& info) {
     return quint16(std::clamp(page, int(info.minPage), int(info.maxPage)));
 }
 
+// The file name the print-to-file question proposes: the active document's title, else the
+// title of the window that prints, with the characters a file name cannot hold replaced.
+QString ProposedPdfName(const QWidget* parent) {
+    const platform::app::MainFrame* frame = platform::app::MainFrame::Get();
+    const platform::app::Document* document = frame ? frame->GetActiveDocument() : nullptr;
+    QString title = document ? document->GetTitle() : QString();
+    if (title.isEmpty() && QApplication::activeModalWidget())
+        title = QApplication::activeModalWidget()->windowTitle();
+    if (title.isEmpty() && parent) title = parent->window()->windowTitle();
+    title = title.trimmed();
+    if (title.isEmpty()) title = QStringLiteral("打印");
+    for (QChar& c : title)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20) c = u'_';
+    return title + QStringLiteral(".pdf");
+}
+
 QString AskPdfFile(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("印出到文件"), platform::io::ChooserFolder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.setNameFilters({QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("所有文件 (*)")});
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.selectFile(QStringLiteral("Output.pdf"));
+    // The dialog's own words in the program's language, whatever Qt's translations hold.
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("保存类型："));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存(&S)"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    // Wide enough for the file-type texts and a long document title.
+    dialog.resize(std::max(dialog.sizeHint().width(), 720),
+                  std::max(dialog.sizeHint().height(), 440));
+    dialog.selectFile(ProposedPdfName(parent));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     platform::io::RememberChooserFolder(dialog.selectedFiles().first());
     return dialog.selectedFiles().first();

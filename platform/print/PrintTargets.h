@@ -1,8 +1,8 @@
 #pragma once
 // Where a printout goes, as the user chooses it: the print dialog for an installed printer, or
-// the name of the file for PDF settings (the caption and default name of the print-to-file
-// question, "印出到文件" and "Output.pdf"). Tests replace both questions with a script
-// (ScriptedPrintTargets), so that nothing waits for a user.
+// the name of the file for PDF settings (the print-to-file question "印出到文件", in Chinese
+// throughout, proposing the active document's title as the file name). Tests replace both questions
+// with a script (ScriptedPrintTargets), so that nothing waits for a user.
 
 #include <QString>
 #include <deque>

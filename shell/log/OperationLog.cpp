@@ -78,9 +78,47 @@ void AddLogOperator(const QString& operatorText, Database& database) {
         transaction.Commit();
 }
 
+namespace {
+
+// Codes earlier versions wrote for another operation: (written code, the operation's code).
+constexpr struct {
+    int written;
+    int current;
+} kEarlierCodes[] = {{120, 20}};
+
+}  // namespace
+
+int CurrentLogCode(int code) {
+    for (const auto& earlier : kEarlierCodes)
+        if (earlier.written == code) return earlier.current;
+    return code;
+}
+
+QString LogCodeCondition(int code) {
+    QString condition = QStringLiteral("nTaskID=%1").arg(code);
+    for (const auto& earlier : kEarlierCodes)
+        if (earlier.current == code)
+            condition += QStringLiteral(" Or nTaskID=%1").arg(earlier.written);
+    return u'(' + condition + u')';
+}
+
+QString LogModuleCondition(int moduleNo) {
+    QString condition =
+        QStringLiteral("nTaskID>=%1 And nTaskID<%2").arg(moduleNo * 100).arg(moduleNo * 100 + 100);
+    for (const auto& earlier : kEarlierCodes) {
+        if (earlier.current / 100 == moduleNo)
+            condition += QStringLiteral(" Or nTaskID=%1").arg(earlier.written);
+        // The rows stand for another module's operation.
+        else if (earlier.written / 100 == moduleNo)
+            condition = u'(' + condition + QStringLiteral(") And nTaskID<>%1").arg(earlier.written);
+    }
+    return u'(' + condition + u')';
+}
+
 QString GetLogOperationName(int code) {
     CSystemApp* app = AfxGetApp();
     if (!app) return QString();
+    code = CurrentLogCode(code);
     const int moduleNo = code / 100;
     const int operation = code % 100;
     CIntArray codes;

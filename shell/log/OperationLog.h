@@ -28,5 +28,15 @@ void InsertLogRow(int task, const QString& operatorText, const QString& time, in
 void FindOrAddLogTask(CLogEntry& task, platform::db::Database& database);
 // Enters the operator text in QvLogOp unless it is there.
 void AddLogOperator(const QString& operatorText, platform::db::Database& database);
-// The name of an operation code (module × 100 + operation); empty when it has none.
+// The name of an operation code (module × 100 + operation); empty when it has none. A code that
+// earlier versions wrote for another operation has that operation's name.
 QString GetLogOperationName(int code);
+// The operation an earlier version's code stands for: the currency dialogs wrote the
+// application's "外币账户设置" (20) as 120. Any other code stands for itself.
+int CurrentLogCode(int code);
+// The condition on QvLog's nTaskID that finds the rows of the operation, those written under its
+// earlier code included.
+QString LogCodeCondition(int code);
+// The condition that finds the rows of the module's operations (codes module × 100 to
+// module × 100 + 99, and the earlier codes of its operations).
+QString LogModuleCondition(int moduleNo);

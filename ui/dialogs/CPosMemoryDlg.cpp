@@ -1,5 +1,7 @@
 #include "ui/dialogs/CPosMemoryDlg.h"
 
+#include <QScreen>
+
 #include "platform/app/Message.h"
 #include "ui/dialogs/WindowPlacement.h"
 
@@ -8,6 +10,9 @@ CPosMemoryDlg::CPosMemoryDlg(unsigned templateId, QWidget* parent, unsigned icon
 
 bool CPosMemoryDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();
+    // Being shown, the dialog already stands centred on its parent (QDialog puts it there): that
+    // is where it goes back to when the remembered or computed place is not to be trusted.
+    const QPoint centred = pos();
     CRectMemory& memory = ui::WindowRectMemory();
     const int key = int(GetTemplateId());
     if (m_nPlaceMode == 0) {
@@ -15,12 +20,15 @@ bool CPosMemoryDlg::OnInitDialog() {
     } else {
         ui::PlaceWindow(memory, key, this, m_nPlaceMode, false);
     }
-    if (const QWidget* mainWindow = ui::ApplicationMainWindow()) {
-        const QRect main = ui::ScreenRectOf(mainWindow);
-        if (!main.contains(ui::ScreenRectOf(this).topLeft())) {
-            move(main.width() / 2, main.height() / 2);
-        }
-    }
+    // A corner outside the main window, or off the screen the user works on (a remembered place
+    // from another screen, say), would put the dialog where nobody looks for it.
+    const QPoint corner = ui::ScreenRectOf(this).topLeft();
+    const QWidget* mainWindow = ui::ApplicationMainWindow();
+    const QWidget* reference = parentWidget() ? parentWidget()->window() : mainWindow;
+    const QScreen* screen = reference ? reference->screen() : this->screen();
+    const bool offMain = mainWindow && !ui::ScreenRectOf(mainWindow).contains(corner);
+    const bool offScreen = screen && !screen->availableGeometry().contains(corner);
+    if (offMain || offScreen) move(centred);
     return true;
 }
 

@@ -3,8 +3,9 @@
 // rectangle is remembered under the template id in the application's window-rectangle memory
 // (ui::WindowRectMemory) when the dialog closes with OK, and with Cancel unless the subclass
 // clears m_bRememberOnCancel; only its top-left corner is used, the dialog keeps its own size.
-// A remembered corner outside the main window (a changed screen, say) is not trusted: the dialog
-// then opens at half the main window's width and height.
+// Without a remembered place the dialog opens centred on its parent. A remembered corner outside
+// the main window or off the parent's screen (a changed screen, say) is not trusted: the dialog
+// then opens centred on its parent too.
 
 #include "ui/dialogs/CQvDlg.h"
 

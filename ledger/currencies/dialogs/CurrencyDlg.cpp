@@ -26,7 +26,9 @@ using namespace platform::app;
 
 namespace {
 
-constexpr int kLogOperation = 20;  // "外币账户设置"
+// The application's own operation 20 "外币账户设置" (module 0), which the ledger adds to the
+// application's list and the single-entry ledger shares.
+constexpr int kLogOperation = 20;
 
 // The markers 413 (currencies active) and 414 (rates active): an arrow pointing up at the
 // currencies or down at the rates, 29 by 16 pixels.
@@ -143,7 +145,7 @@ void CCurrencyListCtrl::OnDelete() {
     FillList();
     if (GetItemCount() > 0) {
         SelectOnly(std::min(int(rows.size()), GetItemCount() - 1));
-        if (kept.size() < rows.size()) WriteLogRow(1, kLogOperation, note);
+        if (kept.size() < rows.size()) WriteLogRow(0, kLogOperation, note);
     }
     m_dialog.FollowSelectedCurrency();
     m_dialog.UpdateButtons();
@@ -182,7 +184,7 @@ void CCurrencyListCtrl::OnPaste() {
     if (GetItemCount() > 0) {
         SelectOnly(FindCurrencyIndex(last, m_currencies));
         m_dialog.FollowSelectedCurrency();
-        if (added) WriteLogRow(1, kLogOperation, note);
+        if (added) WriteLogRow(0, kLogOperation, note);
     }
     m_dialog.UpdateButtons();
     if (!failure.isEmpty()) Message(failure, QString(), MB_OK, MB_ICONSTOP);
@@ -284,7 +286,7 @@ void CRateListCtrl::OnDelete() {
     FillList();
     if (GetItemCount() > 0) {
         SelectOnly(GetItemCount() - 1);
-        WriteLogRow(1, kLogOperation, note);
+        WriteLogRow(0, kLogOperation, note);
     }
     m_dialog.UpdateButtons();
 }

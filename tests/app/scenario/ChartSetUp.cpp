@@ -168,11 +168,11 @@ void SetUpTheCurrency(Scenario& scenario) {
         EXPECT_EQ(dialog->GetRateList()->GetItemCount(), 2);
         ClickButton(dialog, IDCANCEL);
     });
-    scenario.ExpectLogged(120,
+    scenario.ExpectLogged(20,
                           QStringLiteral("设置外币(%1)：%2").arg(Of(kCurrency), Of(kCurrencyName)));
-    scenario.ExpectLogged(120,
+    scenario.ExpectLogged(20,
                           QStringLiteral("设置外币(%1)的汇率，时间：20070101").arg(Of(kCurrency)));
-    scenario.ExpectLogged(120,
+    scenario.ExpectLogged(20,
                           QStringLiteral("设置外币(%1)的汇率，时间：20070201").arg(Of(kCurrency)));
     EXPECT_EQ(
         scenario.Text(QStringLiteral("Select RTrim(WNO)+' '+RTrim(NA)+' '+RTrim(HO) From Wbt")),

@@ -133,7 +133,12 @@ TEST_F(DepreciationRunTest, TheCapChargesExactlyWhatIsLeft) {
     Db().Execute(QStringLiteral("Delete From CerDir"));
     Post("165", -1, 50);
     Run();
-    EXPECT_EQ(messages.Texts(), QStringList{"未生成有效的会计分录行！"});
+    // The refusal says, card by card, why nothing was due.
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"未生成有效的会计分录行！\n"
+                          "卡片161-1：已提足折旧（原值减残值减累计折旧已无余额）。\n"
+                          "卡片161-2：科目161-2到03月没有已记账的原值。\n"
+                          "卡片161-3：科目161-3到03月没有已记账的原值。"});
     EXPECT_EQ(Lines(), "");
     ExpectScreenshot(dialog.get(), "depreciation_796");
 }
@@ -158,6 +163,28 @@ TEST_F(DepreciationRunTest, ASecondRunOfTheMonthAsksBeforeMakingAnotherVoucher) 
     Run();
     EXPECT_EQ(messages.Texts(), (QStringList{question, "凭证生成完毕！"}));
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 2);
+}
+
+TEST_F(DepreciationRunTest, ARunWithoutALineSaysWhyForEachCard) {
+    Card("161-1");
+    Db().Execute(
+        QStringLiteral("Update AST Set BT='200703' Where KNO='161-1'"));  // starts in April
+    Card("161-2");
+    Db().Execute(QStringLiteral("Update AST Set zt=0 Where KNO='161-2'"));  // a period of nothing
+    Post("161-1", 1, 6100);
+    Post("161-2", 1, 6100);
+    Run();
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"未生成有效的会计分录行！\n"
+                          "卡片161-1：购建年月200703之后才开始计提折旧。\n"
+                          "卡片161-2：本期折旧额为零（使用年限或总工作量已满、折旧计提期为零，"
+                          "或折旧方法不正确）。"});
+    EXPECT_TRUE(dialog->isVisible());
+
+    messages.Clear();
+    Db().Execute(QStringLiteral("Delete From AST"));
+    Run();
+    EXPECT_EQ(messages.Texts(), QStringList{"未生成有效的会计分录行！\n没有固定资产卡片。"});
 }
 
 TEST_F(DepreciationRunTest, ACardWithoutAccumulatedAccountIsRefusedByItsAccount) {

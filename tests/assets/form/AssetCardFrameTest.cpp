@@ -278,8 +278,46 @@ TEST_F(AssetCardFrameTest, APrintedCardCarriesEveryValue) {
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("第一行\\"))) << "the remark's lines are lines";
     EXPECT_FALSE(page.contains(QStringLiteral("年数总和法")));
-    // The screen keeps its value items empty.
-    EXPECT_TRUE(form->m_layout.m_items[11].sText.isEmpty());
+    // Back on the screen, the items under controls are empty again; the cost has no control.
+    EXPECT_TRUE(form->m_layout.m_items[1].sText.isEmpty());
+    EXPECT_EQ(form->m_layout.m_items[11].sText, "1,234.50");
+}
+
+TEST_F(AssetCardFrameTest, NamesCostAndDepreciationFollowTheCodesAsTheyAreTyped) {
+    Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('166','减值准备',1)"));
+    Db().Execute(
+        QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values("
+                       "'20070105','0001',1,'','161-3',1,8000,0,'4','01','101','0','0')"));
+    Db().Execute(
+        QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values("
+                       "'20070105','0001',2,'','166',-1,300,0,'4','01','101','0','0')"));
+    ASSERT_NE(Open(), nullptr);
+    const auto shown = [this](int item) { return form->m_layout.m_items[item].sText; };
+    const auto retype = [this](int id, const char* text) {
+        auto* edit = qobject_cast<QLineEdit*>(Field(id));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    };
+    // The card opened on 161-2: its names are shown, nothing is posted to it.
+    EXPECT_EQ(shown(3), "固定资产/车辆");
+    EXPECT_EQ(shown(24), "累计折旧");
+    EXPECT_EQ(shown(27), "折旧费");
+
+    retype(CAstCardFrmView::kCode, "161-3");
+    EXPECT_EQ(shown(3), "固定资产/设备");
+    EXPECT_EQ(shown(11), "8,000.00");
+    retype(CAstCardFrmView::kAccumulated, "166");
+    EXPECT_EQ(shown(24), "减值准备");
+    EXPECT_EQ(shown(37), "300.00");
+    retype(CAstCardFrmView::kExpense, "52");
+    EXPECT_EQ(shown(27), "");  // no such account (yet)
+    QTest::keyClicks(Field(CAstCardFrmView::kExpense), QStringLiteral("1"));
+    EXPECT_EQ(shown(27), "折旧费");
+    // The items the controls lie on stay empty on the screen.
+    EXPECT_EQ(shown(1), "");
+    ExpectScreenshot(form->window(), QStringLiteral("asset-card-typed"));
 }
 
 }  // namespace

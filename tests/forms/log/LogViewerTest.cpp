@@ -225,6 +225,29 @@ TEST_F(LogViewerTest, DialogFiltersByDayMonthAndModule) {
     EXPECT_TRUE(Tasks(*dialog).isEmpty());  // task 4 has lines of module 0 only
 }
 
+TEST_F(LogViewerTest, CurrencyRowsWrittenAs120ShowAndAreFoundAsTheApplicationsOperation20) {
+    // Task 6: one currency row as earlier versions wrote it (120), one as it is written now.
+    AddTask(6, 81, "20070320090000", "20070320100000", "甲机", "zhang");
+    AddLine(6, "张三(102)", "20070320090100", 120, "设置外币(0012)：美元");
+    AddTask(7, 82, "20070321090000", "20070321100000", "甲机", "zhang");
+    AddLine(7, "张三(102)", "20070321090100", 20, "修改外币(0012)为：0013");
+
+    auto dialog = ShowDialog(QStringLiteral("200703  "));
+    EXPECT_TRUE(Items(*dialog, CLogQueryDlg::kOperation).contains("20 外币账户设置"));
+    Choose(*dialog, CLogQueryDlg::kOperation, "20 外币账户设置");
+    EXPECT_EQ(Tasks(*dialog), (QStringList{"6", "7"}));
+    // Both belong to the application's own operations, none to module 1's.
+    Choose(*dialog, CLogQueryDlg::kOperation, "");
+    EXPECT_TRUE(Tasks(*dialog).contains("6"));
+    Choose(*dialog, CLogQueryDlg::kModule, "1 表单1");
+    EXPECT_EQ(Tasks(*dialog), QStringList{"3"});
+
+    dialog.reset();
+    CQvLogDoc* document = OpenLog(6);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(Rows(*document), QStringList{"09:01:00|张三(102)|外币账户设置|设置外币(0012)：美元"});
+}
+
 TEST_F(LogViewerTest, ChangingTheModuleEmptiesAnOperationOfAnotherModule) {
     auto dialog = ShowDialog(QStringLiteral("200703  "), QStringLiteral("13 打开文档"));
     auto* operation = qobject_cast<QComboBox*>(Control(dialog.get(), CLogQueryDlg::kOperation));

@@ -155,6 +155,11 @@ public:
             names.Add(QString::fromLatin1(item));
         }
     }
+    // The application's currency operation, as the ledger adds it to the application's list.
+    void GetAppLogOperationNames(CIntArray& codes, CTextArray& names) override {
+        codes.Add(20);
+        names.Add(QStringLiteral("外币账户设置"));
+    }
     QString RightCode(const char* item) const {
         return QStringLiteral("%1").arg(m_number, 2, 10, QLatin1Char('0')) + QLatin1String(item);
     }

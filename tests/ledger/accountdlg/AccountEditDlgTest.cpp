@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QMainWindow>
 #include <QRadioButton>
 
 #include "ledger/accountdlg/AccountEditDlg.h"
 #include "tests/ledger/accountdlg/AccountDlgFixture.h"
 #include "tests/support/Screenshots.h"
+#include "ui/dialogs/WindowPlacement.h"
 
 namespace {
 
@@ -24,6 +27,26 @@ protected:
     }
     static bool Shown(const QWidget* dialog, int id) { return Control(dialog, id)->isVisible(); }
 };
+
+TEST_F(AccountEdit, WithoutARememberedPlaceItOpensCentredOnTheAccountDialog) {
+    QMainWindow main;
+    main.setGeometry(0, 0, 780, 560);
+    main.show();
+    QDialog accounts(&main);
+    accounts.setGeometry(40, 60, 420, 300);
+    ShowActive(&accounts);
+    CRectMemory& before = ui::WindowRectMemory();
+    CRectMemory empty;
+    ui::SetWindowRectMemory(&empty);
+    {
+        CAccountEditDlg dialog(1, Db(), QString(), QString(), true, &accounts);
+        ShowActive(&dialog);
+        const QPoint offset = dialog.frameGeometry().center() - accounts.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 4)
+            << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+    }
+    ui::SetWindowRectMemory(&before);
+}
 
 TEST_F(AccountEdit, ProposesTheNextNumberOfTheLevel) {
     AddAccounts({"1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008", "1009", "2001"});

@@ -175,6 +175,21 @@ TEST_F(VoucherBrowserTest, ReviewStateBoxesExcludeEachOtherAndFilter) {
     EXPECT_EQ(Keys(), QStringList({"03_0003"}));
 }
 
+TEST_F(VoucherBrowserTest, WithoutOperatorFiltersTheOperatorBoxesShowTheEmptyEntry) {
+    Save("03", "0001", "102");
+    Save("03", "0002", "103", "102");
+    for (int opening = 0; opening < 2; ++opening) {
+        Open();
+        for (int id : {CVoucherBrowserDlg::kPreparer, CVoucherBrowserDlg::kReviewer}) {
+            auto* box = qobject_cast<QComboBox*>(Control(dialog.get(), id));
+            EXPECT_EQ(box->currentIndex(), 0) << id;
+            EXPECT_EQ(box->currentText(), QString()) << id;
+        }
+        EXPECT_EQ(Keys().size(), 2);
+        ClickButton(dialog.get(), 2);  // closed: the filters are kept for the next opening
+    }
+}
+
 TEST_F(VoucherBrowserTest, OperatorAndMonthBoxesFilterAndRefill) {
     Save("03", "0001", "102");
     Save("03", "0002", "101");

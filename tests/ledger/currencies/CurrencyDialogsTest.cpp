@@ -92,7 +92,7 @@ TEST_F(CurrencyDialogsTest, CurrencyChecksInTheirOrder) {
     ClickButton(&dialog, 1034);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(Rows("Select WNo,Na,HO From Wbt Where WNo='0012'"), "0012|美元|5503-1");
-    EXPECT_EQ(app.LogRows().back(), std::make_pair(120, QStringLiteral("设置外币(0012)：美元")));
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(20, QStringLiteral("设置外币(0012)：美元")));
 }
 
 TEST_F(CurrencyDialogsTest, RateChecksAndAMoveOntoATakenDate) {
@@ -147,7 +147,7 @@ TEST_F(CurrencyDialogsTest, RateChecksAndAMoveOntoATakenDate) {
     EXPECT_EQ(Rows("Select T,MY2 From Wbr Where WNo='0001' Order By T"),
               "20070201|790 20070301|800 20080229|780");
     EXPECT_EQ(app.LogRows().back(),
-              std::make_pair(120, QStringLiteral("修改外币(0001)的汇率，时间：20070301")));
+              std::make_pair(20, QStringLiteral("修改外币(0001)的汇率，时间：20070301")));
 }
 
 TEST_F(CurrencyDialogsTest, ListsFollowTheSelectionAndTheActiveList) {
@@ -196,7 +196,7 @@ TEST_F(CurrencyDialogsTest, ListsFollowTheSelectionAndTheActiveList) {
     EXPECT_EQ(currencies.GetItemCount(), 4);
     EXPECT_EQ(currencies.GetFirstSelected(), 1);
     EXPECT_EQ(currencies.GetSelectedCount(), 1);
-    EXPECT_EQ(app.LogRows().back(), std::make_pair(120, QStringLiteral("删除外币科目：0004")));
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(20, QStringLiteral("删除外币科目：0004")));
 }
 
 TEST_F(CurrencyDialogsTest, CurrenciesInUseAreKeptAndNamed) {
@@ -210,7 +210,7 @@ TEST_F(CurrencyDialogsTest, CurrenciesInUseAreKeptAndNamed) {
     ClickButton(&dialog, 1037);
     EXPECT_EQ(messages.Texts(), QStringList{"外币0001已被会计科目使用，不能删除！"});
     EXPECT_EQ(Rows("Select WNo From Wbt Order By WNo"), "0001 0003");
-    EXPECT_EQ(app.LogRows().back(), std::make_pair(120, QStringLiteral("删除外币科目：0002")));
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(20, QStringLiteral("删除外币科目：0002")));
 }
 
 TEST_F(CurrencyDialogsTest, PasteAddsAndLogsOnlyNewCurrencies) {
@@ -232,7 +232,7 @@ TEST_F(CurrencyDialogsTest, PasteAddsAndLogsOnlyNewCurrencies) {
     ui::WriteClipboardRows(521, false, other, {"0001", "0005"});
     currencies.SendCommand(ui::ID_EDIT_PASTE);
     EXPECT_EQ(Rows("Select WNo,Na From Wbt Order By WNo"), "0001|币1 0005|欧元");
-    EXPECT_EQ(app.LogRows().back(), std::make_pair(120, QStringLiteral("复制外币科目：0005")));
+    EXPECT_EQ(app.LogRows().back(), std::make_pair(20, QStringLiteral("复制外币科目：0005")));
     EXPECT_EQ(currencies.GetFirstSelected(), 1);
 
     const size_t logRows = app.LogRows().size();

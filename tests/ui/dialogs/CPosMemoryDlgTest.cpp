@@ -48,14 +48,19 @@ TEST_F(CPosMemoryDlgTest, ReopensAtTheRememberedCornerKeepingItsNewSize) {
     EXPECT_EQ(again.size(), QSize(320, 240));
 }
 
-TEST_F(CPosMemoryDlgTest, ACornerOutsideTheMainWindowFallsBackToHalfItsSize) {
-    main.setGeometry(10, 20, 800, 600);
-    memory.Remember(8002, QRect(5000, 5000, 300, 200));
-    SamplePosDlg dialog(8002);
-    ShowActive(&dialog);
-    const QRect mainRect = main.frameGeometry();  // the main window's rectangle with its frame
-    EXPECT_EQ(dialog.frameGeometry().topLeft(),
-              QPoint(mainRect.width() / 2, mainRect.height() / 2));
+TEST_F(CPosMemoryDlgTest, ACornerOffTheMainWindowOrTheScreenGivesWayToTheParentsCentre) {
+    main.setGeometry(10, 20, 700, 500);
+    QWidget parent(&main, Qt::Dialog);
+    parent.setGeometry(60, 80, 400, 300);
+    ShowActive(&parent);
+    // Far off every screen; beside the main window on its screen.
+    for (const QRect& remembered : {QRect(5000, 5000, 300, 200), QRect(760, 540, 30, 20)}) {
+        memory.Remember(8002, remembered);
+        SamplePosDlg dialog(8002, &parent);
+        ShowActive(&dialog);
+        const QPoint offset = dialog.frameGeometry().center() - parent.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 4) << remembered.x();
+    }
 }
 
 TEST_F(CPosMemoryDlgTest, CancelRemembersOnlyWhenAllowedAndRefusedOkNever) {
