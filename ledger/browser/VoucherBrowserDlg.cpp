@@ -18,6 +18,7 @@
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "shell/months/BusinessMonths.h"
@@ -48,26 +49,16 @@ enum Slot {
 };
 
 // Log operation 5 of the ledger, "记账凭证操作".
-constexpr int kVoucherLogOperation = 5;
-constexpr int kKeyLength = 7;
+constexpr int kBrowserLogOperation = 5;
+constexpr int kBrowserKeyLength = 7;
 
 QString Quoted(const QString& text) {
     QString quoted = text;
     return quoted.replace(u'\'', QStringLiteral("''"));
 }
 
-CDataFileSession* Session() {
-    CSystemApp* app = AfxGetApp();
-    return app ? &app->GetSession() : nullptr;
-}
-
-QString OperatorNo() {
-    CDataFileSession* session = Session();
-    return session ? session->GetOperatorNo() : QString();
-}
-
 QString ClosedMonthText() {
-    CDataFileSession* session = Session();
+    CDataFileSession* session = CurrentSession();
     return session ? session->GetClosedMonthText(1) : QStringLiteral("00");
 }
 
@@ -134,8 +125,9 @@ void CVoucherListCtrl::Refill() {
     DeleteAllItems();
     if (!m_document.m_pDatabase) return;
     CVoucherHeaderArray headers;
-    ReadVoucherHeaders(BuildVoucherBrowserCondition(m_filter, OperatorNo(), ClosedMonthText()),
-                       headers, Database());
+    ReadVoucherHeaders(
+        BuildVoucherBrowserCondition(m_filter, CurrentOperatorNo(), ClosedMonthText()), headers,
+        Database());
     for (int i = 0; i < headers.GetSize(); ++i) {
         const VoucherHeaderRecord& header = headers[i];
         AppendRow({KeyOf(header),
@@ -148,8 +140,8 @@ void CVoucherListCtrl::Refill() {
 
 int CVoucherListCtrl::SelectKeys(const QString& keys) {
     QStringList pieces;
-    for (int i = 0; i + kKeyLength <= keys.size(); i += kKeyLength)
-        pieces << keys.mid(i, kKeyLength);
+    for (int i = 0; i + kBrowserKeyLength <= keys.size(); i += kBrowserKeyLength)
+        pieces << keys.mid(i, kBrowserKeyLength);
     return pieces.isEmpty() ? 0 : SelectItemsByTexts(pieces);
 }
 
@@ -221,8 +213,8 @@ void CVoucherListCtrl::OnDelete() {
         return;
     platform::db::Database& database = Database();
     const QString closed = ClosedMonthText();
-    CDataFileSession* session = Session();
-    const QString op = OperatorNo();
+    CDataFileSession* session = CurrentSession();
+    const QString op = CurrentOperatorNo();
     QString note = QStringLiteral("删除凭证：");
     int deleted = 0;
     for (int row : rows) {
@@ -255,7 +247,7 @@ void CVoucherListCtrl::OnDelete() {
     }
     if (deleted == 0) return;
     Refill();
-    WriteLogRow(1, kVoucherLogOperation, note);
+    WriteLogRow(1, kBrowserLogOperation, note);
 }
 
 void CVoucherListCtrl::ReviewSelected(bool cancel) {
@@ -293,7 +285,7 @@ void CVoucherListCtrl::ReviewSelected(bool cancel) {
     if (changed == 0) return;
     Refill();
     SelectItemsByTexts(keys);
-    WriteLogRow(1, kVoucherLogOperation, note);
+    WriteLogRow(1, kBrowserLogOperation, note);
 }
 
 void CVoucherListCtrl::OnPaste() {
@@ -317,9 +309,9 @@ void CVoucherListCtrl::OnPaste() {
         return;
     }
     platform::db::Database& database = Database();
-    CDataFileSession* session = Session();
+    CDataFileSession* session = CurrentSession();
     const int closed = session ? session->GetClosedMonths(1) : 0;
-    const QString op = OperatorNo();
+    const QString op = CurrentOperatorNo();
     CProgressPopupDlg progress(this);
     if (progress.Create(int(keys.size()), this)) progress.Show();
     QStringList pasted;

@@ -16,7 +16,7 @@ using platform::db::PreparedStatement;
 namespace {
 
 // Rows of the account and its whole subtree in the general ledger's chart.
-int AccountRows(const QString& code, Database& database) {
+int AccountRowCount(const QString& code, Database& database) {
     PreparedStatement count(database,
                             QStringLiteral("Select Count(*) From SUBT Where KNO=? Or KNO Like ?"));
     count.BindText(1, code);
@@ -91,7 +91,7 @@ int ReviewVoucher(QString& message, const QString& month, const QString& number,
             message = prefix + QStringLiteral("有空摘要的分录行，不能复核！");
             return 0;
         }
-        const int rows = AccountRows(line.KNO, database);
+        const int rows = AccountRowCount(line.KNO, database);
         if (rows == 0) {
             message =
                 prefix + QStringLiteral("科目：") + line.KNO + QStringLiteral("不存在，不能复核！");
