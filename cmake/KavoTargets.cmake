@@ -40,7 +40,7 @@ endfunction()
 # leaves out, nor for its own copies of the templates it instantiates: the program builds in less
 # than half the time. Names local to one source must therefore be unique within its library. The
 # fuzz build keeps one translation unit per source, so that a sanitizer report names its file.
-set(KAVO_UNITY_BATCH 0)
+set(KAVO_UNITY_BATCH 0 CACHE STRING "Sources per translation unit of a library (0: all)")
 function(kavo_unity target batch)
   if(KAVO_FUZZ OR NOT KAVO_UNITY_BUILD)
     return()
