@@ -46,7 +46,7 @@ double CellNumber(const QString& text) {
     return t.remove(u',').trimmed().toDouble();
 }
 
-QString Squeezed(const QString& memo) {
+QString SqueezedMemo(const QString& memo) {
     QString text = memo;
     text.remove(QRegularExpression(QStringLiteral("[ \\n\\t\\r]")));
     return text;
@@ -377,7 +377,7 @@ void CZwSanLView::RuledRows(int firstRow, int lines, std::vector<int>& single,
     const int dateCell = doc->DateCell();
     for (int r = std::max(firstRow, 0); r < std::min(firstRow + lines, count); ++r) {
         const CTextArray& row = doc->m_rows[r];
-        const QString memoText = Squeezed(row.GetAt(memo));
+        const QString memoText = SqueezedMemo(row.GetAt(memo));
         bool ruled = false;
         if (row.GetAt(voucherCell).trimmed().isEmpty()) {
             ruled = memoText.startsWith(u'本') || memoText.startsWith(u'结');

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr FormDefaultColumn kDefaultColumns[] = {
+constexpr FormDefaultColumn kListColumns[] = {
     {2, u"账户代码/CLASSNOSTRING/LEFT", 1414, 0, 0},
     {3, u"账 户 名 称/STRING/LEFT", 4550, 0, 0},
     {4, u"级别/STRING/MID", 404, 0, 0},
@@ -21,7 +21,7 @@ constexpr FormDefaultColumn kDefaultColumns[] = {
     {107, u"数量或外币/STRING/LEFT", 1010, 0, 0},
 };
 
-constexpr FormDefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kListNotes[] = {
     {0, 0, 0, u"主体名", u"系统生成"},     {0, 0, 40, u"日期", u"系统生成"},
     {0, 0, 88, u"页码", u"第 #pp 页"},     {0, 0, 89, u"套打页码", u"#pp"},
     {1, 0, 0, u"主管前导", u"会计主管："}, {1, 0, 10, u"主管名", u"系统生成"},
@@ -59,7 +59,7 @@ void CZwSubtPrnDoc::BuildDefaultTitle(CFormStructure& layout) {
 }
 
 void CZwSubtPrnDoc::BuildDefaultColumns(CFormStructure& layout) {
-    SetDefaultColumns(layout, kDefaultColumns);
+    SetDefaultColumns(layout, kListColumns);
 }
 
 int CZwSubtPrnDoc::GetColumnVisibility(CFormStructure& layout, int column) {
@@ -68,7 +68,7 @@ int CZwSubtPrnDoc::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CZwSubtPrnDoc::BuildDefaultNotes(CFormStructure& layout) {
-    SetDefaultNotes(layout, kDefaultNotes);
+    SetDefaultNotes(layout, kListNotes);
 }
 
 void CZwSubtPrnDoc::BuildDefaultHeadCells(CFormStructure& layout) {

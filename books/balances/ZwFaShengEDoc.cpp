@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr int kParamCount = 9;
+constexpr int kBalanceParamCount = 9;
 
-CZwFaShengEDoc::QueryDialog& QueryDialogHook() {
+CZwFaShengEDoc::QueryDialog& BalanceQueryDialog() {
     static CZwFaShengEDoc::QueryDialog dialog;
     return dialog;
 }
 
-bool RunQueryDialog(CZwFaShengEDoc& doc) {
+bool RunBalanceQueryDialog(CZwFaShengEDoc& doc) {
     CBalanceQueryDlg dialog(doc.IsGeneralLedger() ? 1 : 0, *doc.m_pDatabase, doc.m_startDate,
                             doc.m_endDate, doc.m_accountCode, doc.m_levelMode, doc.m_withUnreviewed,
                             doc.m_withOwnAccountRows, doc.m_dropZeroBalance, doc.m_dropZeroTurnover,
@@ -46,7 +46,7 @@ bool RunQueryDialog(CZwFaShengEDoc& doc) {
     return true;
 }
 
-struct DefaultColumn {
+struct BalanceColumn {
     int field;
     const char16_t* definition;
     int widths;
@@ -55,7 +55,7 @@ struct DefaultColumn {
     bool quantity;  // only when the form number is 4 or more
 };
 
-constexpr DefaultColumn kDefaultColumns[] = {
+constexpr BalanceColumn kBalanceColumns[] = {
     {2, u"账户代码/CLASSNOSTRING/LEFT", 1414, 0, 0, false, false},
     {3, u"账户名称/MDBSTRING/LEFT", 4040, 0, 0, false, false},
     {4, u"期初余额方向/STRING/MID", 202, 0, 0, true, false},
@@ -74,7 +74,7 @@ constexpr DefaultColumn kDefaultColumns[] = {
     {26, u"期末余额/NUMBER/RIGHT", 1212, 2, 2, false, false},
 };
 
-constexpr FormDefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kBalanceNotes[] = {
     {0, 0, 1, u"账户代码前导", u"账户代码："}, {0, 0, 10, u"账户代码", u"系统生成"},
     {0, 1, 1, u"账户名称前导", u"账户名称："}, {0, 1, 10, u"账户名称", u"系统生成"},
     {0, 1, 40, u"日期", u"系统生成"},          {0, 1, 85, u"页码", u"第 #pp 页"},
@@ -142,7 +142,7 @@ QString NumberText(double value, int minDecimals, int maxDecimals) {
 }  // namespace
 
 void CZwFaShengEDoc::SetQueryDialog(QueryDialog dialog) {
-    QueryDialogHook() = std::move(dialog);
+    BalanceQueryDialog() = std::move(dialog);
 }
 
 void CZwFaShengEDoc::InitParameters() {
@@ -150,7 +150,7 @@ void CZwFaShengEDoc::InitParameters() {
         if (auto* frame = dynamic_cast<CQvMainFrm*>(app->GetMainFrame()))
             if (COutBox* box = frame->GetOutBox()) box->hide();
     m_nExtraColumns = kExtraCells;
-    if (m_params.GetSize() != kParamCount) {
+    if (m_params.GetSize() != kBalanceParamCount) {
         const int month = platform::io::Now().date().month();
         m_params.RemoveAll();
         m_params.Add(GetBusinessMonthDateText(*m_pDatabase, month, false));
@@ -193,7 +193,7 @@ void CZwFaShengEDoc::BuildDefaultColumns(CFormStructure& layout) {
     const bool turnover = form % 2 == 1;
     const bool quantity = form >= 4;
     layout.m_columns.RemoveAll();
-    for (const DefaultColumn& column : kDefaultColumns) {
+    for (const BalanceColumn& column : kBalanceColumns) {
         if ((column.turnover && !turnover) || (column.quantity && !quantity)) continue;
         int type = column.field + 100;
         if (column.field == 2) type = 2;
@@ -211,7 +211,7 @@ int CZwFaShengEDoc::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CZwFaShengEDoc::BuildDefaultNotes(CFormStructure& layout) {
-    SetDefaultNotes(layout, kDefaultNotes);
+    SetDefaultNotes(layout, kBalanceNotes);
 }
 
 void CZwFaShengEDoc::BuildDefaultHeadCells(CFormStructure& layout) {
@@ -295,7 +295,8 @@ void CZwFaShengEDoc::BuildDefaultHeadCells(CFormStructure& layout) {
 }
 
 bool CZwFaShengEDoc::QueryConditions(int) {
-    const QueryDialog& dialog = QueryDialogHook() ? QueryDialogHook() : QueryDialog(RunQueryDialog);
+    const QueryDialog& dialog =
+        BalanceQueryDialog() ? BalanceQueryDialog() : QueryDialog(RunBalanceQueryDialog);
     if (!dialog(*this)) return false;
     StoreParameters();
     return true;

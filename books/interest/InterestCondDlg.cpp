@@ -19,14 +19,13 @@
 #include "platform/db/SqlText.h"
 #include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Qelmar软件");
-
-QLineEdit* DateEdit(QWidget* parent, int id, int length) {
+QLineEdit* InterestDateEdit(QWidget* parent, int id, int length) {
     auto* edit = new CMaskedEdit(parent);
     ui::WithId(edit, id);
     edit->SetFilter(QStringLiteral("STRING DIGIT"), length);
@@ -76,11 +75,11 @@ CInterestCondDlg::CInterestCondDlg(bool generalLedger, platform::db::Database& d
                 {u"止息时间:", kEndYear, kEndMonth, kEndDay}};
     for (int r = 0; r < 2; ++r) {
         dates->addWidget(new QLabel(QString::fromUtf16(rows[r].label), this), r, 0);
-        dates->addWidget(DateEdit(this, rows[r].first, 4), r, 1);
+        dates->addWidget(InterestDateEdit(this, rows[r].first, 4), r, 1);
         dates->addWidget(new QLabel(QStringLiteral("年"), this), r, 2);
-        dates->addWidget(DateEdit(this, rows[r].month, 2), r, 3);
+        dates->addWidget(InterestDateEdit(this, rows[r].month, 2), r, 3);
         dates->addWidget(new QLabel(QStringLiteral("月"), this), r, 4);
-        dates->addWidget(DateEdit(this, rows[r].day, 2), r, 5);
+        dates->addWidget(InterestDateEdit(this, rows[r].day, 2), r, 5);
         dates->addWidget(new QLabel(QStringLiteral("日"), this), r, 6);
     }
     dates->setColumnStretch(7, 1);

@@ -10,14 +10,11 @@
 #include "shell/app/DialogButtons.h"
 #include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
 
-namespace {
-
-const QString kCaption = QStringLiteral("Qelmar软件");
-
-}  // namespace
+namespace {}  // namespace
 
 CInterestPostDlg::CInterestPostDlg(platform::db::Database& database, const QString& defaultDate,
                                    QWidget* parent)

@@ -15,12 +15,12 @@
 
 namespace {
 
-CQvxmDoc3::QueryDialog& QueryDialogHook() {
+CQvxmDoc3::QueryDialog& InterestQueryDialog() {
     static CQvxmDoc3::QueryDialog dialog;
     return dialog;
 }
 
-bool RunQueryDialog(CQvxmDoc3& doc) {
+bool RunInterestQueryDialog(CQvxmDoc3& doc) {
     CInterestCondDlg dialog(doc.IsGeneralLedger(), *doc.m_pDatabase, doc.m_accountCode,
                             doc.m_startDate, doc.m_endDate, doc.m_rateKind, doc.m_dailyRate,
                             doc.m_debitDirection, doc.m_thirtyDayMonths, doc.m_allLevels,
@@ -41,7 +41,7 @@ QString DataFileYear() {
     return QString::number(platform::io::Now().date().year());
 }
 
-constexpr FormDefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kInterestNotes[] = {
     {0, 0, 0, u"账户代码前导", u"账户代码："},
     {0, 0, 9, u"账户代码", u"系统生成"},
     {0, 1, 0, u"账户名称前导", u"账户名称："},
@@ -67,7 +67,7 @@ QString AmountText(double value) {
 }  // namespace
 
 void CQvxmDoc3::SetQueryDialog(QueryDialog dialog) {
-    QueryDialogHook() = std::move(dialog);
+    InterestQueryDialog() = std::move(dialog);
 }
 
 void CQvxmDoc3::InitParameters() {
@@ -116,11 +116,12 @@ int CQvxmDoc3::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CQvxmDoc3::BuildDefaultNotes(CFormStructure& layout) {
-    SetDefaultNotes(layout, kDefaultNotes);
+    SetDefaultNotes(layout, kInterestNotes);
 }
 
 bool CQvxmDoc3::QueryConditions(int) {
-    const QueryDialog& dialog = QueryDialogHook() ? QueryDialogHook() : QueryDialog(RunQueryDialog);
+    const QueryDialog& dialog =
+        InterestQueryDialog() ? InterestQueryDialog() : QueryDialog(RunInterestQueryDialog);
     if (!dialog(*this)) return false;
     m_params.RemoveAll();
     m_params.Add(m_startDate.left(4));

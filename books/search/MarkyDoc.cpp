@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr int kParamCount = 9;
+constexpr int kSearchParamCount = 9;
 
-CMarkyDoc::QueryDialog& QueryDialogHook() {
+CMarkyDoc::QueryDialog& SearchQueryDialog() {
     static CMarkyDoc::QueryDialog dialog;
     return dialog;
 }
 
-bool RunQueryDialog(CMarkyDoc& doc, QString& condition, QString& select) {
+bool RunSearchQueryDialog(CMarkyDoc& doc, QString& condition, QString& select) {
     CRecordSearchDlg dialog(doc.m_params, doc.IsGeneralLedger() ? 1 : 0, *doc.m_pDatabase);
     if (!dialog.Run(condition, select)) return false;
     const SearchConditions& c = dialog.Conditions();
@@ -37,7 +37,7 @@ bool RunQueryDialog(CMarkyDoc& doc, QString& condition, QString& select) {
     return true;
 }
 
-constexpr FormDefaultColumn kDefaultColumns[] = {
+constexpr FormDefaultColumn kSearchColumns[] = {
     {2, u"年/STRING/MID", 404, 0, 0},
     {103, u"月/STRING/MID", 202, 0, 0},
     {104, u"日/STRING/MID", 202, 0, 0},
@@ -49,14 +49,14 @@ constexpr FormDefaultColumn kDefaultColumns[] = {
     {20, u"金      额/NUMBER/RIGHT", 1212, 2, 2},
 };
 
-constexpr FormDefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kSearchNotes[] = {
     {0, 0, 0, u"条件", u"系统生成"},    {0, 0, 90, u"页码", u"第 #pp 页"},
     {0, 0, 91, u"套打页码", u"#pp"},    {1, 0, 0, u"主管前导", u"会计主管："},
     {1, 0, 10, u"主管名", u"系统生成"}, {1, 0, 80, u"制表员前导", u"制表："},
     {1, 0, 88, u"操作员(制表)", u""},
 };
 
-QString ChartTable(const CMarkyDoc& doc) {
+QString SearchChartTable(const CMarkyDoc& doc) {
     return doc.IsGeneralLedger() ? QStringLiteral("Subt") : QStringLiteral("XM");
 }
 
@@ -109,7 +109,7 @@ void QuerySearchRows(const QString& select, SearchResultRowArray& rows,
 }
 
 void CMarkyDoc::SetQueryDialog(QueryDialog dialog) {
-    QueryDialogHook() = std::move(dialog);
+    SearchQueryDialog() = std::move(dialog);
 }
 
 void CMarkyDoc::InitParameters() {
@@ -120,7 +120,7 @@ void CMarkyDoc::InitParameters() {
     CSystemApp* app = AfxGetApp();
     m_yearText = app && app->GetSession().IsOpen() ? QString::number(app->GetSession().GetYear())
                                                    : QString();
-    if (m_params.GetSize() != kParamCount) {
+    if (m_params.GetSize() != kSearchParamCount) {
         m_params.RemoveAll();
         for (const char* text : {"", "", "", "", "", "01", "12", "0", "3"})
             m_params.Add(QString::fromLatin1(text));
@@ -135,7 +135,7 @@ void CMarkyDoc::BuildDefaultTitle(CFormStructure& layout) {
 }
 
 void CMarkyDoc::BuildDefaultColumns(CFormStructure& layout) {
-    SetDefaultColumns(layout, kDefaultColumns);
+    SetDefaultColumns(layout, kSearchColumns);
 }
 
 int CMarkyDoc::GetColumnVisibility(CFormStructure& layout, int column) {
@@ -155,7 +155,7 @@ int CMarkyDoc::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CMarkyDoc::BuildDefaultNotes(CFormStructure& layout) {
-    SetDefaultNotes(layout, kDefaultNotes);
+    SetDefaultNotes(layout, kSearchNotes);
 }
 
 void CMarkyDoc::BuildDefaultHeadCells(CFormStructure& layout) {
@@ -199,7 +199,8 @@ void CMarkyDoc::BuildDefaultHeadCells(CFormStructure& layout) {
 }
 
 bool CMarkyDoc::QueryConditions(int) {
-    const QueryDialog& dialog = QueryDialogHook() ? QueryDialogHook() : QueryDialog(RunQueryDialog);
+    const QueryDialog& dialog =
+        SearchQueryDialog() ? SearchQueryDialog() : QueryDialog(RunSearchQueryDialog);
     QString condition, select;
     if (!dialog(*this, condition, select)) return false;
     m_conditionText = condition;
@@ -219,7 +220,7 @@ void CMarkyDoc::LoadRows() {
     m_rowFlags.RemoveAll();
     SearchResultRowArray found;
     if (!m_searchSql.isEmpty())
-        QuerySearchRows(m_searchSql, found, *m_pDatabase, ChartTable(*this));
+        QuerySearchRows(m_searchSql, found, *m_pDatabase, SearchChartTable(*this));
     const int positions[] = {
         GetShownColumnIndex(2), GetShownColumnIndex(3), GetShownColumnIndex(4),
         GetShownColumnIndex(5), GetShownColumnIndex(6), GetShownColumnIndex(7),

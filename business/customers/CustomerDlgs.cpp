@@ -32,16 +32,16 @@ using platform::app::IDOK;
 
 namespace {
 
-constexpr int kLogModule = 8;
-constexpr int kLogOperation = 0;
+constexpr int kCustomerLogModule = 8;
+constexpr int kCustomerLogOperation = 0;
 constexpr int kUnset = -1000;
 
-QPushButton* Button(QWidget* parent, int id, const QString& text) {
+QPushButton* CustomerButton(QWidget* parent, int id, const QString& text) {
     return WithId(new QPushButton(text, parent), id);
 }
 
 void Log(const QString& note) {
-    WriteLogRow(kLogModule, kLogOperation, note);
+    WriteLogRow(kCustomerLogModule, kCustomerLogOperation, note);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ CCustomerListDlg::CCustomerListDlg(platform::db::Database* database, int chooseM
       m_nType(type >= 0 && type < 4 ? type : 0),
       m_typeBox(WithId(new QComboBox(this), kTypeId)),
       m_parentText(WithId(new QLabel(this), kParentTextId)),
-      m_closeButton(Button(this, 2, QStringLiteral("&X.关闭"))) {
+      m_closeButton(CustomerButton(this, 2, QStringLiteral("&X.关闭"))) {
     setWindowTitle(QStringLiteral("往来客户目录..."));
     SetCurrentCode(startCode);
     auto* top = new QHBoxLayout;
@@ -331,8 +331,8 @@ CCustomerEditDlg::CCustomerEditDlg(platform::db::Database* database, int type,
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button(this, 1, QStringLiteral("&S.确认")));
-    buttons->addWidget(Button(this, 2, QStringLiteral("&X.取消")));
+    buttons->addWidget(CustomerButton(this, 1, QStringLiteral("&S.确认")));
+    buttons->addWidget(CustomerButton(this, 2, QStringLiteral("&X.取消")));
     layout->addLayout(buttons);
 }
 
@@ -406,7 +406,7 @@ bool CCustomerEditDlg::ValidateData() {
     }
     if (!done) return false;
     const QString type = QString::number(m_nType);
-    WriteLogRow(kLogModule, kLogOperation,
+    WriteLogRow(kCustomerLogModule, kCustomerLogOperation,
                 m_bNew ? QStringLiteral("增加：%1_%2").arg(type, m_record.Code())
                        : QStringLiteral("修改：%1_%2->%3_%4")
                              .arg(m_old.Type(), m_old.Code(), m_record.Type(), m_record.Code()));

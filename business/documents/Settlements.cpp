@@ -10,28 +10,28 @@ using platform::db::QuoteText;
 
 namespace {
 
-constexpr int kHeaderTexts = 9;
+constexpr int kSettlementHeaderTexts = 9;
 const QString kHeaderColumns = QStringLiteral(
     "RTrim(Yw),RTrim(JTT),RTrim(JT),RTrim(JNo),RTrim(FNo),RTrim(Op2),RTrim(TT),RTrim(Cer),"
     "RTrim(Op3)");
 
-void NameColumns(QV_Dbset& set, int count) {
+void NameSettlementColumns(QV_Dbset& set, int count) {
     for (int i = 0; i < count; ++i) set.m_textNames[i] = QStringLiteral("Expr%1").arg(1000 + i);
 }
 
 void FillHeader(const QV_Dbset& set, SettlementHeaderRecord& header) {
-    QString* fields[kHeaderTexts] = {&header.Yw,  &header.JTT, &header.JT,
-                                     &header.JNo, &header.FNo, &header.Op2,
-                                     &header.TT,  &header.Cer, &header.Op3};
-    for (int i = 0; i < kHeaderTexts; ++i) *fields[i] = set.m_textValues[i];
+    QString* fields[kSettlementHeaderTexts] = {&header.Yw,  &header.JTT, &header.JT,
+                                               &header.JNo, &header.FNo, &header.Op2,
+                                               &header.TT,  &header.Cer, &header.Op3};
+    for (int i = 0; i < kSettlementHeaderTexts; ++i) *fields[i] = set.m_textValues[i];
 }
 
 }  // namespace
 
 int LoadSettlementHeader(SettlementHeaderRecord& header, int type, const QString& number,
                          platform::db::Database& database) {
-    QV_Dbset set(0, 0, kHeaderTexts, database);
-    NameColumns(set, kHeaderTexts);
+    QV_Dbset set(0, 0, kSettlementHeaderTexts, database);
+    NameSettlementColumns(set, kSettlementHeaderTexts);
     set.Open("Select " + kHeaderColumns + " From MoneySheetDir" +
              QStringLiteral(" Where Yw='%1' And JNo='%2'").arg(type).arg(QuoteText(number)));
     int count = 0;
@@ -43,8 +43,8 @@ int LoadSettlementHeader(SettlementHeaderRecord& header, int type, const QString
 int LoadSettlementHeaders(int type, const QString& extraCondition, SettlementHeaderArray& headers,
                           platform::db::Database& database) {
     headers.clear();
-    QV_Dbset set(0, 0, kHeaderTexts, database);
-    NameColumns(set, kHeaderTexts);
+    QV_Dbset set(0, 0, kSettlementHeaderTexts, database);
+    NameSettlementColumns(set, kSettlementHeaderTexts);
     set.Open("Select " + kHeaderColumns + " From MoneySheetDir" +
              QStringLiteral(" Where Yw='%1'").arg(type) + extraCondition + " Order By JNo");
     for (; !set.IsEOF(); set.MoveNext()) {
@@ -61,7 +61,7 @@ int LoadSettlementLines(int type, const QString& number, SettlementLineArray& li
     QV_Dbset set(1, 1, 14, database);
     set.m_longNames[0] = QStringLiteral("F");
     set.m_doubleNames[0] = QStringLiteral("My");
-    NameColumns(set, 14);
+    NameSettlementColumns(set, 14);
     set.Open("Select " + kHeaderColumns +
              ",RTrim(KNo),RTrim(PY),RTrim(PTT),RTrim(PT),RTrim(GNo),F,My From MoneySheet" +
              QStringLiteral(" Where Yw='%1' And JNo='%2'").arg(type).arg(QuoteText(number)) +

@@ -10,7 +10,7 @@ using platform::db::QuoteText;
 
 namespace {
 
-const char* const kReferringTables[] = {"P3", "GdPrice", "GdNum"};
+const char* const kGoodsReferringTables[] = {"P3", "GdPrice", "GdNum"};
 
 QString CodeCondition(const QString& code) {
     return "KNO='" + QuoteText(code) + "' Or KNO Like '" + SqlLikeText(code) + "-*'";
@@ -32,14 +32,14 @@ void CChSubt::AllocateFields() {
 }
 
 void CChSubt::GetReferenceQueries(CTextArray& queries) const {
-    for (const char* table : kReferringTables)
+    for (const char* table : kGoodsReferringTables)
         queries.Add(QLatin1String(table) + QStringLiteral(" Where (") + CodeCondition(Code()) +
                     QLatin1Char(')'));
 }
 
 void CChSubt::TransferReferences(Database& database, const CQvData& source) {
     const QString from = source.m_textValues[kCode];
-    for (const char* table : kReferringTables) {
+    for (const char* table : kGoodsReferringTables) {
         database.Execute("Update " + QLatin1String(table) + " Set KNO='" + QuoteText(Code()) +
                              "'+Mid(KNO," + QString::number(SqlCharCount(from) + 1) + ") Where " +
                              CodeCondition(from),

@@ -31,16 +31,16 @@ using platform::app::IDOK;
 
 namespace {
 
-constexpr int kLogModule = 7;
-constexpr int kLogOperation = 1;
+constexpr int kGoodsLogModule = 7;
+constexpr int kGoodsLogOperation = 1;
 constexpr int kCatalogRight = 1;
 
-QPushButton* Button(QWidget* parent, int id, const QString& text) {
+QPushButton* GoodsButton(QWidget* parent, int id, const QString& text) {
     return WithId(new QPushButton(text, parent), id);
 }
 
-void Log(const QString& note) {
-    WriteLogRow(kLogModule, kLogOperation, note);
+void LogGoods(const QString& note) {
+    WriteLogRow(kGoodsLogModule, kGoodsLogOperation, note);
 }
 
 // A number as the fields show it: `decimals` places at most, no thousands separators, blank
@@ -69,7 +69,7 @@ CGoodsListDlg::CGoodsListDlg(platform::db::Database* database, int chooseMode,
     : CCatalogDlg(kTemplateId, kListId, database, chooseMode, parent),
       m_filterEdit(WithId(new QLineEdit(this), kFilterId)),
       m_parentText(WithId(new QLabel(this), kParentTextId)),
-      m_closeButton(Button(this, 2, QStringLiteral("&X.关闭"))) {
+      m_closeButton(GoodsButton(this, 2, QStringLiteral("&X.关闭"))) {
     setWindowTitle(QStringLiteral("存货目录..."));
     QString start = startCode;
     if (start.endsWith(QLatin1Char('-'))) start.chop(1);
@@ -255,7 +255,7 @@ bool CGoodsListDlg::CanDelete(const QString& code) {
 
 void CGoodsListDlg::DeleteItem(const QString& code) {
     CChSubt row(code);
-    if (DeleteCatalogRow(Db(), row)) Log(QStringLiteral("删除：%1").arg(code));
+    if (DeleteCatalogRow(Db(), row)) LogGoods(QStringLiteral("删除：%1").arg(code));
 }
 
 bool CGoodsListDlg::CopyItem(platform::db::Database& source, const QString& code, QString& newCode,
@@ -267,7 +267,8 @@ bool CGoodsListDlg::CopyItem(platform::db::Database& source, const QString& code
     target.SetCode(newCode);
     if (!MoveOrPasteCatalogRow(Db(), source, target, old, cut)) return false;
     newCode = target.Code();
-    Log(cut ? QStringLiteral("移动：%1->%2").arg(code, newCode)
+    LogGoods(
+        cut ? QStringLiteral("移动：%1->%2").arg(code, newCode)
             : QStringLiteral("复制：%1 %2->%3 %4").arg(source.Name(), code, Db().Name(), newCode));
     return true;
 }
@@ -322,8 +323,8 @@ CGoodsEditDlg::CGoodsEditDlg(platform::db::Database* database, int rights,
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button(this, 1, QStringLiteral("&S.确认")));
-    buttons->addWidget(Button(this, 2, QStringLiteral("&X.取消")));
+    buttons->addWidget(GoodsButton(this, 1, QStringLiteral("&S.确认")));
+    buttons->addWidget(GoodsButton(this, 2, QStringLiteral("&X.取消")));
     layout->addLayout(buttons);
     for (int id : {kQuantityId, kPriceId, kAmountId}) GetDlgItem(id)->installEventFilter(this);
 }
@@ -455,8 +456,8 @@ bool CGoodsEditDlg::ValidateData() {
         platform::app::Message(EngineErrorText(error));
         return false;
     }
-    Log(m_bNew ? QStringLiteral("增加：%1").arg(m_record.Code())
-               : QStringLiteral("修改：%1->%2").arg(m_old.Code(), m_record.Code()));
+    LogGoods(m_bNew ? QStringLiteral("增加：%1").arg(m_record.Code())
+                    : QStringLiteral("修改：%1->%2").arg(m_old.Code(), m_record.Code()));
     m_sParentCode = m_record.Code();
     return true;
 }

@@ -20,7 +20,7 @@ using namespace platform::app;
 
 namespace {
 
-constexpr int kLogSetRelations = 10;  // "设置凭证生成器的数据关联"
+constexpr int kLogSetRelationItem = 10;  // "设置凭证生成器的数据关联"
 constexpr int kCodeLimit = 25;
 
 CGeneratorRelationItemDlg::CatalogBrowser& Browser() {
@@ -175,6 +175,6 @@ bool CGeneratorRelationItemDlg::ValidateData() {
     if (m_mode == kAdd) return m_generator.InsertRelation(m_dataSetIndex, m_category, m_row) == 1;
     if (m_row == m_original) return true;
     if (!m_generator.UpdateRelation(m_dataSetIndex, m_category, m_original, m_row)) return false;
-    WriteLogRow(1, kLogSetRelations, QString());
+    WriteLogRow(1, kLogSetRelationItem, QString());
     return true;
 }

@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kEmptyAmount = 0.00001;
 constexpr int kDataSet = 0;
-const QString kSeparator = QStringLiteral("-");
+const QString kCodeSeparator = QStringLiteral("-");
 constexpr int kFilterGroup = 9000;
 
 enum Category {
@@ -46,7 +46,7 @@ enum Category {
 };
 
 bool Within(const QString& code, const QString& relationCode) {
-    return IsCodeWithin(code, relationCode, kSeparator) != 0;
+    return IsCodeWithin(code, relationCode, kCodeSeparator) != 0;
 }
 
 // Whether the relation row (ZWNO, FNO1 .. FNO5) of the category accepts the item.

@@ -24,8 +24,8 @@ using platform::app::IDOK;
 
 namespace {
 
-constexpr int kLogModule = 7;
-constexpr int kLogOperation = 0;
+constexpr int kWarehouseLogModule = 7;
+constexpr int kWarehouseLogOperation = 0;
 constexpr unsigned kClipboardFormat = 516;
 const QString kInUse = QStringLiteral("：该代码对应的仓库本年度内已发生业务或有余额，不能删除！");
 const QString kRange = QStringLiteral("代码的范围应在01至99之间，请重新给定代码！");
@@ -150,7 +150,7 @@ void CWarehouseListCtrl::OnDelete() {
     }
     if (deleted.isEmpty()) return;
     Fill();
-    WriteLogRow(kLogModule, kLogOperation, QStringLiteral("删除：") + deleted);
+    WriteLogRow(kWarehouseLogModule, kWarehouseLogOperation, QStringLiteral("删除：") + deleted);
 }
 
 void CWarehouseListCtrl::OnPaste() {
@@ -185,7 +185,7 @@ void CWarehouseListCtrl::OnPaste() {
     Fill();
     Reselect(pasted);
     if (!pasted.isEmpty())
-        WriteLogRow(kLogModule, kLogOperation,
+        WriteLogRow(kWarehouseLogModule, kWarehouseLogOperation,
                     (cut ? QStringLiteral("移动：") : QStringLiteral("复制：")) + note);
 }
 
@@ -301,7 +301,7 @@ bool CWarehouseEditDlg::ValidateData() {
     }
     if (written == 0)
         return RefuseAt(kCodeId, QStringLiteral("该代码对应的仓库已存在，请重新给定代码！"));
-    WriteLogRow(kLogModule, kLogOperation,
+    WriteLogRow(kWarehouseLogModule, kWarehouseLogOperation,
                 m_bNew ? QStringLiteral("增加：%1").arg(m_record.m_sCode)
                        : QStringLiteral("修改：%1->%2").arg(m_old.m_sCode, m_record.m_sCode));
     return true;

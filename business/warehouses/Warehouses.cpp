@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kNoteColumns = 10;
 
-qint32 CountOfCode(Database& database, const QString& code) {
+qint32 CountOfWarehouseCode(Database& database, const QString& code) {
     return QuerySingleLong(
         database, QStringLiteral("Select Count(*) From GdLib Where KNo='%1'").arg(QuoteText(code)));
 }
@@ -20,7 +20,7 @@ qint32 CountOfCode(Database& database, const QString& code) {
 // Runs the work in one workspace transaction: committed when it gives 1, rolled back when it
 // gives 0 or the engine refuses a statement (the refusal goes on to the caller).
 template <class Work>
-int InTransaction(Database& database, Work work) {
+int InWarehouseTransaction(Database& database, Work work) {
     database.BeginTrans();
     int result = 0;
     try {
@@ -74,16 +74,16 @@ int InsertWarehouse(const WarehouseRecord& record, Database& database) {
     for (int i = 0; i < kNoteColumns; ++i)
         sql += QStringLiteral(",'%1'").arg(QuoteText(record.m_notes.value(i)));
     sql += QLatin1Char(')');
-    return InTransaction(database, [&] {
+    return InWarehouseTransaction(database, [&] {
         // A refusal of the engine is an error, not a duplicate: it must not pass for success.
         database.Execute(sql);
-        return CountOfCode(database, record.m_sCode) == 1 ? 1 : 0;
+        return CountOfWarehouseCode(database, record.m_sCode) == 1 ? 1 : 0;
     });
 }
 
 int ModifyWarehouse(const WarehouseRecord& old, const WarehouseRecord& record, Database& database) {
     if (old == record) return 1;
-    return InTransaction(database, [&] {
+    return InWarehouseTransaction(database, [&] {
         if (record.m_sCode != old.m_sCode) {
             const QString code = QuoteText(record.m_sCode);
             const QString oldCode = QuoteText(old.m_sCode);
@@ -93,7 +93,7 @@ int ModifyWarehouse(const WarehouseRecord& old, const WarehouseRecord& record, D
                 QStringLiteral("Update BenToZw Set CNo='%1' Where CNo='%2'").arg(code, oldCode));
             database.Execute(
                 QStringLiteral("Update GdLib Set KNo='%1' Where KNo='%2'").arg(code, oldCode));
-            if (CountOfCode(database, record.m_sCode) > 1) return 0;
+            if (CountOfWarehouseCode(database, record.m_sCode) > 1) return 0;
         }
         QString sql = QStringLiteral("Update GdLib Set Na='%1'").arg(QuoteText(record.m_sName));
         for (int i = 0; i < record.m_notes.size() && i < kNoteColumns; ++i)

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr QChar kBackslash = u'\\';
+constexpr QChar kPathSeparator = u'\\';
 
 bool ContainsAnyOf(const QString& text, const QString& characters) {
     for (QChar ch : characters)
@@ -35,7 +35,7 @@ CFileNameCheck::CFileNameCheck(const QString& path) : m_path(path), m_status(kVa
         return;
     }
     // Only a "." in the last component starts an extension.
-    const QString name = rest.mid(rest.lastIndexOf(kBackslash) + 1);
+    const QString name = rest.mid(rest.lastIndexOf(kPathSeparator) + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
     m_extension = dot < 0 ? QString() : name.mid(dot + 1);
     m_title = dot < 0 ? name : name.left(dot);
@@ -52,15 +52,15 @@ bool CFileNameCheck::SplitPath(const QString& path, QString& root, QString& rest
         m_status = kForbiddenCharacter;
         return false;
     }
-    const QString p = QString(path).replace(u'/', kBackslash);
+    const QString p = QString(path).replace(u'/', kPathSeparator);
 
     if (p.startsWith(QStringLiteral("\\\\"))) {  // \\server\share\rest
         QString remaining = p.mid(2);
-        if (remaining.contains(QStringLiteral("\\\\")) || remaining.startsWith(kBackslash)) {
+        if (remaining.contains(QStringLiteral("\\\\")) || remaining.startsWith(kPathSeparator)) {
             m_status = kForbiddenCharacter;
             return false;
         }
-        qsizetype slash = remaining.indexOf(kBackslash);
+        qsizetype slash = remaining.indexOf(kPathSeparator);
         if (slash < 0) {
             m_server = remaining;
             root = QStringLiteral("\\\\") + m_server;
@@ -68,9 +68,9 @@ bool CFileNameCheck::SplitPath(const QString& path, QString& root, QString& rest
             return true;
         }
         m_server = remaining.left(slash);
-        root = QStringLiteral("\\\\") + m_server + kBackslash;
+        root = QStringLiteral("\\\\") + m_server + kPathSeparator;
         remaining = remaining.mid(slash + 1);
-        slash = remaining.indexOf(kBackslash);
+        slash = remaining.indexOf(kPathSeparator);
         m_drive = slash < 0 ? remaining : remaining.left(slash);
         root += slash < 0 ? remaining : remaining.left(slash + 1);
         rest = slash < 0 ? QString() : remaining.mid(slash + 1);
@@ -79,7 +79,7 @@ bool CFileNameCheck::SplitPath(const QString& path, QString& root, QString& rest
     }
     if (p == QStringLiteral(".")) {
         root = QStringLiteral(".\\");
-    } else if (p.startsWith(kBackslash)) {
+    } else if (p.startsWith(kPathSeparator)) {
         root = p.left(1);
         rest = p.mid(1);
     } else if (p.startsWith(QStringLiteral(".\\")) || p == QStringLiteral("..")) {
@@ -96,9 +96,9 @@ bool CFileNameCheck::SplitPath(const QString& path, QString& root, QString& rest
         rest = p;
     } else {
         m_drive = p.left(colon);
-        root = p.left(colon + 1) + kBackslash;
+        root = p.left(colon + 1) + kPathSeparator;
         rest = p.mid(colon + 1);
-        if (rest.startsWith(kBackslash)) rest.remove(0, 1);
+        if (rest.startsWith(kPathSeparator)) rest.remove(0, 1);
         if (!Exists(root)) m_status = kInvalidDrive;
     }
     return true;
@@ -175,7 +175,7 @@ void CFileNameCheck::CreateFolders(const QString& path) {
         return;
     }
     while (!rest.isEmpty()) {
-        const qsizetype slash = rest.indexOf(kBackslash);
+        const qsizetype slash = rest.indexOf(kPathSeparator);
         const qsizetype take = slash < 0 ? rest.size() : slash + 1;
         root += rest.left(take);
         rest.remove(0, take);

@@ -14,15 +14,12 @@
 #include "platform/print/PrintInfo.h"
 #include "shell/app/SystemApp.h"
 #include "ui/print/CListViewPageSetupDlg.h"
+#include "ui/print/ColorRef.h"
 #include "ui/print/ListViewPrintInfo.h"
 
 namespace {
 
-constexpr double kDotsPerTenth = 0.003937824;
-
-QColor FromColorRef(int ref) {
-    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-}
+constexpr double kCardDotsPerTenth = 0.003937824;
 
 QFont MakeFont(const LogFont& lf, double scale) {
     const int height = std::max(1, int(std::abs(lf.lfHeight) * scale));
@@ -216,11 +213,11 @@ void CCardLayout::Draw(QPainter& painter, bool printing, bool onForm, const QCol
     const int w = printing ? m_printLineWidth : 1;
     const bool formMode = printing && onForm;
     m_titleItem.Draw(painter, ItemRect(-1, printing), MakeFont(m_titleFont, fontScale),
-                     FromColorRef(m_titleColour), formMode, w);
+                     ColorOfColorRef(m_titleColour), formMode, w);
     const QFont body = MakeFont(m_bodyFont, fontScale);
     for (int i = 0; i < int(m_items.size()); ++i)
-        m_items[i].Draw(painter, ItemRect(i, printing), body, FromColorRef(m_bodyColour), formMode,
-                        w, printing ? QColor() : band);
+        m_items[i].Draw(painter, ItemRect(i, printing), body, ColorOfColorRef(m_bodyColour),
+                        formMode, w, printing ? QColor() : band);
 }
 
 int CCardLayout::EditPageSetup(QWidget* parent) {
@@ -286,8 +283,8 @@ int CCardLayout::PreparePrinting(platform::print::PrintInfo& info) {
     m_printScaleY = boundsHeight > 0
                         ? double(paperLength - m_printMargins[1] - m_printMargins[3]) / boundsHeight
                         : 0;
-    m_unitX = resolutionX * kDotsPerTenth;
-    m_unitY = resolutionY * kDotsPerTenth;
+    m_unitX = resolutionX * kCardDotsPerTenth;
+    m_unitY = resolutionY * kCardDotsPerTenth;
     m_printScaleX *= m_unitX;
     m_printScaleY *= m_unitY;
     m_fontScale = resolutionY * 0.01;

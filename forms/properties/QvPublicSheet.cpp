@@ -35,7 +35,7 @@ using platform::db::Database;
 
 namespace {
 
-constexpr int kParamsCs = 9000;
+constexpr int kPublicParamsCs = 9000;
 
 // The form number as the print style and saved parameters key it.
 QString FormKey(int form) {
@@ -318,7 +318,7 @@ bool CQvPublicSheet::Store() {
                 params->Execute(QStringLiteral("Update SysCsTab Set CsNa='%1' Where Cs=%2 And "
                                                "CsN=%3 And CsNa='%4'")
                                     .arg(newForm)
-                                    .arg(kParamsCs)
+                                    .arg(kPublicParamsCs)
                                     .arg(flag)
                                     .arg(oldForm),
                                 Database::FailOnError);

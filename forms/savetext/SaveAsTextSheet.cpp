@@ -30,11 +30,11 @@ const char16_t* const kScaleNames[] = {
     u"百万分之一", u"十万分之一", u"万分之一", u"千分之一", u"百分之一", u"十分之一", u"原数",
     u"十倍",       u"百倍",       u"千倍",     u"万倍",     u"十万倍",   u"百万倍"};
 
-QString ScaleName(int scale) {
+QString ScaleText(int scale) {
     return scale >= -6 && scale <= 6 ? QString::fromUtf16(kScaleNames[scale + 6]) : QString();
 }
 
-bool IsNumberType(const QString& type) {
+bool IsNumberColumn(const QString& type) {
     return type.left(6) == QLatin1String("NUMBER");
 }
 
@@ -74,9 +74,9 @@ void CSaveColumnList::FillList(CQvDoc& document) {
                                                                     : QStringLiteral("居中");
         const int row = AppendRow(
             {QString::number(i + 1), title, formula, kindText,
-             IsNumberType(type) ? QStringLiteral("数值") : QStringLiteral("文字"), alignText,
+             IsNumberColumn(type) ? QStringLiteral("数值") : QStringLiteral("文字"), alignText,
              QString::number(column.nFact / 100), QString::number(column.nFact % 100),
-             QString::number(column.nLess), QString::number(column.nMore), ScaleName(scale)},
+             QString::number(column.nLess), QString::number(column.nMore), ScaleText(scale)},
             0);
         SetItemCheck(row, choice.contains(QStringLiteral(" %1 ").arg(i)));
     }
@@ -173,7 +173,7 @@ void CSaveAsTextPage2::BuildText() {
                 first = false;
                 QString cell = document->m_rows[r].GetAt(p);
                 if (cell.isEmpty() &&
-                    IsNumberType(document->m_types.GetAt(document->m_shownColumns[p])))
+                    IsNumberColumn(document->m_types.GetAt(document->m_shownColumns[p])))
                     cell = QStringLiteral("0");
                 m_sheet.m_text += cell;
                 preview += cell;

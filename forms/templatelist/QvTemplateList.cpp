@@ -46,7 +46,7 @@ QString PrefixedCopyTitle(const QString& title) {
     return title.startsWith(CopyPrefix()) ? title : CopyPrefix() + title;
 }
 
-QString StyleKey(int form) {
+QString FormStyleKey(int form) {
     return QString::number(form);
 }
 
@@ -58,12 +58,12 @@ QString CanonicalPath(const QString& path) {
 }
 
 // Writes a form's layout and print style under its key in one transaction.
-void WriteForm(const CFormStructure& layout, const CPrintStyle& style) {
+void StoreForm(const CFormStructure& layout, const CPrintStyle& style) {
     Database& database = *layout.m_pDatabase;
     platform::db::Transaction transaction(database);
     CFormStructure copy(layout);
     copy.SaveAll();
-    style.Save(database, layout.m_nFlag, StyleKey(layout.m_nForm));
+    style.Save(database, layout.m_nFlag, FormStyleKey(layout.m_nForm));
     transaction.Commit();
 }
 
@@ -307,12 +307,12 @@ void CQvTemplateList::OnAddForm() {
     layout.LoadHeadCells();
     layout.LoadNotes();
     CPrintStyle style;
-    style.Load(*database, formTemplate->m_nFlag, StyleKey(sourceForm));
+    style.Load(*database, formTemplate->m_nFlag, FormStyleKey(sourceForm));
 
     layout.m_nForm = sourceForm + 1;
     layout.m_sTitle = PrefixedCopyTitle(layout.m_sTitle);
     layout.m_nOpen = 1;
-    WriteForm(layout, style);
+    StoreForm(layout, style);
 
     RefreshList();
     SelectForm(formTemplate->m_nFlag, layout.m_nForm);
@@ -370,7 +370,7 @@ void CQvTemplateList::PasteForm() {
             layout.LoadColumns();
             layout.LoadHeadCells();
             layout.LoadNotes();
-            style.Load(*source, flag, StyleKey(form));
+            style.Load(*source, flag, FormStyleKey(form));
         }
     } catch (const platform::db::DbException&) {
         // A source file that is gone or is no year data file holds no form to paste.
@@ -419,7 +419,7 @@ void CQvTemplateList::PasteForm() {
         // The old form goes only together with the new one's arrival.
         platform::db::Transaction transaction(*database);
         if (overwrite) CFormStructure::DeleteForm(flag, target, database);
-        WriteForm(layout, style);
+        StoreForm(layout, style);
         transaction.Commit();
     }
 

@@ -13,6 +13,7 @@
 #include "forms/document/QvDoc.h"
 #include "forms/frame/FormChildFrm.h"
 #include "forms/templates/QvDocTemplate.h"
+#include "forms/view/FormRegions.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/print/PrintPreview.h"
 #include "shell/app/MainFrameLink.h"
@@ -20,17 +21,9 @@
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/relations/RelationCalculator.h"
+#include "ui/print/ColorRef.h"
 
 namespace {
-
-const QString kHead = QStringLiteral("HEAD");
-const QString kFoot = QStringLiteral("FOOT");
-const QString kText = QStringLiteral("TEXT");
-const QString kFormFoot = QStringLiteral("FORMFOOT");
-
-QColor FromColorRef(int ref) {
-    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-}
 
 // A cell read as a number, "," grouping removed; 0 when it is not one. The total row reads every
 // cell of its columns at every paint, so a short plain number is parsed without allocating.
@@ -56,7 +49,7 @@ double CellNumber(const QString& text) {
     return value;
 }
 
-CQvMainFrm* MainFrame() {
+CQvMainFrm* QvMainFrame() {
     CSystemApp* app = AfxGetApp();
     return app ? dynamic_cast<CQvMainFrm*>(app->GetMainFrame()) : nullptr;
 }
@@ -94,7 +87,7 @@ int CForthView::FieldOf(int column) const {
 }
 
 QListWidget* CForthView::GetInfoListBox() {
-    CQvMainFrm* frame = MainFrame();
+    CQvMainFrm* frame = QvMainFrame();
     return frame && frame->GetOutBox() ? frame->GetOutBox()->GetListBox() : nullptr;
 }
 
@@ -110,7 +103,7 @@ void CForthView::SetupLayout() {
     std::vector<int> widths;
     for (int p = 0; p < doc->m_shownWidths.GetSize(); ++p) widths.push_back(doc->m_shownWidths[p]);
     SetColumnWidths(widths);
-    CQvMainFrm* frame = MainFrame();
+    CQvMainFrm* frame = QvMainFrame();
     if (m_bEditing && ShowInfoBoxWhenEditing() && frame && frame->GetOutBox())
         frame->GetOutBox()->setVisible(true);
     if (QListWidget* list = GetInfoListBox()) list->clear();
@@ -317,7 +310,7 @@ void CForthView::DrawTotalRowLines(FormDC& dc) {
     if (!doc) return;
     dc.painter->save();
     dc.painter->setPen(
-        QPen(FromColorRef(m_style.FormLine), dc.printing ? PrintLineWidth() : 1, Qt::SolidLine));
+        QPen(ColorOfColorRef(m_style.FormLine), dc.printing ? PrintLineWidth() : 1, Qt::SolidLine));
     for (int p = 0; p < doc->m_nShownColumns; ++p)
         if (IsSummed(p)) DrawTotalRowColumnLines(p, dc);
     dc.painter->restore();
@@ -363,7 +356,7 @@ CQvDoc* CForthView::OpenSameForm(bool openMode) {
 
 void CForthView::SetBarsVisible(bool restore) {
     auto* frame = dynamic_cast<CFormChildFrm*>(GetParentFrame());
-    CQvMainFrm* main = MainFrame();
+    CQvMainFrm* main = QvMainFrame();
     CSystemApp* app = AfxGetApp();
     CMainFrameLink* link = app ? app->GetMainFrame() : nullptr;
     QWidget* bars[4] = {frame ? frame->GetToolBar() : nullptr, nullptr,

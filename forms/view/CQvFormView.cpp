@@ -19,6 +19,7 @@
 #include "core/text/TextBlock.h"
 #include "core/text/TypedInput.h"
 #include "forms/document/QvDoc.h"
+#include "forms/view/FormRegions.h"
 #include "platform/app/Message.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/io/Gbk.h"
@@ -32,24 +33,15 @@
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/print/CFormPageSetupDlg.h"
+#include "ui/print/ColorRef.h"
 
 namespace {
 
-const QString kTopic = QStringLiteral("TOPIC");
-const QString kHead = QStringLiteral("HEAD");
-const QString kFormHead = QStringLiteral("FORMHEAD");
-const QString kText = QStringLiteral("TEXT");
-const QString kFormFoot = QStringLiteral("FORMFOOT");
-const QString kFoot = QStringLiteral("FOOT");
 const QString kTail = QStringLiteral("TAIL");
 const QString kOutClient = QStringLiteral("OUTCLIENT");
 
 // Screen pixels per 0.1 mm are not used for fonts; printer fonts scale by LOGPIXELSY × 0.01.
 constexpr double kDotsPerTenth = 0.003937824;
-
-QColor FromColorRef(int ref) {
-    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-}
 
 bool IsTextKin(const QString& region) {
     return region == kText || region == kFormHead || region == kFormFoot;
@@ -534,7 +526,7 @@ void CQvFormView::DrawGrid(FormDC& dc) {
     const int first = dc.firstRow;
     const int x0 = GetColumnLineX(0, dc.printing, kText);
     const int xN = GetColumnLineX(m_columns, dc.printing, kText);
-    p.setPen(QPen(FromColorRef(m_style.FormLine), w));
+    p.setPen(QPen(ColorOfColorRef(m_style.FormLine), w));
     for (int r = first; r <= first + lines; ++r) {
         const int y = GetRowLineY(r, dc, kText);
         p.drawLine(x0, y, xN, y);
@@ -553,7 +545,7 @@ void CQvFormView::DrawGrid(FormDC& dc) {
 
     // The frame: three line widths.
     const int fw = 3 * w;
-    QPen frame(FromColorRef(m_style.OutBox), fw);
+    QPen frame(ColorOfColorRef(m_style.OutBox), fw);
     frame.setCapStyle(Qt::SquareCap);
     p.setPen(frame);
     const QRect box(QPoint(x0 - w, columnHeadTop - w), QPoint(xN + 1, footTop + 1));
@@ -577,7 +569,7 @@ void CQvFormView::DrawCellText(int row, FormDC& dc, const QString& text, const Q
                                const QString& region) {
     QPainter& p = *dc.painter;
     p.setFont(GetRegionFont(region, dc.printing));
-    p.setPen(FromColorRef(GetRegionTextColor(region)));
+    p.setPen(ColorOfColorRef(GetRegionTextColor(region)));
     int lm, tm, rm, bm;
     GetMargins(dc.printing, lm, tm, rm, bm);
     const int tableWidth = GetTableWidth(dc.printing);
@@ -597,7 +589,7 @@ void CQvFormView::DrawCellFrame(int row, int column, const QString& region, Form
     if (region == kText && (row < dc.firstRow || row >= dc.firstRow + GetLinesPerPage(false)))
         return;
     QPainter& p = *dc.painter;
-    p.setPen(QPen(on ? FromColorRef(m_style.OutBox) : QColor(Qt::white), 1));
+    p.setPen(QPen(on ? ColorOfColorRef(m_style.OutBox) : QColor(Qt::white), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(GetCellRect(row, column, region, dc).adjusted(0, 0, -1, -1));
 }
@@ -640,7 +632,7 @@ void CQvFormView::PaintCurrentCell(FormDC& dc) {
     p.setClipRect(cell);
     p.fillRect(cell, Qt::white);
     p.setFont(font);
-    p.setPen(FromColorRef(GetRegionTextColor(region)));
+    p.setPen(ColorOfColorRef(GetRegionTextColor(region)));
     p.drawText(x0, y + metrics.ascent(), shown);
     const auto xOf = [&](int index) {
         return x0 + metrics.horizontalAdvance(

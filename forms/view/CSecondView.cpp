@@ -8,24 +8,13 @@
 #include "core/text/TextBlock.h"
 #include "core/text/TextHelpers.h"
 #include "core/text/TypedInput.h"
+#include "forms/view/FormRegions.h"
 #include "platform/io/Gbk.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrinterTools.h"
+#include "ui/print/ColorRef.h"
 
-namespace {
-
-const QString kTopic = QStringLiteral("TOPIC");
-const QString kHead = QStringLiteral("HEAD");
-const QString kFormHead = QStringLiteral("FORMHEAD");
-const QString kText = QStringLiteral("TEXT");
-const QString kFormFoot = QStringLiteral("FORMFOOT");
-const QString kFoot = QStringLiteral("FOOT");
-
-QColor FromColorRef(int ref) {
-    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CSecondView::CSecondView(QWidget* parent) : CQvFormView(parent) {
     using platform::app::CommandState;
@@ -185,18 +174,18 @@ void CSecondView::DrawFormHead(FormDC& dc, const CFormStructure& structure, cons
                                const QString& align) {
     QPainter& p = *dc.painter;
     p.save();
-    p.setPen(QPen(FromColorRef(m_style.FormLine), dc.printing ? PrintLineWidth() : 1));
+    p.setPen(QPen(ColorOfColorRef(m_style.FormLine), dc.printing ? PrintLineWidth() : 1));
     const int fontHeight = GetFontHeight(region, dc.printing);
     for (const FormHeadCellRecord& cell : structure.m_headCells) {
         const int left = GetColumnLineX(cell.nCol1 - 1, dc.printing, kText);
         const int right = GetColumnLineX(cell.nCol2, dc.printing, kText);
         const int top = GetRowLineY(cell.nRow1 - 1, dc, kFormHead);
         const int bottom = GetRowLineY(cell.nRow2, dc, kFormHead);
-        p.setPen(QPen(FromColorRef(m_style.FormLine), dc.printing ? PrintLineWidth() : 1));
+        p.setPen(QPen(ColorOfColorRef(m_style.FormLine), dc.printing ? PrintLineWidth() : 1));
         if (left > 0) p.drawLine(left, top, left, bottom);
         if (top > 0) p.drawLine(left, top, right, top);
         p.setFont(GetRegionFont(region, dc.printing));
-        p.setPen(FromColorRef(GetRegionTextColor(region)));
+        p.setPen(ColorOfColorRef(GetRegionTextColor(region)));
         DrawBlockText(dc, QRect(QPoint(left, top), QPoint(right, bottom)), cell.sWords, fontHeight,
                       align);
     }
@@ -260,7 +249,7 @@ void CSecondView::DrawBoxText(FormDC& dc, int row, int column, const QString& te
     const QFontMetrics metrics = dc.printing ? QFontMetrics(font, p.device()) : QFontMetrics(font);
     const int y = GetRowY(row, dc, region) + yOffset;
     if (align == QLatin1String("PERCENT")) {
-        p.setPen(FromColorRef(GetRegionTextColor(region)));
+        p.setPen(ColorOfColorRef(GetRegionTextColor(region)));
         p.drawText(GetColumnX(column, dc.printing, region, row, false), y + metrics.ascent(), text);
         p.restore();
         return;
@@ -277,7 +266,7 @@ void CSecondView::DrawBoxText(FormDC& dc, int row, int column, const QString& te
         x = innerRight - w;
     if (!dc.printing) p.fillRect(cell, Qt::white);
     p.setClipRect(QRect(QPoint(cell.left(), cell.top()), QPoint(innerRight, cell.bottom())));
-    p.setPen(FromColorRef(GetCellTextColor(column, row, region)));
+    p.setPen(ColorOfColorRef(GetCellTextColor(column, row, region)));
     p.drawText(x, y + metrics.ascent(), text);
     p.restore();
 }

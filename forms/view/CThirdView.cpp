@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "forms/view/FormRegions.h"
 #include "platform/app/CommandTarget.h"
 #include "platform/io/Clock.h"
 #include "platform/print/PrintCommands.h"
@@ -12,13 +13,7 @@
 
 namespace {
 
-const QString kHead = QStringLiteral("HEAD");
-const QString kFoot = QStringLiteral("FOOT");
-const QString kTopic = QStringLiteral("TOPIC");
-const QString kFormHead = QStringLiteral("FORMHEAD");
-const QString kText = QStringLiteral("TEXT");
-
-struct MenuItem {
+struct ContextItem {
     int id;
     const char* text;
 };
@@ -180,13 +175,13 @@ void CThirdView::OnPrint(platform::print::PrinterDC& dc, platform::print::PrintI
 void CThirdView::BuildContextMenu() {
     m_contextMenu = std::make_unique<QMenu>(this);
     QMenu& menu = *m_contextMenu;
-    const auto add = [&menu](const MenuItem& item) {
+    const auto add = [&menu](const ContextItem& item) {
         if (item.id == 0)
             menu.addSeparator();
         else
             menu.addAction(QString::fromUtf8(item.text))->setData(item.id);
     };
-    static const MenuItem items[] = {
+    static const ContextItem items[] = {
         {kPrintOddCommand, "打印奇数页"},
         {kPrintEvenCommand, "打印偶数页"},
         {0, nullptr},
@@ -204,7 +199,7 @@ void CThirdView::BuildContextMenu() {
         {kFindNextCommand, "查找下一个(&I)\tF3"},
         {kReplaceCommand, "替换(&E)\tCtrl+H"},
     };
-    for (const MenuItem& item : items) add(item);
+    for (const ContextItem& item : items) add(item);
     for (QAction* action : menu.actions())
         if (!action->isSeparator())
             action->setCheckable(action->data().toInt() == kPrintOddCommand ||

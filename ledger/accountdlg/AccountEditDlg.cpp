@@ -27,7 +27,7 @@ using ui::WithId;
 
 namespace {
 
-constexpr int kMaxCodeLength = 25;
+constexpr int kMaxAccountCodeLength = 25;
 
 }  // namespace
 
@@ -183,7 +183,7 @@ bool CAccountEditDlg::OnInitDialog() {
     account.SetCode(m_sCode);
     bool blockAllowed = false;
     if (m_bNew) {
-        m_nMaxSegment = kMaxCodeLength - int(m_sPrefix.size());
+        m_nMaxSegment = kMaxAccountCodeLength - int(m_sPrefix.size());
         m_sCodeText = ProposeNumber();
         if (!m_sCode.isEmpty() && account.LoadFirst(m_database, CQvData::kWhereKey, false) > 0) {
             m_sName = account.Name();
@@ -196,8 +196,8 @@ bool CAccountEditDlg::OnInitDialog() {
         account.SetCode(m_sCode);
         account.LoadFirst(m_database, CQvData::kWhereKey, false);
         const int longest = account.GetMaxCodeLength(m_database);
-        m_nMaxSegment =
-            kMaxCodeLength - int(m_sPrefix.size()) - std::max(0, longest - int(m_sCode.size()));
+        m_nMaxSegment = kMaxAccountCodeLength - int(m_sPrefix.size()) -
+                        std::max(0, longest - int(m_sCode.size()));
         m_sName = account.Name();
         m_sFormerName = m_sName;
         m_sCodeText = m_sCode.mid(m_sPrefix.size());

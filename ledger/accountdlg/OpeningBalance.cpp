@@ -12,6 +12,7 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 
 using platform::db::Database;
@@ -31,11 +32,6 @@ QString OpeningMemo() {
     CSystemApp* app = AfxGetApp();
     const bool carried = app && !app->GetSession().GetAdjacentYearFilePath(true).isEmpty();
     return carried ? QStringLiteral("上 年 结 转") : QStringLiteral("期 初 余 额");
-}
-
-QString OperatorNo() {
-    CSystemApp* app = AfxGetApp();
-    return app ? app->GetSession().GetOperatorNo() : QString();
 }
 
 }  // namespace
@@ -120,7 +116,7 @@ bool OpeningBalanceRecord::Write(const QString& code, int direction, double quan
         insert.BindLong(4, direction);
         insert.BindDouble(5, amount);
         insert.BindDouble(6, quantity);
-        insert.BindText(7, OperatorNo());
+        insert.BindText(7, CurrentOperatorNo());
         insert.Execute();
     }
     transaction.Commit();

@@ -20,6 +20,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "shell/months/BusinessMonths.h"
@@ -51,26 +52,16 @@ enum Slot {
 };
 
 // Log operation 5 of the ledger, "记账凭证操作".
-constexpr int kVoucherLogOperation = 5;
-constexpr int kKeyLength = 7;
+constexpr int kBrowserLogOperation = 5;
+constexpr int kBrowserKeyLength = 7;
 
 QString Quoted(const QString& text) {
     QString quoted = text;
     return quoted.replace(u'\'', QStringLiteral("''"));
 }
 
-CDataFileSession* Session() {
-    CSystemApp* app = AfxGetApp();
-    return app ? &app->GetSession() : nullptr;
-}
-
-QString OperatorNo() {
-    CDataFileSession* session = Session();
-    return session ? session->GetOperatorNo() : QString();
-}
-
 QString ClosedMonthText() {
-    CDataFileSession* session = Session();
+    CDataFileSession* session = CurrentSession();
     return session ? session->GetClosedMonthText(1) : QStringLiteral("00");
 }
 
@@ -137,8 +128,9 @@ void CVoucherListCtrl::Refill() {
     DeleteAllItems();
     if (!m_document.m_pDatabase) return;
     CVoucherHeaderArray headers;
-    ReadVoucherHeaders(BuildVoucherBrowserCondition(m_filter, OperatorNo(), ClosedMonthText()),
-                       headers, Database());
+    ReadVoucherHeaders(
+        BuildVoucherBrowserCondition(m_filter, CurrentOperatorNo(), ClosedMonthText()), headers,
+        Database());
     for (int i = 0; i < headers.GetSize(); ++i) {
         const VoucherHeaderRecord& header = headers[i];
         AppendRow({KeyOf(header),
@@ -151,8 +143,8 @@ void CVoucherListCtrl::Refill() {
 
 int CVoucherListCtrl::SelectKeys(const QString& keys) {
     QStringList pieces;
-    for (int i = 0; i + kKeyLength <= keys.size(); i += kKeyLength)
-        pieces << keys.mid(i, kKeyLength);
+    for (int i = 0; i + kBrowserKeyLength <= keys.size(); i += kBrowserKeyLength)
+        pieces << keys.mid(i, kBrowserKeyLength);
     return pieces.isEmpty() ? 0 : SelectItemsByTexts(pieces);
 }
 
@@ -224,8 +216,8 @@ void CVoucherListCtrl::OnDelete() {
         return;
     platform::db::Database& database = Database();
     const QString closed = ClosedMonthText();
-    CDataFileSession* session = Session();
-    const QString op = OperatorNo();
+    CDataFileSession* session = CurrentSession();
+    const QString op = CurrentOperatorNo();
     QString note = QStringLiteral("删除凭证：");
     int deleted = 0;
     for (int row : rows) {
@@ -279,7 +271,7 @@ void CVoucherListCtrl::OnDelete() {
     }
     if (deleted == 0) return;
     Refill();
-    WriteLogRow(1, kVoucherLogOperation, note);
+    WriteLogRow(1, kBrowserLogOperation, note);
 }
 
 void CVoucherListCtrl::ReviewSelected(bool cancel) {
@@ -317,7 +309,7 @@ void CVoucherListCtrl::ReviewSelected(bool cancel) {
     if (changed == 0) return;
     Refill();
     SelectItemsByTexts(keys);
-    WriteLogRow(1, kVoucherLogOperation, note);
+    WriteLogRow(1, kBrowserLogOperation, note);
 }
 
 void CVoucherListCtrl::OnPaste() {
@@ -341,9 +333,9 @@ void CVoucherListCtrl::OnPaste() {
         return;
     }
     platform::db::Database& database = Database();
-    CDataFileSession* session = Session();
+    CDataFileSession* session = CurrentSession();
     const int closed = session ? session->GetClosedMonths(1) : 0;
-    const QString op = OperatorNo();
+    const QString op = CurrentOperatorNo();
     CProgressPopupDlg progress(this);
     if (progress.Create(int(keys.size()), this)) progress.Show();
     QStringList pasted;

@@ -27,7 +27,7 @@ using namespace platform::app;
 
 namespace {
 
-constexpr int kLogOperation = 2;  // "凭证分类设置"
+constexpr int kCategoryLogOperation = 2;  // "凭证分类设置"
 
 }  // namespace
 
@@ -125,7 +125,7 @@ void CVoucherCategoryListCtrl::OnDelete() {
         SelectOnly(std::min(int(rows.size()), GetItemCount() - 1));
         if (platform::io::GbkLength(note) > 230)
             note = platform::io::GbkLeft(note, 230) + QStringLiteral("……");
-        if (deleted) WriteLogRow(1, kLogOperation, note);
+        if (deleted) WriteLogRow(1, kCategoryLogOperation, note);
     }
     m_dialog.UpdateButtons();
 }
@@ -167,7 +167,7 @@ void CVoucherCategoryListCtrl::OnPaste() {
         }
     FillList();
     SelectOnly(FindVoucherCategoryIndex(codes.last(), m_categories));
-    if (added) WriteLogRow(1, kLogOperation, note);
+    if (added) WriteLogRow(1, kCategoryLogOperation, note);
     m_dialog.UpdateButtons();
 }
 

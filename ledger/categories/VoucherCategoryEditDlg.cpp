@@ -10,14 +10,11 @@
 #include "platform/app/MessageCodes.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
 
-namespace {
-
-const QString kCaption = QStringLiteral("Qelmar软件");
-
-}  // namespace
+namespace {}  // namespace
 
 CVoucherCategoryEditDlg::CVoucherCategoryEditDlg(platform::db::Database& database,
                                                  const CodeNameRecord& category, Mode mode,

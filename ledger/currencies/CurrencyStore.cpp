@@ -53,7 +53,7 @@ int LeadingInt(const QString& text) {
 }
 
 // The amount as the rate rows keep it: two decimals, rounded as "%.2f" rounds.
-double TwoDecimals(double value) {
+double RoundedToCents(double value) {
     return QString::asprintf("%.2f", value).toDouble();
 }
 
@@ -231,8 +231,8 @@ int InsertExchangeRate(const QString& code, const ExchangeRateRecord& rate, Data
                              QStringLiteral("Insert Into Wbr(WNO,T,MY1,MY2) Values(?,?,?,?)"));
     insert.BindText(1, code);
     insert.BindText(2, rate.m_date);
-    insert.BindDouble(3, TwoDecimals(rate.m_foreign));
-    insert.BindDouble(4, TwoDecimals(rate.m_home));
+    insert.BindDouble(3, RoundedToCents(rate.m_foreign));
+    insert.BindDouble(4, RoundedToCents(rate.m_home));
     insert.Execute();
     if (CountWithCode(database, QStringLiteral("Select Count(*) From Wbr Where WNO=? And T=?"),
                       code, rate.m_date) >= 2)

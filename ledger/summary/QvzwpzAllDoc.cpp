@@ -19,12 +19,12 @@
 namespace {
 
 constexpr int kParamCount = 11;
-constexpr int kSelectionSlot = 8;
-constexpr int kKeyLength = 7;
+constexpr int kSummarySelectionSlot = 8;
+constexpr int kSelectedKeyLength = 7;
 // The parameter group the chosen keys pass through; never stored.
 constexpr int kKeyGroup = 2000;
 
-struct DefaultColumn {
+struct SummaryColumn {
     const char16_t* definition;
     int type;
     int widths;
@@ -32,20 +32,20 @@ struct DefaultColumn {
     int more;
 };
 
-constexpr DefaultColumn kDefaultColumns[] = {
+constexpr SummaryColumn kSummaryColumns[] = {
     {u"会计科目/CLASSNOSTRING/LEFT", 102, 1414, 0, 0},
     {u"科目名称/MDBSTRING/LEFT", 103, 4550, 0, 0},
     {u"借方发生额/NUMBER/RIGHT", 120, 1515, 2, 2},
     {u"贷方发生额/NUMBER/RIGHT", 122, 1515, 2, 2},
 };
 
-struct DefaultNote {
+struct SummaryNote {
     int foot, row, position, preprinted;
     const char16_t* name;
     const char16_t* text;
 };
 
-constexpr DefaultNote kDefaultNotes[] = {
+constexpr SummaryNote kSummaryNotes[] = {
     {0, 0, 0, 0, u"主体名", u"系统生成"},
     {0, 0, 39, 1, u"起始凭证号", u"系统生成"},
     {0, 0, 47, 1, u"至", u"至"},
@@ -84,7 +84,7 @@ void CQvzwpzAllDoc::InitParameters() {
         m_params.Add(QStringLiteral("0"));
         m_params.Add(QStringLiteral("0"));
     }
-    m_keys = m_params[kSelectionSlot];
+    m_keys = m_params[kSummarySelectionSlot];
 }
 
 void CQvzwpzAllDoc::BuildDefaultTitle(CFormStructure& layout) {
@@ -95,7 +95,7 @@ void CQvzwpzAllDoc::BuildDefaultTitle(CFormStructure& layout) {
 
 void CQvzwpzAllDoc::BuildDefaultColumns(CFormStructure& layout) {
     layout.m_columns.RemoveAll();
-    for (const DefaultColumn& column : kDefaultColumns) {
+    for (const SummaryColumn& column : kSummaryColumns) {
         FormColumnRecord record;
         record.Set(column.type, column.widths, column.less, column.more,
                    QString::fromUtf16(column.definition));
@@ -112,7 +112,7 @@ int CQvzwpzAllDoc::GetColumnVisibility(CFormStructure& layout, int column) {
 
 void CQvzwpzAllDoc::BuildDefaultNotes(CFormStructure& layout) {
     layout.m_notes.RemoveAll();
-    for (const DefaultNote& note : kDefaultNotes) {
+    for (const SummaryNote& note : kSummaryNotes) {
         FormHeadNoteRecord record;
         record.Set(note.foot, note.row, note.position, note.preprinted, 0,
                    QString::fromUtf16(note.name), QString::fromUtf16(note.text));
@@ -123,8 +123,8 @@ void CQvzwpzAllDoc::BuildDefaultNotes(CFormStructure& layout) {
 bool CQvzwpzAllDoc::QueryConditions(int) {
     CVoucherBrowserDlg dialog(*this, CVoucherBrowserDlg::kSummaryMode);
     if (dialog.DoModal() != platform::app::IDOK) return false;
-    const QString keys = m_params.GetAt(kSelectionSlot);
-    if (keys.size() < kKeyLength) return false;
+    const QString keys = m_params.GetAt(kSummarySelectionSlot);
+    if (keys.size() < kSelectedKeyLength) return false;
     m_keys = keys;
     return true;
 }
@@ -137,9 +137,9 @@ int CQvzwpzAllDoc::LoadSummaryLines(CVoucherLineArray& lines) {
     {
         platform::db::PreparedStatement insert(
             database, QStringLiteral("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(?,?,?,?)"));
-        for (int i = 0; i + kKeyLength <= m_keys.size(); i += kKeyLength) {
+        for (int i = 0; i + kSelectedKeyLength <= m_keys.size(); i += kSelectedKeyLength) {
             insert.BindLong(1, kKeyGroup);
-            insert.BindLong(2, i / kKeyLength);
+            insert.BindLong(2, i / kSelectedKeyLength);
             insert.BindText(3, m_keys.mid(i + 3, 4));
             insert.BindText(4, m_keys.mid(i, 2));
             insert.Execute();

@@ -8,22 +8,17 @@
 
 #include "core/text/NumberFormat.h"
 #include "forms/templates/FormDataType.h"
+#include "forms/view/FormRegions.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/summary/QvzwpzAllDoc.h"
 #include "shell/app/SystemApp.h"
 #include "ui/lists/ListMenus.h"
+#include "ui/print/ColorRef.h"
 
 namespace {
 
-const QString kText = QStringLiteral("TEXT");
-const QString kFormFoot = QStringLiteral("FORMFOOT");
-
-QColor FromColorRef(int ref) {
-    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-}
-
-double CellValue(const QString& text) {
+double SummaryCellValue(const QString& text) {
     return QString(text).remove(u',').trimmed().toDouble();
 }
 
@@ -234,8 +229,8 @@ void CQvzwpzAllView::SumAmountColumns(const FormDC& dc, double& debit, double& c
         end = std::min(end, dc.firstRow + lines);
     }
     for (int r = first; r < end; ++r) {
-        if (debitCell >= 0) debit += CellValue(doc->m_rows[r].GetAt(debitCell));
-        if (creditCell >= 0) credit += CellValue(doc->m_rows[r].GetAt(creditCell));
+        if (debitCell >= 0) debit += SummaryCellValue(doc->m_rows[r].GetAt(debitCell));
+        if (creditCell >= 0) credit += SummaryCellValue(doc->m_rows[r].GetAt(creditCell));
     }
 }
 
@@ -256,7 +251,7 @@ void CQvzwpzAllView::DrawTotalRowFrame(FormDC& dc) {
                      kFormFoot, 0);
     dc.painter->save();
     dc.painter->setPen(
-        QPen(FromColorRef(m_style.FormLine), dc.printing ? PrintLineWidth() : 1, Qt::SolidLine));
+        QPen(ColorOfColorRef(m_style.FormLine), dc.printing ? PrintLineWidth() : 1, Qt::SolidLine));
     for (int field :
          {CQvzwpzAllDoc::kCodeField, CQvzwpzAllDoc::kDebitField, CQvzwpzAllDoc::kCreditField})
         DrawTotalRowColumnLines(doc->GetShownColumnIndex(field), dc);

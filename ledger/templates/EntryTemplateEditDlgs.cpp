@@ -16,6 +16,7 @@
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CMaskedTextEdit.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/MessageCaption.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -27,9 +28,8 @@ namespace {
 const QString kNameFilter = QStringLiteral("STRING NOT |[]'\"");
 const QString kFormulaFilter = QStringLiteral("STRING NOT |[]'");
 const QString kPatternFilter = QStringLiteral("STRING 0123456789-\\;\"*?");
-const QString kCaption = QStringLiteral("Qelmar软件");
-constexpr int kLedger = 1;
-constexpr int kTemplateOperation = 3;
+constexpr int kTemplateLogModule = 1;
+constexpr int kTemplateEditOperation = 3;
 
 }  // namespace
 
@@ -95,7 +95,7 @@ bool CEntryTemplateEditDlg::ValidateData() {
         return RefuseAt(m_number, QStringLiteral("模板序号已存在，请重输!"),
                         platform::app::MB_ICONEXCLAMATION, kCaption);
     WriteLogRow(
-        kLedger, kTemplateOperation,
+        kTemplateLogModule, kTemplateEditOperation,
         (m_add ? QStringLiteral("增加") : QStringLiteral("修改")) + QStringLiteral("凭证分录模板"));
     return true;
 }
@@ -209,7 +209,7 @@ bool CEntryTemplateLineEditDlg::ValidateData() {
     const bool stored = m_add ? InsertEntryTemplateLine(m_templateNumber, m_line, m_db)
                               : UpdateEntryTemplateLine(m_templateNumber, m_oldLine, m_line, m_db);
     if (!stored) return refuse(kLine, u"分录序号已存在，请重输!");
-    WriteLogRow(kLedger, kTemplateOperation,
+    WriteLogRow(kTemplateLogModule, kTemplateEditOperation,
                 (m_add ? QStringLiteral("增加") : QStringLiteral("修改")) +
                     QStringLiteral("凭证分录模板记录"));
     return true;

@@ -14,7 +14,7 @@ namespace {
 constexpr double kAmountThreshold = 0.001;
 constexpr double kRateThreshold = 0.000001;
 
-QString Quoted(QString text) {
+QString SqlQuoted(QString text) {
     return text.replace(u'\'', QStringLiteral("''"));
 }
 
@@ -37,7 +37,7 @@ int ComputeAccountGainLoss(const QString& month, const QString& code, VoucherLin
         platform::db::Recordset set(
             database, QStringLiteral("Select Count(*),Sum(f*My),Sum(f*Nu) From P0 Where "
                                      "Trim(KNO)='%1' And TT<='%2' And Mk='4'")
-                          .arg(Quoted(code), Quoted(month)));
+                          .arg(SqlQuoted(code), SqlQuoted(month)));
         if (set.IsEOF() || set.GetLong(0) == 0) return 0;
         home = set.GetDouble(1);
         foreign = set.GetDouble(2);

@@ -25,6 +25,7 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Clock.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "shell/months/BusinessMonths.h"
@@ -81,23 +82,9 @@ constexpr DefaultNote kDefaultNotes[] = {
     {0, 0, 0, 0, u"主体名", u"系统生成"},
 };
 
-CDataFileSession* Session() {
-    CSystemApp* app = AfxGetApp();
-    return app ? &app->GetSession() : nullptr;
-}
-
-QString OperatorNo() {
-    CDataFileSession* session = Session();
-    return session ? session->GetOperatorNo() : QString();
-}
-
 // A number as the voucher cells hold it: no grouping, empty for zero.
 QString NumberCell(double value, int minDecimals, int maxDecimals) {
     return FormatNumber(value, 0, minDecimals, maxDecimals).remove(u',');
-}
-
-double CellValue(const QString& text) {
-    return TextToDouble(QString(text).remove(u',').trimmed());
 }
 
 // "%d" of a text: leading blanks, a sign and digits; false when there are no digits.
@@ -149,7 +136,7 @@ void CQvzwpzDoc::InitParameters() {
     m_nExtraColumns = 3;
     if (m_params.GetSize() != kParamCount) {
         const QDate today = platform::io::Now().date();
-        CDataFileSession* session = Session();
+        CDataFileSession* session = CurrentSession();
         const int year = session && session->GetYear() > 0 ? session->GetYear() : today.year();
         m_params.RemoveAll();
         m_params.Add(QStringLiteral("%1").arg(today.month(), 2, 10, QChar(u'0')));
@@ -211,7 +198,7 @@ void CQvzwpzDoc::BuildDefaultNotes(CFormStructure& layout) {
 
 bool CQvzwpzDoc::IsReadOnly() {
     return !HasModuleRight(1, QStringLiteral("16")) || m_browseSingly != 0 ||
-           !m_header.OPN.isEmpty() || m_header.OPP != OperatorNo();
+           !m_header.OPN.isEmpty() || m_header.OPP != CurrentOperatorNo();
 }
 
 bool CQvzwpzDoc::QueryConditions(int openMode) {
@@ -263,7 +250,7 @@ void CQvzwpzDoc::OnNewContent() {
     CQvDoc::OnNewContent();
     if (m_pDatabase) PrepareNewVoucher(m_header, m_params.GetAt(11), *m_pDatabase);
     ExchangeNotes(1);
-    CDataFileSession* session = Session();
+    CDataFileSession* session = CurrentSession();
     m_preparerText =
         (session ? session->GetOperatorName() : QString()) + u'(' + m_header.OPP + u')';
     m_reviewerText.clear();
@@ -448,13 +435,13 @@ void CQvzwpzDoc::CollectRowsAsLines(CVoucherLineArray& lines, QStringList& names
         VoucherLineRecord line;
         line.MRY = Cell(r, kMemoField);
         line.NU = GetShownColumnIndex(kQuantityField) >= 0
-                      ? CellValue(Cell(r, kQuantityField))
-                      : CellValue(m_rows[r].GetAt(extra + kQuantityCell));
-        line.MY = CellValue(Cell(r, kDebitField));
+                      ? VoucherCellValue(Cell(r, kQuantityField))
+                      : VoucherCellValue(m_rows[r].GetAt(extra + kQuantityCell));
+        line.MY = VoucherCellValue(Cell(r, kDebitField));
         if (std::fabs(line.MY) > 0.001) {
             line.F = 1;
         } else {
-            line.MY = CellValue(Cell(r, kCreditField));
+            line.MY = VoucherCellValue(Cell(r, kCreditField));
             if (std::fabs(line.MY) > 0.001)
                 line.F = -1;
             else if (std::fabs(line.NU) > 0.000001)
@@ -560,7 +547,7 @@ QString CQvzwpzDoc::CheckVoucherDate() {
     const int month = m_pDatabase ? GetBusinessMonthOfDate(m_header.T, *m_pDatabase) : 0;
     if (month < 1 || month > 12) return QStringLiteral("时间不在本年度内");
     m_header.TT = QStringLiteral("%1").arg(month, 2, 10, QChar(u'0'));
-    CDataFileSession* session = Session();
+    CDataFileSession* session = CurrentSession();
     if (month <= (session ? session->GetClosedMonths(1) : 0))
         return QStringLiteral("本月已作月结，不能再作凭证！");
     return QString();
@@ -581,12 +568,12 @@ int CQvzwpzDoc::CollectVoucherLines(CVoucherLineArray& lines) {
         VoucherLineRecord line;
         if (GetShownColumnIndex(kMemoField) < 0) return rows;
         line.MRY = Cell(r, kMemoField);
-        line.NU = quantityShown ? RoundTo(CellValue(Cell(r, kQuantityField)), 4) : 0;
-        line.MY = CellValue(Cell(r, kDebitField));
+        line.NU = quantityShown ? RoundTo(VoucherCellValue(Cell(r, kQuantityField)), 4) : 0;
+        line.MY = VoucherCellValue(Cell(r, kDebitField));
         if (std::fabs(line.MY) > 0.001) {
             line.F = 1;
         } else {
-            line.MY = CellValue(Cell(r, kCreditField));
+            line.MY = VoucherCellValue(Cell(r, kCreditField));
             if (std::fabs(line.MY) > 0.001)
                 line.F = -1;
             else if (std::fabs(line.NU) > 0.000001)
@@ -643,7 +630,7 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
     }
     if (!m_pDatabase) return false;
     platform::db::Database& database = *m_pDatabase;
-    const QString op = OperatorNo();
+    const QString op = CurrentOperatorNo();
     if (saveAs) {
         m_bOpenMode = 0;
         m_header.OPP = op;
@@ -788,6 +775,10 @@ bool CQvzwpzDoc::GetSavePrompt(QString& question) {
         if (line != storedLines[i]) return true;
     }
     return false;
+}
+
+double VoucherCellValue(const QString& text) {
+    return TextToDouble(QString(text).remove(u',').trimmed());
 }
 
 void InstallVoucherEntry() {

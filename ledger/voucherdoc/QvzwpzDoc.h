@@ -123,5 +123,8 @@ private:
     bool Refuse(const QString& text, bool whole);
 };
 
+// A voucher cell read as a number: "," grouping and surrounding blanks ignored, 0 when it is none.
+double VoucherCellValue(const QString& text);
+
 // Installs the voucher document and view as the ledger's template 100 (at start-up).
 void InstallVoucherEntry();

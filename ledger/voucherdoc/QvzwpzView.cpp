@@ -6,6 +6,7 @@
 
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
+#include "forms/view/FormRegions.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
@@ -13,15 +14,8 @@
 
 namespace {
 
-const QString kText = QStringLiteral("TEXT");
-const QString kHead = QStringLiteral("HEAD");
-const QString kFoot = QStringLiteral("FOOT");
 constexpr int kBlue = 0xFF0000;  // RGB(0, 0, 255) as a colour reference
 constexpr double kThreshold = 0.0000001;
-
-double CellValue(const QString& text) {
-    return TextToDouble(QString(text).remove(u',').trimmed());
-}
 
 QString NumberCell(double value, int maxDecimals) {
     return FormatNumber(value, 0, 0, maxDecimals).remove(u',');
@@ -150,7 +144,7 @@ void CQvzwpzView::OnAmountEdited(const QString& text, int row, int column) {
     const int edited = FieldOf(column);
     const auto value = [&](int field) {
         if (doc->GetShownColumnIndex(field) < 0) return 0.0;
-        return CellValue(field == edited ? text : doc->Cell(row, field));
+        return VoucherCellValue(field == edited ? text : doc->Cell(row, field));
     };
     const auto write = [&](int field, double number, int decimals) {
         const int position = doc->GetShownColumnIndex(field);
@@ -347,7 +341,7 @@ bool CQvzwpzView::RowHasAmounts(int row) const {
     if (!doc) return false;
     for (int field : {CQvzwpzDoc::kQuantityField, CQvzwpzDoc::kPriceField, CQvzwpzDoc::kDebitField,
                       CQvzwpzDoc::kCreditField})
-        if (std::fabs(CellValue(doc->Cell(row, field))) > 0.00001) return true;
+        if (std::fabs(VoucherCellValue(doc->Cell(row, field))) > 0.00001) return true;
     return false;
 }
 

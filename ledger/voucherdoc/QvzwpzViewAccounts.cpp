@@ -1,17 +1,14 @@
 // The account dialog from the voucher: F2 or Enter in an account cell chooses the account of the
 // row; anywhere else the dialog maintains the chart.
 
+#include "forms/view/FormRegions.h"
 #include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "platform/app/MessageCodes.h"
 
-namespace {
-
-const QString kText = QStringLiteral("TEXT");
-
-}  // namespace
+namespace {}  // namespace
 
 void CQvzwpzView::OnAccounts() {
     CQvzwpzDoc* doc = VoucherDocument();

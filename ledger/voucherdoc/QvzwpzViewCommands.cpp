@@ -8,6 +8,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/TypedInput.h"
 #include "forms/templates/FormDataType.h"
+#include "forms/view/FormRegions.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/voucherdoc/ExchangeGainLoss.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
@@ -16,6 +17,7 @@
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/CommandTarget.h"
 #include "platform/app/Message.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/DataFileSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
@@ -25,8 +27,6 @@ using platform::app::Message;
 
 namespace {
 
-const QString kText = QStringLiteral("TEXT");
-const QString kHead = QStringLiteral("HEAD");
 const QString kNumberNote = QStringLiteral("凭证号");
 const QString kNoLinesText = QStringLiteral("没有有效的凭证分录行！");
 constexpr int kLedgerModule = 1;
@@ -34,23 +34,13 @@ constexpr int kExchangeLogOperation = 6;
 constexpr int kGeneratorLogOperation = 8;
 constexpr int kBookTemplate = 102;
 
-CDataFileSession* Session() {
-    CSystemApp* app = AfxGetApp();
-    return app ? &app->GetSession() : nullptr;
-}
-
-QString OperatorNo() {
-    CDataFileSession* session = Session();
-    return session ? session->GetOperatorNo() : QString();
-}
-
 bool Holds(const char* item) {
     return HasModuleRight(kLedgerModule, QString::fromLatin1(item));
 }
 
 // The texts of the closed months sort before an open month's "TT".
 QString LastClosedMonthText() {
-    CDataFileSession* session = Session();
+    CDataFileSession* session = CurrentSession();
     const int closed = session ? session->GetClosedMonths(1) : 0;
     return QStringLiteral("%1").arg(closed, 2, 10, QChar(u'0'));
 }
@@ -146,9 +136,10 @@ int CQvzwpzView::IsContextCommandEnabled(int id) {
         case kPrintChosenOnFormsCommand:
             return doc->m_browseSingly != 0;
         case kReviewCommand:
-            return header.OPP != OperatorNo() && header.OPN.isEmpty() && Holds("17");
+            return header.OPP != CurrentOperatorNo() && header.OPN.isEmpty() && Holds("17");
         case kCancelReviewCommand:
-            return header.OPN == OperatorNo() && LastClosedMonthText() < header.TT && Holds("18");
+            return header.OPN == CurrentOperatorNo() && LastClosedMonthText() < header.TT &&
+                   Holds("18");
         case kExchangeGainLossCommand:
             return inGrid && Holds("24") && editable;
         default:
@@ -270,7 +261,7 @@ void CQvzwpzView::OnToggleReview() {
     // A voucher someone else may review is never editable; an editable one is the preparer's.
     if (!doc || !doc->m_pDatabase || !doc->UpdateReadOnly()) return;
     VoucherHeaderRecord& header = doc->m_header;
-    const QString self = OperatorNo();
+    const QString self = CurrentOperatorNo();
     QString message;
     // The key reviews and cancels under the rights of the menu entries.
     if (header.OPN.isEmpty() && header.OPP != self) {
@@ -279,7 +270,7 @@ void CQvzwpzView::OnToggleReview() {
             Message(message, QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
             return;
         }
-        CDataFileSession* session = Session();
+        CDataFileSession* session = CurrentSession();
         header.OPN = self;
         doc->m_reviewerText =
             (session ? session->GetOperatorName() : QString()) + u'(' + self + u')';

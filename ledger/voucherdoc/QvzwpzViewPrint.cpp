@@ -8,25 +8,16 @@
 
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
+#include "forms/view/FormRegions.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "platform/print/PrintCommands.h"
+#include "ui/print/ColorRef.h"
 
 namespace {
 
-const QString kHead = QStringLiteral("HEAD");
-const QString kFoot = QStringLiteral("FOOT");
-const QString kFormFoot = QStringLiteral("FORMFOOT");
-const QString kNumberNote = QStringLiteral("凭证号");
-constexpr int kKeyLength = 7;
-
-QColor FromColorRef(int ref) {
-    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-}
-
-double CellValue(const QString& text) {
-    return TextToDouble(QString(text).remove(u',').trimmed());
-}
+const QString kVoucherNumberNote = QStringLiteral("凭证号");
+constexpr int kPrintKeyLength = 7;
 
 QString Amount(double value) {
     return FormatNumber(value, 0, 2, 2);
@@ -44,13 +35,13 @@ void CQvzwpzView::DrawNotes(FormDC& dc) {
         page = GetFirstVisibleRow(dc) / lines + 1;
     }
     QString number;
-    doc->GetNoteText(kNumberNote, number);
+    doc->GetNoteText(kVoucherNumberNote, number);
     for (const FormHeadNoteRecord& stored : m_structure.m_notes) {
         FormHeadNoteRecord note = stored;
         ExpandPageMacros(dc, note);
         FillNoteText(note);
         if (dc.printing) {
-            if (note.sNote == kNumberNote || note.sNote == u"凭证号后缀") continue;
+            if (note.sNote == kVoucherNumberNote || note.sNote == u"凭证号后缀") continue;
             if (note.sNote == u"凭证号前导") {
                 note.sWords = QStringLiteral("第") + number;
                 if (pages > 1) note.sWords += QStringLiteral("(%1/%2)").arg(page).arg(pages);
@@ -76,8 +67,8 @@ void CQvzwpzView::SumAmounts(double& debit, double& credit, const FormDC& dc) {
         end = std::min(end, dc.firstRow + std::max(GetLinesPerPage(true), 0));
     }
     for (int r = std::max(first, 0); r < end; ++r) {
-        if (debitCell >= 0) debit += CellValue(doc->m_rows[r].GetAt(debitCell));
-        if (creditCell >= 0) credit += CellValue(doc->m_rows[r].GetAt(creditCell));
+        if (debitCell >= 0) debit += VoucherCellValue(doc->m_rows[r].GetAt(debitCell));
+        if (creditCell >= 0) credit += VoucherCellValue(doc->m_rows[r].GetAt(creditCell));
     }
 }
 
@@ -90,7 +81,7 @@ void CQvzwpzView::DrawTotalRowFrame(FormDC& dc) {
                      0);
     dc.painter->save();
     dc.painter->setPen(
-        QPen(FromColorRef(m_style.FormLine), dc.printing ? PrintLineWidth() : 1, Qt::SolidLine));
+        QPen(ColorOfColorRef(m_style.FormLine), dc.printing ? PrintLineWidth() : 1, Qt::SolidLine));
     for (int field : {CQvzwpzDoc::kAccountField, CQvzwpzDoc::kDebitField, CQvzwpzDoc::kCreditField})
         DrawTotalRowColumnLines(doc->GetShownColumnIndex(field), dc);
     dc.painter->restore();
@@ -117,7 +108,7 @@ void CQvzwpzView::DrawTotalRow(FormDC& dc) {
 void CQvzwpzView::PrintChosenVouchers(bool onForms) {
     CQvzwpzDoc* doc = VoucherDocument();
     if (!doc) return;
-    const int count = int(doc->m_chosen.size()) / kKeyLength;
+    const int count = int(doc->m_chosen.size()) / kPrintKeyLength;
     if (count <= 0) return;
     SetDirectPrint(true);
     for (int i = 0; i < count; ++i) {

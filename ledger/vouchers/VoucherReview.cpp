@@ -20,7 +20,7 @@ using platform::db::PreparedStatement;
 namespace {
 
 // Rows of the account and its whole subtree in the general ledger's chart.
-int AccountRows(const QString& code, Database& database) {
+int AccountRowCount(const QString& code, Database& database) {
     PreparedStatement count(database,
                             QStringLiteral("Select Count(*) From SUBT Where KNO=? Or KNO Like ?"));
     count.BindText(1, code);
@@ -112,7 +112,7 @@ int CheckAndReview(QString& message, const QString& prefix, const QString& month
             message = prefix + QStringLiteral("有空摘要的分录行，不能复核！");
             return 0;
         }
-        const int rows = AccountRows(line.KNO, database);
+        const int rows = AccountRowCount(line.KNO, database);
         if (rows == 0) {
             message =
                 prefix + QStringLiteral("科目：") + line.KNO + QStringLiteral("不存在，不能复核！");

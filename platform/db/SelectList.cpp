@@ -9,7 +9,7 @@ namespace {
 const char* const kListEnd[] = {"from",  "where", "group",  "order",     "having",
                                 "union", "limit", "except", "intersect", nullptr};
 // Words that end an expression or join two, and so cannot stand around an alias.
-const char* const kNotAlias[] = {"end", "null", "true", "false", nullptr};
+const char* const kNotColumnAlias[] = {"end", "null", "true", "false", nullptr};
 const char* const kNotBeforeAlias[] = {"is",       "not",  "and",    "or",      "like",    "then",
                                        "else",     "when", "case",   "in",      "between", "select",
                                        "distinct", "all",  "escape", "collate", nullptr};
@@ -32,7 +32,7 @@ SelectItem Classify(const SqlTokens& t, int b, int e) {
     const bool operandBefore =
         t.IsSymbol(e - 2, ")") || (t.IsName(e - 2) && !IsOneOf(t, e - 2, kNotBeforeAlias)) ||
         t.Type(e - 2) == TokenType::String || t.Type(e - 2) == TokenType::Number;
-    if (n >= 2 && t.Type(e - 1) == TokenType::Word && !IsOneOf(t, e - 1, kNotAlias) &&
+    if (n >= 2 && t.Type(e - 1) == TokenType::Word && !IsOneOf(t, e - 1, kNotColumnAlias) &&
         operandBefore)
         return {Kind::Alias, t.NameText(e - 1)};
     return {Kind::Expression, {}};

@@ -9,7 +9,7 @@
 namespace platform::db {
 namespace {
 
-QString Text(const char* s) {
+QString Utf8Text(const char* s) {
     return QString::fromUtf8(s ? s : "");
 }
 
@@ -39,24 +39,24 @@ int SqlConfinement::Authorize(void* self, int action, const char* a, const char*
     switch (action) {
         case SQLITE_ATTACH:
             // VACUUM attaches its copy under an empty name.
-            refused = a && *a ? QStringLiteral("ATTACH ") + Text(a) : QStringLiteral("VACUUM");
+            refused = a && *a ? QStringLiteral("ATTACH ") + Utf8Text(a) : QStringLiteral("VACUUM");
             break;
         case SQLITE_DETACH:
-            refused = QStringLiteral("DETACH ") + Text(a);
+            refused = QStringLiteral("DETACH ") + Utf8Text(a);
             break;
         case SQLITE_PRAGMA:
             if (authorizer::IsLookingPragma(a, b)) break;
-            refused = QStringLiteral("PRAGMA ") + Text(a);
-            if (b) refused += u'=' + Text(b);
+            refused = QStringLiteral("PRAGMA ") + Utf8Text(a);
+            if (b) refused += u'=' + Utf8Text(b);
             break;
         case SQLITE_FUNCTION:
-            if (authorizer::IsRefusedFunction(b)) refused = Text(b);
+            if (authorizer::IsRefusedFunction(b)) refused = Utf8Text(b);
             break;
         case SQLITE_TRANSACTION:
-            refused = Text(a);
+            refused = Utf8Text(a);
             break;
         case SQLITE_SAVEPOINT:
-            refused = QStringLiteral("SAVEPOINT ") + Text(a) + u' ' + Text(b);
+            refused = QStringLiteral("SAVEPOINT ") + Utf8Text(a) + u' ' + Utf8Text(b);
             break;
         default:
             break;

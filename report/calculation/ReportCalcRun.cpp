@@ -6,7 +6,7 @@
 
 namespace {
 
-bool IsBlank(const QString& text) {
+bool IsSpaces(const QString& text) {
     for (QChar c : text)
         if (c != u' ') return false;
     return true;
@@ -79,7 +79,7 @@ int CReportCalcRun::EvaluateCell() {
     m_calc.m_nLabel = 0;
     m_lastLabel = 0;
     m_strResult.clear();
-    if (IsBlank(m_strFormula)) {
+    if (IsSpaces(m_strFormula)) {
         m_strHint = QStringLiteral("无公式!");
         return 1;
     }

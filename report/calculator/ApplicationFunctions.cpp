@@ -16,7 +16,7 @@
 
 namespace {
 
-bool IsBlank(const QString& text) {
+bool IsBlankText(const QString& text) {
     return text.trimmed().isEmpty();
 }
 
@@ -77,7 +77,7 @@ bool CCaculateChild::CallReportName(const QString& name, const QString& argument
             SetError(kErrTwoFiles);
             return false;
         }
-        if (!IsBlank(argument)) {
+        if (!IsBlankText(argument)) {
             int argumentType = kText;
             const Nested nested = CreateNested();
             if (!NestedCalculate(*nested, argument, reference, argumentType)) return false;
@@ -122,9 +122,9 @@ bool CCaculateChild::CallCo(const QString& arguments, QString& value, int& type)
     const Nested nested = CreateNested();
     double kind = 0;
     const QString kindText = CCaculate::GetArgument(arguments, 0);
-    if (!IsBlank(kindText) && !NestedCalculateNumber(*nested, kindText, kind)) return false;
+    if (!IsBlankText(kindText) && !NestedCalculateNumber(*nested, kindText, kind)) return false;
     QString file = CCaculate::GetArgument(arguments, 1);
-    if (IsBlank(file)) file = QStringLiteral("#z");
+    if (IsBlankText(file)) file = QStringLiteral("#z");
     int fileType = kText;
     QString path;
     if (!NestedCalculate(*nested, file, path, fileType)) return false;
@@ -165,18 +165,18 @@ bool CCaculateChild::CallSql(const QString& arguments, QString& value, int& type
     QString texts[3];
     for (int i = 0; i < 3; ++i) {
         const QString argument = CCaculate::GetArgument(arguments, i);
-        if (i > 0 && IsBlank(argument)) continue;
+        if (i > 0 && IsBlankText(argument)) continue;
         int argumentType = kText;
         if (!NestedCalculate(*nested, argument, texts[i], argumentType)) return false;
     }
     const QString& query = texts[0];
-    if (IsBlank(query)) {
+    if (IsBlankText(query)) {
         SetError(kErrTooFewArguments);
         return false;
     }
     const QString kind = texts[1].isEmpty() ? QStringLiteral("0") : texts[1];
     QString file = texts[2];
-    if (IsBlank(file)) {
+    if (IsBlankText(file)) {
         int fileType = kText;
         if (!NestedCalculate(*nested, QStringLiteral("#z"), file, fileType)) return false;
     }

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kMaxSubNoLength = 15;
 
-QString N(int value) {
+QString NumberText(int value) {
     return QString::number(value);
 }
 
@@ -58,7 +58,7 @@ int ReportIdInfo::Load(int32_t no, const QString& subNo, Database& database) {
     set.m_textNames[1] = QStringLiteral("Expr1001");
     set.Open(QStringLiteral("Select rtrim(sNa),rtrim(srptNo) From bbInfo7 Where nNo=%1 And "
                             "sSubNo='%2'")
-                 .arg(N(no), QuoteText(subNo)));
+                 .arg(NumberText(no), QuoteText(subNo)));
     if (set.IsEOF()) return 0;
     nNo = no;
     sSubNo = subNo;
@@ -102,22 +102,23 @@ int ReportIdInfo::Update(ReportIdInfo old, Database& database) {
         if (!old.sSubNo.isEmpty()) return 0;
         Transaction transaction(database);
         database.Execute(QStringLiteral("Update bbInfo Set nNo=%1,sNa='%2' Where nNo=%3")
-                             .arg(N(nNo), QuoteText(sNa), N(old.nNo)),
+                             .arg(NumberText(nNo), QuoteText(sNa), NumberText(old.nNo)),
                          1);
-        if (QuerySingleLong(
-                database, QStringLiteral("Select Count(*) From bbInfo Where nNo=") + N(nNo)) != 1) {
+        if (QuerySingleLong(database, QStringLiteral("Select Count(*) From bbInfo Where nNo=") +
+                                          NumberText(nNo)) != 1) {
             refusal = QStringLiteral("该报表已存在！");
         } else {
             database.Execute(QStringLiteral("Update bbInfo7 Set sNa='%1',srptNo='%2' Where "
                                             "nNo=%3 And sSubNo=''")
-                                 .arg(QuoteText(sNa), QuoteText(srptNo), N(old.nNo)));
+                                 .arg(QuoteText(sNa), QuoteText(srptNo), NumberText(old.nNo)));
             if (nNo != old.nNo) {
                 for (int table = 1; table <= 7; ++table) {
-                    database.Execute(QStringLiteral("Update bbInfo%1 Set nNo=%2 Where nNo=%3")
-                                         .arg(N(table), N(nNo), N(old.nNo)));
+                    database.Execute(
+                        QStringLiteral("Update bbInfo%1 Set nNo=%2 Where nNo=%3")
+                            .arg(NumberText(table), NumberText(nNo), NumberText(old.nNo)));
                 }
                 database.Execute(QStringLiteral("Update QVVAR Set nNo=%1 Where nSoft=%2 And nNo=%3")
-                                     .arg(N(nNo), N(3), N(old.nNo)));
+                                     .arg(NumberText(nNo), NumberText(3), NumberText(old.nNo)));
             }
             transaction.Commit();
         }
@@ -129,37 +130,37 @@ int ReportIdInfo::Update(ReportIdInfo old, Database& database) {
         Transaction transaction(database);
         database.Execute(QStringLiteral("Update bbInfo7 Set sSubNo='%1',sNa='%2',srptNo='%3' "
                                         "\t\t\tWhere nNo=%4 And sSubNo='%5'")
-                             .arg(newNo, QuoteText(sNa), QuoteText(srptNo), N(nNo), oldNo),
+                             .arg(newNo, QuoteText(sNa), QuoteText(srptNo), NumberText(nNo), oldNo),
                          1);
         int longest = 0;
         if (QuerySingleLong(database,
                             QStringLiteral("Select Count(*) From bbInfo7 Where nNo=%1 And "
                                            "sSubNo='%2'")
-                                .arg(N(nNo), newNo)) != 1) {
+                                .arg(NumberText(nNo), newNo)) != 1) {
             refusal = QStringLiteral("该子表已存在！");
         } else {
             longest = QuerySingleLong(
                 database, QStringLiteral("Select iif(Count(*)>0,max(Len(Rtrim(sSubNo))),0) From "
                                          "bbInfo7 Where nNo=%1 And (sSubNo='%2' Or sSubNo Like "
                                          "'%3\\*')")
-                              .arg(N(nNo), oldNo, oldLike));
+                              .arg(NumberText(nNo), oldNo, oldLike));
             if (longest == 0) longest = int(old.sSubNo.size());
             if (sSubNo.size() - old.sSubNo.size() + longest > kMaxSubNoLength)
                 refusal = QStringLiteral("修改成目标表号后表号超长！");
         }
         if (refusal.isEmpty()) {
             if (sSubNo != old.sSubNo) {
-                const QString from = N(int(old.sSubNo.size()) + 1);
+                const QString from = NumberText(int(old.sSubNo.size()) + 1);
                 database.Execute(
                     QStringLiteral("Update bbInfo6 Set sSubNo='%1'+Mid(sSubNo,%2,15) Where "
                                    "nNo=%3 And (sSubNo='%4' Or sSubNo Like '%5\\*')")
-                        .arg(newNo, from, N(nNo), oldNo, oldLike));
+                        .arg(newNo, from, NumberText(nNo), oldNo, oldLike));
                 // The moved entry itself is done; when it moved below its old number, it must
                 // not be taken for one of its own nested entries.
                 database.Execute(
                     QStringLiteral("Update bbInfo7 Set sSubNo='%1'+Mid(sSubNo,%2,15) Where "
                                    "nNo=%3 And sSubNo Like '%4\\*' And sSubNo<>'%1'")
-                        .arg(newNo, from, N(nNo), oldLike));
+                        .arg(newNo, from, NumberText(nNo), oldLike));
             }
             transaction.Commit();
         }
@@ -172,19 +173,19 @@ int ReportIdInfo::Update(ReportIdInfo old, Database& database) {
 void ReportIdInfo::DeleteReport(int32_t no, const QString& subNo, Database& database) {
     Transaction transaction(database);
     if (subNo.isEmpty()) {
-        database.Execute(QStringLiteral("Delete From bbInfo Where nNo=") + N(no));
+        database.Execute(QStringLiteral("Delete From bbInfo Where nNo=") + NumberText(no));
         for (int table = 1; table <= 7; ++table) {
-            database.Execute(
-                QStringLiteral("Delete From bbInfo%1 Where nNo=%2").arg(N(table), N(no)));
+            database.Execute(QStringLiteral("Delete From bbInfo%1 Where nNo=%2")
+                                 .arg(NumberText(table), NumberText(no)));
         }
         database.Execute(
             QStringLiteral("Delete From QVVAR Where nSoft=%1 And nNo=%2").arg(3).arg(no));
     } else {
         for (const char* table : {"bbInfo6", "bbInfo7"}) {
-            database.Execute(
-                QStringLiteral("Delete From %1 Where nNo=%2 And (sSubNo='%3' Or "
-                               "sSubNo Like '%4\\*')")
-                    .arg(QString::fromLatin1(table), N(no), QuoteText(subNo), LikePrefix(subNo)));
+            database.Execute(QStringLiteral("Delete From %1 Where nNo=%2 And (sSubNo='%3' Or "
+                                            "sSubNo Like '%4\\*')")
+                                 .arg(QString::fromLatin1(table), NumberText(no), QuoteText(subNo),
+                                      LikePrefix(subNo)));
         }
     }
     transaction.Commit();
@@ -192,8 +193,8 @@ void ReportIdInfo::DeleteReport(int32_t no, const QString& subNo, Database& data
 
 int ReportIdInfo::CopyReport(int32_t sourceNo, int32_t& targetNo, Database& target,
                              Database& source) {
-    if (QuerySingleLong(
-            source, QStringLiteral("Select Count(*) From bbInfo Where nNo=") + N(sourceNo)) == 0)
+    if (QuerySingleLong(source, QStringLiteral("Select Count(*) From bbInfo Where nNo=") +
+                                    NumberText(sourceNo)) == 0)
         return 0;
     CVoduData data;
     data.LoadFromDatabase(sourceNo, QString(), false, source);
@@ -236,7 +237,7 @@ int ReportIdInfo::CopySubTables(int32_t sourceNo, const QString& sourceSubNo, in
         lister.List(QStringLiteral("Where nNo=%1 And sSubNo<>''").arg(sourceNo), entries, source);
     } else {
         lister.List(QStringLiteral("Where nNo=%1 And sSubNo Like '%2\\*'")
-                        .arg(N(sourceNo), LikePrefix(sourceSubNo)),
+                        .arg(NumberText(sourceNo), LikePrefix(sourceSubNo)),
                     entries, source);
     }
     int tooLong = 0;
@@ -255,7 +256,7 @@ int ReportIdInfo::CopySubTables(int32_t sourceNo, const QString& sourceSubNo, in
         } else {
             target.Execute(QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) \t\t\t\t"
                                           "Values(%1,'%2','%3','%4')")
-                               .arg(N(targetNo), QuoteText(subNo), QuoteText(entry.sNa),
+                               .arg(NumberText(targetNo), QuoteText(subNo), QuoteText(entry.sNa),
                                     QuoteText(entry.srptNo)));
         }
     }
@@ -276,8 +277,8 @@ int SplitSubTableNo(const QString& subNo, QString& rest) {
 }
 
 int HasSubTableValues(int32_t no, Database& database) {
-    return QuerySingleLong(database,
-                           QStringLiteral("Select Count(*) From bbInfo6 Where nNo=") + N(no)) > 0
+    return QuerySingleLong(database, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=") +
+                                         NumberText(no)) > 0
                ? 1
                : 0;
 }
@@ -295,7 +296,7 @@ QString WriteSubTables(SubTableKind kind, int32_t no, const QString& subNo, Data
             : QuerySingleLong(database,
                               QStringLiteral("Select Count(*) From bbinfo7 Where nNo=%1 And "
                                              "sSubNo Like '%2\\*'")
-                                  .arg(N(no), LikePrefix(subNo)));
+                                  .arg(NumberText(no), LikePrefix(subNo)));
     if (existing > 0) return QStringLiteral("该表已有子表！");
     int longest = kind == SubTableKind::Month ? 2 : 1;
     if (kind == SubTableKind::Unit) {
@@ -311,13 +312,13 @@ QString WriteSubTables(SubTableKind kind, int32_t no, const QString& subNo, Data
     if (kind == SubTableKind::Unit) {
         database.Execute(QStringLiteral("Insert Into bbinfo7(nNo,sSubNo,sNa,srptNo) \t\t\t"
                                         "Select %1,'%2'+Rtrim(Mid(Val(KNO),1,15)),NA,'' From CKDW")
-                             .arg(N(no), parent));
+                             .arg(NumberText(no), parent));
     } else {
         const bool months = kind == SubTableKind::Month;
         for (int i = 1; i <= (months ? 12 : 4); ++i) {
             database.Execute(QStringLiteral("Insert Into bbinfo7(nNo,sSubNo,sNa,srptNo) "
                                             "Values(%1,'%2%3','%4','')")
-                                 .arg(N(no), parent, N(i),
+                                 .arg(NumberText(no), parent, NumberText(i),
                                       months ? QStringLiteral("月") : QStringLiteral("季")));
         }
     }

@@ -22,6 +22,7 @@
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -33,13 +34,11 @@ using platform::app::Message;
 
 namespace {
 
-constexpr int kParamGroup = 9010;
-constexpr int kUnitParam = 2;
+constexpr int kExchangeParamGroup = 9010;
+constexpr int kUnitNameParam = 2;
 const QString kExtension = QStringLiteral("bbdata");
 
-void Stop(const QString& text) {
-    Message(text, QString(), MB_OK, MB_ICONSTOP);
-}
+using ui::Stop;
 
 QString TrimBlanks(const QString& text) {
     qsizetype start = 0;
@@ -261,7 +260,7 @@ bool CBbExChangeDlg::OnInitDialog() {
     if (m_mode == 0) {
         CParamRow row;
         if (platform::db::Database* params = GetParamDatabase();
-            params && row.ReadParam(kParamGroup, kUnitParam, row, params) == 1)
+            params && row.ReadParam(kExchangeParamGroup, kUnitNameParam, row, params) == 1)
             m_unit = row.CsVal;
         else if (CSystemApp* app = AfxGetApp())
             m_unit = app->GetSession().GetUnitName();
@@ -304,7 +303,8 @@ void CBbExChangeDlg::OnChoose() {
     if (m_path.isEmpty()) {
         CParamRow row;
         platform::db::Database* params = GetParamDatabase();
-        if (params && row.ReadParam(kParamGroup, m_mode, row, params) == 1) m_path = row.CsVal;
+        if (params && row.ReadParam(kExchangeParamGroup, m_mode, row, params) == 1)
+            m_path = row.CsVal;
         if (m_path.isEmpty())
             m_path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                      QStringLiteral("/%1报表数据.%2").arg(m_unit, kExtension);
@@ -316,9 +316,9 @@ void CBbExChangeDlg::OnChoose() {
     if (m_mode == 1) OpenFile(m_path);
     if (platform::db::Database* params = GetParamDatabase()) {
         CParamRow param(params);
-        param.DeleteParam(kParamGroup, m_mode);
+        param.DeleteParam(kExchangeParamGroup, m_mode);
         CParamRow row;
-        row.Set(kParamGroup, m_mode, QStringLiteral("报表数据文件"), m_path);
+        row.Set(kExchangeParamGroup, m_mode, QStringLiteral("报表数据文件"), m_path);
         param.InsertParam(row);
     }
 }
@@ -422,9 +422,10 @@ void CBbExChangeDlg::RunExchange() {
         if (m_exchange.Export(m_rows, m_unit, m_path)) {
             if (platform::db::Database* params = GetParamDatabase()) {
                 CParamRow param(params);
-                param.DeleteParam(kParamGroup, kUnitParam);
+                param.DeleteParam(kExchangeParamGroup, kUnitNameParam);
                 CParamRow row;
-                row.Set(kParamGroup, kUnitParam, QStringLiteral("上报表单位名称"), m_unit);
+                row.Set(kExchangeParamGroup, kUnitNameParam, QStringLiteral("上报表单位名称"),
+                        m_unit);
                 param.InsertParam(row);
             }
         }

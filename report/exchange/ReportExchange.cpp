@@ -12,6 +12,7 @@
 #include "shell/app/SystemApp.h"
 #include "shell/backup/QvMDBBak.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/Messages.h"
 
 using platform::app::MB_ICONSTOP;
 using platform::app::MB_OK;
@@ -23,9 +24,7 @@ constexpr int kParamGroup = 9010;
 constexpr int kUnitParam = 2;
 const QString kUnitParamName = QStringLiteral("上报表单位名称");
 
-void Stop(const QString& text) {
-    Message(text, QString(), MB_OK, MB_ICONSTOP);
-}
+using ui::Stop;
 
 // "3" into 3 and "", "3\2\1" into 3 and "2\1"; false when there is no report number.
 bool SplitNumber(const QString& number, int& no, QString& subNo) {

@@ -21,6 +21,7 @@
 #include "platform/app/Message.h"
 #include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/MessageCaption.h"
 #include "ui/dialogs/SpinButton.h"
 #include "ui/print/CColorPopupDlg.h"
 #include "ui/print/ColorRef.h"
@@ -30,8 +31,6 @@ using platform::app::IDOK;
 using platform::app::MB_ICONEXCLAMATION;
 
 namespace {
-
-const QString kCaption = QStringLiteral("Qelmar软件");
 
 QLineEdit* Field(QWidget* parent, int id) {
     auto* edit = ui::WithId(new QLineEdit(parent), id);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kFailed = -1;
 constexpr int kDone = 1;
-const QString kBlanks = QStringLiteral(" \t\r\n");
+const QString kBlankChars = QStringLiteral(" \t\r\n");
 
 struct CellRange {
     int firstColumn = 0;
@@ -186,7 +186,7 @@ bool ReportCall::Range(const QString& formula, CellRange& range) {
     QString text;
     int type = CCaculate::kText;
     if (!Evaluate(formula, text, type)) return false;
-    return c_.ParseCellRange(TrimCharSet(text, kBlanks), range.firstColumn, range.firstRow,
+    return c_.ParseCellRange(TrimCharSet(text, kBlankChars), range.firstColumn, range.firstRow,
                              range.lastColumn, range.lastRow);
 }
 
@@ -214,7 +214,7 @@ int ReportCall::SumOrCount(bool count) {
         QString reference;
         int type = CCaculate::kText;
         if (!IsBlank(field) && !Evaluate(field, reference, type)) return kFailed;
-        references.append(TrimCharSet(reference, kBlanks));
+        references.append(TrimCharSet(reference, kBlankChars));
     }
     const bool always = IsBlank(conditionText) || conditionText.trimmed() == u"1";
 
@@ -271,7 +271,7 @@ int ReportCall::Get() {
     if (IsBlank(referenceArgument) && !c_.m_defaultReport.m_bOpen)
         return Fail(CCaculateChild::kErrNoDefaultReport);
     if (!Reference(referenceArgument, reference)) return kFailed;
-    if (!c_.SelectReport(TrimCharSet(reference, kBlanks))) return kFailed;
+    if (!c_.SelectReport(TrimCharSet(reference, kBlankChars))) return kFailed;
     const CReportRef& report = c_.m_currentReport;
     if (cell.firstColumn >= report.m_nColumns || cell.firstRow >= report.m_nRows)
         return Fail(CCaculateChild::kErrArea);

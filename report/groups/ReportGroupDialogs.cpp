@@ -19,6 +19,7 @@
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/lists/ListSelection.h"
@@ -34,9 +35,7 @@ namespace {
 
 constexpr unsigned kRowIcon = 622;
 
-void Stop(const QString& text) {
-    Message(text, QString(), MB_OK, MB_ICONSTOP);
-}
+using ui::Stop;
 
 int CountOf(platform::db::Database& database, const QString& sql) {
     Recordset set(database, sql);

@@ -14,7 +14,7 @@ using platform::db::Transaction;
 
 namespace {
 
-constexpr int kReportModule = 3;
+constexpr int kReportLogModule = 3;
 constexpr int kFormatLog = 0;
 constexpr int kEntryLog = 1;
 
@@ -89,13 +89,13 @@ int SaveGroupEntry(Database& database, bool add, int oldNumber, const ReportGrou
               QStringLiteral("Select Count(*) From SheetTab Where N1=") + N(entry.number)) != 1)
         return 0;  // the transaction rolls back
     transaction.Commit();
-    WriteLogRow(kReportModule, kEntryLog, note);
+    WriteLogRow(kReportLogModule, kEntryLog, note);
     return 1;
 }
 
 void DeleteGroupEntry(Database& database, int number) {
     database.Execute(QStringLiteral("Delete From SheetTab Where N1=") + N(number));
-    WriteLogRow(kReportModule, kEntryLog, QStringLiteral("删除报表组定义：(%1)").arg(number));
+    WriteLogRow(kReportLogModule, kEntryLog, QStringLiteral("删除报表组定义：(%1)").arg(number));
 }
 
 QList<GroupFormatItem> LoadGroupFormatItems(Database& database, int level, int f, int k) {
@@ -189,7 +189,7 @@ int SaveGroupFormatItem(Database& database, int level, bool add, int f, int k, i
             QStringLiteral("Update Fmt3 Set N2=%1 Where N1=%2 And N2=%3").arg(n).arg(f).arg(k));
     }
     transaction.Commit();
-    WriteLogRow(kReportModule, kFormatLog, note);
+    WriteLogRow(kReportLogModule, kFormatLog, note);
     return 1;
 }
 
@@ -215,6 +215,6 @@ int DeleteGroupFormatItem(Database& database, int level, int f, int k, int v) {
         note = QStringLiteral("删除组格式：(%1)的关键字(%2)的值(%3)").arg(f).arg(k).arg(v);
     }
     transaction.Commit();
-    WriteLogRow(kReportModule, kFormatLog, note);
+    WriteLogRow(kReportLogModule, kFormatLog, note);
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "platform/app/Message.h"
 #include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/MessageCaption.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -25,8 +26,6 @@ const QString report_passwords::kFilter =
     QStringLiteral("STRING 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 
 namespace {
-
-const QString kCaption = QStringLiteral("Qelmar软件");
 
 CMaskedEdit* PasswordEdit(QWidget* parent, int id) {
     auto* edit = ui::WithId(new CMaskedEdit(parent), id);

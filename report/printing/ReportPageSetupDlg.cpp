@@ -19,11 +19,10 @@
 #include "core/text/IntegerText.h"
 #include "core/text/TextHelpers.h"
 #include "platform/app/Message.h"
+#include "ui/dialogs/MessageCaption.h"
 #include "ui/dialogs/SpinButton.h"
 
 namespace {
-
-const QString kCaption = QStringLiteral("Qelmar软件");
 
 // A widget that paints itself with a function of the dialog.
 class Picture : public QWidget {

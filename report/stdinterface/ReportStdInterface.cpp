@@ -30,7 +30,7 @@ using platform::db::QuoteText;
 
 namespace {
 
-QString N(int value) {
+QString NumberText(int value) {
     return QString::number(value);
 }
 
@@ -68,15 +68,16 @@ void ExportReport(QIODevice& file, int no, int year, Database& database) {
             const QString value = ExportValue(data.cellText[i]);
             const bool numberCell = i < data.cellNumFmt.size() && data.cellNumFmt[i].x >= 0;
             const int kind = numberCell && IsNumberText(value) ? 1 : 2;
-            const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
-                                     .arg(N(year), subTable.sSubNo, N(i / data.nColNum + 1),
-                                          N(i % data.nColNum + 1), N(kind), value);
+            const QString line =
+                QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
+                    .arg(NumberText(year), subTable.sSubNo, NumberText(i / data.nColNum + 1),
+                         NumberText(i % data.nColNum + 1), NumberText(kind), value);
             WriteDelimitedToken(file, line, QStringLiteral("\r\n"));
         }
     }
 }
 
-enum Field { kYear, kPeriod, kRow, kColumn, kKind, kValue, kFieldCount };
+enum StdField { kYear, kPeriod, kRow, kColumn, kKind, kValue, kFieldCount };
 
 // Reads one report file into the report `no`; false when it exists but cannot be read. The whole
 // file is checked before the first value is stored.
@@ -115,7 +116,7 @@ bool ImportReportFile(const QString& path, int no, const QString& name,
     QSet<int> catalogued;  // periods whose month entry is known to exist
     for (const Value& value : values) {
         insert.BindLong(1, no);
-        insert.BindText(2, N(value.period));
+        insert.BindText(2, NumberText(value.period));
         insert.BindLong(3, value.column);
         insert.BindLong(4, value.row);
         insert.BindText(5, value.text);
@@ -136,7 +137,7 @@ bool ImportReportFile(const QString& path, int no, const QString& name,
     const QString quotedName = QuoteText(name);
     database.Execute(
         QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(%1,'','%2','')")
-            .arg(N(no), quotedName));
+            .arg(NumberText(no), quotedName));
     const int columns = QuerySingleLong(
         database,
         QStringLiteral("Select iif(Count(*)>0,max(nx),4) From bbInfo6 Where nNo=%1").arg(no));
@@ -145,7 +146,7 @@ bool ImportReportFile(const QString& path, int no, const QString& name,
         QStringLiteral("Select iif(Count(*)>0,max(ny),10) From bbInfo6 Where nNo=%1").arg(no));
     database.Execute(QStringLiteral("Insert into bbInfo(nNo,sNa,sCopyRight,sWritePsd,\t\t\t"
                                     "sReadPsd,nRowNum,nColNum) Values(%1,'%2','','','',%3,%4)")
-                         .arg(N(no), quotedName, N(rows), N(columns)));
+                         .arg(NumberText(no), quotedName, NumberText(rows), NumberText(columns)));
     for (int i = 1; i <= rows; ++i) {
         database.Execute(QStringLiteral("Insert into bbInfo3(nNo,sFlg,nxy,nValue) \t\t\t\t"
                                         "Values(%1,'1',%2,%3)")

@@ -17,9 +17,9 @@ using platform::app::MB_OK;
 
 namespace {
 
-constexpr char16_t kEsc = 0x1B;
+constexpr char16_t kProgramEsc = 0x1B;
 
-enum Key { kFile, kLocation, kYear, kMother, kSub, kKeyCount };
+enum Key { kFile, kLocation, kYearKey, kMother, kSub, kKeyCount };
 const std::array<QString, kKeyCount> kKeywords = {
     QStringLiteral("文件"), QStringLiteral("账套位置"), QStringLiteral("年度"),
     QStringLiteral("母表号"), QStringLiteral("子表号")};
@@ -29,7 +29,7 @@ void ProgramError(int line, const QString& what) {
                            MB_ICONSTOP);
 }
 
-bool IsDigits(const QString& text) {
+bool IsYearDigits(const QString& text) {
     if (text.isEmpty()) return false;
     for (QChar c : text)
         if (c < u'0' || c > u'9') return false;
@@ -105,7 +105,7 @@ public:
         const QString yearFile = QDir::fromNativeSeparators(m_context.yearFilePath);
         if (m_values[kFile].isEmpty()) m_values[kFile] = m_context.extension;
         if (m_values[kLocation].isEmpty()) m_values[kLocation] = QFileInfo(yearFile).path();
-        if (m_values[kYear].isEmpty()) m_values[kYear] = yearFile.right(8).left(4);
+        if (m_values[kYearKey].isEmpty()) m_values[kYearKey] = yearFile.right(8).left(4);
         if (m_values[kMother].isEmpty()) m_values[kMother] = QString::number(m_context.targetNo);
         if (m_values[kSub].isEmpty()) m_values[kSub] = m_context.targetSubNo;
 
@@ -116,13 +116,13 @@ public:
             AddFolderTree(location, folders);
         }
         for (const QString& folder : folders)
-            for (const QString& part : Parts(m_values[kYear])) {
+            for (const QString& part : Parts(m_values[kYearKey])) {
                 QString first;
                 QString last;
                 SplitRange(part, first, last);
-                if (first.size() != 4 || last.size() != 4 || !IsDigits(first) || !IsDigits(last) ||
-                    first.toInt() > last.toInt()) {
-                    ProgramError(m_lines[kYear], QStringLiteral("年度错误！"));
+                if (first.size() != 4 || last.size() != 4 || !IsYearDigits(first) ||
+                    !IsYearDigits(last) || first.toInt() > last.toInt()) {
+                    ProgramError(m_lines[kYearKey], QStringLiteral("年度错误！"));
                     return false;
                 }
                 for (int year = first.toInt(); year <= last.toInt(); ++year)
@@ -151,7 +151,8 @@ private:
             QString first;
             QString last;
             SplitRange(part, first, last);
-            if (!IsDigits(first) || !IsDigits(last) || DigitsValue(first) > DigitsValue(last)) {
+            if (!IsYearDigits(first) || !IsYearDigits(last) ||
+                DigitsValue(first) > DigitsValue(last)) {
                 ProgramError(m_lines[kMother], QStringLiteral("母表号错误！"));
                 return false;
             }
@@ -213,8 +214,8 @@ QString CSummaryProgram::TrimProgram(const QString& text) {
 
 void CSummaryProgram::ReadStored(const QString& stored, int& scale, int& decimals, int& clear,
                                  QString& program) {
-    const qsizetype esc = stored.indexOf(QChar(kEsc));
-    if (esc == 3 && IsDigits(stored.left(3))) {
+    const qsizetype esc = stored.indexOf(QChar(kProgramEsc));
+    if (esc == 3 && IsYearDigits(stored.left(3))) {
         scale = qBound(0, stored[0].unicode() - u'0', 6);
         decimals = qBound(0, stored[1].unicode() - u'0', 6);
         clear = stored[2].unicode() - u'0' != 0 ? 1 : 0;
@@ -225,7 +226,8 @@ void CSummaryProgram::ReadStored(const QString& stored, int& scale, int& decimal
 QString CSummaryProgram::WithSettings(const QString& program, int scale, int decimals, int clear) {
     if (scale == kDefaultScale && decimals == kDefaultDecimals && clear == kDefaultClear)
         return program;
-    return QStringLiteral("%1%2%3").arg(scale).arg(decimals).arg(clear) + QChar(kEsc) + program;
+    return QStringLiteral("%1%2%3").arg(scale).arg(decimals).arg(clear) + QChar(kProgramEsc) +
+           program;
 }
 
 QString CSummaryProgram::Template(const QString& extension) {

@@ -227,7 +227,7 @@ void PrintPreview(QPainter& p) {
     Glass(p, QPointF(9, 9), 3.5);
 }
 
-void Calculate(QPainter& p) {
+void DrawCalculate(QPainter& p) {
     Sheet(p, QRectF(0.5, 0.5, 11, 11), kBlue);
     p.setPen(Qt::NoPen);
     p.setBrush(kPaper);
@@ -235,7 +235,7 @@ void Calculate(QPainter& p) {
     Turn(p, QPointF(11, 11), 3.4, kGreen);
 }
 
-void Audit(QPainter& p) {
+void DrawAudit(QPainter& p) {
     Sheet(p, QRectF(0.5, 0.5, 11, 12), kBlue);
     p.setPen(Qt::NoPen);
     p.setBrush(kPaper);
@@ -256,7 +256,7 @@ void Summary(QPainter& p) {
     p.drawPolyline(sigma);
 }
 
-void Calculator(QPainter& p) {
+void DrawCalculator(QPainter& p) {
     p.setPen(Pen(kInk));
     p.setBrush(kOutline);
     p.drawRoundedRect(QRectF(2.5, 0.5, 11, 15), 1.5, 1.5);
@@ -474,13 +474,13 @@ Drawing DrawingOf(int id) {
         case 57607:
             return Printer;
         case 43319:
-            return Calculate;
+            return DrawCalculate;
         case 43320:
-            return Audit;
+            return DrawAudit;
         case 43323:
             return Summary;
         case 43002:
-            return Calculator;
+            return DrawCalculator;
         case 57635:
             return Cut;
         case 57634:

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr char16_t kEsc = 0x1B;
-constexpr char16_t kFs = 0x1C;
 constexpr char16_t kPageNumber = 0x14;
 constexpr char16_t kPageCount = 0x15;
 
@@ -40,11 +38,11 @@ int ByteWidth(QChar ch) {
 
 // The end of the style code at pos (which holds ESC); pos + 1 for a lone ESC without effect.
 // The same reading as the document's, so that positions agree.
-qsizetype CodeEnd(const QString& text, qsizetype pos) {
+qsizetype StyleCodeEnd(const QString& text, qsizetype pos) {
     if (pos + 1 >= text.size()) return pos + 1;
     const char16_t letter = text[pos + 1].unicode();
     if (letter == u'O' || letter == u'P' || letter == u'Q') {
-        const qsizetype fs = text.indexOf(QChar(kFs), pos + 2);
+        const qsizetype fs = text.indexOf(QChar(CVoduDoc::kFs), pos + 2);
         return fs < 0 ? pos + 1 : fs + 1;
     }
     if (letter <= u'I' || letter >= 0x80) return pos + 2;
@@ -643,10 +641,10 @@ CVoduView::RichTextResult CVoduView::DrawRichText(QPainter* painter, int column,
     int runStart = 0;
     for (qsizetype i = 0; i < text.size() && !stopped;) {
         const QChar ch = text[i];
-        if (ch == kEsc) {
+        if (ch == CVoduDoc::kEsc) {
             drawRun(run, runStart);
             run.clear();
-            const qsizetype end = CodeEnd(text, i);
+            const qsizetype end = StyleCodeEnd(text, i);
             const char16_t letter = i + 1 < text.size() ? text[i + 1].unicode() : 0;
             if (end > i + 1) {
                 const QString value = text.mid(i + 2, end - i - 3);

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kAutoScrollMs = 100;
 
-int ByteWidth(QChar ch) {
+int InputByteWidth(QChar ch) {
     return ch.unicode() < 0x80 ? 1 : 2;
 }
 
@@ -677,7 +677,7 @@ bool CVoduView::CaretRight() {
     int bytes = 0;
     for (QChar ch : text) {
         if (bytes >= d.nCaretPos) {
-            d.nCaretPos = bytes + ByteWidth(ch);
+            d.nCaretPos = bytes + InputByteWidth(ch);
             if (IsShift()) {
                 d.nSelMode = 1;
                 d.nSelTextEnd = d.nCaretPos;
@@ -685,7 +685,7 @@ bool CVoduView::CaretRight() {
             RedrawCurrentCell(d.nCurCol, d.nCurRow, false, 1);
             return true;
         }
-        bytes += ByteWidth(ch);
+        bytes += InputByteWidth(ch);
     }
     return false;
 }
@@ -699,11 +699,11 @@ bool CVoduView::CaretLeft() {
     int bytes = 0;
     int previous = 0;
     for (QChar ch : text) {
-        if (bytes + ByteWidth(ch) >= d.nCaretPos) {
+        if (bytes + InputByteWidth(ch) >= d.nCaretPos) {
             previous = bytes;
             break;
         }
-        bytes += ByteWidth(ch);
+        bytes += InputByteWidth(ch);
         previous = bytes;
     }
     d.nCaretPos = previous;

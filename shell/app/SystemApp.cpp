@@ -17,6 +17,7 @@
 #include "shell/app/ParamDatabaseFile.h"
 #include "shell/app/PrinterPaper.h"
 #include "shell/app/QvDataType.h"
+#include "shell/mainframe/ModuleBarState.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/WindowPlacement.h"
 #include "ui/print/CPrintStyle.h"
@@ -31,7 +32,6 @@ CSystemApp* theApp = nullptr;
 
 // SysCsTab rows of the parameter database.
 constexpr int kLogSwitchGroup = 0;
-constexpr int kModuleBarGroup = 1201;
 constexpr int kSelectedTabRow = -2;
 
 // The framework's shell commands other than new and open: printing, DDE and automation.

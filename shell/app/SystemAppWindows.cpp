@@ -23,7 +23,6 @@
 namespace {
 
 // The business-month calendar is whole when it has its 13 dates.
-constexpr int kCalendarRows = 13;
 
 }  // namespace
 

@@ -38,7 +38,7 @@ std::unique_ptr<Database> OpenUsableLog(const QString& path) {
 }
 
 // A free name beside the log file for keeping an unusable one.
-QString SetAsideName(const QString& path) {
+QString SetAsideLogName(const QString& path) {
     const QString base = QStringLiteral("%1.%2.bad").arg(path, FormatLogTime());
     QString name = base;
     for (int n = 1; QFileInfo::exists(name); ++n) name = base + QString::number(n);
@@ -75,7 +75,7 @@ bool CSystemApp::CreateLogFile(const QString& path) {
 }
 
 bool CSystemApp::SetAsideUnusableLog(const QString& path) {
-    const QString aside = SetAsideName(path);
+    const QString aside = SetAsideLogName(path);
     if (!QFile::rename(path, aside)) return false;
     platform::app::Message(
         QStringLiteral("日志文件“%1”无法打开，已改名为“%2”保留，并建立新的日志文件。")

@@ -32,7 +32,7 @@ using namespace platform::app;
 
 namespace {
 
-QString DataFileExtension() {
+QString YearFileExtension() {
     const CSystemApp* app = AfxGetApp();
     return app ? app->GetDataFileExtension() : QStringLiteral("kvd");
 }
@@ -146,7 +146,7 @@ void CLoginDlg::ShowClock() {
 bool CLoginDlg::OnInitDialog() {
     m_password->SetFilter(QStringLiteral("STRING 0123456789abcdefghijklmnopqrstuvwxyz"), 10);
     m_typedPassword.clear();
-    const QString extension = DataFileExtension();
+    const QString extension = YearFileExtension();
     if (m_session.Open(m_session.GetFilePath(), m_session.GetOperatorNo(), false, extension)) {
         m_yearText = QString::number(m_session.GetYear());
     } else {
@@ -178,7 +178,7 @@ void CLoginDlg::LoadYears() {
     m_years->clear();
     int smallest = 0;
     int largest = 0;
-    if (!FindYearRange(m_rootFolder, DataFileExtension(), smallest, largest)) {
+    if (!FindYearRange(m_rootFolder, YearFileExtension(), smallest, largest)) {
         m_yearText.clear();
     } else {
         if (m_yearText.isEmpty()) m_yearText = QString::number(platform::io::Today().year());
@@ -195,7 +195,7 @@ void CLoginDlg::LoadFileList() {
     m_files->DeleteAllItems();
     if (m_years->currentIndex() < 0) return;
     const int year = m_years->currentText().toInt();
-    for (const YearFileEntry& file : FindYearFiles(m_rootFolder, year, DataFileExtension()))
+    for (const YearFileEntry& file : FindYearFiles(m_rootFolder, year, YearFileExtension()))
         m_files->AppendYearFile(file.unitName, file.supervisor, file.path);
     m_files->FitUnitNames();
     if (m_files->GetItemCount() == 0) {
@@ -230,7 +230,7 @@ void CLoginDlg::LoadOperators() {
     const QString path = SelectedFilePath();
     if (path.isEmpty()) return;
     CDataFileSession candidate;
-    if (candidate.Open(path, kAdministratorNo, false, DataFileExtension())) {
+    if (candidate.Open(path, kAdministratorNo, false, YearFileExtension())) {
         COperatorArray operators;
         ::LoadOperators(operators, *candidate.GetDatabase(), true);
         for (int i = 0; i < operators.GetSize(); ++i)
@@ -274,7 +274,7 @@ void CLoginDlg::OnNewYearFile() {
     dialog.DoModal();
     if (dialog.GetFolder().isEmpty()) return;
     m_rootFolder = WithSlash(platform::io::NormalizePath(dialog.GetFolder()));
-    m_filePath = QStringLiteral("%1%2.%3").arg(m_rootFolder, dialog.GetYear(), DataFileExtension());
+    m_filePath = QStringLiteral("%1%2.%3").arg(m_rootFolder, dialog.GetYear(), YearFileExtension());
     m_yearText = dialog.GetYear();
     m_operatorNo = kAdministratorNo;
     UpdateData(false);
@@ -307,7 +307,7 @@ bool CLoginDlg::ValidateData() {
     }
     const QString text = m_operators->currentText();
     const QString operatorNo = text.left(text.indexOf(u' '));
-    if (!m_session.Open(path, operatorNo, true, DataFileExtension())) {
+    if (!m_session.Open(path, operatorNo, true, YearFileExtension())) {
         m_session.CloseDatabase();
         m_files->setFocus();
         return false;

@@ -9,13 +9,10 @@
 
 #include "platform/app/Message.h"
 #include "shell/months/BusinessMonthListCtrl.h"
+#include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
 
-namespace {
-
-constexpr int kCalendarRows = 13;
-
-}  // namespace
+namespace {}  // namespace
 
 CBusinessMonthDlg::CBusinessMonthDlg(platform::db::Database& database, int year, QWidget* parent)
     : CQvDlg(kTemplateId, parent), m_database(database), m_year(year) {

@@ -3,13 +3,13 @@
 #include <QMenu>
 
 #include "shell/months/BusinessMonthChange.h"
+#include "shell/months/BusinessMonths.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
 namespace {
 
 // Twelve month starts and the year end.
-constexpr int kCalendarRows = 13;
 
 }  // namespace
 

@@ -11,6 +11,9 @@ namespace platform::db {
 class Database;
 }
 
+// The rows of the calendar: twelve business-month starts and the year's last day.
+constexpr int kCalendarRows = 13;
+
 // One parameter row without its group.
 struct ParamItem {
     qint32 CsN = 0;

@@ -22,7 +22,7 @@
 
 namespace {
 
-enum Column { kFormulaColumn = 2 };
+enum CheckColumn { kCheckFormulaColumn = 2 };
 
 }  // namespace
 
@@ -113,8 +113,8 @@ bool CRelationCheckDlg::ValidateData() {
             for (int row = 0; row < m_topics->GetItemCount(); ++row) rows.append(row);
         for (int row : rows)
             if (row < m_states.size())
-                m_states[row] =
-                    CheckRelationFormula(*calculator, m_topics->GetItemText(row, kFormulaColumn));
+                m_states[row] = CheckRelationFormula(
+                    *calculator, m_topics->GetItemText(row, kCheckFormulaColumn));
     }
     EnableControls(true);
     m_topics->FillTopics(true);

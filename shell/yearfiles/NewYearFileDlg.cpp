@@ -28,7 +28,7 @@ using platform::app::Message;
 namespace {
 
 // The first year a data file may hold.
-const QString kFirstYear = QStringLiteral("1990");
+const QString kFirstYearText = QStringLiteral("1990");
 
 QString Extension() {
     CSystemApp* app = AfxGetApp();
@@ -154,7 +154,7 @@ bool CNewYearFileDlg::IsListed(const QString& year) const {
 
 void CNewYearFileDlg::CheckYear() {
     const QString year = m_year->text();
-    GetDlgItem(IDOK)->setEnabled(year.size() == 4 && year >= kFirstYear && !IsListed(year));
+    GetDlgItem(IDOK)->setEnabled(year.size() == 4 && year >= kFirstYearText && !IsListed(year));
 }
 
 void CNewYearFileDlg::OnBrowse() {

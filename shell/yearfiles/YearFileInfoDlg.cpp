@@ -24,7 +24,7 @@ using platform::db::QuoteText;
 namespace {
 
 // The parameter row that holds the log switch while the log is off.
-constexpr int kLogSwitchGroup = 0;
+constexpr int kLogSwitchParamGroup = 0;
 constexpr int kLogSwitchNumber = 0;
 
 bool LogSwitch() {
@@ -119,10 +119,11 @@ void CYearFileInfoDlg::ApplyLogSwitch(bool on) {
     if (!app || !app->GetParamDatabase()) return;
     app->SetLogSwitch(on);
     const CParamRow store(app->GetParamDatabase());
-    store.DeleteParam(kLogSwitchGroup, kLogSwitchNumber);
+    store.DeleteParam(kLogSwitchParamGroup, kLogSwitchNumber);
     if (on) return app->LogStartOfWork(QString());
     CParamRow row;
-    row.Set(kLogSwitchGroup, kLogSwitchNumber, QStringLiteral("日志开关"), QStringLiteral("0"));
+    row.Set(kLogSwitchParamGroup, kLogSwitchNumber, QStringLiteral("日志开关"),
+            QStringLiteral("0"));
     store.InsertParam(row, nullptr, platform::db::Database::FailOnError);
     app->LogEndOfWork(QString());
 }

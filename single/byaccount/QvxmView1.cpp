@@ -4,13 +4,10 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include "forms/view/FormRegions.h"
 #include "single/byaccount/QvxmDoc1.h"
 
-namespace {
-
-const QString kText = QStringLiteral("TEXT");
-
-}  // namespace
+namespace {}  // namespace
 
 CQvxmView1::CQvxmView1() : CXmEntryView(CQvxmDoc1::kQuantityCell) {
     Commands().On(

@@ -19,20 +19,20 @@ using namespace platform::app;
 
 namespace {
 
-constexpr FormDefaultColumn kDefaultColumns[] = {
+constexpr FormDefaultColumn kByDateColumns[] = {
     {1, u"摘      要/MDBSTRING/LEFT", 3040, 0, 0}, {2, u"账户代码/CLASSNOSTRING/LEFT", 3014, 0, 0},
     {3, u"账户名称/MDBSTRING/LEFT", 3050, 0, 0},   {10, u"外币或数量/NUMBER/RIGHT", 1014, 0, 4},
     {14, u"汇率或单价/NUMBER/RIGHT", 1014, 2, 4},  {20, u"借方金额/NUMBER/RIGHT", 1214, 2, 2},
     {22, u"贷方金额/NUMBER/RIGHT", 1214, 2, 2},    {4, u"对账/STRING 012/LEFT", 601, 0, 0},
 };
 
-struct DefaultNote {
+struct ByDateNote {
     int foot, row, position, preprinted;
     const char16_t* name;
     const char16_t* text;
 };
 
-constexpr DefaultNote kDefaultNotes[] = {
+constexpr ByDateNote kByDateNotes[] = {
     {0, 0, 0, 0, u"主体名", u"系统生成"},     {0, 0, 42, 1, u"时间", u"系统生成"},
     {0, 0, 90, 1, u"页码", u"第 #pp 页"},     {0, 0, 91, 1, u"套打页码", u"#pp"},
     {1, 0, 0, 1, u"主管前导", u"会计主管："}, {1, 0, 10, 1, u"主管名", u"系统生成"},
@@ -40,9 +40,9 @@ constexpr DefaultNote kDefaultNotes[] = {
     {1, 0, 82, 1, u"出纳员前导", u"出纳："},  {1, 0, 88, 1, u"操作员(出纳)", u""},
 };
 
-constexpr int kParamCount = 4;
-constexpr int kSingleModule = 2;
-constexpr int kDataOperation = 2;
+constexpr int kByDateParamCount = 4;
+constexpr int kByDateLogModule = 2;
+constexpr int kByDateLogOperation = 2;
 
 QString TwoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
@@ -56,7 +56,7 @@ void CQvxmDoc2::InitParameters() {
     const QString year = app && app->GetSession().IsOpen()
                              ? QString::number(app->GetSession().GetYear())
                              : QString();
-    if (m_params.GetSize() != kParamCount) {
+    if (m_params.GetSize() != kByDateParamCount) {
         const QDate today = QDate::currentDate();
         m_params.RemoveAll();
         m_params.Add(year);
@@ -72,7 +72,7 @@ void CQvxmDoc2::BuildDefaultTitle(CFormStructure& layout) {
 }
 
 void CQvxmDoc2::BuildDefaultColumns(CFormStructure& layout) {
-    SetDefaultColumns(layout, kDefaultColumns);
+    SetDefaultColumns(layout, kByDateColumns);
 }
 
 int CQvxmDoc2::GetColumnVisibility(CFormStructure& layout, int column) {
@@ -82,7 +82,7 @@ int CQvxmDoc2::GetColumnVisibility(CFormStructure& layout, int column) {
 
 void CQvxmDoc2::BuildDefaultNotes(CFormStructure& layout) {
     layout.m_notes.RemoveAll();
-    for (const DefaultNote& note : kDefaultNotes) {
+    for (const ByDateNote& note : kByDateNotes) {
         FormHeadNoteRecord record;
         record.Set(note.foot, note.row, note.position, note.preprinted, 0,
                    QString::fromUtf16(note.name), QString::fromUtf16(note.text));
@@ -98,7 +98,7 @@ bool CQvxmDoc2::QueryConditions(int openMode) {
         CXmByDateDlg dialog(*m_pDatabase, texts);
         if (dialog.DoModal() != IDOK) return false;
         m_date = dialog.GetDate();
-        m_params.SetSize(kParamCount);
+        m_params.SetSize(kByDateParamCount);
         m_params[3] = dialog.GetReadOnlyFlag();
     } else {
         m_date = m_params[0] + TwoDigits(m_params[1].toInt()) + TwoDigits(m_params[2].toInt());
@@ -272,7 +272,7 @@ void CQvxmDoc2::OnSaveStarted() {
 }
 
 bool CQvxmDoc2::SaveRows(int) {
-    return SaveCheckedRows(QString(), m_date, false, kSingleModule, kDataOperation,
+    return SaveCheckedRows(QString(), m_date, false, kByDateLogModule, kByDateLogOperation,
                            QStringLiteral("修改：") + m_title + QStringLiteral("的账簿记录"));
 }
 
@@ -321,7 +321,7 @@ QString CQvxmDoc2::NeighbourDate(bool forward) const {
 
 void CQvxmDoc2::MoveToDate(const QString& date) {
     m_date = date;
-    m_params.SetSize(kParamCount);
+    m_params.SetSize(kByDateParamCount);
     m_params[0] = date.left(4);
     m_params[1] = date.mid(4, 2);
     m_params[2] = date.right(2);

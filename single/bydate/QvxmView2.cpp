@@ -5,15 +5,12 @@
 #include <QMenu>
 
 #include "forms/document/FormEditState.h"
+#include "forms/view/FormRegions.h"
 #include "ledger/accountdlg/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "single/bydate/QvxmDoc2.h"
 
-namespace {
-
-const QString kText = QStringLiteral("TEXT");
-
-}  // namespace
+namespace {}  // namespace
 
 CQvxmView2::CQvxmView2() : CXmEntryView(CQvxmDoc2::kQuantityCell) {
     OnContextCommand(kAccountBookCommand, [this] { OnAccountBook(); });

@@ -18,12 +18,11 @@
 #include "platform/db/PreparedStatement.h"
 #include "shell/app/SystemApp.h"
 #include "shell/months/BusinessMonths.h"
+#include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
 
 namespace {
-
-const QString kCaption = QStringLiteral("Qelmar软件");
 
 // An edit as wide as its longest text, or at least `width` for a code.
 QLineEdit* MakeEdit(QWidget* parent, int id, int maxLength, int width) {

@@ -5,14 +5,14 @@
 
 #include "core/text/NumberFormat.h"
 #include "forms/templates/FormDataType.h"
+#include "forms/view/FormRegions.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "shell/app/SystemApp.h"
 #include "single/entries/XmEntryDoc.h"
 
 namespace {
 
-const QString kText = QStringLiteral("TEXT");
-constexpr int kSingleModule = 2;
+constexpr int kEntryLogModule = 2;
 constexpr int kBookTemplate = 122;
 
 }  // namespace
@@ -74,11 +74,11 @@ void CXmEntryView::InsertCommand(QMenu& menu, QAction* before, const QString& te
 }
 
 bool CXmEntryView::IsAccountBookEnabled() const {
-    return m_current.region == kText && HasModuleRight(kSingleModule, QStringLiteral("01"));
+    return m_current.region == kText && HasModuleRight(kEntryLogModule, QStringLiteral("01"));
 }
 
 void CXmEntryView::OpenAccountBook(const QString& code) {
-    if (auto* single = dynamic_cast<CFormDataType*>(FindDataType(kSingleModule)))
+    if (auto* single = dynamic_cast<CFormDataType*>(FindDataType(kEntryLogModule)))
         single->OpenForm(kBookTemplate, 0,
                          CTextArray{QStringLiteral("01"), QStringLiteral("12"), code});
 }

@@ -13,7 +13,7 @@ namespace {
 
 // The date columns are ten characters wide, the length of "yyyy.mm.dd": narrower, a printed
 // statement cuts the day off.
-constexpr FormDefaultColumn kDefaultColumns[] = {
+constexpr FormDefaultColumn kReconcileColumns[] = {
     {2, u"本账日期/CLASSNOSTRING/LEFT", 1010, 0, 0},
     {3, u"本账摘要/MDBSTRING/LEFT", 3030, 0, 0},
     {20, u"本账金额/NUMBER/RIGHT", 1212, 2, 2},
@@ -22,7 +22,7 @@ constexpr FormDefaultColumn kDefaultColumns[] = {
     {21, u"对方金额/NUMBER/RIGHT", 1212, 2, 2},
 };
 
-constexpr FormDefaultNote kDefaultNotes[] = {
+constexpr FormDefaultNote kReconcileNotes[] = {
     {0, 0, 0, u"账户代码前导", u"账户代码："}, {0, 0, 9, u"账户代码", u"系统生成"},
     {0, 1, 0, u"账户前导", u"账户名称："},     {0, 1, 9, u"账户名称", u"系统生成"},
     {0, 1, 38, u"时间", u"系统生成"},          {0, 1, 90, u"页码", u"第 #pp 页"},
@@ -31,7 +31,7 @@ constexpr FormDefaultNote kDefaultNotes[] = {
     {1, 0, 88, u"操作员(制表)", u""},
 };
 
-constexpr int kParamCount = 8;
+constexpr int kReconcileParamCount = 8;
 
 QString Amount(double value) {
     return FormatNumber(value, 0, 2, 2).remove(u',');
@@ -44,7 +44,7 @@ void CQvxmDoc4::InitParameters() {
         if (auto* frame = dynamic_cast<CQvMainFrm*>(app->GetMainFrame()))
             if (COutBox* box = frame->GetOutBox()) box->hide();
     m_nExtraColumns = 0;
-    if (m_params.GetSize() >= kParamCount) return;
+    if (m_params.GetSize() >= kReconcileParamCount) return;
     CSystemApp* app = AfxGetApp();
     const QString year = app && app->GetSession().IsOpen()
                              ? QString::number(app->GetSession().GetYear())
@@ -63,7 +63,7 @@ void CQvxmDoc4::BuildDefaultTitle(CFormStructure& layout) {
 }
 
 void CQvxmDoc4::BuildDefaultColumns(CFormStructure& layout) {
-    SetDefaultColumns(layout, kDefaultColumns);
+    SetDefaultColumns(layout, kReconcileColumns);
 }
 
 int CQvxmDoc4::GetColumnVisibility(CFormStructure& layout, int column) {
@@ -81,7 +81,7 @@ int CQvxmDoc4::GetColumnVisibility(CFormStructure& layout, int column) {
 }
 
 void CQvxmDoc4::BuildDefaultNotes(CFormStructure& layout) {
-    SetDefaultNotes(layout, kDefaultNotes);
+    SetDefaultNotes(layout, kReconcileNotes);
 }
 
 void CQvxmDoc4::BuildDefaultHeadCells(CFormStructure& layout) {
@@ -115,7 +115,7 @@ bool CQvxmDoc4::QueryConditions(int) {
     for (int i = 0; i < m_params.GetSize(); ++i) texts << m_params[i];
     CXmReconcileDlg dialog(*m_pDatabase, texts);
     if (!dialog.Run(m_startDate, m_endDate, m_accountCode, m_otherBalance)) return false;
-    m_params.SetSize(kParamCount);
+    m_params.SetSize(kReconcileParamCount);
     m_params[0] = m_startDate.left(4);
     m_params[1] = m_startDate.mid(4, 2);
     m_params[2] = m_startDate.right(2);

@@ -18,12 +18,11 @@
 #include "shell/app/SystemApp.h"
 #include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
 
 namespace {
-
-const QString kCaption = QStringLiteral("Qelmar软件");
 
 // The parameter index of each edit.
 constexpr int kEdits[8] = {CXmReconcileDlg::kStartYear, CXmReconcileDlg::kStartMonth,
@@ -32,7 +31,7 @@ constexpr int kEdits[8] = {CXmReconcileDlg::kStartYear, CXmReconcileDlg::kStartM
                            CXmReconcileDlg::kAccount,   CXmReconcileDlg::kBalance};
 
 // The number read from a typed text as "%d" reads it: leading digits, 0 without any.
-int LeadingNumber(const QString& text) {
+int LeadingInteger(const QString& text) {
     const QString trimmed = text.trimmed();
     qsizetype end = 0;
     if (end < trimmed.size() && (trimmed[0] == u'-' || trimmed[0] == u'+')) ++end;
@@ -43,9 +42,9 @@ int LeadingNumber(const QString& text) {
 // "%4d%2d%2d" with its blanks turned into "0".
 QString DateText(const QString& year, const QString& month, const QString& day) {
     return QStringLiteral("%1%2%3")
-        .arg(LeadingNumber(year), 4)
-        .arg(LeadingNumber(month), 2)
-        .arg(LeadingNumber(day), 2)
+        .arg(LeadingInteger(year), 4)
+        .arg(LeadingInteger(month), 2)
+        .arg(LeadingInteger(day), 2)
         .replace(u' ', u'0');
 }
 
@@ -125,7 +124,7 @@ bool CXmReconcileDlg::OnInitDialog() {
     CSystemApp* app = AfxGetApp();
     const int year = app ? app->GetSession().GetYear() : 0;
     // A year within one calendar year leaves no year to choose.
-    if (first.left(4) == last.left(4) && LeadingNumber(m_texts[0]) == year && year != 0) {
+    if (first.left(4) == last.left(4) && LeadingInteger(m_texts[0]) == year && year != 0) {
         GetDlgItem(kStartYear)->setEnabled(false);
         GetDlgItem(kEndYear)->setEnabled(false);
     }
@@ -174,9 +173,9 @@ bool CXmReconcileDlg::ValidateData() {
                  {kEndYear, kEndMonth, kEndDay, "终止时间", 3}};
     for (const auto& date : dates) {
         const QString side = QString::fromUtf8(date.side);
-        const int year = LeadingNumber(m_texts[date.offset]);
-        const int month = LeadingNumber(m_texts[date.offset + 1]);
-        const int day = LeadingNumber(m_texts[date.offset + 2]);
+        const int year = LeadingInteger(m_texts[date.offset]);
+        const int month = LeadingInteger(m_texts[date.offset + 1]);
+        const int day = LeadingInteger(m_texts[date.offset + 2]);
         if (year < 1990 || year > 9999)
             return RefuseAt(date.yearId, side + QStringLiteral("的年度不合理，请重输!"),
                             MB_ICONSTOP, kCaption);

@@ -9,19 +9,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 
 using platform::db::QuoteText;
-
-namespace {
-
-// Engine errors of the word statements end the command with the engine's message.
-void ShowEngineError(const platform::db::DbException& error) {
-    platform::app::Message(ui::EngineErrorText(error), {}, platform::app::MB_OK,
-                           platform::app::MB_ICONEXCLAMATION);
-}
-
-}  // namespace
 
 // Words join the list only by "保存词语": the extended box inserts nothing typed.
 CWordComboBox::CWordComboBox(QWidget* parent) : ui::ExtendedComboBox(parent) {
@@ -46,7 +37,7 @@ void CWordComboBox::LoadWords(int group, int listKey, platform::db::Database* da
             addItem(rows.GetText(QStringLiteral("Expr1000")));
         }
     } catch (const platform::db::DbException& error) {
-        ShowEngineError(error);
+        ui::Warn(ui::EngineErrorText(error));
     }
     setCurrentIndex(-1);
 }
@@ -81,7 +72,7 @@ bool CWordComboBox::Execute(const QString& sql) {
         m_database->Execute(sql, platform::db::Database::FailOnError);
         return true;
     } catch (const platform::db::DbException& error) {
-        ShowEngineError(error);
+        ui::Warn(ui::EngineErrorText(error));
         return false;
     }
 }

@@ -12,16 +12,8 @@
 #include "platform/db/Transaction.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/ExtendedComboBox.h"
+#include "ui/dialogs/Messages.h"
 #include "ui/dialogs/WindowPlacement.h"
-
-namespace {
-
-void ShowEngineError(const platform::db::DbException& error) {
-    platform::app::Message(ui::EngineErrorText(error), {}, platform::app::MB_OK,
-                           platform::app::MB_ICONEXCLAMATION);
-}
-
-}  // namespace
 
 CFindTextTarget::~CFindTextTarget() = default;
 
@@ -63,7 +55,7 @@ bool CFindTextDlg::OnInitDialog() {
         if (!m_findMode) FillBox(m_replaceBox, kReplacementHistory);
         wholeMatch = CParamRow(m_view.GetFindDatabase()).GetValueNumber(kWholeMatchGroup, 0);
     } catch (const platform::db::DbException& error) {
-        ShowEngineError(error);  // the boxes stay without their history
+        ui::Warn(ui::EngineErrorText(error));  // the boxes stay without their history
     }
     // Nothing stored yet reads as -1, which leaves the box clear.
     GetDlgItemAs<QCheckBox>(kWholeMatchCheck)->setChecked(wholeMatch > 0);
@@ -115,7 +107,7 @@ bool CFindTextDlg::ValidateData() {
             StoreWholeMatch(wholeMatch);
             transaction.Commit();
         } catch (const platform::db::DbException& error) {
-            ShowEngineError(error);
+            ui::Warn(ui::EngineErrorText(error));
             return false;
         }
     }

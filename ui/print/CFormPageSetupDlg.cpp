@@ -35,12 +35,12 @@ constexpr int kEditIds[] = {CFormPageSetupDlg::kWidthEdit,       CFormPageSetupD
 constexpr int kSpinIds[] = {1026, 1027, 1040, 1028, 1000, 1030, 1031};
 
 // The page areas in list order with their font and text colour.
-struct PageArea {
+struct AreaRow {
     const char16_t* name;
     int font;
     int CPrintStyle::*color;
 };
-constexpr PageArea kAreas[] = {
+constexpr AreaRow kAreas[] = {
     {u"标题", CPrintStyle::kTitleFont, &CPrintStyle::TopicColor},
     {u"页头", CPrintStyle::kHeadFont, &CPrintStyle::HeadColor},
     {u"正文", CPrintStyle::kBodyFont, &CPrintStyle::TextColor},
@@ -205,7 +205,7 @@ void CFormPageSetupDlg::PaintSwatches() {
 
 void CFormPageSetupDlg::FillAreaList() {
     m_areas->DeleteAllItems();
-    for (const PageArea& area : kAreas) {
+    for (const AreaRow& area : kAreas) {
         const LogFont& font = m_style.Fonts[area.font];
         m_areas->AppendRow(
             {QString::fromUtf16(area.name), font.lfFaceName, StyleText(font),

@@ -24,10 +24,10 @@ using platform::app::IDOK;
 
 namespace {
 
-constexpr int kEditIds[] = {CPrintFieldDlg::kNumberEdit,    CPrintFieldDlg::kNameEdit,
-                            CPrintFieldDlg::kXEdit,         CPrintFieldDlg::kYEdit,
-                            CPrintFieldDlg::kHeightEdit,    CPrintFieldDlg::kWeightEdit,
-                            CPrintFieldDlg::kPrintWidthEdit};
+constexpr int kFieldEditIds[] = {CPrintFieldDlg::kNumberEdit,    CPrintFieldDlg::kNameEdit,
+                                 CPrintFieldDlg::kXEdit,         CPrintFieldDlg::kYEdit,
+                                 CPrintFieldDlg::kHeightEdit,    CPrintFieldDlg::kWeightEdit,
+                                 CPrintFieldDlg::kPrintWidthEdit};
 
 // Reads the text as "%d"; a text without a number leaves the value.
 void ScanInto(const QString& text, int& value) {
@@ -64,7 +64,7 @@ CPrintFieldDlg::CPrintFieldDlg(platform::db::Database* database, int formNo, int
     };
     auto* grid = new QGridLayout;
     for (int i = 0; i < kTextCount; ++i) {
-        m_edits[i] = ui::WithId(new CMaskedEdit(this), kEditIds[i]);
+        m_edits[i] = ui::WithId(new CMaskedEdit(this), kFieldEditIds[i]);
         m_edits[i]->SetFilter(QLatin1String(edits[i].filter), edits[i].first, edits[i].second);
         grid->addWidget(new QLabel(QString::fromUtf16(edits[i].label), this), i, 0);
         grid->addWidget(m_edits[i], i, 1);
@@ -139,7 +139,7 @@ bool CPrintFieldDlg::OnInitDialog() {
 }
 
 void CPrintFieldDlg::DoDataExchange(bool save) {
-    for (int i = 0; i < kTextCount; ++i) ExchangeText(save, kEditIds[i], m_texts[i]);
+    for (int i = 0; i < kTextCount; ++i) ExchangeText(save, kFieldEditIds[i], m_texts[i]);
 }
 
 bool CPrintFieldDlg::ValidateData() {

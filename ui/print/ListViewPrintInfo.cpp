@@ -12,7 +12,7 @@ namespace {
 // Keys of the stored values.
 constexpr int kTitleKey = 10;
 constexpr int kScreenKey = PrintPageRows::kEndKey;
-constexpr int kFirstFontKey = 70;
+constexpr int kFirstViewFontKey = 70;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void ListViewPrintInfo::Load(platform::db::Database& database) {
             title = value;
         } else if (key < kScreenKey) {
             PrintPageRows::Apply(*this, key, value);
-        } else if (key < kFirstFontKey) {
+        } else if (key < kFirstViewFontKey) {
             if (key == kScreenKey) screenWidth = TextToInt(value);
             if (key == kScreenKey + 1) screenHeight = TextToInt(value);
         } else {

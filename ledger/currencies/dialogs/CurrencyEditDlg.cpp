@@ -18,15 +18,15 @@
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Qelmar软件");
 // The application's own operation 20 "外币账户设置" (module 0), which the ledger adds to the
 // application's list and the single-entry ledger shares.
-constexpr int kLogOperation = 20;
+constexpr int kCurrencyLogOperation = 20;
 
 // Buttons to the right of the fields, as the ledger's small edit dialogs have them.
 void LayOut(QDialog* dialog, QLayout* fields, QPushButton* confirm, QPushButton* cancel) {
@@ -134,7 +134,7 @@ bool CCurrencyEditDlg::ValidateData() {
             kCode,
             QStringLiteral("代码为") + m_code + QStringLiteral("的外币已存在，重新指定代码！"), 0,
             kCaption);
-    WriteLogRow(0, kLogOperation,
+    WriteLogRow(0, kCurrencyLogOperation,
                 m_mode == kAdd
                     ? QStringLiteral("设置外币(") + m_code + QStringLiteral(")：") + m_name
                     : QStringLiteral("修改外币(") + m_oldCode + QStringLiteral(")为：") + m_code);
@@ -262,7 +262,7 @@ bool CRateEditDlg::ValidateData() {
     if (!done)
         return RefuseAt(kYear, QStringLiteral("当前设置日期的汇率已存在，重新指定一个日期！"), 0,
                         kCaption);
-    WriteLogRow(0, kLogOperation,
+    WriteLogRow(0, kCurrencyLogOperation,
                 (m_mode == kAdd ? QStringLiteral("设置外币(") : QStringLiteral("修改外币(")) +
                     m_currency + QStringLiteral(")的汇率，时间：") + m_result.m_date);
     if (m_mode == kModify) {
