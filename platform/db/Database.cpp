@@ -21,8 +21,6 @@
 namespace platform::db {
 namespace {
 
-constexpr int kBusyTimeoutMs = ImmediateTransaction::kBusyTimeoutMs;
-
 // Settings of every connection. The page cache keeps SQLite's default of 2 MB: a book over a
 // million entry lines reads more of the file than any cache a desktop would give it (the
 // balances table's index alone is larger than 32 MB), so a bigger cache saves nothing on the

@@ -2,6 +2,8 @@
 // A scoped workspace transaction: begun on construction, rolled back on destruction unless
 // committed, so that a save of several statements that throws half way leaves nothing behind.
 
+#include "platform/db/BusyTimeout.h"
+
 namespace platform::db {
 
 class Database;
@@ -39,7 +41,7 @@ private:
 class ImmediateTransaction : public Transaction {
 public:
     // How long every connection waits for another program's lock before it is refused as busy.
-    static constexpr int kBusyTimeoutMs = 5000;
+    static constexpr int kBusyTimeoutMs = platform::db::kBusyTimeoutMs;
     static constexpr int kShortBusyTimeoutMs = 500;
     explicit ImmediateTransaction(Database& db, int busyTimeoutMs = kBusyTimeoutMs);
 };

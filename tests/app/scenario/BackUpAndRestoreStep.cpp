@@ -111,7 +111,8 @@ void BackUpAndRestore(Scenario& scenario) {
     scenario.InDialog(kBackupCommand, [&](QWidget* dialog) {
         ASSERT_EQ(dialog->windowTitle(), QStringLiteral("数据备份"));
         ClickButton(dialog, IDOK);
-        ASSERT_TRUE(TipText(dialog).contains(QStringLiteral("已成功地卸出数据")));
+        ASSERT_TRUE(TipText(dialog).contains(QStringLiteral("已成功地卸出数据")))
+            << TipText(dialog).toStdString() << messages.Texts().join(u'\n').toStdString();
         WithModalDialog(
             [&] { ClickButton(dialog, CBackupRestoreDlg::kBrowseButton); },
             [&](QWidget* browser) { Scenario::AnswerFolderBrowser(browser, Medium()); });

@@ -233,6 +233,22 @@ TEST_F(GeneratedVoucherSave, AGenerationAKillInterruptedIsCompletedBeforeTheNext
     EXPECT_TRUE(ReadPendingVoucherLinks(Db()).isEmpty());
 }
 
+TEST_F(GeneratedVoucherSave, ARecordedLinkKeepsALongDocumentListWhole) {
+    // Many documents make a text longer than a text column holds; blanks inside survive too.
+    QStringList documents;
+    for (int i = 1; i <= 60; ++i) documents << QStringLiteral("%1 ").arg(i, 6, 10, QChar(u'0'));
+    const QString text = documents.join(u',') + QStringLiteral("000061");
+    RecordPendingVoucherLink(Db(), PendingVoucherLink::Write(0, text, "03", "0007"));
+    RecordPendingVoucherLink(Db(), PendingVoucherLink::Clear("1", "03", "0002"));
+    const QList<PendingVoucherLink> links = ReadPendingVoucherLinks(Db());
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[0], PendingVoucherLink::Write(0, text, "03", "0007"));
+    EXPECT_EQ(links[1], PendingVoucherLink::Clear("1", "03", "0002"));
+    // Only column kinds a backup archive holds.
+    for (const auto& column : Db().Columns(QStringLiteral("PzMakerLink")))
+        EXPECT_NE(column.kind, platform::db::ColumnKind::Memo) << column.name.toStdString();
+}
+
 TEST_F(GeneratedVoucherSave, ADeletionIsCompletedWhenTheYearFileIsOpened) {
     CQvzwpzDoc* doc = OpenVoucher();
     ASSERT_NE(doc, nullptr);
