@@ -125,9 +125,6 @@ CQvDoc::CQvDoc() {
         ID_FILE_SAVE, [this] { DoFileSave(); }, writable);
     Commands().On(
         kSaveAsCommand, [this] { SaveRows(1); }, writable);
-    Commands().On(ID_FILE_CLOSE, [this] {
-        if (SaveModified()) OnCloseDocument();
-    });
     Commands().On(
         kSaveAsTextCommand,
         [this] {

@@ -1,7 +1,6 @@
 #include "forms/frame/FormChildFrm.h"
 
 #include <QLabel>
-#include <QMdiArea>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
@@ -14,6 +13,7 @@
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/View.h"
+#include "platform/app/WindowMenu.h"
 #include "platform/print/PrintCommands.h"
 #include "shell/app/SystemApp.h"
 #include "shell/app/SystemCommands.h"
@@ -118,11 +118,7 @@ QList<QMenu*> CFormChildFrm::LoadFormMenu(QWidget* parent) {
     // The grid view takes its editing keys itself (an edited cell needs Delete and the arrows);
     // the menu only names them.
     for (QAction* action : edit->actions()) action->setShortcut(QKeySequence());
-    QMenu* window = BuildMenu(parent, QStringLiteral("窗口(&W)"),
-                              {{kWindowCascade, "层叠(&C)"},
-                               {kWindowTile, "平铺(&T)"},
-                               {kWindowArrange, "排列图标(&A)"}});
-    return {file, edit, window};
+    return {file, edit, CreateWindowMenu(parent)};
 }
 
 CFormChildFrm::CFormChildFrm(QWidget* parent) : CQvChildFrm(parent) {
@@ -134,15 +130,6 @@ CFormChildFrm::CFormChildFrm(QWidget* parent) : CQvChildFrm(parent) {
         [this](CommandState& state) {
             state.SetCheck(m_wndStatusBar && !m_wndStatusBar->isHidden());
         });
-    Commands().On(kWindowCascade, [this] {
-        if (QMdiArea* area = mdiArea()) area->cascadeSubWindows();
-    });
-    Commands().On(kWindowTile, [this] {
-        if (QMdiArea* area = mdiArea()) area->tileSubWindows();
-    });
-    Commands().On(kWindowArrange, [this] {
-        if (QMdiArea* area = mdiArea()) area->tileSubWindows();
-    });
 }
 
 CFormChildFrm::~CFormChildFrm() = default;

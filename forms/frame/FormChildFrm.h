@@ -23,10 +23,6 @@ public:
     // The framework's ids of a frame's toolbar and status bar, and their View commands.
     static constexpr int kToolBarCommand = 59392;
     static constexpr int kStatusBarCommand = 59393;
-    // The form menu's commands.
-    static constexpr int kWindowArrange = 57649;
-    static constexpr int kWindowCascade = 57650;
-    static constexpr int kWindowTile = 57651;
 
     explicit CFormChildFrm(QWidget* parent = nullptr);
     ~CFormChildFrm() override;
@@ -44,7 +40,8 @@ public:
     // The text of a status-bar pane (0 to 3).
     QString GetPaneText(int pane) const;
 
-    // Menu 307, the form menu: new popups 文件(&F), 编辑(&E) and 窗口(&W) owned by the parent.
+    // Menu 307, the form menu: new popups 文件(&F), 编辑(&E) and 窗口(&W) (the list of open
+    // windows, WindowMenu.h) owned by the parent.
     static QList<QMenu*> LoadFormMenu(QWidget* parent);
 
 private:

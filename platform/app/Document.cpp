@@ -5,12 +5,18 @@
 
 #include "platform/app/ChildFrame.h"
 #include "platform/app/DocTemplate.h"
+#include "platform/app/FrameworkCommands.h"
 #include "platform/app/Message.h"
 #include "platform/app/View.h"
 
 namespace platform::app {
 
-Document::Document() = default;
+Document::Document() {
+    // File Close asks to save, as closing the window does.
+    Commands().On(ID_FILE_CLOSE, [this] {
+        if (SaveModified()) OnCloseDocument();
+    });
+}
 
 Document::~Document() {
     // Views that outlive their document (a frame being torn down) forget it.

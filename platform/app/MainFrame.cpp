@@ -15,6 +15,7 @@
 #include "platform/app/Document.h"
 #include "platform/app/ProgramTitle.h"
 #include "platform/app/View.h"
+#include "platform/app/WindowMenu.h"
 
 namespace platform::app {
 namespace {
@@ -36,6 +37,17 @@ MainFrame::MainFrame(QWidget* parent)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { OnSubWindowActivated(); });
     m_idleUpdate->setInterval(kIdleUpdateMs);
     connect(m_idleUpdate, &QTimer::timeout, this, [this] { UpdateToolBars(); });
+    // The window menu's commands: enabled while a document window is open.
+    const auto anyWindow = [this](CommandState& state) {
+        state.Enable(GetActiveChildFrame() != nullptr);
+    };
+    Commands().On(
+        ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); }, anyWindow);
+    Commands().On(
+        ID_WINDOW_TILE, [this] { m_mdiArea->tileSubWindows(); }, anyWindow);
+    // Minimised windows line up at the bottom of the MDI area by themselves.
+    Commands().On(
+        ID_WINDOW_ARRANGE, [this] { m_mdiArea->tileSubWindows(); }, anyWindow);
 }
 
 MainFrame::~MainFrame() {
@@ -148,6 +160,7 @@ void MainFrame::UpdateAction(QAction* action) const {
 }
 
 void MainFrame::UpdateMenuItems(QMenu* menu) const {
+    if (IsWindowMenu(menu)) FillWindowList(menu, *this);
     for (QAction* action : menu->actions()) UpdateAction(action);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/Message.h"
+#include "platform/app/RecentFileList.h"
 #include "platform/db/DbException.h"
 #include "platform/io/Gbk.h"
 #include "report/BbDataType.h"
@@ -193,6 +194,9 @@ void CVoduDoc::SetPathName(const QString&) {
     Document::SetPathName(bSubTable            ? subPathName
                           : pathName.isEmpty() ? QStringLiteral("新报表文件")
                                                : pathName);
+    // Only a file that is there can be opened again from the list.
+    const QString& file = bSubTable ? subPathName : pathName;
+    if (!file.isEmpty() && QFileInfo::exists(file)) platform::app::AddRecentFile(file);
 }
 
 void CVoduDoc::SetTitle(const QString& title) {

@@ -5,10 +5,10 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "platform/app/CommandAction.h"
 #include "platform/app/View.h"
 #include "report/document/VoduDoc.h"
 #include "report/view/VoduChildFrm.h"
+#include "report/view/VoduMenu.h"
 #include "report/view/VoduView.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
@@ -56,12 +56,7 @@ CVoduDocTemplate::~CVoduDocTemplate() {
 void CVoduDocTemplate::BuildMenus() {
     auto* main = dynamic_cast<CQvMainFrm*>(platform::app::MainFrame::Get());
     if (!main || !m_menus.empty()) return;
-    // The main window's menus, the View menu adding the report window's format toolbar.
-    for (QMenu* menu : LoadMainMenu(nullptr)) m_menus.emplace_back(menu);
-    if (m_menus.size() > 2)
-        platform::app::AddCommand(m_menus[2].get(), CVoduChildFrm::kFormatBarCommand,
-                                  QStringLiteral("对话栏(&D)"))
-            ->setCheckable(true);
+    for (QMenu* menu : LoadReportMenu(nullptr)) m_menus.emplace_back(menu);
     QList<QMenu*> menus;
     for (const auto& menu : m_menus) {
         menus << menu.get();

@@ -1,6 +1,7 @@
 #pragma once
 // CVoduDocTemplate: makes the window of one open report (resource 304): the report document
-// with its child frame (CVoduChildFrm) and its panes (CVoduView). The report data type builds it at
+// with its child frame (CVoduChildFrm) and its panes (CVoduView); while a report window is active
+// the main window shows the report menu (VoduMenu.h). The report data type builds it at
 // start-up and opens every report through OpenReport; while any report is open the main window's
 // module bar, information bar, status bar and toolbar are hidden, and closing the last document
 // window shows them again, all but the information bar.
@@ -29,7 +30,7 @@ public:
                          bool bReadOnly, bool bMakeVisible = true);
 
 private:
-    // The report window's menus, made once a main window exists.
+    // The report window's menus (menu 304), made once a main window exists.
     void BuildMenus();
 
     std::vector<std::unique_ptr<QMenu>> m_menus;

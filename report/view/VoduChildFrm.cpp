@@ -15,6 +15,8 @@
 #include "platform/app/DocTemplate.h"
 #include "platform/app/Document.h"
 #include "platform/app/MainFrame.h"
+#include "platform/app/RecentFileList.h"
+#include "report/document/VoduDocTemplate.h"
 #include "report/view/ReportToolbarIcons.h"
 #include "report/view/VoduSplitter.h"
 #include "report/view/VoduView.h"
@@ -156,6 +158,15 @@ CVoduChildFrm::CVoduChildFrm(QWidget* parent) : CQvChildFrm(parent) {
     Commands().On(kPreviousPaneCommand, [this] {
         if (wndSplitter) wndSplitter->ActivateNextPane(true);
     });
+    for (int i = 0; i < kRecentFileCount; ++i)
+        Commands().On(ID_FILE_MRU_FILE1 + i, [this, i] { OpenRecentFile(i); });
+}
+
+void CVoduChildFrm::OpenRecentFile(int index) {
+    const QStringList files = RecentFiles();
+    auto* reports = dynamic_cast<CVoduDocTemplate*>(m_docTemplate);
+    if (!reports || index >= files.size()) return;
+    reports->OpenReport(files[index], false, -1, QString(), false);
 }
 
 CVoduChildFrm::~CVoduChildFrm() {
@@ -316,7 +327,7 @@ void CVoduChildFrm::AddAccelerators() {
     for (const Accelerator& accelerator : kAccelerators) {
         const QKeySequence keys(QString::fromLatin1(accelerator.keys));
         if (menuKeys.contains(keys)) continue;
-        auto* action = new QAction(this);
+        QAction* action = CreateCommandAction(accelerator.id, QString(), this);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         const int id = accelerator.id;
@@ -376,12 +387,4 @@ void CVoduChildFrm::UpdateToolBarStates() {
             if (action->isCheckable()) action->setChecked(state.IsChecked());
         }
     }
-}
-
-QMenu* CVoduChildFrm::CreateViewMenu(QWidget* parent) const {
-    auto* menu = new QMenu(QStringLiteral("查看(&V)"), parent);
-    AddCommand(menu, kToolBarCommand, QStringLiteral("工具栏(&T)"))->setCheckable(true);
-    AddCommand(menu, kStatusBarCommand, QStringLiteral("状态栏(&S)"))->setCheckable(true);
-    AddCommand(menu, kFormatBarCommand, QStringLiteral("对话栏(&D)"))->setCheckable(true);
-    return menu;
 }

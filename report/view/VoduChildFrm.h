@@ -7,7 +7,8 @@
 //
 // The View menu's "对话栏(&D)" (43306) hides and shows the format toolbar, "工具栏(&T)" (59392)
 // and "状态栏(&S)" (59393) the report toolbar and the status bar, each with its check mark. F6
-// and Shift+F6 (57680, 57681) move to the next and previous pane. Every other button and key
+// and Shift+F6 (57680, 57681) move to the next and previous pane. The recent-file items of the
+// File menu (57616 to 57619) open their report files. Every other button and key
 // goes along the command route: the active pane, the document, this frame, the main window.
 //
 // The format toolbar's combos start empty; the first pane's initial update fills them
@@ -77,11 +78,9 @@ public:
     // The command's state along the same route.
     platform::app::CommandState QueryCommandState(int id) const;
 
-    // The View menu of the report window: its bars and the main window's View items.
-    QMenu* CreateViewMenu(QWidget* parent) const;
-
 private:
     void AddAccelerators();
+    void OpenRecentFile(int index);
     QAction* AddToolButton(QToolBar* bar, int id, const QString& tip, const QString& prompt,
                            bool checkable);
     void UpdateToolBarStates();
