@@ -9,6 +9,7 @@
 #include <QMdiArea>
 
 #include "platform/app/FrameworkCommands.h"
+#include "platform/app/WindowMenu.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/app/scenario/Scenario.h"
@@ -28,6 +29,12 @@ const CommandSet kAllowedInMainWindow = {
     platform::app::ID_HELP_CONTENTS,
     platform::app::ID_CONTEXT_HELP,
     platform::app::ID_DEFAULT_HELP,
+    // The main frame arranges the document windows; its commands stand in the 窗口 menu of every
+    // document window's menu bar (the report window's test reaches them there). With no window
+    // open there is nothing to arrange and the main window's own menus have no 窗口 menu.
+    platform::app::ID_WINDOW_ARRANGE,
+    platform::app::ID_WINDOW_CASCADE,
+    platform::app::ID_WINDOW_TILE,
 };
 
 // The widgets of the main window a person right-clicks: the empty MDI area and the lists and

@@ -9,6 +9,7 @@
 
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/RecentFileList.h"
+#include "platform/app/WindowMenu.h"
 #include "report/calculation/ReportViewCommands.h"
 #include "report/format/FormatDialogs.h"
 #include "shell/mainframe/QvMainFrm.h"
@@ -173,6 +174,10 @@ TEST_F(VoduMenuTest, EveryCommandTheReportWindowHandlesIsWithinAPersonsReach) {
     const CommandSet allowed = {platform::app::ID_HELP_CONTENTS, platform::app::ID_DEFAULT_HELP};
     EXPECT_EQ(Unreachable(handled, reachable, allowed), CommandSet{})
         << ListCommands(Unreachable(handled, reachable, allowed));
+    // The main frame's window commands are reached through this window's 窗口 menu.
+    for (int id : {platform::app::ID_WINDOW_ARRANGE, platform::app::ID_WINDOW_CASCADE,
+                   platform::app::ID_WINDOW_TILE})
+        EXPECT_TRUE(reachable.count(id)) << id;
     // The commands the issue found out of reach are among them.
     for (int id : {43302, 43317, 43305, 57605, 43119, 43324, 43349, 32850, 33358})
         EXPECT_TRUE(reachable.count(id)) << id;
