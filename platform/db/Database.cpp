@@ -220,6 +220,14 @@ void Database::RunInternal(const char* sql) {
 }
 
 void Database::BeginTrans() {
+    // Several programs share a year file: a transaction that reads before it writes must hold
+    // the write lock from its start, or another program can change what it read before its
+    // write (and a deferred lock upgrade fails at once instead of waiting). A read-only
+    // connection cannot take that lock and needs none.
+    if (depth_ == 0 && db_ && sqlite3_db_readonly(db_, "main") == 0) {
+        BeginImmediateTrans(kBusyTimeoutMs);
+        return;
+    }
     if (depth_ == 0)
         RunInternal("BEGIN");
     else

@@ -49,7 +49,9 @@ public:
     int RecordsAffected() const { return recordsAffected_; }
 
     // Workspace transactions; nested ones become savepoints, so an inner roll-back undoes only
-    // the inner work and an outer roll-back undoes everything.
+    // the inner work and an outer roll-back undoes everything. The outermost one takes the
+    // file's write lock at once (as BeginImmediateTrans with kBusyTimeoutMs) unless the
+    // connection is read-only.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
