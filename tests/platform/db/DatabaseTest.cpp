@@ -185,6 +185,27 @@ TEST(Database, ImmediateTransactionRefusesAFileAnotherConnectionWritesAndThenTak
     EXPECT_EQ(t.Rows("Select KNO From PX"), "");
 }
 
+// A plain transaction reads and then writes (a check, then the write it allows): it holds the
+// write lock from its start, so another program's write waits instead of slipping in between;
+// a read-only connection still begins one.
+TEST(Database, EveryTransactionHoldsTheWriteLockFromItsStart) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE PX(KNO CHAR(25))"});
+    auto other = Database::Open(t.db().Name());
+    sqlite3_busy_timeout(other->Handle(), 0);
+    {
+        Transaction transaction(t.db());
+        EXPECT_THROW(other->Execute("Insert Into PX Values('1002')"), DbException);
+        t.db().Execute("Insert Into PX Values('1001')");
+        transaction.Commit();
+    }
+    EXPECT_EQ(t.Rows("Select KNO From PX"), "1001");
+    auto readOnly = Database::Open(t.db().Name(), true);
+    Transaction reading(*readOnly);
+    other->Execute("Insert Into PX Values('1003')");
+    reading.Commit();
+}
+
 TEST(Database, DroppedColumnGoesWithItsValuesAndARollBackBringsItBack) {
     test::TempDatabase t;
     Database& db = t.db();
