@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "forms/templatelist/QvTemplateList.h"
+#include "forms/templates/FormDataType.h"
 #include "ledger/ZwDataType.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
@@ -27,7 +30,9 @@
 #include "shell/mainframe/QvTemplateBox.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "single/XmDataType.h"
+#include "tests/app/scenario/Scenario.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 
@@ -136,4 +141,39 @@ TEST_F(MainWindow, ANewUserCreatesAnAccountSetLogsInAndFindsTheWindowAsHeLeftIt)
     EXPECT_EQ(frame->GetModuleBar()->GetDockSide(), CQvBar::kDockTop);
     frame->close();
     app.ExitInstance();
+}
+
+// Alt+O is the login dialog's "&O.打开". Pressed while the dialog is over the main window (the
+// re-login, Alt+1), the key logs in and nothing more: the main window behind it, whose module
+// list has the focus there, neither gets the key press nor the release that follows once the
+// dialog is gone.
+TEST(LoginOverTheMainWindow, AltOLogsInAndOpensNothingBehindTheDialog) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    CQvMainFrm* main = scenario.Frame();
+    ShowActive(main);
+    main->SelectModule(0);
+    auto* ledger = dynamic_cast<CFormDataType*>(scenario.App().FindDataType(1));
+    ASSERT_NE(ledger, nullptr);
+    auto* list = dynamic_cast<CQvTemplateList*>(ledger->GetTemplateList());
+    ASSERT_NE(list, nullptr);
+    ClickRow(*list, 0);
+    bool loggedIn = false;
+    WithModalDialog([&] { QTest::keyClick(main, Qt::Key_1, Qt::AltModifier); },
+                    [&](QWidget* modal) {
+                        ASSERT_NE(qobject_cast<CLoginDlg*>(modal), nullptr);
+                        ShowActive(modal);
+                        QWidget* focus = QApplication::focusWidget();
+                        ASSERT_NE(focus, nullptr);
+                        QTest::keyPress(focus, Qt::Key_O, Qt::AltModifier);
+                        QTRY_VERIFY(!modal->isVisible());
+                        loggedIn = true;
+                        // The key comes up where the focus went.
+                        if (QWidget* now = QApplication::focusWidget())
+                            QTest::keyRelease(now, Qt::Key_O, Qt::AltModifier);
+                    });
+    EXPECT_TRUE(loggedIn);
+    QTest::qWait(50);
+    EXPECT_TRUE(main->GetChildFrames().empty());
+    EXPECT_EQ(scenario.App().GetSession().GetOperatorNo(), QStringLiteral("101"));
 }

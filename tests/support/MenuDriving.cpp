@@ -22,12 +22,8 @@ QAction* Find(const QList<QAction*>& actions, const QString& text) {
     return nullptr;
 }
 
-void AboutToShow(QMenu* menu) {
-    emit menu->aboutToShow();
-}
-
-// The actions of the path, each menu shown before its items are read; stops at the first
-// missing one.
+// The actions of the path, each menu told that it shows before its items are read; stops at the
+// first missing one.
 QList<QAction*> Walk(const QMainWindow* window, const QStringList& path) {
     QList<QAction*> walked;
     QList<QAction*> actions = window->menuBar()->actions();
@@ -36,11 +32,26 @@ QList<QAction*> Walk(const QMainWindow* window, const QStringList& path) {
         if (!action) break;
         walked << action;
         if (QMenu* menu = action->menu()) {
-            AboutToShow(menu);
+            emit menu->aboutToShow();
             actions = menu->actions();
         }
     }
     return walked;
+}
+
+// Tells the menus the walk opened that they close, the innermost first, as they do when a person
+// leaves them or chooses an item: a closed menu may give its items another state (the main frame
+// enables them again, so that their keys reach the router).
+void Close(const QList<QAction*>& walked) {
+    for (qsizetype i = walked.size() - 1; i >= 0; --i)
+        if (QMenu* menu = walked[i]->menu()) emit menu->aboutToHide();
+}
+
+QAction* Last(const QMainWindow* window, const QStringList& path, const QList<QAction*>& walked) {
+    if (walked.size() == path.size() && !path.isEmpty()) return walked.back();
+    ADD_FAILURE() << "no menu item " << path.join(QStringLiteral(" → ")).toStdString()
+                  << " (the menus are " << MenuTitles(window).join(u' ').toStdString() << ")";
+    return nullptr;
 }
 
 }  // namespace
@@ -53,29 +64,37 @@ QStringList MenuTitles(const QMainWindow* window) {
 
 QAction* MenuItem(const QMainWindow* window, const QStringList& path) {
     const QList<QAction*> walked = Walk(window, path);
-    if (walked.size() == path.size() && !path.isEmpty()) return walked.back();
-    ADD_FAILURE() << "no menu item " << path.join(QStringLiteral(" → ")).toStdString()
-                  << " (the menus are " << MenuTitles(window).join(u' ').toStdString() << ")";
-    return nullptr;
+    Close(walked);
+    return Last(window, path, walked);
+}
+
+bool IsMenuItemEnabled(const QMainWindow* window, const QStringList& path) {
+    const QList<QAction*> walked = Walk(window, path);
+    QAction* item = Last(window, path, walked);
+    const bool enabled = item && item->isEnabled();
+    Close(walked);
+    return enabled;
 }
 
 bool ChooseMenuItem(const QMainWindow* window, const QStringList& path) {
-    QAction* item = MenuItem(window, path);
-    if (!item) return false;
-    if (!item->isEnabled()) {
+    const QList<QAction*> walked = Walk(window, path);
+    QAction* item = Last(window, path, walked);
+    const bool enabled = item && item->isEnabled();
+    Close(walked);
+    if (item && !enabled)
         ADD_FAILURE() << "the menu item " << path.join(QStringLiteral(" → ")).toStdString()
                       << " is disabled";
-        return false;
-    }
+    if (!enabled) return false;
     item->trigger();
     return true;
 }
 
 QStringList MenuItemTexts(QMenu* menu) {
-    AboutToShow(menu);
+    emit menu->aboutToShow();
     QStringList texts;
     for (const QAction* action : menu->actions())
         if (!action->isSeparator() && action->isVisible()) texts << Shown(action);
+    emit menu->aboutToHide();
     return texts;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/app/CommandAction.h"
 #include "platform/app/FrameworkCommands.h"
 #include "tests/forms/support/FormsFixture.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"
 
 using namespace platform::app;
@@ -90,6 +91,38 @@ TEST_F(FormChildFrmTest, TheMenuBarIsTheFormMenuAroundTheModulesPopupsBuiltOnce)
     EXPECT_TRUE(main->QueryCommandState(ID_FILE_SAVE).IsEnabled());
     EXPECT_TRUE(main->QueryCommandState(CQvDoc::kPropertiesCommand).IsEnabled());
     EXPECT_FALSE(main->QueryCommandState(CQvDoc::kSaveAsTextCommand).IsEnabled());
+}
+
+TEST_F(FormChildFrmTest, TheWindowMenuListsTheFormWindowsAndTheViewMenuCheckMarksTheBars) {
+    CFormChildFrm* first = OpenVoucher(0);
+    CFormChildFrm* second = OpenVoucher(1);
+    ASSERT_TRUE(first && second);
+    CQvMainFrm* main = app.GetQvMainFrm();
+    QTRY_COMPARE(main->GetActiveChildFrame(), second);
+    QMenu* window = Module().vouchers->GetMenus()[4];
+    ASSERT_EQ(window->title(), QStringLiteral("窗口(&W)"));
+    const QStringList texts = MenuItemTexts(window);
+    ASSERT_EQ(texts.size(), 5) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts[3], QStringLiteral("&1 ") + first->windowTitle());
+    EXPECT_EQ(texts[4], QStringLiteral("&2 ") + second->windowTitle());
+    QList<QAction*> entries;
+    for (QAction* action : window->actions())
+        if (texts.mid(3).contains(action->text())) entries << action;
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked());
+    entries[0]->trigger();
+    EXPECT_EQ(main->GetActiveChildFrame(), first);
+
+    // The View menu checks the toolbar while it shows, and not once it is hidden.
+    QMenu* view = Module().vouchers->GetMenus()[3];
+    QAction* toolBar = FindCommandAction(view, CFormChildFrm::kToolBarCommand);
+    MenuItemTexts(view);
+    EXPECT_TRUE(toolBar->isChecked());
+    toolBar->trigger();
+    EXPECT_TRUE(first->GetToolBar()->isHidden());
+    MenuItemTexts(view);
+    EXPECT_FALSE(toolBar->isChecked());
 }
 
 TEST_F(FormChildFrmTest, ScreenshotOfAFormFrame) {

@@ -43,8 +43,7 @@ protected:
         return {QString::fromUtf8(menu), QString::fromUtf8(item)};
     }
     bool Enabled(const char* menu, const char* item) {
-        QAction* action = MenuItem(&main, Path(menu, item));
-        return action && action->isEnabled();
+        return IsMenuItemEnabled(&main, Path(menu, item));
     }
     bool Checked(const char* menu, const char* item) {
         QAction* action = MenuItem(&main, Path(menu, item));

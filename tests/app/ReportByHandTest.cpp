@@ -1,0 +1,294 @@
+// A report made by hand, the way a new user meets the report module: only the menus of the main
+// window and of the report window, its keys, and the dialogs they open, filled through their
+// controls. The report is made from the report tree, gets 10 rows and 4 columns, a caption and a
+// ledger fetch formula, is saved as a report file, protected by a password and moved into the
+// year file; its sub-table is calculated with F5, set up for landscape pages and printed.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "platform/app/MessageCodes.h"
+#include "platform/print/PrintTargets.h"
+#include "report/BbDataType.h"
+#include "report/calculation/ReportCalcDlg.h"
+#include "report/dialogs/ReportSaveDlg.h"
+#include "report/document/VoduDoc.h"
+#include "report/format/FormatDialogs.h"
+#include "report/passwords/PasswordDialogs.h"
+#include "report/tree/VoduTree.h"
+#include "report/view/VoduChildFrm.h"
+#include "report/view/VoduSplitter.h"
+#include "report/view/VoduView.h"
+#include "shell/mainframe/QvMainFrm.h"
+#include "shell/mainframe/QvTemplateBox.h"
+#include "tests/app/scenario/Scenario.h"
+#include "tests/app/scenario/Steps.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
+#include "tests/ui/print/PdfProbe.h"
+
+namespace {
+
+using platform::app::IDOK;
+
+constexpr int kReportModule = 3;
+constexpr int kLandscape = 1038;  // page setup: the radio button "横向"
+const QString kPassword = QStringLiteral("w1");
+const QString kFormula = QStringLiteral("yjc(1001,1)");  // 1001's opening balance, debit
+const QString kOpening = QStringLiteral("5000.00");      // what the books set up there
+
+QStringList Path(std::initializer_list<const char*> texts) {
+    QStringList path;
+    for (const char* text : texts) path << QString::fromUtf8(text);
+    return path;
+}
+
+CVoduChildFrm* ActiveReportFrame(Scenario& scenario) {
+    return qobject_cast<CVoduChildFrm*>(scenario.Frame()->GetActiveChildFrame());
+}
+
+CVoduDoc* DocumentOf(CVoduChildFrm* frame) {
+    return frame ? dynamic_cast<CVoduDoc*>(frame->GetSplitter()->Pane(0, 0)->GetDocument())
+                 : nullptr;
+}
+
+// Types a text that is not ASCII as an input method gives it to the focused pane.
+void TypeThroughInputMethod(QWidget* view, const QString& text) {
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QApplication::sendEvent(view, &typed);
+}
+
+// A window manager gives the activation back to the main window when a dialog over it closes;
+// the offscreen platform leaves no window active.
+void BackToTheMainWindow(QWidget* dialogChild) {
+    QWidget* main = dialogChild->window();
+    ShowActive(main);
+}
+
+// Chooses the item and answers the dialogs it opens, one driver each.
+void ChooseWithDialogs(QMainWindow* window, const QStringList& path,
+                       const std::vector<std::function<void(QWidget*)>>& drivers) {
+    const int used = WithModalDialogs([&] { ChooseMenuItem(window, path); }, drivers);
+    EXPECT_EQ(used, int(drivers.size())) << path.join(u' ').toStdString();
+    BackToTheMainWindow(window);
+}
+
+// Presses the key in the pane and answers the dialogs it opens.
+void PressWithDialogs(QWidget* view, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                      const std::vector<std::function<void(QWidget*)>>& drivers) {
+    const int used = WithModalDialogs([&] { QTest::keyClick(view, key, modifiers); }, drivers);
+    EXPECT_EQ(used, int(drivers.size())) << QKeySequence(key | modifiers).toString().toStdString();
+    BackToTheMainWindow(view);
+}
+
+bool IsChecked(QMainWindow* window, const QStringList& path) {
+    QAction* item = MenuItem(window, path);
+    return item && item->isChecked();
+}
+
+}  // namespace
+
+TEST(AReportMadeByHand, ReachesEveryStepThroughMenusAndKeys) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    SetUpTheBooks(scenario);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const qsizetype messagesBefore = scenario.Messages().Texts().size();
+    CQvMainFrm* main = scenario.Frame();
+    ShowActive(main);
+
+    // A click on the tab 报表 of the module bar, one on the tree's root, then File New.
+    QTabBar* tabs = main->GetModuleBar()->GetTabBar();
+    int reportTab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("报表")) reportTab = i;
+    ASSERT_GE(reportTab, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(reportTab).center());
+    auto* reports = dynamic_cast<CBbDataType*>(scenario.App().FindDataType(kReportModule));
+    ASSERT_NE(reports, nullptr);
+    CVoduTree* tree = reports->GetTree();
+    QTRY_VERIFY(tree->isVisible());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(tree->topLevelItem(0)).center());
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    ASSERT_TRUE(ChooseMenuItem(main, Path({"文件(&F)", "新建(&N)"})));
+    CVoduChildFrm* frame = ActiveReportFrame(scenario);
+    ASSERT_NE(frame, nullptr);
+    CVoduDoc* mother = DocumentOf(frame);
+    ASSERT_NE(mother, nullptr);
+    EXPECT_EQ(MenuTitles(main), Path({"文件(&F)", "编辑(&E)", "格式(&O)", "填制(&R)", "查看(&V)",
+                                      "窗口(&W)", "帮助(&H)"}));
+    CVoduView* view = frame->GetSplitter()->Pane(0, 0);
+    QTRY_VERIFY(view->hasFocus());
+
+    // Kept as a report file first.
+    EXPECT_TRUE(IsChecked(main, Path({"编辑(&E)", "表保存格式：数据库"})));
+    ASSERT_TRUE(ChooseMenuItem(main, Path({"编辑(&E)", "表保存格式：文件"})));
+    EXPECT_TRUE(IsChecked(main, Path({"编辑(&E)", "表保存格式：文件"})));
+    EXPECT_FALSE(IsChecked(main, Path({"编辑(&E)", "表保存格式：数据库"})));
+
+    // Ten rows and four columns.
+    ChooseWithDialogs(main, Path({"格式(&O)", "增加行、栏 ..."}), {[](QWidget* dialog) {
+                          TypeInto(dialog, CRowColumnDlg::kRowCount, QStringLiteral("10"));
+                          TypeInto(dialog, CRowColumnDlg::kColumnCount, QStringLiteral("4"));
+                          ClickButton(dialog, IDOK);
+                      }});
+    ASSERT_EQ(mother->GetData().nRowNum, 10);
+    ASSERT_EQ(mother->GetData().nColNum, 4);
+
+    // A caption in A2, then in the fetch-formula state (F4) the formula in B2.
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Down);
+    TypeThroughInputMethod(view, QStringLiteral("库存现金"));
+    QTest::keyClick(view, Qt::Key_F4);
+    EXPECT_TRUE(IsChecked(main, Path({"编辑(&E)", "取数公式编辑状态"})));
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClicks(view, kFormula);
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_EQ(mother->GetCellLayer(0, 1, 0), QStringLiteral("库存现金"));
+    EXPECT_EQ(mother->GetCellLayer(1, 1, 1), kFormula);
+
+    // Ctrl+S asks for the report file.
+    const QString file = QDir(Scenario::SetFolder()).filePath(QStringLiteral("现金表.QXR"));
+    PressWithDialogs(view, Qt::Key_S, Qt::ControlModifier, {[&](QWidget* modal) {
+                         auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                         ASSERT_NE(name, nullptr);
+                         name->selectAll();
+                         TypeThroughInputMethod(name, file);
+                         QTest::keyClick(name, Qt::Key_Return);
+                     }});
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(mother->pathName, file);
+    // The File menu lists it as the recent report file.
+    const QStringList fileMenu = MenuItemTexts(MenuItem(main, Path({"文件(&F)"}))->menu());
+    EXPECT_EQ(fileMenu.filter(QStringLiteral("&1 ")).size(), 1)
+        << fileMenu.join(u'|').toStdString();
+    EXPECT_TRUE(
+        fileMenu.filter(QStringLiteral("&1 ")).value(0).endsWith(QStringLiteral("现金表.QXR")));
+
+    // Protected by a modify password, typed twice.
+    ChooseWithDialogs(main, Path({"填制(&R)", "报表加密..."}), {[&](QWidget* dialog) {
+                          TypeInto(dialog, CPasswordSetDlg::kWrite, kPassword);
+                          WithModalDialog([&] { ClickButton(dialog, CPasswordSetDlg::kConfirm); },
+                                          [&](QWidget* confirm) {
+                                              TypeInto(confirm, CPasswordConfirmDlg::kConfirmWrite,
+                                                       kPassword);
+                                              ClickButton(confirm, IDOK);
+                                          });
+                      }});
+    EXPECT_EQ(mother->GetData().sWritePsd, kPassword);
+
+    // Moved into the year file: the storage switch, then Save numbers it there.
+    ASSERT_TRUE(ChooseMenuItem(main, Path({"编辑(&E)", "表保存格式：数据库"})));
+    int reportNo = -1;
+    ChooseWithDialogs(main, Path({"文件(&F)", "保存(&S)"}), {[&](QWidget* dialog) {
+                          reportNo =
+                              qobject_cast<QLineEdit*>(Control(dialog, CReportSaveDlg::kMotherNo))
+                                  ->text()
+                                  .toInt();
+                          TypeInto(dialog, CReportSaveDlg::kMotherName, QStringLiteral("现金表"));
+                          ClickButton(dialog, IDOK);
+                      }});
+    ASSERT_GT(reportNo, 0);
+    EXPECT_EQ(scenario.Text(
+                  QStringLiteral("Select RTrim(sWritePsd) From bbInfo Where nNo=%1").arg(reportNo)),
+              kPassword);
+    EXPECT_EQ(
+        scenario.Count(
+            QStringLiteral("Select nRowNum*100+nColNum From bbInfo Where nNo=%1").arg(reportNo)),
+        1004);
+
+    // Closed through the File menu; the module bar comes back with the report selected.
+    ASSERT_TRUE(ChooseMenuItem(main, Path({"文件(&F)", "关闭(&C)"})));
+    QTRY_VERIFY(main->IsModuleBarVisible());
+    ASSERT_TRUE(main->GetChildFrames().empty());
+    EXPECT_EQ(MenuTitles(main), Path({"文件(&F)", "系统(&X)", "查看(&V)", "帮助(&H)"}));
+
+    // File New on the report adds January's sub-table; opening it asks the password.
+    ChooseWithDialogs(main, Path({"文件(&F)", "新建(&N)"}),
+                      {[](QWidget* dialog) {
+                           TypeInto(dialog, CReportSaveDlg::kSubNo, QStringLiteral("1"));
+                           TypeInto(dialog, CReportSaveDlg::kSubName, QStringLiteral("一月"));
+                           ClickButton(dialog, IDOK);
+                       },
+                       [&](QWidget* prompt) {
+                           TypeInto(prompt, CReportPasswordDlg::kPassword, kPassword);
+                           ClickButton(prompt, IDOK);
+                       }});
+    frame = ActiveReportFrame(scenario);
+    ASSERT_NE(frame, nullptr);
+    CVoduDoc* sub = DocumentOf(frame);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->bSubTable, 1);
+    view = frame->GetSplitter()->Pane(0, 0);
+    QTRY_VERIFY(view->hasFocus());
+
+    // F5 calculates it.
+    PressWithDialogs(view, Qt::Key_F5, Qt::NoModifier, {[](QWidget* dialog) {
+                         ClickButton(dialog, CReportCalcDlg::kGo);
+                         ClickButton(dialog, CReportCalcDlg::kGo);
+                     }});
+    EXPECT_EQ(sub->GetCellLayer(1, 1, 3), kOpening);
+    QTest::qWait(300);  // the toolbars catch up while the program is idle
+    for (const char* menu : {"文件(&F)", "编辑(&E)", "格式(&O)", "填制(&R)"}) {
+        QLabel picture;
+        picture.setPixmap(PictureWithMenusOpen(main, Path({menu})));
+        picture.resize(main->size());
+        const int at = MenuTitles(main).indexOf(QString::fromUtf8(menu));
+        ExpectScreenshot(&picture, QStringLiteral("tour-04-report-menu-%1").arg(at + 1));
+    }
+
+    // Landscape pages.
+    ChooseWithDialogs(main, Path({"文件(&F)", "页面设置(&U)..."}), {[](QWidget* dialog) {
+                          // On its round mark: the button spans the box, its text does not.
+                          QWidget* landscape = Control(dialog, kLandscape);
+                          QTest::mouseClick(landscape, Qt::LeftButton, Qt::NoModifier,
+                                            QPoint(8, landscape->height() / 2));
+                          ClickButton(dialog, IDOK);
+                      }});
+    EXPECT_EQ(sub->GetData().bIsRowFirst / 2, 1);
+
+    // Printed to a PDF file that shows the caption and the figure.
+    const QString pdf = Scenario::PdfPath(QStringLiteral("report-by-hand"));
+    {
+        platform::print::ScriptedPrintTargets targets;
+        targets.PrintToPdf(pdf);
+        ASSERT_TRUE(ChooseMenuItem(main, Path({"文件(&F)", "打印(&P)..."})));
+    }
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString printed = PdfPageTexts(pdf).join(u'\n');
+    EXPECT_TRUE(printed.contains(QStringLiteral("库存现金"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("5,000.00"))) << printed.toStdString();
+
+    // Ctrl+S keeps January's figure in the year file.
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(scenario.Text(QStringLiteral("Select RTrim(sValue) From bbInfo6 Where nNo=%1 And "
+                                           "sSubNo='1' And nx=2 And ny=2")
+                                .arg(reportNo)),
+              kOpening);
+    ASSERT_TRUE(ChooseMenuItem(main, Path({"文件(&F)", "关闭(&C)"})));
+    QTRY_VERIFY(main->IsModuleBarVisible());
+    // The one message of the way: the reminder after the password was set.
+    EXPECT_EQ(
+        scenario.Messages().Texts().mid(messagesBefore),
+        QStringList{QStringLiteral("请牢记密码。存盘时，系统将提示“其他设置”已改变，\r\r您应确"
+                                   "保其他设置被选中并存盘，否则设置无效。")});
+}
