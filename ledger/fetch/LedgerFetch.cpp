@@ -132,12 +132,13 @@ private:
     // The answers of a calculation run, from the sums it has read (see LedgerRunSums).
     int RunTransfer(LedgerRunSums& sums, const QString& a, const QString& b,
                     const CMonthSelection& months, const QString& alternative);
+    // The accounts are those of a one-part argument (rows of P0), or empty.
     int RunBalance(LedgerRunSums& sums, const QString& canonical, bool amount,
                    const QString& digits, const QString& table, const QString& keys,
-                   const CMonthSelection& months);
+                   const CCodeSelection& accounts, const CMonthSelection& months);
     int RunSideBalances(LedgerRunSums& sums, const QString& canonical, bool amount,
                         const QString& digits, const QString& table, const QString& keys,
-                        const CMonthSelection& months);
+                        const CCodeSelection& accounts, const CMonthSelection& months);
 
     CCaculateChild& c_;
     const QString& arguments_;
@@ -309,7 +310,8 @@ int LedgerCall::TransferDifference(const QString& name, const QString& digits) {
 int LedgerCall::Balance(const QString& canonical, bool amount, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
     QString keys = Argument(0);
-    const int multi = BuildMultiKeyCondition(c_, keys);
+    CCodeSelection accounts;
+    const int multi = BuildMultiKeyCondition(c_, keys, &accounts);
     if (multi < 0) return kFailed;
     const QChar first = canonical[0];
     const int mode = canonical.endsWith(u'c') ? 1 : first == u'y' ? 2 : 0;
@@ -318,7 +320,7 @@ int LedgerCall::Balance(const QString& canonical, bool amount, const QString& di
     if (!SelectFile(2)) return kFailed;
     const QString table = multi ? QStringLiteral("PM") : QStringLiteral("P0");
     if (LedgerRunSums* sums = RunSums())
-        return RunBalance(*sums, canonical, amount, digits, table, keys, months);
+        return RunBalance(*sums, canonical, amount, digits, table, keys, accounts, months);
     const QString month = months.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
     const QString alternative = FetchFlagAlternative(digits);
     const QString column = amount ? QStringLiteral("My") : QStringLiteral("Nu");
@@ -344,7 +346,8 @@ int LedgerCall::Balance(const QString& canonical, bool amount, const QString& di
 int LedgerCall::SideBalances(const QString& canonical, bool amount, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
     QString keys = Argument(0);
-    const int multi = BuildMultiKeyCondition(c_, keys);
+    CCodeSelection accounts;
+    const int multi = BuildMultiKeyCondition(c_, keys, &accounts);
     if (multi < 0) return kFailed;
     CMonthSelection months;
     if (!c_.BuildMonthSelection(ArgumentOr(1, QStringLiteral("#y")),
@@ -353,7 +356,8 @@ int LedgerCall::SideBalances(const QString& canonical, bool amount, const QStrin
     if (!SelectFile(2)) return kFailed;
     if (LedgerRunSums* sums = RunSums())
         return RunSideBalances(*sums, canonical, amount, digits,
-                               multi ? QStringLiteral("PM") : QStringLiteral("P0"), keys, months);
+                               multi ? QStringLiteral("PM") : QStringLiteral("P0"), keys, accounts,
+                               months);
     const QString month = months.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
     const QString alternative = FetchFlagAlternative(digits);
     const QString column = amount ? QStringLiteral("My") : QStringLiteral("Nu");
@@ -399,14 +403,23 @@ private:
     double compensation_ = 0;
 };
 
+// Whether the run's sums of all accounts can answer for the accounts: a one-part argument whose
+// codes the run can test itself.
+bool FromAccountSums(const CCodeSelection& accounts) {
+    return !accounts.IsEmpty() && accounts.PatternsValid();
+}
+
 int LedgerCall::RunBalance(LedgerRunSums& sums, const QString& canonical, bool amount,
                            const QString& digits, const QString& table, const QString& keys,
-                           const CMonthSelection& months) {
+                           const CCodeSelection& accounts, const CMonthSelection& months) {
     // fj and fd: the lines of one side; the others: debits less credits.
     const int side = canonical == u"fj" ? 1 : canonical == u"fd" ? -1 : 0;
+    const bool byFlag = !digits.isEmpty();
     try {
         Total total;
-        for (const LedgerRunSums::Group& group : sums.Lines(Db(), table, keys, !digits.isEmpty())) {
+        for (const LedgerRunSums::Group& group : FromAccountSums(accounts)
+                                                     ? sums.Lines(Db(), accounts, byFlag)
+                                                     : sums.Lines(Db(), table, keys, byFlag)) {
             if (!months.Contains(group.month, group.monthNull, group.blank) ||
                 !FlagIsOneOf(group, digits))
                 continue;
@@ -425,15 +438,22 @@ int LedgerCall::RunBalance(LedgerRunSums& sums, const QString& canonical, bool a
 
 int LedgerCall::RunSideBalances(LedgerRunSums& sums, const QString& canonical, bool amount,
                                 const QString& digits, const QString& table, const QString& keys,
-                                const CMonthSelection& months) {
+                                const CCodeSelection& accounts, const CMonthSelection& months) {
     const bool debit = canonical[1] == u'j';
+    const bool byFlag = !digits.isEmpty();
     try {
         double total = 0;
-        for (const LedgerRunSums::Groups& groups :
-             sums.KeyedLines(Db(), table, keys, !digits.isEmpty())) {
+        std::vector<const LedgerRunSums::Groups*> keyed;
+        if (FromAccountSums(accounts)) {
+            keyed = sums.KeyedLines(Db(), accounts, byFlag);
+        } else {
+            for (const LedgerRunSums::Groups& groups : sums.KeyedLines(Db(), table, keys, byFlag))
+                keyed.push_back(&groups);
+        }
+        for (const LedgerRunSums::Groups* groups : keyed) {
             Total balance;
             bool any = false;
-            for (const LedgerRunSums::Group& group : groups) {
+            for (const LedgerRunSums::Group& group : *groups) {
                 if (!months.Contains(group.month, group.monthNull, group.blank) ||
                     !FlagIsOneOf(group, digits))
                     continue;
@@ -453,7 +473,8 @@ int LedgerCall::RunSideBalances(LedgerRunSums& sums, const QString& canonical, b
 
 }  // namespace
 
-int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument) {
+int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument,
+                           CCodeSelection* accounts) {
     QString keys = argument;
     if (!IsTextOfCharSet(keys, kKeyCharacters)) {
         int type = CCaculate::kText;
@@ -465,12 +486,11 @@ int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument) {
     static const char* const kColumns[] = {"KNO", "KNO0", "KNO1", "DW", "JC"};
     QString condition;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        QString part = parts[i];
-        if (part.isEmpty()) continue;
-        if (!calculator.BuildCodeCondition(part, QLatin1String(kColumns[i]),
-                                           i == 0 ? QStringLiteral("-") : QString()))
-            return kFailed;
-        condition += part + QStringLiteral(" And ");
+        if (parts[i].isEmpty()) continue;
+        CCodeSelection codes(i == 0 ? QStringLiteral("-") : QString());
+        if (!calculator.BuildCodeSelection(parts[i], codes)) return kFailed;
+        condition += codes.Condition(QLatin1String(kColumns[i])) + QStringLiteral(" And ");
+        if (accounts && parts.size() == 1) *accounts = codes;
     }
     argument = condition;
     return parts.size() > 1 ? 1 : 0;
