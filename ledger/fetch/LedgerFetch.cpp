@@ -5,6 +5,7 @@
 #include "ledger/fetch/LedgerFetch.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/data/SingleQueries.h"
@@ -130,8 +131,8 @@ private:
     static bool VoucherTransferAmount(platform::db::PreparedStatement& lines, const QString& month,
                                       const QString& date, const QString& number, double& amount);
     // The answers of a calculation run, from the sums it has read (see LedgerRunSums).
-    int RunTransfer(LedgerRunSums& sums, const QString& a, const QString& b,
-                    const CMonthSelection& months, const QString& alternative);
+    int RunTransfer(const CMonthSelection& months,
+                    const std::function<const LedgerRunSums::Vouchers&()>& vouchers);
     // The accounts are those of a one-part argument (rows of P0), or empty.
     int RunBalance(LedgerRunSums& sums, const QString& canonical, bool amount,
                    const QString& digits, const QString& table, const QString& keys,
@@ -214,17 +215,26 @@ bool LedgerCall::VoucherTransferAmount(platform::db::PreparedStatement& lines, c
 
 int LedgerCall::Transfer(const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 2, 4)) return kFailed;
-    QString a = Argument(0);
-    QString b = Argument(1);
+    CCodeSelection accountsA(QStringLiteral("-"));
+    CCodeSelection accountsB(QStringLiteral("-"));
     CMonthSelection months;
-    const QString code = QStringLiteral("KNO");
-    const QString separator = QStringLiteral("-");
-    if (!c_.BuildCodeCondition(a, code, separator) || !c_.BuildCodeCondition(b, code, separator) ||
+    if (!c_.BuildCodeSelection(Argument(0), accountsA) ||
+        !c_.BuildCodeSelection(Argument(1), accountsB) ||
         !c_.BuildMonthSelection(ArgumentOr(2, QStringLiteral("#y")), 0, months))
         return kFailed;
+    const QString a = accountsA.Condition(QStringLiteral("KNO"));
+    const QString b = accountsB.Condition(QStringLiteral("KNO"));
     if (!SelectFile(3)) return kFailed;
     const QString alternative = FetchFlagAlternative(digits);
-    if (LedgerRunSums* sums = RunSums()) return RunTransfer(*sums, a, b, months, alternative);
+    if (LedgerRunSums* sums = RunSums()) {
+        using Vouchers = LedgerRunSums::Vouchers;
+        if (accountsA.PatternsValid() && accountsB.PatternsValid())
+            return RunTransfer(months, [&]() -> const Vouchers& {
+                return sums->Transfers(Db(), accountsA, accountsB, digits);
+            });
+        return RunTransfer(
+            months, [&]() -> const Vouchers& { return sums->Transfers(Db(), a, b, alternative); });
+    }
     const QString month = months.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
     try {
         // The vouchers of the months that debit A or credit B, then each voucher's lines. The
@@ -252,11 +262,11 @@ int LedgerCall::Transfer(const QString& digits) {
     }
 }
 
-int LedgerCall::RunTransfer(LedgerRunSums& sums, const QString& a, const QString& b,
-                            const CMonthSelection& months, const QString& alternative) {
+int LedgerCall::RunTransfer(const CMonthSelection& months,
+                            const std::function<const LedgerRunSums::Vouchers&()>& vouchers) {
     try {
         double total = 0;
-        for (const LedgerRunSums::Voucher& voucher : sums.Transfers(Db(), a, b, alternative)) {
+        for (const LedgerRunSums::Voucher& voucher : vouchers()) {
             if (!months.Contains(voucher.month, voucher.monthNull, 0)) continue;
             if (!voucher.splits) return kFailed;
             total += voucher.amount;

@@ -309,6 +309,17 @@ const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const QStr
     return *file.transfers.insert(key, std::move(vouchers));
 }
 
+const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const CCodeSelection& a,
+                                                        const CCodeSelection& b,
+                                                        const QString& digits) {
+    FileSums& file = File(db);
+    const QString key = a.Condition(QStringLiteral("KNO")) + u'\n' +
+                        b.Condition(QStringLiteral("KNO")) + u'\n' + digits;
+    if (auto found = file.transfers.constFind(key); found != file.transfers.cend()) return *found;
+    if (!file.vouchers) file.vouchers = std::make_unique<PostedVouchers>(db);
+    return *file.transfers.insert(key, file.vouchers->Between(a, b, digits));
+}
+
 const std::optional<EntryTypeRecord>& LedgerRunSums::EntryType(Database& db, const QString& code) {
     FileSums& file = File(db);
     if (auto found = file.entryTypes.constFind(code); found != file.entryTypes.cend())

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ledger/fetch/PostedVouchers.h"
 #include "ledger/vouchers/EntryTypes.h"
 #include "platform/db/ChangeWatch.h"
 #include "report/calculator/CodeSelection.h"
@@ -53,12 +54,7 @@ public:
     };
     using Groups = std::vector<Group>;
     // One voucher that debits A or credits B, in the order of month, date and number.
-    struct Voucher {
-        QByteArray month;
-        bool monthNull = false;
-        bool splits = true;  // false: no telling how much went from B to A
-        double amount = 0;
-    };
+    using Voucher = VoucherTransfer;
     using Vouchers = std::vector<Voucher>;
 
     // The groups of the posted lines of the table under the condition (account, project and unit
@@ -78,14 +74,16 @@ public:
     // the lines the fetch-flag alternative lets through, with what each moved from B to A.
     const Vouchers& Transfers(platform::db::Database& db, const QString& a, const QString& b,
                               const QString& alternative);
+    // The same for the accounts the selections pick (their patterns valid) and the fetch-flag
+    // digits, from the vouchers of the whole year read once.
+    const Vouchers& Transfers(platform::db::Database& db, const CCodeSelection& a,
+                              const CCodeSelection& b, const QString& digits);
     // The entry type of the code, or nothing when the file has none.
     const std::optional<EntryTypeRecord>& EntryType(platform::db::Database& db,
                                                     const QString& code);
 
     void Forget(const platform::db::Database* database) override;
 
-private:
-public:
     // The posted lines of one account of P0.
     struct Account {
         QByteArray code;  // UTF-8
@@ -108,6 +106,7 @@ private:
         QHash<QString, Groups> lines;
         QHash<QString, std::vector<Groups>> keyedLines;
         QHash<QString, Vouchers> transfers;
+        std::unique_ptr<PostedVouchers> vouchers;  // read at the first use
         QHash<QString, std::optional<EntryTypeRecord>> entryTypes;
     };
     // What was read through the connection, emptied when the file has changed since.
