@@ -67,7 +67,9 @@ std::vector<LedgerRunSums::Account> ReadAccounts(Database& db) {
                                               "Where Mk = '4'"));
     std::vector<LedgerRunSums::Account> accounts;
     std::unordered_map<std::string, size_t> accountAt;
-    std::unordered_map<std::string, size_t> groupAt;
+    // Each account's group keys beside its groups: an account has a few dozen groups, which a
+    // search through one small array finds faster than a table of all groups of the file.
+    std::vector<std::vector<std::string>> groupKeys;
     std::string key;
     const auto add = [&rows](double& sum, int column) {
         if (!rows.IsNull(column)) sum += rows.GetDouble(column);
@@ -78,8 +80,12 @@ std::vector<LedgerRunSums::Account> ReadAccounts(Database& db) {
         key.assign(1, codeNull ? '\1' : '\0');
         key.append(code.data(), size_t(code.size()));
         auto [account, newAccount] = accountAt.try_emplace(key, accounts.size());
-        if (newAccount) accounts.push_back({code.toByteArray(), codeNull, {}});
+        if (newAccount) {
+            accounts.push_back({code.toByteArray(), codeNull, {}});
+            groupKeys.emplace_back();
+        }
         LedgerRunSums::Groups& groups = accounts[account->second].groups;
+        std::vector<std::string>& keys = groupKeys[account->second];
 
         const bool monthNull = rows.IsNull(1);
         const QByteArrayView month = rows.GetUtf8(1);
@@ -88,17 +94,16 @@ std::vector<LedgerRunSums::Account> ReadAccounts(Database& db) {
         const double side = rows.GetDouble(3);
         const bool flagNull = rows.IsNull(8);
         const QByteArrayView flag = rows.GetUtf8(8);
-        key.assign(reinterpret_cast<const char*>(&account->second), sizeof(size_t));
-        key += char(monthNull);
-        key += char(blank + 1);
-        key += char(sideNull);
+        key.assign(
+            1, char(int(monthNull) | (blank + 1) << 1 | int(sideNull) << 3 | int(flagNull) << 4));
         key.append(reinterpret_cast<const char*>(&side), sizeof side);
-        key += char(flagNull);
         key += char(month.size());
         key.append(month.data(), size_t(month.size()));
         key.append(flag.data(), size_t(flag.size()));
-        auto [group, newGroup] = groupAt.try_emplace(key, groups.size());
-        if (newGroup) {
+        size_t group = 0;
+        while (group < keys.size() && keys[group] != key) ++group;
+        if (group == keys.size()) {
+            keys.push_back(key);
             LedgerRunSums::Group made;
             made.month = month.toByteArray();
             made.monthNull = monthNull;
@@ -109,7 +114,7 @@ std::vector<LedgerRunSums::Account> ReadAccounts(Database& db) {
             made.flagNull = flagNull;
             groups.push_back(made);
         }
-        LedgerRunSums::Group& sums = groups[group->second];
+        LedgerRunSums::Group& sums = groups[group];
         add(sums.amount, 4);
         add(sums.quantity, 5);
         add(sums.signedAmount, 6);

@@ -58,15 +58,22 @@ PostedVouchers::PostedVouchers(Database& db) {
     };
     std::vector<Read> read;
     std::string key;
+    std::string lastKey(1, '\1');  // no voucher's key
+    int voucher = -1;
     while (rows.Step()) {
         // A voucher with a NULL month, date or number matches none of its own lines.
         if (rows.IsNull(0) || rows.IsNull(1) || rows.IsNull(2)) continue;
         key.clear();
         for (int column = 0; column < 3; ++column) AppendSortKey(key, rows.GetUtf8(column));
-        auto [voucher, newVoucher] = voucherAt.try_emplace(key, int(vouchers_.size()));
-        if (newVoucher) {
-            vouchers_.push_back({rows.GetUtf8(0).toByteArray(), false, 0, 0});
-            voucherKeys.push_back(key);
+        // A voucher's lines are mostly written one after the other.
+        if (key != lastKey) {
+            auto [found, added] = voucherAt.try_emplace(key, int(vouchers_.size()));
+            if (added) {
+                vouchers_.push_back({rows.GetUtf8(0).toByteArray(), false, 0, 0});
+                voucherKeys.push_back(key);
+            }
+            voucher = found->second;
+            lastKey = key;
         }
         const bool codeNull = rows.IsNull(4);
         const QByteArrayView code = rows.GetUtf8(4);
@@ -74,10 +81,10 @@ PostedVouchers::PostedVouchers(Database& db) {
         key.append(code.data(), size_t(code.size()));
         auto [account, newAccount] = accountAt.try_emplace(key, int(accounts_.size()));
         if (newAccount) accounts_.push_back({code.toByteArray(), codeNull, {}});
-        accounts_[size_t(account->second)].vouchers.push_back(voucher->second);
+        accounts_[size_t(account->second)].vouchers.push_back(voucher);
         lines_.push_back({account->second, rows.GetDouble(5), rows.IsNull(5), rows.GetLong(5),
                           rows.GetDouble(6), FlagDigits(rows, 7)});
-        read.push_back({voucher->second, rows.IsNull(3), rows.GetDouble(3)});
+        read.push_back({voucher, rows.IsNull(3), rows.GetDouble(3)});
     }
     // The vouchers in the order of their keys, and each voucher's lines together by number.
     std::vector<int> order(vouchers_.size());
