@@ -77,13 +77,13 @@ public:
     LedgerCall(CCaculateChild& calculator, const QString& arguments, QString& result, int& type)
         : c_(calculator), arguments_(arguments), result_(result), type_(type) {}
 
-    int PeriodDate();
-    int ContextValue(const QString& name);
-    int NetExcluding(const QString& name, const QString& digits);
-    int Transfer(const QString& digits);
-    int TransferDifference(const QString& name, const QString& digits);
-    int Balance(const QString& canonical, bool amount, const QString& digits);
-    int SideBalances(const QString& canonical, bool amount, const QString& digits);
+    int FetchPeriodDate();
+    int FetchContextValue(const QString& name);
+    int FetchNetExcluding(const QString& name, const QString& digits);
+    int FetchTransfer(const QString& digits);
+    int FetchTransferDifference(const QString& name, const QString& digits);
+    int FetchBalance(const QString& canonical, bool amount, const QString& digits);
+    int FetchSideBalances(const QString& canonical, bool amount, const QString& digits);
 
 private:
     QString Argument(int index) const { return CCaculate::GetArgument(arguments_, index); }
@@ -147,7 +147,7 @@ private:
     int& type_;
 };
 
-int LedgerCall::PeriodDate() {
+int LedgerCall::FetchPeriodDate() {
     if (!c_.CheckArgCountRange(arguments_, 0, 1)) return kFailed;
     const QDate date = c_.GetCalculationDate();
     if (CCaculate::CountArguments(arguments_) == 0) {
@@ -164,7 +164,7 @@ int LedgerCall::PeriodDate() {
     return kDone;
 }
 
-int LedgerCall::ContextValue(const QString& name) {
+int LedgerCall::FetchContextValue(const QString& name) {
     if (name != u"pk") {
         if (!c_.CheckArgCount(arguments_, 0)) return kFailed;
         const bool debit = name == u"p" || name == u"jp" || name == u"pj";
@@ -188,7 +188,7 @@ int LedgerCall::ContextValue(const QString& name) {
     return kDone;
 }
 
-int LedgerCall::NetExcluding(const QString& name, const QString& digits) {
+int LedgerCall::FetchNetExcluding(const QString& name, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 2, 4)) return kFailed;
     const QString a = Argument(0);
     const QString b = Argument(1);
@@ -213,7 +213,7 @@ bool LedgerCall::VoucherTransferAmount(platform::db::PreparedStatement& lines, c
     return voucher.Amount(amount);
 }
 
-int LedgerCall::Transfer(const QString& digits) {
+int LedgerCall::FetchTransfer(const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 2, 4)) return kFailed;
     CCodeSelection accountsA(QStringLiteral("-"));
     CCodeSelection accountsB(QStringLiteral("-"));
@@ -277,7 +277,7 @@ int LedgerCall::RunTransfer(const CMonthSelection& months,
     }
 }
 
-int LedgerCall::TransferDifference(const QString& name, const QString& digits) {
+int LedgerCall::FetchTransferDifference(const QString& name, const QString& digits) {
     const bool pair = name == u"tll";
     if (!(pair ? c_.CheckArgCountRange(arguments_, 2, 4) : c_.CheckArgCountRange(arguments_, 1, 3)))
         return kFailed;
@@ -317,7 +317,7 @@ int LedgerCall::TransferDifference(const QString& name, const QString& digits) {
     return EvaluateBuilt(terms.join(u'+'));
 }
 
-int LedgerCall::Balance(const QString& canonical, bool amount, const QString& digits) {
+int LedgerCall::FetchBalance(const QString& canonical, bool amount, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
     QString keys = Argument(0);
     CCodeSelection accounts;
@@ -353,7 +353,7 @@ int LedgerCall::Balance(const QString& canonical, bool amount, const QString& di
     }
 }
 
-int LedgerCall::SideBalances(const QString& canonical, bool amount, const QString& digits) {
+int LedgerCall::FetchSideBalances(const QString& canonical, bool amount, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
     QString keys = Argument(0);
     CCodeSelection accounts;
@@ -509,23 +509,23 @@ int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument,
 int CallLedgerFunction(CCaculateChild& calculator, const QString& name, const QString& arguments,
                        QString& result, int& type) {
     LedgerCall call(calculator, arguments, result, type);
-    if (name == u"pzt") return call.PeriodDate();
+    if (name == u"pzt") return call.FetchPeriodDate();
     if (name == u"p" || name == u"jp" || name == u"pj" || name == u"dp" || name == u"pd" ||
         name == u"pk")
-        return call.ContextValue(name);
+        return call.FetchContextValue(name);
 
     QString letters = name;
     QString digits;
     if (!SplitFetchNameDigits(letters, digits)) return kNotMine;
     if (letters == u"k" || letters == u"kj" || letters == u"kd" || letters == u"jk" ||
         letters == u"dk")
-        return call.NetExcluding(letters, digits);
-    if (letters == u"tl") return call.Transfer(digits);
+        return call.FetchNetExcluding(letters, digits);
+    if (letters == u"tl") return call.FetchTransfer(digits);
     if (letters == u"tll" || letters == u"tp" || letters == u"tpp")
-        return call.TransferDifference(letters, digits);
+        return call.FetchTransferDifference(letters, digits);
 
     const int lowerCase = ParseLedgerFetchName(letters);
     if (lowerCase < 0) return kNotMine;
-    if (letters.startsWith(u't')) return call.SideBalances(letters, lowerCase == 1, digits);
-    return call.Balance(letters, lowerCase == 1, digits);
+    if (letters.startsWith(u't')) return call.FetchSideBalances(letters, lowerCase == 1, digits);
+    return call.FetchBalance(letters, lowerCase == 1, digits);
 }
