@@ -13,14 +13,18 @@
 // the median of the runs. The targets: at least 50,000 fetches a second, the whole report under
 // 2 s.
 //
-//     fetch_run_bench [lines [runs]]   default 1000000 and 5
+//     fetch_run_bench [lines [runs [ours]]]   default 1000000 and 5; "ours" runs our side only
+//                                             (for a profile: nothing compared, no target)
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "bench/ledger/PostedLines.h"
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int total = argc > 1 ? std::max(10000, std::atoi(argv[1])) : 1000000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const bool oursOnly = argc > 3 && std::strcmp(argv[3], "ours") == 0;
 
     CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },
                       [] { return std::make_unique<CBbDataType>(); }});
@@ -149,8 +154,13 @@ int main(int argc, char** argv) {
     const QString folder = home.path() + QStringLiteral("/2007");
     QDir().mkpath(folder + QStringLiteral("/本表"));
     const QString path = home.path() + QStringLiteral("/2007.kvd");
-    {
-        auto db = platform::db::Database::Create(path);
+    // Writing a million lines takes a while: the year file is made once and kept under the
+    // temporary folder for later runs (the same lines for the same arguments).
+    const QString kept = QDir::tempPath() + QStringLiteral("/fetch_run_bench-%1-v1.kvd").arg(total);
+    if (!QFileInfo::exists(kept)) {
+        const QString making = kept + QStringLiteral(".part");
+        QFile::remove(making);
+        auto db = platform::db::Database::Create(making);
         CreateLedgerTables(*db);
         FillPostedLines(*db, total, kChart);
         // Entry type n: debits of parent n-1 against credits of parent n.
@@ -162,7 +172,10 @@ int main(int argc, char** argv) {
             type.credit = kChart.Parent((p + 1) % kChart.parents);
             InsertEntryType(type, *db);
         }
+        db.reset();
+        QFile::rename(making, kept);
     }
+    QFile::copy(kept, path);
 
     CVoduData report;
     report.nRowNum = kRows;
@@ -197,6 +210,7 @@ int main(int argc, char** argv) {
         // Alternate which side goes first, so that neither always finds the cache warm.
         for (int s = 0; s < 2; ++s) {
             Side& side = sides[(i + s) % 2];
+            if (oursOnly && side.perCall) continue;
             CVoduDoc doc;
             makeDoc(doc);
             const double cpuStart = bench::ThreadSeconds();
@@ -234,6 +248,11 @@ int main(int argc, char** argv) {
         }
     }
     const double cells = double(kRows) * kColumns;
+    if (oursOnly) {
+        std::printf("  %-18s %9.3f s  (thread %8.3f s)\n", sides[0].name,
+                    bench::Median(sides[0].wall), bench::Median(sides[0].cpu));
+        return failures ? 1 : 0;
+    }
     for (const Side& side : sides) {
         const double wall = bench::Median(side.wall);
         std::printf("  %-18s %9.3f s  (thread %8.3f s)  %10.0f fetches/s\n", side.name, wall,

@@ -5,6 +5,7 @@
 #include "ledger/fetch/LedgerFetch.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/data/SingleQueries.h"
@@ -76,13 +77,13 @@ public:
     LedgerCall(CCaculateChild& calculator, const QString& arguments, QString& result, int& type)
         : c_(calculator), arguments_(arguments), result_(result), type_(type) {}
 
-    int PeriodDate();
-    int ContextValue(const QString& name);
-    int NetExcluding(const QString& name, const QString& digits);
-    int Transfer(const QString& digits);
-    int TransferDifference(const QString& name, const QString& digits);
-    int Balance(const QString& canonical, bool amount, const QString& digits);
-    int SideBalances(const QString& canonical, bool amount, const QString& digits);
+    int FetchPeriodDate();
+    int FetchContextValue(const QString& name);
+    int FetchNetExcluding(const QString& name, const QString& digits);
+    int FetchTransfer(const QString& digits);
+    int FetchTransferDifference(const QString& name, const QString& digits);
+    int FetchBalance(const QString& canonical, bool amount, const QString& digits);
+    int FetchSideBalances(const QString& canonical, bool amount, const QString& digits);
 
 private:
     QString Argument(int index) const { return CCaculate::GetArgument(arguments_, index); }
@@ -130,14 +131,15 @@ private:
     static bool VoucherTransferAmount(platform::db::PreparedStatement& lines, const QString& month,
                                       const QString& date, const QString& number, double& amount);
     // The answers of a calculation run, from the sums it has read (see LedgerRunSums).
-    int RunTransfer(LedgerRunSums& sums, const QString& a, const QString& b,
-                    const CMonthSelection& months, const QString& alternative);
+    int RunTransfer(const CMonthSelection& months,
+                    const std::function<const LedgerRunSums::Vouchers&()>& vouchers);
+    // The accounts are those of a one-part argument (rows of P0), or empty.
     int RunBalance(LedgerRunSums& sums, const QString& canonical, bool amount,
                    const QString& digits, const QString& table, const QString& keys,
-                   const CMonthSelection& months);
+                   const CCodeSelection& accounts, const CMonthSelection& months);
     int RunSideBalances(LedgerRunSums& sums, const QString& canonical, bool amount,
                         const QString& digits, const QString& table, const QString& keys,
-                        const CMonthSelection& months);
+                        const CCodeSelection& accounts, const CMonthSelection& months);
 
     CCaculateChild& c_;
     const QString& arguments_;
@@ -145,7 +147,7 @@ private:
     int& type_;
 };
 
-int LedgerCall::PeriodDate() {
+int LedgerCall::FetchPeriodDate() {
     if (!c_.CheckArgCountRange(arguments_, 0, 1)) return kFailed;
     const QDate date = c_.GetCalculationDate();
     if (CCaculate::CountArguments(arguments_) == 0) {
@@ -162,7 +164,7 @@ int LedgerCall::PeriodDate() {
     return kDone;
 }
 
-int LedgerCall::ContextValue(const QString& name) {
+int LedgerCall::FetchContextValue(const QString& name) {
     if (name != u"pk") {
         if (!c_.CheckArgCount(arguments_, 0)) return kFailed;
         const bool debit = name == u"p" || name == u"jp" || name == u"pj";
@@ -186,7 +188,7 @@ int LedgerCall::ContextValue(const QString& name) {
     return kDone;
 }
 
-int LedgerCall::NetExcluding(const QString& name, const QString& digits) {
+int LedgerCall::FetchNetExcluding(const QString& name, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 2, 4)) return kFailed;
     const QString a = Argument(0);
     const QString b = Argument(1);
@@ -211,19 +213,28 @@ bool LedgerCall::VoucherTransferAmount(platform::db::PreparedStatement& lines, c
     return voucher.Amount(amount);
 }
 
-int LedgerCall::Transfer(const QString& digits) {
+int LedgerCall::FetchTransfer(const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 2, 4)) return kFailed;
-    QString a = Argument(0);
-    QString b = Argument(1);
+    CCodeSelection accountsA(QStringLiteral("-"));
+    CCodeSelection accountsB(QStringLiteral("-"));
     CMonthSelection months;
-    const QString code = QStringLiteral("KNO");
-    const QString separator = QStringLiteral("-");
-    if (!c_.BuildCodeCondition(a, code, separator) || !c_.BuildCodeCondition(b, code, separator) ||
+    if (!c_.BuildCodeSelection(Argument(0), accountsA) ||
+        !c_.BuildCodeSelection(Argument(1), accountsB) ||
         !c_.BuildMonthSelection(ArgumentOr(2, QStringLiteral("#y")), 0, months))
         return kFailed;
+    const QString a = accountsA.Condition(QStringLiteral("KNO"));
+    const QString b = accountsB.Condition(QStringLiteral("KNO"));
     if (!SelectFile(3)) return kFailed;
     const QString alternative = FetchFlagAlternative(digits);
-    if (LedgerRunSums* sums = RunSums()) return RunTransfer(*sums, a, b, months, alternative);
+    if (LedgerRunSums* sums = RunSums()) {
+        using Vouchers = LedgerRunSums::Vouchers;
+        if (accountsA.PatternsValid() && accountsB.PatternsValid())
+            return RunTransfer(months, [&]() -> const Vouchers& {
+                return sums->Transfers(Db(), accountsA, accountsB, digits);
+            });
+        return RunTransfer(
+            months, [&]() -> const Vouchers& { return sums->Transfers(Db(), a, b, alternative); });
+    }
     const QString month = months.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
     try {
         // The vouchers of the months that debit A or credit B, then each voucher's lines. The
@@ -251,11 +262,11 @@ int LedgerCall::Transfer(const QString& digits) {
     }
 }
 
-int LedgerCall::RunTransfer(LedgerRunSums& sums, const QString& a, const QString& b,
-                            const CMonthSelection& months, const QString& alternative) {
+int LedgerCall::RunTransfer(const CMonthSelection& months,
+                            const std::function<const LedgerRunSums::Vouchers&()>& vouchers) {
     try {
         double total = 0;
-        for (const LedgerRunSums::Voucher& voucher : sums.Transfers(Db(), a, b, alternative)) {
+        for (const LedgerRunSums::Voucher& voucher : vouchers()) {
             if (!months.Contains(voucher.month, voucher.monthNull, 0)) continue;
             if (!voucher.splits) return kFailed;
             total += voucher.amount;
@@ -266,7 +277,7 @@ int LedgerCall::RunTransfer(LedgerRunSums& sums, const QString& a, const QString
     }
 }
 
-int LedgerCall::TransferDifference(const QString& name, const QString& digits) {
+int LedgerCall::FetchTransferDifference(const QString& name, const QString& digits) {
     const bool pair = name == u"tll";
     if (!(pair ? c_.CheckArgCountRange(arguments_, 2, 4) : c_.CheckArgCountRange(arguments_, 1, 3)))
         return kFailed;
@@ -306,10 +317,11 @@ int LedgerCall::TransferDifference(const QString& name, const QString& digits) {
     return EvaluateBuilt(terms.join(u'+'));
 }
 
-int LedgerCall::Balance(const QString& canonical, bool amount, const QString& digits) {
+int LedgerCall::FetchBalance(const QString& canonical, bool amount, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
     QString keys = Argument(0);
-    const int multi = BuildMultiKeyCondition(c_, keys);
+    CCodeSelection accounts;
+    const int multi = BuildMultiKeyCondition(c_, keys, &accounts);
     if (multi < 0) return kFailed;
     const QChar first = canonical[0];
     const int mode = canonical.endsWith(u'c') ? 1 : first == u'y' ? 2 : 0;
@@ -318,7 +330,7 @@ int LedgerCall::Balance(const QString& canonical, bool amount, const QString& di
     if (!SelectFile(2)) return kFailed;
     const QString table = multi ? QStringLiteral("PM") : QStringLiteral("P0");
     if (LedgerRunSums* sums = RunSums())
-        return RunBalance(*sums, canonical, amount, digits, table, keys, months);
+        return RunBalance(*sums, canonical, amount, digits, table, keys, accounts, months);
     const QString month = months.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
     const QString alternative = FetchFlagAlternative(digits);
     const QString column = amount ? QStringLiteral("My") : QStringLiteral("Nu");
@@ -341,10 +353,11 @@ int LedgerCall::Balance(const QString& canonical, bool amount, const QString& di
     }
 }
 
-int LedgerCall::SideBalances(const QString& canonical, bool amount, const QString& digits) {
+int LedgerCall::FetchSideBalances(const QString& canonical, bool amount, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
     QString keys = Argument(0);
-    const int multi = BuildMultiKeyCondition(c_, keys);
+    CCodeSelection accounts;
+    const int multi = BuildMultiKeyCondition(c_, keys, &accounts);
     if (multi < 0) return kFailed;
     CMonthSelection months;
     if (!c_.BuildMonthSelection(ArgumentOr(1, QStringLiteral("#y")),
@@ -353,7 +366,8 @@ int LedgerCall::SideBalances(const QString& canonical, bool amount, const QStrin
     if (!SelectFile(2)) return kFailed;
     if (LedgerRunSums* sums = RunSums())
         return RunSideBalances(*sums, canonical, amount, digits,
-                               multi ? QStringLiteral("PM") : QStringLiteral("P0"), keys, months);
+                               multi ? QStringLiteral("PM") : QStringLiteral("P0"), keys, accounts,
+                               months);
     const QString month = months.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
     const QString alternative = FetchFlagAlternative(digits);
     const QString column = amount ? QStringLiteral("My") : QStringLiteral("Nu");
@@ -399,14 +413,23 @@ private:
     double compensation_ = 0;
 };
 
+// Whether the run's sums of all accounts can answer for the accounts: a one-part argument whose
+// codes the run can test itself.
+bool FromAccountSums(const CCodeSelection& accounts) {
+    return !accounts.IsEmpty() && accounts.PatternsValid();
+}
+
 int LedgerCall::RunBalance(LedgerRunSums& sums, const QString& canonical, bool amount,
                            const QString& digits, const QString& table, const QString& keys,
-                           const CMonthSelection& months) {
+                           const CCodeSelection& accounts, const CMonthSelection& months) {
     // fj and fd: the lines of one side; the others: debits less credits.
     const int side = canonical == u"fj" ? 1 : canonical == u"fd" ? -1 : 0;
+    const bool byFlag = !digits.isEmpty();
     try {
         Total total;
-        for (const LedgerRunSums::Group& group : sums.Lines(Db(), table, keys, !digits.isEmpty())) {
+        for (const LedgerRunSums::Group& group : FromAccountSums(accounts)
+                                                     ? sums.Lines(Db(), accounts, byFlag)
+                                                     : sums.Lines(Db(), table, keys, byFlag)) {
             if (!months.Contains(group.month, group.monthNull, group.blank) ||
                 !FlagIsOneOf(group, digits))
                 continue;
@@ -425,15 +448,22 @@ int LedgerCall::RunBalance(LedgerRunSums& sums, const QString& canonical, bool a
 
 int LedgerCall::RunSideBalances(LedgerRunSums& sums, const QString& canonical, bool amount,
                                 const QString& digits, const QString& table, const QString& keys,
-                                const CMonthSelection& months) {
+                                const CCodeSelection& accounts, const CMonthSelection& months) {
     const bool debit = canonical[1] == u'j';
+    const bool byFlag = !digits.isEmpty();
     try {
         double total = 0;
-        for (const LedgerRunSums::Groups& groups :
-             sums.KeyedLines(Db(), table, keys, !digits.isEmpty())) {
+        std::vector<const LedgerRunSums::Groups*> keyed;
+        if (FromAccountSums(accounts)) {
+            keyed = sums.KeyedLines(Db(), accounts, byFlag);
+        } else {
+            for (const LedgerRunSums::Groups& groups : sums.KeyedLines(Db(), table, keys, byFlag))
+                keyed.push_back(&groups);
+        }
+        for (const LedgerRunSums::Groups* groups : keyed) {
             Total balance;
             bool any = false;
-            for (const LedgerRunSums::Group& group : groups) {
+            for (const LedgerRunSums::Group& group : *groups) {
                 if (!months.Contains(group.month, group.monthNull, group.blank) ||
                     !FlagIsOneOf(group, digits))
                     continue;
@@ -453,7 +483,8 @@ int LedgerCall::RunSideBalances(LedgerRunSums& sums, const QString& canonical, b
 
 }  // namespace
 
-int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument) {
+int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument,
+                           CCodeSelection* accounts) {
     QString keys = argument;
     if (!IsTextOfCharSet(keys, kKeyCharacters)) {
         int type = CCaculate::kText;
@@ -465,12 +496,11 @@ int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument) {
     static const char* const kColumns[] = {"KNO", "KNO0", "KNO1", "DW", "JC"};
     QString condition;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        QString part = parts[i];
-        if (part.isEmpty()) continue;
-        if (!calculator.BuildCodeCondition(part, QLatin1String(kColumns[i]),
-                                           i == 0 ? QStringLiteral("-") : QString()))
-            return kFailed;
-        condition += part + QStringLiteral(" And ");
+        if (parts[i].isEmpty()) continue;
+        CCodeSelection codes(i == 0 ? QStringLiteral("-") : QString());
+        if (!calculator.BuildCodeSelection(parts[i], codes)) return kFailed;
+        condition += codes.Condition(QLatin1String(kColumns[i])) + QStringLiteral(" And ");
+        if (accounts && parts.size() == 1) *accounts = codes;
     }
     argument = condition;
     return parts.size() > 1 ? 1 : 0;
@@ -479,23 +509,23 @@ int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument) {
 int CallLedgerFunction(CCaculateChild& calculator, const QString& name, const QString& arguments,
                        QString& result, int& type) {
     LedgerCall call(calculator, arguments, result, type);
-    if (name == u"pzt") return call.PeriodDate();
+    if (name == u"pzt") return call.FetchPeriodDate();
     if (name == u"p" || name == u"jp" || name == u"pj" || name == u"dp" || name == u"pd" ||
         name == u"pk")
-        return call.ContextValue(name);
+        return call.FetchContextValue(name);
 
     QString letters = name;
     QString digits;
     if (!SplitFetchNameDigits(letters, digits)) return kNotMine;
     if (letters == u"k" || letters == u"kj" || letters == u"kd" || letters == u"jk" ||
         letters == u"dk")
-        return call.NetExcluding(letters, digits);
-    if (letters == u"tl") return call.Transfer(digits);
+        return call.FetchNetExcluding(letters, digits);
+    if (letters == u"tl") return call.FetchTransfer(digits);
     if (letters == u"tll" || letters == u"tp" || letters == u"tpp")
-        return call.TransferDifference(letters, digits);
+        return call.FetchTransferDifference(letters, digits);
 
     const int lowerCase = ParseLedgerFetchName(letters);
     if (lowerCase < 0) return kNotMine;
-    if (letters.startsWith(u't')) return call.SideBalances(letters, lowerCase == 1, digits);
-    return call.Balance(letters, lowerCase == 1, digits);
+    if (letters.startsWith(u't')) return call.FetchSideBalances(letters, lowerCase == 1, digits);
+    return call.FetchBalance(letters, lowerCase == 1, digits);
 }

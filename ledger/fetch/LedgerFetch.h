@@ -18,6 +18,7 @@
 #include <QString>
 
 class CCaculateChild;
+class CCodeSelection;
 
 // 0: not a ledger name (the next module is asked); 1: result and type (4 number, 5 text) set;
 // -1: failed, with the calculator's code set, or with no code where the function fails without
@@ -30,5 +31,7 @@ int CallLedgerFunction(CCaculateChild& calculator, const QString& name, const QS
 // code list; the argument is evaluated first when it holds other characters than
 // "0123456789-\;*?". The argument becomes the non-empty parts' conditions, each followed by
 // " And ". 1 when it had more than one part (rows of PM), 0 for one part (rows of P0), -1 when
-// evaluation failed (code set) or it had more than five parts (no code).
-int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument);
+// evaluation failed (code set) or it had more than five parts (no code). With accounts given, an
+// argument of one part also leaves its accounts there.
+int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument,
+                           CCodeSelection* accounts = nullptr);

@@ -1,5 +1,9 @@
 #include "ledger/fetch/LedgerRunSums.h"
 
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
 #include "ledger/fetch/TransferLines.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
@@ -54,18 +58,110 @@ QString GroupedSql(const QString& keyColumns, const QString& table, const QStrin
     return sql;
 }
 
+// Every posted line of P0 in one reading of the table, summed per account, month, row kind, side
+// and fetch flag: the rows come in the table's order and are summed here, which costs far less
+// than having the engine sort a million rows into groups. Accounts whose codes the database
+// deems equal (case, trailing blanks) are one, and they come in the order of their codes.
+std::vector<LedgerRunSums::Account> ReadAccounts(Database& db) {
+    PreparedStatement rows(db, QStringLiteral("Select KNO,TT,CER='',F,My,Nu,F*My,F*Nu,bz From P0 "
+                                              "Where Mk = '4'"));
+    std::vector<LedgerRunSums::Account> accounts;
+    std::unordered_map<std::string, size_t> accountAt;
+    // Each account's group keys beside its groups: an account has a few dozen groups, which a
+    // search through one small array finds faster than a table of all groups of the file.
+    std::vector<std::vector<std::string>> groupKeys;
+    std::string key;
+    const auto add = [&rows](double& sum, int column) {
+        if (!rows.IsNull(column)) sum += rows.GetDouble(column);
+    };
+    while (rows.Step()) {
+        const bool codeNull = rows.IsNull(0);
+        const QByteArrayView code = rows.GetUtf8(0);
+        key.assign(1, codeNull ? '\1' : '\0');
+        key.append(code.data(), size_t(code.size()));
+        auto [account, newAccount] = accountAt.try_emplace(key, accounts.size());
+        if (newAccount) {
+            accounts.push_back({code.toByteArray(), codeNull, {}});
+            groupKeys.emplace_back();
+        }
+        LedgerRunSums::Groups& groups = accounts[account->second].groups;
+        std::vector<std::string>& keys = groupKeys[account->second];
+
+        const bool monthNull = rows.IsNull(1);
+        const QByteArrayView month = rows.GetUtf8(1);
+        const int blank = rows.IsNull(2) ? -1 : rows.GetLong(2) != 0 ? 1 : 0;
+        const bool sideNull = rows.IsNull(3);
+        const double side = rows.GetDouble(3);
+        const bool flagNull = rows.IsNull(8);
+        const QByteArrayView flag = rows.GetUtf8(8);
+        key.assign(
+            1, char(int(monthNull) | (blank + 1) << 1 | int(sideNull) << 3 | int(flagNull) << 4));
+        key.append(reinterpret_cast<const char*>(&side), sizeof side);
+        key += char(month.size());
+        key.append(month.data(), size_t(month.size()));
+        key.append(flag.data(), size_t(flag.size()));
+        size_t group = 0;
+        while (group < keys.size() && keys[group] != key) ++group;
+        if (group == keys.size()) {
+            keys.push_back(key);
+            LedgerRunSums::Group made;
+            made.month = month.toByteArray();
+            made.monthNull = monthNull;
+            made.blank = blank;
+            made.sideNull = sideNull;
+            made.side = side;
+            made.flag = flag.toByteArray();
+            made.flagNull = flagNull;
+            groups.push_back(made);
+        }
+        LedgerRunSums::Group& sums = groups[group];
+        add(sums.amount, 4);
+        add(sums.quantity, 5);
+        add(sums.signedAmount, 6);
+        add(sums.signedQuantity, 7);
+    }
+    std::sort(accounts.begin(), accounts.end(), [](const auto& a, const auto& b) {
+        if (a.codeNull != b.codeNull) return a.codeNull;
+        return platform::db::CompareText(
+                   reinterpret_cast<const platform::db::utf8::Byte*>(a.code.data()),
+                   int(a.code.size()),
+                   reinterpret_cast<const platform::db::utf8::Byte*>(b.code.data()),
+                   int(b.code.size())) < 0;
+    });
+    std::vector<LedgerRunSums::Account> merged;
+    for (LedgerRunSums::Account& account : accounts) {
+        if (!merged.empty() && merged.back().codeNull == account.codeNull &&
+            (account.codeNull || SameText(merged.back().code, account.code))) {
+            merged.back().groups.insert(merged.back().groups.end(), account.groups.begin(),
+                                        account.groups.end());
+            continue;
+        }
+        merged.push_back(std::move(account));
+    }
+    return merged;
+}
+
 }  // namespace
 
 LedgerRunSums::FileSums& LedgerRunSums::File(Database& db) {
-    FileSums& file = files_[&db];
+    // Nested calculators open the same file through connections of their own: what one read
+    // serves them all.
+    FileSums& file = files_[db.Name()];
     if (file.watch && !file.watch->Changed()) return file;
     file = FileSums();
     file.watch = std::make_unique<platform::db::ChangeWatch>(db);
+    file.connection = &db;
     return file;
 }
 
 void LedgerRunSums::Forget(const Database* database) {
-    files_.erase(database);
+    // The watch of what was read through the connection goes with it.
+    for (auto file = files_.begin(); file != files_.end();) {
+        if (file->second.connection == database)
+            file = files_.erase(file);
+        else
+            ++file;
+    }
 }
 
 const LedgerRunSums::Groups& LedgerRunSums::Lines(Database& db, const QString& table,
@@ -108,6 +204,61 @@ const std::vector<LedgerRunSums::Groups>& LedgerRunSums::KeyedLines(Database& db
         last = std::move(current);
     }
     return *file.keyedLines.insert(key, std::move(keyed));
+}
+
+const LedgerRunSums::Chosen& LedgerRunSums::Choose(Database& db, const CCodeSelection& accounts,
+                                                   bool byFlag) {
+    FileSums& file = File(db);
+    const QString key = (byFlag ? u'+' : u'-') + accounts.Condition(QStringLiteral("KNO"));
+    if (auto found = file.chosen.constFind(key); found != file.chosen.cend()) return *found;
+    if (!file.accounts) file.accounts = ReadAccounts(db);
+    Chosen chosen;
+    // Groups of the same month, row kind, side and flag are added up, so that a fetch over a
+    // parent of many accounts visits each of them once.
+    QHash<QByteArray, size_t> merged;
+    for (const Account& account : *file.accounts) {
+        if (!accounts.Contains(account.code, account.codeNull)) continue;
+        chosen.keyed.push_back(&account.groups);
+        for (const Group& group : account.groups) {
+            // The texts end the key, each after its length.
+            QByteArray groupKey;
+            groupKey += char(group.monthNull);
+            groupKey += char(group.blank + 1);
+            groupKey += char(group.sideNull);
+            groupKey.append(reinterpret_cast<const char*>(&group.side), sizeof group.side);
+            groupKey += QByteArray::number(group.month.size()) + ':' + group.month;
+            if (byFlag) {
+                groupKey += char(group.flagNull);
+                groupKey += group.flag;
+            }
+            const auto at = merged.constFind(groupKey);
+            if (at == merged.cend()) {
+                merged.insert(groupKey, chosen.lines.size());
+                chosen.lines.push_back(group);
+                if (!byFlag) {
+                    chosen.lines.back().flag.clear();
+                    chosen.lines.back().flagNull = false;
+                }
+                continue;
+            }
+            Group& sum = chosen.lines[*at];
+            sum.amount += group.amount;
+            sum.quantity += group.quantity;
+            sum.signedAmount += group.signedAmount;
+            sum.signedQuantity += group.signedQuantity;
+        }
+    }
+    return *file.chosen.insert(key, std::move(chosen));
+}
+
+const LedgerRunSums::Groups& LedgerRunSums::Lines(Database& db, const CCodeSelection& accounts,
+                                                  bool byFlag) {
+    return Choose(db, accounts, byFlag).lines;
+}
+
+const std::vector<const LedgerRunSums::Groups*>& LedgerRunSums::KeyedLines(
+    Database& db, const CCodeSelection& accounts, bool byFlag) {
+    return Choose(db, accounts, byFlag).keyed;
 }
 
 const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const QString& a,
@@ -161,6 +312,17 @@ const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const QStr
     }
     finish();
     return *file.transfers.insert(key, std::move(vouchers));
+}
+
+const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const CCodeSelection& a,
+                                                        const CCodeSelection& b,
+                                                        const QString& digits) {
+    FileSums& file = File(db);
+    const QString key = a.Condition(QStringLiteral("KNO")) + u'\n' +
+                        b.Condition(QStringLiteral("KNO")) + u'\n' + digits;
+    if (auto found = file.transfers.constFind(key); found != file.transfers.cend()) return *found;
+    if (!file.vouchers) file.vouchers = std::make_unique<PostedVouchers>(db);
+    return *file.transfers.insert(key, file.vouchers->Between(a, b, digits));
 }
 
 const std::optional<EntryTypeRecord>& LedgerRunSums::EntryType(Database& db, const QString& code) {

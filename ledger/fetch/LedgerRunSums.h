@@ -1,16 +1,18 @@
 #pragma once
 // LedgerRunSums: the general ledger's part of a calculation run (CFetchRun). The first fetch
-// under an account argument reads the posted lines under it once, summed by month, opening or
-// voucher row, side (and fetch flag when the name asks for one); every later balance or turnover
-// of that argument, for any month, side, column or flag, adds up those sums instead of querying
-// the file. The vouchers between two accounts ("tl") are read once for the whole year, and the
-// entry types of "tp" once each.
+// reads the posted lines of P0 once for the whole run, summed by account, month, opening or
+// voucher row, side (and fetch flag when the name asks for one); an account argument then picks
+// its accounts from those sums, and every balance or turnover of it, for any month, side, column
+// or flag, adds up the picked sums instead of querying the file. Arguments with project or unit
+// parts (PM) read the lines under them once each. The vouchers between two accounts ("tl") are
+// read once for the whole year, and the entry types of "tp" once each.
 //
 //   LedgerRunSums& sums = run->PartOf<LedgerRunSums>(LedgerRunSums::kName);
-//   for (const LedgerRunSums::Group& g : sums.Lines(db, "P0", condition, false)) ...
+//   for (const LedgerRunSums::Group& g : sums.Lines(db, accounts, false)) ...
 //
 // Everything read from a file is dropped as soon as the file has changed since (a write through
-// any connection) and when its connection closes. The conditions are the SQL conditions the
+// any connection) and when the connection it was read through closes; the connections of nested
+// calculators to the same file share it. The conditions are the SQL conditions the
 // per-call queries use, so both ways select the same rows. Queries throw DbException.
 
 #include <QByteArray>
@@ -21,8 +23,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ledger/fetch/PostedVouchers.h"
 #include "ledger/vouchers/EntryTypes.h"
 #include "platform/db/ChangeWatch.h"
+#include "report/calculator/CodeSelection.h"
 #include "report/calculator/FetchRun.h"
 
 namespace platform::db {
@@ -50,18 +54,19 @@ public:
     };
     using Groups = std::vector<Group>;
     // One voucher that debits A or credits B, in the order of month, date and number.
-    struct Voucher {
-        QByteArray month;
-        bool monthNull = false;
-        bool splits = true;  // false: no telling how much went from B to A
-        double amount = 0;
-    };
+    using Voucher = VoucherTransfer;
     using Vouchers = std::vector<Voucher>;
 
     // The groups of the posted lines of the table under the condition (account, project and unit
     // conditions each followed by " And ", or empty for all).
     const Groups& Lines(platform::db::Database& db, const QString& table, const QString& keys,
                         bool byFlag);
+    // The same for the accounts of P0 the selection picks (its patterns valid), from the sums of
+    // the whole run.
+    const Groups& Lines(platform::db::Database& db, const CCodeSelection& accounts, bool byFlag);
+    // One list per account of P0 the selection picks, as KeyedLines gives them.
+    const std::vector<const Groups*>& KeyedLines(platform::db::Database& db,
+                                                 const CCodeSelection& accounts, bool byFlag);
     // The same, one list per key: KNO for P0, KNO, KNO0, KNO1 and DW for PM.
     const std::vector<Groups>& KeyedLines(platform::db::Database& db, const QString& table,
                                           const QString& keys, bool byFlag);
@@ -69,24 +74,48 @@ public:
     // the lines the fetch-flag alternative lets through, with what each moved from B to A.
     const Vouchers& Transfers(platform::db::Database& db, const QString& a, const QString& b,
                               const QString& alternative);
+    // The same for the accounts the selections pick (their patterns valid) and the fetch-flag
+    // digits, from the vouchers of the whole year read once.
+    const Vouchers& Transfers(platform::db::Database& db, const CCodeSelection& a,
+                              const CCodeSelection& b, const QString& digits);
     // The entry type of the code, or nothing when the file has none.
     const std::optional<EntryTypeRecord>& EntryType(platform::db::Database& db,
                                                     const QString& code);
 
     void Forget(const platform::db::Database* database) override;
 
+    // The posted lines of one account of P0.
+    struct Account {
+        QByteArray code;  // UTF-8
+        bool codeNull = false;
+        Groups groups;
+    };
+
 private:
+    struct Chosen {
+        Groups lines;
+        std::vector<const Groups*> keyed;
+    };
     struct FileSums {
         std::unique_ptr<platform::db::ChangeWatch> watch;
+        const platform::db::Database* connection = nullptr;  // the watch's
+        // Read at the first use, by fetch flag, in the order of the codes.
+        std::optional<std::vector<Account>> accounts;
+        // The accounts' groups an argument picks, by argument and flag.
+        QHash<QString, Chosen> chosen;
         QHash<QString, Groups> lines;
         QHash<QString, std::vector<Groups>> keyedLines;
         QHash<QString, Vouchers> transfers;
+        std::unique_ptr<PostedVouchers> vouchers;  // read at the first use
         QHash<QString, std::optional<EntryTypeRecord>> entryTypes;
     };
     // What was read through the connection, emptied when the file has changed since.
     FileSums& File(platform::db::Database& db);
+    // What the selection picks of the accounts' sums.
+    const Chosen& Choose(platform::db::Database& db, const CCodeSelection& accounts, bool byFlag);
 
-    std::unordered_map<const platform::db::Database*, FileSums> files_;
+    // By the file's full name.
+    std::unordered_map<QString, FileSums> files_;
 };
 
 // Whether a group's fetch flag is one of the digits; every group when there are none.

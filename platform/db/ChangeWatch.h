@@ -7,11 +7,11 @@
 //   ... read and keep sums ...
 //   if (watch.Changed()) ... read again ...
 //
-// The connection must outlive the watch.
+// Asking costs no lock and no statement (the file's change counter is read from its header, one
+// small read), so a cache may ask before every answer it gives. The connection must outlive the
+// watch.
 
 #include <QtGlobal>
-
-#include "platform/db/StatementHandle.h"
 
 namespace platform::db {
 
@@ -30,13 +30,12 @@ public:
 private:
     struct Stamp {
         qint64 own = 0;     // rows changed through this connection
-        qint64 others = 0;  // the file's version as other connections leave it
+        qint64 others = 0;  // the change counter in the file's header, which every commit raises
         bool operator==(const Stamp&) const = default;
     };
     Stamp Now();
 
     Database& database_;
-    StatementHandle versionQuery_;
     Stamp start_;
 };
 

@@ -114,4 +114,12 @@ QString PreparedStatement::GetText(int column) const {
     return ReadTrimmedText(stmt_.get(), column);
 }
 
+QByteArrayView PreparedStatement::GetUtf8(int column) const {
+    CheckRow(column);
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
+    qsizetype n = sqlite3_column_bytes(stmt_.get(), column);
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return QByteArrayView(text, n);
+}
+
 }  // namespace platform::db

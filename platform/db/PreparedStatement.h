@@ -17,6 +17,7 @@
 // the connection's cache of prepared statements and goes back to it. Parameters are numbered
 // from 1 in the order of the "?" in the text. Every refusal throws DbException.
 
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 
@@ -55,6 +56,9 @@ public:
     qint32 GetLong(int column) const;
     double GetDouble(int column) const;
     QString GetText(int column) const;
+    // The text of a column as UTF-8 without its trailing blanks, a number as the engine writes
+    // it, valid until the next Step or Reset: for reading many rows without a QString each.
+    QByteArrayView GetUtf8(int column) const;
 
 private:
     void Bound(int index, int rc);

@@ -27,6 +27,7 @@
 #include <array>
 #include <memory>
 
+#include "report/calculator/CodeSelection.h"
 #include "report/calculator/FetchRun.h"
 #include "report/calculator/MonthSelection.h"
 #include "report/calculator/ReportRef.h"
@@ -128,6 +129,8 @@ public:
     // Turns the code argument ("101;1002", a formula when it holds other characters than
     // "0123456789-;*?") into an SQL condition selecting each code and its sub-codes.
     bool BuildCodeCondition(QString& argument, const QString& codeColumn, const QString& separator);
+    // The same codes as a selection (made with its separator), with the same failures.
+    bool BuildCodeSelection(const QString& argument, CCodeSelection& selection);
 
     // Fails with code 0 and the message: a query the database engine refused has no code of
     // its own, only the engine's words.

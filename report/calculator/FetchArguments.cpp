@@ -3,7 +3,6 @@
 
 #include "core/text/DelimitedTokens.h"
 #include "core/text/TextHelpers.h"
-#include "platform/db/SqlText.h"
 #include "report/calculator/CaculateChild.h"
 #include "report/calculator/FetchNames.h"
 
@@ -131,6 +130,13 @@ bool CCaculateChild::BuildMonthSelection(const QString& argument, int mode,
 
 bool CCaculateChild::BuildCodeCondition(QString& argument, const QString& codeColumn,
                                         const QString& separator) {
+    CCodeSelection codes(separator);
+    if (!BuildCodeSelection(argument, codes)) return false;
+    argument = codes.Condition(codeColumn);
+    return true;
+}
+
+bool CCaculateChild::BuildCodeSelection(const QString& argument, CCodeSelection& selection) {
     const Nested nested = CreateNested();
     QString codes = argument;
     if (!IsTextOfCharSet(codes, kCodeCharacters)) {
@@ -138,7 +144,6 @@ bool CCaculateChild::BuildCodeCondition(QString& argument, const QString& codeCo
         if (!NestedCalculate(*nested, argument, codes, type)) return false;
     }
     const int fields = CountDelimitedFields(codes, u';', u'"');
-    QString condition;
     for (int i = 0; i < fields; ++i) {
         QString code = GetDelimitedField(codes, i, u';', u'"');
         if (!IsTextOfCharSet(code, kCodeCharacters)) {
@@ -147,19 +152,8 @@ bool CCaculateChild::BuildCodeCondition(QString& argument, const QString& codeCo
             if (!NestedCalculate(*nested, code, value, type)) return false;
             code = value;
         }
-        // A code comes from a formula: its quotes must not end the SQL literal.
-        const QString quoted = platform::db::QuoteText(code);
-        if (i > 0) condition += QStringLiteral(" OR ");
-        if (!separator.isEmpty()) {
-            if (code.contains(u'*') || code.contains(u'?'))
-                condition += QStringLiteral("Rtrim(%1) Like '%2' Or ").arg(codeColumn, quoted);
-            else
-                condition += QStringLiteral("%1='%2' Or ").arg(codeColumn, quoted);
-        }
-        condition += QStringLiteral("%1 Like '%2%3*'")
-                         .arg(codeColumn, quoted, platform::db::QuoteText(separator));
+        selection.Add(code);
     }
-    argument = u'(' + condition + u')';
     return true;
 }
 

@@ -323,6 +323,12 @@ protected:
                         {"12", "0001", "1002", 1, 80},
                         {"12", "0002", "1002-01", -1, 34.75, 5},
                         {"12", "0002", "1001", 1, 34.75},
+                        // codes and voucher numbers the database deems equal: trailing blanks,
+                        // letters in either case
+                        {"08", "0001", "1122-03 ", 1, 12.5},
+                        {"08", "0001", "1002", -1, 12.5},
+                        {"09", "000A", "1002", 1, 7},
+                        {"09", "000a", "6001", -1, 7},
                     });
         InsertLines(Db(), QStringLiteral("PM"), {{"12", "0003", "1001", -1, 7.25}}, "011");
         EntryTypeRecord type;

@@ -1,0 +1,77 @@
+#include "report/calculator/CodeSelection.h"
+
+#include "platform/db/Collation.h"
+#include "platform/db/LikePattern.h"
+#include "platform/db/SqlText.h"
+
+namespace {
+
+using platform::db::LikeResult;
+using platform::db::utf8::Byte;
+
+const Byte* Bytes(const QByteArray& text) {
+    return reinterpret_cast<const Byte*>(text.constData());
+}
+
+LikeResult Like(const QByteArray& pattern, const QByteArray& text, qsizetype length) {
+    return platform::db::MatchLike(Bytes(pattern), int(pattern.size()), Bytes(text), int(length));
+}
+
+}  // namespace
+
+void CCodeSelection::Add(const QString& code) {
+    Piece piece;
+    piece.code = code;
+    piece.utf8 = code.toUtf8();
+    piece.subCodes = piece.utf8 + separator_.toUtf8() + '*';
+    piece.wildcard = code.contains(u'*') || code.contains(u'?');
+    pieces_.append(piece);
+}
+
+QString CCodeSelection::Condition(const QString& codeColumn) const {
+    QString condition;
+    for (qsizetype i = 0; i < pieces_.size(); ++i) {
+        // A code comes from a formula: its quotes must not end the SQL literal.
+        const QString quoted = platform::db::QuoteText(pieces_[i].code);
+        if (i > 0) condition += QStringLiteral(" OR ");
+        if (!separator_.isEmpty()) {
+            if (pieces_[i].wildcard)
+                condition += QStringLiteral("Rtrim(%1) Like '%2' Or ").arg(codeColumn, quoted);
+            else
+                condition += QStringLiteral("%1='%2' Or ").arg(codeColumn, quoted);
+        }
+        condition += QStringLiteral("%1 Like '%2%3*'")
+                         .arg(codeColumn, quoted, platform::db::QuoteText(separator_));
+    }
+    return u'(' + condition + u')';
+}
+
+bool CCodeSelection::PatternsValid() const {
+    for (const Piece& piece : pieces_) {
+        if (Like(piece.subCodes, QByteArray(), 0) == LikeResult::BadPattern) return false;
+        if (!separator_.isEmpty() && piece.wildcard &&
+            Like(piece.utf8, QByteArray(), 0) == LikeResult::BadPattern)
+            return false;
+    }
+    return true;
+}
+
+bool CCodeSelection::Contains(const QByteArray& code, bool codeNull) const {
+    // Every comparison with NULL is unknown, and so the whole condition.
+    if (codeNull) return false;
+    // Rtrim takes the blanks off the end only.
+    qsizetype trimmed = code.size();
+    while (trimmed > 0 && code[trimmed - 1] == ' ') --trimmed;
+    for (const Piece& piece : pieces_) {
+        if (!separator_.isEmpty()) {
+            if (piece.wildcard) {
+                if (Like(piece.utf8, code, trimmed) == LikeResult::Match) return true;
+            } else if (platform::db::CompareText(Bytes(code), int(code.size()), Bytes(piece.utf8),
+                                                 int(piece.utf8.size())) == 0) {
+                return true;
+            }
+        }
+        if (Like(piece.subCodes, code, code.size()) == LikeResult::Match) return true;
+    }
+    return false;
+}

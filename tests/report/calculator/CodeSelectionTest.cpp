@@ -1,0 +1,91 @@
+// A code selection picks in memory exactly the codes its SQL condition selects: codes with their
+// sub-codes, lists, wildcards, case and trailing blanks, codes that only begin alike, NULL, and
+// codes that are no valid pattern.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "report/calculator/CaculateChild.h"
+#include "report/calculator/CodeSelection.h"
+
+namespace {
+
+TEST(CodeSelection, PicksTheCodesItsConditionSelects) {
+    QTemporaryDir dir;
+    auto db = platform::db::Database::Create(dir.filePath(QStringLiteral("codes.kvd")));
+    db->Execute(QStringLiteral("CREATE TABLE P0(RN LONG, KNO CHAR(25))"));
+    const QStringList codes = {
+        QStringLiteral("1001"),   QStringLiteral("1001-01"), QStringLiteral("1001-01-02"),
+        QStringLiteral("10011"),  QStringLiteral("1001 "),   QStringLiteral("1002"),
+        QStringLiteral("1101"),   QStringLiteral("abc"),     QStringLiteral("ABC-1"),
+        QStringLiteral("aBc-2 "), QStringLiteral("中文"),    QStringLiteral("中文-01"),
+        QStringLiteral("1001-*"), QStringLiteral("2001-1"),  QString(),
+    };
+    platform::db::PreparedStatement insert(*db, QStringLiteral("INSERT INTO P0 VALUES(?,?)"));
+    for (int i = 0; i < codes.size(); ++i) {
+        insert.BindLong(1, i);
+        if (codes[i].isNull())
+            insert.BindNull(2);
+        else
+            insert.BindText(2, codes[i]);
+        insert.Execute();
+    }
+
+    struct Case {
+        std::initializer_list<const char*> codes;
+        const char* separator;
+    };
+    const Case cases[] = {
+        {{"1001"}, "-"},    {{"1001", "1002"}, "-"},
+        {{"10*"}, "-"},     {{"1?01"}, "-"},
+        {{"abc"}, "-"},     {{"ABC"}, "-"},
+        {{"中文"}, "-"},    {{"1001-01"}, "-"},
+        {{"100"}, "-"},     {{"10"}, ""},
+        {{"ab"}, ""},       {{"1001-*"}, "-"},
+        {{"[12]001"}, "-"}, {{"2001", "abc"}, "-"},
+        {{"1001 "}, "-"},   {{"?0*"}, ""},
+    };
+    int someSelected = 0;
+    for (const Case& c : cases) {
+        CCodeSelection selection(QString::fromUtf8(c.separator));
+        for (const char* code : c.codes) selection.Add(QString::fromUtf8(code));
+        const QString condition = selection.Condition(QStringLiteral("KNO"));
+        SCOPED_TRACE(condition.toStdString());
+        ASSERT_TRUE(selection.PatternsValid());
+        QList<int> selected;
+        platform::db::PreparedStatement rows(
+            *db, QStringLiteral("SELECT RN FROM P0 WHERE %1 ORDER BY RN").arg(condition));
+        while (rows.Step()) selected << rows.GetLong(0);
+        QList<int> picked;
+        for (int i = 0; i < codes.size(); ++i)
+            if (selection.Contains(codes[i].toUtf8(), codes[i].isNull())) picked << i;
+        EXPECT_EQ(picked, selected);
+        someSelected += !selected.isEmpty();
+    }
+    EXPECT_GE(someSelected, 13) << "the cases give the comparison something to compare";
+
+    // The calculator's condition is the selection's.
+    CCaculateChild calculator;
+    QString condition = QStringLiteral("1001;10*");
+    ASSERT_TRUE(
+        calculator.BuildCodeCondition(condition, QStringLiteral("KNO"), QStringLiteral("-")));
+    CCodeSelection listed(QStringLiteral("-"));
+    ASSERT_TRUE(calculator.BuildCodeSelection(QStringLiteral("1001;10*"), listed));
+    EXPECT_EQ(condition, listed.Condition(QStringLiteral("KNO")));
+    EXPECT_EQ(condition, QStringLiteral("(KNO='1001' Or KNO Like '1001-*' OR Rtrim(KNO) Like "
+                                        "'10*' Or KNO Like '10*-*')"));
+
+    // A list that never closes is no pattern: the query fails, and the selection says so.
+    CCodeSelection broken(QStringLiteral("-"));
+    broken.Add(QStringLiteral("1[0*"));
+    EXPECT_FALSE(broken.PatternsValid());
+    EXPECT_THROW(platform::db::PreparedStatement(*db, QStringLiteral("SELECT RN FROM P0 WHERE ") +
+                                                          broken.Condition(QStringLiteral("KNO")))
+                     .Step(),
+                 platform::db::DbException);
+}
+
+}  // namespace
