@@ -8,17 +8,11 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
-#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "platform/app/ScriptedMessages.h"
 #include "tests/shell/support/ShellTestApp.h"
-
-// Failures show the texts of the program, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 class CQvDoc;
 class CQvMainFrm;
