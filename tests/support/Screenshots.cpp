@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
@@ -116,7 +117,12 @@ QString SaveScreenshot(QWidget* window, const QString& name) {
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     // Layouts settle in posted events: a bar hidden just before would still hold its place.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    return window->grab().save(path) ? path : QString();
+    // Written whole under a temporary name and then renamed: a second copy of the tests writing
+    // the same picture meanwhile never leaves half a file for the other to read back.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    if (!window->grab().save(&file, "PNG")) return QString();
+    return file.commit() ? path : QString();
 }
 
 QString ExpectScreenshot(QWidget* window, const QString& name) {
