@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <optional>
 
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
@@ -132,6 +133,22 @@ void AssetCardRecord::Save(platform::db::Database& database) const {
     Delete(KNO, database);
     Insert(database);
     transaction.Commit();
+}
+
+AssetCardRecord::AccountFault AssetCardRecord::CheckAccountsAndSave(
+    platform::db::Database& database, bool write) const {
+    // Checks alone need no lock: a card left as it was writes nothing.
+    std::optional<platform::db::ImmediateTransaction> transaction;
+    if (write) transaction.emplace(database);
+    if (!IsLowestLevelAccount(KNO, database)) return AccountFault::Asset;
+    if (!IsLowestLevelAccount(MO, database)) return AccountFault::Accumulated;
+    if (!IsLowestLevelAccount(ZO, database)) return AccountFault::Expense;
+    if (write) {
+        Delete(KNO, database);
+        Insert(database);
+        transaction->Commit();
+    }
+    return AccountFault::None;
 }
 
 QString AccountFullName(const QString& code, platform::db::Database& database) {

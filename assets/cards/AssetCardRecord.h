@@ -68,6 +68,14 @@ struct AssetCardRecord {
     void Insert(platform::db::Database& database) const;
     // Delete then Insert in one transaction: a refused insert leaves the old row.
     void Save(platform::db::Database& database) const;
+
+    // Which of the card's accounts is not a lowest-level account of the chart.
+    enum class AccountFault { None, Asset, Accumulated, Expense };
+    // Checks the three accounts and, when they hold and `write` is set, saves the card, all under
+    // one write lock taken before the checks: another program cannot change the chart between
+    // the check and the save. Throws DbException (DbError::Busy when another program keeps the
+    // file); nothing is written then or when a fault is returned.
+    AccountFault CheckAccountsAndSave(platform::db::Database& database, bool write) const;
 };
 
 // The full name of an account of the general ledger's chart, empty when it is missing.

@@ -369,20 +369,26 @@ bool CAstCardFrmView::SaveCard() {
     if (c.BT.size() != 6 || c.BT.left(4) < QLatin1String("1000") ||
         c.BT.right(2) < QLatin1String("01") || c.BT.right(2) > QLatin1String("12"))
         return Refuse(QStringLiteral("未录入有效的固定资产购建年月！"), kPurchase);
-    if (!IsLowestLevelAccount(c.KNO, database))
-        return Refuse(QStringLiteral("固定资产应为最低级会计科目！"), kCode);
-    if (!IsLowestLevelAccount(c.MO, database))
-        return Refuse(QStringLiteral("累计折旧科目应为最低级会计科目！"), kAccumulated);
-    if (!IsLowestLevelAccount(c.ZO, database))
-        return Refuse(QStringLiteral("折旧费科目应为最低级会计科目！"), kExpense);
+    const bool changed = c.IsDifferent(doc->m_saved);
+    AssetCardRecord::AccountFault fault;
+    try {
+        fault = c.CheckAccountsAndSave(database, changed);
+    } catch (const platform::db::DbException& error) {
+        Message(ui::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+        return false;
+    }
+    switch (fault) {
+        case AssetCardRecord::AccountFault::Asset:
+            return Refuse(QStringLiteral("固定资产应为最低级会计科目！"), kCode);
+        case AssetCardRecord::AccountFault::Accumulated:
+            return Refuse(QStringLiteral("累计折旧科目应为最低级会计科目！"), kAccumulated);
+        case AssetCardRecord::AccountFault::Expense:
+            return Refuse(QStringLiteral("折旧费科目应为最低级会计科目！"), kExpense);
+        case AssetCardRecord::AccountFault::None:
+            break;
+    }
     m_code->setFocus();
-    if (c.IsDifferent(doc->m_saved)) {
-        try {
-            c.Save(database);
-        } catch (const platform::db::DbException& error) {
-            Message(ui::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
-            return false;
-        }
+    if (changed) {
         if (c.KNO != doc->m_saved.KNO)
             if (CAstCardListView* list = doc->ListView()) {
                 list->FillRows();

@@ -9,6 +9,7 @@
 #include "platform/app/Message.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -59,7 +60,9 @@ CCostSheetListCtrl::CCostSheetListCtrl(CCostSheetListDlg* dialog)
 void CCostSheetListCtrl::FillRows() {
     DeleteAllItems();
     CParamRowArray rows;
-    CParamRow(m_dialog->m_pDatabase).ReadParams(kCostSheetGroup, rows);
+    if (!ui::StopOnEngineError(
+            [&] { CParamRow(m_dialog->m_pDatabase).ReadParams(kCostSheetGroup, rows); }))
+        return;
     int current = -1;
     for (int i = 0; i < rows.GetSize(); ++i) {
         const QString slotText = rows[i].CsNa;
@@ -95,8 +98,12 @@ bool CCostSheetListCtrl::IsCommandSupported(int id) {
         case ID_LIST_DELETE: {
             if (GetSelectedCount() != 1) return false;
             QString message;
-            return CanDeleteCostSheet(MonthOfRow(GetFirstSelected()), message, true,
-                                      *m_dialog->m_pDatabase) == 1;
+            try {
+                return CanDeleteCostSheet(MonthOfRow(GetFirstSelected()), message, true,
+                                          *m_dialog->m_pDatabase) == 1;
+            } catch (const platform::db::DbException&) {
+                return false;  // the list's own fill has told the user already
+            }
         }
         case ID_EDIT_COPY:
         case ID_LIST_NEW:
@@ -124,7 +131,9 @@ void CCostSheetListCtrl::OnDelete() {
     if (platform::app::Message(QStringLiteral("真的要删除吗？"), {}, platform::app::MB_YESNO,
                                platform::app::MB_ICONQUESTION) != platform::app::IDYES)
         return;
-    CParamRow(m_dialog->m_pDatabase).DeleteParam(kCostSheetGroup, month);
+    if (!ui::StopOnEngineError(
+            [&] { CParamRow(m_dialog->m_pDatabase).DeleteParam(kCostSheetGroup, month); }))
+        return;
     FillRows();
     WriteLogRow(7, 14, QStringLiteral("删除 %1 月份成本计算单。").arg(month));
 }

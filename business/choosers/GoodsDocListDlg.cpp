@@ -13,6 +13,7 @@
 #include "core/text/TextHelpers.h"
 #include "platform/db/SqlText.h"
 #include "ui/dialogs/DropDownList.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -89,9 +90,13 @@ bool CGoodsDocListCtrl::IsCommandSupported(int id) {
         case ID_SHOW_SAME_VOUCHER: {
             if (GetSelectedCount() != 1 || !m_dialog->HasVoucherColumn()) return false;
             GoodsDocHeaderRecord header;
-            return LoadGoodsDocHeader(m_dialog->m_nType, GetItemText(GetFirstSelected(), 0), header,
-                                      *m_dialog->m_pDatabase) == 1 &&
-                   !header.Op3.trimmed().isEmpty();
+            try {
+                return LoadGoodsDocHeader(m_dialog->m_nType, GetItemText(GetFirstSelected(), 0),
+                                          header, *m_dialog->m_pDatabase) == 1 &&
+                       !header.Op3.trimmed().isEmpty();
+            } catch (const platform::db::DbException&) {
+                return false;  // the list's own refill has told the user already
+            }
         }
         default:
             return false;  // choosing only: no delete, confirmation or editing
@@ -164,8 +169,11 @@ CGoodsDocListDlg::CGoodsDocListDlg(int type, const QStringList& filters, const Q
 
 void CGoodsDocListDlg::SetParty(const QString& code) {
     CFrd party(QString::number(m_nType), code.trimmed());
-    if (!code.trimmed().isEmpty() && m_nType >= 0 && m_nType <= 3 &&
-        party.LoadFirst(*m_pDatabase, CQvData::kWhereKey, false) > 0) {
+    bool found = false;
+    if (!code.trimmed().isEmpty() && m_nType >= 0 && m_nType <= 3)
+        ui::StopOnEngineError(
+            [&] { found = party.LoadFirst(*m_pDatabase, CQvData::kWhereKey, false) > 0; });
+    if (found) {
         m_sParty = party.Code();
         m_partyText->setText(party.Code() + QLatin1Char(' ') + party.Name());
     } else {
@@ -195,13 +203,16 @@ bool CGoodsDocListDlg::OnInitDialog() {
     names << QStringLiteral("开单人") << QStringLiteral("仓管人") << QStringLiteral("会计处理");
     widths << 60 << 60 << 120;
     QStringList notes;
-    GetGoodsDocNoteNames(QString::number(m_nType), notes, *m_pDatabase);
+    ui::StopOnEngineError(
+        [&] { GetGoodsDocNoteNames(QString::number(m_nType), notes, *m_pDatabase); });
     for (const QString& note : notes) names << note, widths << 80;
     m_list->InsertColumns(names, widths);
     Refresh();
     if (!m_sCurrent.isEmpty()) m_list->SelectItemByText(m_sCurrent);
-    choosers::FillOperators(m_billerBox, m_sBiller, *m_pDatabase);
-    choosers::FillOperators(m_storekeeperBox, m_sStorekeeper, *m_pDatabase);
+    ui::StopOnEngineError([&] {
+        choosers::FillOperators(m_billerBox, m_sBiller, *m_pDatabase);
+        choosers::FillOperators(m_storekeeperBox, m_sStorekeeper, *m_pDatabase);
+    });
     m_monthBox->setCurrentIndex(m_nMonth);
     if (m_nType == 0) {
         m_partyLabel->setText(QStringLiteral("&F发货"));
@@ -239,7 +250,9 @@ void CGoodsDocListDlg::Refresh() {
             "Null)))");
     condition += m_sOnceCondition;
     m_headers.clear();
-    SelectGoodsDocHeaders(m_nType, condition, m_headers, *m_pDatabase);
+    if (!ui::StopOnEngineError(
+            [&] { SelectGoodsDocHeaders(m_nType, condition, m_headers, *m_pDatabase); }))
+        m_headers.clear();
     for (const GoodsDocHeaderRecord& header : m_headers) {
         QStringList texts{header.GNo, header.PT.left(4) + QLatin1Char('_') + header.PT.mid(4, 2) +
                                           QLatin1Char('_') + header.PT.mid(6)};
@@ -284,7 +297,11 @@ void CGoodsDocListDlg::ShowSameVoucher() {
     const int row = m_list->GetFirstSelected();
     if (row < 0) return;
     GoodsDocHeaderRecord header;
-    if (LoadGoodsDocHeader(m_nType, m_list->GetItemText(row, 0), header, *m_pDatabase) != 1) return;
+    int found = 0;
+    ui::StopOnEngineError([&] {
+        found = LoadGoodsDocHeader(m_nType, m_list->GetItemText(row, 0), header, *m_pDatabase);
+    });
+    if (found != 1) return;
     m_sOnceCondition = m_nType == 1 ? QStringLiteral(" And STT='%1' And SCER='%2'")
                                           .arg(QuoteText(header.STT), QuoteText(header.SCer))
                                     : QStringLiteral(" And TT='%1' And CER='%2'")

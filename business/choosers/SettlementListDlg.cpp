@@ -13,6 +13,7 @@
 #include "core/catalog/CodeCondition.h"
 #include "platform/db/SqlText.h"
 #include "ui/dialogs/DropDownList.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -137,8 +138,11 @@ CSettlementListDlg::CSettlementListDlg(int type, const QStringList& filters, con
 
 void CSettlementListDlg::SetCustomer(const QString& code) {
     CFrd customer(QString::number(m_nYw), code.trimmed());
-    if (!code.trimmed().isEmpty() &&
-        customer.LoadFirst(*m_pDatabase, CQvData::kWhereKey, false) > 0) {
+    bool found = false;
+    if (!code.trimmed().isEmpty())
+        ui::StopOnEngineError(
+            [&] { found = customer.LoadFirst(*m_pDatabase, CQvData::kWhereKey, false) > 0; });
+    if (found) {
         m_sCustomer = customer.Code();
         m_customerText->setText(customer.Code() + QLatin1Char(' ') + customer.Name());
     } else {
@@ -163,7 +167,8 @@ bool CSettlementListDlg::OnInitDialog() {
     Refresh();
     if (!m_sLastSettlement.isEmpty()) m_list->SelectItemByText(m_sLastSettlement);
     m_monthBox->setCurrentIndex(m_nMonth);
-    choosers::FillOperators(m_operatorBox, m_sOperator, *m_pDatabase);
+    ui::StopOnEngineError(
+        [&] { choosers::FillOperators(m_operatorBox, m_sOperator, *m_pDatabase); });
     m_list->setFocus();
     return true;
 }
@@ -179,7 +184,9 @@ void CSettlementListDlg::Refresh() {
     // A link the other program never wrote is no voucher either.
     if (m_nVoucherFilter == kUnbooked) condition += QStringLiteral(" And (CER='' Or CER Is Null)");
     condition += m_sOnceCondition;
-    LoadSettlementHeaders(m_nYw, condition, m_headers, *m_pDatabase);
+    if (!ui::StopOnEngineError(
+            [&] { LoadSettlementHeaders(m_nYw, condition, m_headers, *m_pDatabase); }))
+        m_headers.clear();
     for (const SettlementHeaderRecord& header : m_headers)
         m_list->AppendRow(
             {header.JNo, header.JT, header.FNo, header.Op2, header.Op3, VoucherText(header)}, 0);
@@ -209,7 +216,11 @@ void CSettlementListDlg::ShowSameVoucher() {
     const int row = m_list->GetFirstSelected();
     if (row < 0) return;
     SettlementHeaderRecord header;
-    if (LoadSettlementHeader(header, m_nYw, m_list->GetItemText(row, 0), *m_pDatabase) == 0) return;
+    int found = 0;
+    ui::StopOnEngineError([&] {
+        found = LoadSettlementHeader(header, m_nYw, m_list->GetItemText(row, 0), *m_pDatabase);
+    });
+    if (found == 0) return;
     m_sOnceCondition = QStringLiteral(" And TT='%1' And CER='%2'")
                            .arg(QuoteText(header.TT), QuoteText(header.Cer));
     Refresh();

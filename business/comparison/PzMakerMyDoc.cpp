@@ -10,6 +10,7 @@
 #include "platform/io/Clock.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
 namespace {
@@ -175,11 +176,18 @@ void CPzMakerMyDoc::LoadRows() {
         m_rowFlags.Add(flags);
     }
 
+    if (GetShownColumnIndex(kLedger) < 0 || GetShownColumnIndex(kRelated) < 0 || !m_dataSet) return;
+    const QString month = QStringLiteral("%1").arg(m_month, 2, 10, QLatin1Char('0'));
+    // The data set is another program's file and may be of another layout: a failed sum is shown
+    // once and leaves the remaining rows without figures.
+    ui::StopOnEngineError([&] { FillBalances(relations, month); });
+    GroupRowsOfOneAccount();
+}
+
+void CPzMakerMyDoc::FillBalances(const CRelationRowArray& relations, const QString& month) {
     const int ledger = GetShownColumnIndex(kLedger);
     const int balance = GetShownColumnIndex(kRelated);
     const int difference = GetShownColumnIndex(kDifference);
-    if (ledger < 0 || balance < 0 || !m_dataSet) return;
-    const QString month = QStringLiteral("%1").arg(m_month, 2, 10, QLatin1Char('0'));
     for (int r = 0; r < m_rows.GetSize(); ++r) {
         CTextArray& row = m_rows[r];
         const double posted = QuerySingleDouble(
@@ -195,6 +203,14 @@ void CPzMakerMyDoc::LoadRows() {
         row[balance] = AmountText(value);
         if (difference >= 0) row[difference] = AmountText(posted - value);
     }
+}
+
+void CPzMakerMyDoc::GroupRowsOfOneAccount() {
+    const int account = GetShownColumnIndex(kAccount);
+    const int name = GetShownColumnIndex(kName);
+    const int ledger = GetShownColumnIndex(kLedger);
+    const int balance = GetShownColumnIndex(kRelated);
+    const int difference = GetShownColumnIndex(kDifference);
 
     // Rows of one account are adjacent; the first of a group keeps the account, its ledger
     // balance and the difference against the whole group's related balances.

@@ -47,6 +47,11 @@ public:
     static void SetQueryDialog(QueryDialog dialog);
 
 private:
+    // The ledger's and the data set's balance of each relation row up to the month's end.
+    void FillBalances(const CRelationRowArray& relations, const QString& month);
+    // Rows of one account after the first show only the related codes and balance.
+    void GroupRowsOfOneAccount();
+
     CVoucherGenerator m_generator;
     std::unique_ptr<platform::db::Database> m_dataSet;
     int m_dataSetIndex = 0;

@@ -1,5 +1,7 @@
 #include "ui/dialogs/EngineErrorText.h"
 
+#include "ui/dialogs/Messages.h"
+
 namespace ui {
 
 using platform::db::DbError;
@@ -45,6 +47,16 @@ QString EngineErrorSentence(DbError kind) {
 
 QString EngineErrorText(const platform::db::DbException& error) {
     return EngineErrorSentence(error.Kind()) + u'\n' + error.Message();
+}
+
+bool StopOnEngineError(const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const platform::db::DbException& error) {
+        Stop(EngineErrorText(error));
+        return false;
+    }
 }
 
 }  // namespace ui

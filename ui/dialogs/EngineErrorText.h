@@ -8,6 +8,7 @@
 //   }
 
 #include <QString>
+#include <functional>
 
 #include "platform/db/DbException.h"
 
@@ -18,5 +19,10 @@ QString EngineErrorSentence(platform::db::DbError kind);
 
 // The sentence, a line break and the engine's message.
 QString EngineErrorText(const platform::db::DbException& error);
+
+// Runs a read or write of a database the program does not own (a business data file of another
+// layout, a file another program holds) from a window's event: an engine error is shown with
+// EngineErrorText and false returned, so that it never unwinds through the event loop.
+bool StopOnEngineError(const std::function<void()>& work);
 
 }  // namespace ui

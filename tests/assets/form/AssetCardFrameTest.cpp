@@ -23,6 +23,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/StatementHook.h"
 #include "tests/support/Waiting.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "ui/lists/CCatalogListCtrl.h"
@@ -207,6 +208,27 @@ TEST_F(AssetCardFrameTest, TheFormChecksWhatItSaves) {
                         qobject_cast<QDialog*>(window)->reject();
                     });
     EXPECT_TRUE(browsed);
+}
+
+// Another program gives the card's account a sub-account after the form checked it and before the
+// card is written: the check and the save hold the write lock together, so the other program's
+// change is refused and the card is saved under a lowest-level account.
+TEST_F(AssetCardFrameTest, TheChartCannotChangeBetweenTheAccountCheckAndTheSave) {
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(doc->m_card.Load(true, "161-2", Db()));
+    doc->m_saved = doc->m_card;
+    form->ShowValues();
+    Set(CAstCardFrmView::kQuantity, QStringLiteral("3"));
+    auto other = platform::db::Database::Open(YearPath());
+    sqlite3_busy_timeout(other->Handle(), 0);
+    StatementHook hook(Db(), QStringLiteral("Delete From AST"), [&] {
+        other->Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('161-2-1','货车',3)"));
+    });
+    EXPECT_TRUE(form->SaveCard());
+    EXPECT_TRUE(hook.Ran());
+    EXPECT_TRUE(hook.ActionRefused());
+    EXPECT_EQ(Count("Select Count(*) From SUBT Where KNO='161-2-1'"), 0);
+    EXPECT_EQ(Stored("nu", "161-2").toDouble(), 3);
 }
 
 TEST_F(AssetCardFrameTest, DeletingCardsFromTheList) {

@@ -1,6 +1,6 @@
 // The balance comparison (template 110): ledger balances beside the business data file's for the
 // related codes, grouped per account, the head note, the hidden difference column, and a data
-// set that cannot be opened.
+// set that cannot be opened or is of another layout.
 
 #include "business/comparison/PzMakerMyDoc.h"
 #include "tests/business/support/BusinessDataFile.h"
@@ -98,6 +98,16 @@ TEST_F(BalanceComparison, ADataSetThatCannotBeOpenedOpensNoDocument) {
     Answer(0, 3, false);
     EXPECT_EQ(Open(), nullptr);
     EXPECT_EQ(messages.Texts(), QStringList{"打开关联数据文件失败！"});
+}
+
+TEST_F(BalanceComparison, ADataSetOfAnotherLayoutSaysSoOnceAndShowsTheAccounts) {
+    Data().Execute(QStringLiteral("Alter Table P3 Rename Column MY To MY2"));
+    Answer(0, 3);
+    CPzMakerMyDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().front().startsWith(QStringLiteral("SQL语句中的字段不存在。")));
+    EXPECT_EQ(Rows(*doc).value(0).section(u'|', 0, 2), QStringLiteral("1243|库存商品|01_1-1"));
 }
 
 }  // namespace
