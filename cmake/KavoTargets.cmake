@@ -9,7 +9,8 @@ set(KAVO_PCH_GUI ${KAVO_PCH_CORE} <QWidget> <QDialog> <QLabel> <QLineEdit> <QPus
 
 # kavo_precompile(target [GUI] [TESTS]): the precompiled header for one target (not in the fuzz
 # build, whose sanitizer flags differ per target). Test programs add GoogleTest, which every test
-# source includes (not QTest: it sees the test folder's build path, which differs per program).
+# source includes (not QTest: it sees the test folder's build path, which differs per program), and
+# the printers that make GoogleTest show Qt's texts as texts in every test source.
 function(kavo_precompile target)
   cmake_parse_arguments(K "GUI;TESTS" "" "" ${ARGN})
   if(KAVO_FUZZ)
@@ -24,7 +25,7 @@ function(kavo_precompile target)
   endif()
   if(K_TESTS)
     string(APPEND kind _TESTS)
-    list(APPEND headers <gtest/gtest.h>)
+    list(APPEND headers <gtest/gtest.h> ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
   endif()
   get_property(owner GLOBAL PROPERTY KAVO_PCH_OWNER_${kind})
   if(owner)

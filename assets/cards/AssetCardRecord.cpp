@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/IntegerText.h"
 #include "ledger/accounts/ZwSubt.h"
@@ -84,14 +85,14 @@ int AssetCardRecord::ListCodes(const QString& parentCode, CTextArray& codes, CTe
                                platform::db::Database& database) const {
     // The subtree below the parent only: "161-*" lists 161-01 and 161-01-02, never 161 itself
     // nor 1610.
-    const QString below = parentCode.isEmpty()
-                              ? QString()
-                              : QStringLiteral(" Where KNO Like '%1-*'").arg(QuoteText(parentCode));
+    const SqlCondition below =
+        parentCode.isEmpty() ? SqlCondition() : DescendantsOf(QStringLiteral("KNO"), parentCode);
+    const QString where = below.sql.isEmpty() ? QString() : " Where " + below.sql;
     codes.RemoveAll();
     QHash<QString, int> firstCard;
     {
-        PreparedStatement cards(database,
-                                QStringLiteral("Select KNO From AST%1 Order By KNO").arg(below));
+        PreparedStatement cards(database, "Select KNO From AST" + where + " Order By KNO");
+        BindAll(cards, below.values);
         while (cards.Step()) {
             const QString code = cards.GetText(0);
             const int index = codes.Add(code);
@@ -100,8 +101,8 @@ int AssetCardRecord::ListCodes(const QString& parentCode, CTextArray& codes, CTe
     }
     names.RemoveAll();
     names.SetSize(codes.GetSize());
-    PreparedStatement accounts(database,
-                               QStringLiteral("Select KNO,NA From SUBT%1 Order By KNO").arg(below));
+    PreparedStatement accounts(database, "Select KNO,NA From SUBT" + where + " Order By KNO");
+    BindAll(accounts, below.values);
     while (accounts.Step()) {
         const auto found = firstCard.constFind(accounts.GetText(0));
         if (found != firstCard.constEnd()) names.SetAt(*found, accounts.GetText(1));

@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "books/common/AccountChooser.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
-#include "platform/db/SqlText.h"
 #include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/months/BusinessMonths.h"
@@ -227,11 +227,12 @@ bool CBalanceQueryDlg::ValidateData() {
     if (start > end) return Refuse(QStringLiteral("起始时间大于终止时间，请重输！"), kStartYear);
     const QString code = m_accountCode.trimmed();
     if (!code.isEmpty()) {
-        const QString quoted = platform::db::QuoteText(code);
+        const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), code);
         const int rows = QuerySingleLong(
             m_database,
-            QStringLiteral("Select Count(*) From %1 Where KNO='%2' Or KNO Like '%2-*'")
-                .arg(m_moduleFlag ? QStringLiteral("Subt") : QStringLiteral("XM"), quoted));
+            QStringLiteral("Select Count(*) From %1 Where %2")
+                .arg(m_moduleFlag ? QStringLiteral("Subt") : QStringLiteral("XM"), subtree.sql),
+            subtree.values);
         if (rows <= 1)
             return Refuse(
                 QStringLiteral("科目“") + code + QStringLiteral("”不存在或没有子科目，请重输！"),

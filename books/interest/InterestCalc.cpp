@@ -5,7 +5,7 @@
 
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/queries/BookRow.h"
-#include "core/catalog/CatalogSql.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
@@ -76,9 +76,8 @@ int ComputeInterestRows(const QString& accountCode, const QString& startDate,
     const int wholeRange = DaysBetweenDateTexts(startDate, endDate, thirtyDayMonths);
     for (int i = 0; i < accounts.GetSize(); ++i) {
         const QString code = accounts[i].m_textValues.GetAt(CZwSubt::kKno);
-        const QString quoted = QuoteText(code);
-        const QString clause =
-            QStringLiteral(" And (KNO='%1' Or KNO Like '%2-*')").arg(quoted, SqlLikeText(code));
+        // Written in: the Like keeps its index range on the entry table.
+        const QString clause = " And " + CodeAndDescendants(QStringLiteral("KNO"), code).Inline();
         InterestRow row;
         QV_Dbset entries(0, 1, 1, database);
         entries.m_textNames[0] = QStringLiteral("Expr1000");
@@ -119,9 +118,9 @@ bool PostInterestEntries(platform::db::Database& database, const QString& date, 
             QString code = codes.GetAt(i);
             while (code.endsWith(u' ')) code.chop(1);
             if (code.isEmpty()) continue;
-            if (QuerySingleLong(database, QStringLiteral("Select Count(*) From %1 Where KNO Like "
-                                                         "'%2-*'")
-                                              .arg(chart, SqlLikeText(code))) > 0)
+            const SqlCondition below = DescendantsOf(QStringLiteral("KNO"), code);
+            if (QuerySingleLong(database, "Select Count(*) From " + chart + " Where " + below.sql,
+                                below.values) > 0)
                 continue;
             QString text = amounts.GetAt(i);
             const double amount = text.remove(u',').trimmed().toDouble();

@@ -16,7 +16,6 @@
 #include "core/data/SingleQueries.h"
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
-#include "platform/db/SqlText.h"
 #include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/MessageCaption.h"
@@ -261,13 +260,11 @@ bool CInterestCondDlg::ValidateData() {
         return refuse(u"止息日不合理，请重输!", kEndYear);
     const QString code = m_accountCode.trimmed();
     if (!code.isEmpty()) {
-        const QString quoted = platform::db::QuoteText(code);
-        if (QuerySingleLong(
-                m_database,
-                QStringLiteral("Select Count(*) From %1 Where KNO Like '%2' Or KNO "
-                               "Like '%2-*'")
-                    .arg(m_generalLedger ? QStringLiteral("Subt") : QStringLiteral("XM"), quoted)) <
-            1)
+        // The code is a pattern here: its wildcards choose several accounts.
+        const QString chart = m_generalLedger ? QStringLiteral("Subt") : QStringLiteral("XM");
+        if (QuerySingleLong(m_database,
+                            "Select Count(*) From " + chart + " Where KNO Like ? Or KNO Like ?",
+                            {code, code + QStringLiteral("-*")}) < 1)
             return refuse(u"指定账户不存在，请重输!", kCode);
     }
     if (m_rateText.trimmed().toDouble() < 0.000001)

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "books/queries/BookRow.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/QvDbset.h"
 #include "core/text/NumberFormat.h"
@@ -44,8 +45,8 @@ int BookRow::QueryAccountSums(bool withUnreviewed, bool withOwnAccountRows, bool
                       "Sum(F*MY),Sum(F*NU),KNO From %2 Where T<='%3'")
                       .arg(start, m_source, platform::db::QuoteText(endDate));
     if (!accountCode.isEmpty()) {
-        const QString code = platform::db::QuoteText(accountCode);
-        sql += QStringLiteral(" And (KNO='%1' Or KNO Like '%1-*')").arg(code);
+        // Written in: the Like keeps its index range on the entry table.
+        sql += " And " + CodeAndDescendants(QStringLiteral("KNO"), accountCode).Inline();
     }
     const QString status = BuildStatusFilter(withUnreviewed, withOwnAccountRows);
     if (!status.isEmpty()) sql += QStringLiteral(" And ") + status;

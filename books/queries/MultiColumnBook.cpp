@@ -5,6 +5,7 @@
 
 #include "books/queries/BookRow.h"
 #include "books/queries/MonthDates.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/QvDbset.h"
 #include "ledger/accounts/ZwSubt.h"
@@ -106,7 +107,7 @@ int QueryMultiColumn(bool isGeneralLedger, bool firstFlag, bool secondFlag,
     QString filter = BookRow(table).BuildStatusFilter(firstFlag, secondFlag);
     if (!accountCode.isEmpty()) {
         if (!filter.isEmpty()) filter += QStringLiteral(" And ");
-        filter += QStringLiteral("KNO Like '%1-*'").arg(platform::db::QuoteText(accountCode));
+        filter += DescendantsOf(QStringLiteral("KNO"), accountCode).Inline();
     }
     const int f = accountCode.isEmpty() ? 0 : int(accountCode.size()) + 1;
     const QString child =

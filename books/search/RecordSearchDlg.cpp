@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "books/common/AccountChooser.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberText.h"
 #include "platform/app/Message.h"
-#include "platform/db/SqlText.h"
 #include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
 
@@ -163,10 +163,10 @@ bool CRecordSearchDlg::ValidateData() {
     c.secondAmount = text(kSecondAmount);
     c.year = m_initial.GetAt(4);
     const QString chart = c.generalLedger ? QStringLiteral("Subt") : QStringLiteral("XM");
+    const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), c.accountCode);
     if (!c.accountCode.isEmpty() &&
-        QuerySingleLong(m_database,
-                        QStringLiteral("Select Count(*) From %1 Where KNO='%2' Or KNO Like '%2-*'")
-                            .arg(chart, platform::db::QuoteText(c.accountCode))) < 1)
+        QuerySingleLong(m_database, "Select Count(*) From " + chart + " Where " + subtree.sql,
+                        subtree.values) < 1)
         return Refuse(QStringLiteral("给定的科代码不存在，请重输!"), kCode);
     if (!c.firstAmount.isEmpty() && !IsNumberText(c.firstAmount))
         return Refuse(QStringLiteral("非法的金额，请重输!"), kFirstAmount);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "platform/db/SqlText.h"
 
@@ -29,8 +30,7 @@ QString SearchConditions::CountSql() const {
     if (!memo.isEmpty())
         sql += QStringLiteral(" And Instr(1,MRY,'%1',0)>0").arg(platform::db::QuoteText(memo));
     if (!accountCode.isEmpty())
-        sql += QStringLiteral(" And (KNO='%1' Or KNO Like '%1-*')")
-                   .arg(platform::db::QuoteText(accountCode));
+        sql += " And " + CodeAndDescendants(QStringLiteral("KNO"), accountCode).Inline();
     const double first = Amount(firstAmount);
     const double second = Amount(secondAmount);
     if (!firstAmount.trimmed().isEmpty() && !secondAmount.trimmed().isEmpty() &&

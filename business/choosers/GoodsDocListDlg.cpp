@@ -9,7 +9,7 @@
 #include "business/choosers/ChooserFilters.h"
 #include "business/customers/CustomerDlgs.h"
 #include "business/customers/Frd.h"
-#include "core/catalog/CatalogSql.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/text/TextHelpers.h"
 #include "platform/db/SqlText.h"
 #include "ui/dialogs/DropDownList.h"
@@ -238,8 +238,7 @@ void CGoodsDocListDlg::Refresh() {
     if (!m_sBiller.isEmpty()) condition += " And Op0='" + QuoteText(m_sBiller) + "'";
     if (!m_sStorekeeper.isEmpty()) condition += " And Op1='" + QuoteText(m_sStorekeeper) + "'";
     if (!m_sParty.isEmpty() && m_nType >= 0 && m_nType <= 3)
-        condition += " And (FNo='" + QuoteText(m_sParty) + "' Or FNO Like '" +
-                     SqlLikeText(m_sParty) + "-*')";
+        condition += " And " + CodeAndDescendants(QStringLiteral("FNO"), m_sParty).Inline();
     if (m_nHandling == 1) condition += QStringLiteral(" And Op1<>''");
     if (m_nHandling == 2 && m_nType != 0) condition += QStringLiteral(" And Op1=''");
     // A link the other program never wrote is no voucher either.

@@ -10,7 +10,7 @@
 #include "business/choosers/ChooserFilters.h"
 #include "business/customers/CustomerDlgs.h"
 #include "business/customers/Frd.h"
-#include "core/catalog/CatalogSql.h"
+#include "core/catalog/CodeCondition.h"
 #include "platform/db/SqlText.h"
 #include "ui/dialogs/DropDownList.h"
 #include "ui/dialogs/EngineErrorText.h"
@@ -179,8 +179,7 @@ void CSettlementListDlg::Refresh() {
     if (!m_sMonth.isEmpty()) condition += " And JTT='" + QuoteText(m_sMonth) + "'";
     if (!m_sOperator.isEmpty()) condition += " And Op2='" + QuoteText(m_sOperator) + "'";
     if (!m_sCustomer.isEmpty())
-        condition += " And (FNo='" + QuoteText(m_sCustomer) + "' Or FNO Like '" +
-                     SqlLikeText(m_sCustomer) + "-*')";
+        condition += " And " + CodeAndDescendants(QStringLiteral("FNO"), m_sCustomer).Inline();
     if (m_nVoucherFilter == kBooked) condition += QStringLiteral(" And CER<>''");
     // A link the other program never wrote is no voucher either.
     if (m_nVoucherFilter == kUnbooked) condition += QStringLiteral(" And (CER='' Or CER Is Null)");

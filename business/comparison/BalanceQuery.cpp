@@ -3,6 +3,7 @@
 // relation table, which the user typed, so their quotes are doubled.
 
 #include "business/generator/VoucherGenerator.h"
+#include "core/catalog/CodeCondition.h"
 #include "platform/db/SqlText.h"
 
 namespace {
@@ -12,8 +13,7 @@ using platform::db::QuoteText;
 // A subtree of codes: the code itself or any code below it.
 QString Subtree(const QString& column, const QString& code) {
     if (code.isEmpty()) return {};
-    const QString quoted = QuoteText(code);
-    return QStringLiteral(" And (%1='%2' Or %1 Like '%2-*')").arg(column, quoted);
+    return " And " + CodeAndDescendants(column, code).Inline();
 }
 
 QString Equal(const QString& column, const QString& code) {

@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-#include "core/catalog/CatalogSql.h"
+#include "core/catalog/CodeCondition.h"
+#include "core/catalog/SubtreeMove.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 
@@ -17,7 +18,7 @@ const char* const kReferringTables[] = {"P3", "GdDir", "MoneySheetDir", "MoneySh
 // "(FNO='c' Or FNO Like 'c-*') And YW='t'": the documents of one kind naming the code or a code
 // below it as their party.
 QString PartyCondition(const QString& code, const QString& type) {
-    return "(FNO='" + QuoteText(code) + "' Or FNO Like '" + SqlLikeText(code) + "-*') And YW='" +
+    return CodeAndDescendants(QStringLiteral("FNO"), code).Inline() + " And YW='" +
            QuoteText(type) + "'";
 }
 
@@ -49,12 +50,10 @@ void CFrd::GetReferenceQueries(CTextArray& queries) const {
 
 void CFrd::TransferReferences(Database& database, const CQvData& source) {
     const QString from = source.m_textValues[kCode];
-    for (const char* table : kReferringTables) {
-        database.Execute("Update " + QLatin1String(table) + " Set FNO='" + QuoteText(Code()) +
-                             "'+Mid(FNO," + QString::number(SqlCharCount(from) + 1) + ") Where " +
-                             PartyCondition(from, source.m_textValues[kType]),
-                         Database::FailOnError);
-    }
+    const SqlCondition ofTheKind{QStringLiteral(" And YW=?"), {source.m_textValues[kType]}};
+    for (const char* table : kReferringTables)
+        MoveSubtreeCodes(database, QLatin1String(table), QStringLiteral("FNO"), Code(), from,
+                         ofTheKind);
 }
 
 void CFrd::GetFieldRules(CFieldRuleArray& rules) const {

@@ -2,7 +2,10 @@
 
 #include "business/customers/Frd.h"
 #include "core/catalog/CatalogSql.h"
+#include "core/catalog/CodeCondition.h"
+#include "core/catalog/SubtreeMove.h"
 #include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;
@@ -12,8 +15,9 @@ namespace {
 
 const char* const kGoodsReferringTables[] = {"P3", "GdPrice", "GdNum"};
 
+// The goods and every goods class below them, written into the reference queries, which are texts.
 QString CodeCondition(const QString& code) {
-    return "KNO='" + QuoteText(code) + "' Or KNO Like '" + SqlLikeText(code) + "-*'";
+    return CodeAndDescendants(QStringLiteral("KNO"), code).Inline();
 }
 
 }  // namespace
@@ -33,18 +37,13 @@ void CChSubt::AllocateFields() {
 
 void CChSubt::GetReferenceQueries(CTextArray& queries) const {
     for (const char* table : kGoodsReferringTables)
-        queries.Add(QLatin1String(table) + QStringLiteral(" Where (") + CodeCondition(Code()) +
-                    QLatin1Char(')'));
+        queries.Add(QLatin1String(table) + QStringLiteral(" Where ") + CodeCondition(Code()));
 }
 
 void CChSubt::TransferReferences(Database& database, const CQvData& source) {
     const QString from = source.m_textValues[kCode];
-    for (const char* table : kGoodsReferringTables) {
-        database.Execute("Update " + QLatin1String(table) + " Set KNO='" + QuoteText(Code()) +
-                             "'+Mid(KNO," + QString::number(SqlCharCount(from) + 1) + ") Where " +
-                             CodeCondition(from),
-                         Database::FailOnError);
-    }
+    for (const char* table : kGoodsReferringTables)
+        MoveSubtreeCodes(database, QLatin1String(table), QStringLiteral("KNO"), Code(), from);
 }
 
 void CChSubt::GetFieldRules(CFieldRuleArray& rules) const {
@@ -62,9 +61,12 @@ std::unique_ptr<CQvData> CChSubt::CreateObject() const {
 }
 
 void CChSubt::HandDownTaxRate(Database& database) const {
-    database.Execute(QStringLiteral("Update CH Set TAXRATE=%1 Where KNO Like '%2-*'")
-                         .arg(QString::number(TaxRate(), 'f', 6), SqlLikeText(Code())),
-                     Database::FailOnError);
+    const SqlCondition below = DescendantsOf(QStringLiteral("KNO"), Code());
+    platform::db::PreparedStatement update(database,
+                                           QStringLiteral("Update CH Set TAXRATE=%1 Where %2")
+                                               .arg(QString::number(TaxRate(), 'f', 6), below.sql));
+    BindAll(update, below.values);
+    update.Execute();
 }
 
 QString GoodsNameFilter(const QString& text) {

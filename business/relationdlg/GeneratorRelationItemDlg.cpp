@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "ledger/accountdlg/AccountDlg.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
-#include "platform/db/SqlText.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/EngineErrorText.h"
@@ -152,12 +152,11 @@ bool CGeneratorRelationItemDlg::ValidateData() {
     m_row[0] = m_account->text().trimmed();
     for (int i = 0; i < m_codes.size(); ++i) m_row[i + 1] = m_codes[i]->text().trimmed();
     if (m_row[0].isEmpty()) return RefuseAt(m_account, QStringLiteral("会计科目不能为空！"));
-    const QString account = platform::db::QuoteText(m_row[0]);
-    const int found = QuerySingleLong(
-        *m_generator.GetYearDatabase(),
-        QStringLiteral("Select Count(*) From Subt Where (KNO='%1' Or KNO Like '%1-*') "
-                       "\t\tAnd (Op='0' Or Op='%2')")
-            .arg(account, QChar(Category().accountMark)));
+    const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), m_row[0]);
+    const int found =
+        QuerySingleLong(*m_generator.GetYearDatabase(),
+                        "Select Count(*) From Subt Where " + subtree.sql + " And (Op='0' Or Op=?)",
+                        subtree.values + QStringList{QString(QChar(Category().accountMark))});
     if (found != 1) return RefuseAt(m_account, QStringLiteral("符合条件的会计科目不存在！"));
     for (int i = 0; i < m_codes.size(); ++i) {
         if (m_row[i + 1].isEmpty()) continue;

@@ -1,5 +1,6 @@
 #include "core/catalog/CatalogSql.h"
 
+#include "core/catalog/CodeCondition.h"
 #include "platform/db/SqlText.h"
 
 QString SqlTextLiteral(const QString& text) {
@@ -7,18 +8,7 @@ QString SqlTextLiteral(const QString& text) {
 }
 
 QString SqlLikeText(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        if (ch == '*' || ch == '?' || ch == '#' || ch == '[') {
-            out += '[';
-            out += ch;
-            out += ']';
-        } else {
-            out += ch;
-        }
-    }
-    return platform::db::QuoteText(out);
+    return platform::db::QuoteText(LikeLiteral(text));
 }
 
 int SqlCharCount(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/catalog/CatalogSql.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvData.h"
 #include "platform/db/SqlText.h"
 
@@ -29,8 +30,7 @@ QString CQvData::GetWhereClause(const TableDescription& table, int mode) const {
         } else if (mode == kWhereSubtree) {
             // An empty code stands for the whole catalogue.
             if (!value.isEmpty()) {
-                parts << "(" + name + "=" + SqlTextLiteral(value) + " Or " + name + " Like '" +
-                             SqlLikeText(value + separator) + "*')";
+                parts << CodeAndDescendants(name, value, separator).Inline();
             }
         } else if (value.isEmpty()) {
             // The top level: by the level column, or (without one) the codes without separator.

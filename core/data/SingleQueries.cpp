@@ -1,6 +1,8 @@
 #include "core/data/SingleQueries.h"
 
+#include "core/catalog/CodeCondition.h"
 #include "core/data/QvDbset.h"
+#include "platform/db/PreparedStatement.h"
 
 namespace {
 
@@ -27,6 +29,13 @@ QString QuerySingleText(platform::db::Database& database, QString sql) {
     set.m_textNames[0] = kFirstExpression;
     set.Open(sql);
     return set.IsEOF() ? QString() : set.m_textValues[0];
+}
+
+qint32 QuerySingleLong(platform::db::Database& database, const QString& sql,
+                       const QStringList& values) {
+    platform::db::PreparedStatement query(database, sql);
+    BindAll(query, values);
+    return query.Step() ? query.GetLong(0) : 0;
 }
 
 qint32 QueryFirstLong(QString sql, platform::db::Database& database) {

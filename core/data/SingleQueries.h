@@ -6,6 +6,7 @@
 // under "Expr1000" and raises platform::db::DbException, as every engine error does.
 
 #include <QString>
+#include <QStringList>
 
 namespace platform::db {
 class Database;
@@ -15,5 +16,9 @@ qint32 QuerySingleLong(platform::db::Database& database, QString sql);
 double QuerySingleDouble(platform::db::Database& database, QString sql);
 // The text of the first row, right-trimmed.
 QString QuerySingleText(platform::db::Database& database, QString sql);
+// The same with the texts bound to the "?" of the SQL text in order (see CodeCondition.h): the
+// long of the first column of the first row, 0 without rows.
+qint32 QuerySingleLong(platform::db::Database& database, const QString& sql,
+                       const QStringList& values);
 // QuerySingleLong with its arguments the other way round.
 qint32 QueryFirstLong(QString sql, platform::db::Database& database);

@@ -23,8 +23,8 @@ namespace caculate {
 // lent on first use and given back when the call ends.
 class Call {
 public:
-    Call(CCaculate& calculator, const ArgumentList& arguments, Value& result)
-        : calc(calculator), args(arguments), result(result) {}
+    Call(CCaculate& calculator, const ArgumentList& arguments, Value& out)
+        : calc(calculator), args(arguments), result(out) {}
 
     bool Fail(int code) {
         calc.SetError(code);

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/catalog/CatalogSql.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
@@ -20,6 +20,7 @@
 #include "ledger/accountdlg/OpeningBalance.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
@@ -39,8 +40,8 @@ namespace {
 constexpr unsigned kAccountIcon = 600;
 constexpr int kMaxCodeLength = 25;
 
-QString Subtree(const QString& code) {
-    return "KNO='" + QuoteText(code) + "' Or KNO Like '" + SqlLikeText(code) + "-*'";
+SqlCondition Subtree(const QString& code) {
+    return CodeAndDescendants(QStringLiteral("KNO"), code);
 }
 
 // A valid month as the book queries keep it: "03", "11".
@@ -467,8 +468,10 @@ bool CAccountDlg::CodeExists(const QString& code) {
 }
 
 bool CAccountDlg::IsLowestLevel(const QString& code) {
+    const SqlCondition subtree = Subtree(code);
     return QuerySingleLong(*GetDatabase(),
-                           "Select Count(*) From " + ChartTable() + " Where " + Subtree(code)) == 1;
+                           "Select Count(*) From " + ChartTable() + " Where " + subtree.sql,
+                           subtree.values) == 1;
 }
 
 bool CAccountDlg::IsReferenced(const QString& code) {
@@ -480,8 +483,9 @@ bool CAccountDlg::IsReferenced(const QString& code) {
 bool CAccountDlg::HasLowerLevel(const QString& code) {
     if (code.size() >= kMaxCodeLength) return false;
     platform::db::Database& db = *GetDatabase();
-    const qint32 rows =
-        QuerySingleLong(db, "Select Count(*) From " + ChartTable() + " Where " + Subtree(code));
+    const SqlCondition subtree = Subtree(code);
+    const qint32 rows = QuerySingleLong(
+        db, "Select Count(*) From " + ChartTable() + " Where " + subtree.sql, subtree.values);
     if (rows > 1) return true;
     if (rows == 0) return false;
     // A lowest-level account takes sub-accounts only when nothing ties it to its own level:
@@ -549,10 +553,14 @@ bool CAccountDlg::CopyItem(platform::db::Database& source, const QString& code, 
         if (done) {
             newCode = target.Code();
             // A copy is not related to the voucher generator's codes as its original is.
-            if (m_nLedgerFlag)
-                db.Execute("Update Subt Set OP='0',K0='',K1='',DW='' Where (" + Subtree(newCode) +
-                               ") And OP<>'0'",
-                           platform::db::Database::FailOnError);
+            if (m_nLedgerFlag) {
+                const SqlCondition subtree = Subtree(newCode);
+                platform::db::PreparedStatement unrelate(
+                    db, "Update Subt Set OP='0',K0='',K1='',DW='' Where " + subtree.sql +
+                            " And OP<>'0'");
+                BindAll(unrelate, subtree.values);
+                unrelate.Execute();
+            }
         }
         text = QStringLiteral("复制：");
     }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/catalog/CatalogSql.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/accountdlg/AccountNumbers.h"
@@ -144,12 +145,14 @@ QString CAccountEditDlg::ProposeNumber() const {
         count = QuerySingleLong(m_database, "Select Count(*) From " + table + " Where CLAS=1");
     } else {
         const int level = int(m_sPrefix.count(QLatin1Char('-'))) + 1;
-        const QString where =
-            " Where KNO Like '" + SqlLikeText(m_sPrefix) + "*' And CLAS=" + QString::number(level);
-        maximum = QuerySingleLong(m_database, "Select Max(Val(Mid(KNO," +
-                                                  QString::number(SqlCharCount(m_sPrefix) + 1) +
-                                                  "))) From " + table + where);
-        count = QuerySingleLong(m_database, "Select Count(*) From " + table + where);
+        const QString where = " Where KNO Like ? And CLAS=" + QString::number(level);
+        const QStringList below{LikeLiteral(m_sPrefix) + u'*'};
+        maximum = QuerySingleLong(m_database,
+                                  "Select Max(Val(Mid(KNO," +
+                                      QString::number(SqlCharCount(m_sPrefix) + 1) + "))) From " +
+                                      table + where,
+                                  below);
+        count = QuerySingleLong(m_database, "Select Count(*) From " + table + where, below);
     }
     const QString proposal = QString::number(count == 0 ? 1 : qint64(maximum) + 1);
     if (proposal.size() > m_nMaxSegment)
@@ -160,8 +163,8 @@ QString CAccountEditDlg::ProposeNumber() const {
 bool CAccountEditDlg::OpeningAllowedForNew() const {
     if (m_sLevelCode.isEmpty()) return true;
     // A parent that already has sub-accounts keeps no opening row of its own.
-    if (QuerySingleLong(m_database, "Select Count(*) From " + ChartTable() + " Where KNO Like '" +
-                                        SqlLikeText(m_sPrefix) + "*'") > 0)
+    if (QuerySingleLong(m_database, "Select Count(*) From " + ChartTable() + " Where KNO Like ?",
+                        {LikeLiteral(m_sPrefix) + u'*'}) > 0)
         return true;
     // The first sub-account takes over the parent's opening row: it gets none here.
     OpeningBalanceRecord parent(m_nLedgerFlag);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/catalog/CatalogSql.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
@@ -62,8 +62,8 @@ void OpeningBalanceRecord::SumSubtrees(const QString& levelCode, const CQvDataAr
     for (int i = 0; i < accounts.GetSize(); ++i) sums.append(OpeningBalanceRecord(m_nLedgerFlag));
     QString sql = "Select KNO,F*MY,F*NU From " + EntryTable() + " Where ";
     if (!levelCode.isEmpty()) {
-        sql += "(KNO='" + QuoteText(levelCode) + "' Or KNO Like '" + SqlLikeText(levelCode) +
-               "-*') And ";
+        // Written in: the Like keeps its index range on the entry table.
+        sql += CodeAndDescendants(QStringLiteral("KNO"), levelCode).Inline() + " And ";
     }
     sql += kOpeningRow + " Order By KNO";
     QV_Dbset rows(0, 2, 1, database);

@@ -1,7 +1,8 @@
 #include "ledger/accounts/ZwSubt.h"
 
-#include "core/catalog/CatalogSql.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
+#include "core/catalog/SubtreeMove.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
@@ -13,19 +14,10 @@ using platform::db::QuoteText;
 
 namespace {
 
-// "col='c' Or col Like 'c-*'": the account c and its whole subtree in one column.
+// "(col='c' Or col Like 'c-*')": the account c and its whole subtree in one column, written into
+// the reference queries, which are texts.
 QString SubtreeCondition(const QString& column, const QString& code) {
-    return column + "='" + QuoteText(code) + "' Or " + column + " Like '" + SqlLikeText(code) +
-           "-*'";
-}
-
-// Renames the codes of one column from the subtree of `from` to the same places under `to`.
-void MoveColumn(Database& database, const QString& table, const QString& column, const QString& to,
-                const QString& from) {
-    database.Execute("Update " + table + " Set " + column + "='" + QuoteText(to) + "'+Mid(" +
-                         column + "," + QString::number(SqlCharCount(from) + 1) + ") Where " +
-                         SubtreeCondition(column, from),
-                     Database::FailOnError);
+    return CodeAndDescendants(column, code).Inline();
 }
 
 }  // namespace
@@ -82,8 +74,8 @@ void CZwSubt::GetReferenceQueries(CTextArray& queries) const {
     if (IsGeneralLedger()) {
         queries.Add("Wbt Where " + SubtreeCondition(QStringLiteral("HO"), code));
     }
-    queries.Add(ChartTable() + " Where OP<>'0' And (" +
-                SubtreeCondition(QStringLiteral("KNO"), code) + ")");
+    queries.Add(ChartTable() + " Where OP<>'0' And " +
+                SubtreeCondition(QStringLiteral("KNO"), code));
     if (IsGeneralLedger()) {
         const QString quoted = QuoteText(code);
         queries.Add("PM Where KNO='" + quoted + "'");
@@ -102,20 +94,20 @@ void CZwSubt::GetReferenceQueries(CTextArray& queries) const {
 void CZwSubt::TransferReferences(Database& database, const CQvData& source) {
     const QString to = Code();
     const QString from = source.m_textValues.GetAt(kKno);
-    MoveColumn(database, EntryTable(), QStringLiteral("KNO"), to, from);
+    MoveSubtreeCodes(database, EntryTable(), QStringLiteral("KNO"), to, from);
     if (IsGeneralLedger()) {
-        MoveColumn(database, QStringLiteral("Wbt"), QStringLiteral("HO"), to, from);
-        MoveColumn(database, QStringLiteral("PzMakerKno"), QStringLiteral("ZWNO"), to, from);
-        MoveColumn(database, QStringLiteral("PM"), QStringLiteral("KNO"), to, from);
-        MoveColumn(database, QStringLiteral("AST"), QStringLiteral("KNO"), to, from);
-        MoveColumn(database, QStringLiteral("AST"), QStringLiteral("MO"), to, from);
-        MoveColumn(database, QStringLiteral("AST"), QStringLiteral("ZO"), to, from);
+        MoveSubtreeCodes(database, QStringLiteral("Wbt"), QStringLiteral("HO"), to, from);
+        MoveSubtreeCodes(database, QStringLiteral("PzMakerKno"), QStringLiteral("ZWNO"), to, from);
+        MoveSubtreeCodes(database, QStringLiteral("PM"), QStringLiteral("KNO"), to, from);
+        MoveSubtreeCodes(database, QStringLiteral("AST"), QStringLiteral("KNO"), to, from);
+        MoveSubtreeCodes(database, QStringLiteral("AST"), QStringLiteral("MO"), to, from);
+        MoveSubtreeCodes(database, QStringLiteral("AST"), QStringLiteral("ZO"), to, from);
     }
     CTextArray tables;
     CTextArray columns;
     ModuleReferences(tables, columns);
     for (int i = 0; i < tables.GetSize(); ++i) {
-        MoveColumn(database, tables.GetAt(i), columns.GetAt(i), to, from);
+        MoveSubtreeCodes(database, tables.GetAt(i), columns.GetAt(i), to, from);
     }
 }
 

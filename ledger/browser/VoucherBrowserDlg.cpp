@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/catalog/CatalogSql.h"
 #include "core/text/DateHelpers.h"
 #include "forms/document/QvDoc.h"
 #include "forms/log/LogQueryDlg.h"
@@ -81,7 +82,7 @@ QString BuildVoucherBrowserCondition(const VoucherBrowserFilter& filter, const Q
     if (!filter.record.TT.isEmpty())
         condition += QStringLiteral(" And TT='%1'").arg(Quoted(filter.record.TT));
     if (!filter.category.isEmpty())
-        condition += QStringLiteral(" And CER Like '%1*'").arg(Quoted(filter.category));
+        condition += " And CER Like '" + SqlLikeText(filter.category) + "*'";
     if (!filter.record.OPP.isEmpty())
         condition += QStringLiteral(" And OPP='%1'").arg(Quoted(filter.record.OPP));
     if (!filter.record.OPN.isEmpty())

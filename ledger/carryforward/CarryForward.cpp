@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
@@ -90,18 +91,6 @@ private:
 
     std::vector<QByteArray> m_codes;
 };
-
-// "1001-*" for a code: its descendants, the code's own wildcards bracketed.
-QString DescendantsPattern(const QString& code) {
-    QString pattern;
-    for (QChar ch : code) {
-        if (ch == u'*' || ch == u'?' || ch == u'#' || ch == u'[')
-            pattern += u'[' + QString(ch) + u']';
-        else
-            pattern += ch;
-    }
-    return pattern + QStringLiteral("-*");
-}
 
 }  // namespace
 

@@ -291,20 +291,20 @@ const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const QStr
         voucher = TransferLines();
     };
     while (lines.Step()) {
-        QByteArray key[3];
+        QByteArray lineKey[3];
         bool null[3];
         for (int i = 0; i < 3; ++i) {
             null[i] = lines.IsNull(i);
-            key[i] = lines.GetText(i).toUtf8();
+            lineKey[i] = lines.GetText(i).toUtf8();
         }
         bool same = !vouchers.empty();
         for (int i = 0; same && i < 3; ++i)
-            same = null[i] == lastNull[i] && (null[i] || SameText(key[i], lastKey[i]));
+            same = null[i] == lastNull[i] && (null[i] || SameText(lineKey[i], lastKey[i]));
         if (!same) {
             finish();
-            vouchers.push_back({key[0], null[0], true, 0});
+            vouchers.push_back({lineKey[0], null[0], true, 0});
             for (int i = 0; i < 3; ++i) {
-                lastKey[i] = key[i];
+                lastKey[i] = lineKey[i];
                 lastNull[i] = null[i];
             }
         }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/catalog/CodeCondition.h"
+#include "core/data/SingleQueries.h"
 #include "core/text/AmountDigits.h"
 #include "core/text/DateHelpers.h"
 #include "ledger/vouchers/VoucherKeys.h"
@@ -14,7 +16,6 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
-#include "platform/db/PreparedStatement.h"
 #include "shell/app/SystemApp.h"
 #include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
@@ -36,11 +37,9 @@ bool PadPart(QString& text, int width) {
 
 // Rows of the account and its whole subtree in the general ledger's chart.
 int AccountRows(const QString& code, platform::db::Database& database) {
-    platform::db::PreparedStatement count(
-        database, QStringLiteral("Select Count(*) From SUBT Where KNO=? Or KNO Like ?"));
-    count.BindText(1, code);
-    count.BindText(2, code + QStringLiteral("-*"));
-    return count.Step() ? count.GetLong(0) : 0;
+    const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), code);
+    return QuerySingleLong(database, "Select Count(*) From SUBT Where " + subtree.sql,
+                           subtree.values);
 }
 
 bool IsStoredLine(const VoucherLineRecord& line) {

@@ -1,5 +1,6 @@
 #include "ledger/summary/QvzwpzAllDoc.h"
 
+#include "core/catalog/CodeCondition.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/accounts/ZwSubt.h"
@@ -155,14 +156,9 @@ int CQvzwpzAllDoc::LoadSummaryLines(CVoucherLineArray& lines) {
             .arg(m);
     QString prefixTest;
     if (!m_prefix.isEmpty()) {
-        // The prefix is a code of the chart; its quotes and wildcards are taken literally.
-        QString literal = m_prefix;
-        literal.replace(u'\'', QStringLiteral("''"));
-        literal.replace(u'[', QStringLiteral("[[]"));
-        literal.replace(u'*', QStringLiteral("[*]"));
-        literal.replace(u'?', QStringLiteral("[?]"));
-        literal.replace(u'#', QStringLiteral("[#]"));
-        prefixTest = QStringLiteral("KNO Like '%1-*' And ").arg(literal);
+        // The prefix is a code of the chart; its quotes and wildcards are taken literally. Written
+        // in: the Like keeps its index range on the entry table.
+        prefixTest = DescendantsOf(QStringLiteral("KNO"), m_prefix).Inline() + " And ";
     }
     const QString sql = QStringLiteral(
                             "Select %1,F,Sum(MY),Sum(NU) From P0,SysCsTab Where %2"

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/catalog/CodeCondition.h"
+#include "core/data/SingleQueries.h"
 #include "core/text/AmountDigits.h"
 #include "ledger/vouchers/EntryTypes.h"
 #include "ledger/vouchers/VoucherKeys.h"
@@ -21,11 +23,9 @@ namespace {
 
 // Rows of the account and its whole subtree in the general ledger's chart.
 int AccountRowCount(const QString& code, Database& database) {
-    PreparedStatement count(database,
-                            QStringLiteral("Select Count(*) From SUBT Where KNO=? Or KNO Like ?"));
-    count.BindText(1, code);
-    count.BindText(2, code + QStringLiteral("-*"));
-    return count.Step() ? count.GetLong(0) : 0;
+    const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), code);
+    return QuerySingleLong(database, "Select Count(*) From SUBT Where " + subtree.sql,
+                           subtree.values);
 }
 
 // Header, lines and the references of other modules, inside the caller's transaction.

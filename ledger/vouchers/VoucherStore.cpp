@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/catalog/CodeCondition.h"
 #include "core/text/AmountDigits.h"
 #include "ledger/vouchers/VoucherKeys.h"
 #include "platform/db/Database.h"
@@ -188,7 +189,7 @@ QString NextVoucherNumber(const QString& category, const QString& month, Databas
     PreparedStatement query(database, QStringLiteral("Select Rtrim(CER) From Cerdir Where TT=? "
                                                      "And Cer Like ? Order By CER Desc"));
     query.BindText(1, month);
-    query.BindText(2, cat + '*');
+    query.BindText(2, LikeLiteral(cat) + u'*');
     qint64 highest = 0;
     while (query.Step()) {
         const QString rest = query.GetText(0).mid(cat.size());
@@ -209,7 +210,7 @@ QString FirstFreeVoucherNumber(const QString& category, const QString& month, Da
                                                      "Where TT=? And Cer Like ? Order By CER"));
     query.BindLong(1, digits);
     query.BindText(2, month);
-    query.BindText(3, cat + '*');
+    query.BindText(3, LikeLiteral(cat) + u'*');
     qint64 k = 0;
     while (query.Step()) {
         const qint64 value = qint64(query.GetDouble(0));

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/catalog/CodeCondition.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
 #include "core/system/MessageSink.h"
@@ -25,17 +26,14 @@ QString NumberText(int value) {
     return QString::number(value);
 }
 
-// A sub-table number as the literal start of a Like pattern: its quotes doubled, and the
-// pattern characters a typed number might hold put in brackets so that they match themselves.
-QString LikePrefix(const QString& subNo) {
-    QString pattern;
-    for (QChar c : subNo) {
-        if (c == u'*' || c == u'?' || c == u'#' || c == u'[')
-            pattern += u'[' + QString(c) + u']';
-        else
-            pattern += c;
-    }
-    return QuoteText(pattern);
+// A sub-table number with the numbers nested below it ("3" and "3\1", "3\1\2"), or the nested
+// ones alone, as conditions written in.
+QString WithNested(const QString& subNo) {
+    return CodeAndDescendants(QStringLiteral("sSubNo"), subNo, QStringLiteral("\\")).Inline();
+}
+
+QString NestedOnly(const QString& subNo) {
+    return DescendantsOf(QStringLiteral("sSubNo"), subNo, QStringLiteral("\\")).Inline();
 }
 
 // The digits of a unit code's integer value, as its sub-table number shows it ("012" has 2, a
@@ -125,7 +123,6 @@ int ReportIdInfo::Update(ReportIdInfo old, Database& database) {
     } else {
         if (nNo != old.nNo || old.sSubNo.isEmpty()) return 0;
         const QString oldNo = QuoteText(old.sSubNo);
-        const QString oldLike = LikePrefix(old.sSubNo);
         const QString newNo = QuoteText(sSubNo);
         Transaction transaction(database);
         database.Execute(QStringLiteral("Update bbInfo7 Set sSubNo='%1',sNa='%2',srptNo='%3' "
@@ -141,9 +138,8 @@ int ReportIdInfo::Update(ReportIdInfo old, Database& database) {
         } else {
             longest = QuerySingleLong(
                 database, QStringLiteral("Select iif(Count(*)>0,max(Len(Rtrim(sSubNo))),0) From "
-                                         "bbInfo7 Where nNo=%1 And (sSubNo='%2' Or sSubNo Like "
-                                         "'%3\\*')")
-                              .arg(NumberText(nNo), oldNo, oldLike));
+                                         "bbInfo7 Where nNo=%1 And %2")
+                              .arg(NumberText(nNo), WithNested(old.sSubNo)));
             if (longest == 0) longest = int(old.sSubNo.size());
             if (sSubNo.size() - old.sSubNo.size() + longest > kMaxSubNoLength)
                 refusal = QStringLiteral("修改成目标表号后表号超长！");
@@ -153,14 +149,14 @@ int ReportIdInfo::Update(ReportIdInfo old, Database& database) {
                 const QString from = NumberText(int(old.sSubNo.size()) + 1);
                 database.Execute(
                     QStringLiteral("Update bbInfo6 Set sSubNo='%1'+Mid(sSubNo,%2,15) Where "
-                                   "nNo=%3 And (sSubNo='%4' Or sSubNo Like '%5\\*')")
-                        .arg(newNo, from, NumberText(nNo), oldNo, oldLike));
+                                   "nNo=%3 And %4")
+                        .arg(newNo, from, NumberText(nNo), WithNested(old.sSubNo)));
                 // The moved entry itself is done; when it moved below its old number, it must
                 // not be taken for one of its own nested entries.
                 database.Execute(
                     QStringLiteral("Update bbInfo7 Set sSubNo='%1'+Mid(sSubNo,%2,15) Where "
-                                   "nNo=%3 And sSubNo Like '%4\\*' And sSubNo<>'%1'")
-                        .arg(newNo, from, NumberText(nNo), oldLike));
+                                   "nNo=%3 And %4 And sSubNo<>'%1'")
+                        .arg(newNo, from, NumberText(nNo), NestedOnly(old.sSubNo)));
             }
             transaction.Commit();
         }
@@ -182,10 +178,9 @@ void ReportIdInfo::DeleteReport(int32_t no, const QString& subNo, Database& data
             QStringLiteral("Delete From QVVAR Where nSoft=%1 And nNo=%2").arg(3).arg(no));
     } else {
         for (const char* table : {"bbInfo6", "bbInfo7"}) {
-            database.Execute(QStringLiteral("Delete From %1 Where nNo=%2 And (sSubNo='%3' Or "
-                                            "sSubNo Like '%4\\*')")
-                                 .arg(QString::fromLatin1(table), NumberText(no), QuoteText(subNo),
-                                      LikePrefix(subNo)));
+            database.Execute(
+                QStringLiteral("Delete From %1 Where nNo=%2 And %3")
+                    .arg(QString::fromLatin1(table), NumberText(no), WithNested(subNo)));
         }
     }
     transaction.Commit();
@@ -236,8 +231,8 @@ int ReportIdInfo::CopySubTables(int32_t sourceNo, const QString& sourceSubNo, in
     if (sourceSubNo.isEmpty()) {
         lister.List(QStringLiteral("Where nNo=%1 And sSubNo<>''").arg(sourceNo), entries, source);
     } else {
-        lister.List(QStringLiteral("Where nNo=%1 And sSubNo Like '%2\\*'")
-                        .arg(NumberText(sourceNo), LikePrefix(sourceSubNo)),
+        lister.List(QStringLiteral("Where nNo=%1 And %2")
+                        .arg(NumberText(sourceNo), NestedOnly(sourceSubNo)),
                     entries, source);
     }
     int tooLong = 0;
@@ -294,9 +289,8 @@ QString WriteSubTables(SubTableKind kind, int32_t no, const QString& subNo, Data
                                              "sSubNo<>''")
                                   .arg(no))
             : QuerySingleLong(database,
-                              QStringLiteral("Select Count(*) From bbinfo7 Where nNo=%1 And "
-                                             "sSubNo Like '%2\\*'")
-                                  .arg(NumberText(no), LikePrefix(subNo)));
+                              QStringLiteral("Select Count(*) From bbinfo7 Where nNo=%1 And %2")
+                                  .arg(NumberText(no), NestedOnly(subNo)));
     if (existing > 0) return QStringLiteral("该表已有子表！");
     int longest = kind == SubTableKind::Month ? 2 : 1;
     if (kind == SubTableKind::Unit) {

@@ -29,8 +29,8 @@ using ReportIdInfoArray = QList<ReportIdInfo>;
 class ReportIdInfo {
 public:
     ReportIdInfo() = default;
-    ReportIdInfo(int32_t nNo, const QString& sSubNo, const QString& sNa, const QString& srptNo)
-        : nNo(nNo), sSubNo(sSubNo), sNa(sNa), srptNo(srptNo) {}
+    ReportIdInfo(int32_t no, const QString& subNo, const QString& na, const QString& rptNo)
+        : nNo(no), sSubNo(subNo), sNa(na), srptNo(rptNo) {}
     virtual ~ReportIdInfo() = default;
     ReportIdInfo(const ReportIdInfo&) = default;
     ReportIdInfo& operator=(const ReportIdInfo&) = default;

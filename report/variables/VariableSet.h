@@ -23,8 +23,9 @@ class Database;
 class CVariable {
 public:
     CVariable() = default;
-    CVariable(const QString& name, const QString& formula, int type, const QString& note)
-        : name(name), formula(formula), type(type), note(note) {}
+    CVariable(const QString& varName, const QString& varFormula, int varType,
+              const QString& varNote)
+        : name(varName), formula(varFormula), type(varType), note(varNote) {}
     virtual ~CVariable() = default;
     CVariable(const CVariable&) = default;
     CVariable& operator=(const CVariable&) = default;

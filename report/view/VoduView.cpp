@@ -984,9 +984,9 @@ void CVoduView::DrawMergedCell(Surface& s, int column, int row, const QRect& rec
     std::vector<Piece> pieces;
     int total = 0;
     for (int r = firstRow; r <= lastRow; ++r) {
-        const QString t = doc->GetCellDisplayText(firstCol, r, true, true);
-        if (t.isEmpty()) continue;
-        Piece piece{t, r, DrawRichText(nullptr, firstCol, r, nullptr, clip, t)};
+        const QString text = doc->GetCellDisplayText(firstCol, r, true, true);
+        if (text.isEmpty()) continue;
+        Piece piece{text, r, DrawRichText(nullptr, firstCol, r, nullptr, clip, text)};
         total += piece.size.height;
         pieces.push_back(piece);
     }

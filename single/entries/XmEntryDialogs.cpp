@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/IntegerText.h"
 #include "ledger/accountdlg/AccountDlg.h"
@@ -158,12 +159,8 @@ bool CXmByAccountDlg::ValidateData() {
     const QString code = m_account.trimmed();
     platform::db::PreparedStatement count(
         m_database, QStringLiteral("Select Count(*) From XM Where Trim(KNO)=? Or KNO Like ?"));
-    QString pattern;
-    for (QChar ch : code)
-        pattern += ch == u'*' || ch == u'?' || ch == u'#' || ch == u'[' ? u'[' + QString(ch) + u']'
-                                                                        : QString(ch);
     count.BindText(1, code);
-    count.BindText(2, pattern + QStringLiteral("-*"));
+    count.BindText(2, DescendantsPattern(code));
     const qint32 accounts = count.Step() ? count.GetLong(0) : 0;
     count.Reset();
     if (accounts != 1)

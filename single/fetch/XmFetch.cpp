@@ -2,13 +2,13 @@
 
 #include <QStringList>
 
+#include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/ReadOnlyQuery.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SqlText.h"
 #include "report/calculator/CaculateChild.h"
 #include "report/calculator/FetchNames.h"
 
@@ -18,17 +18,10 @@ bool IsBlankArgument(const QString& text) {
     return text.trimmed().isEmpty();
 }
 
-// The condition selecting one account and its sub-accounts.
+// The condition selecting one account and its sub-accounts, written in: the Like keeps its index
+// range on the entry table.
 QString AccountCondition(const QString& code) {
-    QString pattern;
-    for (QChar ch : code) {
-        if (ch == u'*' || ch == u'?' || ch == u'#' || ch == u'[')
-            pattern += u'[' + QString(ch) + u']';
-        else
-            pattern += ch;
-    }
-    return QStringLiteral("(KNO='%1' Or KNO Like '%2-*')")
-        .arg(platform::db::QuoteText(code), platform::db::QuoteText(pattern));
+    return CodeAndDescendants(QStringLiteral("KNO"), code).Inline();
 }
 
 double Fetch(platform::db::Database& database, const QString& form, const QString& column,

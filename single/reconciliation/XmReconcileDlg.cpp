@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/IntegerText.h"
 #include "ledger/accountdlg/AccountDlg.h"
@@ -197,17 +198,13 @@ bool CXmReconcileDlg::ValidateData() {
         return RefuseAt(kAccount, QStringLiteral("指定账户不能为空，请重输!"), MB_ICONSTOP,
                         kCaption);
     // The account must exist and have no sub-accounts.
-    QString pattern;
-    for (QChar ch : code)
-        pattern += ch == u'*' || ch == u'?' || ch == u'#' || ch == u'[' ? u'[' + QString(ch) + u']'
-                                                                        : QString(ch);
     platform::db::PreparedStatement count(
         m_database,
         QStringLiteral("Select Count(*),Sum(iif(Trim(KNO)=?,1,0)) From XM Where Trim(KNO)=? Or "
                        "Trim(KNO) Like ?"));
     count.BindText(1, code);
     count.BindText(2, code);
-    count.BindText(3, pattern + QStringLiteral("-*"));
+    count.BindText(3, DescendantsPattern(code));
     const bool lowest = count.Step() && count.GetLong(0) == 1 && count.GetLong(1) == 1;
     count.Reset();
     if (!lowest)

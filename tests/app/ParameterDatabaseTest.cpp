@@ -1,3 +1,4 @@
+// The parameter database at the first start and later ones: made, opened as it is, never deleted.
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -2,11 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -37,6 +49,66 @@ int PerMilleOffBackground(const QImage& image) {
     return all == 0 ? 0 : int((all - most) * 1000 / all);
 }
 
+bool Holds(const QString& text, const QString& wanted) {
+    return QString(text).remove(u'&').contains(wanted);
+}
+
+// True when an item of the model below `parent` (in any column) shows the text.
+bool ModelHolds(const QAbstractItemModel* model, const QModelIndex& parent, const QString& wanted) {
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            if (Holds(index.data().toString(), wanted)) return true;
+            if (column == 0 && ModelHolds(model, index, wanted)) return true;
+        }
+    }
+    return false;
+}
+
+// True when the control itself shows the text.
+bool ControlHolds(const QWidget* control, const QString& wanted) {
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return Holds(label->text(), wanted);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return Holds(button->text(), wanted);
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return Holds(edit->text(), wanted);
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return Holds(combo->currentText(), wanted);
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(control))
+        return Holds(text->toPlainText(), wanted);
+    if (const auto* text = qobject_cast<const QTextEdit*>(control))
+        return Holds(text->toPlainText(), wanted);
+    if (const auto* group = qobject_cast<const QGroupBox*>(control))
+        return Holds(group->title(), wanted);
+    if (const auto* tabs = qobject_cast<const QTabBar*>(control)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (Holds(tabs->tabText(i), wanted)) return true;
+        return false;
+    }
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(control))
+        return view->model() && ModelHolds(view->model(), view->rootIndex(), wanted);
+    if (qobject_cast<const QMenu*>(control) || qobject_cast<const QMenuBar*>(control)) {
+        for (const QAction* action : control->actions())
+            if (action->isVisible() && Holds(action->text(), wanted)) return true;
+    }
+    return false;
+}
+
+// The part of the picture a shown control of the window that holds the text covers; null when no
+// shown control holds the text. (The title bar is not part of the picture.)
+QRect WhereShown(QWidget* window, const QString& wanted) {
+    QList<QWidget*> controls = window->findChildren<QWidget*>();
+    controls.prepend(window);
+    for (QWidget* control : controls) {
+        if (!control->isVisibleTo(window) && control != window) continue;
+        if (!ControlHolds(control, wanted)) continue;
+        const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
+        return area & window->rect();
+    }
+    return QRect();
+}
+
 }  // namespace
 
 QString SaveScreenshot(QWidget* window, const QString& name) {
@@ -45,7 +117,12 @@ QString SaveScreenshot(QWidget* window, const QString& name) {
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     // Layouts settle in posted events: a bar hidden just before would still hold its place.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    return window->grab().save(path) ? path : QString();
+    // Written whole under a temporary name and then renamed: a second copy of the tests writing
+    // the same picture meanwhile never leaves half a file for the other to read back.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    if (!window->grab().save(&file, "PNG")) return QString();
+    return file.commit() ? path : QString();
 }
 
 QString ExpectScreenshot(QWidget* window, const QString& name) {
@@ -59,5 +136,25 @@ QString ExpectScreenshot(QWidget* window, const QString& name) {
     // A dialog's texts, frames and controls cover far more than this; a blank or one-colour
     // picture none.
     EXPECT_GE(PerMilleOffBackground(image), 5) << label << ": blank";
+    return path;
+}
+
+void ExpectShown(QWidget* window, const QImage& picture, const QString& name,
+                 const QStringList& shown) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = window->devicePixelRatio();
+    for (const QString& text : shown) {
+        const std::string label = name.toStdString() + ": \"" + text.toStdString() + '"';
+        const QRect area = WhereShown(window, text);
+        EXPECT_FALSE(area.isEmpty()) << label << " is not shown";
+        if (area.isEmpty()) continue;
+        const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+        EXPECT_GE(PerMilleOffBackground(image.copy(pixels)), 5) << label << ": its place is blank";
+    }
+}
+
+QString ExpectScreenshot(QWidget* window, const QString& name, const QStringList& shown) {
+    const QString path = ExpectScreenshot(window, name);
+    if (!path.isEmpty()) ExpectShown(window, QImage(path), name, shown);
     return path;
 }

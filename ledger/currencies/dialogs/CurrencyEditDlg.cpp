@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
@@ -117,7 +118,7 @@ bool CCurrencyEditDlg::ValidateData() {
                 m_database, QStringLiteral("Select Count(*) From Subt Where Trim(KNO)=? or "
                                            "Trim(KNO) Like ?"));
             count.BindText(1, m_account);
-            count.BindText(2, m_account + QStringLiteral("-*"));
+            count.BindText(2, DescendantsPattern(m_account));
             if (!count.Step() || count.GetLong(0) != 1)
                 return RefuseAt(kAccount,
                                 QStringLiteral("汇兑损益科目不存在或非最低明细科目，请重输！"),

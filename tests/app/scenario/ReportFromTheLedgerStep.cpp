@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <cmath>
 
+#include "platform/app/CommandAction.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/print/PrintTargets.h"
 #include "report/BbDataType.h"
@@ -230,6 +232,21 @@ CVoduTree* OpenReportModule(Scenario& scenario) {
     return reports ? reports->GetTree() : nullptr;
 }
 
+// True when every command button of the program's toolbars shows the state its command has now;
+// the main window brings them up to date while the program is idle.
+bool ToolBarsAreUpToDate(Scenario& scenario) {
+    for (const QToolBar* bar : scenario.Frame()->findChildren<QToolBar*>()) {
+        for (const QAction* action : bar->actions()) {
+            const int id = platform::app::CommandIdOf(action);
+            if (id < 0) continue;
+            const platform::app::CommandState state = scenario.Frame()->QueryCommandState(id);
+            if (action->isEnabled() != state.IsEnabled()) return false;
+            if (action->isCheckable() && action->isChecked() != state.IsChecked()) return false;
+        }
+    }
+    return true;
+}
+
 // Types each text into its cell in the window's current edit state, as keys on the selected
 // cell.
 void TypeCells(CVoduView* view, const std::vector<Cell>& cells) {
@@ -349,7 +366,7 @@ void ReportFromTheLedger(Scenario& scenario) {
     }
     // A click on the empty corner cell E7 ends the block selection, the figures in plain view.
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, CellCentre(4, 6));
-    QTest::qWait(400);  // the toolbars catch up while the program is idle
+    QTRY_VERIFY(ToolBarsAreUpToDate(scenario));
     ExpectScreenshot(subFrame, QStringLiteral("tour-04-report"));
 
     // F7: the total agrees with its rows; the cash rule fails on these books.

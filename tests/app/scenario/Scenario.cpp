@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QVariant>
@@ -44,6 +45,34 @@ std::vector<DataTypeFactory> InstalledModules() {
     return ProductModuleFactories();
 }
 
+// The printouts of this run, in the test's private home: a second copy of the tests running beside
+// this one neither removes nor overwrites the files this run reads back.
+QString RunPdfFolder() {
+    return QDir::home().filePath(QStringLiteral("scenario-pdf"));
+}
+
+// Where a person finds the printouts of the last run.
+QString SharedPdfFolder() {
+    return QStringLiteral(KAVO_BINARY_DIR "/scenario-pdf");
+}
+
+// Copies the run's printouts over those of an earlier run, a folder of printouts as a whole.
+void PublishPrintouts() {
+    const QDir run(RunPdfFolder());
+    const QDir shared(SharedPdfFolder());
+    for (const QFileInfo& entry : run.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry.isDir()) QDir(shared.filePath(entry.fileName())).removeRecursively();
+    }
+    QDirIterator files(run.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = shared.filePath(run.relativeFilePath(source));
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        QFile::copy(source, target);
+    }
+}
+
 }  // namespace
 
 Scenario::Scenario() : m_app(InstalledModules()) {
@@ -57,6 +86,7 @@ Scenario::~Scenario() {
     }
     m_app.ExitInstance();
     platform::io::SetNowForTests(QDateTime());
+    PublishPrintouts();
 }
 
 bool Scenario::Start() {
@@ -273,7 +303,7 @@ void Scenario::ExpectLogged(int operation, const QString& note) {
 }
 
 QString Scenario::PdfPath(const QString& name) {
-    const QString folder = QStringLiteral(KAVO_BINARY_DIR "/scenario-pdf");
+    const QString folder = RunPdfFolder();
     QDir().mkpath(folder);
     const QString path = folder + u'/' + name + QStringLiteral(".pdf");
     QFile::remove(path);

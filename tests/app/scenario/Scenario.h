@@ -8,17 +8,11 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
-#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "platform/app/ScriptedMessages.h"
 #include "tests/shell/support/ShellTestApp.h"
-
-// Failures show the texts of the program, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 class CQvDoc;
 class CQvMainFrm;
@@ -90,7 +84,8 @@ public:
     void ExpectLogged(int operation, const QString& note);
     const std::vector<std::pair<int, QString>>& ExpectedLog() const { return m_expectedLog; }
 
-    // A new PDF path for a printout of the scenario: "<build>/scenario-pdf/<name>.pdf".
+    // A new PDF path for a printout of the scenario, in a folder of this run; when the scenario
+    // ends its printouts are copied to "<build>/scenario-pdf" for a person to look at.
     static QString PdfPath(const QString& name);
 
 private:

@@ -81,6 +81,19 @@ TEST_F(AccountSums, AllLevelsAndTheDropOptions) {
     EXPECT_EQ(Sums("1501", false, "20070101", "20071231", true, true), " kinds 0");
 }
 
+TEST_F(AccountSums, TheFirstAndTheLastDayOfThePeriodBelongToIt) {
+    // One row on the day before the period, on its first day, on its last day and on the day
+    // after: the turnover holds exactly the two inside, the balance everything up to the end.
+    Add({{"P0", "20070331", "0005", "1501-01", 1, 1},
+         {"P0", "20070401", "0006", "1501-01", 1, 20},
+         {"P0", "20070430", "0007", "1501-01", -1, 300},
+         {"P0", "20070501", "0008", "1501-01", 1, 4000}});
+    EXPECT_EQ(Sums("1501", false, "20070401", "20070430"), "1501-01:20/0/300/0/-279/0 kinds 0");
+    // A period of one day is both its first and its last.
+    EXPECT_EQ(Sums("1501", false, "20070401", "20070401"), "1501-01:20/0/0/0/21/0 kinds 0");
+    EXPECT_EQ(Sums("1501", false, "20070430", "20070430"), "1501-01:0/0/300/0/-279/0 kinds 0");
+}
+
 TEST_F(AccountSums, TheAllLevelsListingIsTheIndentedTreeOfTheChart) {
     Account("1002-10", "十");
     Account("1002-9", "九");

@@ -6,17 +6,11 @@
 
 #include <QTemporaryDir>
 #include <memory>
-#include <ostream>
 
 #include "ledger/schema/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "shell/months/BusinessMonths.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 class BookFixture : public ::testing::Test {
 protected:

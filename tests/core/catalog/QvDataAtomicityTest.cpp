@@ -67,6 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
                     [](platform::db::Database& db) { TestAccount("1001-1").Delete(db, true); }},
         FailureCase{"DeleteOnlyChildDescendants", "SUBT",
                     [](platform::db::Database& db) { TestAccount("1001-1").Delete(db, true); }}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.operation; });
+    [](const ::testing::TestParamInfo<FailureCase>& failure) { return failure.param.operation; });
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Rows of the parameter table: values read and written by number, list and text.
 #include <gtest/gtest.h>
 
 #include "core/data/ParamRow.h"

@@ -1,3 +1,4 @@
+// Reading query rows into named long, double and text columns.
 #include <gtest/gtest.h>
 
 #include "core/data/QvDbset.h"

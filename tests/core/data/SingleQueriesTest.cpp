@@ -1,3 +1,4 @@
+// Queries of one value: longs, doubles and texts, and the engine errors they raise.
 #include <gtest/gtest.h>
 
 #include "core/data/SingleQueries.h"

@@ -1,3 +1,4 @@
+// Copying a table's rows between files: matching names, skipping held keys, exact values.
 #include <gtest/gtest.h>
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// Checking file names and making their folders.
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Path, year-file name and text helpers of the file tools.
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -6,14 +6,8 @@
 
 #include <QString>
 #include <initializer_list>
-#include <ostream>
 
 #include "core/formula/Caculate.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 struct Outcome {
     bool ok = false;

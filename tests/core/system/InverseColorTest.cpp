@@ -1,3 +1,4 @@
+// The inverse colours of the standard colours.
 #include <gtest/gtest.h>
 
 #include "core/system/InverseColor.h"

@@ -1,3 +1,4 @@
+// The remembered places of windows and how they are stored.
 #include <gtest/gtest.h>
 
 #include "core/data/SingleQueries.h"

@@ -1,3 +1,4 @@
+// Reading the values of a settings key as the system reads its registry.
 #include <gtest/gtest.h>
 
 #include "core/system/RegistryKey.h"

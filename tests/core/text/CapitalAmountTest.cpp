@@ -1,3 +1,4 @@
+// Amounts written in Chinese capital numerals.
 #include <gtest/gtest.h>
 
 #include <limits>

@@ -1,3 +1,4 @@
+// The framework-style arrays of longs, doubles and texts.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Date helpers: days of months, date texts, days between dates, period texts.
 #include <gtest/gtest.h>
 
 #include <QDate>

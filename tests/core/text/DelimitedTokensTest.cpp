@@ -1,3 +1,4 @@
+// Reading and writing delimited tokens without splitting a double-byte character.
 #include <gtest/gtest.h>
 
 #include <QBuffer>

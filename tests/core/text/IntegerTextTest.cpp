@@ -1,3 +1,4 @@
+// Integer texts: reading them and telling digits.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -1,3 +1,4 @@
+// Rounding and formatting numbers as the system shows them.
 #include <gtest/gtest.h>
 
 #include <QLocale>

@@ -1,3 +1,4 @@
+// Number texts: checking, reading and zero padding.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -1,3 +1,4 @@
+// The pinyin initials of Chinese characters.
 #include <gtest/gtest.h>
 
 #include "core/text/Pinyin.h"

@@ -1,3 +1,4 @@
+// Text helpers: replacing, trimming, character sets, fields, parent codes and numbering.
 #include <gtest/gtest.h>
 
 #include "core/text/TextHelpers.h"

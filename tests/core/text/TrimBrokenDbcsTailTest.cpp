@@ -1,3 +1,4 @@
+// Trimming a double-byte character cut in half at the end of a text.
 #include <gtest/gtest.h>
 
 #include "core/text/TrimBrokenDbcsTail.h"

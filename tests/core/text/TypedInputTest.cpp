@@ -1,3 +1,4 @@
+// Checking typed input against a field's character classes.
 #include <gtest/gtest.h>
 
 #include "core/text/TypedInput.h"

@@ -15,7 +15,7 @@ const QString kText = QStringLiteral("TEXT");
 // Three columns, the second a NUMBER column; rows as given.
 class EditingView : public CSecondView {
 public:
-    explicit EditingView(std::vector<QStringList> data) : rows(std::move(data)) {
+    explicit EditingView(std::vector<QStringList> cells) : rows(std::move(cells)) {
         resize(800, 500);
     }
     void SetupLayout() override {

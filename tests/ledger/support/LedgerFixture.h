@@ -16,11 +16,6 @@
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/shell/support/ShellTestApp.h"
 
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 class LedgerFixture : public ::testing::Test {
 protected:
     LedgerFixture() : LedgerFixture([] { return std::make_unique<TestDataType>(2); }) {}

@@ -1,26 +1,19 @@
 // The voucher window's own commands as a user reaches them through keys, menus and the context
-// menu: numbering, review with F11 under the menu's rights, stepping through chosen vouchers,
-// generated lines, the exchange gain and loss, and printing one voucher or every chosen one.
+// menu: numbering, review with F11 under the menu's rights, the context menu, the ledger book of a
+// row's account, stepping through chosen vouchers and generated lines.
 
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest/QTest>
 
 #include "forms/frame/FormChildFrm.h"
-#include "ledger/voucherdoc/ExchangeGainLoss.h"
 #include "platform/app/CommandAction.h"
 #include "platform/app/FrameworkCommands.h"
-#include "platform/print/PrintCommands.h"
-#include "platform/print/PrintTargets.h"
-#include "tests/ledger/voucherdoc/VoucherDocFixture.h"
+#include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
 #include "tests/support/Screenshots.h"
-#include "tests/ui/print/PdfProbe.h"
 
-using platform::print::ScriptedPrintTargets;
 using VoucherView = CQvzwpzView;
 
 namespace {
@@ -36,87 +29,6 @@ struct BookProbeDoc : CQvDoc {
         received = params;
         return true;
     }
-};
-
-class VoucherCommandsTest : public VoucherDocFixture {
-protected:
-    void SetUp() override {
-        VoucherDocFixture::SetUp();
-        Db().Execute(QStringLiteral("Insert Into OPR(OPNO,NA,PSD) Values('109','他人','')"));
-        platform::print::SetDirectPrintFolder(printed.path());
-    }
-    void TearDown() override {
-        platform::print::SetDirectPrintFolder(QString());
-        CZwDataType::InstallDocument(102, {}, {});
-        VoucherDocFixture::TearDown();
-    }
-    void OnNumberNote(Doc* doc) {
-        int row = 0, position = 0;
-        bool foot = false;
-        ASSERT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
-        View(doc)->SetCurrentCell(row, position, 0, foot ? "FOOT" : "HEAD");
-    }
-    void StoreBalanced(const QString& number, const QString& preparer) {
-        Store(number, {{"付款", "1001", 1, 100, 0, ""}, {"付款", "5101", -1, 100, 0, ""}},
-              preparer);
-    }
-    QString Reviewer() { return app.GetSession().GetOperatorName() + QStringLiteral("(101)"); }
-    QString NoteAsDrawn(Doc* doc, const QString& name) {
-        FormHeadNoteRecord note;
-        note.sNote = name;
-        View(doc)->FillNoteText(note);
-        return note.sWords;
-    }
-    // Prints the voucher shown to a PDF and gives each page's text without blanks.
-    QStringList Print(Doc* doc, const QString& name, bool onForms = false) {
-        const QString pdf = printed.filePath(name);
-        ScriptedPrintTargets targets;
-        targets.PrintToPdf(pdf);
-        if (onForms)
-            View(doc)->OnFilePrintOnForm();
-        else
-            View(doc)->OnFilePrint(platform::print::ID_FILE_PRINT);
-        QStringList pages = PdfPageTexts(pdf);
-        for (QString& page : pages) page.remove(QRegularExpression(QStringLiteral("\\s")));
-        return pages;
-    }
-    void Entry(const char* month, const char* account, int f, double amount, double foreign,
-               const char* mark = "4") {
-        Db().Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT) Values("
-                                    "'2007%110','0001',1,'x','%2',%3,%4,%5,'%6','%1')")
-                         .arg(QLatin1String(month), QLatin1String(account))
-                         .arg(f)
-                         .arg(amount, 0, 'f', 6)
-                         .arg(foreign, 0, 'f', 6)
-                         .arg(QLatin1String(mark)));
-    }
-    QStringList GainLoss(const QString& month = QStringLiteral("03")) {
-        CVoucherLineArray lines;
-        ComputeExchangeGainLoss(month, lines, Db());
-        QStringList texts;
-        for (int i = 0; i < lines.GetSize(); ++i)
-            texts << QStringLiteral("%1|%2|%3|%4")
-                         .arg(lines[i].KNO)
-                         .arg(lines[i].F)
-                         .arg(lines[i].MY, 0, 'f', 2)
-                         .arg(lines[i].MRY);
-        return texts;
-    }
-    // Two more accounts in dollars and one in euros; both currencies book their differences on
-    // 5501.
-    void SetUpCurrencies() {
-        for (const char* row : {"'1002-3','美元二','2','USD'", "'1002-4','欧元户','2','EUR'",
-                                "'5501','汇兑损益','0',''"})
-            Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,FZ,FZN,CLAS,OP) Values(%1,2,'0')")
-                             .arg(QString::fromUtf8(row)));
-        ASSERT_EQ(ModifyCurrency("USD", ThreeTextRecord("USD", "美元", "5501"), Db()), 1);
-        ASSERT_EQ(InsertCurrency(ThreeTextRecord("EUR", "欧元", "5501"), Db()), 1);
-        ASSERT_EQ(InsertExchangeRate("USD", {"20070331", 100, 685}, Db()), 1);
-        ASSERT_EQ(InsertExchangeRate("EUR", {"20070101", 100, 900}, Db()), 1);
-        Db().Execute(QStringLiteral("Delete From P0"));
-    }
-
-    QTemporaryDir printed;
 };
 
 TEST_F(VoucherCommandsTest, NumberingTakesTheFirstGapOrTheMaximumOfTheMonth) {
@@ -386,186 +298,6 @@ TEST_F(VoucherCommandsTest, GeneratorLinesTakeTiedAccountsAndKeepTheirNames) {
         rows << doc->Cell(r, Doc::kAccountField) + u'|' + doc->Cell(r, Doc::kNameField) + u'|' +
                     doc->Cell(r, Doc::kDebitField) + u'|' + doc->Cell(r, Doc::kCreditField);
     EXPECT_EQ(rows, QStringList({"1001|现金|70|", "6001|销售收入||70", "1201|库存商品|30|"}));
-}
-
-TEST_F(VoucherCommandsTest, ExchangeDifferencesMakeBalancingLines) {
-    SetUpCurrencies();
-    {
-        SCOPED_TRACE("one account: a gain on the account, the counterpart on 5501");
-        Entry("03", "1002-2", 1, 6800, 1000);
-        EXPECT_EQ(GainLoss(), QStringList({"1002-2|1|50.00|转出3月份汇兑收益",
-                                           "5501|-1|50.00|转入3月份汇兑收益"}));
-    }
-    {
-        SCOPED_TRACE("unreviewed entries and later months do not count");
-        Entry("03", "1002-2", 1, 100, 0, "0");
-        Entry("04", "1002-2", 1, 500, 0);
-        EXPECT_EQ(GainLoss().value(0), "1002-2|1|50.00|转出3月份汇兑收益");
-        // A loss: the debit on 5501 comes before the credit on the account.
-        EXPECT_EQ(
-            GainLoss(QStringLiteral("04")),
-            QStringList({"5501|1|450.00|转入4月份汇兑损失", "1002-2|-1|450.00|转出4月份汇兑损失"}));
-    }
-    Db().Execute(QStringLiteral("Delete From P0"));
-    {
-        SCOPED_TRACE("+30 and -30 in one currency: no counterpart");
-        Entry("03", "1002-2", 1, 6820, 1000);
-        Entry("03", "1002-3", 1, 6880, 1000);
-        EXPECT_EQ(GainLoss(), QStringList({"1002-2|1|30.00|转出3月份汇兑收益",
-                                           "1002-3|-1|30.00|转出3月份汇兑损失"}));
-    }
-    Db().Execute(QStringLiteral("Delete From P0"));
-    {
-        SCOPED_TRACE("two currencies share one counterpart");
-        Entry("03", "1002-2", 1, 6800, 1000);
-        Entry("03", "1002-4", 1, 8990, 1000);
-        EXPECT_EQ(GainLoss(), QStringList({"1002-2|1|50.00|转出3月份汇兑收益",
-                                           "1002-4|1|10.00|转出3月份汇兑收益",
-                                           "5501|-1|60.00|转入3月份汇兑收益"}));
-    }
-    Db().Execute(QStringLiteral("Delete From P0"));
-    {
-        SCOPED_TRACE("a business month ending after the calendar month takes its last day's rate");
-        Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20070405' Where CS=4 And CSN=4"));
-        ASSERT_EQ(InsertExchangeRate("USD", {"20070404", 100, 700}, Db()), 1);
-        Entry("03", "1002-2", 1, 6800, 1000);
-        EXPECT_EQ(GainLoss().value(0), "1002-2|1|200.00|转出3月份汇兑收益");
-        Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20070401' Where CS=4 And CSN=4"));
-        DeleteExchangeRate("USD", "20070404", Db());
-    }
-    Db().Execute(QStringLiteral("Delete From P0"));
-    {
-        SCOPED_TRACE("a difference below 0.001 makes no line");
-        Entry("03", "1002-2", 1, 6849.9991, 1000);
-        EXPECT_EQ(GainLoss(), QStringList());
-    }
-}
-
-TEST_F(VoucherCommandsTest, ExchangeCommandTypesItsLinesAndIsLoggedAlsoWithout) {
-    SetUpCurrencies();
-    Entry("03", "1002-2", 1, 6800, 1000);
-    GrantRights({"0001", "0114", "0116", "0124"});
-    Doc* doc = NewVoucher();
-    ASSERT_NE(doc, nullptr);
-    VoucherView* view = View(doc);
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kExchangeGainLossCommand),
-              0);  // on a note
-    view->SetCurrentCell(0, 0, 0, "TEXT");
-    ASSERT_EQ(view->IsContextCommandEnabled(VoucherView::kExchangeGainLossCommand), 1);
-    view->OnCommand(VoucherView::kExchangeGainLossCommand);
-    EXPECT_EQ(doc->m_nShownColumns, 7);
-    EXPECT_EQ(doc->Cell(0, Doc::kAccountField), "1002-2");
-    EXPECT_EQ(doc->Cell(0, Doc::kDebitField), "50");
-    EXPECT_EQ(doc->Cell(0, Doc::kMemoField), "转出3月份汇兑收益");
-    EXPECT_EQ(doc->Cell(1, Doc::kAccountField), "5501");
-    EXPECT_EQ(doc->Cell(1, Doc::kCreditField), "50");
-    EXPECT_EQ(app.LogRows().back(), std::make_pair(106, QStringLiteral("结转汇兑损益")));
-
-    Db().Execute(QStringLiteral("Delete From P0"));
-    const size_t logged = app.LogRows().size();
-    view->OnCommand(VoucherView::kExchangeGainLossCommand);
-    EXPECT_EQ(messages.Texts(), QStringList{"没有有效的凭证分录行！"});
-    EXPECT_EQ(app.LogRows().size(), logged + 1);
-    EXPECT_EQ(app.LogRows().back().first, 106);
-}
-
-TEST_F(VoucherCommandsTest, PrintedVoucherCarriesOperatorsNumberAndTotals) {
-    Store("0001", {{"付款", "1001", 1, 100, 0, ""}, {"付款", "5101", -1, 90, 0, ""}}, "109");
-    Db().Execute(QStringLiteral("Update CerDir Set OPN='101',MK='4' Where CER='0001'"));
-    Doc* doc = OpenVoucher(QStringLiteral("03_0001"));
-    ASSERT_NE(doc, nullptr);
-    const QStringList pages = Print(doc, QStringLiteral("one.pdf"));
-    ASSERT_EQ(pages.size(), 1);
-    const QString& page = pages[0];
-    EXPECT_TRUE(page.contains(QStringLiteral("制证：他人(109)"))) << page.toStdString();
-    EXPECT_TRUE(page.contains(QStringLiteral("复核：") + Reviewer()));
-    EXPECT_TRUE(page.contains(QStringLiteral("记账：") + Reviewer()));
-    EXPECT_TRUE(page.contains(QStringLiteral("第0001号")));
-    EXPECT_TRUE(page.contains(QStringLiteral("合计")));
-    EXPECT_TRUE(page.contains(QStringLiteral("借-贷=10.00")));
-    EXPECT_TRUE(page.contains(QStringLiteral("出纳：")));
-    EXPECT_FALSE(RenderPdfPage(printed.filePath(QStringLiteral("one.pdf")), 1,
-                               QStringLiteral("voucher_printed_page"))
-                     .isEmpty());
-
-    // On pre-printed forms only the notes marked for them.
-    for (CFormStructure* layout : {&doc->m_structure, &View(doc)->m_structure})
-        for (int i = 0; i < layout->m_notes.GetSize(); ++i)
-            if (layout->m_notes[i].sNote == u"出纳员前导") layout->m_notes[i].bIsUse = false;
-    const QStringList onForms = Print(doc, QStringLiteral("forms.pdf"), true);
-    ASSERT_EQ(onForms.size(), 1);
-    EXPECT_FALSE(onForms[0].contains(QStringLiteral("出纳：")));
-    EXPECT_TRUE(onForms[0].contains(QStringLiteral("制证：他人(109)")));
-}
-
-TEST_F(VoucherCommandsTest, LongVoucherPrintsItsPageCountAndRunningOrPageTotals) {
-    CVoucherLineArray lines;
-    for (int i = 1; i <= 40; ++i)
-        lines.Add({QStringLiteral("行%1").arg(i, 2, 10, QChar(u'0')), "1001", 1, double(i), 0, ""});
-    VoucherHeaderRecord header;
-    header.T = "20070310";
-    header.TT = "03";
-    header.CER = "0001";
-    header.OPP = "101";
-    ASSERT_EQ(SaveVoucher(header, lines, Db()), 1);
-    Doc* doc = OpenVoucher(QStringLiteral("03_0001"));
-    ASSERT_NE(doc, nullptr);
-    const QStringList pages = Print(doc, QStringLiteral("long.pdf"));
-    ASSERT_GE(pages.size(), 2);
-    const int perPage = int(pages[0].count(QRegularExpression(QStringLiteral("行\\d\\d"))));
-    ASSERT_GT(perPage, 0);
-    const int n = int(pages.size());
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("第0001(1/%1)号").arg(n)));
-    EXPECT_TRUE(pages[1].contains(QStringLiteral("第0001(2/%1)号").arg(n)));
-    const int last = std::min(2 * perPage, 40);
-    const auto sum = [](int from, int to) { return (from + to) * (to - from + 1) / 2; };
-    const auto amount = [](int value) { return QStringLiteral("%1.00").arg(value); };
-    EXPECT_TRUE(pages[1].contains(amount(sum(1, last)))) << pages[1].toStdString();
-
-    doc->m_entry.bPageSums = true;
-    const QStringList perPageSums = Print(doc, QStringLiteral("pagesums.pdf"));
-    ASSERT_EQ(perPageSums.size(), n);
-    EXPECT_TRUE(perPageSums[1].contains(amount(sum(perPage + 1, last))));
-    EXPECT_FALSE(perPageSums[1].contains(amount(sum(1, last))));
-}
-
-TEST_F(VoucherCommandsTest, PrintingChosenVouchersPrintsEachWithoutAskingAndReturns) {
-    QString keys;
-    for (int i = 1; i <= 5; ++i) {
-        const QString number = QStringLiteral("000%1").arg(i);
-        StoreBalanced(number, "101");
-        keys += QStringLiteral("03_") + number;
-    }
-    Doc* doc = OpenChosen(keys, true);
-    ASSERT_NE(doc, nullptr);
-    const QString shown = doc->m_header.CER;
-    ScriptedPrintTargets targets;
-    View(doc)->OnCommand(VoucherView::kPrintChosenCommand);
-    EXPECT_TRUE(targets.Asked().empty());
-    EXPECT_EQ(doc->m_header.CER, shown);
-    QStringList numbers;
-    const QStringList files = QDir(printed.path()).entryList({QStringLiteral("*.pdf")});
-    ASSERT_EQ(files.size(), 5);
-    for (const QString& file : files) {
-        const QString text = PdfPageTexts(printed.filePath(file)).value(0).remove(u' ');
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("第(\\d{4})号")).match(text);
-        numbers << match.captured(1);
-    }
-    numbers.sort();
-    EXPECT_EQ(numbers, QStringList({"0001", "0002", "0003", "0004", "0005"}));
-
-    // On pre-printed forms: the data without the title, again five and back where it began.
-    View(doc)->OnCommand(VoucherView::kPrintChosenOnFormsCommand);
-    EXPECT_TRUE(targets.Asked().empty());
-    EXPECT_EQ(doc->m_header.CER, shown);
-    const QStringList all = QDir(printed.path()).entryList({QStringLiteral("*.pdf")});
-    ASSERT_EQ(all.size(), 10);
-    for (const QString& file : all.mid(5)) {
-        const QString text = PdfPageTexts(printed.filePath(file)).value(0);
-        EXPECT_FALSE(text.contains(QStringLiteral("记账凭证"))) << file.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("付款"))) << file.toStdString();
-    }
 }
 
 }  // namespace

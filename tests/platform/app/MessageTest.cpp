@@ -1,3 +1,4 @@
+// The message box: its title, Chinese buttons, keys and icons.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Scripted answers to message boxes in tests.
 #include <gtest/gtest.h>
 
 #include <QApplication>

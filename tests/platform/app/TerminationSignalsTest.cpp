@@ -1,3 +1,4 @@
+// Termination signals close the main window through the event loop.
 #include <gtest/gtest.h>
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Database files: opening, widths, transactions and table definitions.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 

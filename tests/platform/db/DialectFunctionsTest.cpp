@@ -1,14 +1,7 @@
 // The dialect's functions, with the values and refusals the system's engine gives.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "tests/platform/db/TempDatabase.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -3,15 +3,8 @@
 // into texts read as the dialect writes them.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "platform/db/Recordset.h"
 #include "tests/platform/db/TempDatabase.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

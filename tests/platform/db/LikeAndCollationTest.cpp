@@ -1,3 +1,4 @@
+// The system's Like patterns and its order of texts.
 #include <gtest/gtest.h>
 
 #include "platform/db/Collation.h"

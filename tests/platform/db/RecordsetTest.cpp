@@ -1,3 +1,4 @@
+// Reading query results: column names, texts, nulls and refusals.
 #include <gtest/gtest.h>
 
 #include "platform/db/Recordset.h"

@@ -4,17 +4,11 @@
 #include <sqlite3.h>
 
 #include <QFile>
-#include <ostream>
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlConfinement.h"
 #include "tests/platform/db/TempDatabase.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,16 +1,11 @@
+// Rewriting the system's SQL dialect for SQLite.
 #include <gtest/gtest.h>
 
 #include <QHash>
-#include <ostream>
 
 #include "platform/db/SqlRewriter.h"
 
 using namespace platform::db;
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

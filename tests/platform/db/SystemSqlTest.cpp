@@ -2,17 +2,10 @@
 // system's own statements.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "platform/db/DbException.h"
 #include "tests/platform/db/TempDatabase.h"
 
 using namespace platform::db;
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,3 +1,4 @@
+// The binary archive format: numbers, counted texts and GBK texts.
 #include <gtest/gtest.h>
 
 #include <QBuffer>

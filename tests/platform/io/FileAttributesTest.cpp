@@ -1,3 +1,4 @@
+// File attributes from permissions and leading dots.
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// File name patterns as the system's file search matches them.
 #include <gtest/gtest.h>
 
 #include "platform/io/FileNamePattern.h"

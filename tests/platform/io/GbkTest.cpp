@@ -1,3 +1,4 @@
+// GBK encoding and decoding of texts.
 #include <gtest/gtest.h>
 
 #include "platform/io/Gbk.h"

@@ -1,3 +1,4 @@
+// Where the program finds its data, parameter database and pictures.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Settings keys in the user's configuration folder.
 #include <gtest/gtest.h>
 
 #include <QDir>

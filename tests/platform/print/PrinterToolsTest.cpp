@@ -1,3 +1,4 @@
+// Print scale and printer port helpers.
 #include <gtest/gtest.h>
 
 #include <QBuffer>

@@ -25,9 +25,9 @@ using platform::app::IDYES;
 class ReportSummaryTest : public ReportRunFixture {
 protected:
     // Report `no` with the sub-tables, rows × 2 columns, each sub-table's cells holding `value`.
-    void AddReport(const QString& yearFile, int no, const QStringList& subNumbers, int rows = 12,
+    void AddReport(const QString& path, int no, const QStringList& subNumbers, int rows = 12,
                    const QString& value = QStringLiteral("1")) {
-        auto database = platform::db::Database::Open(yearFile);
+        auto database = platform::db::Database::Open(path);
         CVoduData data;
         data.nRowNum = rows;
         data.nColNum = 2;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
-#include <ostream>
 
 #include "core/data/SingleQueries.h"
 #include "platform/app/ScriptedMessages.h"
@@ -19,10 +18,6 @@
 #include "shell/app/AccountsApp.h"
 #include "shell/app/QvDataType.h"
 #include "tests/report/support/ReportTestSupport.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 // A module whose function "modfn" answers what the test sets: the answer and, before it, the
 // error code it leaves in the calculator.

@@ -102,11 +102,11 @@ TEST_F(VoduMenuTest, AReportWindowShowsTheReportMenusWithTheirEnablingAndCheckMa
     EXPECT_EQ(doc->bDatabase, 0);
 
     // The View menu shows which bars are visible and hides them.
-    auto* frame = qobject_cast<CVoduChildFrm*>(main.GetActiveChildFrame());
-    ASSERT_NE(frame, nullptr);
+    auto* child = qobject_cast<CVoduChildFrm*>(main.GetActiveChildFrame());
+    ASSERT_NE(child, nullptr);
     EXPECT_TRUE(Checked("查看(&V)", "工具栏(&T)"));
     ASSERT_TRUE(ChooseMenuItem(&main, Path("查看(&V)", "工具栏(&T)")));
-    EXPECT_TRUE(frame->GetToolBar()->isHidden());
+    EXPECT_TRUE(child->GetToolBar()->isHidden());
     EXPECT_FALSE(Checked("查看(&V)", "工具栏(&T)"));
     EXPECT_TRUE(Checked("查看(&V)", "对话栏(&D)"));
 
@@ -164,10 +164,10 @@ TEST_F(VoduMenuTest, EveryCommandTheReportWindowHandlesIsWithinAPersonsReach) {
                         TypeInto(dialog, CRowColumnDlg::kColumnCount, QStringLiteral("3"));
                         ClickButton(dialog, platform::app::IDOK);
                     });
-    auto* frame = qobject_cast<CVoduChildFrm*>(main.GetActiveChildFrame());
-    ASSERT_NE(frame, nullptr);
-    CVoduView* pane = frame->GetSplitter()->Pane(0, 0);
-    const CommandSet handled = HandledCommands({pane, doc, frame});
+    auto* child = qobject_cast<CVoduChildFrm*>(main.GetActiveChildFrame());
+    ASSERT_NE(child, nullptr);
+    CVoduView* pane = child->GetSplitter()->Pane(0, 0);
+    const CommandSet handled = HandledCommands({pane, doc, child});
     const CommandSet reachable = ReachableCommands(&main, {pane});
     // The help finder and the default help are what F1 (57670, in the Help menu) runs.
     const CommandSet allowed = {platform::app::ID_HELP_CONTENTS, platform::app::ID_DEFAULT_HELP};

@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "tests/report/view/ReportViewFixture.h"
@@ -74,7 +75,14 @@ TEST_F(VoduViewInputTest, ADragPastTheBottomEdgeAddsARowEveryTickAndScrolls) {
     EXPECT_EQ(view->bCaptured, 0);
     EXPECT_EQ(QPoint(Data().nSelFromCol, Data().nSelFromRow), QPoint(1, 1));
     const int stopped = Data().nSelToRow;
-    QTest::qWait(250);
+    // Three periods of the view's auto-scroll timer (100 ms) go by, counted by a timer of the same
+    // period that the event loop serves in turn with the view's: one still running would have
+    // moved the selection on by now.
+    int periods = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++periods; });
+    clock.start(100);
+    QTRY_VERIFY(periods >= 3);
     EXPECT_EQ(Data().nSelToRow, stopped);
 }
 

@@ -1,7 +1,7 @@
 // A screenshot tour of the administration: the main window after the login and every dialog of
 // the 系统 and 文件 menus, each with the content a user would see in a small account set, written
 // to the build folder's "screenshots" so that a person can look at them. Each picture must have
-// the window's size and must not be blank.
+// the window's size, must not be blank and must show the texts the window holds for the user.
 
 #include <gtest/gtest.h>
 
@@ -39,9 +39,9 @@ namespace {
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
 
-// Saves the window's picture and checks it: the window's size, and more than a plain surface
-// (several colours, none covering nearly all of it).
-void Shoot(QWidget* window, const QString& name) {
+// Saves the window's picture and checks it: the window's size, more than a plain surface (several
+// colours, none covering nearly all of it), and the texts shown.
+void Shoot(QWidget* window, const QString& name, const QStringList& shown) {
     QApplication::processEvents();
     const QString path = SaveScreenshot(window, name);
     ASSERT_FALSE(path.isEmpty()) << name.toStdString();
@@ -55,6 +55,7 @@ void Shoot(QWidget* window, const QString& name) {
     for (int count : counts) largest = std::max(largest, count);
     EXPECT_GT(counts.size(), 16) << name.toStdString();
     EXPECT_LT(largest, image.width() * image.height() * 95 / 100) << name.toStdString();
+    ExpectShown(window, image, name, shown);
 }
 
 class AdminScreenshots : public AdminFixture {
@@ -97,7 +98,8 @@ TEST_F(AdminScreenshots, MainWindowAfterTheLogin) {
     frame->resize(1024, 720);
     Show(frame);
     frame->SelectModule(0);
-    Shoot(frame, QStringLiteral("admin-main-window"));
+    Shoot(frame, QStringLiteral("admin-main-window"),
+          {QStringLiteral("文件(F)"), QStringLiteral("操作：101,")});
     frame->close();
 }
 
@@ -105,30 +107,31 @@ TEST_F(AdminScreenshots, LoginWithALongUnitName) {
     MakeYearFile(app, YearPath(2006), 2006);
     CLoginDlg dialog(QStringLiteral("101"), YearPath(2007), app.Folder() + u'/');
     Show(&dialog);
-    Shoot(&dialog, QStringLiteral("admin-login"));
+    Shoot(&dialog, QStringLiteral("admin-login"), {QStringLiteral("测试科技有限公司")});
 }
 
 TEST_F(AdminScreenshots, OperatorsAndRights) {
     COperatorRightsDlg dialog(Db());
     Show(&dialog);
-    Shoot(&dialog, QStringLiteral("admin-operators-rights"));
+    Shoot(&dialog, QStringLiteral("admin-operators-rights"),
+          {QStringLiteral("张会计"), QStringLiteral("李出纳")});
 
     COperatorEditDlg edit(Db(), QStringLiteral("104"), QStringLiteral("赵出纳"), true);
     Show(&edit);
-    Shoot(&edit, QStringLiteral("admin-operator-edit"));
+    Shoot(&edit, QStringLiteral("admin-operator-edit"), {QStringLiteral("赵出纳")});
 }
 
 TEST_F(AdminScreenshots, Password) {
     CPasswordDlg dialog(Db(), QStringLiteral("101"));
     Show(&dialog);
     TypeInto(&dialog, 1005, QStringLiteral("abc"));
-    Shoot(&dialog, QStringLiteral("admin-password"));
+    Shoot(&dialog, QStringLiteral("admin-password"), {QStringLiteral("确认口令：")});
 }
 
 TEST_F(AdminScreenshots, BusinessMonths) {
     CBusinessMonthDlg dialog(Db(), 2007);
     Show(&dialog);
-    Shoot(&dialog, QStringLiteral("admin-business-months"));
+    Shoot(&dialog, QStringLiteral("admin-business-months"), {QStringLiteral("2007")});
 }
 
 TEST_F(AdminScreenshots, YearFiles) {
@@ -136,18 +139,19 @@ TEST_F(AdminScreenshots, YearFiles) {
     CNewYearFileDlg dialog;
     Show(&dialog);
     TypeInto(&dialog, CNewYearFileDlg::kYear, QStringLiteral("2008"));
-    Shoot(&dialog, QStringLiteral("admin-new-year-file"));
+    Shoot(&dialog, QStringLiteral("admin-new-year-file"), {QStringLiteral("2008")});
 
     CYearFileInfoDlg info(app.GetSession(), Db());
     Show(&info);
-    Shoot(&info, QStringLiteral("admin-year-file-info"));
+    Shoot(&info, QStringLiteral("admin-year-file-info"),
+          {QStringLiteral("测试科技有限公司"), QStringLiteral("王主管")});
 }
 
 TEST_F(AdminScreenshots, CarryForward) {
     MakeYearFile(app, YearPath(2006), 2006);
     CCarryForwardDlg dialog(app.GetSession());
     Show(&dialog);
-    Shoot(&dialog, QStringLiteral("admin-carry-forward"));
+    Shoot(&dialog, QStringLiteral("admin-carry-forward"), {QStringLiteral("2007")});
 }
 
 TEST_F(AdminScreenshots, BackupAndRestore) {
@@ -155,7 +159,7 @@ TEST_F(AdminScreenshots, BackupAndRestore) {
     Show(&backup);
     ClickButton(&backup, IDOK);  // unloaded: the tip names the medium
     ASSERT_EQ(backup.GetStep(), CBackupRestoreDlg::kUnloaded);
-    Shoot(&backup, QStringLiteral("admin-backup"));
+    Shoot(&backup, QStringLiteral("admin-backup"), {QStringLiteral("备份")});
 
     const QString folder = app.Folder() + QStringLiteral("/备份盘");
     QDir().mkpath(folder);
@@ -170,7 +174,8 @@ TEST_F(AdminScreenshots, BackupAndRestore) {
                     });
     ASSERT_EQ(qobject_cast<QComboBox*>(Control(&restore, CBackupRestoreDlg::kBackupList))->count(),
               1);
-    Shoot(&restore, QStringLiteral("admin-restore"));
+    Shoot(&restore, QStringLiteral("admin-restore"),
+          {QStringLiteral("测试科技有限公司20070315_2007_kvd.bak")});
 }
 
 TEST_F(AdminScreenshots, RelationCheckAndTopic) {
@@ -180,11 +185,12 @@ TEST_F(AdminScreenshots, RelationCheckAndTopic) {
     CRelationCheckDlg dialog;
     Show(&dialog);
     ClickButton(&dialog, IDOK);
-    Shoot(&dialog, QStringLiteral("admin-relation-check"));
+    Shoot(&dialog, QStringLiteral("admin-relation-check"),
+          {QStringLiteral("资产等于负债加所有者权益"), QStringLiteral("银行存款余额不为负")});
 
     CRelationTopicDlg topic(false, 2);
     Show(&topic);
-    Shoot(&topic, QStringLiteral("admin-relation-topic"));
+    Shoot(&topic, QStringLiteral("admin-relation-topic"), {QStringLiteral("现金日记账与总账相符")});
 }
 
 TEST_F(AdminScreenshots, SqlWindow) {
@@ -193,7 +199,8 @@ TEST_F(AdminScreenshots, SqlWindow) {
     qobject_cast<QPlainTextEdit*>(Control(&dialog, CSqlMaintenanceDlg::kSqlEdit))
         ->setPlainText(QStringLiteral("Select OPNO,NA From OPR Order By OPNO"));
     ClickButton(&dialog, IDOK);
-    Shoot(&dialog, QStringLiteral("admin-sql-window"));
+    Shoot(&dialog, QStringLiteral("admin-sql-window"),
+          {QStringLiteral("Select OPNO,NA From OPR"), QStringLiteral("李出纳")});
 }
 
 TEST_F(AdminScreenshots, StandardInterfaceFolder) {
@@ -201,7 +208,8 @@ TEST_F(AdminScreenshots, StandardInterfaceFolder) {
                     [&](QWidget* browser) {
                         qobject_cast<QLineEdit*>(Control(browser, 1013))
                             ->setText(app.Folder() + QStringLiteral("/标准接口"));
-                        Shoot(browser, QStringLiteral("admin-standard-interface"));
+                        Shoot(browser, QStringLiteral("admin-standard-interface"),
+                              {QStringLiteral("标准接口")});
                         ClickButton(browser, IDCANCEL);
                     });
 }

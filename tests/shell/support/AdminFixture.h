@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -15,11 +14,6 @@
 #include "platform/app/ScriptedMessages.h"
 #include "platform/io/Clock.h"
 #include "tests/shell/support/ShellTestApp.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 class AdminFixture : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+// The lines of a bank reconciliation of the single-entry ledger.
 #include "single/reconciliation/Reconciliation.h"
 #include "tests/single/support/SingleFixture.h"
 

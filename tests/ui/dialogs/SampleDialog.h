@@ -24,8 +24,8 @@ public:
         this->setWindowTitle(QStringLiteral("科目设置"));
         auto* grid = new QGridLayout(this);
         plainLabel = new QLabel(QStringLiteral("&1.科目名称："), this);
-        auto* name = ui::WithId(new CMaskedEdit(this), 1000);
-        name->SetFilter(QStringLiteral("MDBSTRING"), 40);
+        auto* nameEdit = ui::WithId(new CMaskedEdit(this), 1000);
+        nameEdit->SetFilter(QStringLiteral("MDBSTRING"), 40);
         auto* codeLabel = new QLabel(QStringLiteral("&2.科目代码："), this);
         auto* code = ui::WithId(new CMaskedEdit(this), 1001);
         code->SetFilter(QStringLiteral("STRING 0123456789-"), 20);
@@ -35,7 +35,7 @@ public:
         auto* ok = ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), 1);
         auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), 2);
         grid->addWidget(plainLabel, 0, 0);
-        grid->addWidget(name, 0, 1);
+        grid->addWidget(nameEdit, 0, 1);
         grid->addWidget(codeLabel, 1, 0);
         grid->addWidget(code, 1, 1);
         grid->addWidget(idLabel, 2, 0);

@@ -1,5 +1,6 @@
 // Renders the lists, trees and find dialogs of the toolkit offscreen into <build>/screenshots,
-// as the dialog screenshots do, so that a person can look at what users see.
+// as the dialog screenshots do, so that a person can look at what users see, and checks that each
+// picture shows what the window holds.
 #include <gtest/gtest.h>
 
 #include <QMenu>
@@ -17,8 +18,8 @@
 
 namespace {
 
-void Save(QWidget* window, const QString& name) {
-    ExpectScreenshot(window, name);
+void Save(QWidget* window, const QString& name, const QStringList& shown) {
+    ExpectScreenshot(window, name, shown);
 }
 
 const QList<QStringList> kVoucherKinds = {
@@ -36,15 +37,16 @@ TEST(ListScreenshots, ListStylesAndMenu) {
     host.list->SetItemCheck(1, true);
     ShowActive(&host);
     host.list->SelectItemByText(QStringLiteral("02"));
-    Save(&host, QStringLiteral("list_report_view"));
+    Save(&host, QStringLiteral("list_report_view"),
+         {QStringLiteral("收款凭证"), QStringLiteral("借贷必无：1001,1002")});
     host.list->SetViewStyle(ui::ListControl::kIconView);
-    Save(&host, QStringLiteral("list_icon_view"));
+    Save(&host, QStringLiteral("list_icon_view"), {QStringLiteral("转账凭证")});
     host.list->SetViewStyle(ui::ListControl::kListView);
-    Save(&host, QStringLiteral("list_list_view"));
+    Save(&host, QStringLiteral("list_list_view"), {QStringLiteral("记账凭证")});
 
     QMenu* menu = host.list->PrepareContextMenu(QPoint());
     menu->adjustSize();
-    Save(menu, QStringLiteral("300_list_context_menu"));
+    Save(menu, QStringLiteral("300_list_context_menu"), {QStringLiteral("新增(N)...")});
 }
 
 TEST(ListScreenshots, ListFindDialog) {
@@ -53,7 +55,7 @@ TEST(ListScreenshots, ListFindDialog) {
     CListFindDlg dialog(1, &owner);
     ShowActive(&dialog);
     TypeInto(&dialog, 1000, QStringLiteral("转账"));
-    Save(&dialog, QStringLiteral("803_list_find"));
+    Save(&dialog, QStringLiteral("803_list_find"), {QStringLiteral("转账")});
 }
 
 TEST(ListScreenshots, FindAndReplaceDialog) {
@@ -64,10 +66,10 @@ TEST(ListScreenshots, FindAndReplaceDialog) {
     } view;
     CFindTextDlg find(view, true);
     ShowActive(&find);
-    Save(&find, QStringLiteral("851_find"));
+    Save(&find, QStringLiteral("851_find"), {QStringLiteral("应收账款")});
     CFindTextDlg replace(view, false);
     ShowActive(&replace);
-    Save(&replace, QStringLiteral("851_replace"));
+    Save(&replace, QStringLiteral("851_replace"), {QStringLiteral("应收账款")});
 }
 
 TEST(ListScreenshots, CatalogueBrowser) {
@@ -75,10 +77,11 @@ TEST(ListScreenshots, CatalogueBrowser) {
     CatalogFixture::AddAccounts(*catalog.db, {"1001", "1002", "1002-1", "1002-2", "1122", "2202"});
     AccountBrowser browser(catalog.db.get(), 1, nullptr);
     ShowActive(&browser);
-    Save(&browser, QStringLiteral("catalogue_browser"));
+    Save(&browser, QStringLiteral("catalogue_browser"),
+         {QStringLiteral("1002"), QStringLiteral("名2202")});
     QMenu* menu = browser.GetList().PrepareContextMenu(QPoint());
     menu->adjustSize();
-    Save(menu, QStringLiteral("300_catalogue_list_menu"));
+    Save(menu, QStringLiteral("300_catalogue_list_menu"), {QStringLiteral("打印")});
 }
 
 TEST(ListScreenshots, Tree) {
@@ -93,10 +96,10 @@ TEST(ListScreenshots, Tree) {
     tree.resize(260, 180);
     ShowActive(&tree);
     tree.SelectItem(monthly);
-    Save(&tree, QStringLiteral("tree"));
+    Save(&tree, QStringLiteral("tree"), {QStringLiteral("资产负债表"), QStringLiteral("年报")});
     QMenu* menu = tree.PrepareContextMenu();
     menu->adjustSize();
-    Save(menu, QStringLiteral("302_tree_context_menu"));
+    Save(menu, QStringLiteral("302_tree_context_menu"), {QStringLiteral("计算器(B)")});
 }
 
 }  // namespace

@@ -238,11 +238,11 @@ TEST_F(ListPrinting, LandscapeA4PrintsOnAWidePage) {
     info.orientation = 1;
     Store(info);
     const QString pdf = Print(TableSource(kTwoColumns, 40));
-    const PdfInfo printed = ReadPdfInfo(pdf);
+    const PdfInfo pdfInfo = ReadPdfInfo(pdf);
     // 297 by 210 millimetres in points; (2100 - 400 - 360) / 80 = 16 rows a page.
-    EXPECT_NEAR(printed.pageSize.width(), 841.9, 1.0);
-    EXPECT_NEAR(printed.pageSize.height(), 595.3, 1.0);
-    EXPECT_EQ(printed.pages, 3);
+    EXPECT_NEAR(pdfInfo.pageSize.width(), 841.9, 1.0);
+    EXPECT_NEAR(pdfInfo.pageSize.height(), 595.3, 1.0);
+    EXPECT_EQ(pdfInfo.pages, 3);
 }
 
 TEST_F(ListPrinting, APrintedAccountListIsRuledAndChinese) {

@@ -1,3 +1,4 @@
+// Stored print styles: defaults, orientation, fonts and column widths.
 #include <gtest/gtest.h>
 
 #include <functional>

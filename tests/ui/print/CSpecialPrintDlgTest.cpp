@@ -244,9 +244,9 @@ TEST_F(CSpecialPrintDlgTest, PaperIsEditedCheckedAndStored) {
 
 TEST_F(CSpecialPrintDlgTest, TheCoordinateMapPrintsOnePageWithItsScales) {
     // The map prints directly: without a printer into the direct-print folder, asking nothing.
-    QTemporaryDir dir;
-    platform::print::SetDirectPrintFolder(dir.path());
-    const QString pdf = dir.filePath(QStringLiteral("直接打印0001.pdf"));
+    QTemporaryDir printDir;
+    platform::print::SetDirectPrintFolder(printDir.path());
+    const QString pdf = printDir.filePath(QStringLiteral("直接打印0001.pdf"));
     Dlg dialog(db.get());
     ShowActive(&dialog);
     ScriptedPrintTargets targets;
@@ -270,8 +270,8 @@ TEST_F(CSpecialPrintDlgTest, StoredFieldsPrintAtTheirPositions) {
     for (const auto& field : placed)
         AddField(*db, 30, field.number, QString::fromUtf8(field.name), field.x, field.y);
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+    QTemporaryDir printDir;
+    const QString pdf = printDir.filePath(QStringLiteral("form.pdf"));
     CPrintJob job;
     job.LoadPaperSize(30, db.get());
     PrintFieldItem::ReadAll(30, job.m_printFields, db.get());

@@ -1,0 +1,110 @@
+// Printing from the voucher window: one voucher with its operators, number and totals, a long
+// voucher's page count and totals, and every chosen voucher printed without a question.
+
+#include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
+
+using platform::print::ScriptedPrintTargets;
+using VoucherView = CQvzwpzView;
+
+namespace {
+
+TEST_F(VoucherCommandsTest, PrintedVoucherCarriesOperatorsNumberAndTotals) {
+    Store("0001", {{"付款", "1001", 1, 100, 0, ""}, {"付款", "5101", -1, 90, 0, ""}}, "109");
+    Db().Execute(QStringLiteral("Update CerDir Set OPN='101',MK='4' Where CER='0001'"));
+    Doc* doc = OpenVoucher(QStringLiteral("03_0001"));
+    ASSERT_NE(doc, nullptr);
+    const QStringList pages = Print(doc, QStringLiteral("one.pdf"));
+    ASSERT_EQ(pages.size(), 1);
+    const QString& page = pages[0];
+    EXPECT_TRUE(page.contains(QStringLiteral("制证：他人(109)"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("复核：") + Reviewer()));
+    EXPECT_TRUE(page.contains(QStringLiteral("记账：") + Reviewer()));
+    EXPECT_TRUE(page.contains(QStringLiteral("第0001号")));
+    EXPECT_TRUE(page.contains(QStringLiteral("合计")));
+    EXPECT_TRUE(page.contains(QStringLiteral("借-贷=10.00")));
+    EXPECT_TRUE(page.contains(QStringLiteral("出纳：")));
+    EXPECT_FALSE(RenderPdfPage(printed.filePath(QStringLiteral("one.pdf")), 1,
+                               QStringLiteral("voucher_printed_page"))
+                     .isEmpty());
+
+    // On pre-printed forms only the notes marked for them.
+    for (CFormStructure* layout : {&doc->m_structure, &View(doc)->m_structure})
+        for (int i = 0; i < layout->m_notes.GetSize(); ++i)
+            if (layout->m_notes[i].sNote == u"出纳员前导") layout->m_notes[i].bIsUse = false;
+    const QStringList onForms = Print(doc, QStringLiteral("forms.pdf"), true);
+    ASSERT_EQ(onForms.size(), 1);
+    EXPECT_FALSE(onForms[0].contains(QStringLiteral("出纳：")));
+    EXPECT_TRUE(onForms[0].contains(QStringLiteral("制证：他人(109)")));
+}
+
+TEST_F(VoucherCommandsTest, LongVoucherPrintsItsPageCountAndRunningOrPageTotals) {
+    CVoucherLineArray lines;
+    for (int i = 1; i <= 40; ++i)
+        lines.Add({QStringLiteral("行%1").arg(i, 2, 10, QChar(u'0')), "1001", 1, double(i), 0, ""});
+    VoucherHeaderRecord header;
+    header.T = "20070310";
+    header.TT = "03";
+    header.CER = "0001";
+    header.OPP = "101";
+    ASSERT_EQ(SaveVoucher(header, lines, Db()), 1);
+    Doc* doc = OpenVoucher(QStringLiteral("03_0001"));
+    ASSERT_NE(doc, nullptr);
+    const QStringList pages = Print(doc, QStringLiteral("long.pdf"));
+    ASSERT_GE(pages.size(), 2);
+    const int perPage = int(pages[0].count(QRegularExpression(QStringLiteral("行\\d\\d"))));
+    ASSERT_GT(perPage, 0);
+    const int n = int(pages.size());
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("第0001(1/%1)号").arg(n)));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("第0001(2/%1)号").arg(n)));
+    const int last = std::min(2 * perPage, 40);
+    const auto sum = [](int from, int to) { return (from + to) * (to - from + 1) / 2; };
+    const auto amount = [](int value) { return QStringLiteral("%1.00").arg(value); };
+    EXPECT_TRUE(pages[1].contains(amount(sum(1, last)))) << pages[1].toStdString();
+
+    doc->m_entry.bPageSums = true;
+    const QStringList perPageSums = Print(doc, QStringLiteral("pagesums.pdf"));
+    ASSERT_EQ(perPageSums.size(), n);
+    EXPECT_TRUE(perPageSums[1].contains(amount(sum(perPage + 1, last))));
+    EXPECT_FALSE(perPageSums[1].contains(amount(sum(1, last))));
+}
+
+TEST_F(VoucherCommandsTest, PrintingChosenVouchersPrintsEachWithoutAskingAndReturns) {
+    QString keys;
+    for (int i = 1; i <= 5; ++i) {
+        const QString number = QStringLiteral("000%1").arg(i);
+        StoreBalanced(number, "101");
+        keys += QStringLiteral("03_") + number;
+    }
+    Doc* doc = OpenChosen(keys, true);
+    ASSERT_NE(doc, nullptr);
+    const QString shown = doc->m_header.CER;
+    ScriptedPrintTargets targets;
+    View(doc)->OnCommand(VoucherView::kPrintChosenCommand);
+    EXPECT_TRUE(targets.Asked().empty());
+    EXPECT_EQ(doc->m_header.CER, shown);
+    QStringList numbers;
+    const QStringList files = QDir(printed.path()).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(files.size(), 5);
+    for (const QString& file : files) {
+        const QString text = PdfPageTexts(printed.filePath(file)).value(0).remove(u' ');
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("第(\\d{4})号")).match(text);
+        numbers << match.captured(1);
+    }
+    numbers.sort();
+    EXPECT_EQ(numbers, QStringList({"0001", "0002", "0003", "0004", "0005"}));
+
+    // On pre-printed forms: the data without the title, again five and back where it began.
+    View(doc)->OnCommand(VoucherView::kPrintChosenOnFormsCommand);
+    EXPECT_TRUE(targets.Asked().empty());
+    EXPECT_EQ(doc->m_header.CER, shown);
+    const QStringList all = QDir(printed.path()).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(all.size(), 10);
+    for (const QString& file : all.mid(5)) {
+        const QString text = PdfPageTexts(printed.filePath(file)).value(0);
+        EXPECT_FALSE(text.contains(QStringLiteral("记账凭证"))) << file.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("付款"))) << file.toStdString();
+    }
+}
+
+}  // namespace
