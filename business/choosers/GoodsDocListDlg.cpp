@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "business/BusinessCommands.h"
 #include "business/choosers/ChooserFilters.h"
 #include "business/customers/CustomerDlgs.h"
 #include "business/customers/Frd.h"
@@ -36,41 +37,42 @@ QString Joined(const QString& month, const QString& number) {
 
 CGoodsDocListCtrl::CGoodsDocListCtrl(CGoodsDocListDlg* dialog)
     : CQvListCtrl(dialog), m_dialog(dialog) {
-    ListCommands().On(ID_SHOW_CONFIRMED, [this] { m_dialog->ToggleHandling(1); });
-    ListCommands().On(ID_SHOW_UNCONFIRMED, [this] { m_dialog->ToggleHandling(2); });
-    ListCommands().On(ID_SHOW_BOOKED, [this] { m_dialog->ToggleVoucher(1); });
-    ListCommands().On(ID_SHOW_UNBOOKED, [this] { m_dialog->ToggleVoucher(2); });
-    ListCommands().On(ID_SHOW_SAME_VOUCHER, [this] { m_dialog->ShowSameVoucher(); });
-    ListCommands().On(ID_CONFIRM, [] {});
+    ListCommands().On(business::ID_SHOW_CONFIRMED, [this] { m_dialog->ToggleHandling(1); });
+    ListCommands().On(business::ID_SHOW_UNCONFIRMED, [this] { m_dialog->ToggleHandling(2); });
+    ListCommands().On(business::ID_SHOW_BOOKED, [this] { m_dialog->ToggleVoucher(1); });
+    ListCommands().On(business::ID_SHOW_UNBOOKED, [this] { m_dialog->ToggleVoucher(2); });
+    ListCommands().On(business::ID_SHOW_SAME_VOUCHER, [this] { m_dialog->ShowSameVoucher(); });
+    ListCommands().On(business::ID_CONFIRM, [] {});
 }
 
 void CGoodsDocListCtrl::CustomizeContextMenu(QMenu& menu) {
     if (m_dialog->HasVoucherColumn()) {
-        InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_BOOKED,
+        InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_BOOKED,
                           QStringLiteral("显示已作会计凭证的单据"))
             ->setCheckable(true);
-        InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_UNBOOKED,
+        InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_UNBOOKED,
                           QStringLiteral("显示未作会计凭证的单据"))
             ->setCheckable(true);
-        InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_SAME_VOUCHER,
+        InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_SAME_VOUCHER,
                           QStringLiteral("显示与选项有相同会计证号的单据"));
         InsertMenuCommand(menu, ID_EDIT_CUT, 0);
     }
-    InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_CONFIRMED,
+    InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_CONFIRMED,
                       QStringLiteral("显示已办理收发手续的单据"))
         ->setCheckable(true);
-    InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_UNCONFIRMED,
+    InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_UNCONFIRMED,
                       QStringLiteral("显示未办理收发手续的单据"))
         ->setCheckable(true);
-    InsertMenuCommand(menu, ID_EDIT_CUT, ID_CONFIRM, QStringLiteral("收发手续的确认与取消"));
+    InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_CONFIRM,
+                      QStringLiteral("收发手续的确认与取消"));
     for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_LIST_NEW, ID_LIST_MODIFY})
         RemoveMenuCommand(menu, id);
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu] {
         const std::pair<int, bool> checks[] = {
-            {ID_SHOW_CONFIRMED, m_dialog->GetHandling() == 1},
-            {ID_SHOW_UNCONFIRMED, m_dialog->GetHandling() == 2},
-            {ID_SHOW_BOOKED, m_dialog->GetVoucherState() == 1},
-            {ID_SHOW_UNBOOKED, m_dialog->GetVoucherState() == 2}};
+            {business::ID_SHOW_CONFIRMED, m_dialog->GetHandling() == 1},
+            {business::ID_SHOW_UNCONFIRMED, m_dialog->GetHandling() == 2},
+            {business::ID_SHOW_BOOKED, m_dialog->GetVoucherState() == 1},
+            {business::ID_SHOW_UNBOOKED, m_dialog->GetVoucherState() == 2}};
         for (const auto& [id, on] : checks)
             if (QAction* action = FindMenuCommand(menu, id)) action->setChecked(on);
     });
@@ -80,13 +82,13 @@ bool CGoodsDocListCtrl::IsCommandSupported(int id) {
     switch (id) {
         case ID_LIST_OPEN:
             return GetSelectedCount() > 0;
-        case ID_SHOW_CONFIRMED:
-        case ID_SHOW_UNCONFIRMED:
+        case business::ID_SHOW_CONFIRMED:
+        case business::ID_SHOW_UNCONFIRMED:
             return true;
-        case ID_SHOW_BOOKED:
-        case ID_SHOW_UNBOOKED:
+        case business::ID_SHOW_BOOKED:
+        case business::ID_SHOW_UNBOOKED:
             return m_dialog->HasVoucherColumn();
-        case ID_SHOW_SAME_VOUCHER: {
+        case business::ID_SHOW_SAME_VOUCHER: {
             if (GetSelectedCount() != 1 || !m_dialog->HasVoucherColumn()) return false;
             GoodsDocHeaderRecord header;
             return LoadGoodsDocHeader(m_dialog->m_nType, GetItemText(GetFirstSelected(), 0), header,

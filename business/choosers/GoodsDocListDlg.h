@@ -27,13 +27,6 @@ class CGoodsDocListCtrl : public CQvListCtrl {
     Q_OBJECT
 
 public:
-    static constexpr int ID_CONFIRM = 44221;
-    static constexpr int ID_SHOW_CONFIRMED = 44223;
-    static constexpr int ID_SHOW_UNCONFIRMED = 44224;
-    static constexpr int ID_SHOW_BOOKED = 44226;
-    static constexpr int ID_SHOW_UNBOOKED = 44228;
-    static constexpr int ID_SHOW_SAME_VOUCHER = 44233;
-
     explicit CGoodsDocListCtrl(CGoodsDocListDlg* dialog);
 
     void CustomizeContextMenu(QMenu& menu) override;

@@ -76,14 +76,14 @@ void CBbExChangeTree::CustomizeContextMenu(QMenu& menu) {
         add(ui::ID_LIST_OPEN, QStringLiteral("此表导出(&o)\tCtrl+O"));
         add(0, QString());
     }
-    add(kRefresh, texts.value(kRefresh));
+    add(ui::ID_REFRESH, texts.value(ui::ID_REFRESH));
     add(0, QString());
-    add(kHelp, texts.value(kHelp));
-    add(kCalculator, texts.value(kCalculator));
+    add(ui::ID_HELP_TOPICS, texts.value(ui::ID_HELP_TOPICS));
+    add(ui::ID_CALCULATOR, texts.value(ui::ID_CALCULATOR));
 }
 
 bool CBbExChangeTree::IsCommandSupported(int id) {
-    if (id == kCalculator || id == kRefresh || id == kHelp) return true;
+    if (id == ui::ID_CALCULATOR || id == ui::ID_REFRESH || id == ui::ID_HELP_TOPICS) return true;
     if (IsOperator101()) return false;
     if (id == ui::ID_LIST_OPEN || id == ui::ID_LIST_MODIFY) {
         QStringList path;
