@@ -41,7 +41,7 @@ CGoodsDocListCtrl::CGoodsDocListCtrl(CGoodsDocListDlg* dialog)
     ListCommands().On(business::ID_SHOW_UNCONFIRMED, [this] { m_dialog->ToggleHandling(2); });
     ListCommands().On(business::ID_SHOW_BOOKED, [this] { m_dialog->ToggleVoucher(1); });
     ListCommands().On(business::ID_SHOW_UNBOOKED, [this] { m_dialog->ToggleVoucher(2); });
-    ListCommands().On(business::ID_SHOW_SAME_VOUCHER, [this] { m_dialog->ShowSameVoucher(); });
+    ListCommands().On(business::ID_SHOW_SAME_VOUCHER, [this] { ShowSameVoucher(); });
     ListCommands().On(business::ID_CONFIRM, [] {});
 }
 
@@ -108,6 +108,73 @@ void CGoodsDocListCtrl::OnOpen() {
     OnOpenParentOK();
 }
 
+void CGoodsDocListCtrl::SetupColumns() {
+    const int type = m_dialog->m_nType;
+    QStringList names{QStringLiteral("流水号"), QStringLiteral("开单日")};
+    QList<int> widths{70, 140};
+    if (type == 0 || type == 1)
+        names << (type == 0 ? QStringLiteral("发货户") : QStringLiteral("收货户")), widths << 80;
+    names << QStringLiteral("开单人") << QStringLiteral("仓管人") << QStringLiteral("会计处理");
+    widths << 60 << 60 << 120;
+    QStringList notes;
+    GetGoodsDocNoteNames(QString::number(type), notes, *m_dialog->m_pDatabase);
+    for (const QString& note : notes) names << note, widths << 80;
+    InsertColumns(names, widths);
+}
+
+void CGoodsDocListCtrl::RefreshRows() {
+    CGoodsDocListDlg& dialog = *m_dialog;
+    DeleteAllItems();
+    QString condition;
+    if (!dialog.m_sMonth.isEmpty()) condition += " And PTT='" + QuoteText(dialog.m_sMonth) + "'";
+    if (!dialog.m_sBiller.isEmpty()) condition += " And Op0='" + QuoteText(dialog.m_sBiller) + "'";
+    if (!dialog.m_sStorekeeper.isEmpty())
+        condition += " And Op1='" + QuoteText(dialog.m_sStorekeeper) + "'";
+    if (!dialog.m_sParty.isEmpty() && dialog.m_nType >= 0 && dialog.m_nType <= 3)
+        condition += " And (FNo='" + QuoteText(dialog.m_sParty) + "' Or FNO Like '" +
+                     SqlLikeText(dialog.m_sParty) + "-*')";
+    if (dialog.m_nHandling == 1) condition += QStringLiteral(" And Op1<>''");
+    if (dialog.m_nHandling == 2 && dialog.m_nType != 0) condition += QStringLiteral(" And Op1=''");
+    // A link the other program never wrote is no voucher either.
+    if (dialog.m_nVoucher == 1 && dialog.HasVoucherColumn())
+        condition += QStringLiteral(" And ((Yw='1' And SCER<>'') Or (Yw<>'1' And CER<>''))");
+    if (dialog.m_nVoucher == 2 && dialog.HasVoucherColumn())
+        condition += QStringLiteral(
+            " And ((Yw='1' And (SCER='' Or SCER Is Null)) Or (Yw<>'1' And (CER='' Or CER Is "
+            "Null)))");
+    condition += dialog.m_sOnceCondition;
+    dialog.m_headers.clear();
+    SelectGoodsDocHeaders(dialog.m_nType, condition, dialog.m_headers, *dialog.m_pDatabase);
+    for (const GoodsDocHeaderRecord& header : dialog.m_headers) {
+        QStringList texts{header.GNo, header.PT.left(4) + QLatin1Char('_') + header.PT.mid(4, 2) +
+                                          QLatin1Char('_') + header.PT.mid(6)};
+        if (dialog.m_nType == 0 || dialog.m_nType == 1) texts << header.FNo;
+        texts << header.Op0 << header.Op1;
+        texts << (dialog.m_nType == 1         ? Joined(header.STT, header.SCer)
+                  : dialog.HasVoucherColumn() ? Joined(header.TT, header.Cer)
+                                              : QString());
+        texts << header.notes;
+        AppendRow(texts, 0);
+    }
+}
+
+void CGoodsDocListCtrl::ShowSameVoucher() {
+    CGoodsDocListDlg& dialog = *m_dialog;
+    const int row = GetFirstSelected();
+    if (row < 0) return;
+    GoodsDocHeaderRecord header;
+    if (LoadGoodsDocHeader(dialog.m_nType, GetItemText(row, 0), header, *dialog.m_pDatabase) != 1)
+        return;
+    dialog.m_sOnceCondition = dialog.m_nType == 1
+                                  ? QStringLiteral(" And STT='%1' And SCER='%2'")
+                                        .arg(QuoteText(header.STT), QuoteText(header.SCer))
+                                  : QStringLiteral(" And TT='%1' And CER='%2'")
+                                        .arg(QuoteText(header.TT), QuoteText(header.Cer));
+    RefreshRows();
+    SelectItemByText(header.GNo);
+    dialog.m_sOnceCondition.clear();
+}
+
 // --- The dialog --------------------------------------------------------------------------------
 
 CGoodsDocListDlg::CGoodsDocListDlg(int type, const QStringList& filters, const QString& title,
@@ -161,7 +228,7 @@ CGoodsDocListDlg::CGoodsDocListDlg(int type, const QStringList& filters, const Q
     connect(m_monthBox, &DropDownList::closedUp, this, [this] { OnMonthChosen(); });
     connect(m_billerBox, &DropDownList::closedUp, this, [this] { OnOperatorChosen(true); });
     connect(m_storekeeperBox, &DropDownList::closedUp, this, [this] { OnOperatorChosen(false); });
-    connect(m_browseButton, &QPushButton::clicked, this, [this] { BrowseParty(); });
+    connect(m_browseButton, &QPushButton::clicked, this, [this] { OnBrowseParty(); });
 }
 
 void CGoodsDocListDlg::SetParty(const QString& code) {
@@ -190,20 +257,11 @@ bool CGoodsDocListDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();
     m_list->InitList();
     m_list->AddExtendedStyle(ListControl::kGridLines | ListControl::kFullRowSelect);
-    QStringList names{QStringLiteral("流水号"), QStringLiteral("开单日")};
-    QList<int> widths{70, 140};
-    if (m_nType == 0 || m_nType == 1)
-        names << (m_nType == 0 ? QStringLiteral("发货户") : QStringLiteral("收货户")), widths << 80;
-    names << QStringLiteral("开单人") << QStringLiteral("仓管人") << QStringLiteral("会计处理");
-    widths << 60 << 60 << 120;
-    QStringList notes;
-    GetGoodsDocNoteNames(QString::number(m_nType), notes, *m_pDatabase);
-    for (const QString& note : notes) names << note, widths << 80;
-    m_list->InsertColumns(names, widths);
-    Refresh();
+    m_list->SetupColumns();
+    m_list->RefreshRows();
     if (!m_sCurrent.isEmpty()) m_list->SelectItemByText(m_sCurrent);
-    choosers::FillOperators(m_billerBox, m_sBiller, *m_pDatabase);
-    choosers::FillOperators(m_storekeeperBox, m_sStorekeeper, *m_pDatabase);
+    choosers::FillOperatorCombo(m_billerBox, m_sBiller, *m_pDatabase);
+    choosers::FillOperatorCombo(m_storekeeperBox, m_sStorekeeper, *m_pDatabase);
     m_monthBox->setCurrentIndex(m_nMonth);
     if (m_nType == 0) {
         m_partyLabel->setText(QStringLiteral("&F发货"));
@@ -222,46 +280,12 @@ bool CGoodsDocListDlg::OnInitDialog() {
     return true;
 }
 
-void CGoodsDocListDlg::Refresh() {
-    m_list->DeleteAllItems();
-    QString condition;
-    if (!m_sMonth.isEmpty()) condition += " And PTT='" + QuoteText(m_sMonth) + "'";
-    if (!m_sBiller.isEmpty()) condition += " And Op0='" + QuoteText(m_sBiller) + "'";
-    if (!m_sStorekeeper.isEmpty()) condition += " And Op1='" + QuoteText(m_sStorekeeper) + "'";
-    if (!m_sParty.isEmpty() && m_nType >= 0 && m_nType <= 3)
-        condition += " And (FNo='" + QuoteText(m_sParty) + "' Or FNO Like '" +
-                     SqlLikeText(m_sParty) + "-*')";
-    if (m_nHandling == 1) condition += QStringLiteral(" And Op1<>''");
-    if (m_nHandling == 2 && m_nType != 0) condition += QStringLiteral(" And Op1=''");
-    // A link the other program never wrote is no voucher either.
-    if (m_nVoucher == 1 && HasVoucherColumn())
-        condition += QStringLiteral(" And ((Yw='1' And SCER<>'') Or (Yw<>'1' And CER<>''))");
-    if (m_nVoucher == 2 && HasVoucherColumn())
-        condition += QStringLiteral(
-            " And ((Yw='1' And (SCER='' Or SCER Is Null)) Or (Yw<>'1' And (CER='' Or CER Is "
-            "Null)))");
-    condition += m_sOnceCondition;
-    m_headers.clear();
-    SelectGoodsDocHeaders(m_nType, condition, m_headers, *m_pDatabase);
-    for (const GoodsDocHeaderRecord& header : m_headers) {
-        QStringList texts{header.GNo, header.PT.left(4) + QLatin1Char('_') + header.PT.mid(4, 2) +
-                                          QLatin1Char('_') + header.PT.mid(6)};
-        if (m_nType == 0 || m_nType == 1) texts << header.FNo;
-        texts << header.Op0 << header.Op1;
-        texts << (m_nType == 1         ? Joined(header.STT, header.SCer)
-                  : HasVoucherColumn() ? Joined(header.TT, header.Cer)
-                                       : QString());
-        texts << header.notes;
-        m_list->AppendRow(texts, 0);
-    }
-}
-
 void CGoodsDocListDlg::OnMonthChosen() {
     const int index = qMax(0, m_monthBox->currentIndex());
     if (index == m_nMonth) return;
     m_nMonth = index;
     m_sMonth = choosers::MonthFilterText(index);
-    Refresh();
+    m_list->RefreshRows();
 }
 
 void CGoodsDocListDlg::OnOperatorChosen(bool biller) {
@@ -270,42 +294,28 @@ void CGoodsDocListDlg::OnOperatorChosen(bool biller) {
     const QString chosen = box->currentText().left(3);
     if (chosen == filter) return;
     filter = chosen;
-    Refresh();
+    m_list->RefreshRows();
 }
 
 void CGoodsDocListDlg::ToggleHandling(int state) {
     m_nHandling = m_nHandling == state ? 0 : state;
-    Refresh();
+    m_list->RefreshRows();
 }
 
 void CGoodsDocListDlg::ToggleVoucher(int state) {
     m_nVoucher = m_nVoucher == state ? 0 : state;
-    Refresh();
+    m_list->RefreshRows();
 }
 
-void CGoodsDocListDlg::ShowSameVoucher() {
-    const int row = m_list->GetFirstSelected();
-    if (row < 0) return;
-    GoodsDocHeaderRecord header;
-    if (LoadGoodsDocHeader(m_nType, m_list->GetItemText(row, 0), header, *m_pDatabase) != 1) return;
-    m_sOnceCondition = m_nType == 1 ? QStringLiteral(" And STT='%1' And SCER='%2'")
-                                          .arg(QuoteText(header.STT), QuoteText(header.SCer))
-                                    : QStringLiteral(" And TT='%1' And CER='%2'")
-                                          .arg(QuoteText(header.TT), QuoteText(header.Cer));
-    Refresh();
-    m_list->SelectItemByText(header.GNo);
-    m_sOnceCondition.clear();
-}
-
-void CGoodsDocListDlg::BrowseParty() {
+void CGoodsDocListDlg::OnBrowseParty() {
     CCustomerListDlg browser(m_pDatabase, 3, m_nType, GetParentCode(m_sParty, QLatin1Char('-')));
     if (browser.DoModal() != platform::app::IDOK) return;
     if (browser.GetCurrentCode() == m_sParty) return;
     SetParty(browser.GetCurrentCode());
-    Refresh();
+    m_list->RefreshRows();
 }
 
-void CGoodsDocListDlg::OnOK() {
+bool CGoodsDocListDlg::ValidateData() {
     QList<int> rows;
     m_list->GetSelectedIndices(rows);
     const int voucherColumn = (m_nType == 0 || m_nType == 1) ? 5 : 4;
@@ -313,7 +323,7 @@ void CGoodsDocListDlg::OnOK() {
     for (int row : rows)
         if (!HasVoucherColumn() || m_list->GetItemText(row, voucherColumn).isEmpty())
             result += m_list->GetItemText(row, 0);
-    if (result.isEmpty()) return;
+    if (result.isEmpty()) return false;
     m_sResult = result;
-    EndDialog(platform::app::IDOK);
+    return true;
 }

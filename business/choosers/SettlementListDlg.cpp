@@ -166,7 +166,7 @@ bool CSettlementListDlg::OnInitDialog() {
     Refresh();
     if (!m_sLastSettlement.isEmpty()) m_list->SelectItemByText(m_sLastSettlement);
     m_monthBox->setCurrentIndex(m_nMonth);
-    choosers::FillOperators(m_operatorBox, m_sOperator, *m_pDatabase);
+    choosers::FillOperatorCombo(m_operatorBox, m_sOperator, *m_pDatabase);
     m_list->setFocus();
     return true;
 }

@@ -79,7 +79,7 @@ TEST_F(GoodsDocListDlgTest, ASalesDocumentListsItsSalesVoucherOnce) {
     ASSERT_TRUE(dialog.GetList().IsCommandEnabled(business::ID_SHOW_SAME_VOUCHER));
     dialog.GetList().SendCommand(business::ID_SHOW_SAME_VOUCHER);
     EXPECT_EQ(Rows(dialog), QStringList({"000013", "000014"}));
-    dialog.Refresh();
+    dialog.GetList().RefreshRows();
     EXPECT_EQ(Rows(dialog).size(), 5);
 }
 
