@@ -27,6 +27,7 @@
 #include "shell/months/BusinessMonths.h"
 #include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
@@ -430,10 +431,7 @@ CVoucherBrowserDlg::CVoucherBrowserDlg(CQvDoc& document, int mode, QWidget* pare
     for (QCheckBox* box : {m_reviewable, m_cancellable, m_unreviewed, m_reviewed})
         checks->addWidget(box);
     checks->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(open);
-    buttons->addWidget(close);
+    auto* buttons = ui::MakeButtonRow({open, close});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addLayout(checks);

@@ -18,9 +18,9 @@
 #include "platform/db/Database.h"
 #include "report/catalog/ReportIdInfo.h"
 #include "report/tree/ReportIcons.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
@@ -218,7 +218,7 @@ CBbExChangeDlg::CBbExChangeDlg(int mode, platform::db::Database& database, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addLayout(form);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{IDOK, mode == 1 ? QStringLiteral("&S.载入") : QStringLiteral("&S.导出")},
                {IDCANCEL, QStringLiteral("&X.关闭")}}));
     connect(choose, &QPushButton::clicked, this, [this] { OnChoose(); });
