@@ -55,8 +55,8 @@ struct Target {
         database = Database::Create(path);
         FuzzArchive(database.get()).CreateSchemaForTarget(*database);
         SetMessageHandler([](const QString&, const QString&, int buttons, int) {
-            return (buttons & 0xF) == platform::app::MB_YESNO ? platform::app::IDYES
-                                                              : platform::app::IDOK;
+            return (buttons & 0xF) == platform::io::MB_YESNO ? platform::io::IDYES
+                                                             : platform::io::IDOK;
         });
     }
     ~Target() {

@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
         SetMessageHandler(
-            [](const QString&, const QString&, int, int) { return platform::app::IDOK; });
+            [](const QString&, const QString&, int, int) { return platform::io::IDOK; });
         return true;
     }();
     (void)quiet;

@@ -7,7 +7,9 @@
 
 #include "forms/frame/FormChildFrm.h"
 #include "forms/templates/QvDocTemplate.h"
+#include "ledger/LedgerCommands.h"
 #include "platform/app/CommandAction.h"
+#include "shell/app/SystemCommands.h"
 
 using platform::app::DocTemplate;
 
@@ -62,13 +64,13 @@ std::vector<CQvDocTemplate::ToolButton> LedgerToolButtons() {
         return CQvDocTemplate::ToolButton{id, QString::fromUtf16(tip),
                                           style ? style->standardIcon(icon) : QIcon()};
     };
-    return {button(43012, u"上一张凭证", QStyle::SP_MediaSkipBackward),
-            button(43013, u"下一张凭证", QStyle::SP_MediaSkipForward),
+    return {button(ledger::ID_PREVIOUS_VOUCHER, u"上一张凭证", QStyle::SP_MediaSkipBackward),
+            button(ledger::ID_NEXT_VOUCHER, u"下一张凭证", QStyle::SP_MediaSkipForward),
             {},
-            button(43505, u"分录模板", QStyle::SP_FileDialogDetailedView),
-            button(43202, u"产生最大凭证号", QStyle::SP_ArrowUp),
-            button(43704, u"产生连续凭证号", QStyle::SP_BrowserReload),
-            button(43502, u"会计科目", QStyle::SP_DirIcon)};
+            button(shell::ID_ENTRY_TEMPLATES, u"分录模板", QStyle::SP_FileDialogDetailedView),
+            button(ledger::ID_MAX_NUMBER, u"产生最大凭证号", QStyle::SP_ArrowUp),
+            button(ledger::ID_NEXT_FREE_NUMBER, u"产生连续凭证号", QStyle::SP_BrowserReload),
+            button(shell::ID_ACCOUNTS, u"会计科目", QStyle::SP_DirIcon)};
 }
 
 }  // namespace
@@ -140,23 +142,23 @@ QMenu* CZwDataType::GetSettingsMenu() {
         int id;
         const char16_t* text;
     } items[] = {
-        {43502, u"会计科目(&S)..."},
-        {43503, u"年初科目余额..."},
-        {43501, u"外币科目设置..."},
-        {43504, u"凭证分类设置..."},
-        {43715, u"分录类型 ..."},
-        {43505, u"分录模板..."},
-        {43119, u"分录模板变量表..."},
-        {43708, u"凭证生成器的数据源文件"},
-        {43709, u"凭证生成器的数据关联"},
-        {40010, u"选择当前在使用凭证生成器"},
-        {43506, u"结账..."},
-        {43701, u"凭证复核登账\tF11"},
-        {43702, u"取消凭证复核\tF11"},
-        {43706, u"结转汇兑损益"},
-        {43714, u"计提固定资产折旧..."},
-        {43202, u"产生最大凭证号"},
-        {43704, u"产生连续凭证号"},
+        {shell::ID_ACCOUNTS, u"会计科目(&S)..."},
+        {shell::ID_OPENING_BALANCES, u"年初科目余额..."},
+        {shell::ID_CURRENCIES, u"外币科目设置..."},
+        {shell::ID_VOUCHER_CATEGORIES, u"凭证分类设置..."},
+        {shell::ID_ENTRY_TYPES, u"分录类型 ..."},
+        {shell::ID_ENTRY_TEMPLATES, u"分录模板..."},
+        {shell::ID_VARIABLES, u"分录模板变量表..."},
+        {shell::ID_GENERATOR_SOURCE, u"凭证生成器的数据源文件"},
+        {shell::ID_GENERATOR_RELATION, u"凭证生成器的数据关联"},
+        {shell::ID_CHOOSE_GENERATOR, u"选择当前在使用凭证生成器"},
+        {shell::ID_MONTH_CLOSE, u"结账..."},
+        {ledger::ID_REVIEW, u"凭证复核登账\tF11"},
+        {ledger::ID_CANCEL_REVIEW, u"取消凭证复核\tF11"},
+        {ledger::ID_EXCHANGE_GAIN_LOSS, u"结转汇兑损益"},
+        {shell::ID_DEPRECIATION, u"计提固定资产折旧..."},
+        {ledger::ID_MAX_NUMBER, u"产生最大凭证号"},
+        {ledger::ID_NEXT_FREE_NUMBER, u"产生连续凭证号"},
     };
     for (const auto& item : items)
         platform::app::AddCommand(m_settingsMenu.get(), item.id, QString::fromUtf16(item.text));

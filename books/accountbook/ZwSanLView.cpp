@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "books/BooksCommands.h"
 #include "books/accountbook/ZwSanLDoc.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/text/NumberFormat.h"
@@ -18,6 +19,7 @@
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/months/BusinessMonths.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -63,43 +65,45 @@ CZwSanLView::CZwSanLView() {
         return [this, id](platform::app::CommandState& s) {
             s.Enable(IsContextCommandEnabled(id) != 0);
             if (CZwSanLDoc* doc = Doc()) {
-                if (id == kFirstFlag) s.SetCheck(doc->m_firstFlag != 0);
-                if (id == kOwnRows) s.SetCheck(doc->m_secondFlag != 0);
+                if (id == books::ID_FIRST_FLAG) s.SetCheck(doc->m_firstFlag != 0);
+                if (id == books::ID_OWN_ROWS) s.SetCheck(doc->m_secondFlag != 0);
             }
         };
     };
     Commands().On(
-        kAutomaticOutput, [this] { SetOutputMode(0); }, state(kAutomaticOutput));
+        books::ID_AUTOMATIC_OUTPUT, [this] { SetOutputMode(0); },
+        state(books::ID_AUTOMATIC_OUTPUT));
     Commands().On(
-        kDetailOutput, [this] { SetOutputMode(1); }, state(kDetailOutput));
+        books::ID_DETAIL_OUTPUT, [this] { SetOutputMode(1); }, state(books::ID_DETAIL_OUTPUT));
     Commands().On(
-        kSummaryOutput, [this] { SetOutputMode(2); }, state(kSummaryOutput));
+        books::ID_SUMMARY_OUTPUT, [this] { SetOutputMode(2); }, state(books::ID_SUMMARY_OUTPUT));
     Commands().On(
-        kVoucher, [this] { OnVoucher(); }, state(kVoucher));
+        ui::ID_LOOK_UP, [this] { OnVoucher(); }, state(ui::ID_LOOK_UP));
     Commands().On(
-        kFirstFlag,
+        books::ID_FIRST_FLAG,
         [this] {
             if (CZwSanLDoc* doc = Doc()) {
                 doc->m_firstFlag = !doc->m_firstFlag;
                 Refresh();
             }
         },
-        state(kFirstFlag));
+        state(books::ID_FIRST_FLAG));
     Commands().On(
-        kOwnRows,
+        books::ID_OWN_ROWS,
         [this] {
             if (CZwSanLDoc* doc = Doc()) {
                 doc->m_secondFlag = !doc->m_secondFlag;
                 Refresh();
             }
         },
-        state(kOwnRows));
+        state(books::ID_OWN_ROWS));
     Commands().On(
-        kPrintMany, [this] { PrintManyAccounts(false); }, state(kPrintMany));
+        books::ID_PRINT_MANY, [this] { PrintManyAccounts(false); }, state(books::ID_PRINT_MANY));
     Commands().On(
-        kPrintManyOnForm, [this] { PrintManyAccounts(true); }, state(kPrintManyOnForm));
+        books::ID_PRINT_MANY_ON_FORM, [this] { PrintManyAccounts(true); },
+        state(books::ID_PRINT_MANY_ON_FORM));
     Commands().On(
-        kRefresh, [this] { Refresh(); }, state(kRefresh));
+        ui::ID_REFRESH, [this] { Refresh(); }, state(ui::ID_REFRESH));
 }
 
 CZwSanLDoc* CZwSanLView::Doc() const {
@@ -136,39 +140,39 @@ void CZwSanLView::AddContextMenuItems(QMenu& menu) {
     const bool single = !doc->IsGeneralLedger();
     ContextMenuItems items(menu);
     if (doc->Format() == CZwSanLDoc::kAmount || doc->Format() == CZwSanLDoc::kMultiColumn) {
-        items.Add(kAutomaticOutput, QStringLiteral("自动选择输出方式"));
-        items.Add(kDetailOutput, QStringLiteral("输出明细记录"));
-        items.Add(kSummaryOutput, QStringLiteral("输出汇总记录"));
+        items.Add(books::ID_AUTOMATIC_OUTPUT, QStringLiteral("自动选择输出方式"));
+        items.Add(books::ID_DETAIL_OUTPUT, QStringLiteral("输出明细记录"));
+        items.Add(books::ID_SUMMARY_OUTPUT, QStringLiteral("输出汇总记录"));
     }
-    if (!single) items.Add(kVoucher, QStringLiteral("查凭证"));
+    if (!single) items.Add(ui::ID_LOOK_UP, QStringLiteral("查凭证"));
     items.AddSeparator();
-    if (single) items.AddOption(kOwnRows, QStringLiteral("含本账户账簿记录"));
-    items.AddOption(kFirstFlag,
+    if (single) items.AddOption(books::ID_OWN_ROWS, QStringLiteral("含本账户账簿记录"));
+    items.AddOption(books::ID_FIRST_FLAG,
                     single ? QStringLiteral("含对方账户账簿记录") : QStringLiteral("包含未核凭证"));
     items.AddSeparator();
-    items.Add(kPrintMany, QStringLiteral("打印多个账户账页"));
-    items.Add(kPrintManyOnForm, QStringLiteral("套打多个账户账页"));
+    items.Add(books::ID_PRINT_MANY, QStringLiteral("打印多个账户账页"));
+    items.Add(books::ID_PRINT_MANY_ON_FORM, QStringLiteral("套打多个账户账页"));
     items.AddSeparator();
-    items.AddBeforeSelectAll(kRefresh, QStringLiteral("刷新"));
+    items.AddBeforeSelectAll(ui::ID_REFRESH, QStringLiteral("刷新"));
 }
 
 int CZwSanLView::IsContextCommandEnabled(int id) {
     CZwSanLDoc* doc = Doc();
     if (!doc) return 0;
     switch (id) {
-        case kAutomaticOutput:
+        case books::ID_AUTOMATIC_OUTPUT:
             return doc->m_outputMode != 0;
-        case kDetailOutput:
+        case books::ID_DETAIL_OUTPUT:
             return doc->m_outputMode != 1;
-        case kSummaryOutput:
+        case books::ID_SUMMARY_OUTPUT:
             return doc->m_outputMode != 2;
-        case kVoucher: {
+        case ui::ID_LOOK_UP: {
             if (!doc->IsGeneralLedger() || !HasModuleRight(1, QStringLiteral("14"))) return 0;
             const int voucher = doc->GetShownColumnIndex(5);
             if (voucher < 0 || m_current.row < 0 || m_current.row >= doc->GetRowCount()) return 0;
             return !doc->m_rows[m_current.row].GetAt(voucher).trimmed().isEmpty();
         }
-        case kOwnRows:
+        case books::ID_OWN_ROWS:
             return !doc->IsGeneralLedger();
         default:
             return 1;
@@ -217,7 +221,7 @@ void CZwSanLView::SetOutputMode(int mode) {
 
 void CZwSanLView::OnVoucher() {
     CZwSanLDoc* doc = Doc();
-    if (!doc || !IsContextCommandEnabled(kVoucher)) return;
+    if (!doc || !IsContextCommandEnabled(ui::ID_LOOK_UP)) return;
     const CTextArray& row = doc->m_rows[m_current.row];
     const QString voucher = row.GetAt(doc->GetShownColumnIndex(5)).trimmed();
     const int month = GetBusinessMonthOfDate(row.GetAt(doc->DateCell()), *doc->m_pDatabase);

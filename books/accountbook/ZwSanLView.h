@@ -18,16 +18,6 @@ class CZwSanLView : public CForthView {
     Q_OBJECT
 
 public:
-    static constexpr int kAutomaticOutput = 43509;
-    static constexpr int kDetailOutput = 43510;
-    static constexpr int kSummaryOutput = 43511;
-    static constexpr int kVoucher = 43111;
-    static constexpr int kOwnRows = 43513;
-    static constexpr int kFirstFlag = 43512;
-    static constexpr int kPrintMany = 43521;
-    static constexpr int kPrintManyOnForm = 43522;
-    static constexpr int kRefresh = 43112;
-
     CZwSanLView();
 
     void SetupLayout() override;

@@ -6,11 +6,12 @@
 #include "books/accountlist/ZwSubtPrnDoc.h"
 #include "core/text/TextHelpers.h"
 #include "platform/io/Clock.h"
+#include "ui/frames/CommandIds.h"
 
 CZwSubtPrnView::CZwSubtPrnView() {
-    OnContextCommand(kForward, [this] { OnForward(); });
-    OnContextCommand(kBack, [this] { OnBack(); });
-    OnContextCommand(kRefresh, [this] { OnRefresh(); });
+    OnContextCommand(ui::ID_LIST_DOWN, [this] { OnForward(); });
+    OnContextCommand(ui::ID_LIST_UP, [this] { OnBack(); });
+    OnContextCommand(ui::ID_REFRESH, [this] { OnRefresh(); });
 }
 
 CZwSubtPrnDoc* CZwSubtPrnView::Doc() const {
@@ -28,18 +29,18 @@ void CZwSubtPrnView::AddContextMenuItems(QMenu& menu) {
     QAction* cut = nullptr;
     QAction* selectAll = nullptr;
     for (QAction* action : menu.actions()) {
-        if (action->data().toInt() == kCutCommand) cut = action;
-        if (action->data().toInt() == kSelectAllCommand) selectAll = action;
+        if (action->data().toInt() == ui::ID_EDIT_CUT) cut = action;
+        if (action->data().toInt() == ui::ID_EDIT_SELECT_ALL) selectAll = action;
     }
     for (const auto& [id, text] :
-         {std::pair{int(kForward), u"前进"}, std::pair{int(kBack), u"后退"}}) {
+         {std::pair{int(ui::ID_LIST_DOWN), u"前进"}, std::pair{int(ui::ID_LIST_UP), u"后退"}}) {
         auto* action = new QAction(QString::fromUtf16(text), &menu);
         action->setData(id);
         menu.insertAction(cut, action);
     }
     menu.insertSeparator(cut);
     auto* refresh = new QAction(QStringLiteral("刷新"), &menu);
-    refresh->setData(kRefresh);
+    refresh->setData(ui::ID_REFRESH);
     menu.insertAction(selectAll, refresh);
 }
 
@@ -47,9 +48,9 @@ int CZwSubtPrnView::IsContextCommandEnabled(int id) {
     CZwSubtPrnDoc* doc = Doc();
     if (!doc) return 0;
     switch (id) {
-        case kBack:
+        case ui::ID_LIST_UP:
             return !doc->m_accountCode.isEmpty();
-        case kForward: {
+        case ui::ID_LIST_DOWN: {
             const int code = doc->GetShownColumnIndex(2);
             if (m_current.region != u"TEXT" || code < 0 || m_current.row < 0 ||
                 m_current.row >= doc->GetRowCount())
@@ -70,7 +71,7 @@ void CZwSubtPrnView::Reload(int row) {
 
 void CZwSubtPrnView::OnForward() {
     CZwSubtPrnDoc* doc = Doc();
-    if (!doc || !IsContextCommandEnabled(kForward)) return;
+    if (!doc || !IsContextCommandEnabled(ui::ID_LIST_DOWN)) return;
     doc->SetAccountCode(doc->m_rows[m_current.row].GetAt(doc->GetShownColumnIndex(2)));
     Reload(0);
 }

@@ -11,10 +11,6 @@ class CZwSubtPrnView : public CForthView {
     Q_OBJECT
 
 public:
-    static constexpr int kForward = 43013;
-    static constexpr int kBack = 43012;
-    static constexpr int kRefresh = 43112;
-
     CZwSubtPrnView();
 
     void FillNoteText(FormHeadNoteRecord& note) override;

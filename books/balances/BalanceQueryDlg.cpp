@@ -15,10 +15,12 @@
 #include "core/data/SingleQueries.h"
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
+#include "platform/db/SqlText.h"
 #include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using namespace platform::app;
 
@@ -129,7 +131,7 @@ CBalanceQueryDlg::CBalanceQueryDlg(int moduleFlag, platform::db::Database& datab
     layout->addWidget(levels);
     layout->addWidget(options);
     layout->addWidget(kinds);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{IDOK, QStringLiteral("&O.打开")}, {IDCANCEL, QStringLiteral("&X.关闭")}}));
 }
 

@@ -3,11 +3,13 @@
 #include <QMenu>
 #include <cmath>
 
+#include "books/BooksCommands.h"
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/common/AccountLevelItems.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
 #include "forms/view/ContextMenuItems.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -20,19 +22,22 @@ double CellValue(const QString& text) {
 
 CZwFaShengEView::CZwFaShengEView() {
     const DocumentSwitches<CZwFaShengEDoc> switches([this] { return Doc(); }, [this] { Reload(); });
-    OnContextCommand(kSubAccounts, [this] { OnSubAccounts(); });
-    OnContextCommand(kBack, [this] { OnBack(); });
+    OnContextCommand(ui::ID_LIST_DOWN, [this] { OnSubAccounts(); });
+    OnContextCommand(ui::ID_LIST_UP, [this] { OnBack(); });
     OnContextCommand(
-        kNextLevel, switches.Apply([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("1"); }),
+        books::ID_NEXT_LEVEL,
+        switches.Apply([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("1"); }),
         switches.Checked([](const CZwFaShengEDoc& d) { return d.m_levelMode == u"1"; }));
     OnContextCommand(
-        kAllLevels, switches.Apply([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("0"); }),
+        books::ID_ALL_LEVELS,
+        switches.Apply([](CZwFaShengEDoc& d) { d.m_levelMode = QStringLiteral("0"); }),
         switches.Checked([](const CZwFaShengEDoc& d) { return d.m_levelMode != u"1"; }));
-    switches.OnFlagCommand(*this, kOwnRows, &CZwFaShengEDoc::m_withOwnAccountRows);
-    switches.OnFlagCommand(*this, kUnreviewed, &CZwFaShengEDoc::m_withUnreviewed);
-    switches.OnFlagCommand(*this, kDropZeroBalance, &CZwFaShengEDoc::m_dropZeroBalance);
-    switches.OnFlagCommand(*this, kDropZeroTurnover, &CZwFaShengEDoc::m_dropZeroTurnover);
-    OnContextCommand(kRefresh, [this] { Reload(); });
+    switches.OnFlagCommand(*this, books::ID_OWN_ROWS, &CZwFaShengEDoc::m_withOwnAccountRows);
+    switches.OnFlagCommand(*this, books::ID_UNREVIEWED, &CZwFaShengEDoc::m_withUnreviewed);
+    switches.OnFlagCommand(*this, books::ID_DROP_ZERO_BALANCE, &CZwFaShengEDoc::m_dropZeroBalance);
+    switches.OnFlagCommand(*this, books::ID_DROP_ZERO_TURNOVER,
+                           &CZwFaShengEDoc::m_dropZeroTurnover);
+    OnContextCommand(ui::ID_REFRESH, [this] { Reload(); });
 }
 
 CZwFaShengEDoc* CZwFaShengEView::Doc() const {
@@ -61,13 +66,13 @@ void CZwFaShengEView::AddContextMenuItems(QMenu& menu) {
     const bool single = doc && !doc->IsGeneralLedger();
     ContextMenuItems items(menu);
     account_levels::AddItems(items, QStringLiteral("子目余额"));
-    if (single) items.AddOption(kOwnRows, QStringLiteral("含本账户账簿记录"));
-    items.AddOption(kUnreviewed,
+    if (single) items.AddOption(books::ID_OWN_ROWS, QStringLiteral("含本账户账簿记录"));
+    items.AddOption(books::ID_UNREVIEWED,
                     single ? QStringLiteral("含对方账户账簿记录") : QStringLiteral("包含未核凭证"));
-    items.AddOption(kDropZeroBalance, QStringLiteral("去掉余额平的账户"));
-    items.AddOption(kDropZeroTurnover, QStringLiteral("去掉零发生额的账户"));
+    items.AddOption(books::ID_DROP_ZERO_BALANCE, QStringLiteral("去掉余额平的账户"));
+    items.AddOption(books::ID_DROP_ZERO_TURNOVER, QStringLiteral("去掉零发生额的账户"));
     items.AddSeparator();
-    items.AddBeforeSelectAll(kRefresh, QStringLiteral("刷新"));
+    items.AddBeforeSelectAll(ui::ID_REFRESH, QStringLiteral("刷新"));
 }
 
 bool CZwFaShengEView::IsOnCodeOfTextRow() const {
@@ -80,14 +85,14 @@ int CZwFaShengEView::IsContextCommandEnabled(int id) {
     CZwFaShengEDoc* doc = Doc();
     if (!doc) return 0;
     switch (id) {
-        case kBack:
+        case ui::ID_LIST_UP:
             return IsOnCodeOfTextRow() && !doc->m_accountCode.isEmpty();
-        case kSubAccounts: {
+        case ui::ID_LIST_DOWN: {
             if (!IsOnCodeOfTextRow()) return 0;
             const int code = doc->GetShownColumnIndex(2);
             return doc->MoveToSubAccount(doc->m_rows[m_current.row].GetAt(code), false);
         }
-        case kOwnRows:
+        case books::ID_OWN_ROWS:
             return !doc->IsGeneralLedger();
         default:
             return 1;

@@ -6,8 +6,10 @@
 // the signed amounts the rows carry in their extra cells and shows the total's own direction;
 // in the turnover layouts, whose name column is hidden, the code column shows the names.
 
+#include "books/BooksCommands.h"
 #include "books/common/AccountLevelItems.h"
 #include "forms/view/CForthView.h"
+#include "ui/frames/CommandIds.h"
 
 class CZwFaShengEDoc;
 
@@ -15,16 +17,6 @@ class CZwFaShengEView : public CForthView {
     Q_OBJECT
 
 public:
-    static constexpr int kSubAccounts = account_levels::kSubAccounts;
-    static constexpr int kBack = account_levels::kBack;
-    static constexpr int kNextLevel = account_levels::kNextLevel;
-    static constexpr int kAllLevels = account_levels::kAllLevels;
-    static constexpr int kOwnRows = 43513;
-    static constexpr int kUnreviewed = 43512;
-    static constexpr int kDropZeroBalance = 43517;
-    static constexpr int kDropZeroTurnover = 43518;
-    static constexpr int kRefresh = 43112;
-
     CZwFaShengEView();
 
     void SetupLayout() override;

@@ -9,11 +9,6 @@ class ContextMenuItems;
 
 namespace account_levels {
 
-constexpr int kSubAccounts = 43013;
-constexpr int kBack = 43012;
-constexpr int kNextLevel = 43515;
-constexpr int kAllLevels = 43516;
-
 // Sub-accounts (its caption differs from list to list) and back, then the two level options,
 // each pair closed by a separator.
 void AddItems(ContextMenuItems& items, const QString& subAccountsCaption);

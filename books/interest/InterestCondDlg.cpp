@@ -16,8 +16,10 @@
 #include "core/data/SingleQueries.h"
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
+#include "platform/db/SqlText.h"
 #include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
@@ -143,7 +145,7 @@ CInterestCondDlg::CInterestCondDlg(bool generalLedger, platform::db::Database& d
     layout->addLayout(rateRow);
     layout->addLayout(choices);
     layout->addLayout(states);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{kConfirm, QStringLiteral("&S.确认")}, {IDCANCEL, QStringLiteral("&X.取消")}}));
     auto* confirm = GetDlgItemAs<QPushButton>(kConfirm);
     connect(confirm, &QPushButton::clicked, this, [this] { OnOK(); });

@@ -7,9 +7,9 @@
 
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
@@ -52,7 +52,7 @@ CInterestPostDlg::CInterestPostDlg(platform::db::Database& database, const QStri
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{kConfirm, QStringLiteral("&S.确认")}, {IDCANCEL, QStringLiteral("&X.取消")}}));
     connect(GetDlgItemAs<QPushButton>(kConfirm), &QPushButton::clicked, this, [this] { OnOK(); });
     SetDefaultId(kConfirm);

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include "books/BooksCommands.h"
 #include "books/common/AccountLevelItems.h"
 #include "books/interest/InterestCalc.h"
 #include "books/interest/InterestPostDlg.h"
@@ -15,6 +16,7 @@
 #include "platform/app/Message.h"
 #include "platform/app/MessageCodes.h"
 #include "shell/app/SystemApp.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -26,18 +28,18 @@ constexpr int kSingleBookTemplate = 122;
 CQvxmView3::CQvxmView3() {
     // The switches change the document's conditions only, not the saved parameters.
     const DocumentSwitches<CQvxmDoc3> switches([this] { return Doc(); }, [this] { Refresh(); });
-    OnContextCommand(kSubAccounts, [this] { OnSubAccounts(); });
-    OnContextCommand(kBack, [this] { OnBack(); });
-    OnContextCommand(kNextLevel, switches.Apply([](CQvxmDoc3& d) { d.m_allLevels = 0; }),
+    OnContextCommand(ui::ID_LIST_DOWN, [this] { OnSubAccounts(); });
+    OnContextCommand(ui::ID_LIST_UP, [this] { OnBack(); });
+    OnContextCommand(books::ID_NEXT_LEVEL, switches.Apply([](CQvxmDoc3& d) { d.m_allLevels = 0; }),
                      switches.Checked([](const CQvxmDoc3& d) { return d.m_allLevels == 0; }));
-    OnContextCommand(kAllLevels, switches.Apply([](CQvxmDoc3& d) { d.m_allLevels = 1; }),
+    OnContextCommand(books::ID_ALL_LEVELS, switches.Apply([](CQvxmDoc3& d) { d.m_allLevels = 1; }),
                      switches.Checked([](const CQvxmDoc3& d) { return d.m_allLevels == 1; }));
-    switches.OnFlagCommand(*this, kFirstStatus, &CQvxmDoc3::m_firstStatusFlag);
-    switches.OnFlagCommand(*this, kSecondStatus, &CQvxmDoc3::m_secondStatusFlag);
-    switches.OnFlagCommand(*this, kSkipZero, &CQvxmDoc3::m_skipZero);
-    OnContextCommand(kShowBook, [this] { OnShowBook(); });
-    OnContextCommand(kPost, [this] { OnPost(); });
-    OnContextCommand(kRefresh, [this] { Refresh(); });
+    switches.OnFlagCommand(*this, books::ID_FIRST_STATUS, &CQvxmDoc3::m_firstStatusFlag);
+    switches.OnFlagCommand(*this, books::ID_SECOND_STATUS, &CQvxmDoc3::m_secondStatusFlag);
+    switches.OnFlagCommand(*this, books::ID_SKIP_ZERO, &CQvxmDoc3::m_skipZero);
+    OnContextCommand(ui::ID_LOOK_UP, [this] { OnShowBook(); });
+    OnContextCommand(books::ID_POST_INTEREST, [this] { OnPost(); });
+    OnContextCommand(ui::ID_REFRESH, [this] { Refresh(); });
 }
 
 CQvxmDoc3* CQvxmView3::Doc() const {
@@ -82,20 +84,20 @@ void CQvxmView3::AddContextMenuItems(QMenu& menu) {
     ContextMenuItems items(menu);
     account_levels::AddItems(items, QStringLiteral("子目"));
     if (single) {
-        items.AddOption(kSecondStatus, QStringLiteral("含本账户账簿记录"));
-        items.AddOption(kFirstStatus, QStringLiteral("含对方账户账簿记录"));
+        items.AddOption(books::ID_SECOND_STATUS, QStringLiteral("含本账户账簿记录"));
+        items.AddOption(books::ID_FIRST_STATUS, QStringLiteral("含对方账户账簿记录"));
     } else {
-        items.AddOption(kFirstStatus, QStringLiteral("包含未核凭证"));
+        items.AddOption(books::ID_FIRST_STATUS, QStringLiteral("包含未核凭证"));
     }
-    items.AddOption(kSkipZero, QStringLiteral("去掉利息为零的账户"));
+    items.AddOption(books::ID_SKIP_ZERO, QStringLiteral("去掉利息为零的账户"));
     items.AddSeparator();
-    items.Add(kShowBook, QStringLiteral("查账"));
+    items.Add(ui::ID_LOOK_UP, QStringLiteral("查账"));
     items.AddSeparator();
     if (single) {
-        items.Add(kPost, QStringLiteral("记账"));
+        items.Add(books::ID_POST_INTEREST, QStringLiteral("记账"));
         items.AddSeparator();
     }
-    items.AddBeforeSelectAll(kRefresh, QStringLiteral("刷新"));
+    items.AddBeforeSelectAll(ui::ID_REFRESH, QStringLiteral("刷新"));
 }
 
 bool CQvxmView3::IsOnBodyCell() const {
@@ -116,7 +118,7 @@ int CQvxmView3::IsContextCommandEnabled(int id) {
     if (!doc) return 0;
     const bool codeShown = doc->GetShownColumnIndex(CQvxmDoc3::kCodeField) >= 0;
     switch (id) {
-        case kSubAccounts: {
+        case ui::ID_LIST_DOWN: {
             if (!IsOnBodyCell() || !codeShown) return 0;
             const QString code = CurrentCode();
             if (code.isEmpty()) return 0;
@@ -124,14 +126,14 @@ int CQvxmView3::IsContextCommandEnabled(int id) {
             account.SetCode(code);
             return account.LoadFirst(*doc->m_pDatabase, CQvData::kWhereSubtree, false) > 1;
         }
-        case kBack:
+        case ui::ID_LIST_UP:
             return IsOnBodyCell() && codeShown;
-        case kSecondStatus:
+        case books::ID_SECOND_STATUS:
             return !doc->IsGeneralLedger();
-        case kShowBook:
+        case ui::ID_LOOK_UP:
             return IsOnBodyCell() && HasRight(doc->IsGeneralLedger() ? QStringLiteral("0101")
                                                                      : QStringLiteral("0201"));
-        case kPost:
+        case books::ID_POST_INTEREST:
             return !doc->IsGeneralLedger() && m_postingAllowed && codeShown &&
                    doc->GetShownColumnIndex(CQvxmDoc3::kInterestField) >= 0 &&
                    HasRight(QStringLiteral("0213"));
@@ -176,7 +178,7 @@ void CQvxmView3::Refresh() {
 
 void CQvxmView3::OnSubAccounts() {
     CQvxmDoc3* doc = Doc();
-    if (!doc || !IsContextCommandEnabled(kSubAccounts)) return;
+    if (!doc || !IsContextCommandEnabled(ui::ID_LIST_DOWN)) return;
     doc->m_accountCode = CurrentCode();
     SetCurrentCell(0, std::max(m_current.column, 0), 0, QStringLiteral("TEXT"));
     Refresh();
@@ -206,7 +208,7 @@ void CQvxmView3::OnBack() {
 
 void CQvxmView3::OnShowBook() {
     CQvxmDoc3* doc = Doc();
-    if (!doc || !IsContextCommandEnabled(kShowBook)) return;
+    if (!doc || !IsContextCommandEnabled(ui::ID_LOOK_UP)) return;
     const QString code = CurrentCode();
     if (code.isEmpty()) return;
     auto* dataType = dynamic_cast<CFormDataType*>(FindDataType(doc->m_nModule));
@@ -221,7 +223,7 @@ void CQvxmView3::OnShowBook() {
 
 void CQvxmView3::OnPost() {
     CQvxmDoc3* doc = Doc();
-    if (!doc || !IsContextCommandEnabled(kPost)) return;
+    if (!doc || !IsContextCommandEnabled(books::ID_POST_INTEREST)) return;
     CInterestPostDlg dialog(*doc->m_pDatabase, doc->m_endDate);
     if (dialog.DoModal() != platform::app::IDOK) return;
     QString date;

@@ -4,8 +4,10 @@
 // (each switch recomputes), opens an account's book (43111 "查账") and, in the single-entry
 // ledger, posts the interest as entries (43519 "记账", once per view).
 
+#include "books/BooksCommands.h"
 #include "books/common/AccountLevelItems.h"
 #include "forms/view/CForthView.h"
+#include "ui/frames/CommandIds.h"
 
 class CQvxmDoc3;
 
@@ -13,17 +15,6 @@ class CQvxmView3 : public CForthView {
     Q_OBJECT
 
 public:
-    static constexpr int kSubAccounts = account_levels::kSubAccounts;
-    static constexpr int kBack = account_levels::kBack;
-    static constexpr int kNextLevel = account_levels::kNextLevel;
-    static constexpr int kAllLevels = account_levels::kAllLevels;
-    static constexpr int kFirstStatus = 43512;
-    static constexpr int kSecondStatus = 43513;
-    static constexpr int kSkipZero = 43517;
-    static constexpr int kShowBook = 43111;
-    static constexpr int kPost = 43519;
-    static constexpr int kRefresh = 43112;
-
     CQvxmView3();
 
     void SetupLayout() override;

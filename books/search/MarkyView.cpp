@@ -8,11 +8,12 @@
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/months/BusinessMonths.h"
+#include "ui/frames/CommandIds.h"
 
 CMarkyView::CMarkyView() {
-    OnContextCommand(kOpenVoucher, [this] { OnOpenVoucher(); });
-    OnContextCommand(kRefresh, [this] { OnRefresh(); });
-    OnContextCommand(kBack, [] {});
+    OnContextCommand(ui::ID_LOOK_UP, [this] { OnOpenVoucher(); });
+    OnContextCommand(ui::ID_REFRESH, [this] { OnRefresh(); });
+    OnContextCommand(ui::ID_LIST_UP, [] {});
 }
 
 CMarkyDoc* CMarkyView::Doc() const {
@@ -28,17 +29,17 @@ void CMarkyView::AddContextMenuItems(QMenu& menu) {
     QAction* cut = nullptr;
     QAction* selectAll = nullptr;
     for (QAction* action : menu.actions()) {
-        if (action->data().toInt() == kCutCommand) cut = action;
-        if (action->data().toInt() == kSelectAllCommand) selectAll = action;
+        if (action->data().toInt() == ui::ID_EDIT_CUT) cut = action;
+        if (action->data().toInt() == ui::ID_EDIT_SELECT_ALL) selectAll = action;
     }
     if (!doc || doc->IsGeneralLedger()) {
         auto* open = new QAction(QStringLiteral("查凭证"), &menu);
-        open->setData(kOpenVoucher);
+        open->setData(ui::ID_LOOK_UP);
         menu.insertAction(cut, open);
         menu.insertSeparator(cut);
     }
     auto* refresh = new QAction(QStringLiteral("刷新"), &menu);
-    refresh->setData(kRefresh);
+    refresh->setData(ui::ID_REFRESH);
     menu.insertAction(selectAll, refresh);
 }
 
@@ -57,9 +58,9 @@ QString CMarkyView::VoucherParameter() const {
 
 int CMarkyView::IsContextCommandEnabled(int id) {
     switch (id) {
-        case kBack:
+        case ui::ID_LIST_UP:
             return 0;
-        case kOpenVoucher:
+        case ui::ID_LOOK_UP:
             return !VoucherParameter().isEmpty();
         default:
             return 1;

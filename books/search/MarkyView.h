@@ -12,10 +12,6 @@ class CMarkyView : public CForthView {
     Q_OBJECT
 
 public:
-    static constexpr int kOpenVoucher = 43111;
-    static constexpr int kRefresh = 43112;
-    static constexpr int kBack = 43012;
-
     CMarkyView();
 
     void FillNoteText(FormHeadNoteRecord& note) override;

@@ -14,8 +14,10 @@
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberText.h"
 #include "platform/app/Message.h"
+#include "platform/db/SqlText.h"
 #include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using namespace platform::app;
 
@@ -78,16 +80,13 @@ CRecordSearchDlg::CRecordSearchDlg(const CTextArray& params, int moduleFlag,
                          {{kDebit, u"借方"}, {kCredit, u"贷方"}, {kAutomatic, u"自动"}});
     auto* order = radios(QStringLiteral("排序"), {{kByDate, u"按日期"}, {kByAccount, u"按科目"}});
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     auto* open = ui::WithId(new QPushButton(QStringLiteral("打开"), this), kOpen);
     open->setDefault(true);
     connect(open, &QPushButton::clicked, this, [this] { OnOK(); });
     auto* close = ui::WithId(new QPushButton(QStringLiteral("关闭"), this), IDCANCEL);
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
-    buttons->addWidget(open);
-    buttons->addWidget(close);
+    auto* buttons = ui::MakeButtonRow({open, close});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -25,8 +25,8 @@ QString choosers::MonthFilterText(int month) {
     return month == 0 ? QString() : QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
 }
 
-void choosers::FillOperators(ui::DropDownList* box, const QString& current,
-                             platform::db::Database& database) {
+void choosers::FillOperatorCombo(ui::DropDownList* box, const QString& current,
+                                 platform::db::Database& database) {
     box->clear();
     box->addItem(QString());
     COperatorArray operators;

@@ -24,6 +24,7 @@ QString MonthFilterText(int month);
 
 // Fills the operator list: an empty entry, then "number_name" of each operator; selects the
 // first operator whose number starts with `current`, else the empty entry.
-void FillOperators(ui::DropDownList* box, const QString& current, platform::db::Database& database);
+void FillOperatorCombo(ui::DropDownList* box, const QString& current,
+                       platform::db::Database& database);
 
 }  // namespace choosers

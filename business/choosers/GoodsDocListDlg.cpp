@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "business/BusinessCommands.h"
 #include "business/choosers/ChooserFilters.h"
 #include "business/customers/CustomerDlgs.h"
 #include "business/customers/Frd.h"
@@ -37,41 +38,42 @@ QString Joined(const QString& month, const QString& number) {
 
 CGoodsDocListCtrl::CGoodsDocListCtrl(CGoodsDocListDlg* dialog)
     : CQvListCtrl(dialog), m_dialog(dialog) {
-    ListCommands().On(ID_SHOW_CONFIRMED, [this] { m_dialog->ToggleHandling(1); });
-    ListCommands().On(ID_SHOW_UNCONFIRMED, [this] { m_dialog->ToggleHandling(2); });
-    ListCommands().On(ID_SHOW_BOOKED, [this] { m_dialog->ToggleVoucher(1); });
-    ListCommands().On(ID_SHOW_UNBOOKED, [this] { m_dialog->ToggleVoucher(2); });
-    ListCommands().On(ID_SHOW_SAME_VOUCHER, [this] { m_dialog->ShowSameVoucher(); });
-    ListCommands().On(ID_CONFIRM, [] {});
+    ListCommands().On(business::ID_SHOW_CONFIRMED, [this] { m_dialog->ToggleHandling(1); });
+    ListCommands().On(business::ID_SHOW_UNCONFIRMED, [this] { m_dialog->ToggleHandling(2); });
+    ListCommands().On(business::ID_SHOW_BOOKED, [this] { m_dialog->ToggleVoucher(1); });
+    ListCommands().On(business::ID_SHOW_UNBOOKED, [this] { m_dialog->ToggleVoucher(2); });
+    ListCommands().On(business::ID_SHOW_SAME_VOUCHER, [this] { ShowSameVoucher(); });
+    ListCommands().On(business::ID_CONFIRM, [] {});
 }
 
 void CGoodsDocListCtrl::CustomizeContextMenu(QMenu& menu) {
     if (m_dialog->HasVoucherColumn()) {
-        InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_BOOKED,
+        InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_BOOKED,
                           QStringLiteral("显示已作会计凭证的单据"))
             ->setCheckable(true);
-        InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_UNBOOKED,
+        InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_UNBOOKED,
                           QStringLiteral("显示未作会计凭证的单据"))
             ->setCheckable(true);
-        InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_SAME_VOUCHER,
+        InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_SAME_VOUCHER,
                           QStringLiteral("显示与选项有相同会计证号的单据"));
         InsertMenuCommand(menu, ID_EDIT_CUT, 0);
     }
-    InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_CONFIRMED,
+    InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_CONFIRMED,
                       QStringLiteral("显示已办理收发手续的单据"))
         ->setCheckable(true);
-    InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_UNCONFIRMED,
+    InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_UNCONFIRMED,
                       QStringLiteral("显示未办理收发手续的单据"))
         ->setCheckable(true);
-    InsertMenuCommand(menu, ID_EDIT_CUT, ID_CONFIRM, QStringLiteral("收发手续的确认与取消"));
+    InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_CONFIRM,
+                      QStringLiteral("收发手续的确认与取消"));
     for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_LIST_NEW, ID_LIST_MODIFY})
         RemoveMenuCommand(menu, id);
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu] {
         const std::pair<int, bool> checks[] = {
-            {ID_SHOW_CONFIRMED, m_dialog->GetHandling() == 1},
-            {ID_SHOW_UNCONFIRMED, m_dialog->GetHandling() == 2},
-            {ID_SHOW_BOOKED, m_dialog->GetVoucherState() == 1},
-            {ID_SHOW_UNBOOKED, m_dialog->GetVoucherState() == 2}};
+            {business::ID_SHOW_CONFIRMED, m_dialog->GetHandling() == 1},
+            {business::ID_SHOW_UNCONFIRMED, m_dialog->GetHandling() == 2},
+            {business::ID_SHOW_BOOKED, m_dialog->GetVoucherState() == 1},
+            {business::ID_SHOW_UNBOOKED, m_dialog->GetVoucherState() == 2}};
         for (const auto& [id, on] : checks)
             if (QAction* action = FindMenuCommand(menu, id)) action->setChecked(on);
     });
@@ -81,13 +83,13 @@ bool CGoodsDocListCtrl::IsCommandSupported(int id) {
     switch (id) {
         case ID_LIST_OPEN:
             return GetSelectedCount() > 0;
-        case ID_SHOW_CONFIRMED:
-        case ID_SHOW_UNCONFIRMED:
+        case business::ID_SHOW_CONFIRMED:
+        case business::ID_SHOW_UNCONFIRMED:
             return true;
-        case ID_SHOW_BOOKED:
-        case ID_SHOW_UNBOOKED:
+        case business::ID_SHOW_BOOKED:
+        case business::ID_SHOW_UNBOOKED:
             return m_dialog->HasVoucherColumn();
-        case ID_SHOW_SAME_VOUCHER: {
+        case business::ID_SHOW_SAME_VOUCHER: {
             if (GetSelectedCount() != 1 || !m_dialog->HasVoucherColumn()) return false;
             GoodsDocHeaderRecord header;
             try {
@@ -109,6 +111,80 @@ void CGoodsDocListCtrl::GetItemIcons(QList<unsigned>& iconIds) {
 
 void CGoodsDocListCtrl::OnOpen() {
     OnOpenParentOK();
+}
+
+void CGoodsDocListCtrl::SetupColumns() {
+    const int type = m_dialog->m_nType;
+    QStringList names{QStringLiteral("流水号"), QStringLiteral("开单日")};
+    QList<int> widths{70, 140};
+    if (type == 0 || type == 1)
+        names << (type == 0 ? QStringLiteral("发货户") : QStringLiteral("收货户")), widths << 80;
+    names << QStringLiteral("开单人") << QStringLiteral("仓管人") << QStringLiteral("会计处理");
+    widths << 60 << 60 << 120;
+    QStringList notes;
+    ui::StopOnEngineError(
+        [&] { GetGoodsDocNoteNames(QString::number(type), notes, *m_dialog->m_pDatabase); });
+    for (const QString& note : notes) names << note, widths << 80;
+    InsertColumns(names, widths);
+}
+
+void CGoodsDocListCtrl::RefreshRows() {
+    CGoodsDocListDlg& dialog = *m_dialog;
+    DeleteAllItems();
+    QString condition;
+    if (!dialog.m_sMonth.isEmpty()) condition += " And PTT='" + QuoteText(dialog.m_sMonth) + "'";
+    if (!dialog.m_sBiller.isEmpty()) condition += " And Op0='" + QuoteText(dialog.m_sBiller) + "'";
+    if (!dialog.m_sStorekeeper.isEmpty())
+        condition += " And Op1='" + QuoteText(dialog.m_sStorekeeper) + "'";
+    if (!dialog.m_sParty.isEmpty() && dialog.m_nType >= 0 && dialog.m_nType <= 3)
+        condition += " And " + CodeAndDescendants(QStringLiteral("FNO"), dialog.m_sParty).Inline();
+    if (dialog.m_nHandling == 1) condition += QStringLiteral(" And Op1<>''");
+    if (dialog.m_nHandling == 2 && dialog.m_nType != 0) condition += QStringLiteral(" And Op1=''");
+    // A link the other program never wrote is no voucher either.
+    if (dialog.m_nVoucher == 1 && dialog.HasVoucherColumn())
+        condition += QStringLiteral(" And ((Yw='1' And SCER<>'') Or (Yw<>'1' And CER<>''))");
+    if (dialog.m_nVoucher == 2 && dialog.HasVoucherColumn())
+        condition += QStringLiteral(
+            " And ((Yw='1' And (SCER='' Or SCER Is Null)) Or (Yw<>'1' And (CER='' Or CER Is "
+            "Null)))");
+    condition += dialog.m_sOnceCondition;
+    dialog.m_headers.clear();
+    if (!ui::StopOnEngineError([&] {
+            SelectGoodsDocHeaders(dialog.m_nType, condition, dialog.m_headers, *dialog.m_pDatabase);
+        }))
+        dialog.m_headers.clear();
+    for (const GoodsDocHeaderRecord& header : dialog.m_headers) {
+        QStringList texts{header.GNo, header.PT.left(4) + QLatin1Char('_') + header.PT.mid(4, 2) +
+                                          QLatin1Char('_') + header.PT.mid(6)};
+        if (dialog.m_nType == 0 || dialog.m_nType == 1) texts << header.FNo;
+        texts << header.Op0 << header.Op1;
+        texts << (dialog.m_nType == 1         ? Joined(header.STT, header.SCer)
+                  : dialog.HasVoucherColumn() ? Joined(header.TT, header.Cer)
+                                              : QString());
+        texts << header.notes;
+        AppendRow(texts, 0);
+    }
+}
+
+void CGoodsDocListCtrl::ShowSameVoucher() {
+    CGoodsDocListDlg& dialog = *m_dialog;
+    const int row = GetFirstSelected();
+    if (row < 0) return;
+    GoodsDocHeaderRecord header;
+    int found = 0;
+    ui::StopOnEngineError([&] {
+        found =
+            LoadGoodsDocHeader(dialog.m_nType, GetItemText(row, 0), header, *dialog.m_pDatabase);
+    });
+    if (found != 1) return;
+    dialog.m_sOnceCondition = dialog.m_nType == 1
+                                  ? QStringLiteral(" And STT='%1' And SCER='%2'")
+                                        .arg(QuoteText(header.STT), QuoteText(header.SCer))
+                                  : QStringLiteral(" And TT='%1' And CER='%2'")
+                                        .arg(QuoteText(header.TT), QuoteText(header.Cer));
+    RefreshRows();
+    SelectItemByText(header.GNo);
+    dialog.m_sOnceCondition.clear();
 }
 
 // --- The dialog --------------------------------------------------------------------------------
@@ -164,7 +240,7 @@ CGoodsDocListDlg::CGoodsDocListDlg(int type, const QStringList& filters, const Q
     connect(m_monthBox, &DropDownList::closedUp, this, [this] { OnMonthChosen(); });
     connect(m_billerBox, &DropDownList::closedUp, this, [this] { OnOperatorChosen(true); });
     connect(m_storekeeperBox, &DropDownList::closedUp, this, [this] { OnOperatorChosen(false); });
-    connect(m_browseButton, &QPushButton::clicked, this, [this] { BrowseParty(); });
+    connect(m_browseButton, &QPushButton::clicked, this, [this] { OnBrowseParty(); });
 }
 
 void CGoodsDocListDlg::SetParty(const QString& code) {
@@ -196,22 +272,12 @@ bool CGoodsDocListDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();
     m_list->InitList();
     m_list->AddExtendedStyle(ListControl::kGridLines | ListControl::kFullRowSelect);
-    QStringList names{QStringLiteral("流水号"), QStringLiteral("开单日")};
-    QList<int> widths{70, 140};
-    if (m_nType == 0 || m_nType == 1)
-        names << (m_nType == 0 ? QStringLiteral("发货户") : QStringLiteral("收货户")), widths << 80;
-    names << QStringLiteral("开单人") << QStringLiteral("仓管人") << QStringLiteral("会计处理");
-    widths << 60 << 60 << 120;
-    QStringList notes;
-    ui::StopOnEngineError(
-        [&] { GetGoodsDocNoteNames(QString::number(m_nType), notes, *m_pDatabase); });
-    for (const QString& note : notes) names << note, widths << 80;
-    m_list->InsertColumns(names, widths);
-    Refresh();
+    m_list->SetupColumns();
+    m_list->RefreshRows();
     if (!m_sCurrent.isEmpty()) m_list->SelectItemByText(m_sCurrent);
     ui::StopOnEngineError([&] {
-        choosers::FillOperators(m_billerBox, m_sBiller, *m_pDatabase);
-        choosers::FillOperators(m_storekeeperBox, m_sStorekeeper, *m_pDatabase);
+        choosers::FillOperatorCombo(m_billerBox, m_sBiller, *m_pDatabase);
+        choosers::FillOperatorCombo(m_storekeeperBox, m_sStorekeeper, *m_pDatabase);
     });
     m_monthBox->setCurrentIndex(m_nMonth);
     if (m_nType == 0) {
@@ -231,47 +297,12 @@ bool CGoodsDocListDlg::OnInitDialog() {
     return true;
 }
 
-void CGoodsDocListDlg::Refresh() {
-    m_list->DeleteAllItems();
-    QString condition;
-    if (!m_sMonth.isEmpty()) condition += " And PTT='" + QuoteText(m_sMonth) + "'";
-    if (!m_sBiller.isEmpty()) condition += " And Op0='" + QuoteText(m_sBiller) + "'";
-    if (!m_sStorekeeper.isEmpty()) condition += " And Op1='" + QuoteText(m_sStorekeeper) + "'";
-    if (!m_sParty.isEmpty() && m_nType >= 0 && m_nType <= 3)
-        condition += " And " + CodeAndDescendants(QStringLiteral("FNO"), m_sParty).Inline();
-    if (m_nHandling == 1) condition += QStringLiteral(" And Op1<>''");
-    if (m_nHandling == 2 && m_nType != 0) condition += QStringLiteral(" And Op1=''");
-    // A link the other program never wrote is no voucher either.
-    if (m_nVoucher == 1 && HasVoucherColumn())
-        condition += QStringLiteral(" And ((Yw='1' And SCER<>'') Or (Yw<>'1' And CER<>''))");
-    if (m_nVoucher == 2 && HasVoucherColumn())
-        condition += QStringLiteral(
-            " And ((Yw='1' And (SCER='' Or SCER Is Null)) Or (Yw<>'1' And (CER='' Or CER Is "
-            "Null)))");
-    condition += m_sOnceCondition;
-    m_headers.clear();
-    if (!ui::StopOnEngineError(
-            [&] { SelectGoodsDocHeaders(m_nType, condition, m_headers, *m_pDatabase); }))
-        m_headers.clear();
-    for (const GoodsDocHeaderRecord& header : m_headers) {
-        QStringList texts{header.GNo, header.PT.left(4) + QLatin1Char('_') + header.PT.mid(4, 2) +
-                                          QLatin1Char('_') + header.PT.mid(6)};
-        if (m_nType == 0 || m_nType == 1) texts << header.FNo;
-        texts << header.Op0 << header.Op1;
-        texts << (m_nType == 1         ? Joined(header.STT, header.SCer)
-                  : HasVoucherColumn() ? Joined(header.TT, header.Cer)
-                                       : QString());
-        texts << header.notes;
-        m_list->AppendRow(texts, 0);
-    }
-}
-
 void CGoodsDocListDlg::OnMonthChosen() {
     const int index = qMax(0, m_monthBox->currentIndex());
     if (index == m_nMonth) return;
     m_nMonth = index;
     m_sMonth = choosers::MonthFilterText(index);
-    Refresh();
+    m_list->RefreshRows();
 }
 
 void CGoodsDocListDlg::OnOperatorChosen(bool biller) {
@@ -280,46 +311,28 @@ void CGoodsDocListDlg::OnOperatorChosen(bool biller) {
     const QString chosen = box->currentText().left(3);
     if (chosen == filter) return;
     filter = chosen;
-    Refresh();
+    m_list->RefreshRows();
 }
 
 void CGoodsDocListDlg::ToggleHandling(int state) {
     m_nHandling = m_nHandling == state ? 0 : state;
-    Refresh();
+    m_list->RefreshRows();
 }
 
 void CGoodsDocListDlg::ToggleVoucher(int state) {
     m_nVoucher = m_nVoucher == state ? 0 : state;
-    Refresh();
+    m_list->RefreshRows();
 }
 
-void CGoodsDocListDlg::ShowSameVoucher() {
-    const int row = m_list->GetFirstSelected();
-    if (row < 0) return;
-    GoodsDocHeaderRecord header;
-    int found = 0;
-    ui::StopOnEngineError([&] {
-        found = LoadGoodsDocHeader(m_nType, m_list->GetItemText(row, 0), header, *m_pDatabase);
-    });
-    if (found != 1) return;
-    m_sOnceCondition = m_nType == 1 ? QStringLiteral(" And STT='%1' And SCER='%2'")
-                                          .arg(QuoteText(header.STT), QuoteText(header.SCer))
-                                    : QStringLiteral(" And TT='%1' And CER='%2'")
-                                          .arg(QuoteText(header.TT), QuoteText(header.Cer));
-    Refresh();
-    m_list->SelectItemByText(header.GNo);
-    m_sOnceCondition.clear();
-}
-
-void CGoodsDocListDlg::BrowseParty() {
+void CGoodsDocListDlg::OnBrowseParty() {
     CCustomerListDlg browser(m_pDatabase, 3, m_nType, GetParentCode(m_sParty, QLatin1Char('-')));
     if (browser.DoModal() != platform::app::IDOK) return;
     if (browser.GetCurrentCode() == m_sParty) return;
     SetParty(browser.GetCurrentCode());
-    Refresh();
+    m_list->RefreshRows();
 }
 
-void CGoodsDocListDlg::OnOK() {
+bool CGoodsDocListDlg::ValidateData() {
     QList<int> rows;
     m_list->GetSelectedIndices(rows);
     const int voucherColumn = (m_nType == 0 || m_nType == 1) ? 5 : 4;
@@ -327,7 +340,7 @@ void CGoodsDocListDlg::OnOK() {
     for (int row : rows)
         if (!HasVoucherColumn() || m_list->GetItemText(row, voucherColumn).isEmpty())
             result += m_list->GetItemText(row, 0);
-    if (result.isEmpty()) return;
+    if (result.isEmpty()) return false;
     m_sResult = result;
-    EndDialog(platform::app::IDOK);
+    return true;
 }

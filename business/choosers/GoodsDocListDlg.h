@@ -27,14 +27,15 @@ class CGoodsDocListCtrl : public CQvListCtrl {
     Q_OBJECT
 
 public:
-    static constexpr int ID_CONFIRM = 44221;
-    static constexpr int ID_SHOW_CONFIRMED = 44223;
-    static constexpr int ID_SHOW_UNCONFIRMED = 44224;
-    static constexpr int ID_SHOW_BOOKED = 44226;
-    static constexpr int ID_SHOW_UNBOOKED = 44228;
-    static constexpr int ID_SHOW_SAME_VOUCHER = 44233;
-
     explicit CGoodsDocListCtrl(CGoodsDocListDlg* dialog);
+
+    // The columns of the dialog's document type: the party column for purchases and sales only,
+    // then one column per note of the type.
+    void SetupColumns();
+    // Lists the documents the dialog's filters (and a one-shot condition) select, in GNo order.
+    void RefreshRows();
+    // Lists once the documents of the first selected document's voucher.
+    void ShowSameVoucher();
 
     void CustomizeContextMenu(QMenu& menu) override;
     bool IsCommandSupported(int id) override;
@@ -71,7 +72,6 @@ public:
     CGoodsDocListCtrl& GetList() const { return *m_list; }
     bool HasVoucherColumn() const { return m_nType == 0 || m_nType == 1 || m_nType == 5; }
 
-    void Refresh();
     void OnMonthChosen();
     void OnOperatorChosen(bool biller);
     // Handling: 1 confirmed only, 2 unconfirmed only; voucher: 1 with, 2 without. Switching one
@@ -80,19 +80,17 @@ public:
     void ToggleVoucher(int state);
     int GetHandling() const { return m_nHandling; }
     int GetVoucherState() const { return m_nVoucher; }
-    // Lists once the documents of the first selected document's voucher.
-    void ShowSameVoucher();
-
-    void OnOK() override;
 
 protected:
     bool OnInitDialog() override;
+    // OK takes the chosen documents without voucher; with none the dialog stays open.
+    bool ValidateData() override;
 
 private:
     friend class CGoodsDocListCtrl;
 
     void SetParty(const QString& code);
-    void BrowseParty();
+    void OnBrowseParty();
 
     int m_nType;
     platform::db::Database* m_pDatabase;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "business/BusinessCommands.h"
 #include "business/choosers/ChooserFilters.h"
 #include "business/customers/CustomerDlgs.h"
 #include "business/customers/Frd.h"
@@ -32,27 +33,29 @@ QString VoucherText(const SettlementHeaderRecord& header) {
 
 CSettlementListCtrl::CSettlementListCtrl(CSettlementListDlg* dialog)
     : CQvListCtrl(dialog), m_dialog(dialog) {
-    ListCommands().On(ID_SHOW_BOOKED,
+    ListCommands().On(business::ID_SHOW_BOOKED,
                       [this] { m_dialog->ToggleVoucherFilter(CSettlementListDlg::kBooked); });
-    ListCommands().On(ID_SHOW_UNBOOKED,
+    ListCommands().On(business::ID_SHOW_UNBOOKED,
                       [this] { m_dialog->ToggleVoucherFilter(CSettlementListDlg::kUnbooked); });
-    ListCommands().On(ID_SHOW_SAME_VOUCHER, [this] { m_dialog->ShowSameVoucher(); });
+    ListCommands().On(business::ID_SHOW_SAME_VOUCHER, [this] { m_dialog->ShowSameVoucher(); });
 }
 
 void CSettlementListCtrl::CustomizeContextMenu(QMenu& menu) {
-    InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_BOOKED, QStringLiteral("显示已作会计凭证的单据"))
+    InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_BOOKED,
+                      QStringLiteral("显示已作会计凭证的单据"))
         ->setCheckable(true);
-    InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_UNBOOKED, QStringLiteral("显示未作会计凭证的单据"))
+    InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_UNBOOKED,
+                      QStringLiteral("显示未作会计凭证的单据"))
         ->setCheckable(true);
-    InsertMenuCommand(menu, ID_EDIT_CUT, ID_SHOW_SAME_VOUCHER,
+    InsertMenuCommand(menu, ID_EDIT_CUT, business::ID_SHOW_SAME_VOUCHER,
                       QStringLiteral("显示与选项有相同会计证号的单据"));
     for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_LIST_NEW, ID_LIST_MODIFY})
         RemoveMenuCommand(menu, id);
     // The check marks follow the filter each time the menu shows.
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu] {
-        if (QAction* booked = FindMenuCommand(menu, ID_SHOW_BOOKED))
+        if (QAction* booked = FindMenuCommand(menu, business::ID_SHOW_BOOKED))
             booked->setChecked(m_dialog->GetVoucherFilter() == CSettlementListDlg::kBooked);
-        if (QAction* unbooked = FindMenuCommand(menu, ID_SHOW_UNBOOKED))
+        if (QAction* unbooked = FindMenuCommand(menu, business::ID_SHOW_UNBOOKED))
             unbooked->setChecked(m_dialog->GetVoucherFilter() == CSettlementListDlg::kUnbooked);
     });
 }
@@ -60,10 +63,10 @@ void CSettlementListCtrl::CustomizeContextMenu(QMenu& menu) {
 bool CSettlementListCtrl::IsCommandSupported(int id) {
     switch (id) {
         case ID_LIST_OPEN:
-        case ID_SHOW_BOOKED:
-        case ID_SHOW_UNBOOKED:
+        case business::ID_SHOW_BOOKED:
+        case business::ID_SHOW_UNBOOKED:
             return true;
-        case ID_SHOW_SAME_VOUCHER: {
+        case business::ID_SHOW_SAME_VOUCHER: {
             const int selected = GetSelectedCount();
             if (selected > 1) return true;
             return selected == 1 &&
@@ -168,7 +171,7 @@ bool CSettlementListDlg::OnInitDialog() {
     if (!m_sLastSettlement.isEmpty()) m_list->SelectItemByText(m_sLastSettlement);
     m_monthBox->setCurrentIndex(m_nMonth);
     ui::StopOnEngineError(
-        [&] { choosers::FillOperators(m_operatorBox, m_sOperator, *m_pDatabase); });
+        [&] { choosers::FillOperatorCombo(m_operatorBox, m_sOperator, *m_pDatabase); });
     m_list->setFocus();
     return true;
 }

@@ -25,10 +25,6 @@ class CSettlementListCtrl : public CQvListCtrl {
     Q_OBJECT
 
 public:
-    static constexpr int ID_SHOW_BOOKED = 44226;
-    static constexpr int ID_SHOW_UNBOOKED = 44228;
-    static constexpr int ID_SHOW_SAME_VOUCHER = 44233;
-
     explicit CSettlementListCtrl(CSettlementListDlg* dialog);
 
     void CustomizeContextMenu(QMenu& menu) override;

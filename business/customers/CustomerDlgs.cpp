@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "business/BusinessCommands.h"
 #include "core/catalog/CatalogCodeField.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/ParamRow.h"
@@ -76,7 +77,7 @@ CCustomerListDlg::CCustomerListDlg(platform::db::Database* database, int chooseM
     connect(m_typeBox, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { ChangeType(index); });
     ForwardClicksToList({{kDownId, ID_LIST_DOWN},
-                         {kAddGroupId, ID_ADD_GROUP},
+                         {kAddGroupId, business::ID_ADD_CUSTOMER_GROUP},
                          {kAddCustomerId, ID_LIST_NEW},
                          {kModifyId, ID_LIST_MODIFY},
                          {kDeleteId, ID_LIST_DELETE}});
@@ -85,7 +86,7 @@ CCustomerListDlg::CCustomerListDlg(platform::db::Database* database, int chooseM
         SetCurrentCode(QString());
         EndDialog(IDOK);
     });
-    GetList().ListCommands().On(ID_ADD_GROUP, [this] { AddItems(true); });
+    GetList().ListCommands().On(business::ID_ADD_CUSTOMER_GROUP, [this] { AddItems(true); });
     GetList().ListCommands().On(ID_LIST_NEW, [this] { AddItems(false); });
 }
 
@@ -140,7 +141,7 @@ void CCustomerListDlg::AddItems(bool group) {
 bool CCustomerListDlg::IsCommandAllowed(int id) {
     switch (id) {
         case ID_LIST_NEW:
-        case ID_ADD_GROUP:
+        case business::ID_ADD_CUSTOMER_GROUP:
         case ID_LIST_MODIFY:
         case ID_LIST_DELETE:
         case ID_EDIT_CUT:
@@ -191,7 +192,8 @@ void CCustomerListDlg::FillList() {
 void CCustomerListDlg::CustomizeListMenu(QMenu& menu) {
     if (QAction* add = FindMenuCommand(menu, ID_LIST_NEW))
         add->setText(QStringLiteral("增客户(&N)\tCtrl+N"));
-    InsertMenuCommand(menu, ID_LIST_OPEN, ID_ADD_GROUP, QStringLiteral("增类组"));
+    InsertMenuCommand(menu, ID_LIST_OPEN, business::ID_ADD_CUSTOMER_GROUP,
+                      QStringLiteral("增类组"));
 }
 
 void CCustomerListDlg::GetItemIcons(QList<unsigned>& iconIds) {

@@ -30,7 +30,6 @@ public:
     static constexpr int kModifyId = 1014;
     static constexpr int kDeleteId = 1015;
     // The list's command that adds a group (its "新增" adds a customer).
-    static constexpr int ID_ADD_GROUP = 43160;
     static constexpr unsigned kClipboardFormat = 517;
 
     CCustomerListDlg(platform::db::Database* database, int chooseMode, int type,

@@ -55,7 +55,7 @@ int LoadSettlementHeaders(int type, const QString& extraCondition, SettlementHea
     return int(headers.size());
 }
 
-int LoadSettlementLines(int type, const QString& number, SettlementLineArray& lines,
+int LoadSettlementLines(int type, const QString& number, CSettlementLineArray& lines,
                         platform::db::Database& database) {
     lines.clear();
     QV_Dbset set(1, 1, 14, database);

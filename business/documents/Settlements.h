@@ -26,7 +26,7 @@ struct SettlementLineRecord {
 };
 
 using SettlementHeaderArray = QList<SettlementHeaderRecord>;
-using SettlementLineArray = QList<SettlementLineRecord>;
+using CSettlementLineArray = QList<SettlementLineRecord>;
 
 // Reads the settlement; the number of rows found (0: the header unchanged).
 int LoadSettlementHeader(SettlementHeaderRecord& header, int type, const QString& number,
@@ -36,7 +36,7 @@ int LoadSettlementHeader(SettlementHeaderRecord& header, int type, const QString
 int LoadSettlementHeaders(int type, const QString& extraCondition, SettlementHeaderArray& headers,
                           platform::db::Database& database);
 // Replaces the array by the settlement's lines in goods document order; returns their number.
-int LoadSettlementLines(int type, const QString& number, SettlementLineArray& lines,
+int LoadSettlementLines(int type, const QString& number, CSettlementLineArray& lines,
                         platform::db::Database& database);
 // Deletes the settlement lines that settle the goods document (type, number) of the year (the
 // session's year for an empty text): lines of type mod 6 whose F is -1 for a purchase (type 0)

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "business/BusinessCommands.h"
 #include "business/customers/Frd.h"
 #include "core/catalog/CatalogCodeField.h"
 #include "core/catalog/QvDataArray.h"
@@ -89,7 +90,7 @@ CGoodsListDlg::CGoodsListDlg(platform::db::Database* database, int chooseMode,
                   m_closeButton);
 
     ForwardClicksToList({{kDownId, ID_LIST_DOWN},
-                         {kAddGroupId, ID_ADD_GROUP},
+                         {kAddGroupId, business::ID_ADD_GOODS_GROUP},
                          {kAddGoodsId, ID_LIST_NEW},
                          {kModifyId, ID_LIST_MODIFY},
                          {kDeleteId, ID_LIST_DELETE}});
@@ -101,7 +102,7 @@ CGoodsListDlg::CGoodsListDlg(platform::db::Database* database, int chooseMode,
             GetList().SetItemFocused(0, true);
         }
     });
-    GetList().ListCommands().On(ID_ADD_GROUP, [this] { AddItems(true); });
+    GetList().ListCommands().On(business::ID_ADD_GOODS_GROUP, [this] { AddItems(true); });
     GetList().ListCommands().On(ID_LIST_NEW, [this] { AddItems(false); });
 }
 
@@ -128,7 +129,7 @@ void CGoodsListDlg::AddItems(bool group) {
 bool CGoodsListDlg::IsCommandAllowed(int id) {
     switch (id) {
         case ID_LIST_NEW:
-        case ID_ADD_GROUP:
+        case business::ID_ADD_GOODS_GROUP:
         case ID_LIST_MODIFY:
         case ID_LIST_DELETE:
         case ID_EDIT_CUT:
@@ -197,7 +198,8 @@ void CGoodsListDlg::FillList() {
 void CGoodsListDlg::CustomizeListMenu(QMenu& menu) {
     if (QAction* add = FindMenuCommand(menu, ID_LIST_NEW))
         add->setText(QStringLiteral("增存货(&N)\tCtrl+N"));
-    InsertMenuCommand(menu, ID_LIST_OPEN, ID_ADD_GROUP, QStringLiteral("增类组(&Z)"));
+    InsertMenuCommand(menu, ID_LIST_OPEN, business::ID_ADD_GOODS_GROUP,
+                      QStringLiteral("增类组(&Z)"));
 }
 
 void CGoodsListDlg::GetItemIcons(QList<unsigned>& iconIds) {

@@ -31,7 +31,6 @@ public:
     static constexpr int kModifyId = 1014;
     static constexpr int kDeleteId = 1015;
     // The list's command that adds a group (its "新增" adds a goods item).
-    static constexpr int ID_ADD_GROUP = 43161;
     static constexpr unsigned kClipboardFormat = 515;
 
     CGoodsListDlg(platform::db::Database* database, int chooseMode, const QString& startCode,

@@ -13,6 +13,7 @@
 #include "platform/db/DbException.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
@@ -51,10 +52,7 @@ CGeneratorRelationItemDlg::CGeneratorRelationItemDlg(CVoucherGenerator& generato
     // The code rows are added below the account when the dialog is shown, above the buttons.
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), IDOK);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), IDCANCEL);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::MakeButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_grid);
     layout->addStretch(1);

@@ -10,6 +10,7 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 #include "shell/log/LogEntry.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -40,10 +41,7 @@ CGeneratorSelectDlg::CGeneratorSelectDlg(platform::db::Database& yearDatabase, Q
     m_list->setMinimumSize(240, 220);
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), IDOK);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), IDCANCEL);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto* buttons = ui::MakeButtonColumn({ok, cancel});
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);

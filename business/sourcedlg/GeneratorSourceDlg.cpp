@@ -16,6 +16,7 @@
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
@@ -51,10 +52,7 @@ CGeneratorSourceDlg::CGeneratorSourceDlg(platform::db::Database& yearDatabase, Q
     m_rows->setSpacing(0);
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), IDOK);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), IDCANCEL);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::MakeButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_rows);
     layout->addStretch(1);

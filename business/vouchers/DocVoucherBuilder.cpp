@@ -119,18 +119,24 @@ QStringList StoredFilters(const CParamRow& params, int list) {
 }
 
 // Shows the chooser; after OK keeps its filters as list `list` and gives the chosen document
-// numbers (six characters each). False when the chooser was cancelled.
+// numbers one after another (six characters each). False when the chooser was cancelled.
 template <class Chooser>
 bool ChooseDocuments(Chooser& chooser, const CParamRow& params, int list, Database* database,
-                     QStringList& numbers) {
+                     QString& chosen) {
     if (chooser.DoModal() != platform::app::IDOK) return false;
-    CTextArray chosen;
-    for (const QString& text : chooser.GetFilters()) chosen.Add(text);
+    CTextArray filters;
+    for (const QString& text : chooser.GetFilters()) filters.Add(text);
     params.DeleteOrderedList(kFilterGroup, list, 0);
-    params.WriteOrderedList(kFilterGroup, list, 0, chosen, database);
-    const QString result = chooser.GetResult();
-    for (int i = 0; i + 6 <= result.size(); i += 6) numbers << result.mid(i, 6);
+    params.WriteOrderedList(kFilterGroup, list, 0, filters, database);
+    chosen = chooser.GetResult();
     return true;
+}
+
+// The document numbers of a source key: its pieces of six characters, a shorter rest ignored.
+QStringList SourceNumbers(const QString& key) {
+    QStringList numbers;
+    for (int i = 0; i + 6 <= key.size(); i += 6) numbers << key.mid(i, 6);
+    return numbers;
 }
 
 }  // namespace
@@ -171,22 +177,37 @@ int CDocVoucherBuilder::BuildFromDocuments(int kind, const QStringList& numbers)
         }
     }
     m_sSourceKey = numbers.join(QString());
-    const int mode = ModeOfKind(kind);
     QList<Item> items;
-    for (const QString& number : numbers) {
-        if (goods) {
-            CGoodsDocLineArray lines;
-            SelectGoodsDocLines(mode, number, lines, *m_database);
-            for (const GoodsDocLineRecord& line : lines)
-                items.append({line.KNo, line.CNo, line.FNO, line.F, line.My, line.Mys, line.Tax});
-        } else {
-            SettlementLineArray lines;
-            LoadSettlementLines(mode, number, lines, *m_database);
-            for (const SettlementLineRecord& line : lines)
-                items.append({line.KNo, QString(), line.FNo, line.F, line.My, 0, 0});
-        }
+    if (goods) {
+        CGoodsDocLineArray lines;
+        LoadGoodsDocLines(kind, lines);
+        for (const GoodsDocLineRecord& line : lines)
+            items.append({line.KNo, line.CNo, line.FNO, line.F, line.My, line.Mys, line.Tax});
+    } else {
+        CSettlementLineArray lines;
+        LoadSettlementLines(kind, lines);
+        for (const SettlementLineRecord& line : lines)
+            items.append({line.KNo, QString(), line.FNo, line.F, line.My, 0, 0});
     }
     return Build(kind, items);
+}
+
+void CDocVoucherBuilder::LoadGoodsDocLines(int kind, CGoodsDocLineArray& lines) {
+    lines.clear();
+    for (const QString& number : SourceNumbers(m_sSourceKey)) {
+        CGoodsDocLineArray document;
+        SelectGoodsDocLines(ModeOfKind(kind), number, document, *m_database);
+        lines += document;
+    }
+}
+
+void CDocVoucherBuilder::LoadSettlementLines(int kind, CSettlementLineArray& lines) {
+    lines.clear();
+    for (const QString& number : SourceNumbers(m_sSourceKey)) {
+        CSettlementLineArray document;
+        ::LoadSettlementLines(ModeOfKind(kind), number, document, *m_database);
+        lines += document;
+    }
 }
 
 int CDocVoucherBuilder::BuildFromCostMonth(int kind, int month) {
@@ -212,12 +233,18 @@ int CDocVoucherBuilder::BuildFromCostMonth(int kind, int month) {
 
 int CDocVoucherBuilder::BuildFromCostSheet(int kind) {
     if (kind < 1 || kind > 4) return 0;
+    if (!ChooseCostMonth(kind)) return 0;
+    return BuildFromCostMonth(kind, m_sSourceKey.toInt());
+}
+
+int CDocVoucherBuilder::ChooseCostMonth(int kind) {
     const int last = LastCostSheetMonth(*m_database);
     if (last > 12) return 0;
     CCostSheetListDlg chooser(last, QStringLiteral("出库成本计算表"), 659, m_database);
     chooser.SetKindToCheck(kind);
     if (chooser.DoModal() != platform::app::IDOK) return 0;
-    return BuildFromCostMonth(kind, chooser.GetMonth());
+    m_sSourceKey = QStringLiteral("%1").arg(chooser.GetMonth(), 2, 10, QLatin1Char('0'));
+    return 1;
 }
 
 QString CDocVoucherBuilder::DefaultMonth() {
@@ -251,6 +278,11 @@ int CDocVoucherBuilder::Build(int kind) {
 
 int CDocVoucherBuilder::BuildFromGoodsDocuments(int kind) {
     if (kind != 0 && kind != 5 && kind != 6) return 0;
+    if (!ChooseGoodsDocuments(kind)) return 0;
+    return BuildFromDocuments(kind, SourceNumbers(m_sSourceKey));
+}
+
+int CDocVoucherBuilder::ChooseGoodsDocuments(int kind) {
     constexpr int kFilterList = 150;
     CParamRow params(m_database);
     QStringList filters = StoredFilters(params, kFilterList);
@@ -263,13 +295,16 @@ int CDocVoucherBuilder::BuildFromGoodsDocuments(int kind) {
                                       : QStringLiteral("存货损溢单");
     const unsigned icon = mode == 0 ? 653 : mode == 1 ? 654 : 657;
     CGoodsDocListDlg chooser(mode, filters, title, icon, m_database);
-    QStringList numbers;
-    if (!ChooseDocuments(chooser, params, kFilterList, m_database, numbers)) return 0;
-    return BuildFromDocuments(kind, numbers);
+    return ChooseDocuments(chooser, params, kFilterList, m_database, m_sSourceKey) ? 1 : 0;
 }
 
 int CDocVoucherBuilder::BuildFromSettlements(int kind) {
     if (kind != 7 && kind != 8) return 0;
+    if (!ChooseSettlements(kind)) return 0;
+    return BuildFromDocuments(kind, SourceNumbers(m_sSourceKey));
+}
+
+int CDocVoucherBuilder::ChooseSettlements(int kind) {
     constexpr int kFilterList = 160;
     CParamRow params(m_database);
     QStringList filters = StoredFilters(params, kFilterList);
@@ -280,9 +315,7 @@ int CDocVoucherBuilder::BuildFromSettlements(int kind) {
         ModeOfKind(kind), filters,
         payments ? QStringLiteral("应付账款结算单") : QStringLiteral("应收账款结算单"),
         payments ? 315 : 643, m_database);
-    QStringList numbers;
-    if (!ChooseDocuments(chooser, params, kFilterList, m_database, numbers)) return 0;
-    return BuildFromDocuments(kind, numbers);
+    return ChooseDocuments(chooser, params, kFilterList, m_database, m_sSourceKey) ? 1 : 0;
 }
 
 int CDocVoucherBuilder::Build(int kind, const QList<Item>& items) {

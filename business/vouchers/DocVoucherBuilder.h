@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "business/documents/GoodsDocuments.h"
+#include "business/documents/Settlements.h"
 #include "business/settings/DataFileSettings.h"
 #include "ledger/vouchers/VoucherRecords.h"
 
@@ -48,6 +50,14 @@ public:
     // The goods kinds 0, 5 and 6 with the documents chosen in the goods document chooser (dialog
     // 927), whose filters are remembered (Cs 9000, CsN 150) when the user confirms.
     int BuildFromGoodsDocuments(int kind);
+    // The choosers of the three paths: 1 when the user confirmed a choice, which then is the
+    // source key (the chosen document numbers, or the cost month as two digits); else 0.
+    int ChooseGoodsDocuments(int kind);
+    int ChooseSettlements(int kind);
+    int ChooseCostMonth(int kind);
+    // The lines of every document the source key names, in its order, read for the kind's mode.
+    void LoadGoodsDocLines(int kind, CGoodsDocLineArray& lines);
+    void LoadSettlementLines(int kind, CSettlementLineArray& lines);
     // The voucher view's entry point: the lines of the kind, its source chosen by the user. 1
     // with the lines and the source key, 0 when cancelled, refused or for no kind 0 to 8.
     int Build(int kind);

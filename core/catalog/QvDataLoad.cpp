@@ -20,7 +20,7 @@ bool OpenOrShow(QV_Dbset& recordset, const QString& sql, const QString& errorPre
         recordset.Open(sql);
         return true;
     } catch (const platform::db::DbException&) {
-        ShowMessage(errorPrefix + "\n" + sql, {}, platform::app::MB_OK, platform::app::MB_ICONSTOP);
+        ShowMessage(errorPrefix + "\n" + sql, {}, platform::io::MB_OK, platform::io::MB_ICONSTOP);
         return false;
     }
 }
@@ -61,7 +61,7 @@ int CQvData::LoadAll(platform::db::Database& database, CQvDataArray& records, in
         try {
             recordset.MoveNext();
         } catch (const platform::db::DbException&) {
-            ShowMessage("移动记录指针出错！", {}, platform::app::MB_OK, platform::app::MB_ICONSTOP);
+            ShowMessage("移动记录指针出错！", {}, platform::io::MB_OK, platform::io::MB_ICONSTOP);
             break;
         }
     }

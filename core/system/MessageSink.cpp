@@ -11,7 +11,7 @@ MessageHandler& InstalledHandler() {
 
 // The answer of the default button, as a user pressing Enter would give it.
 int DefaultAnswer(int buttons) {
-    using namespace platform::app;
+    using namespace platform::io;
     const bool second = (buttons & MB_DEFBUTTON2) != 0;
     const bool third = (buttons & MB_DEFBUTTON3) != 0;
     switch (buttons & 0xF) {
@@ -43,14 +43,14 @@ int ShowMessage(const QString& text, const QString& caption, int buttons, int ic
 }
 
 void StopMessage(const QString& text) {
-    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
+    ShowMessage(text, QString(), platform::io::MB_OK, platform::io::MB_ICONSTOP);
 }
 
 void WarnMessage(const QString& text) {
-    ShowMessage(text, QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
+    ShowMessage(text, QString(), platform::io::MB_OK, platform::io::MB_ICONEXCLAMATION);
 }
 
 bool AskMessage(const QString& text) {
-    return ShowMessage(text, QString(), platform::app::MB_YESNO, platform::app::MB_ICONQUESTION) ==
-           platform::app::IDYES;
+    return ShowMessage(text, QString(), platform::io::MB_YESNO, platform::io::MB_ICONQUESTION) ==
+           platform::io::IDYES;
 }

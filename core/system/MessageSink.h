@@ -4,13 +4,13 @@
 // handler that shows the real message box; tests install a recorder. Without a handler a message
 // is written to stderr and answered with the default button.
 //
-// Buttons, icons and answers carry the values of platform::app's message box (MB_OK,
-// MB_ICONSTOP, IDOK ...) from its header of constants, which needs no window system.
+// Buttons, icons and answers carry the values of the program's message box (MB_OK, MB_ICONSTOP,
+// IDOK ...) from the lowest layer's header of constants, which needs no window system.
 
 #include <QString>
 #include <functional>
 
-#include "platform/app/MessageCodes.h"
+#include "platform/io/MessageCodes.h"
 
 using MessageHandler =
     std::function<int(const QString& text, const QString& caption, int buttons, int icon)>;
@@ -19,8 +19,8 @@ using MessageHandler =
 MessageHandler SetMessageHandler(MessageHandler handler);
 
 // Shows the message through the installed handler and returns the answer.
-int ShowMessage(const QString& text, const QString& caption = {},
-                int buttons = platform::app::MB_OK, int icon = 0);
+int ShowMessage(const QString& text, const QString& caption = {}, int buttons = platform::io::MB_OK,
+                int icon = 0);
 
 // A refusal or failure the user acknowledges: OK with the stop icon.
 void StopMessage(const QString& text);

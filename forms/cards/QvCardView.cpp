@@ -8,17 +8,24 @@
 #include <QPrinter>
 #include <QScrollBar>
 
+#include "forms/FormsCommands.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintPreview.h"
 #include "platform/print/PrinterDC.h"
 #include "platform/print/PrinterTools.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
 // The grid's editing commands, which a card view leaves disabled.
-constexpr int kGridCommands[] = {57643, 57644, 57634, 57635, 57637, 57642, 57636,
-                                 57640, 57641, 43401, 43402, 43403, 43404, 43007};
+constexpr int kGridCommands[] = {ui::ID_EDIT_UNDO,           ui::ID_EDIT_REDO,
+                                 ui::ID_EDIT_COPY,           ui::ID_EDIT_CUT,
+                                 ui::ID_EDIT_PASTE,          ui::ID_EDIT_SELECT_ALL,
+                                 ui::ID_EDIT_FIND,           ui::ID_EDIT_REPEAT,
+                                 ui::ID_EDIT_REPLACE,        forms::ID_PASTE_SEVERAL,
+                                 forms::ID_FILL_COLUMN,      forms::ID_INSERT_ROW,
+                                 forms::ID_INSERT_ROW_AFTER, ui::ID_LIST_DELETE};
 
 void PrepareCardPage(CCardLayout& layout, platform::print::PrinterDC& dc) {
     layout.m_printLineWidth = platform::print::GetPrintScale(&dc.Printer());
@@ -32,7 +39,7 @@ CQvCardView::CQvCardView(QWidget* parent) : CForthView(parent) {
     for (int id : kGridCommands)
         Commands().On(
             id, [] {}, [](platform::app::CommandState& s) { s.Enable(false); });
-    Commands().On(kPageSetupCommand, [this] {
+    Commands().On(ui::ID_FILE_PAGE_SETUP, [this] {
         if (CQvCardDoc* doc = GetCardDocument())
             if (GetCardItems(*doc).EditPageSetup(this)) OnUpdate(nullptr, 0, nullptr);
     });
@@ -117,15 +124,16 @@ void CQvCardView::OnEndPrintPreview() {
 // --- CQvCardFrmView ---
 
 CQvCardFrmView::CQvCardFrmView(QWidget* parent) : platform::app::View(parent) {
-    Commands().On(kPageSetupCommand, [this] { OnPageSetup(); });
-    Commands().On(kPrintOnFormCommand, [this] { OnPrintOnForm(); });
-    Commands().On(kPreviewOnFormCommand, [this] { OnPreviewOnForm(); });
+    Commands().On(ui::ID_FILE_PAGE_SETUP, [this] { OnPageSetup(); });
+    Commands().On(forms::ID_PRINT_ON_FORM, [this] { OnPrintOnForm(); });
+    Commands().On(forms::ID_PREVIEW_ON_FORM, [this] { OnPreviewOnForm(); });
     Commands().On(platform::print::ID_FILE_PRINT,
                   [this] { platform::print::RunPrintLoop(*this, platform::print::ID_FILE_PRINT); });
     Commands().On(platform::print::ID_FILE_PRINT_DIRECT, [this] {
         platform::print::RunPrintLoop(*this, platform::print::ID_FILE_PRINT_DIRECT);
     });
-    Commands().On(kPrintPreviewCommand, [this] { platform::print::RunPrintPreview(*this, this); });
+    Commands().On(ui::ID_FILE_PRINT_PREVIEW,
+                  [this] { platform::print::RunPrintPreview(*this, this); });
 }
 
 CQvCardDoc* CQvCardFrmView::GetCardDocument() const {

@@ -52,12 +52,6 @@ class CQvCardFrmView : public platform::app::View, public platform::print::Print
     Q_OBJECT
 
 public:
-    static constexpr int kPrintOnFormCommand = 43400;
-    static constexpr int kPreviewOnFormCommand = 43408;
-    static constexpr int kPageSetupCommand = 57605;
-    static constexpr int kPrintPreviewCommand = 57609;
-    static constexpr int kCalculatorCommand = 43002;
-
     explicit CQvCardFrmView(QWidget* parent = nullptr);
 
     CQvCardDoc* GetCardDocument() const;

@@ -8,6 +8,7 @@
 
 #include "core/data/ParamRow.h"
 #include "core/text/NumberFormat.h"
+#include "forms/FormsCommands.h"
 #include "forms/document/FormEditState.h"
 #include "forms/properties/QvPublicSheet.h"
 #include "forms/templates/FormDataType.h"
@@ -22,8 +23,10 @@
 #include "platform/db/Transaction.h"
 #include "platform/io/Gbk.h"
 #include "shell/app/SystemApp.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/relations/RelationCalculator.h"
+#include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
 
@@ -124,15 +127,15 @@ CQvDoc::CQvDoc() {
     Commands().On(
         ID_FILE_SAVE, [this] { DoFileSave(); }, writable);
     Commands().On(
-        kSaveAsCommand, [this] { SaveRows(1); }, writable);
+        ui::ID_FILE_SAVE_AS, [this] { SaveRows(1); }, writable);
     Commands().On(
-        kSaveAsTextCommand,
+        forms::ID_SAVE_AS_TEXT,
         [this] {
             if (SaveAsTextSheet()) SaveAsTextSheet()(*this);
         },
         [](CommandState& state) { state.Enable(bool(SaveAsTextSheet())); });
     Commands().On(
-        kPropertiesCommand,
+        forms::ID_PROPERTIES,
         [this] {
             ShowPropertiesSheet();
             // The views lay the possibly changed layout out again.
@@ -660,8 +663,8 @@ void CQvDoc::OnCloseDocument() {
     for (ChildFrame* frame : main->GetChildFrames())
         if (!closing.count(frame) && !frame->isHidden()) return;
     // The last form closed: the main frame's bars come back with the module bar.
-    main->OnCommand(CQvMainFrm::kToolBarId);
-    main->OnCommand(CQvMainFrm::kStatusBarId);
+    main->OnCommand(shell::ID_MAIN_TOOLBAR);
+    main->OnCommand(shell::ID_MAIN_STATUS_BAR);
     if (!main->IsModuleBarVisible()) main->ShowModuleBar(true);
     main->SelectModule(main->SelectedModuleTab());
     if (CQvDataType* current = GetCurrentDataType())

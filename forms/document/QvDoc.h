@@ -54,9 +54,6 @@ class CQvDoc : public platform::app::Document {
 
 public:
     // Commands of the form document.
-    static constexpr int kSaveAsTextCommand = 43409;  // "保存为文本文档 ..."
-    static constexpr int kPropertiesCommand = 43405;  // "文档属性(&B)..."
-    static constexpr int kSaveAsCommand = 57604;      // "另存为"
 
     CQvDoc();
     ~CQvDoc() override;

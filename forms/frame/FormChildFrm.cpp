@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "forms/FormsCommands.h"
 #include "forms/document/QvDoc.h"
 #include "forms/templates/QvDocTemplate.h"
 #include "platform/app/CommandAction.h"
@@ -59,60 +60,49 @@ QMenu* CopyMenu(const QMenu* source, QWidget* parent) {
     return menu;
 }
 
-constexpr int kFilePrintOnForm = 43400;
-constexpr int kFilePrintPreviewOnForm = 43408;
-constexpr int kFilePrintPreview = 57609;
-constexpr int kFileSaveAs = 57604;
-constexpr int kEditUndo = 57643;
-constexpr int kEditRedo = 57644;
-constexpr int kPasteInCells = 43401;
-constexpr int kPasteInColumn = 43402;
-constexpr int kInsertRowAt = 43403;
-constexpr int kInsertRowAfter = 43404;
-
 }  // namespace
 
 QList<QMenu*> CFormChildFrm::LoadFormMenu(QWidget* parent) {
     QMenu* file = BuildMenu(parent, QStringLiteral("文件(&F)"),
-                            {{kReLoginCommand, "操作环境注册...\tAlt+1"},
+                            {{shell::ID_RELOGIN, "操作环境注册...\tAlt+1"},
                              {0, nullptr},
                              {ID_FILE_NEW, "新建(&N)\tCtrl+N"},
                              {ID_FILE_OPEN, "打开(&O)...\tCtrl+O"},
                              {ID_FILE_CLOSE, "关闭(&C)"},
                              {ID_FILE_SAVE, "保存(&S)\tCtrl+S"},
-                             {kFileSaveAs, "另存为(&A)..."},
-                             {CQvDoc::kSaveAsTextCommand, "保存为文本文档 ..."},
-                             {CQvDoc::kPropertiesCommand, "文档属性(&B)..."},
+                             {ui::ID_FILE_SAVE_AS, "另存为(&A)..."},
+                             {forms::ID_SAVE_AS_TEXT, "保存为文本文档 ..."},
+                             {forms::ID_PROPERTIES, "文档属性(&B)..."},
                              {0, nullptr},
-                             {kRelationCheckCommand, "数据关系检测..."},
-                             {kSpecialPrintCommand, "特殊打印设置 ..."},
+                             {shell::ID_RELATION_CHECK, "数据关系检测..."},
+                             {shell::ID_SPECIAL_PRINT, "特殊打印设置 ..."},
                              {0, nullptr},
                              {ui::ID_FILE_PAGE_SETUP, "打印页面设置 ..."},
                              {ui::ID_FILE_PRINT, "打印(&P)...\tCtrl+P"},
-                             {kFilePrintPreview, "打印预览(&V)"},
-                             {kFilePrintOnForm, "套打(&T)"},
-                             {kFilePrintPreviewOnForm, "套打预览"},
+                             {ui::ID_FILE_PRINT_PREVIEW, "打印预览(&V)"},
+                             {forms::ID_PRINT_ON_FORM, "套打(&T)"},
+                             {forms::ID_PREVIEW_ON_FORM, "套打预览"},
                              {ID_FILE_PRINT_SETUP, "打印设置(&R)..."},
                              {0, nullptr},
                              {ID_APP_EXIT, "退出(&X)"}});
     QMenu* edit = BuildMenu(parent, QStringLiteral("编辑(&E)"),
-                            {{kEditUndo, "撤消(&U)\tCtrl+Z"},
-                             {kEditRedo, "重复(&R)\tCtrl+Y"},
+                            {{ui::ID_EDIT_UNDO, "撤消(&U)\tCtrl+Z"},
+                             {ui::ID_EDIT_REDO, "重复(&R)\tCtrl+Y"},
                              {0, nullptr},
                              {ui::ID_EDIT_CUT, "剪切(&T)\tCtrl+X"},
                              {ui::ID_EDIT_COPY, "复制(&C)\tCtrl+C"},
                              {ui::ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V"},
-                             {kPasteInCells, "在多个单元格内粘贴(&B)\tCtrl+B"},
-                             {kPasteInColumn, "将此单元格内容在整栏粘贴\tCtrl+L"},
+                             {forms::ID_PASTE_SEVERAL, "在多个单元格内粘贴(&B)\tCtrl+B"},
+                             {forms::ID_FILL_COLUMN, "将此单元格内容在整栏粘贴\tCtrl+L"},
                              {0, nullptr},
-                             {kInsertRowAt, "在当前行处加一空行\tShift+Enter"},
-                             {kInsertRowAfter, "在当前行后加一空行\tCtrl+Enter"},
+                             {forms::ID_INSERT_ROW, "在当前行处加一空行\tShift+Enter"},
+                             {forms::ID_INSERT_ROW_AFTER, "在当前行后加一空行\tCtrl+Enter"},
                              {ui::ID_LIST_DELETE, "删除(D)\tDelete"},
                              {ui::ID_EDIT_SELECT_ALL, "全选(&L)\tCtrl+A"},
                              {0, nullptr},
                              {ui::ID_EDIT_FIND, "查找(&F)...\tCtrl+F"},
                              {ui::ID_EDIT_REPEAT, "查找下一个(&I)\tF3"},
-                             {57641, "替换(&E)\tCtrl+H"},
+                             {ui::ID_EDIT_REPLACE, "替换(&E)\tCtrl+H"},
                              {0, nullptr},
                              {ui::ID_CALCULATOR, "计算器(D)...\tF12"}});
     // The grid view takes its editing keys itself (an edited cell needs Delete and the arrows);
@@ -123,10 +113,10 @@ QList<QMenu*> CFormChildFrm::LoadFormMenu(QWidget* parent) {
 
 CFormChildFrm::CFormChildFrm(QWidget* parent) : CQvChildFrm(parent) {
     Commands().On(
-        kToolBarCommand, [this] { ToggleBar(m_wndToolBar); },
+        ui::ID_VIEW_TOOLBAR, [this] { ToggleBar(m_wndToolBar); },
         [this](CommandState& state) { state.SetCheck(m_wndToolBar && !m_wndToolBar->isHidden()); });
     Commands().On(
-        kStatusBarCommand, [this] { ToggleBar(m_wndStatusBar); },
+        ui::ID_VIEW_STATUS_BAR, [this] { ToggleBar(m_wndStatusBar); },
         [this](CommandState& state) {
             state.SetCheck(m_wndStatusBar && !m_wndStatusBar->isHidden());
         });
@@ -156,7 +146,7 @@ bool CFormChildFrm::OnCreateClient(Document* document, DocTemplate* docTemplate)
 
 bool CFormChildFrm::CreateToolBar() {
     m_wndToolBar = new QToolBar(widget());
-    m_wndToolBar->setObjectName(QString::number(kToolBarCommand));
+    m_wndToolBar->setObjectName(QString::number(ui::ID_VIEW_TOOLBAR));
     m_wndToolBar->setIconSize(QSize(16, 16));
     auto* formTemplate = dynamic_cast<CQvDocTemplate*>(m_docTemplate);
     if (formTemplate) {
@@ -183,7 +173,7 @@ bool CFormChildFrm::CreateToolBar() {
 
 bool CFormChildFrm::CreateStatusBar() {
     m_wndStatusBar = new QStatusBar(widget());
-    m_wndStatusBar->setObjectName(QString::number(kStatusBarCommand));
+    m_wndStatusBar->setObjectName(QString::number(ui::ID_VIEW_STATUS_BAR));
     m_wndStatusBar->setSizeGripEnabled(false);
     for (int i : {0, 1}) m_panes[i] = new QLabel(m_wndStatusBar);
     m_panes[2] = ui::NewKeyIndicator(QStringLiteral("大写"), m_wndStatusBar);
@@ -216,7 +206,7 @@ void CFormChildFrm::RebuildMenuBar() {
     const QList<QMenu*> current = formTemplate->GetMenus();
     if (!current.isEmpty()) {
         const QList<QAction*> items = current.front()->actions();
-        if (!items.isEmpty() && CommandIdOf(items.front()) == kReLoginCommand) return;
+        if (!items.isEmpty() && CommandIdOf(items.front()) == shell::ID_RELOGIN) return;
     }
     // The template's menus are the module's popups; an empty title is the placeholder of a
     // template without commands of its own.
@@ -232,11 +222,11 @@ void CFormChildFrm::RebuildMenuBar() {
     qDeleteAll(mainMenu);
     for (QAction* action : view->actions()) {
         const int id = CommandIdOf(action);
-        if (id == CQvMainFrm::kToolBarId) {
-            action->setData(kToolBarCommand);
+        if (id == shell::ID_MAIN_TOOLBAR) {
+            action->setData(ui::ID_VIEW_TOOLBAR);
             action->setText(QStringLiteral("工具栏(&G)"));
-        } else if (id == CQvMainFrm::kStatusBarId) {
-            action->setData(kStatusBarCommand);
+        } else if (id == shell::ID_MAIN_STATUS_BAR) {
+            action->setData(ui::ID_VIEW_STATUS_BAR);
             action->setText(QStringLiteral("状态栏(&S)"));
         }
     }

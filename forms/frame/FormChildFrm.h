@@ -21,8 +21,6 @@ class CFormChildFrm : public CQvChildFrm {
 
 public:
     // The framework's ids of a frame's toolbar and status bar, and their View commands.
-    static constexpr int kToolBarCommand = 59392;
-    static constexpr int kStatusBarCommand = 59393;
 
     explicit CFormChildFrm(QWidget* parent = nullptr);
     ~CFormChildFrm() override;

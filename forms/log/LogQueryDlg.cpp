@@ -18,6 +18,7 @@
 #include "shell/log/LogQueries.h"
 #include "shell/log/OperationLog.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -211,10 +212,7 @@ CLogQueryDlg::CLogQueryDlg(const CLogEntry& task, const QString& date, const QSt
     filters->addWidget(m_operation, 2, 3);
     filters->setColumnStretch(1, 1);
     filters->setColumnStretch(3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(open);
-    buttons->addWidget(close);
+    auto* buttons = ui::MakeButtonRow({open, close});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(m_list, 1);

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "forms/FormsCommands.h"
 #include "forms/document/QvDoc.h"
 #include "forms/properties/ColumnEditDlg.h"
 #include "forms/properties/PropertyLists.h"
@@ -28,7 +29,7 @@ QString ScaleName(int exponent) {
 
 CColumnAttrList::CColumnAttrList(QWidget* parent) : CQvListCtrl(parent) {
     setObjectName(QString::number(kControlId));
-    ListCommands().On(kTakeDefaultsCommand, [this] { OnTakeDefaults(); });
+    ListCommands().On(forms::ID_TAKE_DEFAULTS, [this] { OnTakeDefaults(); });
 }
 
 void CColumnAttrList::FillList() {
@@ -80,7 +81,7 @@ void CColumnAttrList::CustomizeContextMenu(QMenu& menu) {
     for (int id : {ui::ID_LIST_OPEN, ui::ID_EDIT_CUT, ui::ID_EDIT_COPY, ui::ID_EDIT_PASTE,
                    ui::ID_EDIT_SELECT_ALL, ui::ID_LIST_INVERT_SELECTION})
         ui::RemoveMenuCommand(menu, id);
-    CustomizePropertyListMenu(menu, kTakeDefaultsCommand);
+    CustomizePropertyListMenu(menu, forms::ID_TAKE_DEFAULTS);
 }
 
 bool CColumnAttrList::IsCommandSupported(int id) {

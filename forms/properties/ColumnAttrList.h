@@ -20,7 +20,6 @@ class CColumnAttrList : public CQvListCtrl {
 
 public:
     static constexpr int kControlId = 1007;
-    static constexpr int kTakeDefaultsCommand = 43406;
 
     explicit CColumnAttrList(QWidget* parent = nullptr);
 

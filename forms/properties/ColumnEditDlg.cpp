@@ -18,6 +18,7 @@
 #include "platform/io/Gbk.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
 
@@ -105,10 +106,7 @@ CColumnEditDlg::CColumnEditDlg(int position, QWidget* parent)
                       1, 1);
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), 1);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::MakeButtonRow({ok, cancel});
     auto* box = new QVBoxLayout(this);
     box->addLayout(grid);
     box->addLayout(groups);

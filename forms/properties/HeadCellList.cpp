@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "forms/FormsCommands.h"
 #include "forms/document/QvDoc.h"
 #include "forms/properties/PropertyLists.h"
 #include "forms/properties/SpinNumberBox.h"
@@ -38,7 +39,7 @@ bool Contains(const FormHeadCellRecord& block, int column, int row) {
 // --- List --------------------------------------------------------------------------------------
 
 CHeadCellList::CHeadCellList(QWidget* parent)
-    : CLayoutRecordList(kControlId, kTakeDefaultsCommand, parent) {}
+    : CLayoutRecordList(kControlId, forms::ID_TAKE_DEFAULTS, parent) {}
 
 void CHeadCellList::FillList() {
     DeleteAllItems();

@@ -22,7 +22,6 @@ class CHeadCellList : public CLayoutRecordList {
 public:
     static constexpr int kControlId = 1008;
     static constexpr unsigned kClipboardFormat = 541;
-    static constexpr int kTakeDefaultsCommand = 43406;
 
     explicit CHeadCellList(QWidget* parent = nullptr);
     void FillList() override;

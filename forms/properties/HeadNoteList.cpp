@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "forms/FormsCommands.h"
 #include "forms/document/QvDoc.h"
 #include "forms/properties/PropertyLists.h"
 #include "forms/properties/SpinNumberBox.h"
@@ -22,7 +23,7 @@
 // --- List --------------------------------------------------------------------------------------
 
 CHeadNoteList::CHeadNoteList(QWidget* parent)
-    : CLayoutRecordList(kControlId, kTakeDefaultsCommand, parent) {}
+    : CLayoutRecordList(kControlId, forms::ID_TAKE_DEFAULTS, parent) {}
 
 void CHeadNoteList::FillList() {
     DeleteAllItems();

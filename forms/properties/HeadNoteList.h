@@ -23,7 +23,6 @@ class CHeadNoteList : public CLayoutRecordList {
 public:
     static constexpr int kControlId = 1009;
     static constexpr unsigned kClipboardFormat = 542;
-    static constexpr int kTakeDefaultsCommand = 43406;
 
     explicit CHeadNoteList(QWidget* parent = nullptr);
     void FillList() override;

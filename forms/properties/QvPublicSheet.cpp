@@ -25,6 +25,7 @@
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
@@ -160,10 +161,7 @@ CQvPublicSheet::CQvPublicSheet(CQvDoc* document, const QString& caption, QWidget
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CQvPublicSheet::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::MakeButtonRow({ok, cancel});
     auto* box = new QVBoxLayout(this);
     box->addWidget(m_tabs);
     box->addLayout(buttons);

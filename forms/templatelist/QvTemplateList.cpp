@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "forms/FormsCommands.h"
 #include "forms/structure/FormStructure.h"
 #include "forms/templates/FormDataType.h"
 #include "forms/templates/QvDocTemplate.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/SystemApp.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/log/LogEntry.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
@@ -25,14 +27,6 @@ using namespace platform::app;
 using platform::db::Database;
 
 namespace {
-
-enum : int {
-    kAddForm = 43407,
-    kProperties = 43405,
-    kExportStructure = 43410,
-    kImportStructure = 43411,
-    kToggleTemplateBox = 43101,
-};
 
 // Operation 14 of the application's log list, "文档模板".
 constexpr int kFormTemplateLogOperation = 14;
@@ -71,16 +65,16 @@ void StoreForm(const CFormStructure& layout, const CPrintStyle& style) {
 
 CQvTemplateList::CQvTemplateList(QWidget* parent) : CQvListCtrl(parent) {
     setObjectName(QString::number(kControlId));
-    ListCommands().On(kAddForm, [this] { OnAddForm(); });
-    ListCommands().On(kProperties, [this] { OnDocumentProperties(); });
-    ListCommands().On(CQvTemplateBox::kRenameTabCommand, [] {
+    ListCommands().On(forms::ID_ADD_FORM, [this] { OnAddForm(); });
+    ListCommands().On(forms::ID_PROPERTIES, [this] { OnDocumentProperties(); });
+    ListCommands().On(shell::ID_RENAME_TAB, [] {
         CSystemApp* app = AfxGetApp();
         auto* frame = app ? dynamic_cast<CQvMainFrm*>(app->GetMainFrame()) : nullptr;
         if (frame && frame->GetModuleBar()) frame->GetModuleBar()->RenameSelectedTab();
     });
-    ListCommands().On(kToggleTemplateBox, [this] { OnToggleTemplateBox(); });
-    ListCommands().On(kExportStructure, [this] { OnExportForms(); });
-    ListCommands().On(kImportStructure, [this] { OnImportForms(); });
+    ListCommands().On(shell::ID_TEMPLATE_BOX, [this] { OnToggleTemplateBox(); });
+    ListCommands().On(forms::ID_EXPORT_STRUCTURE, [this] { OnExportForms(); });
+    ListCommands().On(forms::ID_IMPORT_STRUCTURE, [this] { OnImportForms(); });
 }
 
 CQvTemplateList::~CQvTemplateList() = default;
@@ -217,14 +211,17 @@ int CQvTemplateList::GetSelectedTexts(QStringList& texts) {
 void CQvTemplateList::CustomizeContextMenu(QMenu& menu) {
     ui::RemoveMenuCommand(menu, ui::ID_LIST_MODIFY);
     const int before = ui::ID_EDIT_CUT;
-    ui::InsertMenuCommand(menu, before, kAddForm, QStringLiteral("增加文档模板(&A)"));
-    ui::InsertMenuCommand(menu, before, kProperties, QStringLiteral("文档属性 ..."));
-    ui::InsertMenuCommand(menu, before, kExportStructure, QStringLiteral("卸出文档结构 ..."));
-    ui::InsertMenuCommand(menu, before, kImportStructure, QStringLiteral("载入文档结构 ..."));
+    ui::InsertMenuCommand(menu, before, forms::ID_ADD_FORM, QStringLiteral("增加文档模板(&A)"));
+    ui::InsertMenuCommand(menu, before, forms::ID_PROPERTIES, QStringLiteral("文档属性 ..."));
+    ui::InsertMenuCommand(menu, before, forms::ID_EXPORT_STRUCTURE,
+                          QStringLiteral("卸出文档结构 ..."));
+    ui::InsertMenuCommand(menu, before, forms::ID_IMPORT_STRUCTURE,
+                          QStringLiteral("载入文档结构 ..."));
     ui::InsertMenuCommand(menu, before, 0);
-    ui::InsertMenuCommand(menu, before, CQvTemplateBox::kRenameTabCommand,
+    ui::InsertMenuCommand(menu, before, shell::ID_RENAME_TAB,
                           QStringLiteral("修改模块标签标题 ..."));
-    ui::InsertMenuCommand(menu, before, kToggleTemplateBox, QStringLiteral("关闭文档模板框(&X)"));
+    ui::InsertMenuCommand(menu, before, shell::ID_TEMPLATE_BOX,
+                          QStringLiteral("关闭文档模板框(&X)"));
     ui::InsertMenuCommand(menu, before, 0);
     ui::RemoveMenuCommand(menu, ui::ID_EDIT_CUT);
 }
@@ -240,15 +237,15 @@ bool CQvTemplateList::IsCommandSupported(int id) {
         case ui::ID_LIST_NEW:
             return opens && entry.nKind == 0;
         case ui::ID_LIST_OPEN:
-        case kProperties:
+        case forms::ID_PROPERTIES:
             return opens;
         case ui::ID_LIST_DELETE:
             return selected > 1 || (selected == 1 && formTemplate && entry.bStoredVariant);
-        case kAddForm:
+        case forms::ID_ADD_FORM:
             return selected == 1 && formTemplate && formTemplate->m_bListVariants;
-        case kExportStructure:
+        case forms::ID_EXPORT_STRUCTURE:
             return selected > 0 && GetDataFileDatabase();
-        case kImportStructure:
+        case forms::ID_IMPORT_STRUCTURE:
             return GetDataFileDatabase() != nullptr;
         default:
             return true;

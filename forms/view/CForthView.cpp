@@ -10,6 +10,7 @@
 
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
+#include "forms/FormsCommands.h"
 #include "forms/document/QvDoc.h"
 #include "forms/frame/FormChildFrm.h"
 #include "forms/templates/QvDocTemplate.h"
@@ -21,6 +22,7 @@
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/relations/RelationCalculator.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/print/ColorRef.h"
 
 namespace {
@@ -57,10 +59,10 @@ CQvMainFrm* QvMainFrame() {
 }  // namespace
 
 CForthView::CForthView(QWidget* parent) : CThirdView(parent) {
-    Commands().On(kFileNewCommand, [this] { OnFileNew(); });
-    Commands().On(kFileOpenCommand, [this] { OnFileOpen(); });
-    Commands().On(kPrintPreviewCommand, [this] { OnFilePrintPreview(); });
-    Commands().On(kPreviewOnFormCommand, [this] { OnFilePrintPreviewOnForm(); });
+    Commands().On(ui::ID_FILE_NEW, [this] { OnFileNew(); });
+    Commands().On(ui::ID_FILE_OPEN, [this] { OnFileOpen(); });
+    Commands().On(ui::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    Commands().On(forms::ID_PREVIEW_ON_FORM, [this] { OnFilePrintPreviewOnForm(); });
 }
 
 void CForthView::ReloadRows(CQvDoc& doc, int row) {

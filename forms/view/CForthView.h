@@ -25,11 +25,6 @@ class CForthView : public CThirdView {
     Q_OBJECT
 
 public:
-    static constexpr int kFileOpenCommand = 57601;
-    static constexpr int kFileCloseCommand = 57602;
-    static constexpr int kPrintPreviewCommand = 57609;
-    static constexpr int kPreviewOnFormCommand = 43408;
-
     explicit CForthView(QWidget* parent = nullptr);
 
     CQvDoc* GetFormDocument() const;

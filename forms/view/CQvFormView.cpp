@@ -32,6 +32,7 @@
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/print/CFormPageSetupDlg.h"
 #include "ui/print/ColorRef.h"
 
@@ -87,32 +88,32 @@ CQvFormView::CQvFormView(QWidget* parent) : platform::app::View(parent) {
 
     using platform::app::CommandState;
     Commands().On(
-        kCopyCommand, [this] { OnEditCopy(); },
+        ui::ID_EDIT_COPY, [this] { OnEditCopy(); },
         [this](CommandState& s) {
             s.Enable(HasSelection() && m_anchor.region == m_current.region);
         });
     Commands().On(
-        kCutCommand, [this] { OnEditCut(); },
+        ui::ID_EDIT_CUT, [this] { OnEditCut(); },
         [this](CommandState& s) {
             s.Enable(m_bEditing && HasSelection() && m_anchor.region == m_current.region);
         });
     Commands().On(
-        kPasteCommand, [this] { OnEditPaste(); },
+        ui::ID_EDIT_PASTE, [this] { OnEditPaste(); },
         [this](CommandState& s) {
             s.Enable(m_bEditing && !QGuiApplication::clipboard()->text().isEmpty());
         });
     Commands().On(
-        kDeleteCommand, [this] { OnEditDelete(); },
+        ui::ID_LIST_DELETE, [this] { OnEditDelete(); },
         [this](CommandState& s) { s.Enable(m_bEditing && m_anchor.region == m_current.region); });
     Commands().On(
-        kUndoCommand, [this] { ReplayEdit(true); },
+        ui::ID_EDIT_UNDO, [this] { ReplayEdit(true); },
         [this](CommandState& s) { s.Enable(m_bEditing && !m_undoList.empty()); });
     Commands().On(
-        kRedoCommand, [this] { ReplayEdit(false); },
+        ui::ID_EDIT_REDO, [this] { ReplayEdit(false); },
         [this](CommandState& s) { s.Enable(m_bEditing && !m_redoList.empty()); });
-    Commands().On(kCalculatorCommand, [this] { OnCalculator(); });
-    Commands().On(kPageSetupCommand, [this] { OnPageSetup(); });
-    Commands().On(kFileNewCommand, {}, [this](CommandState& s) { s.Enable(m_bEditing); });
+    Commands().On(ui::ID_CALCULATOR, [this] { OnCalculator(); });
+    Commands().On(ui::ID_FILE_PAGE_SETUP, [this] { OnPageSetup(); });
+    Commands().On(ui::ID_FILE_NEW, {}, [this](CommandState& s) { s.Enable(m_bEditing); });
     Commands().On(platform::print::ID_FILE_PRINT,
                   [this] { OnFilePrint(platform::print::ID_FILE_PRINT); });
     Commands().On(platform::print::ID_FILE_PRINT_DIRECT,

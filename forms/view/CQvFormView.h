@@ -58,15 +58,6 @@ class CQvFormView : public platform::app::View,
 
 public:
     // Commands the engine handles.
-    static constexpr int kPageSetupCommand = 57605;
-    static constexpr int kCopyCommand = 57634;
-    static constexpr int kCutCommand = 57635;
-    static constexpr int kPasteCommand = 57637;
-    static constexpr int kDeleteCommand = 43007;
-    static constexpr int kUndoCommand = 57643;
-    static constexpr int kRedoCommand = 57644;
-    static constexpr int kCalculatorCommand = 43002;
-    static constexpr int kFileNewCommand = 57600;
     // The log operation of a page setup.
     static constexpr int kPageSetupLogCode = 16;
 

@@ -8,41 +8,43 @@
 #include "core/text/TextBlock.h"
 #include "core/text/TextHelpers.h"
 #include "core/text/TypedInput.h"
+#include "forms/FormsCommands.h"
 #include "forms/view/FormRegions.h"
 #include "platform/io/Gbk.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrinterTools.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/print/ColorRef.h"
 
 namespace {}  // namespace
 
 CSecondView::CSecondView(QWidget* parent) : CQvFormView(parent) {
     using platform::app::CommandState;
-    Commands().On(kPrintOnFormCommand, [this] { OnFilePrintOnForm(); });
-    Commands().On(kSelectAllCommand, [this] { OnSelectAll(); });
+    Commands().On(forms::ID_PRINT_ON_FORM, [this] { OnFilePrintOnForm(); });
+    Commands().On(ui::ID_EDIT_SELECT_ALL, [this] { OnSelectAll(); });
     Commands().On(
-        kPasteSeveralCommand, [this] { OnPasteSeveral(); },
+        forms::ID_PASTE_SEVERAL, [this] { OnPasteSeveral(); },
         [this](CommandState& s) {
             s.Enable(m_bEditing && !QGuiApplication::clipboard()->text().isEmpty() &&
                      m_anchor.region == m_current.region);
         });
     Commands().On(
-        kFillColumnCommand, [this] { OnFillColumn(); },
+        forms::ID_FILL_COLUMN, [this] { OnFillColumn(); },
         [this](CommandState& s) {
             s.Enable(m_bEditing && m_current.region == kText && m_textRows > 1);
         });
-    Commands().On(kFindCommand, [this] { OnFind(); });
+    Commands().On(ui::ID_EDIT_FIND, [this] { OnFind(); });
     Commands().On(
-        kFindNextCommand, [this] { OnFindNext(); },
+        ui::ID_EDIT_REPEAT, [this] { OnFindNext(); },
         [this](CommandState& s) { s.Enable(!m_sFindText.isEmpty()); });
     Commands().On(
-        kReplaceCommand, [this] { OnReplace(); },
+        ui::ID_EDIT_REPLACE, [this] { OnReplace(); },
         [this](CommandState& s) { s.Enable(m_bEditing && m_current.region == kText); });
     Commands().On(
-        kInsertRowCommand, [this] { OnInsertRow(false); },
+        forms::ID_INSERT_ROW, [this] { OnInsertRow(false); },
         [this](CommandState& s) { s.Enable(m_bEditing && m_current.region == kText); });
     Commands().On(
-        kInsertRowAfterCommand, [this] { OnInsertRow(true); },
+        forms::ID_INSERT_ROW_AFTER, [this] { OnInsertRow(true); },
         [this](CommandState& s) { s.Enable(m_bEditing && m_current.region == kText); });
 }
 

@@ -24,16 +24,6 @@ class CSecondView : public CQvFormView, public CFindTextTarget {
     Q_OBJECT
 
 public:
-    static constexpr int kPrintOnFormCommand = 43400;
-    static constexpr int kSelectAllCommand = 57642;
-    static constexpr int kPasteSeveralCommand = 43401;
-    static constexpr int kFillColumnCommand = 43402;
-    static constexpr int kFindCommand = 57636;
-    static constexpr int kFindNextCommand = 57640;
-    static constexpr int kReplaceCommand = 57641;
-    static constexpr int kInsertRowCommand = 43403;
-    static constexpr int kInsertRowAfterCommand = 43404;
-
     explicit CSecondView(QWidget* parent = nullptr);
 
     // --- Engine operations ---

@@ -5,11 +5,13 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "forms/FormsCommands.h"
 #include "forms/view/FormRegions.h"
 #include "platform/app/CommandTarget.h"
 #include "platform/io/Clock.h"
 #include "platform/print/PrintCommands.h"
 #include "shell/app/DataFileSession.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -23,10 +25,10 @@ struct ContextItem {
 CThirdView::CThirdView(QWidget* parent) : CSecondView(parent) {
     using platform::app::CommandState;
     Commands().On(
-        kPrintOddCommand, [this] { m_nOddEven = m_nOddEven == 1 ? 0 : 1; },
+        forms::ID_PRINT_ODD, [this] { m_nOddEven = m_nOddEven == 1 ? 0 : 1; },
         [this](CommandState& s) { s.SetCheck(m_nOddEven == 1); });
     Commands().On(
-        kPrintEvenCommand, [this] { m_nOddEven = m_nOddEven == 2 ? 0 : 2; },
+        forms::ID_PRINT_EVEN, [this] { m_nOddEven = m_nOddEven == 2 ? 0 : 2; },
         [this](CommandState& s) { s.SetCheck(m_nOddEven == 2); });
     Commands().On(platform::print::ID_FILE_PRINT, [this] {
         OnFilePrint(platform::print::ID_FILE_PRINT);
@@ -182,28 +184,28 @@ void CThirdView::BuildContextMenu() {
             menu.addAction(QString::fromUtf8(item.text))->setData(item.id);
     };
     static const ContextItem items[] = {
-        {kPrintOddCommand, "打印奇数页"},
-        {kPrintEvenCommand, "打印偶数页"},
+        {forms::ID_PRINT_ODD, "打印奇数页"},
+        {forms::ID_PRINT_EVEN, "打印偶数页"},
         {0, nullptr},
-        {kCutCommand, "剪切(&T)\tCtrl+X"},
-        {kCopyCommand, "复制(&C)\tCtrl+C"},
-        {kPasteCommand, "粘贴(&P)\tCtrl+V"},
-        {kPasteSeveralCommand, "在多个单元格内粘贴(&B)\tCtrl+B"},
-        {kFillColumnCommand, "将此单元格内容在整栏粘贴\tCtrl+L"},
-        {kInsertRowCommand, "在当前行处加一空行\tShift+Enter"},
-        {kInsertRowAfterCommand, "在当前行后加一空行\tCtrl+Enter"},
-        {kDeleteCommand, "删除(D)\tDelete"},
-        {kSelectAllCommand, "全选(&L)\tCtrl+A"},
+        {ui::ID_EDIT_CUT, "剪切(&T)\tCtrl+X"},
+        {ui::ID_EDIT_COPY, "复制(&C)\tCtrl+C"},
+        {ui::ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V"},
+        {forms::ID_PASTE_SEVERAL, "在多个单元格内粘贴(&B)\tCtrl+B"},
+        {forms::ID_FILL_COLUMN, "将此单元格内容在整栏粘贴\tCtrl+L"},
+        {forms::ID_INSERT_ROW, "在当前行处加一空行\tShift+Enter"},
+        {forms::ID_INSERT_ROW_AFTER, "在当前行后加一空行\tCtrl+Enter"},
+        {ui::ID_LIST_DELETE, "删除(D)\tDelete"},
+        {ui::ID_EDIT_SELECT_ALL, "全选(&L)\tCtrl+A"},
         {0, nullptr},
-        {kFindCommand, "查找(&F)...\tCtrl+F"},
-        {kFindNextCommand, "查找下一个(&I)\tF3"},
-        {kReplaceCommand, "替换(&E)\tCtrl+H"},
+        {ui::ID_EDIT_FIND, "查找(&F)...\tCtrl+F"},
+        {ui::ID_EDIT_REPEAT, "查找下一个(&I)\tF3"},
+        {ui::ID_EDIT_REPLACE, "替换(&E)\tCtrl+H"},
     };
     for (const ContextItem& item : items) add(item);
     for (QAction* action : menu.actions())
         if (!action->isSeparator())
-            action->setCheckable(action->data().toInt() == kPrintOddCommand ||
-                                 action->data().toInt() == kPrintEvenCommand);
+            action->setCheckable(action->data().toInt() == forms::ID_PRINT_ODD ||
+                                 action->data().toInt() == forms::ID_PRINT_EVEN);
     AddContextMenuItems(menu);
 }
 
@@ -249,39 +251,39 @@ void CThirdView::keyPressEvent(QKeyEvent* event) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (LookupCurrentCell()) return;
         } else if (key == Qt::Key_Delete) {
-            command = kDeleteCommand;
+            command = ui::ID_LIST_DELETE;
         } else if (key == Qt::Key_F3) {
-            command = kFindNextCommand;
+            command = ui::ID_EDIT_REPEAT;
         }
     } else if (mods == Qt::ShiftModifier) {
-        if (key == Qt::Key_Insert) command = kPasteCommand;
-        if (key == Qt::Key_Delete) command = kCutCommand;
+        if (key == Qt::Key_Insert) command = ui::ID_EDIT_PASTE;
+        if (key == Qt::Key_Delete) command = ui::ID_EDIT_CUT;
     } else if (mods == Qt::ControlModifier) {
         switch (key) {
             case Qt::Key_Insert:
             case Qt::Key_C:
-                command = kCopyCommand;
+                command = ui::ID_EDIT_COPY;
                 break;
             case Qt::Key_A:
-                command = kSelectAllCommand;
+                command = ui::ID_EDIT_SELECT_ALL;
                 break;
             case Qt::Key_F:
-                command = kFindCommand;
+                command = ui::ID_EDIT_FIND;
                 break;
             case Qt::Key_H:
-                command = kReplaceCommand;
+                command = ui::ID_EDIT_REPLACE;
                 break;
             case Qt::Key_V:
-                command = kPasteCommand;
+                command = ui::ID_EDIT_PASTE;
                 break;
             case Qt::Key_X:
-                command = kCutCommand;
+                command = ui::ID_EDIT_CUT;
                 break;
             case Qt::Key_Y:
-                command = kRedoCommand;
+                command = ui::ID_EDIT_REDO;
                 break;
             case Qt::Key_Z:
-                command = kUndoCommand;
+                command = ui::ID_EDIT_UNDO;
                 break;
             default:
                 break;

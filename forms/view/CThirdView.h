@@ -19,9 +19,6 @@ class CThirdView : public CSecondView {
     Q_OBJECT
 
 public:
-    static constexpr int kPrintOddCommand = 43412;
-    static constexpr int kPrintEvenCommand = 43413;
-
     explicit CThirdView(QWidget* parent = nullptr);
     ~CThirdView() override;
 

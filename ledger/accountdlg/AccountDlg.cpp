@@ -15,6 +15,7 @@
 #include "core/catalog/QvDataArray.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
+#include "ledger/LedgerCommands.h"
 #include "ledger/accountdlg/AccountAttrDlg.h"
 #include "ledger/accountdlg/AccountEditDlg.h"
 #include "ledger/accountdlg/OpeningBalance.h"
@@ -362,11 +363,11 @@ void CAccountDlg::FillList() {
 }
 
 bool CAccountDlg::IsCommandAllowed(int id) {
-    if (id == kCmdAttributes) {
+    if (id == ledger::ID_ACCOUNT_ATTRIBUTES) {
         RunAttributes();
         return false;
     }
-    if (id == kCmdChooseSelection) {
+    if (id == ledger::ID_CHOOSE_SELECTION) {
         ChooseSelection();
         return false;
     }
@@ -382,10 +383,11 @@ bool CAccountDlg::IsCommandAllowed(int id) {
 }
 
 void CAccountDlg::CustomizeListMenu(QMenu& menu) {
-    ui::InsertMenuCommand(menu, ID_LIST_DELETE, kCmdAttributes, QStringLiteral("属性(&K)"));
+    ui::InsertMenuCommand(menu, ID_LIST_DELETE, ledger::ID_ACCOUNT_ATTRIBUTES,
+                          QStringLiteral("属性(&K)"));
     if (m_bSeveralAccounts) {
         if (QAction* open = ui::FindMenuCommand(menu, ID_LIST_OPEN)) {
-            open->setData(kCmdChooseSelection);
+            open->setData(ledger::ID_CHOOSE_SELECTION);
             open->setText(QStringLiteral("打开(&O)"));
         }
     }
@@ -397,7 +399,7 @@ bool CAccountDlg::IsCommandSupported(int id) {
             case ID_LIST_NEW:
             case ID_LIST_MODIFY:
             case ID_LIST_DELETE:
-            case kCmdAttributes:
+            case ledger::ID_ACCOUNT_ATTRIBUTES:
             case ID_EDIT_CUT:
             case ID_EDIT_PASTE:
                 return false;
@@ -410,9 +412,9 @@ bool CAccountDlg::IsCommandSupported(int id) {
         case ID_LIST_OPEN:
         case ID_LIST_MODIFY:
             return selected == 1;
-        case kCmdAttributes:
+        case ledger::ID_ACCOUNT_ATTRIBUTES:
             return selected >= 1;
-        case kCmdChooseSelection:
+        case ledger::ID_CHOOSE_SELECTION:
             return m_bSeveralAccounts && selected >= 1;
         default:
             return true;
@@ -572,7 +574,7 @@ bool CAccountDlg::CopyItem(platform::db::Database& source, const QString& code, 
 }
 
 void CAccountDlg::RunAttributes() {
-    if (!GetList().IsCommandEnabled(kCmdAttributes)) return;
+    if (!GetList().IsCommandEnabled(ledger::ID_ACCOUNT_ATTRIBUTES)) return;
     const QStringList codes = SelectedListCodes();
     CAccountAttrDlg attributes(m_nLedgerFlag, *GetDatabase(), GetCurrentCode(), codes, this);
     if (attributes.DoModal() != platform::app::IDOK) return;
@@ -587,7 +589,7 @@ void CAccountDlg::RunAttributes() {
 }
 
 void CAccountDlg::ChooseSelection() {
-    if (!GetList().IsCommandEnabled(kCmdChooseSelection)) return;
+    if (!GetList().IsCommandEnabled(ledger::ID_CHOOSE_SELECTION)) return;
     SetCurrentCode(SelectedListCodes().value(0));
     OnChooseItem();
 }

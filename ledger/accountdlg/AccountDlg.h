@@ -72,8 +72,6 @@ public:
         kOtherAccount = 1057,
     };
     // Commands of the account list beyond the shared list commands.
-    static constexpr int kCmdAttributes = 43500;
-    static constexpr int kCmdChooseSelection = 43523;
     // Private clipboard formats: rows of one chart cannot be pasted into the other.
     static constexpr unsigned kLedgerClipboardFormat = 520;
     static constexpr unsigned kSingleEntryClipboardFormat = 532;

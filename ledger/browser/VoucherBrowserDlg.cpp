@@ -14,6 +14,7 @@
 #include "core/text/DateHelpers.h"
 #include "forms/document/QvDoc.h"
 #include "forms/log/LogQueryDlg.h"
+#include "ledger/LedgerCommands.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/vouchers/VoucherReview.h"
 #include "ledger/vouchers/VoucherStore.h"
@@ -27,6 +28,7 @@
 #include "shell/months/BusinessMonths.h"
 #include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
@@ -103,10 +105,10 @@ QString BuildVoucherBrowserCondition(const VoucherBrowserFilter& filter, const Q
 
 CVoucherListCtrl::CVoucherListCtrl(CQvDoc& document, int mode, QWidget* parent)
     : CQvListCtrl(parent), m_document(document), m_mode(mode) {
-    ListCommands().On(kBrowseSinglyCommand, [this] { BrowseSingly(); });
-    ListCommands().On(kReviewCommand, [this] { ReviewSelected(false); });
-    ListCommands().On(kCancelReviewCommand, [this] { ReviewSelected(true); });
-    ListCommands().On(kRefreshCommand, [this] { Refill(); });
+    ListCommands().On(ledger::ID_BROWSE_SINGLY, [this] { BrowseSingly(); });
+    ListCommands().On(ledger::ID_REVIEW, [this] { ReviewSelected(false); });
+    ListCommands().On(ledger::ID_CANCEL_REVIEW, [this] { ReviewSelected(true); });
+    ListCommands().On(ui::ID_REFRESH, [this] { Refill(); });
 }
 
 platform::db::Database& CVoucherListCtrl::Database() const {
@@ -160,13 +162,14 @@ void CVoucherListCtrl::CustomizeContextMenu(QMenu& menu) {
     ui::RemoveMenuCommand(menu, ui::ID_LIST_NEW);
     ui::RemoveMenuCommand(menu, ui::ID_LIST_MODIFY);
     // Where cut stood: review and its cancellation, then a separator.
-    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, kReviewCommand, QStringLiteral("复核登账"));
-    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, kCancelReviewCommand, QStringLiteral("取消复核"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ledger::ID_REVIEW, QStringLiteral("复核登账"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ledger::ID_CANCEL_REVIEW,
+                          QStringLiteral("取消复核"));
     ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, 0);
     ui::RemoveMenuCommand(menu, ui::ID_EDIT_CUT);
-    ui::InsertMenuCommand(menu, ui::ID_LIST_DELETE, kBrowseSinglyCommand,
+    ui::InsertMenuCommand(menu, ui::ID_LIST_DELETE, ledger::ID_BROWSE_SINGLY,
                           QStringLiteral("逐张浏览"));
-    ui::InsertMenuCommand(menu, ui::ID_EDIT_SELECT_ALL, kRefreshCommand, QStringLiteral("刷新"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_SELECT_ALL, ui::ID_REFRESH, QStringLiteral("刷新"));
 }
 
 bool CVoucherListCtrl::IsCommandSupported(int id) {
@@ -178,13 +181,13 @@ bool CVoucherListCtrl::IsCommandSupported(int id) {
         case ui::ID_LIST_OPEN:
             return m_mode == 1 ? HasLedgerRight("15")
                                : HasLedgerRight("14") || HasLedgerRight("16");
-        case kBrowseSinglyCommand:
+        case ledger::ID_BROWSE_SINGLY:
             return m_mode == 0 && GetSelectedCount() >= 2 && HasLedgerRight("14");
         case ui::ID_LIST_DELETE:
             return m_mode == 0 && HasLedgerRight("16");
-        case kReviewCommand:
+        case ledger::ID_REVIEW:
             return HasLedgerRight("17");
-        case kCancelReviewCommand:
+        case ledger::ID_CANCEL_REVIEW:
             return HasLedgerRight("18");
         case ui::ID_EDIT_PASTE:
             return HasLedgerRight("16");
@@ -429,10 +432,7 @@ CVoucherBrowserDlg::CVoucherBrowserDlg(CQvDoc& document, int mode, QWidget* pare
     for (QCheckBox* box : {m_reviewable, m_cancellable, m_unreviewed, m_reviewed})
         checks->addWidget(box);
     checks->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(open);
-    buttons->addWidget(close);
+    auto* buttons = ui::MakeButtonRow({open, close});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addLayout(checks);

@@ -51,10 +51,6 @@ class CVoucherListCtrl : public CQvListCtrl {
 public:
     static constexpr unsigned kClipboardFormat = 528;
     // Commands of the list besides the base's.
-    static constexpr int kBrowseSinglyCommand = 43707;  // "逐张浏览"
-    static constexpr int kReviewCommand = 43701;        // "复核登账"
-    static constexpr int kCancelReviewCommand = 43702;  // "取消复核"
-    static constexpr int kRefreshCommand = 43112;       // "刷新"
 
     CVoucherListCtrl(CQvDoc& document, int mode, QWidget* parent = nullptr);
 

@@ -10,6 +10,7 @@
 #include "platform/app/MessageCodes.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
@@ -31,10 +32,7 @@ CVoucherCategoryEditDlg::CVoucherCategoryEditDlg(platform::db::Database& databas
     fields->addWidget(m_nameEdit, 1, 1);
     m_codeEdit->setFixedWidth(60);
     m_nameEdit->setMinimumWidth(180);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(confirm);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto* buttons = ui::MakeButtonColumn({confirm, cancel});
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addSpacing(10);

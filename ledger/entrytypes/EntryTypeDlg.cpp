@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "ledger/LedgerCommands.h"
 #include "ledger/entrytypes/EntryTypeEditDlg.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/Message.h"
@@ -35,8 +36,8 @@ int UsageOf(QChar symbol) {
 
 CEntryTypeListCtrl::CEntryTypeListCtrl(platform::db::Database& database, QWidget* parent)
     : CQvListCtrl(parent), m_database(database) {
-    ListCommands().On(kCheckVouchers, [this] { CheckVouchers(); });
-    ListCommands().On(kCheckUniqueness, [this] { CheckUniqueness(); });
+    ListCommands().On(ledger::ID_CHECK_VOUCHERS, [this] { CheckVouchers(); });
+    ListCommands().On(ledger::ID_CHECK_UNIQUENESS, [this] { CheckUniqueness(); });
 }
 
 QString CEntryTypeListCtrl::UsageSymbols(const EntryTypeRecord& type) {
@@ -71,8 +72,10 @@ EntryTypeRecord CEntryTypeListCtrl::RowEntryType(int row) const {
 }
 
 void CEntryTypeListCtrl::CustomizeContextMenu(QMenu& menu) {
-    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, kCheckVouchers, QStringLiteral("检测凭证"));
-    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, kCheckUniqueness, QStringLiteral("唯一性检测"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ledger::ID_CHECK_VOUCHERS,
+                          QStringLiteral("检测凭证"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ledger::ID_CHECK_UNIQUENESS,
+                          QStringLiteral("唯一性检测"));
     if (QAction* cut = ui::FindMenuCommand(menu, ui::ID_EDIT_CUT)) menu.insertSeparator(cut);
     ui::RemoveMenuCommand(menu, ui::ID_EDIT_CUT);
 }
@@ -86,9 +89,9 @@ bool CEntryTypeListCtrl::IsCommandSupported(int id) {
         case ui::ID_LIST_MODIFY:
         case ui::ID_LIST_DELETE:
             return selected == 1 && HasEntryTypeRight();
-        case kCheckVouchers:
+        case ledger::ID_CHECK_VOUCHERS:
             return selected >= 1;
-        case kCheckUniqueness:
+        case ledger::ID_CHECK_UNIQUENESS:
             return selected >= 2;
         case ui::ID_EDIT_CUT:
             return false;

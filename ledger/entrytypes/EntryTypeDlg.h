@@ -21,8 +21,6 @@ class CEntryTypeListCtrl : public CQvListCtrl {
 
 public:
     static constexpr unsigned kClipboardFormat = 544;
-    static constexpr int kCheckVouchers = 43716;
-    static constexpr int kCheckUniqueness = 43717;
 
     explicit CEntryTypeListCtrl(platform::db::Database& database, QWidget* parent = nullptr);
 

@@ -9,6 +9,7 @@
 
 #include "platform/app/MessageCodes.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/DropDownList.h"
 
 using namespace platform::app;
@@ -90,10 +91,7 @@ CEntryTypeEditDlg::CEntryTypeEditDlg(Mode mode, const QString& code,
     fields->setColumnMinimumWidth(1, 300);
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), IDOK);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), IDCANCEL);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto* buttons = ui::MakeButtonColumn({ok, cancel});
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addSpacing(10);

@@ -10,6 +10,7 @@
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/DropDownList.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
@@ -77,10 +78,7 @@ CGeneratorCompareDlg::CGeneratorCompareDlg(VoucherGeneratorCatalog& catalog, int
     auto* left = new QVBoxLayout;
     left->addLayout(choices);
     left->addWidget(m_list, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(open);
-    buttons->addWidget(close);
-    buttons->addStretch(1);
+    auto* buttons = ui::MakeButtonColumn({open, close});
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addSpacing(10);

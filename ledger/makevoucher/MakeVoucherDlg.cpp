@@ -20,6 +20,7 @@
 #include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorText.h"
 
 using namespace platform::app;
@@ -70,14 +71,7 @@ CMakeVoucherDlg::CMakeVoucherDlg(platform::db::Database& database, const QString
     explanation->setReadOnly(true);
     explanation->setMinimumSize(300, 90);
 
-    auto* date = new QHBoxLayout;
-    date->addWidget(year);
-    date->addWidget(new QLabel(QStringLiteral("年"), this));
-    date->addWidget(monthEdit);
-    date->addWidget(new QLabel(QStringLiteral("月"), this));
-    date->addWidget(day);
-    date->addWidget(new QLabel(QStringLiteral("日"), this));
-    date->addStretch(1);
+    auto* date = ui::MakeDateRow(this, year, monthEdit, day);
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(number);
     numberRow->addWidget(next);
@@ -97,10 +91,7 @@ CMakeVoucherDlg::CMakeVoucherDlg(platform::db::Database& database, const QString
     fields->addWidget(explanation, 3, 0, 1, 2);
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("确认(&S)"), this), IDOK);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("取消(&X)"), this), IDCANCEL);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto* buttons = ui::MakeButtonColumn({ok, cancel});
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addSpacing(10);

@@ -10,6 +10,7 @@
 #include "ledger/vouchers/MonthClose.h"
 #include "platform/app/Message.h"
 #include "shell/app/SystemApp.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using namespace platform::app;
 
@@ -42,10 +43,7 @@ CMonthCloseDlg::CMonthCloseDlg(platform::db::Database& database, QWidget* parent
     body->addWidget(current);
     body->addWidget(month);
     body->addStretch(1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto* buttons = ui::MakeButtonColumn({ok, cancel});
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addSpacing(12);

@@ -13,6 +13,7 @@
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/summary/QvzwpzAllDoc.h"
 #include "shell/app/SystemApp.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/print/ColorRef.h"
 
@@ -26,21 +27,21 @@ double SummaryCellValue(const QString& text) {
 
 CQvzwpzAllView::CQvzwpzAllView() {
     Commands().On(
-        kShowLedgerBookCommand, [this] { OnShowLedgerBook(); },
+        ui::ID_LOOK_UP, [this] { OnShowLedgerBook(); },
         [this](platform::app::CommandState& state) {
-            state.Enable(IsContextCommandEnabled(kShowLedgerBookCommand) != 0);
+            state.Enable(IsContextCommandEnabled(ui::ID_LOOK_UP) != 0);
         });
     Commands().On(
-        kLevelDownCommand, [this] { OnLevelDown(); },
+        ui::ID_LIST_DOWN, [this] { OnLevelDown(); },
         [this](platform::app::CommandState& state) {
-            state.Enable(IsContextCommandEnabled(kLevelDownCommand) != 0);
+            state.Enable(IsContextCommandEnabled(ui::ID_LIST_DOWN) != 0);
         });
     Commands().On(
-        kLevelUpCommand, [this] { OnLevelUp(); },
+        ui::ID_LIST_UP, [this] { OnLevelUp(); },
         [this](platform::app::CommandState& state) {
-            state.Enable(IsContextCommandEnabled(kLevelUpCommand) != 0);
+            state.Enable(IsContextCommandEnabled(ui::ID_LIST_UP) != 0);
         });
-    Commands().On(kRefreshCommand, [this] { OnRefresh(); });
+    Commands().On(ui::ID_REFRESH, [this] { OnRefresh(); });
 }
 
 CQvzwpzAllDoc* CQvzwpzAllView::SummaryDocument() const {
@@ -53,12 +54,12 @@ void CQvzwpzAllView::SetupLayout() {
 }
 
 void CQvzwpzAllView::AddContextMenuItems(QMenu& menu) {
-    ui::InsertMenuCommand(menu, kCutCommand, kShowLedgerBookCommand, QStringLiteral("查分类账"));
-    ui::InsertMenuCommand(menu, kCutCommand, 0);
-    ui::InsertMenuCommand(menu, kCutCommand, kLevelDownCommand, QStringLiteral("按子目汇总"));
-    ui::InsertMenuCommand(menu, kCutCommand, kLevelUpCommand, QStringLiteral("后退"));
-    ui::InsertMenuCommand(menu, kCutCommand, 0);
-    ui::InsertMenuCommand(menu, kSelectAllCommand, kRefreshCommand, QStringLiteral("刷新"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ui::ID_LOOK_UP, QStringLiteral("查分类账"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, 0);
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ui::ID_LIST_DOWN, QStringLiteral("按子目汇总"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ui::ID_LIST_UP, QStringLiteral("后退"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, 0);
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_SELECT_ALL, ui::ID_REFRESH, QStringLiteral("刷新"));
 }
 
 int CQvzwpzAllView::IsContextCommandEnabled(int id) {
@@ -66,10 +67,10 @@ int CQvzwpzAllView::IsContextCommandEnabled(int id) {
     if (!doc) return 0;
     const bool body = m_current.region == kText;
     switch (id) {
-        case kShowLedgerBookCommand:
+        case ui::ID_LOOK_UP:
             // The book opens once its folder has installed it.
             return body && CZwDataType::IsDocumentInstalled(kLedgerBookTemplate);
-        case kLevelDownCommand: {
+        case ui::ID_LIST_DOWN: {
             if (!body || !doc->m_pDatabase) return 0;
             const QString code = doc->RowCode(m_current.row);
             if (code.isEmpty()) return 0;
@@ -77,7 +78,7 @@ int CQvzwpzAllView::IsContextCommandEnabled(int id) {
             account.SetCode(code);
             return account.LoadFirst(*doc->m_pDatabase, CQvData::kWhereSubtree, false) > 1;
         }
-        case kLevelUpCommand:
+        case ui::ID_LIST_UP:
             return !doc->m_prefix.isEmpty();
         default:
             return 1;
@@ -98,7 +99,7 @@ void CQvzwpzAllView::Refilled(int currentRow) {
 
 void CQvzwpzAllView::OnLevelDown() {
     CQvzwpzAllDoc* doc = SummaryDocument();
-    if (!doc || !IsContextCommandEnabled(kLevelDownCommand)) return;
+    if (!doc || !IsContextCommandEnabled(ui::ID_LIST_DOWN)) return;
     doc->m_prefix = doc->RowCode(m_current.row);
     doc->FillRows();
     Refilled(0);

@@ -13,10 +13,6 @@ class CQvzwpzAllView : public CForthView {
     Q_OBJECT
 
 public:
-    static constexpr int kShowLedgerBookCommand = 43111;  // "查分类账"
-    static constexpr int kLevelDownCommand = 43013;       // "按子目汇总"
-    static constexpr int kLevelUpCommand = 43012;         // "后退"
-    static constexpr int kRefreshCommand = 43112;         // "刷新"
     // The account book, which opens with first month, last month and account.
     static constexpr int kLedgerBookTemplate = 102;
 

@@ -14,10 +14,10 @@
 #include "ledger/templates/EntryTemplateEditDlgs.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
@@ -347,11 +347,11 @@ CEntryTemplateDlg::CEntryTemplateDlg(platform::db::Database& db, bool pickMode, 
     layout->addWidget(m_templates, 2);
     layout->addLayout(captionRow);
     layout->addWidget(m_lines, 3);
-    layout->addLayout(MakeButtonRow(this, {{kNew, QStringLiteral("&A.新增")},
-                                           {kModify, QStringLiteral("&M.修改")},
-                                           {kDelete, QStringLiteral("&D.删除")},
-                                           {IDOK, QStringLiteral("&O.打开")},
-                                           {IDCANCEL, QStringLiteral("&X.关闭")}}));
+    layout->addLayout(ui::MakeButtonRow(this, {{kNew, QStringLiteral("&A.新增")},
+                                               {kModify, QStringLiteral("&M.修改")},
+                                               {kDelete, QStringLiteral("&D.删除")},
+                                               {IDOK, QStringLiteral("&O.打开")},
+                                               {IDCANCEL, QStringLiteral("&X.关闭")}}));
     resize(760, 480);
     const auto command = [this](int button, int id) {
         connect(GetDlgItemAs<QPushButton>(button), &QPushButton::clicked, this, [this, id] {

@@ -11,11 +11,11 @@
 
 #include "ledger/accountdlg/AccountDlg.h"
 #include "platform/app/Message.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CMaskedTextEdit.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
 
 using platform::app::IDCANCEL;
@@ -49,7 +49,7 @@ CEntryTemplateEditDlg::CEntryTemplateEditDlg(platform::db::Database& db,
     form->addRow(QStringLiteral("取数标志："), m_flag);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{kConfirm, QStringLiteral("&S.确认")}, {IDCANCEL, QStringLiteral("&X.取消")}}));
     m_name->setMinimumWidth(280);
     connect(GetDlgItemAs<QPushButton>(kConfirm), &QPushButton::clicked, this, [this] { OnOK(); });
@@ -148,7 +148,7 @@ CEntryTemplateLineEditDlg::CEntryTemplateLineEditDlg(platform::db::Database& db,
     form->addRow(QStringLiteral("&6.取数量外币数公式："), quantity);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{kConfirm, QStringLiteral("&S.确认")}, {IDCANCEL, QStringLiteral("&X.取消")}}));
     amount->setMinimumSize(360, 60);
     quantity->setMinimumSize(360, 60);

@@ -4,9 +4,9 @@
 #include <QVBoxLayout>
 
 #include "platform/app/Message.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/lists/CQvListCtrl.h"
 
 using platform::app::IDCANCEL;
@@ -19,9 +19,9 @@ CTemplateVoucherDlg::CTemplateVoucherDlg(platform::db::Database& db, const QStri
     m_list = ui::WithId(new CQvListCtrl(this), kResultList);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(MakeButtonRow(this, {{kPause, QStringLiteral("逐条暂停")},
-                                           {IDOK, QStringLiteral("开始(&S)")},
-                                           {IDCANCEL, QStringLiteral("取消(&X)")}}));
+    layout->addLayout(ui::MakeButtonRow(this, {{kPause, QStringLiteral("逐条暂停")},
+                                               {IDOK, QStringLiteral("开始(&S)")},
+                                               {IDCANCEL, QStringLiteral("取消(&X)")}}));
     m_runButton = GetDlgItemAs<QPushButton>(IDOK);
     m_pauseButton = GetDlgItemAs<QPushButton>(kPause);
     m_pauseButton->setCheckable(true);

@@ -33,6 +33,7 @@
 #include "ui/dialogs/CProgressPopupDlg.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/EngineErrorText.h"
+#include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
 
@@ -107,7 +108,7 @@ bool ScanInteger(const QString& text, int& value) {
 CQvzwpzDoc::CQvzwpzDoc() {
     // A voucher made by the generator keeps its number: it is not saved as another one.
     Commands().On(
-        kSaveAsCommand,
+        ui::ID_FILE_SAVE_AS,
         [this] {
             if (!SaveRows(1)) return;
             for (View* view : GetViews())

@@ -28,21 +28,6 @@ class CQvzwpzView : public CForthView {
 
 public:
     // Command ids.
-    static constexpr int kLedgerBookCommand = 43111;
-    static constexpr int kKeyF2Command = 43201;
-    static constexpr int kMaxNumberCommand = 43202;
-    static constexpr int kPreviousVoucherCommand = 43012;
-    static constexpr int kNextVoucherCommand = 43013;
-    static constexpr int kAccountsCommand = 43502;
-    static constexpr int kEntryTemplatesCommand = 43505;
-    static constexpr int kReviewCommand = 43701;
-    static constexpr int kCancelReviewCommand = 43702;
-    static constexpr int kNextFreeNumberCommand = 43704;
-    static constexpr int kToggleReviewKeyCommand = 43705;
-    static constexpr int kExchangeGainLossCommand = 43706;
-    static constexpr int kGeneratorCommand = 43710;
-    static constexpr int kPrintChosenCommand = 43711;
-    static constexpr int kPrintChosenOnFormsCommand = 43712;
 
     CQvzwpzView();
 

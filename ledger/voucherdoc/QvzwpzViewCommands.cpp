@@ -9,6 +9,7 @@
 #include "core/text/TypedInput.h"
 #include "forms/templates/FormDataType.h"
 #include "forms/view/FormRegions.h"
+#include "ledger/LedgerCommands.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/voucherdoc/ExchangeGainLoss.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
@@ -20,7 +21,9 @@
 #include "shell/app/CurrentSession.h"
 #include "shell/app/DataFileSession.h"
 #include "shell/app/SystemApp.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/log/LogEntry.h"
+#include "ui/frames/CommandIds.h"
 
 using platform::app::CommandState;
 using platform::app::Message;
@@ -52,23 +55,23 @@ struct MenuEntry {
 
 // In front of the grid's "剪切".
 constexpr MenuEntry kContextEntries[] = {
-    {CQvzwpzView::kNextFreeNumberCommand, u"查找连续可用凭证号(&Y)\tF2"},
-    {CQvzwpzView::kMaxNumberCommand, u"查找最大凭证号(&M)\tCtrl+F2"},
-    {CQvzwpzView::kAccountsCommand, u"会计科目...(&S)\tF2"},
-    {CQvzwpzView::kEntryTemplatesCommand, u"分录模板..."},
-    {CQvzwpzView::kGeneratorCommand, u"凭证生成器..."},
-    {CQvzwpzView::kLedgerBookCommand, u"查分类账"},
+    {ledger::ID_NEXT_FREE_NUMBER, u"查找连续可用凭证号(&Y)\tF2"},
+    {ledger::ID_MAX_NUMBER, u"查找最大凭证号(&M)\tCtrl+F2"},
+    {shell::ID_ACCOUNTS, u"会计科目...(&S)\tF2"},
+    {shell::ID_ENTRY_TEMPLATES, u"分录模板..."},
+    {ledger::ID_GENERATOR, u"凭证生成器..."},
+    {ui::ID_LOOK_UP, u"查分类账"},
     {0, nullptr},
-    {CQvzwpzView::kPreviousVoucherCommand, u"上一张凭证\tCtrl+PaUp"},
-    {CQvzwpzView::kNextVoucherCommand, u"下一张凭证\tCtrl+PaDn"},
+    {ledger::ID_PREVIOUS_VOUCHER, u"上一张凭证\tCtrl+PaUp"},
+    {ledger::ID_NEXT_VOUCHER, u"下一张凭证\tCtrl+PaDn"},
     {0, nullptr},
-    {CQvzwpzView::kReviewCommand, u"复核登账\tF11"},
-    {CQvzwpzView::kCancelReviewCommand, u"取消复核\tF11"},
+    {ledger::ID_REVIEW, u"复核登账\tF11"},
+    {ledger::ID_CANCEL_REVIEW, u"取消复核\tF11"},
     {0, nullptr},
-    {CQvzwpzView::kExchangeGainLossCommand, u"结转汇兑损益"},
+    {ledger::ID_EXCHANGE_GAIN_LOSS, u"结转汇兑损益"},
     {0, nullptr},
-    {CQvzwpzView::kPrintChosenCommand, u"打印多张凭证"},
-    {CQvzwpzView::kPrintChosenOnFormsCommand, u"套打多张凭证"},
+    {ledger::ID_PRINT_CHOSEN, u"打印多张凭证"},
+    {ledger::ID_PRINT_CHOSEN_ON_FORMS, u"套打多张凭证"},
     {0, nullptr},
 };
 
@@ -80,21 +83,21 @@ CQvzwpzView::CQvzwpzView() {
             state.Enable(IsContextCommandEnabled(state.Id()) != 0);
         });
     };
-    command(kNextFreeNumberCommand, [this] { GenerateVoucherNumber(false); });
-    command(kMaxNumberCommand, [this] { GenerateVoucherNumber(true); });
-    command(kKeyF2Command, [this] { OnKeyF2(); });
-    command(kAccountsCommand, [this] { OnAccounts(); });
-    command(kLedgerBookCommand, [this] { OnLedgerBook(); });
-    command(kPreviousVoucherCommand, [this] { StepVoucher(false); });
-    command(kNextVoucherCommand, [this] { StepVoucher(true); });
-    command(kReviewCommand, [this] { OnToggleReview(); });
-    command(kCancelReviewCommand, [this] { OnToggleReview(); });
-    command(kToggleReviewKeyCommand, [this] { OnToggleReview(); });
-    command(kExchangeGainLossCommand, [this] { OnExchangeGainLoss(); });
-    command(kPrintChosenCommand, [this] { PrintChosenVouchers(false); });
-    command(kPrintChosenOnFormsCommand, [this] { PrintChosenVouchers(true); });
-    command(kEntryTemplatesCommand, [this] { OnEntryTemplates(); });
-    command(kGeneratorCommand, [this] { OnVoucherGenerator(); });
+    command(ledger::ID_NEXT_FREE_NUMBER, [this] { GenerateVoucherNumber(false); });
+    command(ledger::ID_MAX_NUMBER, [this] { GenerateVoucherNumber(true); });
+    command(ledger::ID_KEY_F2, [this] { OnKeyF2(); });
+    command(shell::ID_ACCOUNTS, [this] { OnAccounts(); });
+    command(ui::ID_LOOK_UP, [this] { OnLedgerBook(); });
+    command(ledger::ID_PREVIOUS_VOUCHER, [this] { StepVoucher(false); });
+    command(ledger::ID_NEXT_VOUCHER, [this] { StepVoucher(true); });
+    command(ledger::ID_REVIEW, [this] { OnToggleReview(); });
+    command(ledger::ID_CANCEL_REVIEW, [this] { OnToggleReview(); });
+    command(ledger::ID_TOGGLE_REVIEW_KEY, [this] { OnToggleReview(); });
+    command(ledger::ID_EXCHANGE_GAIN_LOSS, [this] { OnExchangeGainLoss(); });
+    command(ledger::ID_PRINT_CHOSEN, [this] { PrintChosenVouchers(false); });
+    command(ledger::ID_PRINT_CHOSEN_ON_FORMS, [this] { PrintChosenVouchers(true); });
+    command(shell::ID_ENTRY_TEMPLATES, [this] { OnEntryTemplates(); });
+    command(ledger::ID_GENERATOR, [this] { OnVoucherGenerator(); });
 }
 
 // --- Enabling --------------------------------------------------------------------------------
@@ -119,28 +122,28 @@ int CQvzwpzView::IsContextCommandEnabled(int id) {
     const bool inGrid = m_current.region == kText;
     const VoucherHeaderRecord& header = doc->m_header;
     switch (id) {
-        case kNextFreeNumberCommand:
-        case kMaxNumberCommand:
+        case ledger::ID_NEXT_FREE_NUMBER:
+        case ledger::ID_MAX_NUMBER:
             return editable && IsOnNote(kNumberNote);
-        case kEntryTemplatesCommand:
+        case shell::ID_ENTRY_TEMPLATES:
             return Holds("21") || Holds("22");
-        case kGeneratorCommand:
+        case ledger::ID_GENERATOR:
             // One generation per voucher until it is saved, never into a generated voucher.
             return inGrid && doc->m_generatorSource.IsEmpty() && Holds("25") && editable &&
                    header.LY == QLatin1String("0");
-        case kLedgerBookCommand:
+        case ui::ID_LOOK_UP:
             return inGrid && Holds("01") && CZwDataType::IsDocumentInstalled(kBookTemplate);
-        case kPreviousVoucherCommand:
-        case kNextVoucherCommand:
-        case kPrintChosenCommand:
-        case kPrintChosenOnFormsCommand:
+        case ledger::ID_PREVIOUS_VOUCHER:
+        case ledger::ID_NEXT_VOUCHER:
+        case ledger::ID_PRINT_CHOSEN:
+        case ledger::ID_PRINT_CHOSEN_ON_FORMS:
             return doc->m_browseSingly != 0;
-        case kReviewCommand:
+        case ledger::ID_REVIEW:
             return header.OPP != CurrentOperatorNo() && header.OPN.isEmpty() && Holds("17");
-        case kCancelReviewCommand:
+        case ledger::ID_CANCEL_REVIEW:
             return header.OPN == CurrentOperatorNo() && LastClosedMonthText() < header.TT &&
                    Holds("18");
-        case kExchangeGainLossCommand:
+        case ledger::ID_EXCHANGE_GAIN_LOSS:
             return inGrid && Holds("24") && editable;
         default:
             return 1;
@@ -154,12 +157,12 @@ int CQvzwpzView::KeyCommand(const QKeyEvent* event) {
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int key = event->key();
     if (mods == Qt::NoModifier) {
-        if (key == Qt::Key_F2) return kKeyF2Command;
-        if (key == Qt::Key_F11) return kToggleReviewKeyCommand;
+        if (key == Qt::Key_F2) return ledger::ID_KEY_F2;
+        if (key == Qt::Key_F11) return ledger::ID_TOGGLE_REVIEW_KEY;
     } else if (mods == Qt::ControlModifier) {
-        if (key == Qt::Key_F2) return kMaxNumberCommand;
-        if (key == Qt::Key_PageUp) return kPreviousVoucherCommand;
-        if (key == Qt::Key_PageDown) return kNextVoucherCommand;
+        if (key == Qt::Key_F2) return ledger::ID_MAX_NUMBER;
+        if (key == Qt::Key_PageUp) return ledger::ID_PREVIOUS_VOUCHER;
+        if (key == Qt::Key_PageDown) return ledger::ID_NEXT_VOUCHER;
     }
     return 0;
 }
@@ -184,7 +187,7 @@ void CQvzwpzView::keyPressEvent(QKeyEvent* event) {
 void CQvzwpzView::AddContextMenuItems(QMenu& menu) {
     QAction* before = nullptr;
     for (QAction* action : menu.actions())
-        if (!action->isSeparator() && action->data().toInt() == kCutCommand) {
+        if (!action->isSeparator() && action->data().toInt() == ui::ID_EDIT_CUT) {
             before = action;
             break;
         }

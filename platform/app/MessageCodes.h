@@ -1,25 +1,25 @@
 #pragma once
-// The buttons, icons and answers of the program's message box, in the values the system's code
-// was written against (MB_YESNO, MB_ICONSTOP, IDYES ...). A header of constants only: core, which
-// links no window system, passes them through its message sink.
+// The message box's buttons, icons and answers (MB_YESNO, MB_ICONSTOP, IDYES ...) under
+// platform::app, where the window system's code reaches for them. The values themselves live in
+// platform/io, so that core can pass them without depending on this layer.
+
+#include "platform/io/MessageCodes.h"
 
 namespace platform::app {
 
-constexpr int MB_OK = 0x0;
-constexpr int MB_OKCANCEL = 0x1;
-constexpr int MB_YESNOCANCEL = 0x3;
-constexpr int MB_YESNO = 0x4;
-constexpr int MB_DEFBUTTON2 = 0x100;  // the second button is the default (Enter) button
-constexpr int MB_DEFBUTTON3 = 0x200;
-
-constexpr int MB_ICONSTOP = 0x10;
-constexpr int MB_ICONQUESTION = 0x20;
-constexpr int MB_ICONEXCLAMATION = 0x30;
-constexpr int MB_ICONINFORMATION = 0x40;
-
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
+using platform::io::IDCANCEL;
+using platform::io::IDNO;
+using platform::io::IDOK;
+using platform::io::IDYES;
+using platform::io::MB_DEFBUTTON2;
+using platform::io::MB_DEFBUTTON3;
+using platform::io::MB_ICONEXCLAMATION;
+using platform::io::MB_ICONINFORMATION;
+using platform::io::MB_ICONQUESTION;
+using platform::io::MB_ICONSTOP;
+using platform::io::MB_OK;
+using platform::io::MB_OKCANCEL;
+using platform::io::MB_YESNO;
+using platform::io::MB_YESNOCANCEL;
 
 }  // namespace platform::app

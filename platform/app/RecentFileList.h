@@ -13,11 +13,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/app/FrameworkCommands.h"
+
 class QMenu;
 
 namespace platform::app {
 
-constexpr int ID_FILE_MRU_FILE1 = 57616;
 constexpr int kRecentFileCount = 4;
 
 QStringList RecentFiles();

@@ -5,16 +5,14 @@
 // built again each time the menu is about to show (MainFrame::UpdateMenuItems); choosing an
 // entry activates its window.
 
+#include "platform/app/FrameworkCommands.h"
+
 class QMenu;
 class QWidget;
 
 namespace platform::app {
 
 class MainFrame;
-
-constexpr int ID_WINDOW_ARRANGE = 57649;
-constexpr int ID_WINDOW_CASCADE = 57650;
-constexpr int ID_WINDOW_TILE = 57651;
 
 // A new 窗口(&W) menu owned by the parent.
 QMenu* CreateWindowMenu(QWidget* parent);

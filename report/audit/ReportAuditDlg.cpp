@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "report/document/VoduDoc.h"
-#include "shell/app/DialogButtons.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/lists/ListControl.h"
 
 using platform::app::IDCANCEL;
@@ -32,9 +32,9 @@ CReportAuditDlg::CReportAuditDlg(CVoduDoc* doc, QWidget* parent)
     layout->addWidget(m_list, 1);
     layout->addLayout(area);
     layout->addWidget(pause, 0, Qt::AlignLeft);
-    layout->addLayout(MakeButtonRow(this, {{kGo, QStringLiteral("&B.开始")},
-                                           {kNext, QStringLiteral("&N.下一个")},
-                                           {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(this, {{kGo, QStringLiteral("&B.开始")},
+                                               {kNext, QStringLiteral("&N.下一个")},
+                                               {IDCANCEL, QStringLiteral("取消")}}));
     connect(GetDlgItemAs<QPushButton>(kGo), &QPushButton::clicked, this, [this] { OnOK(); });
     connect(GetDlgItemAs<QPushButton>(kNext), &QPushButton::clicked, this, [this] { OnNext(); });
     connect(pause, &QCheckBox::toggled, this, [this](bool on) { m_bPauseOnError = on ? 1 : 0; });

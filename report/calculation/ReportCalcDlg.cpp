@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "report/document/VoduDoc.h"
-#include "shell/app/DialogButtons.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using platform::app::IDCANCEL;
 
@@ -44,9 +44,9 @@ CReportCalcDlg::CReportCalcDlg(CVoduDoc* doc, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(pause, 0, Qt::AlignLeft);
-    layout->addLayout(MakeButtonRow(this, {{kGo, QStringLiteral("&B.开始")},
-                                           {kNext, QStringLiteral("&N.下一个")},
-                                           {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(this, {{kGo, QStringLiteral("&B.开始")},
+                                               {kNext, QStringLiteral("&N.下一个")},
+                                               {IDCANCEL, QStringLiteral("取消")}}));
     connect(GetDlgItemAs<QPushButton>(kGo), &QPushButton::clicked, this, [this] { OnOK(); });
     connect(GetDlgItemAs<QPushButton>(kNext), &QPushButton::clicked, this, [this] { OnNext(); });
     connect(pause, &QCheckBox::toggled, this, [this](bool on) { m_bPauseOnError = on ? 1 : 0; });

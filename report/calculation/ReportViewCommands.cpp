@@ -2,6 +2,7 @@
 
 #include "platform/app/CommandTarget.h"
 #include "platform/app/MessageCodes.h"
+#include "report/ReportCommands.h"
 #include "report/audit/ReportAuditDlg.h"
 #include "report/calculation/ReportAreas.h"
 #include "report/calculation/ReportCalcDlg.h"
@@ -11,19 +12,14 @@
 #include "report/summary/ReportSumDlg.h"
 #include "report/variables/dialogs/VariablesDlg.h"
 #include "report/view/VoduView.h"
+#include "shell/app/SystemCommands.h"
 #include "ui/dialogs/CCalculatorDlg.h"
+#include "ui/frames/CommandIds.h"
 
 using platform::app::CommandState;
 using platform::app::IDOK;
 
 namespace {
-
-constexpr int kVariables = 43119;
-constexpr int kCalculate = 43319;
-constexpr int kSum = 43323;
-constexpr int kAudit = 43320;
-constexpr int kPasswords = 43324;
-constexpr int kCalculator = 43002;
 
 void Enable(CVoduView& view, CommandState& state, bool (*test)(const CVoduDoc&)) {
     const CVoduDoc* doc = view.GetDoc();
@@ -101,18 +97,20 @@ void InstallReportViewCommands() {
     AddReportViewCommands([](CVoduView& view) {
         CVoduView* v = &view;
         view.Commands().On(
-            kCalculate, [v] { Calculate(*v); },
+            report::ID_CALCULATE, [v] { Calculate(*v); },
             [v](CommandState& s) { Enable(*v, s, CanCalculateReport); });
         view.Commands().On(
-            kSum, [v] { Sum(*v); }, [v](CommandState& s) { Enable(*v, s, CanSumReport); });
+            report::ID_SUM, [v] { Sum(*v); },
+            [v](CommandState& s) { Enable(*v, s, CanSumReport); });
         view.Commands().On(
-            kAudit, [v] { Audit(*v); }, [v](CommandState& s) { Enable(*v, s, CanAuditReport); });
+            report::ID_AUDIT, [v] { Audit(*v); },
+            [v](CommandState& s) { Enable(*v, s, CanAuditReport); });
         view.Commands().On(
-            kVariables, [v] { Variables(*v); },
+            shell::ID_VARIABLES, [v] { Variables(*v); },
             [v](CommandState& s) { Enable(*v, s, CanEditReportSettings); });
         view.Commands().On(
-            kPasswords, [v] { Passwords(*v); },
+            report::ID_PASSWORDS, [v] { Passwords(*v); },
             [v](CommandState& s) { Enable(*v, s, CanEditReportSettings); });
-        view.Commands().On(kCalculator, [v] { Calculator(*v); });
+        view.Commands().On(ui::ID_CALCULATOR, [v] { Calculator(*v); });
     });
 }

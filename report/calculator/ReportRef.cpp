@@ -21,7 +21,7 @@ class QuietMessages {
 public:
     QuietMessages()
         : previous_(SetMessageHandler(
-              [](const QString&, const QString&, int, int) { return platform::app::IDOK; })) {}
+              [](const QString&, const QString&, int, int) { return platform::io::IDOK; })) {}
     ~QuietMessages() { SetMessageHandler(previous_); }
     QuietMessages(const QuietMessages&) = delete;
     QuietMessages& operator=(const QuietMessages&) = delete;

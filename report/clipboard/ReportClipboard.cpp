@@ -14,6 +14,7 @@
 #include "report/document/VoduDoc.h"
 #include "report/view/VoduView.h"
 #include "shell/app/SystemApp.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 
 namespace {
@@ -43,22 +44,23 @@ void CVoduView::AddClipboardCommands() {
         return d.nSelMode != 0 && d.extraSelRects.isEmpty();
     };
     Commands().On(
-        kCopyCommand, [this] { OnCopy(); }, [canCopy](CommandState& s) { s.Enable(canCopy()); });
+        ui::ID_EDIT_COPY, [this] { OnCopy(); },
+        [canCopy](CommandState& s) { s.Enable(canCopy()); });
     Commands().On(
-        kCutCommand, [this] { OnCut(); },
+        ui::ID_EDIT_CUT, [this] { OnCut(); },
         [this, canCopy](CommandState& s) { s.Enable(canCopy() && !ReadOnly()); });
     Commands().On(
-        kPasteCommand, [this] { OnPaste(); },
+        ui::ID_EDIT_PASTE, [this] { OnPaste(); },
         [this](CommandState& s) {
             s.Enable(HasTable() && !ReadOnly() && ui::HasClipboardFormat(ui::CF_TEXT));
         });
     Commands().On(
-        kUndoCommand, [this] { OnUndo(); },
+        ui::ID_EDIT_UNDO, [this] { OnUndo(); },
         [this](CommandState& s) {
             s.Enable(HasTable() && !ReadOnly() && !GetDoc()->undoStack.isEmpty());
         });
     Commands().On(
-        kRedoCommand, [this] { OnRedo(); },
+        ui::ID_EDIT_REDO, [this] { OnRedo(); },
         [this](CommandState& s) {
             const CVoduDoc* doc = GetDoc();
             s.Enable(doc && !ReadOnly() && !doc->redoStack.isEmpty());

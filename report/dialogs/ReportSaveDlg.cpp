@@ -9,8 +9,8 @@
 #include "core/text/TextHelpers.h"
 #include "core/text/TypedInput.h"
 #include "platform/db/SqlText.h"
-#include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -43,8 +43,8 @@ CReportSaveDlg::CReportSaveDlg(int mode, int nNo, const QString& sSubNo,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mother);
     layout->addWidget(sub);
-    layout->addLayout(
-        MakeButtonRow(this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(
+        this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
     GetDlgItem(kMotherName)->setMinimumWidth(260);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/db/DbException.h"
 #include "platform/io/Gbk.h"
 #include "report/BbDataType.h"
+#include "report/ReportCommands.h"
 #include "report/dialogs/ReportSaveDlg.h"
 #include "report/document/VoduDoc.h"
 #include "report/document/VoduDocTemplate.h"
@@ -30,6 +31,7 @@
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
+#include "ui/frames/CommandIds.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDNO;
@@ -39,10 +41,6 @@ using platform::app::Message;
 
 namespace {
 
-constexpr int kSaveAs = 57604;
-constexpr int kSaveAsText = 33358;
-constexpr int kFileForm = 43349;
-constexpr int kDatabaseForm = 32850;
 constexpr int kMaxTitleBytes = 30;
 
 bool IsReadOnlyFile(const QString& path) {
@@ -64,18 +62,18 @@ void CVoduDoc::AddCommands() {
     Commands().On(
         platform::app::ID_FILE_SAVE, [this] { DoFileSave(); }, canSave);
     Commands().On(
-        kSaveAs, [this] { SaveReport(QString(), -1, 1); }, canSave);
+        ui::ID_FILE_SAVE_AS, [this] { SaveReport(QString(), -1, 1); }, canSave);
     Commands().On(
-        kSaveAsText, [this] { OnSaveAsText(); }, canSave);
+        report::ID_SAVE_AS_TEXT, [this] { OnSaveAsText(); }, canSave);
     Commands().On(
-        kFileForm,
+        report::ID_FILE_FORM,
         [this] {
             bDatabase = 0;
             SetPathName(QString());
         },
         [this](CommandState& state) { state.SetCheck(!bDatabase); });
     Commands().On(
-        kDatabaseForm,
+        report::ID_DATABASE_FORM,
         [this] {
             bDatabase = 1;
             SetPathName(QString());

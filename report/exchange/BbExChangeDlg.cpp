@@ -18,9 +18,9 @@
 #include "platform/db/Database.h"
 #include "report/catalog/ReportIdInfo.h"
 #include "report/tree/ReportIcons.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
@@ -76,14 +76,14 @@ void CBbExChangeTree::CustomizeContextMenu(QMenu& menu) {
         add(ui::ID_LIST_OPEN, QStringLiteral("此表导出(&o)\tCtrl+O"));
         add(0, QString());
     }
-    add(kRefresh, texts.value(kRefresh));
+    add(ui::ID_REFRESH, texts.value(ui::ID_REFRESH));
     add(0, QString());
-    add(kHelp, texts.value(kHelp));
-    add(kCalculator, texts.value(kCalculator));
+    add(ui::ID_HELP_TOPICS, texts.value(ui::ID_HELP_TOPICS));
+    add(ui::ID_CALCULATOR, texts.value(ui::ID_CALCULATOR));
 }
 
 bool CBbExChangeTree::IsCommandSupported(int id) {
-    if (id == kCalculator || id == kRefresh || id == kHelp) return true;
+    if (id == ui::ID_CALCULATOR || id == ui::ID_REFRESH || id == ui::ID_HELP_TOPICS) return true;
     if (IsOperator101()) return false;
     if (id == ui::ID_LIST_OPEN || id == ui::ID_LIST_MODIFY) {
         QStringList path;
@@ -218,7 +218,7 @@ CBbExChangeDlg::CBbExChangeDlg(int mode, platform::db::Database& database, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addLayout(form);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{IDOK, mode == 1 ? QStringLiteral("&S.载入") : QStringLiteral("&S.导出")},
                {IDCANCEL, QStringLiteral("&X.关闭")}}));
     connect(choose, &QPushButton::clicked, this, [this] { OnChoose(); });

@@ -8,6 +8,7 @@
 
 #include "core/text/TextHelpers.h"
 #include "platform/app/MessageCodes.h"
+#include "report/ReportCommands.h"
 #include "report/document/VoduDoc.h"
 #include "report/format/FormatDialogs.h"
 #include "report/view/VoduChildFrm.h"
@@ -19,23 +20,6 @@ using platform::app::CommandState;
 using platform::app::IDOK;
 
 namespace {
-
-constexpr int kFontDialog = 43301;
-constexpr int kInsertRowsColumns = 43302;
-constexpr int kLinesDialog = 43303;
-constexpr int kAlignDialog = 43304;
-constexpr int kSizes = 43305;
-constexpr int kMotherLayer = 43313;
-constexpr int kSubTableLayer = 43314;
-constexpr int kAuditLayer = 43315;
-constexpr int kFetchLayer = 43316;
-constexpr int kDeleteRowsColumns = 43317;
-constexpr int kNumberFormat = 43318;
-constexpr int kPrintByRows = 43325;
-constexpr int kPrintByColumns = 43326;
-constexpr int kBold = 32787;
-constexpr int kItalic = 43308;
-constexpr int kUnderline = 43309;
 
 QString Code(char letter) {
     return QString(QChar(CVoduDoc::kEsc)) + QChar(letter);
@@ -49,29 +33,33 @@ constexpr int kThick = 2;
 void CVoduView::AddFormatCommands() {
     const auto editable = [this](CommandState& s) { s.Enable(HasTable() && !ReadOnly()); };
     Commands().On(
-        kFontDialog, [this] { OnFontDialog(); }, editable);
+        report::ID_FONT, [this] { OnFontDialog(); }, editable);
     Commands().On(
-        kLinesDialog, [this] { ApplyBorders(-1); }, editable);
+        report::ID_LINES, [this] { ApplyBorders(-1); }, editable);
     Commands().On(
-        kAlignDialog, [this] { SetAlignment(-1); }, editable);
+        report::ID_CELL_LAYOUT, [this] { SetAlignment(-1); }, editable);
     Commands().On(
-        kNumberFormat, [this] { OnNumberFormat(); }, editable);
+        report::ID_NUMBER_FORMAT, [this] { OnNumberFormat(); }, editable);
     Commands().On(
-        kInsertRowsColumns, [this] { OnInsertDeleteRowsColumns(true); },
+        report::ID_INSERT_ROWS_COLUMNS, [this] { OnInsertDeleteRowsColumns(true); },
         [this](CommandState& s) {
             const CVoduDoc* doc = GetDoc();
             s.Enable(doc && doc->GetData().nRowNum < 900 && doc->GetData().nColNum < 60 &&
                      !ReadOnly());
         });
     Commands().On(
-        kDeleteRowsColumns, [this] { OnInsertDeleteRowsColumns(false); }, editable);
+        report::ID_DELETE_ROWS_COLUMNS, [this] { OnInsertDeleteRowsColumns(false); }, editable);
     Commands().On(
-        kSizes, [this] { OnRowColumnSizes(); }, [this](CommandState& s) { s.Enable(HasTable()); });
+        report::ID_SIZES, [this] { OnRowColumnSizes(); },
+        [this](CommandState& s) { s.Enable(HasTable()); });
 
     const struct {
         int id;
         int layer;
-    } layers[] = {{kMotherLayer, 0}, {kSubTableLayer, 3}, {kFetchLayer, 1}, {kAuditLayer, 2}};
+    } layers[] = {{report::ID_MOTHER_LAYER, 0},
+                  {report::ID_SUB_TABLE_LAYER, 3},
+                  {report::ID_FETCH_LAYER, 1},
+                  {report::ID_AUDIT_LAYER, 2}};
     for (const auto& l : layers) {
         const int layer = l.layer;
         Commands().On(
@@ -89,7 +77,7 @@ void CVoduView::AddFormatCommands() {
             });
     }
     Commands().On(
-        kPrintByRows,
+        report::ID_PRINT_BY_ROWS,
         [this] {
             CVoduDoc* doc = GetDoc();
             doc->bPrintByRows = !doc->bPrintByRows;
@@ -97,7 +85,7 @@ void CVoduView::AddFormatCommands() {
         },
         [this](CommandState& s) { s.SetCheck(GetDoc() && GetDoc()->bPrintByRows); });
     Commands().On(
-        kPrintByColumns,
+        report::ID_PRINT_BY_COLUMNS,
         [this] {
             CVoduDoc* doc = GetDoc();
             doc->bPrintByColumns = !doc->bPrintByColumns;
@@ -105,7 +93,7 @@ void CVoduView::AddFormatCommands() {
         },
         [this](CommandState& s) { s.SetCheck(GetDoc() && GetDoc()->bPrintByColumns); });
 
-    const int styles[] = {kBold, kItalic, kUnderline};
+    const int styles[] = {report::ID_BOLD, report::ID_ITALIC, report::ID_UNDERLINE};
     for (int which = 0; which < 3; ++which) {
         Commands().On(
             styles[which], [this, which] { ToggleFontStyle(which); },
@@ -115,19 +103,31 @@ void CVoduView::AddFormatCommands() {
                 s.SetCheck(which == 0 ? doc->bBold : which == 1 ? doc->bItalic : doc->bUnderline);
             });
     }
-    const int horizontal[] = {43310, 43312, 43311, 43327, 43328, 43330, 43329, 43331};
+    const int horizontal[] = {report::ID_ALIGN_LEFT,          report::ID_ALIGN_RIGHT,
+                              report::ID_ALIGN_CENTER,        report::ID_ALIGN_SPREAD,
+                              report::ID_ALIGN_ACROSS_LEFT,   report::ID_ALIGN_ACROSS_RIGHT,
+                              report::ID_ALIGN_ACROSS_CENTER, report::ID_ALIGN_ACROSS_SPREAD};
     for (int h = 0; h < 8; ++h)
         Commands().On(
             horizontal[h], [this, h] { SetAlignment(h); },
             [this, h](CommandState& s) { s.SetCheck(GetDoc() && GetDoc()->nAlignH == h); });
-    const int vertical[] = {43334, 43333, 43332, 0, 43335};
+    const int vertical[] = {report::ID_ALIGN_MIDDLE, report::ID_ALIGN_ROWS_BOTTOM,
+                            report::ID_ALIGN_ROWS_TOP, 0, report::ID_ALIGN_ROWS_MIDDLE};
     for (int v = 0; v < 5; ++v) {
         if (!vertical[v]) continue;
         Commands().On(
             vertical[v], [this, v] { SetAlignment(10 + v); },
             [this, v](CommandState& s) { s.SetCheck(GetDoc() && GetDoc()->nAlignV == v); });
     }
-    const int presets[] = {43336, 43337, 43338, 43339, 43340, 43341, 43342, 43343, 33354};
+    const int presets[] = {report::ID_BORDER_THICK_GRID_THIN,
+                           report::ID_BORDER_THICK_NO_GRID,
+                           report::ID_BORDER_GRID_THIN,
+                           report::ID_BORDER_THICK,
+                           report::ID_BORDER_THIN,
+                           report::ID_GRID_THICK,
+                           report::ID_GRID_THIN,
+                           report::ID_NO_GRID,
+                           report::ID_NO_BORDER};
     for (int p = 0; p < 9; ++p)
         Commands().On(
             presets[p], [this, p] { ApplyBorders(p); }, editable);

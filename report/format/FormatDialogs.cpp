@@ -19,8 +19,8 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
 #include "platform/app/Message.h"
-#include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
 #include "ui/dialogs/SpinButton.h"
 #include "ui/print/CColorPopupDlg.h"
@@ -103,8 +103,8 @@ CRowColumnDlg::CRowColumnDlg(int mode, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("栏"), this), 1, 4);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(
-        MakeButtonRow(this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(
+        this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
 }
 
 bool CRowColumnDlg::OnInitDialog() {
@@ -214,8 +214,8 @@ CCellAlignDlg::CCellAlignDlg(QWidget* parent) : CQvDlg(kTemplateId, parent) {
     groups->addWidget(vertical);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
-    layout->addLayout(
-        MakeButtonRow(this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(
+        this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
 }
 
 bool CCellAlignDlg::OnInitDialog() {
@@ -279,8 +279,8 @@ CRowColumnSizeDlg::CRowColumnSizeDlg(QWidget* parent) : CQvDlg(kTemplateId, pare
     connect(m_keepWidths, &QCheckBox::toggled, this, [this](bool keep) { ShowColumns(keep); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(
-        MakeButtonRow(this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(
+        this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
 }
 
 bool CRowColumnSizeDlg::OnInitDialog() {
@@ -445,8 +445,8 @@ CCellNumberFormatDlg::CCellNumberFormatDlg(int minimum, int maximum, int same, Q
     layout->addLayout(kinds);
     layout->addWidget(group);
     layout->addWidget(preview);
-    layout->addLayout(
-        MakeButtonRow(this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(
+        this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
 }
 
 bool CCellNumberFormatDlg::OnInitDialog() {
@@ -636,8 +636,8 @@ CTableLineDlg::CTableLineDlg(const std::array<int, 4>& styles, const std::array<
     body->addLayout(right);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
-    layout->addLayout(
-        MakeButtonRow(this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(
+        this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
 }
 
 bool CTableLineDlg::OnInitDialog() {

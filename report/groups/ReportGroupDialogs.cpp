@@ -15,9 +15,9 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
@@ -120,8 +120,8 @@ CReportGroupOpenDlg::CReportGroupOpenDlg(platform::db::Database& database, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_band, 1);
-    layout->addLayout(
-        MakeButtonRow(this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(
+        this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
     connect(m_combo, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { SelectEntry(index); });
 }
@@ -220,7 +220,7 @@ CReportGroupListDlg::CReportGroupListDlg(platform::db::Database& database, QWidg
     m_list->setMinimumSize(640, 300);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(MakeButtonRow(this, {{IDOK, QStringLiteral("关闭")}}));
+    layout->addLayout(ui::MakeButtonRow(this, {{IDOK, QStringLiteral("关闭")}}));
     m_list->onNew = [this] { OnNew(); };
     m_list->onModify = [this] { OnModify(); };
     m_list->onDelete = [this] { OnDelete(); };
@@ -303,8 +303,8 @@ CReportGroupEntryDlg::CReportGroupEntryDlg(platform::db::Database& database, boo
     form->addRow(QStringLiteral("路径格式："), path);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(
-        MakeButtonRow(this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(
+        this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
     GetDlgItem(kPath)->setMinimumWidth(360);
     if (row) {
         m_oldNumber = row->number;
@@ -399,7 +399,7 @@ CGroupFormatDlg::CGroupFormatDlg(platform::db::Database& database, QWidget* pare
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
-    layout->addLayout(MakeButtonRow(this, {{IDOK, QStringLiteral("关闭")}}));
+    layout->addLayout(ui::MakeButtonRow(this, {{IDOK, QStringLiteral("关闭")}}));
 }
 
 bool CGroupFormatDlg::OnInitDialog() {
@@ -508,8 +508,8 @@ CGroupFormatItemDlg::CGroupFormatItemDlg(platform::db::Database& database, bool 
     form->addRow(QStringLiteral("名称："), ui::WithId(new CMaskedEdit(this), kName));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(
-        MakeButtonRow(this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(
+        this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
     if (row) {
         m_name = row->name;
         m_number = QString::number(add ? row->number + 1 : row->number);

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "platform/app/Message.h"
-#include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
 
 using platform::app::IDCANCEL;
@@ -49,8 +49,8 @@ CReportPasswordDlg::CReportPasswordDlg(const QString& reportName, const QString&
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addWidget(m_edit);
-    layout->addLayout(
-        MakeButtonRow(this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(
+        this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
 }
 
 bool CReportPasswordDlg::OnInitDialog() {
@@ -93,8 +93,8 @@ CPasswordConfirmDlg::CPasswordConfirmDlg(const QString& newRead, const QString& 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(warning);
-    layout->addLayout(
-        MakeButtonRow(this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
+    layout->addLayout(ui::MakeButtonRow(
+        this, {{IDOK, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
 }
 
 bool CPasswordConfirmDlg::OnInitDialog() {
@@ -153,7 +153,7 @@ CPasswordSetDlg::CPasswordSetDlg(const QString& pathName, const QString& read, c
     layout->addWidget(head);
     layout->addLayout(file);
     layout->addLayout(form);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{kConfirm, QStringLiteral("确认")}, {IDCANCEL, QStringLiteral("取消")}}));
     connect(ui::FindControlAs<QPushButton>(this, kConfirm), &QPushButton::clicked, this,
             [this] { OnOK(); });

@@ -19,6 +19,7 @@
 #include "core/text/IntegerText.h"
 #include "core/text/TextHelpers.h"
 #include "platform/app/Message.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
 #include "ui/dialogs/SpinButton.h"
 
@@ -196,10 +197,7 @@ CReportPageSetupDlg::CReportPageSetupDlg(QWidget* parent) : CQvDlg(kTemplateId, 
 
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("确定"), this), 1);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("取消"), this), 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::MakeButtonRow({ok, cancel});
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(paper, 0, 0);

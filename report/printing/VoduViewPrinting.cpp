@@ -18,6 +18,7 @@
 #include "report/printing/ReportPageSetupDlg.h"
 #include "report/view/VoduChildFrm.h"
 #include "report/view/VoduView.h"
+#include "ui/frames/CommandIds.h"
 
 using platform::print::PrinterDC;
 using platform::print::PrintInfo;
@@ -25,11 +26,11 @@ using platform::print::PrintInfo;
 void CVoduView::AddPrintCommands() {
     const auto enabled = [this](platform::app::CommandState& state) { state.Enable(HasTable()); };
     Commands().On(
-        kPageSetupCommand, [this] { OnPageSetup(); }, enabled);
+        ui::ID_FILE_PAGE_SETUP, [this] { OnPageSetup(); }, enabled);
     Commands().On(
-        kPrintCommand, [this] { OnFilePrint(platform::print::ID_FILE_PRINT); }, enabled);
+        ui::ID_FILE_PRINT, [this] { OnFilePrint(platform::print::ID_FILE_PRINT); }, enabled);
     Commands().On(
-        kPrintPreviewCommand, [this] { OnFilePrintPreview(); }, enabled);
+        ui::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }, enabled);
 }
 
 // --- Page setup -----------------------------------------------------------------------------

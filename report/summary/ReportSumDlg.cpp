@@ -15,8 +15,8 @@
 #include "platform/db/Database.h"
 #include "report/calculation/ReportAreas.h"
 #include "report/document/VoduDoc.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/SpinButton.h"
 
 using platform::app::IDCANCEL;
@@ -91,7 +91,7 @@ CReportSumDlg::CReportSumDlg(CVoduDoc* doc, QWidget* parent)
     layout->addWidget(text, 1);
     layout->addLayout(settings);
     layout->addLayout(modes);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{IDOK, QStringLiteral("汇总(&S)")}, {IDCANCEL, QStringLiteral("取消")}}));
 
     connect(GetDlgItemAs<QPushButton>(kShowProgram), &QPushButton::clicked, this,

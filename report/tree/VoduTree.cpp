@@ -8,12 +8,14 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "report/BbDataType.h"
+#include "report/ReportCommands.h"
 #include "report/dialogs/ReportSaveDlg.h"
 #include "report/document/VoduDoc.h"
 #include "report/exchange/BbExChangeDlg.h"
 #include "report/passwords/PasswordDialogs.h"
 #include "report/tree/ReportIcons.h"
 #include "shell/app/SystemApp.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
@@ -64,25 +66,27 @@ bool HasTable(platform::db::Database& database, const QString& table) {
 CVoduTree::CVoduTree(QWidget* parent) : CQvTreeCtrl(parent) {
     setObjectName(QString::number(kControlId));
     report_icons::Register();
-    TreeCommands().On(kMonthSubTables, [this] { OnMakeSubTables(SubTableKind::Month); });
-    TreeCommands().On(kQuarterSubTables, [this] { OnMakeSubTables(SubTableKind::Quarter); });
-    TreeCommands().On(kUnitSubTables, [this] { OnMakeSubTables(SubTableKind::Unit); });
-    TreeCommands().On(kRenameModule, [this] { OnRenameModule(); });
-    TreeCommands().On(kOpenFiles, [this] {
+    TreeCommands().On(report::ID_MONTH_SUB_TABLES,
+                      [this] { OnMakeSubTables(SubTableKind::Month); });
+    TreeCommands().On(report::ID_QUARTER_SUB_TABLES,
+                      [this] { OnMakeSubTables(SubTableKind::Quarter); });
+    TreeCommands().On(report::ID_UNIT_SUB_TABLES, [this] { OnMakeSubTables(SubTableKind::Unit); });
+    TreeCommands().On(shell::ID_RENAME_TAB, [this] { OnRenameModule(); });
+    TreeCommands().On(report::ID_OPEN_FILES, [this] {
         if (CBbDataType* type = DataType()) type->OpenReportFiles(this);
     });
-    TreeCommands().On(kOpenThroughGroup, [this] { OpenThroughGroup(); });
-    TreeCommands().On(kReportGroups, [this] { EditReportGroups(); });
-    TreeCommands().On(kGroupFormats, [this] { EditGroupFormats(); });
-    TreeCommands().On(kTemplateBox, [this] { OnToggleTemplateBox(); });
-    TreeCommands().On(kPasteStructure, [this] { OnPasteStructure(); });
-    TreeCommands().On(kRefresh, [this] { OnRefresh(); });
-    TreeCommands().On(kExport, [this] { RunExchange(0); });
-    TreeCommands().On(kLoad, [this] {
+    TreeCommands().On(report::ID_OPEN_THROUGH_GROUP, [this] { OpenThroughGroup(); });
+    TreeCommands().On(report::ID_REPORT_GROUPS, [this] { EditReportGroups(); });
+    TreeCommands().On(report::ID_GROUP_FORMATS, [this] { EditGroupFormats(); });
+    TreeCommands().On(shell::ID_TEMPLATE_BOX, [this] { OnToggleTemplateBox(); });
+    TreeCommands().On(report::ID_PASTE_STRUCTURE, [this] { OnPasteStructure(); });
+    TreeCommands().On(ui::ID_REFRESH, [this] { OnRefresh(); });
+    TreeCommands().On(report::ID_EXPORT, [this] { RunExchange(0); });
+    TreeCommands().On(report::ID_LOAD, [this] {
         RunExchange(1);
         OnRefresh();
     });
-    TreeCommands().On(kHelp, [] {});
+    TreeCommands().On(ui::ID_HELP_TOPICS, [] {});
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (item->parent() && !item->parent()->parent() && item->text(0).startsWith(u'('))
             SetItemImage(item, report_icons::kReportOpen);
@@ -137,58 +141,58 @@ void CVoduTree::CustomizeContextMenu(QMenu& menu) {
     add(ui::ID_LIST_OPEN);
     add(ui::ID_LIST_MODIFY);
     add(ui::ID_LIST_DELETE);
-    add(kMonthSubTables, QStringLiteral("产生当前报表的月子表"));
-    add(kQuarterSubTables, QStringLiteral("产生当前报表的季子表"));
-    add(kUnitSubTables, QStringLiteral("产生当前报表的单位子表"));
+    add(report::ID_MONTH_SUB_TABLES, QStringLiteral("产生当前报表的月子表"));
+    add(report::ID_QUARTER_SUB_TABLES, QStringLiteral("产生当前报表的季子表"));
+    add(report::ID_UNIT_SUB_TABLES, QStringLiteral("产生当前报表的单位子表"));
     add(0);
-    add(kRenameModule, QStringLiteral("修改模块标签标题 ..."));
+    add(shell::ID_RENAME_TAB, QStringLiteral("修改模块标签标题 ..."));
     add(0);
-    add(kOpenFiles, QStringLiteral("用文件对话框打开 ..."));
+    add(report::ID_OPEN_FILES, QStringLiteral("用文件对话框打开 ..."));
     add(0);
-    add(kOpenThroughGroup, QStringLiteral("用报表(文件)组打开 ..."));
-    add(kReportGroups, QStringLiteral("报表(文件)组 ..."));
-    add(kGroupFormats, QStringLiteral("报表(文件)组格式 ..."));
+    add(report::ID_OPEN_THROUGH_GROUP, QStringLiteral("用报表(文件)组打开 ..."));
+    add(report::ID_REPORT_GROUPS, QStringLiteral("报表(文件)组 ..."));
+    add(report::ID_GROUP_FORMATS, QStringLiteral("报表(文件)组格式 ..."));
     add(0);
-    add(kTemplateBox, QStringLiteral("关闭文档模板框(&X)"));
+    add(shell::ID_TEMPLATE_BOX, QStringLiteral("关闭文档模板框(&X)"));
     add(0);
     add(ui::ID_EDIT_COPY);
-    add(kPasteStructure, QStringLiteral("粘贴子表结构 ..."));
+    add(report::ID_PASTE_STRUCTURE, QStringLiteral("粘贴子表结构 ..."));
     add(ui::ID_EDIT_PASTE);
-    add(kRefresh, QStringLiteral("刷新"));
+    add(ui::ID_REFRESH, QStringLiteral("刷新"));
     add(0);
-    add(kExport, QStringLiteral("导出报表 ..."));
-    add(kLoad, QStringLiteral("载入报表 ..."));
+    add(report::ID_EXPORT, QStringLiteral("导出报表 ..."));
+    add(report::ID_LOAD, QStringLiteral("载入报表 ..."));
     add(0);
-    add(kHelp, base.value(kHelp, QStringLiteral("帮助(&H)\tF1")));
-    add(kCalculator, base.value(kCalculator, QStringLiteral("计算器(&B)\tF12")));
+    add(ui::ID_HELP_TOPICS, base.value(ui::ID_HELP_TOPICS, QStringLiteral("帮助(&H)\tF1")));
+    add(ui::ID_CALCULATOR, base.value(ui::ID_CALCULATOR, QStringLiteral("计算器(&B)\tF12")));
 }
 
 bool CVoduTree::IsCommandSupported(int id) {
-    if (id == kCalculator || id == kRefresh || id == kHelp) return true;
+    if (id == ui::ID_CALCULATOR || id == ui::ID_REFRESH || id == ui::ID_HELP_TOPICS) return true;
     if (OperatorIsAdministrator()) return false;
     QStringList path;
     const int depth = GetItemPath(path);
     switch (id) {
-        case kMonthSubTables:
-        case kQuarterSubTables:
+        case report::ID_MONTH_SUB_TABLES:
+        case report::ID_QUARTER_SUB_TABLES:
         case ui::ID_LIST_OPEN:
         case ui::ID_LIST_MODIFY:
         case ui::ID_LIST_DELETE:
         case ui::ID_EDIT_COPY:
             return depth > 0;
-        case kUnitSubTables:
+        case report::ID_UNIT_SUB_TABLES:
             return depth > 0 && m_database && HasTable(*m_database, QStringLiteral("PM"));
         case ui::ID_LIST_NEW:
             return depth >= 0;
-        case kPasteStructure:
+        case report::ID_PASTE_STRUCTURE:
             return depth >= 1 && ui::HasClipboardFormat(kClipboardFormat);
-        case kReportGroups:
+        case report::ID_REPORT_GROUPS:
             return HasModuleRight(3, QStringLiteral("01"));
-        case kGroupFormats:
+        case report::ID_GROUP_FORMATS:
             return HasModuleRight(3, QStringLiteral("02"));
-        case kExport:
+        case report::ID_EXPORT:
             return HasModuleRight(3, QStringLiteral("03"));
-        case kLoad:
+        case report::ID_LOAD:
             return HasModuleRight(3, QStringLiteral("04"));
         case ui::ID_EDIT_CUT:
             return false;
@@ -418,9 +422,9 @@ void CVoduTree::OnDelete() {
 }
 
 void CVoduTree::OnMakeSubTables(SubTableKind kind) {
-    const int id = kind == SubTableKind::Month     ? kMonthSubTables
-                   : kind == SubTableKind::Quarter ? kQuarterSubTables
-                                                   : kUnitSubTables;
+    const int id = kind == SubTableKind::Month     ? report::ID_MONTH_SUB_TABLES
+                   : kind == SubTableKind::Quarter ? report::ID_QUARTER_SUB_TABLES
+                                                   : report::ID_UNIT_SUB_TABLES;
     int no = -1;
     QString subNo;
     if (!IsCommandSupported(id) || SelectedNumbers(no, subNo) < 1) return;

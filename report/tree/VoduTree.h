@@ -30,25 +30,6 @@ public:
     static constexpr int kControlId = 2003;
     static constexpr unsigned kClipboardFormat = 531;
 
-    // Command ids of the tree's own menu items.
-    enum Command {
-        kMonthSubTables = 33355,
-        kQuarterSubTables = 33356,
-        kUnitSubTables = 33357,
-        kRenameModule = 43122,
-        kOpenFiles = 43350,
-        kOpenThroughGroup = 43347,
-        kReportGroups = 43345,
-        kGroupFormats = 43346,
-        kTemplateBox = 43101,
-        kPasteStructure = 43351,
-        kRefresh = 43112,
-        kExport = 43352,
-        kLoad = 43353,
-        kHelp = 57670,
-        kCalculator = 43002,
-    };
-
     explicit CVoduTree(QWidget* parent = nullptr);
 
     // Takes the year data file's database (the session's when none is given) and initialises.

@@ -4,7 +4,9 @@
 #include <QPainterPath>
 #include <functional>
 
+#include "report/ReportCommands.h"
 #include "ui/dialogs/ProgramIcon.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -451,97 +453,97 @@ void Placed(QPainter& p, int where, bool acrossRows) {
 
 Drawing DrawingOf(int id) {
     switch (id) {
-        case 57600:
+        case ui::ID_FILE_NEW:
             return NewReport;
-        case 57601:
+        case ui::ID_FILE_OPEN:
             return OpenReport;
-        case 57603:
+        case ui::ID_FILE_SAVE:
             return SaveReport;
-        case 43313:
+        case report::ID_MOTHER_LAYER:
             return MotherTable;
-        case 43314:
+        case report::ID_SUB_TABLE_LAYER:
             return SubTable;
-        case 43316:
+        case report::ID_FETCH_LAYER:
             return FetchFormulas;
-        case 43315:
+        case report::ID_AUDIT_LAYER:
             return AuditFormulas;
-        case 43325:
+        case report::ID_PRINT_BY_ROWS:
             return [](QPainter& p) { PrintByRows(p, true); };
-        case 43326:
+        case report::ID_PRINT_BY_COLUMNS:
             return [](QPainter& p) { PrintByRows(p, false); };
-        case 57609:
+        case ui::ID_FILE_PRINT_PREVIEW:
             return PrintPreview;
-        case 57607:
+        case ui::ID_FILE_PRINT:
             return Printer;
-        case 43319:
+        case report::ID_CALCULATE:
             return DrawCalculate;
-        case 43320:
+        case report::ID_AUDIT:
             return DrawAudit;
-        case 43323:
+        case report::ID_SUM:
             return Summary;
-        case 43002:
+        case ui::ID_CALCULATOR:
             return DrawCalculator;
-        case 57635:
+        case ui::ID_EDIT_CUT:
             return Cut;
-        case 57634:
+        case ui::ID_EDIT_COPY:
             return Copy;
-        case 57637:
+        case ui::ID_EDIT_PASTE:
             return Paste;
-        case 57643:
+        case ui::ID_EDIT_UNDO:
             return [](QPainter& p) { UndoArrow(p, true); };
-        case 57644:
+        case ui::ID_EDIT_REDO:
             return [](QPainter& p) { UndoArrow(p, false); };
-        case 57664:
+        case ui::ID_APP_ABOUT:
             return About;
-        case 57669:
+        case ui::ID_CONTEXT_HELP:
             return ContextHelp;
-        case 43339:
+        case report::ID_BORDER_THICK:
             return [](QPainter& p) { Cells(p, Edge::Thick, Edge::Kept); };
-        case 43340:
+        case report::ID_BORDER_THIN:
             return [](QPainter& p) { Cells(p, Edge::Thin, Edge::Kept); };
-        case 43341:
+        case report::ID_GRID_THICK:
             return [](QPainter& p) { Cells(p, Edge::Kept, Edge::Thick); };
-        case 43342:
+        case report::ID_GRID_THIN:
             return [](QPainter& p) { Cells(p, Edge::Kept, Edge::Thin); };
-        case 43343:
+        case report::ID_NO_GRID:
             return [](QPainter& p) { Cells(p, Edge::Kept, Edge::Removed); };
-        case 33354:
+        case report::ID_NO_BORDER:
             return [](QPainter& p) { Cells(p, Edge::Removed, Edge::Removed); };
-        case 32787:
+        case report::ID_BOLD:
             return [](QPainter& p) { Letter(p, QStringLiteral("B"), true, false, false); };
-        case 43308:
+        case report::ID_ITALIC:
             return [](QPainter& p) { Letter(p, QStringLiteral("I"), true, true, false); };
-        case 43309:
+        case report::ID_UNDERLINE:
             return [](QPainter& p) { Letter(p, QStringLiteral("U"), true, false, true); };
-        case 43310:
+        case report::ID_ALIGN_LEFT:
             return [](QPainter& p) { Aligned(p, 0, false); };
-        case 43311:
+        case report::ID_ALIGN_CENTER:
             return [](QPainter& p) { Aligned(p, 1, false); };
-        case 43312:
+        case report::ID_ALIGN_RIGHT:
             return [](QPainter& p) { Aligned(p, 2, false); };
-        case 43327:
+        case report::ID_ALIGN_SPREAD:
             return [](QPainter& p) { Aligned(p, 3, false); };
-        case 43328:
+        case report::ID_ALIGN_ACROSS_LEFT:
             return [](QPainter& p) { Aligned(p, 0, true); };
-        case 43329:
+        case report::ID_ALIGN_ACROSS_CENTER:
             return [](QPainter& p) { Aligned(p, 1, true); };
-        case 43330:
+        case report::ID_ALIGN_ACROSS_RIGHT:
             return [](QPainter& p) { Aligned(p, 2, true); };
-        case 43331:
+        case report::ID_ALIGN_ACROSS_SPREAD:
             return [](QPainter& p) { Aligned(p, 3, true); };
-        case 43332:
+        case report::ID_ALIGN_ROWS_TOP:
             return [](QPainter& p) { Placed(p, 0, true); };
-        case 43334:
+        case report::ID_ALIGN_MIDDLE:
             return [](QPainter& p) { Placed(p, 1, false); };
-        case 43333:
+        case report::ID_ALIGN_ROWS_BOTTOM:
             return [](QPainter& p) { Placed(p, 2, true); };
-        case 43335:
+        case report::ID_ALIGN_ROWS_MIDDLE:
             return [](QPainter& p) { Placed(p, 1, true); };
-        case 43336:
+        case report::ID_BORDER_THICK_GRID_THIN:
             return [](QPainter& p) { Cells(p, Edge::Thick, Edge::Thin); };
-        case 43337:
+        case report::ID_BORDER_THICK_NO_GRID:
             return [](QPainter& p) { Cells(p, Edge::Thick, Edge::Removed); };
-        case 43338:
+        case report::ID_BORDER_GRID_THIN:
             return [](QPainter& p) { Cells(p, Edge::Thin, Edge::Thin); };
         default:
             return {};

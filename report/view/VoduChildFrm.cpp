@@ -16,10 +16,13 @@
 #include "platform/app/Document.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/RecentFileList.h"
+#include "report/ReportCommands.h"
 #include "report/document/VoduDocTemplate.h"
 #include "report/view/ReportToolbarIcons.h"
 #include "report/view/VoduSplitter.h"
 #include "report/view/VoduView.h"
+#include "shell/app/SystemCommands.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/frames/KeyIndicator.h"
 
 using namespace platform::app;
@@ -34,43 +37,43 @@ struct Button {
 
 // The report toolbar, left to right.
 const Button kReportButtons[] = {
-    {57600, "新建", "建立新文档"},
-    {57601, "打开", "打开一个现有文档"},
-    {57603, "保存", "保存活动文档"},
+    {ui::ID_FILE_NEW, "新建", "建立新文档"},
+    {ui::ID_FILE_OPEN, "打开", "打开一个现有文档"},
+    {ui::ID_FILE_SAVE, "保存", "保存活动文档"},
     {0, nullptr, nullptr},
-    {43313, "母表状态", "母表状态"},
-    {43314, "子表状态", "子表状态"},
-    {43316, "取数公式状态", "取数公式状态"},
-    {43315, "审核公式状态", "审核公式状态"},
+    {report::ID_MOTHER_LAYER, "母表状态", "母表状态"},
+    {report::ID_SUB_TABLE_LAYER, "子表状态", "子表状态"},
+    {report::ID_FETCH_LAYER, "取数公式状态", "取数公式状态"},
+    {report::ID_AUDIT_LAYER, "审核公式状态", "审核公式状态"},
     {0, nullptr, nullptr},
-    {43325, "逐行打印", "逐行打印"},
-    {43326, "逐栏打印", "逐栏打印"},
+    {report::ID_PRINT_BY_ROWS, "逐行打印", "逐行打印"},
+    {report::ID_PRINT_BY_COLUMNS, "逐栏打印", "逐栏打印"},
     {0, nullptr, nullptr},
-    {57609, "打印预览", "显示整页"},
-    {57607, "打印", "打印活动文档"},
+    {ui::ID_FILE_PRINT_PREVIEW, "打印预览", "显示整页"},
+    {ui::ID_FILE_PRINT, "打印", "打印活动文档"},
     {0, nullptr, nullptr},
-    {43319, "报表计算", "报表计算"},
-    {43320, "报表审核", "报表审核"},
-    {43323, "报表汇总", "报表汇总"},
-    {43002, "计算器", "调用Qelmar计算器"},
+    {report::ID_CALCULATE, "报表计算", "报表计算"},
+    {report::ID_AUDIT, "报表审核", "报表审核"},
+    {report::ID_SUM, "报表汇总", "报表汇总"},
+    {ui::ID_CALCULATOR, "计算器", "调用Qelmar计算器"},
     {0, nullptr, nullptr},
-    {57635, "剪切", "剪切被选对象并将其置于剪贴板上"},
-    {57634, "复制", "复制被选对象并将其置于剪贴板上"},
-    {57637, "粘贴", "插入剪贴板内容"},
+    {ui::ID_EDIT_CUT, "剪切", "剪切被选对象并将其置于剪贴板上"},
+    {ui::ID_EDIT_COPY, "复制", "复制被选对象并将其置于剪贴板上"},
+    {ui::ID_EDIT_PASTE, "粘贴", "插入剪贴板内容"},
     {0, nullptr, nullptr},
-    {57643, "撤消", "撤消最后一步操作"},
-    {57644, "重新执行", "重新执行先前已撤消的操作"},
+    {ui::ID_EDIT_UNDO, "撤消", "撤消最后一步操作"},
+    {ui::ID_EDIT_REDO, "重新执行", "重新执行先前已撤消的操作"},
     {0, nullptr, nullptr},
-    {57664, "关于", "显示程序信息，版本号和版权"},
-    {57669, "敏感帮助", "敏感帮助"},
+    {ui::ID_APP_ABOUT, "关于", "显示程序信息，版本号和版权"},
+    {ui::ID_CONTEXT_HELP, "敏感帮助", "敏感帮助"},
     {0, nullptr, nullptr},
-    {43339, "框粗", "框粗"},
-    {43340, "框细", "框细"},
+    {report::ID_BORDER_THICK, "框粗", "框粗"},
+    {report::ID_BORDER_THIN, "框细", "框细"},
     {0, nullptr, nullptr},
-    {43341, "网粗", "网粗"},
-    {43342, "网细", "网细"},
-    {43343, "去掉网格线", "去掉网格线"},
-    {33354, "去掉边框线", "去掉边框线"},
+    {report::ID_GRID_THICK, "网粗", "网粗"},
+    {report::ID_GRID_THIN, "网细", "网细"},
+    {report::ID_NO_GRID, "去掉网格线", "去掉网格线"},
+    {report::ID_NO_BORDER, "去掉边框线", "去掉边框线"},
 };
 
 // The format toolbar after its combo placeholders: check buttons but the three presets.
@@ -80,15 +83,33 @@ struct FormatButton {
     bool check;
 };
 const FormatButton kFormatButtons[] = {
-    {-1, nullptr, false},       {0, nullptr, false},           {-2, nullptr, false},
-    {0, nullptr, false},        {32787, "字体加粗", true},     {43308, "斜体字", true},
-    {43309, "加下划线", true},  {0, nullptr, false},           {43310, "居左", true},
-    {43311, "居中", true},      {43312, "居右", true},         {43327, "分散居中", true},
-    {0, nullptr, false},        {43328, "跨栏居左", true},     {43329, "跨栏居中", true},
-    {43330, "跨栏居右", true},  {43331, "跨栏分散居中", true}, {0, nullptr, false},
-    {43332, "跨行靠上", true},  {43334, "垂直居中", true},     {43333, "跨行靠下", true},
-    {43335, "跨行居中", true},  {0, nullptr, false},           {43336, "框粗网细", false},
-    {43337, "框粗网无", false}, {43338, "框网皆细", false},    {0, nullptr, false},
+    {-1, nullptr, false},
+    {0, nullptr, false},
+    {-2, nullptr, false},
+    {0, nullptr, false},
+    {report::ID_BOLD, "字体加粗", true},
+    {report::ID_ITALIC, "斜体字", true},
+    {report::ID_UNDERLINE, "加下划线", true},
+    {0, nullptr, false},
+    {report::ID_ALIGN_LEFT, "居左", true},
+    {report::ID_ALIGN_CENTER, "居中", true},
+    {report::ID_ALIGN_RIGHT, "居右", true},
+    {report::ID_ALIGN_SPREAD, "分散居中", true},
+    {0, nullptr, false},
+    {report::ID_ALIGN_ACROSS_LEFT, "跨栏居左", true},
+    {report::ID_ALIGN_ACROSS_CENTER, "跨栏居中", true},
+    {report::ID_ALIGN_ACROSS_RIGHT, "跨栏居右", true},
+    {report::ID_ALIGN_ACROSS_SPREAD, "跨栏分散居中", true},
+    {0, nullptr, false},
+    {report::ID_ALIGN_ROWS_TOP, "跨行靠上", true},
+    {report::ID_ALIGN_MIDDLE, "垂直居中", true},
+    {report::ID_ALIGN_ROWS_BOTTOM, "跨行靠下", true},
+    {report::ID_ALIGN_ROWS_MIDDLE, "跨行居中", true},
+    {0, nullptr, false},
+    {report::ID_BORDER_THICK_GRID_THIN, "框粗网细", false},
+    {report::ID_BORDER_THICK_NO_GRID, "框粗网无", false},
+    {report::ID_BORDER_GRID_THIN, "框网皆细", false},
+    {0, nullptr, false},
     {-3, nullptr, false},
 };
 
@@ -110,13 +131,34 @@ struct Accelerator {
     int id;
 };
 const Accelerator kAccelerators[] = {
-    {"Alt+2", 43101},    {"Alt+3", 43102},     {"Ctrl+N", 57600},   {"Ctrl+O", 57601},
-    {"Ctrl+S", 57603},   {"Ctrl+P", 57607},    {"Ctrl+F4", 57602},  {"Alt+F4", 57665},
-    {"Ctrl+C", 57634},   {"Ctrl+Ins", 57634},  {"Ctrl+V", 57637},   {"Shift+Ins", 57637},
-    {"Ctrl+X", 57635},   {"Shift+Del", 57635}, {"Ctrl+Z", 57643},   {"Alt+Backspace", 57643},
-    {"Ctrl+Y", 57644},   {"F1", 57670},        {"Shift+F1", 57669}, {"F2", 43313},
-    {"F3", 43314},       {"F4", 43316},        {"F5", 43319},       {"F6", 57680},
-    {"Shift+F6", 57681}, {"F7", 43320},        {"F8", 43323},       {"F12", 43002},
+    {"Alt+2", shell::ID_TEMPLATE_BOX},
+    {"Alt+3", shell::ID_OUT_BOX},
+    {"Ctrl+N", ui::ID_FILE_NEW},
+    {"Ctrl+O", ui::ID_FILE_OPEN},
+    {"Ctrl+S", ui::ID_FILE_SAVE},
+    {"Ctrl+P", ui::ID_FILE_PRINT},
+    {"Ctrl+F4", ui::ID_FILE_CLOSE},
+    {"Alt+F4", ui::ID_APP_EXIT},
+    {"Ctrl+C", ui::ID_EDIT_COPY},
+    {"Ctrl+Ins", ui::ID_EDIT_COPY},
+    {"Ctrl+V", ui::ID_EDIT_PASTE},
+    {"Shift+Ins", ui::ID_EDIT_PASTE},
+    {"Ctrl+X", ui::ID_EDIT_CUT},
+    {"Shift+Del", ui::ID_EDIT_CUT},
+    {"Ctrl+Z", ui::ID_EDIT_UNDO},
+    {"Alt+Backspace", ui::ID_EDIT_UNDO},
+    {"Ctrl+Y", ui::ID_EDIT_REDO},
+    {"F1", ui::ID_HELP_TOPICS},
+    {"Shift+F1", ui::ID_CONTEXT_HELP},
+    {"F2", report::ID_MOTHER_LAYER},
+    {"F3", report::ID_SUB_TABLE_LAYER},
+    {"F4", report::ID_FETCH_LAYER},
+    {"F5", report::ID_CALCULATE},
+    {"F6", ui::ID_NEXT_PANE},
+    {"Shift+F6", ui::ID_PREV_PANE},
+    {"F7", report::ID_AUDIT},
+    {"F8", report::ID_SUM},
+    {"F12", ui::ID_CALCULATOR},
 };
 
 }  // namespace
@@ -144,18 +186,18 @@ CVoduChildFrm::CVoduChildFrm(QWidget* parent) : CQvChildFrm(parent) {
         if (bar) bar->setVisible(bar->isHidden());
     };
     Commands().On(
-        kFormatBarCommand, [this, toggle] { toggle(pFormatBar); },
+        report::ID_FORMAT_BAR, [this, toggle] { toggle(pFormatBar); },
         [this](CommandState& s) { s.SetCheck(pFormatBar && !pFormatBar->isHidden()); });
     Commands().On(
-        kToolBarCommand, [this, toggle] { toggle(wndToolBar); },
+        ui::ID_VIEW_TOOLBAR, [this, toggle] { toggle(wndToolBar); },
         [this](CommandState& s) { s.SetCheck(wndToolBar && !wndToolBar->isHidden()); });
     Commands().On(
-        kStatusBarCommand, [this, toggle] { toggle(wndStatusBar); },
+        ui::ID_VIEW_STATUS_BAR, [this, toggle] { toggle(wndStatusBar); },
         [this](CommandState& s) { s.SetCheck(wndStatusBar && !wndStatusBar->isHidden()); });
-    Commands().On(kNextPaneCommand, [this] {
+    Commands().On(ui::ID_NEXT_PANE, [this] {
         if (wndSplitter) wndSplitter->ActivateNextPane(false);
     });
-    Commands().On(kPreviousPaneCommand, [this] {
+    Commands().On(ui::ID_PREV_PANE, [this] {
         if (wndSplitter) wndSplitter->ActivateNextPane(true);
     });
     for (int i = 0; i < kRecentFileCount; ++i)
@@ -256,7 +298,7 @@ bool CVoduChildFrm::CreateToolBar() {
 bool CVoduChildFrm::CreateFormatBar() {
     CVoduFormatBar* bar = pFormatBar;
     bar->setParent(m_client);
-    bar->setObjectName(QString::number(kFormatBarCommand));
+    bar->setObjectName(QString::number(report::ID_FORMAT_BAR));
     bar->setIconSize(QSize(16, 16));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setAllowedAreas(Qt::AllToolBarAreas);

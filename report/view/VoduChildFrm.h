@@ -46,11 +46,6 @@ class CVoduChildFrm : public CQvChildFrm {
 
 public:
     static constexpr int kResourceId = 304;
-    static constexpr int kFormatBarCommand = 43306;
-    static constexpr int kToolBarCommand = 59392;
-    static constexpr int kStatusBarCommand = 59393;
-    static constexpr int kNextPaneCommand = 57680;
-    static constexpr int kPreviousPaneCommand = 57681;
     static constexpr int kFirstPaneId = 0xE900;
     static constexpr int kStatusPanes = 5;
 

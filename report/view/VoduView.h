@@ -76,16 +76,6 @@ public:
     static constexpr double kScreenPxPerTenthMm = 0.379147;
     static constexpr int kContextMenuId = 305;
     // Context-menu commands whose state the view decides by position.
-    static constexpr int kUndoCommand = 57643;
-    static constexpr int kRedoCommand = 57644;
-    static constexpr int kCutCommand = 57635;
-    static constexpr int kCopyCommand = 57634;
-    static constexpr int kPasteCommand = 57637;
-    static constexpr int kCalculateCommand = 43319;
-    static constexpr int kFontCommand = 43301;
-    static constexpr int kLinesCommand = 43303;
-    static constexpr int kCellLayoutCommand = 43304;
-    static constexpr int kNumberFormatCommand = 43318;
 
     explicit CVoduView(QWidget* parent = nullptr);
     ~CVoduView() override;
@@ -268,9 +258,6 @@ public:
     void SetDrawTrace(DrawTrace* trace) { m_trace = trace; }
 
     // --- Printing (report/printing) ---------------------------------------------------------
-    static constexpr int kPageSetupCommand = 57605;
-    static constexpr int kPrintCommand = 57607;
-    static constexpr int kPrintPreviewCommand = 57609;
     bool OnPreparePrinting(platform::print::PrintInfo& info) override;
     void OnBeginPrinting(platform::print::PrinterDC& dc, platform::print::PrintInfo& info) override;
     void OnPrint(platform::print::PrinterDC& dc, platform::print::PrintInfo& info) override;

@@ -14,9 +14,11 @@
 
 #include "platform/app/CommandAction.h"
 #include "platform/app/MainFrame.h"
+#include "report/ReportCommands.h"
 #include "report/document/VoduDoc.h"
 #include "report/view/VoduChildFrm.h"
 #include "report/view/VoduView.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -923,19 +925,19 @@ QMenu* CVoduView::BuildContextMenu() {
         int id;
         const char* text;
     } items[] = {
-        {kUndoCommand, "撤消(&U)\tCtrl+Z"},
-        {kRedoCommand, "恢复撤消(&R)\tCtrl+Y"},
+        {ui::ID_EDIT_UNDO, "撤消(&U)\tCtrl+Z"},
+        {ui::ID_EDIT_REDO, "恢复撤消(&R)\tCtrl+Y"},
         {0, nullptr},
-        {kCutCommand, "剪切(&T)\tCtrl+X"},
-        {kCopyCommand, "复制(&C)\tCtrl+C"},
-        {kPasteCommand, "粘贴(&P)\tCtrl+V"},
+        {ui::ID_EDIT_CUT, "剪切(&T)\tCtrl+X"},
+        {ui::ID_EDIT_COPY, "复制(&C)\tCtrl+C"},
+        {ui::ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V"},
         {0, nullptr},
-        {kCalculateCommand, "报表计算...\tF5"},
+        {report::ID_CALCULATE, "报表计算...\tF5"},
         {0, nullptr},
-        {kFontCommand, "字体 ..."},
-        {kLinesCommand, "表线、背景色 ..."},
-        {kCellLayoutCommand, "单元格版面 ..."},
-        {kNumberFormatCommand, "单元格数值格式..."},
+        {report::ID_FONT, "字体 ..."},
+        {report::ID_LINES, "表线、背景色 ..."},
+        {report::ID_CELL_LAYOUT, "单元格版面 ..."},
+        {report::ID_NUMBER_FORMAT, "单元格数值格式..."},
     };
     for (const auto& item : items) {
         if (item.id == 0) {

@@ -11,6 +11,7 @@
 #include "platform/io/Clock.h"
 #include "shell/app/AccountsApp.h"
 #include "shell/app/SettingsDialogs.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/log/LogEntry.h"
 #include "shell/relations/VariableServices.h"
 
@@ -18,24 +19,6 @@ using platform::app::CommandState;
 using platform::db::Database;
 
 namespace {
-
-// Command ids of menus 309 and 310.
-enum : int {
-    kChooseGenerator = 40010,
-    kEntryTemplateVariables = 43119,
-    kCurrencies = 43501,
-    kAccounts = 43502,
-    kOpeningBalances = 43503,
-    kVoucherCategories = 43504,
-    kEntryTemplates = 43505,
-    kMonthClose = 43506,
-    kSingleEntryAccounts = 43507,
-    kSingleEntryOpeningBalances = 43508,
-    kGeneratorSource = 43708,
-    kGeneratorRelation = 43709,
-    kDepreciation = 43714,
-    kEntryTypes = 43715,
-};
 
 // The general ledger's module number, whose right items some commands test.
 constexpr int kLedgerModule = 1;
@@ -78,36 +61,36 @@ void CAccountsApp::AddSettingsCommands() {
     };
 
     const auto hasAccounts = has(&SettingsDialogs::accounts);
-    on(kAccounts, hasAccounts, accounts(1, false), always);
-    on(kOpeningBalances, hasAccounts, accounts(1, true), right("0112"));
-    on(kSingleEntryAccounts, hasAccounts, accounts(0, false), always);
-    on(kSingleEntryOpeningBalances, hasAccounts, accounts(0, true), right("0212"));
-    on(kCurrencies, has(&SettingsDialogs::currencies), open(&SettingsDialogs::currencies),
+    on(shell::ID_ACCOUNTS, hasAccounts, accounts(1, false), always);
+    on(shell::ID_OPENING_BALANCES, hasAccounts, accounts(1, true), right("0112"));
+    on(shell::ID_SINGLE_ENTRY_ACCOUNTS, hasAccounts, accounts(0, false), always);
+    on(shell::ID_SINGLE_ENTRY_OPENING_BALANCES, hasAccounts, accounts(0, true), right("0212"));
+    on(shell::ID_CURRENCIES, has(&SettingsDialogs::currencies), open(&SettingsDialogs::currencies),
        right("0002"));
-    on(kVoucherCategories, has(&SettingsDialogs::voucherCategories),
+    on(shell::ID_VOUCHER_CATEGORIES, has(&SettingsDialogs::voucherCategories),
        open(&SettingsDialogs::voucherCategories), right("0120"));
-    on(kEntryTypes, has(&SettingsDialogs::entryTypes), open(&SettingsDialogs::entryTypes),
+    on(shell::ID_ENTRY_TYPES, has(&SettingsDialogs::entryTypes), open(&SettingsDialogs::entryTypes),
        moduleRight("32"));
     on(
-        kEntryTemplates, has(&SettingsDialogs::entryTemplates),
+        shell::ID_ENTRY_TEMPLATES, has(&SettingsDialogs::entryTemplates),
         [dialogs](Database& database) { dialogs()->entryTemplates(database, 0); }, right("0121"));
     on(
-        kEntryTemplateVariables, [] { return GetVariableServices() != nullptr; },
+        shell::ID_VARIABLES, [] { return GetVariableServices() != nullptr; },
         [](Database& database) {
             if (GetVariableServices()->EditVariables(database, kLedgerModule, 0))
                 WriteLogRow(kLedgerModule, 7, QStringLiteral("修改分录模板变量表"));
         },
         right("0123"));
-    on(kGeneratorSource, has(&SettingsDialogs::generatorSource),
+    on(shell::ID_GENERATOR_SOURCE, has(&SettingsDialogs::generatorSource),
        open(&SettingsDialogs::generatorSource), moduleRight("26"));
-    on(kGeneratorRelation, has(&SettingsDialogs::generatorRelation),
+    on(shell::ID_GENERATOR_RELATION, has(&SettingsDialogs::generatorRelation),
        open(&SettingsDialogs::generatorRelation), moduleRight("27"));
-    on(kChooseGenerator, has(&SettingsDialogs::generatorSelect),
+    on(shell::ID_CHOOSE_GENERATOR, has(&SettingsDialogs::generatorSelect),
        open(&SettingsDialogs::generatorSelect), moduleRight("28"));
-    on(kMonthClose, has(&SettingsDialogs::monthClose), open(&SettingsDialogs::monthClose),
+    on(shell::ID_MONTH_CLOSE, has(&SettingsDialogs::monthClose), open(&SettingsDialogs::monthClose),
        right("0119"));
     on(
-        kDepreciation, has(&SettingsDialogs::depreciation),
+        shell::ID_DEPRECIATION, has(&SettingsDialogs::depreciation),
         [dialogs](Database& database) {
             QString month;
             IntToZeroPaddedText(platform::io::Today().month(), month, 2, true);

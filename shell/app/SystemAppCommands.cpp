@@ -67,69 +67,69 @@ void CSystemApp::AddSystemCommands() {
     on(
         platform::app::ID_FILE_OPEN, [this] { OnFileNewOrOpen(false); }, always);
     on(
-        kPasswordCommand,
+        shell::ID_PASSWORD,
         [this, database] { RunDialog<CPasswordDlg>(database(), m_session.GetOperatorNo()); },
         always);
     on(
-        kOperatorsCommand, [database] { RunDialog<COperatorRightsDlg>(database()); },
+        shell::ID_OPERATORS, [database] { RunDialog<COperatorRightsDlg>(database()); },
         administrator);
     on(
-        kNewYearFileCommand, [] { RunDialog<CNewYearFileDlg>(); }, administrator);
+        shell::ID_NEW_YEAR_FILE, [] { RunDialog<CNewYearFileDlg>(); }, administrator);
     on(
-        kYearFileInfoCommand,
+        shell::ID_YEAR_FILE_INFO,
         [this, database] {
             RunDialog<CYearFileInfoDlg>(m_session, database());
             if (m_mainFrame) m_mainFrame->UpdateFrameTitle();
         },
         administrator);
     on(
-        kCarryForwardCommand, [this] { RunDialog<CCarryForwardDlg>(m_session); }, administrator);
+        shell::ID_CARRY_FORWARD, [this] { RunDialog<CCarryForwardDlg>(m_session); }, administrator);
     on(
-        kBusinessMonthsCommand,
+        shell::ID_BUSINESS_MONTHS,
         [this, database] { RunDialog<CBusinessMonthDlg>(database(), m_session.GetYear()); },
         administrator);
     on(
-        kReorganizeDataFileCommand,
+        shell::ID_REORGANIZE_DATA_FILE,
         [this] {
             if (!ReorganizeDataFile(*this)) EndProcess(1);
         },
         administrator);
     on(
-        kReorganizeLogFileCommand,
+        shell::ID_REORGANIZE_LOG_FILE,
         [this] {
             if (!ReorganizeLogFile(*this)) EndProcess(1);
         },
         administrator);
     on(
-        kViewLogCommand,
+        shell::ID_VIEW_LOG,
         [this] {
             for (CQvDataType* dataType : m_dataTypes)
                 if (dataType->OpenLogViewer()) break;
         },
         administrator);
     on(
-        kBackupCommand, [] { RunDialog<CBackupRestoreDlg>(CBackupRestoreDlg::kBackup); },
+        shell::ID_BACKUP, [] { RunDialog<CBackupRestoreDlg>(CBackupRestoreDlg::kBackup); },
         withoutDocument([this] { return IsAdministrator() || HasRight(kRightBackup); }));
     on(
-        kRestoreCommand,
+        shell::ID_RESTORE,
         [this] {
             if (RunDialog<CBackupRestoreDlg>(CBackupRestoreDlg::kRestore) == platform::app::IDOK)
                 OpenDataFile(QString());
         },
         administrator);
     on(
-        kRelationCheckCommand, [] { RunDialog<CRelationCheckDlg>(); },
+        shell::ID_RELATION_CHECK, [] { RunDialog<CRelationCheckDlg>(); },
         [this] { return HasRight(kRightRelationCheck) || HasRight(kRightRelationTopics); });
     on(
-        kSpecialPrintCommand, [this] { RunDialog<CSpecialPrintDlg>(GetDataFileDatabase()); },
+        shell::ID_SPECIAL_PRINT, [this] { RunDialog<CSpecialPrintDlg>(GetDataFileDatabase()); },
         right(kRightSpecialPrint));
     on(
-        kSqlMaintenanceCommand, [this] { RunDialog<CSqlMaintenanceDlg>(GetDataFileDatabase()); },
+        shell::ID_SQL_MAINTENANCE, [this] { RunDialog<CSqlMaintenanceDlg>(GetDataFileDatabase()); },
         withoutDocument([this] { return IsAdministrator() || HasRight(kRightSqlMaintenance); }));
     on(
-        kImportStdInterfaceCommand, [this] { OnImportStdInterface(); }, administrator);
+        shell::ID_IMPORT_STD_INTERFACE, [this] { OnImportStdInterface(); }, administrator);
     on(
-        kExportStdInterfaceCommand, [this] { OnExportStdInterface(); }, administrator);
+        shell::ID_EXPORT_STD_INTERFACE, [this] { OnExportStdInterface(); }, administrator);
 }
 
 void CSystemApp::OnFileNewOrOpen(bool create) {

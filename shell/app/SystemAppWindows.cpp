@@ -61,7 +61,7 @@ void CSystemApp::ShowTemplateBox(bool show) {
 
 void CSystemApp::AddApplicationCommands() {
     Commands().On(
-        kReLoginCommand, [this] { OpenDataFile(QString()); },
+        shell::ID_RELOGIN, [this] { OpenDataFile(QString()); },
         [this](platform::app::CommandState& state) { state.Enable(!IsDocumentWindowOpen()); });
 }
 

@@ -15,6 +15,7 @@
 #include "shell/login/AccountSetSearch.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 
 namespace {
 
@@ -52,11 +53,7 @@ CAccountSetSearchDlg::CAccountSetSearchDlg(QWidget* parent)
     layout->addWidget(m_sets, 2, 0, 1, 2);
     layout->addWidget(m_years, 2, 2, 1, 2);
     layout->addWidget(m_animation, 3, 2, Qt::AlignLeft | Qt::AlignTop);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_searchButton);
-    buttons->addWidget(open);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::MakeButtonRow({m_searchButton, open, cancel});
     layout->addLayout(buttons, 4, 0, 1, 4);
     layout->setColumnStretch(1, 3);
     layout->setColumnStretch(3, 1);

@@ -11,7 +11,6 @@ class COutBox : public CQvBar {
     Q_OBJECT
 
 public:
-    static constexpr int kBarId = 43102;
     static constexpr int kListId = 1302;
     static constexpr int kColumnWidth = 360;
 

@@ -16,6 +16,7 @@
 #include "platform/db/DbException.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/MdiClient.h"
 #include "shell/mainframe/ModuleBarState.h"
 #include "shell/mainframe/OutBox.h"
@@ -42,13 +43,13 @@ bool CQvMainFrm::Create() {
     CreateStatusBar();
     CreateToolBar();
     m_moduleBar = new CQvTemplateBox(this);
-    if (!m_moduleBar->Create(this, CQvTemplateBox::kBarId, QStringLiteral("文档模板目录"), 250, 200,
+    if (!m_moduleBar->Create(this, shell::ID_TEMPLATE_BOX, QStringLiteral("文档模板目录"), 250, 200,
                              true))
         return false;
     m_moduleBar->DockAt(CQvBar::kDockLeft);
     connect(m_moduleBar, &CQvTemplateBox::moduleSelected, this, [this] { RefreshMenuBar(); });
     m_outBox = new COutBox(this);
-    if (!m_outBox->Create(this, COutBox::kBarId, QStringLiteral("信息框"), 150, 100, false))
+    if (!m_outBox->Create(this, shell::ID_OUT_BOX, QStringLiteral("信息框"), 150, 100, false))
         return false;
     m_outBox->DockAt(CQvBar::kDockBottom);
     LoadBackgroundPicture();
@@ -59,7 +60,7 @@ bool CQvMainFrm::Create() {
 
 void CQvMainFrm::CreateStatusBar() {
     QStatusBar* bar = statusBar();
-    bar->setObjectName(QString::number(kStatusBarId));
+    bar->setObjectName(QString::number(shell::ID_MAIN_STATUS_BAR));
     m_operatorPane = new QLabel(bar);
     m_operatorPane->setObjectName(QStringLiteral("operatorPane"));
     QLabel* caps = ui::NewKeyIndicator(QStringLiteral("大写"), bar);

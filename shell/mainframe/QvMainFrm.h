@@ -29,8 +29,6 @@ class CQvMainFrm : public platform::app::MainFrame, public CMainFrameLink {
     Q_OBJECT
 
 public:
-    static constexpr int kToolBarId = 43120;
-    static constexpr int kStatusBarId = 43121;
     static constexpr int kContextMenuId = 303;
 
     CQvMainFrm();

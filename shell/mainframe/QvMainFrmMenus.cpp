@@ -64,44 +64,44 @@ QList<QMenu*> LoadMainMenu(QWidget* parent) {
                             {{ID_FILE_NEW, "新建(&N)\tCtrl+N"},
                              {ID_FILE_OPEN, "打开(&O)...\tCtrl+O"},
                              {0, nullptr},
-                             {kReLoginCommand, "操作环境注册 ...\tAlt+1"},
-                             {kPasswordCommand, "设置或更改口令"},
+                             {shell::ID_RELOGIN, "操作环境注册 ...\tAlt+1"},
+                             {shell::ID_PASSWORD, "设置或更改口令"},
                              {0, nullptr},
-                             {kRelationCheckCommand, "数据关系检测..."},
-                             {kSpecialPrintCommand, "特殊打印设置 ..."},
+                             {shell::ID_RELATION_CHECK, "数据关系检测..."},
+                             {shell::ID_SPECIAL_PRINT, "特殊打印设置 ..."},
                              {ui::ID_CALCULATOR, "计算器(D)...\tF12"},
                              {0, nullptr},
                              {ID_FILE_PRINT_SETUP, "打印设置(&R)..."},
                              {0, nullptr},
                              {ID_APP_EXIT, "退出(&X)"}});
     QMenu* system = BuildMenu(parent, QStringLiteral("系统(&X)"),
-                              {{kOperatorsCommand, "操作员及操作权限 ..."},
-                               {kNewYearFileCommand, "建立新年度数据文件 ..."},
-                               {kYearFileInfoCommand, "年度文件信息 ..."},
-                               {kCarryForwardCommand, "年末转账..."},
-                               {kBusinessMonthsCommand, "设置业务月 ..."},
+                              {{shell::ID_OPERATORS, "操作员及操作权限 ..."},
+                               {shell::ID_NEW_YEAR_FILE, "建立新年度数据文件 ..."},
+                               {shell::ID_YEAR_FILE_INFO, "年度文件信息 ..."},
+                               {shell::ID_CARRY_FORWARD, "年末转账..."},
+                               {shell::ID_BUSINESS_MONTHS, "设置业务月 ..."},
                                {0, nullptr},
-                               {kReorganizeDataFileCommand, "整理当前年度数据文件"},
-                               {kReorganizeLogFileCommand, "整理当前年度日志文件"},
-                               {kViewLogCommand, "查看日志 ..."},
+                               {shell::ID_REORGANIZE_DATA_FILE, "整理当前年度数据文件"},
+                               {shell::ID_REORGANIZE_LOG_FILE, "整理当前年度日志文件"},
+                               {shell::ID_VIEW_LOG, "查看日志 ..."},
                                {0, nullptr},
-                               {kBackupCommand, "数据备份 ..."},
-                               {kRestoreCommand, "数据恢复 ..."},
+                               {shell::ID_BACKUP, "数据备份 ..."},
+                               {shell::ID_RESTORE, "数据恢复 ..."},
                                {0, nullptr},
-                               {kSqlMaintenanceCommand, "SQL语言数据维护 ..."},
-                               {kImportStdInterfaceCommand, "导入标准接口数据 ..."},
-                               {kExportStdInterfaceCommand, "导出标准接口数据 ..."}});
+                               {shell::ID_SQL_MAINTENANCE, "SQL语言数据维护 ..."},
+                               {shell::ID_IMPORT_STD_INTERFACE, "导入标准接口数据 ..."},
+                               {shell::ID_EXPORT_STD_INTERFACE, "导出标准接口数据 ..."}});
     QMenu* view = BuildMenu(parent, QStringLiteral("查看(&V)"),
-                            {{CQvMainFrm::kToolBarId, "工具栏(&T)"},
-                             {CQvMainFrm::kStatusBarId, "状态栏(&S)"},
-                             {CQvTemplateBox::kBarId, "模板框(&G)\tAlt+2"},
-                             {COutBox::kBarId, "信息框(&I)\tAlt+3"},
+                            {{shell::ID_MAIN_TOOLBAR, "工具栏(&T)"},
+                             {shell::ID_MAIN_STATUS_BAR, "状态栏(&S)"},
+                             {shell::ID_TEMPLATE_BOX, "模板框(&G)\tAlt+2"},
+                             {shell::ID_OUT_BOX, "信息框(&I)\tAlt+3"},
                              {0, nullptr},
                              {ui::ID_CHANGE_BACKGROUND, "改变框架背景图案..."}});
     QMenu* help =
         BuildMenu(parent, QStringLiteral("帮助(&H)"), {{ID_HELP_TOPICS, "帮助主题(&H)\tF1"}});
-    for (int id : {int(CQvMainFrm::kToolBarId), int(CQvMainFrm::kStatusBarId),
-                   CQvTemplateBox::kBarId, COutBox::kBarId})
+    for (int id : {int(shell::ID_MAIN_TOOLBAR), int(shell::ID_MAIN_STATUS_BAR),
+                   shell::ID_TEMPLATE_BOX, shell::ID_OUT_BOX})
         FindCommandAction(view, id)->setCheckable(true);
     return {file, system, view, help};
 }
@@ -112,16 +112,17 @@ void CQvMainFrm::CreateMenus() {
 
 QMenu* CQvMainFrm::CreateContextMenu() {
     QMenu* menu = BuildMenu(this, QStringLiteral("查看(&V)"),
-                            {{kReLoginCommand, "操作环境注册...\tAlt+1"},
-                             {kToolBarId, "工具栏(&T)"},
-                             {kStatusBarId, "状态栏(&S)"},
-                             {CQvTemplateBox::kBarId, "模板框(&G)\tAlt+2"},
-                             {COutBox::kBarId, "信息框(&I)\tAlt+3"},
+                            {{shell::ID_RELOGIN, "操作环境注册...\tAlt+1"},
+                             {shell::ID_MAIN_TOOLBAR, "工具栏(&T)"},
+                             {shell::ID_MAIN_STATUS_BAR, "状态栏(&S)"},
+                             {shell::ID_TEMPLATE_BOX, "模板框(&G)\tAlt+2"},
+                             {shell::ID_OUT_BOX, "信息框(&I)\tAlt+3"},
                              {ID_HELP_TOPICS, "帮助(&H)\tF1"},
                              {ui::ID_CALCULATOR, "计算器(D)...\tF12"},
                              {ui::ID_CHANGE_BACKGROUND, "改变框架背景图案..."}});
     menu->setObjectName(QString::number(kContextMenuId));
-    for (int id : {int(kToolBarId), int(kStatusBarId), CQvTemplateBox::kBarId, COutBox::kBarId})
+    for (int id : {int(shell::ID_MAIN_TOOLBAR), int(shell::ID_MAIN_STATUS_BAR),
+                   shell::ID_TEMPLATE_BOX, shell::ID_OUT_BOX})
         FindCommandAction(menu, id)->setCheckable(true);
     // The menu bar's items carry the shortcuts; these only show them.
     for (QAction* action : menu->actions()) action->setShortcut(QKeySequence());
@@ -135,7 +136,7 @@ QMenu* CQvMainFrm::createPopupMenu() {
 
 void CQvMainFrm::CreateToolBar() {
     m_toolBar = new QToolBar(QStringLiteral("工具栏"), this);
-    m_toolBar->setObjectName(QString::number(kToolBarId));
+    m_toolBar->setObjectName(QString::number(shell::ID_MAIN_TOOLBAR));
     m_toolBar->setMovable(true);
     m_toolBar->setFloatable(true);
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -148,7 +149,7 @@ void CQvMainFrm::CreateToolBar() {
         {ID_FILE_NEW, "新建", QStyle::SP_FileIcon},
         {ID_FILE_OPEN, "打开", QStyle::SP_DialogOpenButton},
         {0, nullptr, QStyle::SP_CustomBase},
-        {kReLoginCommand, "操作环境注册", QStyle::SP_BrowserReload},
+        {shell::ID_RELOGIN, "操作环境注册", QStyle::SP_BrowserReload},
         {0, nullptr, QStyle::SP_CustomBase},
         {ID_HELP_TOPICS, "帮助主题", QStyle::SP_DialogHelpButton},
     };
@@ -172,14 +173,14 @@ void CQvMainFrm::AddCommands() {
             id, [this, bar] { ToggleBar(bar()); },
             [bar](CommandState& state) { state.SetCheck(bar() && !bar()->isHidden()); });
     };
-    barCommand(kToolBarId, [this]() -> QWidget* { return m_toolBar; });
-    barCommand(kStatusBarId, [this]() -> QWidget* { return statusBar(); });
-    barCommand(CQvTemplateBox::kBarId, [this]() -> QWidget* { return m_moduleBar; });
-    barCommand(COutBox::kBarId, [this]() -> QWidget* { return m_outBox; });
+    barCommand(shell::ID_MAIN_TOOLBAR, [this]() -> QWidget* { return m_toolBar; });
+    barCommand(shell::ID_MAIN_STATUS_BAR, [this]() -> QWidget* { return statusBar(); });
+    barCommand(shell::ID_TEMPLATE_BOX, [this]() -> QWidget* { return m_moduleBar; });
+    barCommand(shell::ID_OUT_BOX, [this]() -> QWidget* { return m_outBox; });
     Commands().On(
         ui::ID_CHANGE_BACKGROUND, [this] { OnChangeBackground(); },
         [](CommandState& state) { state.Enable(!CMdiClient::PictureFileName().isEmpty()); });
-    Commands().On(CQvTemplateBox::kRenameTabCommand, [this] {
+    Commands().On(shell::ID_RENAME_TAB, [this] {
         if (m_moduleBar) m_moduleBar->RenameSelectedTab();
     });
     // Command 1 reaching the frame is the File menu's Open.

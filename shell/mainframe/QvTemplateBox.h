@@ -13,10 +13,8 @@ class CQvTemplateBox : public CQvBar {
     Q_OBJECT
 
 public:
-    static constexpr int kBarId = 43101;
     static constexpr int kTabId = 1300;
     // Sent by the module panes' context menus: rename the selected tab.
-    static constexpr int kRenameTabCommand = 43122;
 
     explicit CQvTemplateBox(QWidget* parent = nullptr);
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/app/Message.h"
+#include "ui/dialogs/DialogLayout.h"
 
 CRenameModuleDlg::CRenameModuleDlg(const QString& label, QWidget* parent)
     : CQvDlg(kTemplateId, parent), m_label(label) {
@@ -19,10 +20,7 @@ CRenameModuleDlg::CRenameModuleDlg(const QString& label, QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("软件模块名称："), this), 0, 0);
     layout->addWidget(edit, 0, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::MakeButtonRow({ok, cancel});
     layout->addLayout(buttons, 1, 0, 1, 2);
     edit->setMinimumWidth(180);
 }

@@ -4,10 +4,10 @@
 #include <QVBoxLayout>
 
 #include "platform/app/Message.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/operators/OperatorChanges.h"
 #include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -29,7 +29,7 @@ COperatorEditDlg::COperatorEditDlg(platform::db::Database& database, const QStri
     form->addRow(QStringLiteral("&2.姓名："), m_nameEdit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{IDOK, QStringLiteral("&S.确认")}, {IDCANCEL, QStringLiteral("&X.取消")}}));
 }
 

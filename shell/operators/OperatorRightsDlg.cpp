@@ -10,11 +10,11 @@
 
 #include "core/text/TextArray.h"
 #include "platform/app/Message.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
 #include "shell/operators/OperatorListCtrl.h"
 #include "shell/operators/RightListCtrl.h"
+#include "ui/dialogs/DialogLayout.h"
 
 COperatorRightsDlg::COperatorRightsDlg(platform::db::Database& database, QWidget* parent)
     : CQvDlg(kTemplateId, parent), m_database(database) {
@@ -34,7 +34,7 @@ COperatorRightsDlg::COperatorRightsDlg(platform::db::Database& database, QWidget
     lists->addLayout(rightSide, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
-    layout->addLayout(MakeButtonRow(this, {{kClose, QStringLiteral("&X.关闭")}}));
+    layout->addLayout(ui::MakeButtonRow(this, {{kClose, QStringLiteral("&X.关闭")}}));
     resize(520, 360);
 
     connect(m_operators->ReportView()->selectionModel(), &QItemSelectionModel::selectionChanged,

@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 
 #include "platform/app/Message.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/operators/OperatorChanges.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/Messages.h"
 
 using platform::app::IDCANCEL;
@@ -43,7 +43,7 @@ CPasswordDlg::CPasswordDlg(platform::db::Database& database, const QString& oper
     fields->addWidget(m_confirm, 1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{IDOK, QStringLiteral("&S.确认")}, {IDCANCEL, QStringLiteral("&X.取消")}}));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "shell/app/SystemCommands.h"
 #include "shell/operators/OperatorChanges.h"
 #include "shell/operators/OperatorRecord.h"
 #include "ui/frames/CommandIds.h"
@@ -9,7 +10,7 @@
 
 CRightListCtrl::CRightListCtrl(platform::db::Database& database, QWidget* parent)
     : CQvListCtrl(parent), m_database(database) {
-    ListCommands().On(ID_TOGGLE_RIGHTS, [this] { ToggleRights(); });
+    ListCommands().On(shell::ID_TOGGLE_RIGHTS, [this] { ToggleRights(); });
 }
 
 void CRightListCtrl::SetModules(const QStringList& moduleCodes) {
@@ -43,7 +44,8 @@ void CRightListCtrl::Fill() {
 }
 
 void CRightListCtrl::CustomizeContextMenu(QMenu& menu) {
-    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ID_TOGGLE_RIGHTS, QStringLiteral("收授操作权"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, shell::ID_TOGGLE_RIGHTS,
+                          QStringLiteral("收授操作权"));
     for (int id : {ui::ID_LIST_NEW, ui::ID_LIST_OPEN, ui::ID_LIST_MODIFY, ui::ID_LIST_DELETE,
                    ui::ID_EDIT_CUT, ui::ID_EDIT_COPY, ui::ID_EDIT_PASTE})
         ui::RemoveMenuCommand(menu, id);
@@ -55,7 +57,7 @@ void CRightListCtrl::CustomizeContextMenu(QMenu& menu) {
 }
 
 bool CRightListCtrl::IsCommandSupported(int id) {
-    return id != ID_TOGGLE_RIGHTS || GetFirstSelected() >= 0;
+    return id != shell::ID_TOGGLE_RIGHTS || GetFirstSelected() >= 0;
 }
 
 void CRightListCtrl::GetItemIcons(QList<unsigned>& iconIds) {

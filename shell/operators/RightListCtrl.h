@@ -18,7 +18,6 @@ class CRightListCtrl : public CQvListCtrl {
 
 public:
     // Toggles the tick of every selected right.
-    static constexpr int ID_TOGGLE_RIGHTS = 43116;
 
     CRightListCtrl(platform::db::Database& database, QWidget* parent = nullptr);
 

@@ -11,7 +11,6 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/relations/RelationCalculator.h"
 #include "shell/relations/RelationStateIcons.h"
@@ -19,6 +18,7 @@
 #include "shell/relations/RelationTopics.h"
 #include "shell/relations/VariableServices.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/DialogLayout.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ CRelationCheckDlg::CRelationCheckDlg(QWidget* parent) : CQvDlg(kTemplateId, pare
     layout->addWidget(m_topics, 1);
     layout->addLayout(monthRow);
     QHBoxLayout* buttons =
-        MakeButtonRow(this, {{kVariablesButton, QStringLiteral("&V.变量表")},
-                             {platform::app::IDOK, QStringLiteral("&S.检测")},
-                             {platform::app::IDCANCEL, QStringLiteral("&X.取消")}});
+        ui::MakeButtonRow(this, {{kVariablesButton, QStringLiteral("&V.变量表")},
+                                 {platform::app::IDOK, QStringLiteral("&S.检测")},
+                                 {platform::app::IDCANCEL, QStringLiteral("&X.取消")}});
     layout->addLayout(buttons);
     resize(760, 420);
     connect(GetDlgItemAs<QPushButton>(kVariablesButton), &QPushButton::clicked, this,

@@ -9,10 +9,10 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/relations/RelationTopics.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using platform::app::MB_ICONSTOP;
 using platform::app::MB_OK;
@@ -31,8 +31,9 @@ CRelationTopicDlg::CRelationTopicDlg(bool isNew, int topicNumber, QWidget* paren
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(MakeButtonRow(this, {{platform::app::IDOK, QStringLiteral("&S.确认")},
-                                           {platform::app::IDCANCEL, QStringLiteral("&X.取消")}}));
+    layout->addLayout(
+        ui::MakeButtonRow(this, {{platform::app::IDOK, QStringLiteral("&S.确认")},
+                                 {platform::app::IDCANCEL, QStringLiteral("&X.取消")}}));
     resize(460, 150);
 }
 

@@ -9,10 +9,10 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "shell/app/DataFileSession.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/log/LogEntry.h"
 #include "shell/yearfiles/CarryForwardListCtrl.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -43,7 +43,7 @@ CCarryForwardDlg::CCarryForwardDlg(CDataFileSession& session, QWidget* parent)
     layout->addLayout(years);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_message);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{IDOK, QStringLiteral("结转(&S)")}, {IDCANCEL, QStringLiteral("关闭(&X)")}}));
     resize(460, 400);
 

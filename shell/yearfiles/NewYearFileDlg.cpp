@@ -13,12 +13,12 @@
 #include "platform/app/Message.h"
 #include "platform/io/FileUseLock.h"
 #include "platform/io/Paths.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/yearfiles/YearFiles.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/Messages.h"
 
 using platform::app::IDCANCEL;
@@ -102,7 +102,7 @@ CNewYearFileDlg::CNewYearFileDlg(QWidget* parent, const QString& rootFolder)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(note);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{IDOK, QStringLiteral("&N.新建")}, {IDCANCEL, QStringLiteral("&X.关闭")}}));
 
     connect(m_folder, &QLineEdit::textChanged, this, [this] { OnFolderChanged(); });

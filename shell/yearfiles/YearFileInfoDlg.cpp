@@ -12,10 +12,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "shell/app/DataFileSession.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -66,7 +66,7 @@ CYearFileInfoDlg::CYearFileInfoDlg(CDataFileSession& session, platform::db::Data
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(logBox);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{IDOK, QStringLiteral("&S.确认")}, {IDCANCEL, QStringLiteral("&X.取消")}}));
 }
 

@@ -6,14 +6,15 @@
 
 #include "forms/view/FormRegions.h"
 #include "single/byaccount/QvxmDoc1.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {}  // namespace
 
 CQvxmView1::CQvxmView1() : CXmEntryView(CQvxmDoc1::kQuantityCell) {
     Commands().On(
-        kAccountBookCommand, [this] { OnAccountBook(); },
+        ui::ID_LOOK_UP, [this] { OnAccountBook(); },
         [this](platform::app::CommandState& state) {
-            state.Enable(IsContextCommandEnabled(kAccountBookCommand) != 0);
+            state.Enable(IsContextCommandEnabled(ui::ID_LOOK_UP) != 0);
         });
 }
 
@@ -109,12 +110,12 @@ int CQvxmView1::GetCellTextColor(int column, int row, const QString& region) {
 
 void CQvxmView1::AddContextMenuItems(QMenu& menu) {
     QAction* cut = CutAction(menu);
-    InsertCommand(menu, cut, QStringLiteral("查账"), kAccountBookCommand);
+    InsertCommand(menu, cut, QStringLiteral("查账"), ui::ID_LOOK_UP);
     menu.insertSeparator(cut);
 }
 
 int CQvxmView1::IsContextCommandEnabled(int id) {
-    if (id != kAccountBookCommand) return 1;
+    if (id != ui::ID_LOOK_UP) return 1;
     return IsAccountBookEnabled() ? 1 : 0;
 }
 
@@ -129,6 +130,6 @@ int CQvxmView1::DrawCellCustom(FormDC& dc, int row, int column, const QString& r
 
 void CQvxmView1::OnAccountBook() {
     CQvxmDoc1* doc = Doc();
-    if (!doc || !IsContextCommandEnabled(kAccountBookCommand)) return;
+    if (!doc || !IsContextCommandEnabled(ui::ID_LOOK_UP)) return;
     OpenAccountBook(doc->m_account);
 }

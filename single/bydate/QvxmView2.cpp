@@ -8,14 +8,17 @@
 #include "forms/view/FormRegions.h"
 #include "ledger/accountdlg/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
+#include "shell/app/SystemCommands.h"
+#include "single/SingleCommands.h"
 #include "single/bydate/QvxmDoc2.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {}  // namespace
 
 CQvxmView2::CQvxmView2() : CXmEntryView(CQvxmDoc2::kQuantityCell) {
-    OnContextCommand(kAccountBookCommand, [this] { OnAccountBook(); });
-    OnContextCommand(kPreviousDayCommand, [this] { MoveDay(false); });
-    OnContextCommand(kNextDayCommand, [this] { MoveDay(true); });
+    OnContextCommand(ui::ID_LOOK_UP, [this] { OnAccountBook(); });
+    OnContextCommand(single::ID_PREVIOUS_DAY, [this] { MoveDay(false); });
+    OnContextCommand(single::ID_NEXT_DAY, [this] { MoveDay(true); });
 }
 
 CQvxmDoc2* CQvxmView2::Doc() const {
@@ -119,22 +122,22 @@ int CQvxmView2::GetCellTextColor(int column, int row, const QString& region) {
 void CQvxmView2::AddContextMenuItems(QMenu& menu) {
     QAction* cut = CutAction(menu);
     const auto add = [&](const QString& text, int id) { InsertCommand(menu, cut, text, id); };
-    add(QStringLiteral("账户目录...(&S)\tF2"), kAccountsCommand);
-    add(QStringLiteral("查账"), kAccountBookCommand);
+    add(QStringLiteral("账户目录...(&S)\tF2"), shell::ID_SINGLE_ENTRY_ACCOUNTS);
+    add(QStringLiteral("查账"), ui::ID_LOOK_UP);
     menu.insertSeparator(cut);
-    add(QStringLiteral("上一天\tCtrl+PaUp"), kPreviousDayCommand);
-    add(QStringLiteral("下一天\tCtrl+PaDn"), kNextDayCommand);
+    add(QStringLiteral("上一天\tCtrl+PaUp"), single::ID_PREVIOUS_DAY);
+    add(QStringLiteral("下一天\tCtrl+PaDn"), single::ID_NEXT_DAY);
     menu.insertSeparator(cut);
 }
 
 int CQvxmView2::IsContextCommandEnabled(int id) {
     CQvxmDoc2* doc = Doc();
     switch (id) {
-        case kAccountBookCommand:
+        case ui::ID_LOOK_UP:
             return IsAccountBookEnabled() ? 1 : 0;
-        case kPreviousDayCommand:
+        case single::ID_PREVIOUS_DAY:
             return doc && !doc->NeighbourDate(false).isEmpty() ? 1 : 0;
-        case kNextDayCommand:
+        case single::ID_NEXT_DAY:
             return doc && !doc->NeighbourDate(true).isEmpty() ? 1 : 0;
         default:
             return 1;
@@ -158,7 +161,7 @@ int CQvxmView2::DrawCellCustom(FormDC& dc, int row, int column, const QString& r
 
 void CQvxmView2::OnAccountBook() {
     CQvxmDoc2* doc = Doc();
-    if (!doc || !IsContextCommandEnabled(kAccountBookCommand)) return;
+    if (!doc || !IsContextCommandEnabled(ui::ID_LOOK_UP)) return;
     const QString code = doc->Cell(m_current.row, CQvxmDoc2::kCodeField).trimmed();
     if (code.isEmpty()) return;
     OpenAccountBook(code);

@@ -14,10 +14,6 @@ class CQvxmView2 : public CXmEntryView {
     Q_OBJECT
 
 public:
-    static constexpr int kPreviousDayCommand = 43012;
-    static constexpr int kNextDayCommand = 43013;
-    static constexpr int kAccountsCommand = 43507;
-
     CQvxmView2();
 
     bool CanEditCell(int row, int column, const QString& region) override;

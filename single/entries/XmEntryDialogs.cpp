@@ -19,6 +19,7 @@
 #include "platform/db/PreparedStatement.h"
 #include "shell/app/SystemApp.h"
 #include "shell/months/BusinessMonths.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
@@ -49,14 +50,6 @@ int LeadingNumber(const QString& text) {
 // "%4d" (or "%2d") with its blanks turned into "0".
 QString Padded(int value, int width) {
     return QStringLiteral("%1").arg(value, width, 10, QChar(u' ')).replace(u' ', u'0');
-}
-
-// A column of buttons beside the fields, as both dialogs have it.
-QVBoxLayout* ButtonColumn(std::initializer_list<QWidget*> buttons) {
-    auto* column = new QVBoxLayout;
-    for (QWidget* button : buttons) column->addWidget(button);
-    column->addStretch(1);
-    return column;
 }
 
 }  // namespace
@@ -96,7 +89,7 @@ CXmByAccountDlg::CXmByAccountDlg(platform::db::Database& database, const QString
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addSpacing(12);
-    layout->addLayout(ButtonColumn({open, browse, cancel}));
+    layout->addLayout(ui::MakeButtonColumn({open, browse, cancel}));
 
     connect(open, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
@@ -191,13 +184,7 @@ CXmByDateDlg::CXmByDateDlg(platform::db::Database& database, const QStringList& 
 
     auto* date = new QHBoxLayout;
     date->addWidget(new QLabel(QStringLiteral("日期："), this));
-    date->addWidget(year);
-    date->addWidget(new QLabel(QStringLiteral("年"), this));
-    date->addWidget(month);
-    date->addWidget(new QLabel(QStringLiteral("月"), this));
-    date->addWidget(day);
-    date->addWidget(new QLabel(QStringLiteral("日"), this));
-    date->addStretch(1);
+    date->addLayout(ui::MakeDateRow(this, year, month, day), 1);
     auto* fields = new QVBoxLayout;
     fields->addLayout(date);
     fields->addWidget(readOnly);
@@ -205,7 +192,7 @@ CXmByDateDlg::CXmByDateDlg(platform::db::Database& database, const QStringList& 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addSpacing(12);
-    layout->addLayout(ButtonColumn({open, cancel}));
+    layout->addLayout(ui::MakeButtonColumn({open, cancel}));
 
     connect(open, &QPushButton::clicked, this, [this] { OnOK(); });
 }

@@ -9,6 +9,7 @@
 #include "ledger/currencies/CurrencyStore.h"
 #include "shell/app/SystemApp.h"
 #include "single/entries/XmEntryDoc.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void CXmEntryView::FillRate(int row, int column, const QString& date, const QStr
 
 QAction* CXmEntryView::CutAction(QMenu& menu) {
     for (QAction* action : menu.actions())
-        if (action->data().toInt() == kCutCommand) return action;
+        if (action->data().toInt() == ui::ID_EDIT_CUT) return action;
     return nullptr;
 }
 

@@ -13,7 +13,6 @@ class CXmEntryView : public CForthView {
     Q_OBJECT
 
 public:
-    static constexpr int kAccountBookCommand = 43111;
     static constexpr int kBlue = 0xFF0000;  // RGB(0, 0, 255) as a colour reference
 
     // `quantityCell`: the row's extra cell that keeps the typed quantity.

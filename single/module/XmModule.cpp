@@ -24,6 +24,8 @@
 #include "platform/db/Database.h"
 #include "report/variables/VariableSet.h"
 #include "shell/app/PrintStyleTables.h"
+#include "shell/app/SystemCommands.h"
+#include "single/SingleCommands.h"
 #include "single/XmDataType.h"
 #include "single/byaccount/QvxmDoc1.h"
 #include "single/byaccount/QvxmView1.h"
@@ -98,12 +100,13 @@ std::vector<CQvDocTemplate::ToolButton> SingleToolButtons() {
         return CQvDocTemplate::ToolButton{id, QString::fromUtf16(tip),
                                           style ? style->standardIcon(icon) : QIcon(), key};
     };
-    return {button(43012, u"上一个", QStyle::SP_MediaSkipBackward,
+    return {button(single::ID_PREVIOUS_DAY, u"上一个", QStyle::SP_MediaSkipBackward,
                    QKeySequence(Qt::CTRL | Qt::Key_PageUp)),
-            button(43013, u"下一个", QStyle::SP_MediaSkipForward,
+            button(single::ID_NEXT_DAY, u"下一个", QStyle::SP_MediaSkipForward,
                    QKeySequence(Qt::CTRL | Qt::Key_PageDown)),
             {},
-            button(43507, u"设置账户", QStyle::SP_DirIcon, QKeySequence(Qt::Key_F2))};
+            button(shell::ID_SINGLE_ENTRY_ACCOUNTS, u"设置账户", QStyle::SP_DirIcon,
+                   QKeySequence(Qt::Key_F2))};
 }
 
 }  // namespace
@@ -209,8 +212,11 @@ void CXmDataType::GetDefaultPrintStyle(int templateNo, const QString& fieldMode,
 QMenu* CXmDataType::GetSettingsMenu() {
     if (m_settingsMenu) return m_settingsMenu.get();
     m_settingsMenu = std::make_unique<QMenu>(QStringLiteral("设置(&S)"));
-    platform::app::AddCommand(m_settingsMenu.get(), 43507, QStringLiteral("设置账户..."));
-    platform::app::AddCommand(m_settingsMenu.get(), 43508, QStringLiteral("年初账户余额..."));
-    platform::app::AddCommand(m_settingsMenu.get(), 43501, QStringLiteral("外币账户设置..."));
+    platform::app::AddCommand(m_settingsMenu.get(), shell::ID_SINGLE_ENTRY_ACCOUNTS,
+                              QStringLiteral("设置账户..."));
+    platform::app::AddCommand(m_settingsMenu.get(), shell::ID_SINGLE_ENTRY_OPENING_BALANCES,
+                              QStringLiteral("年初账户余额..."));
+    platform::app::AddCommand(m_settingsMenu.get(), shell::ID_CURRENCIES,
+                              QStringLiteral("外币账户设置..."));
     return m_settingsMenu.get();
 }

@@ -3,12 +3,13 @@
 #include <QMenu>
 
 #include "single/reconciliation/QvxmDoc4.h"
+#include "ui/frames/CommandIds.h"
 
 CQvxmView4::CQvxmView4() {
     Commands().On(
-        kRefresh, [this] { OnRefresh(); },
+        ui::ID_REFRESH, [this] { OnRefresh(); },
         [this](platform::app::CommandState& state) {
-            state.Enable(IsContextCommandEnabled(kRefresh) != 0);
+            state.Enable(IsContextCommandEnabled(ui::ID_REFRESH) != 0);
         });
 }
 
@@ -35,14 +36,14 @@ void CQvxmView4::FillNoteText(FormHeadNoteRecord& note) {
 void CQvxmView4::AddContextMenuItems(QMenu& menu) {
     QAction* selectAll = nullptr;
     for (QAction* action : menu.actions())
-        if (action->data().toInt() == kSelectAllCommand) selectAll = action;
+        if (action->data().toInt() == ui::ID_EDIT_SELECT_ALL) selectAll = action;
     auto* refresh = new QAction(QStringLiteral("刷新"), &menu);
-    refresh->setData(kRefresh);
+    refresh->setData(ui::ID_REFRESH);
     menu.insertAction(selectAll, refresh);
 }
 
 int CQvxmView4::IsContextCommandEnabled(int id) {
-    return id == kDownLevel ? 0 : 1;
+    return id == ui::ID_LIST_DOWN ? 0 : 1;
 }
 
 void CQvxmView4::OnRefresh() {

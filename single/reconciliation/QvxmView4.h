@@ -10,9 +10,6 @@ class CQvxmView4 : public CForthView {
     Q_OBJECT
 
 public:
-    static constexpr int kRefresh = 43112;
-    static constexpr int kDownLevel = 43013;
-
     CQvxmView4();
 
     void SetupLayout() override;

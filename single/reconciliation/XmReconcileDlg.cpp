@@ -19,6 +19,7 @@
 #include "shell/app/SystemApp.h"
 #include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
@@ -71,15 +72,10 @@ CXmReconcileDlg::CXmReconcileDlg(platform::db::Database& database, const QString
     auto* fields = new QGridLayout;
     const auto dateRow = [&](int row, const QString& label, int yearId, int monthId, int dayId) {
         fields->addWidget(new QLabel(label, this), row, 0);
-        auto* date = new QHBoxLayout;
-        date->addWidget(MakeEdit(this, yearId, QStringLiteral("STRING DIGIT"), 4, 0));
-        date->addWidget(new QLabel(QStringLiteral("年"), this));
-        date->addWidget(MakeEdit(this, monthId, QStringLiteral("STRING DIGIT"), 2, 0));
-        date->addWidget(new QLabel(QStringLiteral("月"), this));
-        date->addWidget(MakeEdit(this, dayId, QStringLiteral("STRING DIGIT"), 2, 0));
-        date->addWidget(new QLabel(QStringLiteral("日"), this));
-        date->addStretch(1);
-        fields->addLayout(date, row, 1);
+        auto* year = MakeEdit(this, yearId, QStringLiteral("STRING DIGIT"), 4, 0);
+        auto* month = MakeEdit(this, monthId, QStringLiteral("STRING DIGIT"), 2, 0);
+        auto* day = MakeEdit(this, dayId, QStringLiteral("STRING DIGIT"), 2, 0);
+        fields->addLayout(ui::MakeDateRow(this, year, month, day), row, 1);
     };
     dateRow(0, QStringLiteral("起始时间:"), kStartYear, kStartMonth, kStartDay);
     dateRow(1, QStringLiteral("终止时间:"), kEndYear, kEndMonth, kEndDay);
@@ -96,10 +92,7 @@ CXmReconcileDlg::CXmReconcileDlg(platform::db::Database& database, const QString
 
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("&S.确认"), this), kOk);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), IDCANCEL);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto* buttons = ui::MakeButtonColumn({ok, cancel});
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addSpacing(12);

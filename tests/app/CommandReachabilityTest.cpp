@@ -10,6 +10,7 @@
 
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/WindowMenu.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/app/scenario/Scenario.h"
@@ -61,8 +62,8 @@ TEST(CommandReachability, EveryCommandOfTheMainWindowHasAnItemAButtonOrAKey) {
     }
 
     // The Settings menus of the modules reach the application's module commands.
-    EXPECT_TRUE(reachableAnywhere.count(43502));  // 会计科目
-    EXPECT_TRUE(reachableAnywhere.count(43507));  // 设置账户
+    EXPECT_TRUE(reachableAnywhere.count(shell::ID_ACCOUNTS));               // 会计科目
+    EXPECT_TRUE(reachableAnywhere.count(shell::ID_SINGLE_ENTRY_ACCOUNTS));  // 设置账户
     const CommandSet handledByMain = HandledCommands({&frame, &scenario.App()});
     EXPECT_EQ(ListCommands(Unreachable(handledByMain, reachableAnywhere, kAllowedInMainWindow)),
               "");

@@ -14,6 +14,7 @@
 #include "core/files/FileNameCheck.h"
 #include "platform/app/Message.h"
 #include "platform/io/Paths.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/Messages.h"
 
 namespace {
@@ -60,10 +61,7 @@ CFolderBrowseDlg::CFolderBrowseDlg(const QString& folder, QWidget* parent)
     auto* cancel =
         ui::WithId(new QPushButton(QStringLiteral("&X.取消"), this), platform::app::IDCANCEL);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::MakeButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pathEdit);
     layout->addWidget(m_tree, 1);

@@ -7,6 +7,7 @@
 
 #include "core/system/RegistryKey.h"
 #include "platform/io/SettingsKey.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/ExtendedComboBox.h"
 
 CListFindDlg::CListFindDlg(int columnIndex, QWidget* parent)
@@ -20,9 +21,7 @@ CListFindDlg::CListFindDlg(int columnIndex, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("查找目标"), this), 0, 0);
     grid->addWidget(m_findBox, 0, 1);
     grid->addWidget(note, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
+    auto* buttons = ui::MakeButtonRow({ok});
     grid->addLayout(buttons, 2, 0, 1, 2);
 }
 

@@ -19,6 +19,7 @@
 #include "core/text/IntegerText.h"
 #include "platform/app/Message.h"
 #include "platform/print/PrintFonts.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/print/CColorPopupDlg.h"
 #include "ui/print/ColorRef.h"
 
@@ -144,10 +145,7 @@ CFontStyleDlg::CFontStyleDlg(const LogFont& font, int colour, const QString& des
     grid->addWidget(effects, 2, 0);
     grid->addWidget(colourGroup, 2, 1, Qt::AlignTop);
     grid->addWidget(previewGroup, 3, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::MakeButtonRow({ok, cancel});
     grid->addLayout(buttons, 4, 0, 1, 2);
     grid->setColumnStretch(0, 1);
 

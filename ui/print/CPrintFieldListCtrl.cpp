@@ -20,11 +20,11 @@ using platform::app::IDOK;
 
 CPrintFieldListCtrl::CPrintFieldListCtrl(std::function<void()> reloaded, QWidget* parent)
     : CQvListCtrl(parent), m_reloaded(std::move(reloaded)) {
-    ListCommands().On(ID_PRINT_COORD_MAP, [] {
+    ListCommands().On(ui::ID_PRINT_COORD_MAP, [] {
         CCoordMapPrintJob job;  // A4 for the paper setup
         job.OnFilePrint(platform::print::ID_FILE_PRINT_DIRECT);
     });
-    ListCommands().On(ID_RESTORE_DEFAULTS, [this] { RestoreDefaults(); });
+    ListCommands().On(ui::ID_RESTORE_DEFAULTS, [this] { RestoreDefaults(); });
 }
 
 void CPrintFieldListCtrl::Reload() {
@@ -50,8 +50,10 @@ void CPrintFieldListCtrl::Reload() {
 }
 
 void CPrintFieldListCtrl::CustomizeContextMenu(QMenu& menu) {
-    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ID_PRINT_COORD_MAP, QStringLiteral("打印坐标图"));
-    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ID_RESTORE_DEFAULTS, QStringLiteral("恢复默认值"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ui::ID_PRINT_COORD_MAP,
+                          QStringLiteral("打印坐标图"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ui::ID_RESTORE_DEFAULTS,
+                          QStringLiteral("恢复默认值"));
     ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, 0);
     for (int id : {ui::ID_EDIT_CUT, ui::ID_EDIT_COPY, ui::ID_EDIT_PASTE})
         ui::RemoveMenuCommand(menu, id);

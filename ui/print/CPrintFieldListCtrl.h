@@ -17,9 +17,6 @@ class CPrintFieldListCtrl : public CQvListCtrl {
     Q_OBJECT
 
 public:
-    static constexpr int ID_PRINT_COORD_MAP = 43019;   // "打印坐标图"
-    static constexpr int ID_RESTORE_DEFAULTS = 43203;  // "恢复默认值"
-
     // `reloaded` runs after every reload (the dialog shows the form's paper again).
     explicit CPrintFieldListCtrl(std::function<void()> reloaded, QWidget* parent = nullptr);
 

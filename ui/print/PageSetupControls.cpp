@@ -11,6 +11,7 @@
 
 #include "platform/app/Message.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorText.h"
 #include "ui/print/CFontStyleDlg.h"
 #include "ui/print/PaperSizes.h"
@@ -50,10 +51,7 @@ QHBoxLayout* NewConfirmButtons(QWidget* dialog) {
     auto* ok = WithId(new QPushButton(QStringLiteral("&S.确认"), dialog), platform::app::IDOK);
     auto* cancel =
         WithId(new QPushButton(QStringLiteral("&X.取消"), dialog), platform::app::IDCANCEL);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::MakeButtonRow({ok, cancel});
     return buttons;
 }
 

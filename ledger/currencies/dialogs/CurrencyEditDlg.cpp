@@ -19,6 +19,7 @@
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
@@ -31,10 +32,7 @@ constexpr int kCurrencyLogOperation = 20;
 
 // Buttons to the right of the fields, as the ledger's small edit dialogs have them.
 void LayOut(QDialog* dialog, QLayout* fields, QPushButton* confirm, QPushButton* cancel) {
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(confirm);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto* buttons = ui::MakeButtonColumn({confirm, cancel});
     auto* layout = new QHBoxLayout(dialog);
     layout->addLayout(fields, 1);
     layout->addSpacing(10);
@@ -167,14 +165,7 @@ CRateEditDlg::CRateEditDlg(platform::db::Database& database, const QString& curr
     year->setFixedWidth(50);
     month->setFixedWidth(30);
     day->setFixedWidth(30);
-    auto* date = new QHBoxLayout;
-    date->addWidget(year);
-    date->addWidget(new QLabel(QStringLiteral("年"), this));
-    date->addWidget(month);
-    date->addWidget(new QLabel(QStringLiteral("月"), this));
-    date->addWidget(day);
-    date->addWidget(new QLabel(QStringLiteral("日"), this));
-    date->addStretch(1);
+    auto* date = ui::MakeDateRow(this, year, month, day);
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("设置时间"), this), 0, 0);
     fields->addLayout(date, 0, 1);

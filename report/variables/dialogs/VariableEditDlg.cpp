@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "platform/app/Message.h"
-#include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CMaskedTextEdit.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -42,7 +42,7 @@ CVariableEditDlg::CVariableEditDlg(const QString& caption, const QString& previo
     form->addRow(QString(), types);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(MakeButtonRow(
+    layout->addLayout(ui::MakeButtonRow(
         this, {{IDOK, QStringLiteral("&S.确认")}, {IDCANCEL, QStringLiteral("&X.取消")}}));
     m_formulaEdit->setMinimumSize(360, 90);
     PassEnterToDialog(m_formulaEdit);

@@ -5,7 +5,7 @@
 
 #include "platform/app/Message.h"
 #include "report/variables/dialogs/VariablesListCtrl.h"
-#include "shell/app/DialogButtons.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/frames/CommandIds.h"
 
 using platform::app::IDCANCEL;
@@ -17,11 +17,11 @@ CVariablesDlg::CVariablesDlg(const CVariableSet& set, QWidget* parent)
     m_list = ui::WithId(new CVariablesListCtrl(m_variables, this), kList);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(MakeButtonRow(this, {{kNewButton, QStringLiteral("&A.新增")},
-                                           {kModifyButton, QStringLiteral("&M.修改")},
-                                           {kDeleteButton, QStringLiteral("&D.删除")},
-                                           {IDOK, QStringLiteral("&S.确认")},
-                                           {IDCANCEL, QStringLiteral("&X. 取消")}}));
+    layout->addLayout(ui::MakeButtonRow(this, {{kNewButton, QStringLiteral("&A.新增")},
+                                               {kModifyButton, QStringLiteral("&M.修改")},
+                                               {kDeleteButton, QStringLiteral("&D.删除")},
+                                               {IDOK, QStringLiteral("&S.确认")},
+                                               {IDCANCEL, QStringLiteral("&X. 取消")}}));
     resize(720, 380);
     const auto command = [this](int button, int id) {
         connect(GetDlgItemAs<QPushButton>(button), &QPushButton::clicked, this, [this, id] {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/app/Message.h"
+#include "report/ReportCommands.h"
 #include "report/variables/dialogs/VariableEditDlg.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
@@ -17,7 +18,7 @@ using platform::app::IDYES;
 
 CVariablesListCtrl::CVariablesListCtrl(CVariableSet& set, QWidget* parent)
     : CQvListCtrl(parent), m_set(set) {
-    ListCommands().On(ID_DEFAULT_VARIABLES, [this] { OnDefaultVariables(); });
+    ListCommands().On(report::ID_DEFAULT_VARIABLES, [this] { OnDefaultVariables(); });
     if (QTreeView* view = ReportView())
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this] { StateChanged(); });
@@ -67,7 +68,8 @@ void CVariablesListCtrl::FillList() {
 }
 
 void CVariablesListCtrl::CustomizeContextMenu(QMenu& menu) {
-    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, ID_DEFAULT_VARIABLES, QStringLiteral("取默认值"));
+    ui::InsertMenuCommand(menu, ui::ID_EDIT_CUT, report::ID_DEFAULT_VARIABLES,
+                          QStringLiteral("取默认值"));
     ui::RemoveMenuCommand(menu, ui::ID_EDIT_CUT);
 }
 

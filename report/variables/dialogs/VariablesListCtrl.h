@@ -14,7 +14,6 @@ class CVariablesListCtrl : public CQvListCtrl {
 
 public:
     static constexpr unsigned kClipboardFormat = 523;
-    static constexpr int ID_DEFAULT_VARIABLES = 43204;
 
     CVariablesListCtrl(CVariableSet& set, QWidget* parent = nullptr);
 

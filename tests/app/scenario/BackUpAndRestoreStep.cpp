@@ -108,7 +108,7 @@ void BackUpAndRestore(Scenario& scenario) {
     // The backup: unload the year file beside itself, choose the medium, copy.
     const QString unit = scenario.Text(QStringLiteral("Select RTrim(NA) From SYSTAB"));
     const QString copy = Medium() + u'/' + unit + QStringLiteral("20070320_2007_kvd.bak");
-    scenario.InDialog(kBackupCommand, [&](QWidget* dialog) {
+    scenario.InDialog(shell::ID_BACKUP, [&](QWidget* dialog) {
         ASSERT_EQ(dialog->windowTitle(), QStringLiteral("数据备份"));
         ClickButton(dialog, IDOK);
         ASSERT_TRUE(TipText(dialog).contains(QStringLiteral("已成功地卸出数据")))
@@ -135,7 +135,7 @@ void BackUpAndRestore(Scenario& scenario) {
     ASSERT_TRUE(scenario.LogIn(2007));
     messages.Clear();
     WithModalDialogs(
-        [&] { ASSERT_TRUE(scenario.Command(kRestoreCommand)); },
+        [&] { ASSERT_TRUE(scenario.Command(shell::ID_RESTORE)); },
         {[&](QWidget* dialog) {
              ASSERT_EQ(dialog->windowTitle(), QStringLiteral("数据恢复"));
              WithModalDialog(

@@ -102,7 +102,7 @@ void CarryTheYearForward(Scenario& scenario) {
     EXPECT_TRUE(scenario.App().LogRows().empty());
 
     ScriptedMessages messages;
-    scenario.InDialog(kCarryForwardCommand, [&](QWidget* dialog) {
+    scenario.InDialog(shell::ID_CARRY_FORWARD, [&](QWidget* dialog) {
         EXPECT_EQ(Shown(dialog, CCarryForwardDlg::kPreviousYear), QStringLiteral("2007"));
         EXPECT_EQ(Shown(dialog, CCarryForwardDlg::kCurrentYear), QStringLiteral("2008"));
         auto* list = qobject_cast<CCarryForwardListCtrl*>(Control(dialog, CCarryForwardDlg::kList));

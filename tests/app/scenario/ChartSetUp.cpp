@@ -13,6 +13,7 @@
 #include "ledger/accountdlg/AccountEditDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
 #include "ledger/currencies/dialogs/CurrencyEditDlg.h"
+#include "shell/app/SystemCommands.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/WindowDriving.h"
@@ -28,9 +29,9 @@ using namespace scenario;
 namespace {
 
 // The Settings commands of the general ledger.
-constexpr int kCurrenciesCommand = 43501;
-constexpr int kAccountsCommand = 43502;
-constexpr int kOpeningBalancesCommand = 43503;
+constexpr int kCurrenciesCommand = shell::ID_CURRENCIES;
+constexpr int kAccountsCommand = shell::ID_ACCOUNTS;
+constexpr int kOpeningBalancesCommand = shell::ID_OPENING_BALANCES;
 
 QString ParentOf(const QString& code) {
     const int dash = code.lastIndexOf(u'-');

@@ -21,6 +21,7 @@
 #include "platform/app/MessageCodes.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintTargets.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
@@ -101,7 +102,7 @@ void ChooseAccount(QWidget* window, const QString& code) {
 
 // The building gets its own account below 1601: the first sub-account takes over what 1601 held.
 void OpenTheBuildingsAccount(Scenario& scenario) {
-    WithModalDialog([&] { ASSERT_TRUE(scenario.Command(43502)); },
+    WithModalDialog([&] { ASSERT_TRUE(scenario.Command(shell::ID_ACCOUNTS)); },
                     [&](QWidget* window) {
                         auto* chart = dynamic_cast<CAccountDlg*>(window);
                         ASSERT_NE(chart, nullptr);
@@ -231,7 +232,7 @@ void DepreciateFixedAssets(Scenario& scenario) {
     QString number;
     EXPECT_EQ(scenario.Messages().Texts(), QStringList()) << "no message before the run";
     scenario.Messages().Answer(platform::app::IDOK);  // "凭证生成完毕！"
-    WithModalDialog([&] { ASSERT_TRUE(scenario.Command(43714)); },
+    WithModalDialog([&] { ASSERT_TRUE(scenario.Command(shell::ID_DEPRECIATION)); },
                     [&](QWidget* dialog) {
                         auto edit = [&](int id) {
                             return qobject_cast<QLineEdit*>(Control(dialog, id));

@@ -10,10 +10,12 @@
 #include <QTreeView>
 #include <map>
 
+#include "ledger/LedgerCommands.h"
 #include "ledger/templates/EntryTemplateDlg.h"
 #include "ledger/templates/EntryTemplateEditDlgs.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
@@ -30,7 +32,7 @@ using namespace scenario;
 
 namespace {
 
-constexpr int kEntryTemplatesSettingsCommand = 43505;
+constexpr int kEntryTemplatesSettingsCommand = shell::ID_ENTRY_TEMPLATES;
 
 QString MonthOf(const Voucher& voucher) {
     return Of(voucher.date).mid(4, 2);
@@ -119,7 +121,7 @@ void EnterFromTheTemplate(Scenario& scenario, const Voucher& voucher) {
     CQvzwpzDoc* doc = StartVoucher(scenario, voucher, view);
     ASSERT_NE(doc, nullptr);
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    WithModalDialogs([&] { EXPECT_TRUE(scenario.Command(CQvzwpzView::kEntryTemplatesCommand)); },
+    WithModalDialogs([&] { EXPECT_TRUE(scenario.Command(shell::ID_ENTRY_TEMPLATES)); },
                      {[](QWidget* window) {
                           auto* dialog = qobject_cast<CEntryTemplateDlg*>(window);
                           ASSERT_NE(dialog, nullptr);
@@ -145,7 +147,7 @@ void EnterTheExchangeGainAndLoss(Scenario& scenario, const Voucher& voucher) {
     CQvzwpzDoc* doc = StartVoucher(scenario, voucher, view);
     ASSERT_NE(doc, nullptr);
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    EXPECT_TRUE(scenario.Command(CQvzwpzView::kExchangeGainLossCommand));
+    EXPECT_TRUE(scenario.Command(ledger::ID_EXCHANGE_GAIN_LOSS));
     scenario.ExpectLogged(106, QStringLiteral("结转汇兑损益"));
     EXPECT_EQ(GridLines(*doc), ExpectedGridLines(voucher.lines));
     Saved(scenario, doc, voucher);

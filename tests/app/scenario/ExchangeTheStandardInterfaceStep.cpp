@@ -77,7 +77,7 @@ void ExchangeTheStandardInterface(Scenario& scenario) {
 
     const QString unit = scenario.Text(QStringLiteral("Select RTrim(NA) From SYSTAB"));
     ScriptedMessages messages;
-    scenario.InDialog(kExportStdInterfaceCommand, [](QWidget* browser) {
+    scenario.InDialog(shell::ID_EXPORT_STD_INTERFACE, [](QWidget* browser) {
         Scenario::AnswerFolderBrowser(browser, ExchangeFolder());
     });
     for (const char* file : {"Format.int", "会计科目.txt", "货币.txt", "凭证.txt", "余额.txt"})
@@ -91,7 +91,7 @@ void ExchangeTheStandardInterface(Scenario& scenario) {
     messages.Clear();
     messages.Answer(IDYES);
     WithModalDialogs(
-        [&] { ASSERT_TRUE(scenario.Command(kImportStdInterfaceCommand)); },
+        [&] { ASSERT_TRUE(scenario.Command(shell::ID_IMPORT_STD_INTERFACE)); },
         {[](QWidget* browser) { Scenario::AnswerFolderBrowser(browser, ExchangeFolder()); },
          [](QWidget* login) { Scenario::AnswerLogin(login, 2007, TakeOverSet()); }});
     ASSERT_EQ(messages.Texts().size(), 1);

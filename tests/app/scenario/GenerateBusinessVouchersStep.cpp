@@ -18,6 +18,7 @@
 #include "business/sourcedlg/GeneratorSourceDlg.h"
 #include "business/warehouses/WarehouseDlgs.h"
 #include "core/data/SingleQueries.h"
+#include "ledger/LedgerCommands.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
 #include "ledger/generatorcompare/GeneratorCompareDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
@@ -51,9 +52,9 @@ using namespace scenario;
 namespace {
 
 // The ledger's Settings commands of the generator and its operation codes in the log.
-constexpr int kSourceCommand = 43708;
-constexpr int kRelationCommand = 43709;
-constexpr int kSelectCommand = 40010;
+constexpr int kSourceCommand = shell::ID_GENERATOR_SOURCE;
+constexpr int kRelationCommand = shell::ID_GENERATOR_RELATION;
+constexpr int kSelectCommand = shell::ID_CHOOSE_GENERATOR;
 constexpr int kSetSourceLogged = 109;
 constexpr int kSelectLogged = 111;
 constexpr int kGenerateLogged = 108;
@@ -168,7 +169,7 @@ void Settings(Scenario& scenario, int command, const std::function<void(Dialog*)
 // The administrator gives the bookkeeper the generator's rights in the operators dialog.
 void GrantGeneratorRights(Scenario& scenario) {
     const QString bookkeeper = Of(kBookkeeper.number);
-    Settings<COperatorRightsDlg>(scenario, kOperatorsCommand, [&](COperatorRightsDlg* dialog) {
+    Settings<COperatorRightsDlg>(scenario, shell::ID_OPERATORS, [&](COperatorRightsDlg* dialog) {
         COperatorListCtrl& operators = *dialog->GetOperatorList();
         const int row = RowOf(operators, bookkeeper);
         ASSERT_GE(row, 0);
@@ -310,9 +311,9 @@ std::pair<QString, QString> GenerateVoucher(Scenario& scenario, const GoodsDocum
     bool foot = false;
     EXPECT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
     view->SetCurrentCell(row, position, 0, foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD"));
-    view->OnCommand(CQvzwpzView::kNextFreeNumberCommand);
+    view->OnCommand(ledger::ID_NEXT_FREE_NUMBER);
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    WithModalDialog([&] { view->OnCommand(CQvzwpzView::kGeneratorCommand); },
+    WithModalDialog([&] { view->OnCommand(ledger::ID_GENERATOR); },
                     [&](QWidget* window) {
                         auto* chooser = qobject_cast<CGoodsDocListDlg*>(window);
                         ASSERT_NE(chooser, nullptr);
@@ -379,7 +380,7 @@ void ReviewVouchers(Scenario& scenario, const QStringList& keys) {
             ASSERT_NE(browser, nullptr);
             browser->GetList().DeselectAllItems();
             ASSERT_EQ(browser->GetList().SelectKeys(keys.join(QString())), keys.size());
-            browser->GetList().SendCommand(CVoucherListCtrl::kReviewCommand);
+            browser->GetList().SendCommand(ledger::ID_REVIEW);
             ClickButton(browser, IDCANCEL);
         });
     QString note = QStringLiteral("复核：");

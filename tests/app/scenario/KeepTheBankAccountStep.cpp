@@ -18,7 +18,9 @@
 #include "platform/app/MessageCodes.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintTargets.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "single/SingleCommands.h"
 #include "single/bydate/QvxmDoc2.h"
 #include "single/bydate/QvxmView2.h"
 #include "single/entries/XmEntryDialogs.h"
@@ -74,7 +76,7 @@ void SetText(QWidget* dialog, int id, const QString& text) {
 
 // The bank account in the single-entry chart, then its opening balance.
 void SetUpTheAccount(Scenario& scenario) {
-    WithModalDialog([&] { ASSERT_TRUE(scenario.Command(43507)); },
+    WithModalDialog([&] { ASSERT_TRUE(scenario.Command(shell::ID_SINGLE_ENTRY_ACCOUNTS)); },
                     [&](QWidget* chart) {
                         // New proposes one account after the other until cancelled.
                         WithModalDialogs(
@@ -92,7 +94,7 @@ void SetUpTheAccount(Scenario& scenario) {
         scenario.Text(QStringLiteral("Select RTrim(NA) From XM Where KNO='%1'").arg(kBankCode)),
         kBankName);
 
-    WithModalDialog([&] { ASSERT_TRUE(scenario.Command(43508)); },
+    WithModalDialog([&] { ASSERT_TRUE(scenario.Command(shell::ID_SINGLE_ENTRY_OPENING_BALANCES)); },
                     [&](QWidget* window) {
                         auto* chart = dynamic_cast<CAccountDlg*>(window);
                         ASSERT_NE(chart, nullptr);
@@ -122,9 +124,9 @@ public:
     DayBook(Scenario& scenario, Entry& doc) : m_scenario(scenario), m_doc(doc) {}
 
     void GoTo(const QString& date) {
-        while (m_doc.m_date < date && m_scenario.Command(CQvxmView2::kNextDayCommand)) {
+        while (m_doc.m_date < date && m_scenario.Command(single::ID_NEXT_DAY)) {
         }
-        while (m_doc.m_date > date && m_scenario.Command(CQvxmView2::kPreviousDayCommand)) {
+        while (m_doc.m_date > date && m_scenario.Command(single::ID_PREVIOUS_DAY)) {
         }
         ASSERT_EQ(m_doc.m_date, date);
     }

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 
+#include "books/BooksCommands.h"
 #include "books/accountbook/ZwSanLView.h"
 #include "books/balances/BalanceQueryDlg.h"
 #include "books/balances/ZwFaShengEView.h"
@@ -38,6 +39,7 @@
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/ui/print/PdfProbe.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/CCatalogListCtrl.h"
 
 using namespace scenario;
@@ -314,9 +316,9 @@ void CloseActiveForm(Scenario& scenario) {
 
 // The detail book shown month by month and back, and the voucher of a row opened from it.
 void ReadAgainByMonthAndOpenAVoucher(Scenario& scenario, CQvDoc& book, const QString& code) {
-    EXPECT_TRUE(scenario.Command(CZwSanLView::kSummaryOutput));
+    EXPECT_TRUE(scenario.Command(books::ID_SUMMARY_OUTPUT));
     EXPECT_EQ(BookRows(book, false), ExpectedSummaryBook(code));
-    EXPECT_TRUE(scenario.Command(CZwSanLView::kAutomaticOutput));
+    EXPECT_TRUE(scenario.Command(books::ID_AUTOMATIC_OUTPUT));
     EXPECT_EQ(BookRows(book, false), ExpectedDetailBook(code, false));
 
     // The first line of the book: its voucher opens in the voucher window.
@@ -329,7 +331,7 @@ void ReadAgainByMonthAndOpenAVoucher(Scenario& scenario, CQvDoc& book, const QSt
     ASSERT_NE(view, nullptr);
     view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
     ASSERT_EQ(Cell(book, 1, 5), Of(first->number));
-    ASSERT_TRUE(scenario.Command(CZwSanLView::kVoucher));
+    ASSERT_TRUE(scenario.Command(ui::ID_LOOK_UP));
     scenario.ExpectLogged(14, QStringLiteral("打开文档：记账凭证"));
     auto* voucher = dynamic_cast<CQvzwpzDoc*>(scenario.Frame()->GetActiveDocument());
     ASSERT_NE(voucher, nullptr);
@@ -347,7 +349,7 @@ void PrintBooksOfManyAccounts(Scenario& scenario, const QStringList& codes) {
     QDir(folder).removeRecursively();
     platform::print::SetDirectPrintFolder(folder);
     platform::print::ScriptedPrintTargets targets;
-    WithModalDialog([&] { EXPECT_TRUE(scenario.Command(CZwSanLView::kPrintMany)); },
+    WithModalDialog([&] { EXPECT_TRUE(scenario.Command(books::ID_PRINT_MANY)); },
                     [&](QWidget* dialog) {
                         auto* chooser = qobject_cast<CAccountDlg*>(dialog);
                         ASSERT_NE(chooser, nullptr);
@@ -565,13 +567,13 @@ void ReadBalancesTable(Scenario& scenario) {
         if (Cell(*table, r, 2) == bank) bankRow = r;
     ASSERT_GE(bankRow, 0);
     view->SetCurrentCell(bankRow, 0, 0, QStringLiteral("TEXT"));
-    ASSERT_TRUE(scenario.Command(CZwFaShengEView::kSubAccounts));
+    ASSERT_TRUE(scenario.Command(ui::ID_LIST_DOWN));
     EXPECT_EQ(TableRows(*table), ExpectedTable(bank, accountKinds));
     EXPECT_EQ(table->m_entry.nForm, 1 + 4 * accountKinds);
     EXPECT_EQ(accountKinds, 2);
     ExpectScreenshot(scenario.Frame()->GetActiveChildFrame(),
                      QStringLiteral("tour-03-balances-of-the-bank"));
-    ASSERT_TRUE(scenario.Command(CZwFaShengEView::kBack));
+    ASSERT_TRUE(scenario.Command(ui::ID_LIST_UP));
     EXPECT_EQ(TableRows(*table), ExpectedTable(QString(), accountKinds));
     EXPECT_EQ(table->m_entry.nForm, 1 + 4 * accountKinds);
     EXPECT_EQ(Cell(*table, view->m_editRow, 2), bank);

@@ -15,6 +15,7 @@
 #include "platform/app/FrameworkCommands.h"
 #include "platform/print/PrintTargets.h"
 #include "report/BbDataType.h"
+#include "report/ReportCommands.h"
 #include "report/audit/ReportAuditDlg.h"
 #include "report/calculation/ReportCalcDlg.h"
 #include "report/dialogs/ReportSaveDlg.h"
@@ -32,6 +33,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 #include "tests/ui/print/PdfProbe.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/ListControl.h"
 
 namespace {
@@ -40,13 +42,13 @@ using namespace scenario;
 
 constexpr int kReportModule = 3;
 // Edit states of the report window: mother text, fetch formula, audit formula.
-constexpr int kMotherLayer = 43313;
-constexpr int kFetchLayer = 43316;
-constexpr int kAuditLayer = 43315;
-constexpr int kInsertRowsColumns = 43302;
-constexpr int kAlignRight = 43312;
-constexpr int kCalculate = 43319;
-constexpr int kAudit = 43320;
+constexpr int kMotherLayer = report::ID_MOTHER_LAYER;
+constexpr int kFetchLayer = report::ID_FETCH_LAYER;
+constexpr int kAuditLayer = report::ID_AUDIT_LAYER;
+constexpr int kInsertRowsColumns = report::ID_INSERT_ROWS_COLUMNS;
+constexpr int kAlignRight = report::ID_ALIGN_RIGHT;
+constexpr int kCalculate = report::ID_CALCULATE;
+constexpr int kAudit = report::ID_AUDIT;
 
 const QString kReportName = QStringLiteral("资产负债简表");
 
@@ -400,7 +402,7 @@ void ReportFromTheLedger(Scenario& scenario) {
     {
         platform::print::ScriptedPrintTargets targets;
         targets.PrintToPdf(pdf);
-        EXPECT_TRUE(subFrame->RouteCommand(CVoduView::kPrintCommand));
+        EXPECT_TRUE(subFrame->RouteCommand(ui::ID_FILE_PRINT));
     }
     EXPECT_EQ(ReadPdfInfo(pdf).pages, 1);
     const QString printed = PdfPageTexts(pdf).value(0);

@@ -131,7 +131,7 @@ QString Scenario::YearPath(int year) {
 }
 
 bool Scenario::LogIn(int year, const QString& setFolder) {
-    InDialog(kReLoginCommand, [&](QWidget* modal) { AnswerLogin(modal, year, setFolder); });
+    InDialog(shell::ID_RELOGIN, [&](QWidget* modal) { AnswerLogin(modal, year, setFolder); });
     const QString path =
         QFileInfo(QStringLiteral("%1/%2.kvd").arg(setFolder).arg(year)).absoluteFilePath();
     const QString open = QFileInfo(m_app.GetSession().GetFilePath()).absoluteFilePath();
@@ -178,7 +178,7 @@ void Scenario::AnswerLogin(QWidget* modal, int year, const QString& setFolder) {
 bool Scenario::MakeYearFile(const QString& setFolder, int year) {
     platform::app::ScriptedMessages messages;
     messages.Answer(IDYES).Answer(IDOK);  // make it; it was made
-    InDialog(kNewYearFileCommand, [&](QWidget* dialog) {
+    InDialog(shell::ID_NEW_YEAR_FILE, [&](QWidget* dialog) {
         qobject_cast<QLineEdit*>(Control(dialog, CNewYearFileDlg::kFolder))->setText(setFolder);
         TypeInto(dialog, CNewYearFileDlg::kYear, QString::number(year));
         ClickButton(dialog, IDOK);
@@ -233,7 +233,7 @@ CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool
 }
 
 bool Scenario::LogInAs(const QString& operatorNo) {
-    InDialog(kReLoginCommand, [&](QWidget* modal) {
+    InDialog(shell::ID_RELOGIN, [&](QWidget* modal) {
         auto* login = qobject_cast<CLoginDlg*>(modal);
         ASSERT_NE(login, nullptr) << "not the login dialog";
         auto* operators = qobject_cast<QComboBox*>(Control(login, CLoginDlg::kOperatorBox));

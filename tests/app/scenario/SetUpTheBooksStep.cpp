@@ -33,7 +33,7 @@ namespace {
 
 // The unit's name and supervisor in the year file's header.
 void NameTheUnit(Scenario& scenario) {
-    scenario.InDialog(kYearFileInfoCommand, [](QWidget* dialog) {
+    scenario.InDialog(shell::ID_YEAR_FILE_INFO, [](QWidget* dialog) {
         ASSERT_NE(qobject_cast<CYearFileInfoDlg*>(dialog), nullptr);
         Retype(dialog, CYearFileInfoDlg::kUnitName, Of(kUnitName));
         Retype(dialog, CYearFileInfoDlg::kSupervisor, Of(kSupervisor));
@@ -48,7 +48,7 @@ void NameTheUnit(Scenario& scenario) {
 // The year's business months are the calendar months: each starts on the first, December ends
 // on the 31st.
 void CheckTheBusinessMonths(Scenario& scenario) {
-    scenario.InDialog(kBusinessMonthsCommand, [](QWidget* modal) {
+    scenario.InDialog(shell::ID_BUSINESS_MONTHS, [](QWidget* modal) {
         auto* dialog = qobject_cast<CBusinessMonthDlg*>(modal);
         ASSERT_NE(dialog, nullptr);
         CBusinessMonthListCtrl& list = *dialog->GetList();
@@ -63,7 +63,7 @@ void CheckTheBusinessMonths(Scenario& scenario) {
 
 // The accountant 102 takes his name; the bookkeeper is added with his rights.
 void GiveThePeopleTheirRights(Scenario& scenario) {
-    scenario.InDialog(kOperatorsCommand, [](QWidget* modal) {
+    scenario.InDialog(shell::ID_OPERATORS, [](QWidget* modal) {
         auto* dialog = qobject_cast<COperatorRightsDlg*>(modal);
         ASSERT_NE(dialog, nullptr);
         COperatorListCtrl& operators = *dialog->GetOperatorList();
@@ -124,7 +124,7 @@ void GiveThePeopleTheirRights(Scenario& scenario) {
 }
 
 void MakeTheCategories(Scenario& scenario) {
-    scenario.InDialog(43504, [](QWidget* modal) {
+    scenario.InDialog(shell::ID_VOUCHER_CATEGORIES, [](QWidget* modal) {
         auto* dialog = qobject_cast<CVoucherCategoryDlg*>(modal);
         ASSERT_NE(dialog, nullptr);
         std::vector<std::function<void(QWidget*)>> edits;

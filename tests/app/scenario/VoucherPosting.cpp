@@ -10,12 +10,14 @@
 #include <QRegularExpression>
 #include <map>
 
+#include "ledger/LedgerCommands.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
 #include "ledger/monthclose/MonthCloseDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/print/PrintTargets.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
@@ -28,7 +30,7 @@ using namespace scenario;
 
 namespace {
 
-constexpr int kMonthCloseCommand = 43506;
+constexpr int kMonthCloseCommand = shell::ID_MONTH_CLOSE;
 
 // The vouchers' keys "TT_CER" in the browser's order, month and number.
 QStringList Keys() {
@@ -78,7 +80,7 @@ void ReviewEveryVoucher(Scenario& scenario) {
     Scenario::SetToday(QDate(2007, 3, 1));
     ASSERT_TRUE(scenario.LogInAs(Of(kAccountant.number)));
     InTheBrowser(scenario, [](CVoucherBrowserDlg& browser) {
-        browser.GetList().SendCommand(CVoucherListCtrl::kReviewCommand);
+        browser.GetList().SendCommand(ledger::ID_REVIEW);
         ClickButton(&browser, IDCANCEL);
     });
     scenario.ExpectLogged(105, QStringLiteral("复核：") + Keys().join(u' '));
@@ -98,13 +100,13 @@ void PrintEveryVoucher(Scenario& scenario) {
     QDir().mkpath(folder);
     platform::print::SetDirectPrintFolder(folder);
     CQvzwpzDoc* doc = InTheBrowser(scenario, [](CVoucherBrowserDlg& browser) {
-        browser.GetList().SendCommand(CVoucherListCtrl::kBrowseSinglyCommand);
+        browser.GetList().SendCommand(ledger::ID_BROWSE_SINGLY);
     });
     ASSERT_NE(doc, nullptr);
     scenario.ExpectLogged(14, QStringLiteral("打开文档：记账凭证"));
     {
         platform::print::ScriptedPrintTargets noQuestions;
-        EXPECT_TRUE(scenario.Command(CQvzwpzView::kPrintChosenCommand));
+        EXPECT_TRUE(scenario.Command(ledger::ID_PRINT_CHOSEN));
         EXPECT_TRUE(noQuestions.Asked().empty());
     }
     platform::print::SetDirectPrintFolder(QString());

@@ -26,6 +26,7 @@
 #include "tests/support/StatementHook.h"
 #include "tests/support/Waiting.h"
 #include "tests/ui/print/PdfProbe.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/CCatalogListCtrl.h"
 
 using namespace platform::app;
@@ -266,7 +267,7 @@ TEST_F(AssetCardFrameTest, WithoutTheEditRightOnlyTheGroupCanChange) {
         EXPECT_FALSE(Field(id)->isEnabled()) << id;
     EXPECT_TRUE(Field(CAstCardFrmView::kGroupButton)->isEnabled());
     EXPECT_TRUE(doc->IsReadOnly());
-    EXPECT_FALSE(list->IsCommandSupported(43007));
+    EXPECT_FALSE(list->IsCommandSupported(ui::ID_LIST_DELETE));
     CommandState state(ID_FILE_SAVE);
     EXPECT_FALSE(doc->OnUpdateCommand(state) && state.IsEnabled());
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "books/BooksCommands.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/books/accountbook/AccountBookFixture.h"
 #include "tests/ui/print/PdfProbe.h"
@@ -133,7 +134,7 @@ TEST_F(BookPrinting, ManyAccountsPrintEachBookWithRowsWithoutADialog) {
     const QString folder = dir.filePath(QStringLiteral("direct"));
     platform::print::SetDirectPrintFolder(folder);
     platform::print::ScriptedPrintTargets targets;
-    View(*doc)->OnCommand(CZwSanLView::kPrintMany);
+    View(*doc)->OnCommand(books::ID_PRINT_MANY);
     platform::print::SetDirectPrintFolder(QString());
     ASSERT_EQ(TestBookView::printed.size(), 3);
     EXPECT_TRUE(TestBookView::printed[0].startsWith(QStringLiteral("1002|总 分 类 账|0|")));
@@ -151,7 +152,7 @@ TEST_F(BookPrinting, ManyAccountsPrintEachBookWithRowsWithoutADialog) {
     // A cancelled choice prints nothing.
     TestBookView::printed.clear();
     CZwSanLView::SetManyAccountsDialog([](CZwSanLDoc&, QStringList&) { return false; });
-    View(*doc)->OnCommand(CZwSanLView::kPrintMany);
+    View(*doc)->OnCommand(books::ID_PRINT_MANY);
     EXPECT_TRUE(TestBookView::printed.isEmpty());
 }
 

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QMenu>
 
+#include "books/BooksCommands.h"
 #include "tests/books/accountbook/AccountBookFixture.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -139,14 +141,14 @@ TEST_F(AccountBook, RowsOfTheAmountBookAndTheYearsClose) {
     QFile next(app.Folder() + QStringLiteral("/2008.kvd"));
     ASSERT_TRUE(next.open(QIODevice::WriteOnly));
     next.close();
-    View(*doc)->OnCommand(CZwSanLView::kRefresh);
+    View(*doc)->OnCommand(ui::ID_REFRESH);
     const int carry = doc->GetRowCount() - 1;
     EXPECT_EQ(Row(*doc, carry), "12|31||  结 转 下 年||||");
     EXPECT_EQ(doc->m_rows[carry].GetAt(doc->DateCell()), "20071231");
 
     // A balance of zero at two decimals gets none.
     Line("20070420", "0004", "1001", -1, 1234917.5 - 0.000001);
-    View(*doc)->OnCommand(CZwSanLView::kRefresh);
+    View(*doc)->OnCommand(ui::ID_REFRESH);
     EXPECT_EQ(FindMemo(*doc, QStringLiteral("结转下年")), -1);
 
     // A quantity book whose balance is 3 tons worth nothing still carries them forward.
@@ -168,7 +170,7 @@ TEST_F(AccountBook, RowsOfTheAmountBookAndTheYearsClose) {
 
     // A refresh without records leaves one blank row.
     Db().Execute(QStringLiteral("Delete From P0"));
-    View(*doc)->OnCommand(CZwSanLView::kRefresh);
+    View(*doc)->OnCommand(ui::ID_REFRESH);
     ASSERT_EQ(doc->GetRowCount(), 1);
     EXPECT_EQ(Row(*doc, 0).remove(u'|'), "");
 }
@@ -185,18 +187,18 @@ TEST_F(AccountBook, OutputModesAndTheStatusOption) {
     TestBookView* view = View(*doc);
     EXPECT_EQ(doc->m_detailMode, 0);
     EXPECT_EQ(FindMemo(*doc, QStringLiteral("本月合计")), 1);  // right after the opening row
-    EXPECT_FALSE(view->IsContextCommandEnabled(CZwSanLView::kAutomaticOutput));
-    EXPECT_TRUE(view->IsContextCommandEnabled(CZwSanLView::kDetailOutput));
+    EXPECT_FALSE(view->IsContextCommandEnabled(books::ID_AUTOMATIC_OUTPUT));
+    EXPECT_TRUE(view->IsContextCommandEnabled(books::ID_DETAIL_OUTPUT));
 
-    view->OnCommand(CZwSanLView::kDetailOutput);
+    view->OnCommand(books::ID_DETAIL_OUTPUT);
     EXPECT_EQ(doc->m_detailMode, 1);
     EXPECT_EQ(Cell(*doc, 1, 5), "0001");
-    EXPECT_FALSE(view->IsContextCommandEnabled(CZwSanLView::kDetailOutput));
+    EXPECT_FALSE(view->IsContextCommandEnabled(books::ID_DETAIL_OUTPUT));
     EXPECT_EQ(doc->m_params[3], "1");
     EXPECT_EQ(doc->m_params[4], "1");
     QMenu menu;
     auto* cut = menu.addAction(QStringLiteral("剪切"));
-    cut->setData(CQvFormView::kCutCommand);
+    cut->setData(ui::ID_EDIT_CUT);
     view->AddContextMenuItems(menu);
     QStringList texts;
     for (QAction* action : menu.actions()) texts << action->text();
@@ -209,14 +211,14 @@ TEST_F(AccountBook, OutputModesAndTheStatusOption) {
     };
     EXPECT_EQ(debitTotal(), "30");
     const auto checked = [view] {
-        platform::app::CommandState state(CZwSanLView::kFirstFlag);
+        platform::app::CommandState state(books::ID_FIRST_FLAG);
         view->OnUpdateCommand(state);
         return state.IsChecked();
     };
-    view->OnCommand(CZwSanLView::kFirstFlag);
+    view->OnCommand(books::ID_FIRST_FLAG);
     EXPECT_EQ(debitTotal(), "35");
     EXPECT_TRUE(checked());
-    view->OnCommand(CZwSanLView::kFirstFlag);
+    view->OnCommand(books::ID_FIRST_FLAG);
     EXPECT_EQ(debitTotal(), "30");
     EXPECT_FALSE(checked());
 
@@ -261,7 +263,7 @@ TEST_F(AccountBook, MultiColumnBookAfterTheMemoWithEmptyColumnsHidden) {
 
     // Without hiding, the unused debit-side column stands between them.
     doc->m_hideEmptyColumns = 0;
-    View(*doc)->OnCommand(CZwSanLView::kRefresh);
+    View(*doc)->OnCommand(ui::ID_REFRESH);
     EXPECT_EQ(doc->m_multiColumnCount, 3);
     EXPECT_EQ(doc->m_debitColumnCount, 2);
     EXPECT_EQ(ColumnTitles(*doc).mid(4, 3), QStringList({"差旅费", "办公费", "费用转出"}));
@@ -282,11 +284,11 @@ TEST_F(AccountBook, MultiColumnBookAfterTheMemoWithEmptyColumnsHidden) {
     view->m_style.SetColumnWidths(wide);
     view->m_style.Save(Db(), view->m_nPrintStyleNo, QStringLiteral("12"));
     doc->m_hideEmptyColumns = 1;
-    view->OnCommand(CZwSanLView::kRefresh);
+    view->OnCommand(ui::ID_REFRESH);
     EXPECT_EQ(view->m_style.FieldMode, "11");
     EXPECT_NE(view->m_style.ColumnWidths.GetAt(0), 9);
     doc->m_hideEmptyColumns = 0;
-    view->OnCommand(CZwSanLView::kRefresh);
+    view->OnCommand(ui::ID_REFRESH);
     EXPECT_EQ(view->m_style.ColumnWidths.GetAt(0), 9);
 }
 
@@ -301,23 +303,23 @@ TEST_F(AccountBook, VoucherLookupOpensTheVoucherOfTheRowsMonth) {
     ASSERT_NE(doc, nullptr);
     TestBookView* view = View(*doc);
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    EXPECT_FALSE(view->IsContextCommandEnabled(CZwSanLView::kVoucher));  // the opening row
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));  // the opening row
     for (const auto& [voucher, parameter] : {std::pair{"0007", "03_0007"}, {"0012", "11_0012"}}) {
         int row = 0;
         while (row < doc->GetRowCount() && Cell(*doc, row, 5) != QLatin1String(voucher)) ++row;
         ASSERT_LT(row, doc->GetRowCount());
         view->SetCurrentCell(row, 0, 0, QStringLiteral("TEXT"));
-        ASSERT_TRUE(view->IsContextCommandEnabled(CZwSanLView::kVoucher));
+        ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
         VoucherStandIn::opened.clear();
-        view->OnCommand(CZwSanLView::kVoucher);
+        view->OnCommand(ui::ID_LOOK_UP);
         EXPECT_EQ(VoucherStandIn::opened, QStringList{QString::fromLatin1(parameter)});
     }
     // Not without the right to the vouchers, nor in the single-entry ledger.
     doc->m_nModule = 2;
-    EXPECT_FALSE(view->IsContextCommandEnabled(CZwSanLView::kVoucher));
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
     doc->m_nModule = 1;
     GrantRights({"0101"});
-    EXPECT_FALSE(view->IsContextCommandEnabled(CZwSanLView::kVoucher));
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
 }
 
 TEST_F(AccountBook, ScreenshotsOfTheFormats) {

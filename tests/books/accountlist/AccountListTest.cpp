@@ -5,6 +5,7 @@
 #include "books/accountlist/ZwSubtPrnView.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -78,12 +79,12 @@ TEST_F(AccountList, StepsIntoSubAccountsAndBackRememberingTheCode) {
     CZwSubtPrnDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     CZwSubtPrnView* view = View(*doc);
-    EXPECT_FALSE(view->IsContextCommandEnabled(CZwSubtPrnView::kBack));
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    EXPECT_FALSE(view->IsContextCommandEnabled(CZwSubtPrnView::kForward));
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
     view->SetCurrentCell(3, 0, 0, QStringLiteral("TEXT"));
-    ASSERT_TRUE(view->IsContextCommandEnabled(CZwSubtPrnView::kForward));
-    view->OnCommand(CZwSubtPrnView::kForward);
+    ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
+    view->OnCommand(ui::ID_LIST_DOWN);
     // Below a multi-column account its children show their sides though it is not listed.
     EXPECT_EQ(Rows(*doc), QStringList({"5501-01|  工资|2||借|", "5501-01-01|    基本|3|||",
                                        "5501-02|  退回|2||贷|"}));
@@ -96,7 +97,7 @@ TEST_F(AccountList, StepsIntoSubAccountsAndBackRememberingTheCode) {
     EXPECT_EQ(doc->m_accountCode, "5501");
     EXPECT_EQ(doc->GetRowCount(), 3);
     view = View(*doc);
-    view->OnCommand(CZwSubtPrnView::kBack);
+    view->OnCommand(ui::ID_LIST_UP);
     EXPECT_EQ(doc->m_accountCode, "");
     EXPECT_EQ(view->CurrentRow(), 3);
     EXPECT_EQ(doc->m_params.GetAt(0), "");
@@ -107,7 +108,7 @@ TEST_F(AccountList, AStoredCodeThatIsGoneListsNothingAndLeadsToItsParent) {
     CZwSubtPrnDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Rows(*doc).join(QString()).remove(u'|'), "");  // the grid's one blank row at most
-    View(*doc)->OnCommand(CZwSubtPrnView::kBack);
+    View(*doc)->OnCommand(ui::ID_LIST_UP);
     EXPECT_EQ(doc->m_accountCode, "5501");
     EXPECT_EQ(doc->GetRowCount(), 3);
 }

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QRadioButton>
 
+#include "books/BooksCommands.h"
 #include "books/BooksModule.h"
 #include "books/balances/BalanceQueryDlg.h"
 #include "books/balances/ZwFaShengEDoc.h"
@@ -19,6 +20,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
 
@@ -147,7 +149,7 @@ TEST_F(BalancesTable, ForeignCurrencyTurnoverTableAndTheFormFollowingTheAccounts
     ExpectScreenshot(window, QStringLiteral("balances-table-form-9"));
 
     // Without the drop option the quantity account returns and the form with it.
-    View(*doc)->OnCommand(CZwFaShengEView::kDropZeroBalance);
+    View(*doc)->OnCommand(books::ID_DROP_ZERO_BALANCE);
     EXPECT_EQ(doc->FormNumber(), 13);
     heads.clear();
     for (const FormHeadCellRecord& cell : doc->m_structure.m_headCells) heads << cell.sWords;
@@ -183,22 +185,22 @@ TEST_F(BalancesTable, AllLevelsAndDrillingIntoSubAccountsAndBack) {
               "1002-01-01|    活期|借|60;1002-02|  建行|借|40");
 
     CZwFaShengEView* view = View(*doc);
-    view->OnCommand(CZwFaShengEView::kNextLevel);
+    view->OnCommand(books::ID_NEXT_LEVEL);
     EXPECT_EQ(doc->GetRowCount(), 2);
     // On 1001 there is nothing below; on 1002 the sub-accounts open from row 0; at the top
     // there is no way back.
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    EXPECT_FALSE(view->IsContextCommandEnabled(CZwFaShengEView::kSubAccounts));
-    EXPECT_FALSE(view->IsContextCommandEnabled(CZwFaShengEView::kBack));
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
     view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
-    ASSERT_TRUE(view->IsContextCommandEnabled(CZwFaShengEView::kSubAccounts));
-    view->OnCommand(CZwFaShengEView::kSubAccounts);
+    ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
+    view->OnCommand(ui::ID_LIST_DOWN);
     EXPECT_EQ(doc->m_accountCode, "1002");
     EXPECT_EQ(doc->m_accountName, "银行存款");
     EXPECT_EQ(Rows(*doc), "1002-01|工行|贷|140;1002-02|建行|借|40");
     EXPECT_EQ(view->CurrentRow(), 0);
-    EXPECT_TRUE(view->IsContextCommandEnabled(CZwFaShengEView::kBack));
-    view->OnCommand(CZwFaShengEView::kBack);
+    EXPECT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
+    view->OnCommand(ui::ID_LIST_UP);
     EXPECT_EQ(doc->m_accountCode, "");
     EXPECT_EQ(view->CurrentRow(), 1);
 }
@@ -210,8 +212,8 @@ TEST_F(BalancesTable, ContextMenuListsItsItemsAndItsOptionsCheckAndSwitch) {
     ASSERT_NE(doc, nullptr);
     CZwFaShengEView* view = View(*doc);
     QMenu menu;
-    menu.addAction(QStringLiteral("剪切"))->setData(CQvFormView::kCutCommand);
-    menu.addAction(QStringLiteral("全选"))->setData(CSecondView::kSelectAllCommand);
+    menu.addAction(QStringLiteral("剪切"))->setData(ui::ID_EDIT_CUT);
+    menu.addAction(QStringLiteral("全选"))->setData(ui::ID_EDIT_SELECT_ALL);
     view->AddContextMenuItems(menu);
     // Each item as text, "-" for a separator, "[x]" before a checkable one.
     QStringList items;
@@ -222,7 +224,7 @@ TEST_F(BalancesTable, ContextMenuListsItsItemsAndItsOptionsCheckAndSwitch) {
     EXPECT_EQ(items, QStringList({"子目余额", "后退", "-", "[x]下级同级账户", "[x]所有下级账户",
                                   "-", "[x]包含未核凭证", "[x]去掉余额平的账户",
                                   "[x]去掉零发生额的账户", "-", "剪切", "刷新", "全选"}));
-    EXPECT_EQ(menu.actions()[0]->data().toInt(), CZwFaShengEView::kSubAccounts);
+    EXPECT_EQ(menu.actions()[0]->data().toInt(), ui::ID_LIST_DOWN);
 
     const auto checked = [view](int id) {
         platform::app::CommandState state(id);
@@ -234,9 +236,9 @@ TEST_F(BalancesTable, ContextMenuListsItsItemsAndItsOptionsCheckAndSwitch) {
         int CZwFaShengEDoc::*flag;
     };
     for (const Case& c :
-         {Case{CZwFaShengEView::kUnreviewed, &CZwFaShengEDoc::m_withUnreviewed},
-          Case{CZwFaShengEView::kDropZeroBalance, &CZwFaShengEDoc::m_dropZeroBalance},
-          Case{CZwFaShengEView::kDropZeroTurnover, &CZwFaShengEDoc::m_dropZeroTurnover}}) {
+         {Case{books::ID_UNREVIEWED, &CZwFaShengEDoc::m_withUnreviewed},
+          Case{books::ID_DROP_ZERO_BALANCE, &CZwFaShengEDoc::m_dropZeroBalance},
+          Case{books::ID_DROP_ZERO_TURNOVER, &CZwFaShengEDoc::m_dropZeroTurnover}}) {
         SCOPED_TRACE(c.id);
         const int before = doc->*c.flag;
         EXPECT_EQ(checked(c.id), before != 0);

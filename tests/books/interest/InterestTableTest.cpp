@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "books/BooksCommands.h"
 #include "books/interest/InterestCondDlg.h"
 #include "books/interest/InterestPostDlg.h"
 #include "books/interest/QvxmDoc3.h"
@@ -14,6 +15,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
 
@@ -139,10 +141,10 @@ TEST_F(InterestTable, ScopesLevelsAndZeroRows) {
               "1002-01-01|    活期|2900|0.87;1002-02|  建行||");
     EXPECT_EQ(view->m_formFootRows, 0);
     // Next level again: the total row returns; skipping zero drops the accounts without movement.
-    view->OnCommand(CQvxmView3::kNextLevel);
+    view->OnCommand(books::ID_NEXT_LEVEL);
     EXPECT_EQ(view->m_formFootRows, 1);
     EXPECT_EQ(Rows(*doc), "1001|现金||;1002|银行存款|2900|0.87");
-    view->OnCommand(CQvxmView3::kSkipZero);
+    view->OnCommand(books::ID_SKIP_ZERO);
     EXPECT_EQ(Rows(*doc), "1002|银行存款|2900|0.87");
     // The switches leave the saved conditions as they were.
     EXPECT_EQ(doc->m_params[14], "0");
@@ -163,28 +165,28 @@ TEST_F(InterestTable, WalkingIntoSubAccountsAndBackAndShowingTheBook) {
     ASSERT_NE(doc, nullptr);
     CQvxmView3* view = View(*doc);
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    EXPECT_FALSE(view->IsContextCommandEnabled(CQvxmView3::kSubAccounts));  // 1001 has none
-    view->OnCommand(CQvxmView3::kBack);  // at the top: nothing happens
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));  // 1001 has none
+    view->OnCommand(ui::ID_LIST_UP);                                // at the top: nothing happens
     EXPECT_EQ(doc->GetRowCount(), 2);
     view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
-    ASSERT_TRUE(view->IsContextCommandEnabled(CQvxmView3::kSubAccounts));
-    view->OnCommand(CQvxmView3::kSubAccounts);
+    ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
+    view->OnCommand(ui::ID_LIST_DOWN);
     EXPECT_EQ(doc->m_accountCode, "1002");
     EXPECT_EQ(Rows(*doc), "1002-01|工行||;1002-02|建行|2900|0.87");
     EXPECT_EQ(view->CurrentRow(), 0);
     EXPECT_EQ(Note(*view, "账户名称"), "银行存款");
 
     view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
-    ASSERT_TRUE(view->IsContextCommandEnabled(CQvxmView3::kShowBook));
-    view->OnCommand(CQvxmView3::kShowBook);
+    ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
+    view->OnCommand(ui::ID_LOOK_UP);
     EXPECT_EQ(BookStandIn::Opened().Texts(), QStringList({"01", "12", "1002-02"}));
 
-    view->OnCommand(CQvxmView3::kBack);
+    view->OnCommand(ui::ID_LIST_UP);
     EXPECT_EQ(doc->m_accountCode, "");
     EXPECT_EQ(view->CurrentRow(), 1);  // 1002, where the walk came from
 
     GrantRights({"0108"});
-    EXPECT_FALSE(view->IsContextCommandEnabled(CQvxmView3::kShowBook));
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
 }
 
 TEST_F(InterestTable, SavedConditionsOpenWithTheYearOfTheDataFile) {
@@ -268,7 +270,7 @@ protected:
     }
     // Runs the posting with dialog 867 driven as given.
     void Post(CQvxmView3& view, const std::function<void(CInterestPostDlg&)>& drive) {
-        WithModalDialog([&] { view.OnCommand(CQvxmView3::kPost); },
+        WithModalDialog([&] { view.OnCommand(books::ID_POST_INTEREST); },
                         [&](QWidget* window) {
                             auto* dialog = dynamic_cast<CInterestPostDlg*>(window);
                             ASSERT_NE(dialog, nullptr);
@@ -297,7 +299,7 @@ TEST_F(InterestPosting, TheDialogTheEntriesAndOnlyOncePerView) {
     ASSERT_NE(doc, nullptr);
     CQvxmView3* view = View(*doc);
     EXPECT_EQ(Rows(*doc), "1|甲|2900|0.87;1-1|  甲一|2900|0.87;2|乙|5800|1.74;3|丙||");
-    ASSERT_TRUE(view->IsContextCommandEnabled(CQvxmView3::kPost));
+    ASSERT_TRUE(view->IsContextCommandEnabled(books::ID_POST_INTEREST));
     Post(*view, [&](CInterestPostDlg& dialog) {
         const auto text = [&](int id) { return dialog.GetDlgItemAs<QLineEdit>(id)->text(); };
         EXPECT_EQ(dialog.windowTitle(), "Qelmar软件(利息记账)");
@@ -329,7 +331,7 @@ TEST_F(InterestPosting, TheDialogTheEntriesAndOnlyOncePerView) {
     EXPECT_EQ(Posted(), QStringList({"20070331|三月利息|0|1-1|1|0.87|0|4|1|03|101|0|0",
                                      "20070331|三月利息|0|2|1|1.74|0|4|1|03|101|0|0"}));
     EXPECT_FALSE(view->PostingAllowed());
-    EXPECT_FALSE(view->IsContextCommandEnabled(CQvxmView3::kPost));
+    EXPECT_FALSE(view->IsContextCommandEnabled(books::ID_POST_INTEREST));
 }
 
 TEST_F(InterestPosting, AnEmptyTablePostsNothingButStillReportsAndGreys) {
@@ -340,14 +342,14 @@ TEST_F(InterestPosting, AnEmptyTablePostsNothingButStillReportsAndGreys) {
     Post(*view, [](CInterestPostDlg& dialog) { ClickButton(&dialog, CInterestPostDlg::kConfirm); });
     EXPECT_EQ(messages.Texts(), QStringList{"记账完毕！"});
     EXPECT_TRUE(Posted().isEmpty());
-    EXPECT_FALSE(view->IsContextCommandEnabled(CQvxmView3::kPost));
+    EXPECT_FALSE(view->IsContextCommandEnabled(books::ID_POST_INTEREST));
     // Without the right "0213" there is no posting at all; the general ledger never posts.
     GrantRights({"0201"});
     CQvxmDoc3* other = OpenSingle();
-    EXPECT_FALSE(View(*other)->IsContextCommandEnabled(CQvxmView3::kPost));
+    EXPECT_FALSE(View(*other)->IsContextCommandEnabled(books::ID_POST_INTEREST));
     GrantRights({"0201", "0213"});
     CQvxmDoc3* general = Open();
-    EXPECT_FALSE(View(*general)->IsContextCommandEnabled(CQvxmView3::kPost));
+    EXPECT_FALSE(View(*general)->IsContextCommandEnabled(books::ID_POST_INTEREST));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
 
@@ -226,16 +227,16 @@ TEST_F(RecordSearch, TheFormListsTheLinesRefreshesAndOpensTheirVoucher) {
     EXPECT_TRUE(heads.contains("账     户"));
     view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
     EXPECT_EQ(view->VoucherParameter(), "03_0002");
-    EXPECT_TRUE(view->IsContextCommandEnabled(CMarkyView::kOpenVoucher));
-    EXPECT_FALSE(view->IsContextCommandEnabled(CMarkyView::kBack));
+    EXPECT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
     view->SetCurrentCell(2, 0, 0, QStringLiteral("TEXT"));
-    EXPECT_FALSE(view->IsContextCommandEnabled(CMarkyView::kOpenVoucher));
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
     view->window()->resize(1000, 500);
     ExpectScreenshot(view->window(), QStringLiteral("record-search-result"));
 
     // A line posted meanwhile appears on refresh.
     Line("20070320", "0004", "1001", 1, 7, "new");
-    view->OnCommand(CMarkyView::kRefresh);
+    view->OnCommand(ui::ID_REFRESH);
     EXPECT_EQ(doc->GetRowCount(), 4);
     EXPECT_EQ(rows()[2], "03|20|0004|1001|new|借|7");
 }

@@ -2,6 +2,7 @@
 // state, the one-shot listing of a sales voucher's documents, OK refusing booked documents, and
 // the builder remembering the filters only when the user confirms.
 
+#include "business/BusinessCommands.h"
 #include "business/choosers/GoodsDocListDlg.h"
 #include "business/vouchers/DocVoucherBuilder.h"
 #include "tests/business/support/CatalogDriving.h"
@@ -75,10 +76,10 @@ TEST_F(GoodsDocListDlgTest, ASalesDocumentListsItsSalesVoucherOnce) {
     ShowActive(&dialog);
     ASSERT_EQ(Rows(dialog), QStringList({"000011", "000012", "000013", "000014", "000015"}));
     ClickRow(dialog.GetList(), 2);
-    ASSERT_TRUE(dialog.GetList().IsCommandEnabled(CGoodsDocListCtrl::ID_SHOW_SAME_VOUCHER));
-    dialog.GetList().SendCommand(CGoodsDocListCtrl::ID_SHOW_SAME_VOUCHER);
+    ASSERT_TRUE(dialog.GetList().IsCommandEnabled(business::ID_SHOW_SAME_VOUCHER));
+    dialog.GetList().SendCommand(business::ID_SHOW_SAME_VOUCHER);
     EXPECT_EQ(Rows(dialog), QStringList({"000013", "000014"}));
-    dialog.Refresh();
+    dialog.GetList().RefreshRows();
     EXPECT_EQ(Rows(dialog).size(), 5);
 }
 

@@ -1,6 +1,7 @@
 // The settlement chooser: its filters by month, operator, customer subtree and voucher state, the
 // one-shot listing of a voucher's settlements, and OK returning only settlements without voucher.
 
+#include "business/BusinessCommands.h"
 #include "business/choosers/SettlementListDlg.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
@@ -73,8 +74,8 @@ TEST_F(SettlementListDlgTest, VoucherStateFiltersExcludeEachOtherAndSameVoucherL
     Data().Execute(QStringLiteral("Update MoneySheetDir Set TT='02' Where JNo='000206'"));
     dialog.Refresh();
     ClickRow(dialog.GetList(), 1);
-    ASSERT_TRUE(dialog.GetList().IsCommandEnabled(CSettlementListCtrl::ID_SHOW_SAME_VOUCHER));
-    dialog.GetList().SendCommand(CSettlementListCtrl::ID_SHOW_SAME_VOUCHER);
+    ASSERT_TRUE(dialog.GetList().IsCommandEnabled(business::ID_SHOW_SAME_VOUCHER));
+    dialog.GetList().SendCommand(business::ID_SHOW_SAME_VOUCHER);
     EXPECT_EQ(Rows(dialog), QStringList{"000202"});
     dialog.Refresh();
     EXPECT_EQ(Rows(dialog).size(), 6);

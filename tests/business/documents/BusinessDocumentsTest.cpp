@@ -65,7 +65,7 @@ TEST_F(BusinessDocuments, SettlementLinesComeInGoodsDocumentOrder) {
     EXPECT_EQ(header.TT + "/" + header.Cer + "|" + header.Op3, QStringLiteral("03/0009|104"));
     EXPECT_EQ(LoadSettlementHeader(header, 0, QStringLiteral("000202"), Data()), 0);
 
-    SettlementLineArray lines;
+    CSettlementLineArray lines;
     EXPECT_EQ(LoadSettlementLines(1, QStringLiteral("000201"), lines, Data()), 3);
     QStringList documents;
     for (const SettlementLineRecord& line : lines) documents << line.GNo;

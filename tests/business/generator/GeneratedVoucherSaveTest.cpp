@@ -14,6 +14,7 @@
 #include "business/choosers/GoodsDocListDlg.h"
 #include "business/module/BusinessModule.h"
 #include "forms/templates/QvDocTemplate.h"
+#include "ledger/LedgerCommands.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/generator/PendingVoucherLinks.h"
@@ -104,27 +105,25 @@ TEST_F(GeneratedVoucherSave, TheGeneratorCommandFillsTheVoucherFromTheChosenDocu
     CQvzwpzView* view = View(doc);
     ASSERT_NE(view, nullptr);
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    const auto enabled = [view] {
-        return view->IsContextCommandEnabled(CQvzwpzView::kGeneratorCommand);
-    };
+    const auto enabled = [view] { return view->IsContextCommandEnabled(ledger::ID_GENERATOR); };
     EXPECT_EQ(enabled(), 0);  // without right 0125
     GrantRights({"0001", "0114", "0116", "0125"});
     EXPECT_EQ(enabled(), 1);
     const std::size_t logged = app.LogRows().size();
 
     // No kind in use: the generator says so and the voucher stays empty.
-    view->OnCommand(CQvzwpzView::kGeneratorCommand);
+    view->OnCommand(ledger::ID_GENERATOR);
     EXPECT_EQ(messages.Texts(), QStringList{"未选择在使用凭证生成器"});
     ChooseKind(0);
     // A cancelled chooser changes nothing.
-    WithModalDialog([&] { view->OnCommand(CQvzwpzView::kGeneratorCommand); },
+    WithModalDialog([&] { view->OnCommand(ledger::ID_GENERATOR); },
                     [](QWidget* chooser) { ClickButton(chooser, 2); });
     EXPECT_TRUE(Rows(doc).isEmpty());
     EXPECT_TRUE(doc->m_generatorSource.IsEmpty());
     EXPECT_EQ(app.LogRows().size(), logged);
 
     WithModalDialog(
-        [&] { view->OnCommand(CQvzwpzView::kGeneratorCommand); },
+        [&] { view->OnCommand(ledger::ID_GENERATOR); },
         [](QWidget* window) {
             auto* chooser = qobject_cast<CGoodsDocListDlg*>(window);
             ASSERT_NE(chooser, nullptr);

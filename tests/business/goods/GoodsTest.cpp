@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "business/BusinessCommands.h"
 #include "business/goods/GoodsDlgs.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
@@ -105,8 +106,8 @@ TEST_F(GoodsTest, TheNameFilterFindsGoodsItemsOfTheWholeCatalogueLiterally) {
         ->setText(QStringLiteral("钢"));
     EXPECT_EQ(Rows(dialog), QStringList({"1-1", "1-3", "1-4", "2-1"}));
     EXPECT_FALSE(Control(&dialog, CGoodsListDlg::kAddGroupId)->isEnabled());
-    EXPECT_FALSE(dialog.GetList().IsCommandEnabled(CGoodsListDlg::ID_ADD_GROUP));
-    dialog.GetList().SendCommand(CGoodsListDlg::ID_ADD_GROUP);  // swallowed, no dialog
+    EXPECT_FALSE(dialog.GetList().IsCommandEnabled(business::ID_ADD_GOODS_GROUP));
+    dialog.GetList().SendCommand(business::ID_ADD_GOODS_GROUP);  // swallowed, no dialog
     EXPECT_EQ(DataCount(QStringLiteral("Select Count(*) From CH")), 7);
     EXPECT_EQ(Control(&dialog, CGoodsListDlg::kParentTextId)->property("text").toString(),
               QString());

@@ -107,7 +107,7 @@ public:
         m_previous =
             SetMessageHandler([this](const QString& text, const QString&, int buttons, int icon) {
                 m_shown.push_back({text, buttons, icon});
-                return platform::app::IDOK;
+                return platform::io::IDOK;
             });
     }
     ~MessageRecorder() { SetMessageHandler(std::move(m_previous)); }

@@ -120,7 +120,7 @@ TEST_F(QvDataLoadTest, EngineErrorsAreShownWithTheSql) {
     ASSERT_EQ(messages.All().size(), 2u);
     EXPECT_EQ(messages.All()[0].text,
               "错误1：\nSelect CLAS,DLW,RATE,KNO,NA,FZ From Subt Where KNO='1001' ");
-    EXPECT_EQ(messages.All()[0].icon, platform::app::MB_ICONSTOP);
+    EXPECT_EQ(messages.All()[0].icon, platform::io::MB_ICONSTOP);
     EXPECT_TRUE(messages.All()[1].text.startsWith(
         "错误2：\nSelect CLAS,DLW,RATE,KNO,NA,FZ From Subt Where KNO Like '1001-*' And  CLAS=2 "
         "Order By Val("));

@@ -59,8 +59,8 @@ public:
                     answers.pop_front();
                     return answer;
                 }
-                return (buttons & 0xF) == platform::app::MB_YESNO ? platform::app::IDYES
-                                                                  : platform::app::IDOK;
+                return (buttons & 0xF) == platform::io::MB_YESNO ? platform::io::IDYES
+                                                                 : platform::io::IDOK;
             });
     }
     ~Messages() { SetMessageHandler(m_previous); }
@@ -208,7 +208,7 @@ TEST_F(DatabaseArchiveTest, ColumnsThatCannotBeArchivedStopTheBackup) {
         platform::io::ArchiveWriter writer(buffer);
         EXPECT_FALSE(archive.WriteArchive(writer));
         EXPECT_EQ(messages.texts, QStringList{QStringLiteral("BAD表中有无效的栏，备份失败！")});
-        EXPECT_EQ(messages.icons, std::vector<int>{platform::app::MB_ICONSTOP});
+        EXPECT_EQ(messages.icons, std::vector<int>{platform::io::MB_ICONSTOP});
         source->Execute(QStringLiteral("DROP TABLE BAD"));
     }
 }
@@ -312,7 +312,7 @@ TEST_F(DatabaseArchiveTest, ADifferentTableCountAsksBeforeRestoring) {
                                                               {{QStringLiteral("新单位")}});
     {
         Messages messages;
-        messages.answers = {platform::app::IDNO};
+        messages.answers = {platform::io::IDNO};
         EXPECT_FALSE(Read(CDatabaseArchive::kCheckedRestore, archive));
         EXPECT_EQ(messages.texts,
                   QStringList{QStringLiteral(
@@ -425,7 +425,7 @@ TEST_F(DatabaseArchiveTest, ARefusedRowAsksWhetherToGoOn) {
             .arg(tooLong);
     {
         Messages messages;
-        messages.answers = {platform::app::IDNO};
+        messages.answers = {platform::io::IDNO};
         EXPECT_FALSE(Read(CDatabaseArchive::kUncheckedRestore, archive));
         EXPECT_EQ(messages.texts, QStringList{question});
         ExpectTargetUntouched(before);

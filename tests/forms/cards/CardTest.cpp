@@ -8,11 +8,12 @@
 
 #include "forms/cards/QvCardView.h"
 #include "platform/print/PrintTargets.h"
-#include "tests/forms/support/FormsFixture.h"
+#include "tests//forms/support/FormsFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "tests/ui/print/TestPrintHosts.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/print/CListViewPageSetupDlg.h"
 
 using platform::print::ScriptedPrintTargets;
@@ -97,7 +98,7 @@ TEST_F(CardTest, TheTitleIsTheFormNameUnlessTheSettingsHoldOne) {
 
     // Page setup is dialog 970 on the card's settings; OK stores the title typed there.
     WithModalDialog(
-        [&] { view.OnCommand(CQvCardView::kPageSetupCommand); },
+        [&] { view.OnCommand(ui::ID_FILE_PAGE_SETUP); },
         [](QWidget* dialog) {
             auto* title =
                 qobject_cast<QLineEdit*>(Control(dialog, CListViewPageSetupDlg::kTitleEdit));

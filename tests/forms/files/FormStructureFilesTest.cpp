@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "core/data/ParamRow.h"
+#include "forms/FormsCommands.h"
 #include "forms/templatelist/QvTemplateList.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/io/BackupMedium.h"
@@ -112,9 +113,9 @@ protected:
 TEST_F(FormStructureFilesTest, ExportWithoutStoredLayoutWritesNothingAndALeftoverFailsOnce) {
     const QString path = FilePath("导出.kvdtempl");
     Select({0, 1});
-    ASSERT_TRUE(list->IsCommandEnabled(43410));
-    ASSERT_TRUE(list->IsCommandEnabled(43411));
-    const QString proposal = RunWithFile(43410, path);
+    ASSERT_TRUE(list->IsCommandEnabled(forms::ID_EXPORT_STRUCTURE));
+    ASSERT_TRUE(list->IsCommandEnabled(forms::ID_IMPORT_STRUCTURE));
+    const QString proposal = RunWithFile(forms::ID_EXPORT_STRUCTURE, path);
     EXPECT_EQ(proposal, QDir::cleanPath(platform::io::BackupMediumFolder()) + u'/' +
                             app.GetSession().GetUnitName() + "文档结构.kvdtempl");
     EXPECT_EQ(messages.Texts(), QStringList{"没有卸出文档结构！"});
@@ -130,7 +131,7 @@ TEST_F(FormStructureFilesTest, ExportWithoutStoredLayoutWritesNothingAndALeftove
     leftover.close();
     messages.Clear();
     Select({1});
-    EXPECT_EQ(RunWithFile(43410, path),
+    EXPECT_EQ(RunWithFile(forms::ID_EXPORT_STRUCTURE, path),
               FilePath(app.GetSession().GetUnitName() + "文档结构.kvdtempl"));  // the last folder
     EXPECT_EQ(messages.Texts(), QStringList{"建立临时数据库“" + TempPath() + "”失败！"});
     EXPECT_FALSE(QFile::exists(path));
@@ -138,7 +139,7 @@ TEST_F(FormStructureFilesTest, ExportWithoutStoredLayoutWritesNothingAndALeftove
 
     messages.Clear();
     Select({1});
-    RunWithFile(43410, path);
+    RunWithFile(forms::ID_EXPORT_STRUCTURE, path);
     EXPECT_EQ(messages.Texts(), QStringList{"已成功地将文档结构卸出到文件：" + path + "！"});
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(QFile::exists(TempPath()));
@@ -149,13 +150,13 @@ TEST_F(FormStructureFilesTest, ImportingTwiceAsCopiesNumbersOnAndCancelSkipsOneF
     StoreForm(Db(), 201, 0, "记账凭证", 111, 0);
     StoreForm(Db(), 201, 1, "凭证查询", 222, 0);
     Select({0, 1});
-    RunWithFile(43410, path);
+    RunWithFile(forms::ID_EXPORT_STRUCTURE, path);
     ASSERT_TRUE(QFile::exists(path));
 
     for (int round = 0; round < 2; ++round) {
         messages.Clear();
         messages.Answer(IDNO).Answer(IDNO);
-        const QString proposal = RunWithFile(43411, path);
+        const QString proposal = RunWithFile(forms::ID_IMPORT_STRUCTURE, path);
         if (round == 0)
             EXPECT_EQ(proposal, QDir::cleanPath(platform::io::BackupMediumFolder()) + u'/' +
                                     app.GetSession().GetUnitName() + "文档结构.kvdtempl");
@@ -176,7 +177,7 @@ TEST_F(FormStructureFilesTest, ImportingTwiceAsCopiesNumbersOnAndCancelSkipsOneF
     // Cancel skips the form asked about; the next one is still asked and copied.
     messages.Clear();
     messages.Answer(IDCANCEL).Answer(IDNO);
-    RunWithFile(43411, path);
+    RunWithFile(forms::ID_IMPORT_STRUCTURE, path);
     EXPECT_EQ(Stored(201, 6), "凭证查询 open1 cols2 left222");
     EXPECT_EQ(Stored(201, 7), "-");
 }
@@ -185,7 +186,7 @@ TEST_F(FormStructureFilesTest, OverwritingReplacesTheFormInOneTransaction) {
     const QString path = FilePath("覆盖.kvdtempl");
     StoreForm(Db(), 201, 1, "凭证查询", 321, 1);
     Select({1});
-    RunWithFile(43410, path);
+    RunWithFile(forms::ID_EXPORT_STRUCTURE, path);
     ASSERT_TRUE(QFile::exists(path));
     messages.Clear();
     // The form changes locally after the export.
@@ -198,7 +199,7 @@ TEST_F(FormStructureFilesTest, OverwritingReplacesTheFormInOneTransaction) {
         "CREATE TRIGGER refuse BEFORE INSERT ON QvFormFormula BEGIN "
         "SELECT RAISE(ABORT,'refused'); END");
     messages.Answer(IDYES);
-    RunWithFile(43411, path);
+    RunWithFile(forms::ID_IMPORT_STRUCTURE, path);
     ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
     EXPECT_EQ(messages.Texts()[0], "凭证查询\n\n　　已存在，覆盖吗？");
     EXPECT_EQ(messages.Shown()[1].icon, MB_ICONSTOP);
@@ -208,7 +209,7 @@ TEST_F(FormStructureFilesTest, OverwritingReplacesTheFormInOneTransaction) {
     Db().Execute("DROP TRIGGER refuse");
     messages.Clear();
     messages.Answer(IDYES);
-    RunWithFile(43411, path);
+    RunWithFile(forms::ID_IMPORT_STRUCTURE, path);
     // Form 1 is the module's registered entry: its stored layout is not a listed variant.
     EXPECT_EQ(Stored(201, 1), "凭证查询 open0 cols2 left321");
     EXPECT_EQ(messages.Texts().last(), "已成功地从文件：" + path + "中载入文档结构！");
@@ -220,7 +221,7 @@ TEST_F(FormStructureFilesTest, FormsOfUnlistedTemplatesKeepTheirNumbersAndForeig
         StoreForm(database, 299, 7, "别的模块的表", 77, 0);
     };
     WriteFile(path, fill);
-    RunWithFile(43411, path);
+    RunWithFile(forms::ID_IMPORT_STRUCTURE, path);
     EXPECT_EQ(messages.Texts(), QStringList{"已成功地从文件：" + path + "中载入文档结构！"});
     EXPECT_EQ(Stored(299, 7), "别的模块的表 open0 cols2 left77");
 
@@ -229,7 +230,7 @@ TEST_F(FormStructureFilesTest, FormsOfUnlistedTemplatesKeepTheirNumbersAndForeig
     const QString otherYear = FilePath("2008.kvdtempl");
     WriteFile(otherYear, fill, 0, 1);
     messages.Clear();
-    RunWithFile(43411, otherYear);
+    RunWithFile(forms::ID_IMPORT_STRUCTURE, otherYear);
     EXPECT_EQ(messages.Texts(),
               QStringList{"文件：" + otherYear +
                           "\n\n　　是2008年度的文档结构文件，与当前年度数据文件（2007年度）不符，"
@@ -237,7 +238,7 @@ TEST_F(FormStructureFilesTest, FormsOfUnlistedTemplatesKeepTheirNumbersAndForeig
     const QString otherProduct = FilePath("别的产品.kvdtempl");
     WriteFile(otherProduct, fill, 1, 0);
     messages.Clear();
-    RunWithFile(43411, otherProduct);
+    RunWithFile(forms::ID_IMPORT_STRUCTURE, otherProduct);
     EXPECT_EQ(messages.Texts(), QStringList{"文件：" + otherProduct +
                                             "\n\n　　不是本产品的文档结构文件，不能载入！"});
     EXPECT_EQ(Stored(299, 7), "-");
@@ -247,7 +248,7 @@ TEST_F(FormStructureFilesTest, FormsOfUnlistedTemplatesKeepTheirNumbersAndForeig
     const QString empty = FilePath("空.kvdtempl");
     WriteFile(empty, [](platform::db::Database&) {});
     messages.Clear();
-    RunWithFile(43411, empty);
+    RunWithFile(forms::ID_IMPORT_STRUCTURE, empty);
     EXPECT_EQ(messages.Texts(), QStringList{"没有可载入的文档结构！"});
 }
 

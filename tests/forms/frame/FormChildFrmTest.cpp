@@ -7,11 +7,14 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "forms/FormsCommands.h"
 #include "platform/app/CommandAction.h"
 #include "platform/app/FrameworkCommands.h"
+#include "shell/app/SystemCommands.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
 
@@ -49,11 +52,11 @@ TEST_F(FormChildFrmTest, TheStatusBarNamesTheOperatorOfTheFramesCreation) {
 
     // 工具栏(&G) and 状态栏(&S) show and hide the frame's own bars.
     CQvMainFrm* main = app.GetQvMainFrm();
-    EXPECT_TRUE(main->QueryCommandState(CFormChildFrm::kToolBarCommand).IsChecked());
-    ASSERT_TRUE(main->RouteCommand(CFormChildFrm::kStatusBarCommand));
+    EXPECT_TRUE(main->QueryCommandState(ui::ID_VIEW_TOOLBAR).IsChecked());
+    ASSERT_TRUE(main->RouteCommand(ui::ID_VIEW_STATUS_BAR));
     EXPECT_TRUE(frame->GetStatusBar()->isHidden());
-    EXPECT_FALSE(main->QueryCommandState(CFormChildFrm::kStatusBarCommand).IsChecked());
-    ASSERT_TRUE(main->RouteCommand(CFormChildFrm::kStatusBarCommand));
+    EXPECT_FALSE(main->QueryCommandState(ui::ID_VIEW_STATUS_BAR).IsChecked());
+    ASSERT_TRUE(main->RouteCommand(ui::ID_VIEW_STATUS_BAR));
     EXPECT_FALSE(frame->GetStatusBar()->isHidden());
 }
 
@@ -65,16 +68,16 @@ TEST_F(FormChildFrmTest, TheMenuBarIsTheFormMenuAroundTheModulesPopupsBuiltOnce)
     QTRY_COMPARE(MenuBarTitles(), expected);
     const QList<QMenu*> menus = Module().vouchers->GetMenus();
     ASSERT_EQ(menus.size(), 6);
-    EXPECT_EQ(CommandIdOf(menus[0]->actions().front()), 43100);
+    EXPECT_EQ(CommandIdOf(menus[0]->actions().front()), shell::ID_RELOGIN);
     QMenu* view = menus[3];
-    const QAction* toolBar = FindCommandAction(view, CFormChildFrm::kToolBarCommand);
-    const QAction* statusBar = FindCommandAction(view, CFormChildFrm::kStatusBarCommand);
+    const QAction* toolBar = FindCommandAction(view, ui::ID_VIEW_TOOLBAR);
+    const QAction* statusBar = FindCommandAction(view, ui::ID_VIEW_STATUS_BAR);
     ASSERT_TRUE(toolBar && statusBar);
     EXPECT_EQ(toolBar->text(), QStringLiteral("工具栏(&G)"));
     EXPECT_EQ(statusBar->text(), QStringLiteral("状态栏(&S)"));
-    EXPECT_EQ(FindCommandAction(view, CQvMainFrm::kToolBarId), nullptr);
+    EXPECT_EQ(FindCommandAction(view, shell::ID_MAIN_TOOLBAR), nullptr);
     // The main frame's own View menu keeps its commands.
-    EXPECT_NE(FindCommandAction(app.GetQvMainFrm()->GetDefaultMenus()[2], CQvMainFrm::kToolBarId),
+    EXPECT_NE(FindCommandAction(app.GetQvMainFrm()->GetDefaultMenus()[2], shell::ID_MAIN_TOOLBAR),
               nullptr);
 
     frame->RebuildMenuBar();
@@ -89,8 +92,8 @@ TEST_F(FormChildFrmTest, TheMenuBarIsTheFormMenuAroundTheModulesPopupsBuiltOnce)
     EXPECT_FALSE(main->QueryCommandState(ID_FILE_SAVE).IsEnabled());
     FormScript::Get().readOnly = false;
     EXPECT_TRUE(main->QueryCommandState(ID_FILE_SAVE).IsEnabled());
-    EXPECT_TRUE(main->QueryCommandState(CQvDoc::kPropertiesCommand).IsEnabled());
-    EXPECT_FALSE(main->QueryCommandState(CQvDoc::kSaveAsTextCommand).IsEnabled());
+    EXPECT_TRUE(main->QueryCommandState(forms::ID_PROPERTIES).IsEnabled());
+    EXPECT_FALSE(main->QueryCommandState(forms::ID_SAVE_AS_TEXT).IsEnabled());
 }
 
 TEST_F(FormChildFrmTest, TheWindowMenuListsTheFormWindowsAndTheViewMenuCheckMarksTheBars) {

@@ -8,6 +8,7 @@
 #include "forms/log/QvLogDoc.h"
 #include "forms/log/QvLogView.h"
 #include "platform/app/MessageCodes.h"
+#include "shell/app/SystemCommands.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
@@ -69,7 +70,7 @@ protected:
                 chosen = task;
                 return true;
             });
-        ShowMainFrame()->RouteCommand(43115);
+        ShowMainFrame()->RouteCommand(shell::ID_VIEW_LOG);
         auto frames = app.GetQvMainFrm()->GetChildFrames();
         if (frames.empty()) return nullptr;
         return dynamic_cast<CQvLogDoc*>(frames.back()->GetActiveDocument());
@@ -175,10 +176,10 @@ TEST_F(LogViewerTest, ShowingTheCodeColumnGivesTheNumericCode) {
 }
 
 TEST_F(LogViewerTest, OnlyTheAdministratorSeesTheLog) {
-    EXPECT_TRUE(ShowMainFrame()->QueryCommandState(43115).IsEnabled());
+    EXPECT_TRUE(ShowMainFrame()->QueryCommandState(shell::ID_VIEW_LOG).IsEnabled());
     ASSERT_TRUE(
         app.GetSession().Open(YearPath(), QStringLiteral("102"), true, QStringLiteral("kvd")));
-    EXPECT_FALSE(ShowMainFrame()->QueryCommandState(43115).IsEnabled());
+    EXPECT_FALSE(ShowMainFrame()->QueryCommandState(shell::ID_VIEW_LOG).IsEnabled());
 }
 
 TEST_F(LogViewerTest, LogSwitchOffOrACancelledQueryOpensNothing) {
@@ -191,7 +192,7 @@ TEST_F(LogViewerTest, LogSwitchOffOrACancelledQueryOpensNothing) {
     EXPECT_EQ(OpenLog(99), nullptr);  // a task that no longer exists
     CQvLogDoc::SetQueryDialog(
         [](CQvLogDoc&, int&, QString&, QString&, QString&, QString&) { return false; });
-    ShowMainFrame()->RouteCommand(43115);
+    ShowMainFrame()->RouteCommand(shell::ID_VIEW_LOG);
     EXPECT_TRUE(app.GetQvMainFrm()->GetChildFrames().empty());
     EXPECT_TRUE(messages.Texts().isEmpty());
 }

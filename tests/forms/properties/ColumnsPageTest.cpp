@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "forms/FormsCommands.h"
 #include "forms/properties/ColumnAttrList.h"
 #include "forms/properties/ColumnEditDlg.h"
 #include "forms/properties/QvPublicSheet.h"
@@ -111,7 +112,7 @@ TEST_F(ColumnsPageTest, TheDocumentDecidesFieldColumnsTheUserTheRest) {
         FormColumnRecord added;
         added.Set(100, 1010, 2, 2, QStringLiteral("差额/NUMBER/RIGHT/11/#c1"));
         columns.Add(added);
-        list.SendCommand(CColumnAttrList::kTakeDefaultsCommand);
+        list.SendCommand(forms::ID_TAKE_DEFAULTS);
         ASSERT_EQ(columns.GetSize(), 3);
         EXPECT_EQ(columns[2].nType, 103);
         EXPECT_TRUE(list.GetItemCheck(2));
@@ -127,11 +128,11 @@ TEST_F(ColumnsPageTest, ContextMenuOffersDefaultsAfterNew) {
             if (ui::MenuCommandOf(action)) ids << ui::MenuCommandOf(action);
         ASSERT_GE(ids.size(), 2);
         EXPECT_EQ(ids[0], ui::ID_LIST_NEW);
-        EXPECT_EQ(ids[1], CColumnAttrList::kTakeDefaultsCommand);
+        EXPECT_EQ(ids[1], forms::ID_TAKE_DEFAULTS);
         for (int gone : {ui::ID_LIST_OPEN, ui::ID_EDIT_CUT, ui::ID_EDIT_COPY, ui::ID_EDIT_PASTE,
                          ui::ID_EDIT_SELECT_ALL, ui::ID_LIST_INVERT_SELECTION})
             EXPECT_FALSE(ids.contains(gone)) << gone;
-        EXPECT_EQ(ui::FindMenuCommand(*menu, CColumnAttrList::kTakeDefaultsCommand)->text(),
+        EXPECT_EQ(ui::FindMenuCommand(*menu, forms::ID_TAKE_DEFAULTS)->text(),
                   QStringLiteral("取默认值(De&f)"));
     });
 }

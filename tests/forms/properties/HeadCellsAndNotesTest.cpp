@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "forms/FormsCommands.h"
 #include "forms/properties/HeadCellList.h"
 #include "forms/properties/HeadNoteList.h"
 #include "forms/properties/QvPublicSheet.h"
@@ -143,7 +144,7 @@ TEST_F(HeadCellsAndNotesTest, BlockDialogStartsAtTheFreeCellAndRefusesOverlaps) 
         EXPECT_EQ(layout.m_headCells.GetSize(), 5);
 
         // Defaults: one block per shown column over both rows; the sheet then finds no fault.
-        list->SendCommand(CHeadCellList::kTakeDefaultsCommand);
+        list->SendCommand(forms::ID_TAKE_DEFAULTS);
         ASSERT_EQ(layout.m_headCells.GetSize(), 3);
         EXPECT_EQ(layout.m_headCells[1].sWords, QStringLiteral("摘要"));
         EXPECT_EQ(layout.m_headCells[1].nRow2, 2);
@@ -242,7 +243,7 @@ TEST_F(HeadCellsAndNotesTest, NoteDialogGuardsPositionsNamesAndSystemNotes) {
         EXPECT_EQ(notes[2], notes[0]);
 
         // Defaults replace every note.
-        list->SendCommand(CHeadNoteList::kTakeDefaultsCommand);
+        list->SendCommand(forms::ID_TAKE_DEFAULTS);
         ASSERT_EQ(notes.GetSize(), 1);
         EXPECT_EQ(notes[0].nColPecent, 1230);
     });

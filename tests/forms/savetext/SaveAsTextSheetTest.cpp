@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 #include "core/data/ParamRow.h"
+#include "forms/FormsCommands.h"
 #include "forms/savetext/SaveAsTextSheet.h"
 #include "platform/app/CommandTarget.h"
 #include "platform/app/MessageCodes.h"
@@ -138,15 +139,15 @@ TEST_F(SaveAsTextSheetTest, WritesTheTickedColumnsWithTabsZerosAndCrLfAndRemembe
 TEST_F(SaveAsTextSheetTest, TheDocumentsCommandRunsTheWizardOnceInstalled) {
     CQvDoc* document = Open(0, {{"a", "1", "b"}});
     ASSERT_NE(document, nullptr);
-    CommandState before(CQvDoc::kSaveAsTextCommand);
+    CommandState before(forms::ID_SAVE_AS_TEXT);
     EXPECT_TRUE(document->OnUpdateCommand(before));
     EXPECT_FALSE(before.IsEnabled());
     InstallSaveAsText();
-    CommandState after(CQvDoc::kSaveAsTextCommand);
+    CommandState after(forms::ID_SAVE_AS_TEXT);
     EXPECT_TRUE(document->OnUpdateCommand(after));
     EXPECT_TRUE(after.IsEnabled());
     CSaveAsTextSheet* shown = nullptr;
-    WithModalDialog([&] { document->OnCommand(CQvDoc::kSaveAsTextCommand); },
+    WithModalDialog([&] { document->OnCommand(forms::ID_SAVE_AS_TEXT); },
                     [&](QWidget* modal) {
                         shown = qobject_cast<CSaveAsTextSheet*>(modal);
                         ASSERT_NE(shown, nullptr);

@@ -27,6 +27,7 @@
 #include "report/BbDataType.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/shell/support/ShellTestApp.h"
+#include "ui/frames/CommandIds.h"
 
 // What the test documents do; reset for every test.
 struct FormScript {
@@ -143,9 +144,9 @@ public:
         settings.setTitle(QStringLiteral("凭证(&P)"));
         settings.addAction(QStringLiteral("审核凭证"));
         vouchers->SetMenus({&settings});
-        vouchers->SetToolButtons({{57603, QStringLiteral("保存"), {}},
+        vouchers->SetToolButtons({{ui::ID_FILE_SAVE, QStringLiteral("保存"), {}},
                                   {0, {}, {}},
-                                  {57607, QStringLiteral("打印"), {}}});
+                                  {ui::ID_FILE_PRINT, QStringLiteral("打印"), {}}});
         SetTemplateList(&list);
         CFormDataType::Initialize();
     }

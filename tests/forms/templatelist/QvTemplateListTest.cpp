@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "forms/FormsCommands.h"
 #include "forms/templatelist/QvTemplateList.h"
 #include "platform/app/MessageCodes.h"
 #include "tests/forms/support/FormsFixture.h"
@@ -96,7 +97,7 @@ TEST_F(QvTemplateListTest, RowsFollowTheTemplatesWithStoredVariantsAndTheOperato
     EXPECT_FALSE(list->SetItemCheck(0, false));
     EXPECT_TRUE(list->GetItemCheck(0));
     Select({4});
-    for (int id : {ui::ID_LIST_NEW, ui::ID_LIST_OPEN, 43405})
+    for (int id : {ui::ID_LIST_NEW, ui::ID_LIST_OPEN, forms::ID_PROPERTIES})
         EXPECT_FALSE(list->IsCommandEnabled(id)) << id;
     Select({0});
     EXPECT_TRUE(list->IsCommandEnabled(ui::ID_LIST_NEW));
@@ -125,15 +126,15 @@ TEST_F(QvTemplateListTest, ContextMenuHasTheFormCommandsInsteadOfModifyAndCut) {
 TEST_F(QvTemplateListTest, AddingCopiesTheLastFormAndNumbersOn) {
     // Nothing stored for the last form yet: nothing is added, nothing said.
     Select({0});
-    list->SendCommand(43407);
+    list->SendCommand(forms::ID_ADD_FORM);
     EXPECT_EQ(list->GetItemCount(), 3);
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     StoreForm(Db(), 201, 1, QStringLiteral("凭证查询"), 321, 0);
     Select({0});
-    list->SendCommand(43407);
+    list->SendCommand(forms::ID_ADD_FORM);
     Select({0});
-    list->SendCommand(43407);
+    list->SendCommand(forms::ID_ADD_FORM);
     EXPECT_EQ(Rows(), (QStringList{"201/0 记账凭证+", "201/1 凭证查询+", "201/2 复件_凭证查询+",
                                    "201/3 复件_凭证查询+", "202/0 余额表-"}));
     EXPECT_TRUE(list->IsItemSelected(3));

@@ -10,6 +10,7 @@
 #include "core/data/ParamRow.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/Message.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/forms/support/FormsFixture.h"
 
@@ -184,12 +185,12 @@ TEST_F(FormTemplatesTest, TwoModulesRegisterOneLogTemplate) {
     }
     EXPECT_EQ(logTemplates, 1);
     // Until the log viewer is installed the command shows nothing; then one log opens.
-    app.GetQvMainFrm()->RouteCommand(43115);
+    app.GetQvMainFrm()->RouteCommand(shell::ID_VIEW_LOG);
     EXPECT_TRUE(Frames().empty());
     EXPECT_TRUE(messages.Texts().isEmpty());
     CFormDataType::SetLogViewerFactories([] { return new TestFormDoc; },
                                          [] { return new TestFormView; });
-    app.GetQvMainFrm()->RouteCommand(43115);
+    app.GetQvMainFrm()->RouteCommand(shell::ID_VIEW_LOG);
     CFormDataType::SetLogViewerFactories({}, {});
     ASSERT_EQ(Frames().size(), 1u);
     EXPECT_EQ(Frames()[0]->GetActiveDocument()->GetTitle(), QStringLiteral("操作日志"));

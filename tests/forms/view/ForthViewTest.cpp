@@ -10,12 +10,14 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "forms/FormsCommands.h"
 #include "forms/view/CForthView.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/ui/print/PdfProbe.h"
+#include "ui/frames/CommandIds.h"
 
 using platform::print::ScriptedPrintTargets;
 
@@ -225,13 +227,13 @@ TEST_F(ForthView, OddAndEvenPagesFollowTheFromPage) {
     BoundView view;
     view.printedLines = 2;
     Bind(*document, view);
-    view.OnCommand(CThirdView::kPrintEvenCommand);
+    view.OnCommand(forms::ID_PRINT_EVEN);
     EXPECT_EQ(view.m_nOddEven, 2);
     const QStringList pages = PrintPages(view, QStringLiteral("even.pdf"), 1, 5);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("P2/5")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("P4/5")));
-    view.OnCommand(CThirdView::kPrintEvenCommand);
+    view.OnCommand(forms::ID_PRINT_EVEN);
     EXPECT_EQ(view.m_nOddEven, 0);
 }
 
@@ -312,7 +314,7 @@ TEST_F(ForthView, FindAndReplaceThroughTheirDialogAndTheContextMenuStates) {
     Bind(*document, view);
     ASSERT_TRUE(view.m_bEditing);
 
-    WithModalDialog([&] { view.OnCommand(CSecondView::kFindCommand); },
+    WithModalDialog([&] { view.OnCommand(ui::ID_EDIT_FIND); },
                     [](QWidget* dialog) {
                         // The box offers the current cell's text ("房租").
                         auto* box =
@@ -329,7 +331,7 @@ TEST_F(ForthView, FindAndReplaceThroughTheirDialogAndTheContextMenuStates) {
 
     // Whole cells only: "房租" is replaced, "房租押金" is not.
     WithModalDialog(
-        [&] { view.OnCommand(CSecondView::kReplaceCommand); },
+        [&] { view.OnCommand(ui::ID_EDIT_REPLACE); },
         [](QWidget* dialog) {
             for (int id : {int(CFindTextDlg::kFindBox), int(CFindTextDlg::kReplaceBox)})
                 if (auto* box = qobject_cast<QComboBox*>(Control(dialog, id)))
@@ -351,18 +353,18 @@ TEST_F(ForthView, FindAndReplaceThroughTheirDialogAndTheContextMenuStates) {
             if (a->data().toInt() == id) return a;
         return static_cast<QAction*>(nullptr);
     };
-    ASSERT_NE(action(CThirdView::kPrintOddCommand), nullptr);
-    EXPECT_FALSE(action(CThirdView::kPrintOddCommand)->isChecked());
-    EXPECT_TRUE(action(CSecondView::kFindNextCommand)->isEnabled());
-    EXPECT_TRUE(action(CSecondView::kFillColumnCommand)->isEnabled());
-    view.OnCommand(CThirdView::kPrintOddCommand);
+    ASSERT_NE(action(forms::ID_PRINT_ODD), nullptr);
+    EXPECT_FALSE(action(forms::ID_PRINT_ODD)->isChecked());
+    EXPECT_TRUE(action(ui::ID_EDIT_REPEAT)->isEnabled());
+    EXPECT_TRUE(action(forms::ID_FILL_COLUMN)->isEnabled());
+    view.OnCommand(forms::ID_PRINT_ODD);
     view.UpdateContextMenu();
-    EXPECT_TRUE(action(CThirdView::kPrintOddCommand)->isChecked());
-    EXPECT_FALSE(action(CThirdView::kPrintEvenCommand)->isChecked());
+    EXPECT_TRUE(action(forms::ID_PRINT_ODD)->isChecked());
+    EXPECT_FALSE(action(forms::ID_PRINT_EVEN)->isChecked());
 
     // A blank row after the current one.
     view.SetCurrentCell(2, 0, 0, QStringLiteral("TEXT"));
-    view.OnCommand(CSecondView::kInsertRowAfterCommand);
+    view.OnCommand(forms::ID_INSERT_ROW_AFTER);
     EXPECT_EQ(document->GetRowCount(), 4);
     EXPECT_EQ(view.m_current.row, 3);
 }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "ledger/LedgerCommands.h"
 #include "ledger/accountdlg/AccountEditDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "shell/app/SettingsDialogs.h"
@@ -243,7 +244,7 @@ TEST_F(AccountDialog, WithoutTheEditRightTheChartIsOnlyBrowsed) {
         EXPECT_FALSE(Control(dialog.get(), id)->isEnabled()) << id;
     EXPECT_TRUE(Control(dialog.get(), CAccountDlg::kOpen)->isEnabled());
     for (int id :
-         {ID_LIST_NEW, ID_LIST_MODIFY, ID_LIST_DELETE, CAccountDlg::kCmdAttributes, ID_EDIT_CUT})
+         {ID_LIST_NEW, ID_LIST_MODIFY, ID_LIST_DELETE, ledger::ID_ACCOUNT_ATTRIBUTES, ID_EDIT_CUT})
         EXPECT_FALSE(dialog->GetList().IsCommandEnabled(id)) << id;
     EXPECT_TRUE(dialog->GetList().IsCommandEnabled(ID_EDIT_COPY));
     QString code = QStringLiteral("1001");

@@ -115,7 +115,7 @@ public:
     MessageHandler previous =
         SetMessageHandler([this](const QString& text, const QString&, int, int) {
             shown << text;
-            return platform::app::IDOK;
+            return platform::io::IDOK;
         });
     void TearDown() override { SetMessageHandler(std::move(previous)); }
 };

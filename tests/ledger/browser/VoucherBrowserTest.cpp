@@ -7,6 +7,7 @@
 #include <QComboBox>
 
 #include "forms/document/QvDoc.h"
+#include "ledger/LedgerCommands.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
 #include "ledger/generator/VoucherGeneratorLink.h"
 #include "ledger/vouchers/VoucherStore.h"
@@ -287,7 +288,7 @@ TEST_F(VoucherBrowserTest, ReviewShowsProgressForMoreThanThreeAndGoesOnAfterARef
     Save("03", "0003", "102", {}, 90);  // does not balance
     Open();
     Select("03_000103_000203_000303_0004");
-    List().SendCommand(CVoucherListCtrl::kReviewCommand);
+    List().SendCommand(ledger::ID_REVIEW);
     EXPECT_EQ(messages.Texts(), QStringList{"凭证：03_0003\n\t借贷不平，不能复核！"});
     ASSERT_NE(List().m_progress, nullptr);
     EXPECT_EQ(List().m_progress->GetMaximum(), 4);
@@ -304,10 +305,10 @@ TEST_F(VoucherBrowserTest, ReviewShowsProgressForMoreThanThreeAndGoesOnAfterARef
     dialog.reset();
     Open();
     Select("03_000503_0006");
-    List().SendCommand(CVoucherListCtrl::kReviewCommand);
+    List().SendCommand(ledger::ID_REVIEW);
     EXPECT_EQ(List().m_progress, nullptr);
     Select("03_000103_0005");
-    List().SendCommand(CVoucherListCtrl::kCancelReviewCommand);
+    List().SendCommand(ledger::ID_CANCEL_REVIEW);
     EXPECT_EQ(VoucherRows().value(0), "03_0001|102||0|0");
     EXPECT_EQ(app.LogRows().back().second, "取消复核：03_0001 03_0005");
 }
@@ -383,16 +384,16 @@ TEST_F(VoucherBrowserTest, OpenKeepsFiltersAndSelectionForTheNextOpening) {
     EXPECT_EQ(Keys(), QStringList({"03_0001", "03_0002", "04_0001"}));
     EXPECT_EQ(SelectedKeys(), QStringList({"03_0001", "04_0001"}));
     EXPECT_TRUE(List().IsCommandEnabled(ui::ID_LIST_DELETE));
-    EXPECT_TRUE(List().IsCommandEnabled(CVoucherListCtrl::kBrowseSinglyCommand));
+    EXPECT_TRUE(List().IsCommandEnabled(ledger::ID_BROWSE_SINGLY));
     ExpectScreenshot(dialog.get(), QStringLiteral("voucher_browser_878"));
-    List().SendCommand(CVoucherListCtrl::kBrowseSinglyCommand);
+    List().SendCommand(ledger::ID_BROWSE_SINGLY);
     EXPECT_EQ(dialog->BrowseSingly(), 1);
 
     // The summary's browser neither deletes nor steps through vouchers.
     Open(CVoucherBrowserDlg::kSummaryMode);
     EXPECT_FALSE(List().IsCommandEnabled(ui::ID_LIST_DELETE));
-    EXPECT_FALSE(List().IsCommandEnabled(CVoucherListCtrl::kBrowseSinglyCommand));
-    EXPECT_TRUE(List().IsCommandEnabled(CVoucherListCtrl::kReviewCommand));
+    EXPECT_FALSE(List().IsCommandEnabled(ledger::ID_BROWSE_SINGLY));
+    EXPECT_TRUE(List().IsCommandEnabled(ledger::ID_REVIEW));
     // Closing also writes the selection back.
     Select("03_0002");
     ClickButton(dialog.get(), 2);

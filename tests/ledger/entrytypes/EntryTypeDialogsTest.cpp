@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "ledger/LedgerCommands.h"
 #include "ledger/entrytypes/EntryTypeDlg.h"
 #include "ledger/entrytypes/EntryTypeEditDlg.h"
 #include "ledger/vouchers/VoucherStore.h"
@@ -207,32 +208,32 @@ TEST_F(EntryTypeDialogsTest, TheMenuChecksVouchersAndUniqueness) {
     EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("剪切")));
 
     list.SelectOnly(0);
-    EXPECT_TRUE(list.IsCommandEnabled(CEntryTypeListCtrl::kCheckVouchers));
-    EXPECT_FALSE(list.IsCommandEnabled(CEntryTypeListCtrl::kCheckUniqueness));
+    EXPECT_TRUE(list.IsCommandEnabled(ledger::ID_CHECK_VOUCHERS));
+    EXPECT_FALSE(list.IsCommandEnabled(ledger::ID_CHECK_UNIQUENESS));
     messages.Answer(IDYES).Answer(IDYES);
-    list.SendCommand(CEntryTypeListCtrl::kCheckVouchers);
+    list.SendCommand(ledger::ID_CHECK_VOUCHERS);
     const QString violation =
         QStringLiteral("凭证03_%1不符合：\n(0001)材料\n对分录的限制！\n\t继续检测吗？");
     EXPECT_EQ(messages.Texts(), (QStringList{violation.arg("0001"), violation.arg("0003"),
                                              "检测完毕，结果不正确！"}));
     messages.Clear();
     messages.Answer(IDNO);
-    list.SendCommand(CEntryTypeListCtrl::kCheckVouchers);
+    list.SendCommand(ledger::ID_CHECK_VOUCHERS);
     EXPECT_EQ(messages.Texts(), QStringList{violation.arg("0001")});  // No ends at once
     messages.Clear();
     list.SelectOnly(1);
-    list.SendCommand(CEntryTypeListCtrl::kCheckVouchers);
+    list.SendCommand(ledger::ID_CHECK_VOUCHERS);
     EXPECT_EQ(messages.Texts(), QStringList{"检测完毕，结果正确！"});
 
     // Uniqueness: lists covered by another's overlap; a forbidden direction takes no part.
     messages.Clear();
     list.SelectAllRows();
-    list.SendCommand(CEntryTypeListCtrl::kCheckUniqueness);
+    list.SendCommand(ledger::ID_CHECK_UNIQUENESS);
     EXPECT_EQ(messages.Texts(), QStringList{"(0002)材料二\n  和\n(0004)材料三\n存在交叉部份！"});
     messages.Clear();
     list.SelectOnly(1);
     list.SetItemSelected(2, true);
-    list.SendCommand(CEntryTypeListCtrl::kCheckUniqueness);
+    list.SendCommand(ledger::ID_CHECK_UNIQUENESS);
     EXPECT_EQ(messages.Texts(), QStringList{"检测完毕，符合唯一性！"});
 }
 

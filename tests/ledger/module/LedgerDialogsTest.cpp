@@ -7,6 +7,7 @@
 #include "ledger/entrytypes/EntryTypeEditDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "shell/app/SettingsDialogs.h"
+#include "shell/app/SystemCommands.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 
@@ -33,9 +34,9 @@ protected:
 TEST_F(LedgerDialogsTest, SettingsCommandsOpenTheLedgersDialogs) {
     InstallLedgerDialogs();
     GrantRights({"0002", "0120", "0132"});
-    Opens<CCurrencyDlg>(43501);
-    Opens<CVoucherCategoryDlg>(43504);
-    Opens<CEntryTypeDlg>(43715);
+    Opens<CCurrencyDlg>(shell::ID_CURRENCIES);
+    Opens<CVoucherCategoryDlg>(shell::ID_VOUCHER_CATEGORIES);
+    Opens<CEntryTypeDlg>(shell::ID_ENTRY_TYPES);
 }
 
 TEST_F(LedgerDialogsTest, EntryTypesPickAccountsInTheAccountDialog) {

@@ -6,8 +6,10 @@
 
 #include "core/text/Containers.h"
 #include "forms/templates/QvDocTemplate.h"
+#include "ledger/LedgerCommands.h"
 #include "platform/app/CommandAction.h"
 #include "report/variables/VariableSet.h"
+#include "shell/app/SystemCommands.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "ui/print/CPrintStyle.h"
 
@@ -185,8 +187,14 @@ TEST_F(LedgerModuleTest, SettingsMenuCarriesTheApplicationsCommands) {
     EXPECT_EQ(menu->title(), QStringLiteral("设置(&S)"));
     QList<int> ids;
     for (QAction* action : menu->actions()) ids << platform::app::CommandIdOf(action);
-    EXPECT_EQ(ids, (QList<int>{43502, 43503, 43501, 43504, 43715, 43505, 43119, 43708, 43709, 40010,
-                               43506, 43701, 43702, 43706, 43714, 43202, 43704}));
+    EXPECT_EQ(
+        ids,
+        (QList<int>{shell::ID_ACCOUNTS, shell::ID_OPENING_BALANCES, shell::ID_CURRENCIES,
+                    shell::ID_VOUCHER_CATEGORIES, shell::ID_ENTRY_TYPES, shell::ID_ENTRY_TEMPLATES,
+                    shell::ID_VARIABLES, shell::ID_GENERATOR_SOURCE, shell::ID_GENERATOR_RELATION,
+                    shell::ID_CHOOSE_GENERATOR, shell::ID_MONTH_CLOSE, ledger::ID_REVIEW,
+                    ledger::ID_CANCEL_REVIEW, ledger::ID_EXCHANGE_GAIN_LOSS, shell::ID_DEPRECIATION,
+                    ledger::ID_MAX_NUMBER, ledger::ID_NEXT_FREE_NUMBER}));
     EXPECT_EQ(menu->actions()[11]->shortcut(), QKeySequence(Qt::Key_F11));
     EXPECT_EQ(Ledger().GetSettingsMenu(), menu);
 }

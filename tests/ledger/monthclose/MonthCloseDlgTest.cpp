@@ -10,6 +10,7 @@
 #include "ledger/monthclose/MonthCloseDlg.h"
 #include "platform/db/Database.h"
 #include "shell/app/SettingsDialogs.h"
+#include "shell/app/SystemCommands.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
@@ -103,7 +104,7 @@ TEST_F(MonthCloseDlgTest, SettingsCommandClosesTheMonthAfterTheLastQuestion) {
     GrantRights({"0119"});
     messages.Answer(IDNO).Answer(IDYES);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        WithModalDialog([&] { EXPECT_TRUE(app.OnCommand(43506)); },
+        WithModalDialog([&] { EXPECT_TRUE(app.OnCommand(shell::ID_MONTH_CLOSE)); },
                         [&](QWidget* modal) {
                             auto* dialog = qobject_cast<CMonthCloseDlg*>(modal);
                             ASSERT_NE(dialog, nullptr);

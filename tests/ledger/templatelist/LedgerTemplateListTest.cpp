@@ -7,9 +7,11 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "forms/FormsCommands.h"
 #include "forms/structure/FormStructure.h"
 #include "forms/templatelist/QvTemplateList.h"
 #include "platform/app/MessageCodes.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/Screenshots.h"
@@ -67,10 +69,10 @@ TEST_F(LedgerTemplateListTest, RowsFollowRegistrationThenStoredVariantsByNumber)
     list.SelectRow(0);
     EXPECT_FALSE(list.IsCommandEnabled(ui::ID_LIST_NEW));
     EXPECT_FALSE(list.IsCommandEnabled(ui::ID_LIST_OPEN));
-    EXPECT_FALSE(list.IsCommandEnabled(43407));  // 100 takes no added forms
+    EXPECT_FALSE(list.IsCommandEnabled(forms::ID_ADD_FORM));  // 100 takes no added forms
     list.DeselectAllItems();
     list.SelectRow(1);
-    EXPECT_TRUE(list.IsCommandEnabled(43407));
+    EXPECT_TRUE(list.IsCommandEnabled(forms::ID_ADD_FORM));
 }
 
 TEST_F(LedgerTemplateListTest, InstalledDocumentEnablesNewAndOpenForOperatorsWithTheRight) {
@@ -96,7 +98,7 @@ TEST_F(LedgerTemplateListTest, AddingACopyOfTheSummaryTwiceNumbersOnWithOnePrefi
     for (int i = 0; i < 2; ++i) {
         list.DeselectAllItems();
         list.SelectRow(1);
-        list.SendCommand(43407);
+        list.SendCommand(forms::ID_ADD_FORM);
     }
     EXPECT_EQ(list.GetItemText(2, 0), QStringLiteral("复件_记账凭证汇总表"));
     EXPECT_EQ(list.GetItemText(3, 0), QStringLiteral("复件_记账凭证汇总表"));
@@ -135,9 +137,9 @@ TEST_F(LedgerTemplateListTest, TheVoucherFormIsPastedOnlyFromAnotherFileAndOnlyW
 TEST_F(LedgerTemplateListTest, ListHidesAndShowsTheModuleBar) {
     CQvTemplateList& list = ShowList();
     ASSERT_TRUE(app.IsTemplateBoxVisible());
-    list.SendCommand(43101);
+    list.SendCommand(shell::ID_TEMPLATE_BOX);
     EXPECT_FALSE(app.IsTemplateBoxVisible());
-    list.SendCommand(43101);
+    list.SendCommand(shell::ID_TEMPLATE_BOX);
     EXPECT_TRUE(app.IsTemplateBoxVisible());
 }
 

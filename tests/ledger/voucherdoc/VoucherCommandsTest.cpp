@@ -9,10 +9,13 @@
 #include <QtTest/QTest>
 
 #include "forms/frame/FormChildFrm.h"
+#include "ledger/LedgerCommands.h"
 #include "platform/app/CommandAction.h"
 #include "platform/app/FrameworkCommands.h"
+#include "shell/app/SystemCommands.h"
 #include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 using VoucherView = CQvzwpzView;
 
@@ -42,16 +45,16 @@ TEST_F(VoucherCommandsTest, NumberingTakesTheFirstGapOrTheMaximumOfTheMonth) {
     EXPECT_EQ(Note(doc, "凭证号"), "0004");
     QTest::keyClick(view, Qt::Key_F2);
     EXPECT_EQ(Note(doc, "凭证号"), "0002");
-    EXPECT_TRUE(view->OnCommand(VoucherView::kMaxNumberCommand));
+    EXPECT_TRUE(view->OnCommand(ledger::ID_MAX_NUMBER));
     EXPECT_EQ(Note(doc, "凭证号"), "0004");
-    EXPECT_TRUE(view->OnCommand(VoucherView::kNextFreeNumberCommand));
+    EXPECT_TRUE(view->OnCommand(ledger::ID_NEXT_FREE_NUMBER));
     EXPECT_EQ(Note(doc, "凭证号"), "0002");
     EXPECT_TRUE(view->IsEdited());
     // Only on the number note of an editable voucher.
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kNextFreeNumberCommand), 1);
+    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_NEXT_FREE_NUMBER), 1);
     view->SetCurrentCell(0, 0, 0, "TEXT");
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kNextFreeNumberCommand), 0);
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kMaxNumberCommand), 0);
+    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_NEXT_FREE_NUMBER), 0);
+    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_MAX_NUMBER), 0);
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
@@ -64,14 +67,14 @@ TEST_F(VoucherCommandsTest, NumberingWithCategoriesNeedsTheirPrefixAndAnOpenMont
     VoucherView* view = View(doc);
     TypeNote(doc, "凭证号", "A");
     OnNumberNote(doc);
-    view->OnCommand(VoucherView::kNextFreeNumberCommand);
+    view->OnCommand(ledger::ID_NEXT_FREE_NUMBER);
     EXPECT_EQ(Note(doc, "凭证号"), "A003");
-    view->OnCommand(VoucherView::kMaxNumberCommand);
+    view->OnCommand(ledger::ID_MAX_NUMBER);
     EXPECT_EQ(Note(doc, "凭证号"), "A005");
 
     TypeNote(doc, "凭证号", "5");
     OnNumberNote(doc);
-    view->OnCommand(VoucherView::kNextFreeNumberCommand);
+    view->OnCommand(ledger::ID_NEXT_FREE_NUMBER);
     EXPECT_EQ(Info().mid(Info().size() - 2),
               QStringList({"未录入有效分类号！", "无法产生凭证号！"}));
     EXPECT_EQ(messages.Texts().value(0), "未录入有效分类号！\n无法产生凭证号！");
@@ -80,7 +83,7 @@ TEST_F(VoucherCommandsTest, NumberingWithCategoriesNeedsTheirPrefixAndAnOpenMont
     TypeNote(doc, "凭证号", "A");
     Db().Execute(QStringLiteral("Update SysTab Set MM=3"));
     OnNumberNote(doc);
-    view->OnCommand(VoucherView::kMaxNumberCommand);
+    view->OnCommand(ledger::ID_MAX_NUMBER);
     EXPECT_EQ(messages.Texts().value(1), "本月已作月结，不能再作凭证！\n无法产生凭证号！");
     EXPECT_EQ(Note(doc, "凭证号"), "A001");
     Db().Execute(QStringLiteral("Update SysTab Set MM=0"));
@@ -99,12 +102,12 @@ TEST_F(VoucherCommandsTest, F11ReviewsAndCancelsUnderTheRightsOfTheMenu) {
     };
 
     // Without 0117 neither the menu entry nor the key reviews.
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kReviewCommand), 0);
+    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_REVIEW), 0);
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_EQ(reviewer(), "");
 
     GrantRights({"0001", "0114", "0116", "0117"});
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kReviewCommand), 1);
+    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_REVIEW), 1);
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_EQ(reviewer(), "101");
     EXPECT_EQ(doc->m_header.OPN, "101");
@@ -114,19 +117,19 @@ TEST_F(VoucherCommandsTest, F11ReviewsAndCancelsUnderTheRightsOfTheMenu) {
     EXPECT_TRUE(doc->m_bReadOnly);
 
     // Cancelling needs 0118 and an open month.
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kCancelReviewCommand), 0);
+    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_CANCEL_REVIEW), 0);
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_EQ(reviewer(), "101");
     GrantRights({"0001", "0114", "0116", "0117", "0118"});
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kCancelReviewCommand), 1);
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kReviewCommand), 0);
+    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_CANCEL_REVIEW), 1);
+    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_REVIEW), 0);
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_EQ(reviewer(), "");
     EXPECT_EQ(NoteAsDrawn(doc, "复核员"), "");
-    view->OnCommand(VoucherView::kReviewCommand);
+    view->OnCommand(ledger::ID_REVIEW);
     EXPECT_EQ(reviewer(), "101");
     Db().Execute(QStringLiteral("Update SysTab Set MM=3"));
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kCancelReviewCommand), 0);
+    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_CANCEL_REVIEW), 0);
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_EQ(reviewer(), "101");
     Db().Execute(QStringLiteral("Update SysTab Set MM=0"));
@@ -149,9 +152,9 @@ TEST_F(VoucherCommandsTest, ContextMenuHoldsTheVoucherEntriesBeforeCut) {
     QStringList texts;
     bool ours = false;
     for (QAction* action : menu->actions()) {
-        ours = ours || action->data().toInt() == VoucherView::kNextFreeNumberCommand;
+        ours = ours || action->data().toInt() == ledger::ID_NEXT_FREE_NUMBER;
         if (ours) texts << (action->isSeparator() ? QString() : action->text());
-        if (ours && action->data().toInt() == CQvFormView::kCutCommand) break;
+        if (ours && action->data().toInt() == ui::ID_EDIT_CUT) break;
     }
     EXPECT_EQ(texts, QStringList({"查找连续可用凭证号(&Y)\tF2", "查找最大凭证号(&M)\tCtrl+F2",
                                   "会计科目...(&S)\tF2", "分录模板...", "凭证生成器...", "查分类账",
@@ -165,12 +168,12 @@ TEST_F(VoucherCommandsTest, ContextMenuHoldsTheVoucherEntriesBeforeCut) {
             if (!action->isSeparator() && action->data().toInt() == id) return action->isEnabled();
         return false;
     };
-    EXPECT_TRUE(enabled(VoucherView::kReviewCommand));
-    EXPECT_FALSE(enabled(VoucherView::kCancelReviewCommand));
-    EXPECT_TRUE(enabled(VoucherView::kEntryTemplatesCommand));
-    EXPECT_FALSE(enabled(VoucherView::kGeneratorCommand));
-    EXPECT_FALSE(enabled(VoucherView::kExchangeGainLossCommand));  // read-only
-    EXPECT_FALSE(enabled(VoucherView::kNextVoucherCommand));
+    EXPECT_TRUE(enabled(ledger::ID_REVIEW));
+    EXPECT_FALSE(enabled(ledger::ID_CANCEL_REVIEW));
+    EXPECT_TRUE(enabled(shell::ID_ENTRY_TEMPLATES));
+    EXPECT_FALSE(enabled(ledger::ID_GENERATOR));
+    EXPECT_FALSE(enabled(ledger::ID_EXCHANGE_GAIN_LOSS));  // read-only
+    EXPECT_FALSE(enabled(ledger::ID_NEXT_VOUCHER));
 
     // The frame's toolbar carries the stepping, numbering and chart commands.
     auto* frame = dynamic_cast<CFormChildFrm*>(view->GetParentFrame());
@@ -178,7 +181,9 @@ TEST_F(VoucherCommandsTest, ContextMenuHoldsTheVoucherEntriesBeforeCut) {
     std::vector<int> buttons;
     for (QAction* action : frame->GetToolBar()->actions())
         buttons.push_back(platform::app::CommandIdOf(action));
-    EXPECT_EQ(buttons, std::vector<int>({43012, 43013, -1, 43505, 43202, 43704, 43502}));
+    EXPECT_EQ(buttons, std::vector<int>({ledger::ID_PREVIOUS_VOUCHER, ledger::ID_NEXT_VOUCHER, -1,
+                                         shell::ID_ENTRY_TEMPLATES, ledger::ID_MAX_NUMBER,
+                                         ledger::ID_NEXT_FREE_NUMBER, shell::ID_ACCOUNTS}));
 
     // The window with its context menu open, as one picture.
     app.GetQvMainFrm()->resize(1200, 720);
@@ -203,14 +208,14 @@ TEST_F(VoucherCommandsTest, LedgerBookOpensTheBookOfTheRowsAccountOnceBooksAreTh
     VoucherView* view = View(doc);
     view->SetCurrentCell(1, 0, 0, "TEXT");
     GrantRights({"0001", "0114", "0116", "0101"});
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kLedgerBookCommand), 0);  // no books yet
+    EXPECT_EQ(view->IsContextCommandEnabled(ui::ID_LOOK_UP), 0);  // no books yet
     CZwDataType::InstallDocument(
         102, [] { return new BookProbeDoc; }, [] { return new CForthView; });
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kLedgerBookCommand), 1);
+    EXPECT_EQ(view->IsContextCommandEnabled(ui::ID_LOOK_UP), 1);
     GrantRights({"0001", "0114", "0116"});
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kLedgerBookCommand), 0);
+    EXPECT_EQ(view->IsContextCommandEnabled(ui::ID_LOOK_UP), 0);
     GrantRights({"0001", "0114", "0116", "0101"});
-    view->OnCommand(VoucherView::kLedgerBookCommand);
+    view->OnCommand(ui::ID_LOOK_UP);
     const CTextArray& received = BookProbeDoc::received;
     ASSERT_EQ(received.GetSize(), 3);
     EXPECT_EQ(QStringList({received[0], received[1], received[2]}),
@@ -222,15 +227,15 @@ TEST_F(VoucherCommandsTest, PreviousAndNextStepThroughTheChoiceAndWrapAround) {
         StoreBalanced(QString::fromLatin1(number), "101");
     Doc* alone = OpenVoucher(QStringLiteral("03_0001"));
     ASSERT_NE(alone, nullptr);
-    for (int id : {VoucherView::kPreviousVoucherCommand, VoucherView::kNextVoucherCommand,
-                   VoucherView::kPrintChosenCommand, VoucherView::kPrintChosenOnFormsCommand})
+    for (int id : {ledger::ID_PREVIOUS_VOUCHER, ledger::ID_NEXT_VOUCHER, ledger::ID_PRINT_CHOSEN,
+                   ledger::ID_PRINT_CHOSEN_ON_FORMS})
         EXPECT_EQ(View(alone)->IsContextCommandEnabled(id), 0) << id;
     alone->OnCommand(platform::app::ID_FILE_CLOSE);
 
     Doc* doc = OpenChosen(QStringLiteral("03_000103_000203_0003"), true);
     ASSERT_NE(doc, nullptr);
     VoucherView* view = View(doc);
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kNextVoucherCommand), 1);
+    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_NEXT_VOUCHER), 1);
     EXPECT_EQ(doc->m_header.CER, "0001");
     QTest::keyClick(view, Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(doc->m_header.CER, "0002");
@@ -240,11 +245,11 @@ TEST_F(VoucherCommandsTest, PreviousAndNextStepThroughTheChoiceAndWrapAround) {
     EXPECT_EQ(doc->m_header.CER, "0001");
     // A voucher deleted meanwhile is skipped; both directions wrap around.
     Db().Execute(QStringLiteral("Delete From CerDir Where CER='0002'"));
-    view->OnCommand(VoucherView::kNextVoucherCommand);
+    view->OnCommand(ledger::ID_NEXT_VOUCHER);
     EXPECT_EQ(doc->m_header.CER, "0003");
-    view->OnCommand(VoucherView::kNextVoucherCommand);
+    view->OnCommand(ledger::ID_NEXT_VOUCHER);
     EXPECT_EQ(doc->m_header.CER, "0001");
-    view->OnCommand(VoucherView::kPreviousVoucherCommand);
+    view->OnCommand(ledger::ID_PREVIOUS_VOUCHER);
     EXPECT_EQ(doc->m_header.CER, "0003");
     EXPECT_EQ(Note(doc, "凭证号"), "0003");
 }

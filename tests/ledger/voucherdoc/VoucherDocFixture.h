@@ -6,6 +6,7 @@
 #include <QListWidget>
 
 #include "forms/templates/QvDocTemplate.h"
+#include "ledger/LedgerCommands.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
 #include "ledger/currencies/CurrencyStore.h"
@@ -79,18 +80,17 @@ protected:
         CQvDoc* opened = nullptr;
         FormEntryInfo entry;
         CQvDocTemplate* formTemplate = Template(entry);
-        WithModalDialog(
-            [&] { opened = formTemplate->OpenForm(entry, 1, true, false); },
-            [&](QWidget* window) {
-                auto* browser = dynamic_cast<CVoucherBrowserDlg*>(window);
-                ASSERT_NE(browser, nullptr);
-                browser->GetList().DeselectAllItems();
-                browser->GetList().SelectKeys(keys);
-                if (singly)
-                    browser->GetList().SendCommand(CVoucherListCtrl::kBrowseSinglyCommand);
-                else
-                    ClickButton(window, 1);
-            });
+        WithModalDialog([&] { opened = formTemplate->OpenForm(entry, 1, true, false); },
+                        [&](QWidget* window) {
+                            auto* browser = dynamic_cast<CVoucherBrowserDlg*>(window);
+                            ASSERT_NE(browser, nullptr);
+                            browser->GetList().DeselectAllItems();
+                            browser->GetList().SelectKeys(keys);
+                            if (singly)
+                                browser->GetList().SendCommand(ledger::ID_BROWSE_SINGLY);
+                            else
+                                ClickButton(window, 1);
+                        });
         return dynamic_cast<Doc*>(opened);
     }
     Doc* OpenVoucher(const QString& key) {

@@ -1,6 +1,7 @@
 // The exchange gain and loss of the voucher window: the balancing lines of each currency's
 // differences, and the command that types them into the voucher and is logged.
 
+#include "ledger/LedgerCommands.h"
 #include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
 
 using VoucherView = CQvzwpzView;
@@ -67,11 +68,11 @@ TEST_F(VoucherCommandsTest, ExchangeCommandTypesItsLinesAndIsLoggedAlsoWithout) 
     Doc* doc = NewVoucher();
     ASSERT_NE(doc, nullptr);
     VoucherView* view = View(doc);
-    EXPECT_EQ(view->IsContextCommandEnabled(VoucherView::kExchangeGainLossCommand),
+    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_EXCHANGE_GAIN_LOSS),
               0);  // on a note
     view->SetCurrentCell(0, 0, 0, "TEXT");
-    ASSERT_EQ(view->IsContextCommandEnabled(VoucherView::kExchangeGainLossCommand), 1);
-    view->OnCommand(VoucherView::kExchangeGainLossCommand);
+    ASSERT_EQ(view->IsContextCommandEnabled(ledger::ID_EXCHANGE_GAIN_LOSS), 1);
+    view->OnCommand(ledger::ID_EXCHANGE_GAIN_LOSS);
     EXPECT_EQ(doc->m_nShownColumns, 7);
     EXPECT_EQ(doc->Cell(0, Doc::kAccountField), "1002-2");
     EXPECT_EQ(doc->Cell(0, Doc::kDebitField), "50");
@@ -82,7 +83,7 @@ TEST_F(VoucherCommandsTest, ExchangeCommandTypesItsLinesAndIsLoggedAlsoWithout) 
 
     Db().Execute(QStringLiteral("Delete From P0"));
     const size_t logged = app.LogRows().size();
-    view->OnCommand(VoucherView::kExchangeGainLossCommand);
+    view->OnCommand(ledger::ID_EXCHANGE_GAIN_LOSS);
     EXPECT_EQ(messages.Texts(), QStringList{"没有有效的凭证分录行！"});
     EXPECT_EQ(app.LogRows().size(), logged + 1);
     EXPECT_EQ(app.LogRows().back().first, 106);

@@ -1,6 +1,7 @@
 // Printing from the voucher window: one voucher with its operators, number and totals, a long
 // voucher's page count and totals, and every chosen voucher printed without a question.
 
+#include "ledger/LedgerCommands.h"
 #include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
 
 using platform::print::ScriptedPrintTargets;
@@ -79,7 +80,7 @@ TEST_F(VoucherCommandsTest, PrintingChosenVouchersPrintsEachWithoutAskingAndRetu
     ASSERT_NE(doc, nullptr);
     const QString shown = doc->m_header.CER;
     ScriptedPrintTargets targets;
-    View(doc)->OnCommand(VoucherView::kPrintChosenCommand);
+    View(doc)->OnCommand(ledger::ID_PRINT_CHOSEN);
     EXPECT_TRUE(targets.Asked().empty());
     EXPECT_EQ(doc->m_header.CER, shown);
     QStringList numbers;
@@ -95,7 +96,7 @@ TEST_F(VoucherCommandsTest, PrintingChosenVouchersPrintsEachWithoutAskingAndRetu
     EXPECT_EQ(numbers, QStringList({"0001", "0002", "0003", "0004", "0005"}));
 
     // On pre-printed forms: the data without the title, again five and back where it began.
-    View(doc)->OnCommand(VoucherView::kPrintChosenOnFormsCommand);
+    View(doc)->OnCommand(ledger::ID_PRINT_CHOSEN_ON_FORMS);
     EXPECT_TRUE(targets.Asked().empty());
     EXPECT_EQ(doc->m_header.CER, shown);
     const QStringList all = QDir(printed.path()).entryList({QStringLiteral("*.pdf")});

@@ -6,6 +6,7 @@
 
 #include "ledger/templates/EntryTemplateDlg.h"
 #include "ledger/templates/EntryTemplates.h"
+#include "shell/app/SystemCommands.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
 #include "tests/support/DialogDriving.h"
 
@@ -44,22 +45,21 @@ TEST_F(VoucherTemplatesTest, TemplateLinesEnterAtTheCursorWithTheFetchFlag) {
     CQvzwpzView* view = View(doc);
     TypeRow(doc, 0, "r1", "1001", "5");
     TypeRow(doc, 1, "r2", "1001", "6");
-    EXPECT_EQ(view->IsContextCommandEnabled(CQvzwpzView::kEntryTemplatesCommand), 0);
+    EXPECT_EQ(view->IsContextCommandEnabled(shell::ID_ENTRY_TEMPLATES), 0);
     GrantRights({"0001", "0114", "0116", "0121"});
-    EXPECT_EQ(view->IsContextCommandEnabled(CQvzwpzView::kEntryTemplatesCommand), 1);
+    EXPECT_EQ(view->IsContextCommandEnabled(shell::ID_ENTRY_TEMPLATES), 1);
     GrantRights({"0001", "0114", "0116", "0122"});
-    EXPECT_EQ(view->IsContextCommandEnabled(CQvzwpzView::kEntryTemplatesCommand), 1);
+    EXPECT_EQ(view->IsContextCommandEnabled(shell::ID_ENTRY_TEMPLATES), 1);
 
     // On a note the command opens nothing.
     int row = 0, position = 0;
     bool foot = false;
     ASSERT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
     view->SetCurrentCell(row, position, 0, "HEAD");
-    WithModalDialogs([&] { view->OnCommand(CQvzwpzView::kEntryTemplatesCommand); }, {});
+    WithModalDialogs([&] { view->OnCommand(shell::ID_ENTRY_TEMPLATES); }, {});
 
     view->SetCurrentCell(1, 0, 0, "TEXT");
-    WithModalDialogs([&] { view->OnCommand(CQvzwpzView::kEntryTemplatesCommand); },
-                     PickAndConfirm());
+    WithModalDialogs([&] { view->OnCommand(shell::ID_ENTRY_TEMPLATES); }, PickAndConfirm());
     QStringList rows;
     for (int r = 0; r < 4; ++r)
         rows << doc->Cell(r, Doc::kMemoField) + u'|' + doc->Cell(r, Doc::kAccountField) + u'|' +
@@ -80,8 +80,8 @@ TEST_F(VoucherTemplatesTest, ReadOnlyVoucherTakesNoTemplate) {
     ASSERT_NE(doc, nullptr);
     CQvzwpzView* view = View(doc);
     view->SetCurrentCell(0, 0, 0, "TEXT");
-    EXPECT_EQ(view->IsContextCommandEnabled(CQvzwpzView::kEntryTemplatesCommand), 1);
-    WithModalDialogs([&] { view->OnCommand(CQvzwpzView::kEntryTemplatesCommand); }, {});
+    EXPECT_EQ(view->IsContextCommandEnabled(shell::ID_ENTRY_TEMPLATES), 1);
+    WithModalDialogs([&] { view->OnCommand(shell::ID_ENTRY_TEMPLATES); }, {});
     EXPECT_EQ(doc->GetRowCount(), 1);
 }
 

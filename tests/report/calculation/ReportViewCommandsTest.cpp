@@ -4,12 +4,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "report/ReportCommands.h"
 #include "report/audit/ReportAuditDlg.h"
 #include "report/calculation/ReportCalcDlg.h"
 #include "report/calculation/ReportViewCommands.h"
 #include "report/passwords/PasswordDialogs.h"
 #include "tests/report/view/ReportViewFixture.h"
 #include "ui/dialogs/CCalculatorDlg.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -38,21 +40,21 @@ protected:
 
 TEST_F(ReportViewCommandsTest, RunsAreEnabledOnlyInSubTablesOutsideTheOtherFormulaLayer) {
     OpenSubTable({});
-    EXPECT_TRUE(Enabled(43319));
+    EXPECT_TRUE(Enabled(report::ID_CALCULATE));
     doc->SetEditLayer(2);
-    EXPECT_FALSE(Enabled(43319));
-    EXPECT_TRUE(Enabled(43320));
+    EXPECT_FALSE(Enabled(report::ID_CALCULATE));
+    EXPECT_TRUE(Enabled(report::ID_AUDIT));
     doc->SetEditLayer(1);
-    EXPECT_TRUE(Enabled(43319));
-    EXPECT_FALSE(Enabled(43320));
-    EXPECT_TRUE(Enabled(43323));
+    EXPECT_TRUE(Enabled(report::ID_CALCULATE));
+    EXPECT_FALSE(Enabled(report::ID_AUDIT));
+    EXPECT_TRUE(Enabled(report::ID_SUM));
     doc->bSubTable = 0;
-    EXPECT_FALSE(Enabled(43319));
-    EXPECT_FALSE(Enabled(43323));
+    EXPECT_FALSE(Enabled(report::ID_CALCULATE));
+    EXPECT_FALSE(Enabled(report::ID_SUM));
     doc->bSubTable = 1;
     doc->bReadOnly = 1;
-    EXPECT_FALSE(Enabled(43319));
-    EXPECT_FALSE(Enabled(43324));
+    EXPECT_FALSE(Enabled(report::ID_CALCULATE));
+    EXPECT_FALSE(Enabled(report::ID_PASSWORDS));
 }
 
 TEST_F(ReportViewCommandsTest, CalculationWritesOneUndoStepAndShowsTheValueLayer) {
@@ -62,7 +64,7 @@ TEST_F(ReportViewCommandsTest, CalculationWritesOneUndoStepAndShowsTheValueLayer
     formulas[3 + 4 * 4] = QStringLiteral("8");
     OpenSubTable(formulas);
     doc->SetEditLayer(1);
-    WithModalDialog([this] { view->Commands().Run(43319); },
+    WithModalDialog([this] { view->Commands().Run(report::ID_CALCULATE); },
                     [](QWidget* window) {
                         ClickButton(window, CReportCalcDlg::kGo);
                         ClickButton(window, CReportCalcDlg::kGo);
@@ -77,7 +79,7 @@ TEST_F(ReportViewCommandsTest, CalculationWritesOneUndoStepAndShowsTheValueLayer
 
     // The audit leaves no undo step (its formulas do not change) and the value layer shown.
     doc->SetEditLayer(2);
-    WithModalDialog([this] { view->Commands().Run(43320); },
+    WithModalDialog([this] { view->Commands().Run(report::ID_AUDIT); },
                     [](QWidget* window) {
                         ClickButton(window, CReportAuditDlg::kGo);
                         ClickButton(window, CReportAuditDlg::kGo);
@@ -89,14 +91,14 @@ TEST_F(ReportViewCommandsTest, CalculationWritesOneUndoStepAndShowsTheValueLayer
 TEST_F(ReportViewCommandsTest, UnchangedPasswordsAndTheCalculatorOnOneCell) {
     OpenSubTable({});
     Data().sWritePsd = QStringLiteral("w1");
-    WithModalDialog([this] { view->Commands().Run(43324); },
+    WithModalDialog([this] { view->Commands().Run(report::ID_PASSWORDS); },
                     [](QWidget* window) { ClickButton(window, CPasswordSetDlg::kConfirm); });
     EXPECT_EQ(doc->HasCountedChanges(), 0);
     EXPECT_EQ(Data().sWritePsd, QStringLiteral("w1"));
 
     // F12 with the current cell alone: an empty expression; OK writes the result into it.
     QString expression = QStringLiteral("not read");
-    WithModalDialog([this] { view->Commands().Run(43002); },
+    WithModalDialog([this] { view->Commands().Run(ui::ID_CALCULATOR); },
                     [&expression](QWidget* window) {
                         auto* edit = qobject_cast<QPlainTextEdit*>(
                             Control(window, CCalculatorDlg::kExpressionEdit));

@@ -5,15 +5,16 @@
 #include <QClipboard>
 
 #include "tests/report/view/ReportViewFixture.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 
 namespace {
 
-constexpr int kCopy = 57634;
-constexpr int kCut = 57635;
-constexpr int kPaste = 57637;
-constexpr int kUndo = 57643;
-constexpr int kRedo = 57644;
+constexpr int kCopy = ui::ID_EDIT_COPY;
+constexpr int kCut = ui::ID_EDIT_CUT;
+constexpr int kPaste = ui::ID_EDIT_PASTE;
+constexpr int kUndo = ui::ID_EDIT_UNDO;
+constexpr int kRedo = ui::ID_EDIT_REDO;
 
 class ReportClipboardTest : public ReportViewFixture {
 protected:

@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "report/ReportCommands.h"
 #include "report/format/FormatDialogs.h"
 #include "tests/report/view/ReportViewFixture.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -59,24 +61,24 @@ protected:
 TEST_F(FormatCommandsTest, BorderPresetsSetEdgesAndGridAsNamed) {
     ASSERT_TRUE(Open(ReportGrid(4, 4)));
     Select(0, 0, 2, 2);
-    view->OnCommand(43336);  // 框粗网细
+    view->OnCommand(report::ID_BORDER_THICK_GRID_THIN);  // 框粗网细
     CVoduDoc::LinesState s = Lines();
     EXPECT_EQ(s.styles, (std::array<int32_t, 4>{2, 2, 2, 2}));
     EXPECT_EQ(s.colours, (std::array<int32_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(s.innerStyle, 1);
     EXPECT_EQ(doc->undoStack.size(), 1);
-    view->OnCommand(43336);  // nothing changes: no second record
+    view->OnCommand(report::ID_BORDER_THICK_GRID_THIN);  // nothing changes: no second record
     EXPECT_EQ(doc->undoStack.size(), 1);
 
     // The outer colour changed by the dialog stays through "去掉边框线".
     for (int r = 0; r < 3; ++r) Data().gridColor[Data().GridIndex(0, r)].x = 0xFF;
-    view->OnCommand(43343);  // 去掉网格线
+    view->OnCommand(report::ID_NO_GRID);  // 去掉网格线
     s = Lines();
     EXPECT_EQ(s.styles, (std::array<int32_t, 4>{2, 2, 2, 2}));
     EXPECT_EQ(s.innerStyle, 0);
     EXPECT_EQ(s.colours[0], 0xFF);
     for (int r = 0; r < 3; ++r) Data().gridColor[Data().GridIndex(0, r)].x = 0xFF;
-    view->OnCommand(33354);  // 去掉边框线
+    view->OnCommand(report::ID_NO_BORDER);  // 去掉边框线
     s = Lines();
     EXPECT_EQ(s.styles, (std::array<int32_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(s.innerStyle, 0);
@@ -84,9 +86,9 @@ TEST_F(FormatCommandsTest, BorderPresetsSetEdgesAndGridAsNamed) {
 
     // "框粗" keeps the grid lines and their colour.
     Select(0, 0, 1, 1);
-    view->OnCommand(43342);  // 网细
+    view->OnCommand(report::ID_GRID_THIN);  // 网细
     Data().gridColor[Data().GridIndex(1, 0)].x = 0x00FF00;
-    view->OnCommand(43339);  // 框粗
+    view->OnCommand(report::ID_BORDER_THICK);  // 框粗
     s = Lines();
     EXPECT_EQ(s.styles, (std::array<int32_t, 4>{2, 2, 2, 2}));
     EXPECT_EQ(s.colours, (std::array<int32_t, 4>{0, 0, 0, 0}));
@@ -104,7 +106,7 @@ TEST_F(FormatCommandsTest, BorderPresetsSetEdgesAndGridAsNamed) {
     Select(0, 0, 0, 0);
     Data().extraSelRects.append(CIntRect{2, 2, 3, 3});
     const QList<CIntPair> before = Data().gridStyle;
-    view->OnCommand(43337);
+    view->OnCommand(report::ID_BORDER_THICK_NO_GRID);
     EXPECT_EQ(Data().gridStyle, before);
     EXPECT_EQ(doc->undoStack.size(), records);
 }
@@ -115,27 +117,27 @@ TEST_F(FormatCommandsTest, BoldAlignmentAndZoom) {
     data.cellText[1] = QStringLiteral("b");
     ASSERT_TRUE(Open(data));
     Select(0, 0, 1, 0);
-    view->OnCommand(32787);
+    view->OnCommand(report::ID_BOLD);
     EXPECT_TRUE(doc->GetCellLayer(1, 0, 0).contains(kEsc + QStringLiteral("G")));
     EXPECT_EQ(doc->bBold, 1);
-    view->OnCommand(32787);
+    view->OnCommand(report::ID_BOLD);
     EXPECT_FALSE(doc->GetCellLayer(0, 0, 0).contains(kEsc + QStringLiteral("G")));
     EXPECT_FALSE(doc->GetCellLayer(1, 0, 0).contains(kEsc + QStringLiteral("G")));
     EXPECT_EQ(doc->undoStack.size(), 2);
 
     // "居左" where every cell is left already records nothing.
     Select(0, 0, 2, 1);
-    view->OnCommand(43310);
+    view->OnCommand(report::ID_ALIGN_LEFT);
     EXPECT_EQ(doc->undoStack.size(), 2);
-    EXPECT_TRUE(State(43310).IsChecked());
-    view->OnCommand(43335);  // 跨行居中
+    EXPECT_TRUE(State(report::ID_ALIGN_LEFT).IsChecked());
+    view->OnCommand(report::ID_ALIGN_ROWS_MIDDLE);  // 跨行居中
     EXPECT_EQ(Data().cellAlign[Data().CellIndex(1, 1)].y, 4);
-    EXPECT_TRUE(State(43335).IsChecked());
+    EXPECT_TRUE(State(report::ID_ALIGN_ROWS_MIDDLE).IsChecked());
     EXPECT_EQ(doc->undoStack.size(), 3);
     Go(2, 2);
-    view->OnCommand(43335);
+    view->OnCommand(report::ID_ALIGN_ROWS_MIDDLE);
     EXPECT_EQ(Data().cellAlign[Data().CellIndex(2, 2)].y, 0);
-    view->OnCommand(57643);
+    view->OnCommand(ui::ID_EDIT_UNDO);
     EXPECT_EQ(Data().cellAlign[Data().CellIndex(1, 1)].y, 0);
 
     // The size combo sets the height of the selection and the bar follows the current cell.
@@ -168,23 +170,23 @@ TEST_F(FormatCommandsTest, RowsAndColumnsAreOneUndoStepEach) {
     ASSERT_TRUE(Open(data));
     const CVoduData before = Data();
     Go(0, 0);
-    RunWithDialog(43302, {});  // 0 rows, 0 columns
+    RunWithDialog(report::ID_INSERT_ROWS_COLUMNS, {});  // 0 rows, 0 columns
     EXPECT_EQ(doc->undoStack.size(), 1);
     EXPECT_EQ(doc->structureEdits, (QList<StructureEdit>{{0, 0, 0, 0}}));
 
-    RunWithDialog(43317, {{CRowColumnDlg::kStartRow, "2"},
-                          {CRowColumnDlg::kStartColumn, "B"},
-                          {CRowColumnDlg::kRowCount, "2"},
-                          {CRowColumnDlg::kColumnCount, "2"}});
+    RunWithDialog(report::ID_DELETE_ROWS_COLUMNS, {{CRowColumnDlg::kStartRow, "2"},
+                                                   {CRowColumnDlg::kStartColumn, "B"},
+                                                   {CRowColumnDlg::kRowCount, "2"},
+                                                   {CRowColumnDlg::kColumnCount, "2"}});
     EXPECT_EQ(Data().nRowNum, 3);
     EXPECT_EQ(Data().nColNum, 2);
     EXPECT_EQ(doc->structureEdits.back(), (StructureEdit{1, 1, -2, -2}));
-    view->OnCommand(57643);
+    view->OnCommand(ui::ID_EDIT_UNDO);
     EXPECT_EQ(Data().nRowNum, 5);
     EXPECT_EQ(Data().cellText, before.cellText);
     EXPECT_EQ(Data().gridStyle, before.gridStyle);
     EXPECT_EQ(doc->structureEdits.size(), 1);
-    view->OnCommand(57643);
+    view->OnCommand(ui::ID_EDIT_UNDO);
     EXPECT_TRUE(doc->structureEdits.isEmpty());
     EXPECT_EQ(Data().cellText, before.cellText);
 }
@@ -194,7 +196,7 @@ TEST_F(FormatCommandsTest, KeepInTheNumberFormatDialogChangesNothing) {
     Data().cellNumFmt[1] = {0, 4};
     Select(0, 0, 1, 0);
     WithModalDialog(
-        [&] { view->OnCommand(43318); },
+        [&] { view->OnCommand(report::ID_NUMBER_FORMAT); },
         [&](QWidget* dialog) {
             EXPECT_TRUE(qobject_cast<QAbstractButton*>(Control(dialog, CCellNumberFormatDlg::kKeep))
                             ->isChecked());
@@ -202,30 +204,32 @@ TEST_F(FormatCommandsTest, KeepInTheNumberFormatDialogChangesNothing) {
         });
     EXPECT_EQ(Data().cellNumFmt[1], (CIntPair{0, 4}));
     EXPECT_TRUE(doc->undoStack.isEmpty());
-    WithModalDialog([&] { view->OnCommand(43318); },
+    WithModalDialog([&] { view->OnCommand(report::ID_NUMBER_FORMAT); },
                     [&](QWidget* dialog) {
                         ClickButton(dialog, CCellNumberFormatDlg::kKeep);
                         ClickButton(dialog, 1);
                     });
     EXPECT_EQ(Data().cellNumFmt[1], Data().cellNumFmt[0]);
     EXPECT_EQ(doc->undoStack.size(), 1);
-    view->OnCommand(57643);
+    view->OnCommand(ui::ID_EDIT_UNDO);
     EXPECT_EQ(Data().cellNumFmt[1], (CIntPair{0, 4}));
 }
 
 TEST_F(FormatCommandsTest, ReadOnlyGreysTheFormatMenuButSizesAndF3NeedsASubTable) {
     ASSERT_TRUE(Open(ReportGrid(3, 3), true));
-    for (int id : {43301, 43302, 43303, 43304, 43317, 43318, 43336, 33354})
+    for (int id : {report::ID_FONT, report::ID_INSERT_ROWS_COLUMNS, report::ID_LINES,
+                   report::ID_CELL_LAYOUT, report::ID_DELETE_ROWS_COLUMNS, report::ID_NUMBER_FORMAT,
+                   report::ID_BORDER_THICK_GRID_THIN, report::ID_NO_BORDER})
         EXPECT_FALSE(State(id).IsEnabled()) << id;
-    EXPECT_TRUE(State(43305).IsEnabled());
-    EXPECT_TRUE(State(32787).IsEnabled());
-    EXPECT_FALSE(State(43314).IsEnabled());
-    EXPECT_TRUE(State(43316).IsEnabled());
-    view->OnCommand(43316);
+    EXPECT_TRUE(State(report::ID_SIZES).IsEnabled());
+    EXPECT_TRUE(State(report::ID_BOLD).IsEnabled());
+    EXPECT_FALSE(State(report::ID_SUB_TABLE_LAYER).IsEnabled());
+    EXPECT_TRUE(State(report::ID_FETCH_LAYER).IsEnabled());
+    view->OnCommand(report::ID_FETCH_LAYER);
     EXPECT_EQ(doc->GetEditLayer(), 1);
-    EXPECT_TRUE(State(43316).IsChecked());
-    view->OnCommand(43325);
-    view->OnCommand(43326);
+    EXPECT_TRUE(State(report::ID_FETCH_LAYER).IsChecked());
+    view->OnCommand(report::ID_PRINT_BY_ROWS);
+    view->OnCommand(report::ID_PRINT_BY_COLUMNS);
     EXPECT_EQ(doc->bPrintByRows, 0);
     EXPECT_EQ(doc->bPrintByColumns, 1);
 }

@@ -11,6 +11,7 @@
 #include "report/printing/ReportPageSetupDlg.h"
 #include "tests/report/view/ReportViewFixture.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(PageSetupDlgTest, ALandscapeA4ShowsItsPaperAsItLiesAndOkStoresItBack) {
     data.nLpFact = 80;
     ASSERT_TRUE(Open(data));
     WithModalDialog(
-        [this] { ASSERT_TRUE(frame->RouteCommand(CVoduView::kPageSetupCommand)); },
+        [this] { ASSERT_TRUE(frame->RouteCommand(ui::ID_FILE_PAGE_SETUP)); },
         [](QWidget* dialog) {
             EXPECT_EQ(FieldText(dialog, Dlg::kPaperWidth), QStringLiteral("210.00"));
             EXPECT_EQ(FieldText(dialog, Dlg::kPaperLength), QStringLiteral("297.00"));

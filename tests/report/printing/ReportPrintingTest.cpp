@@ -11,6 +11,7 @@
 #include "tests/ui/print/PdfProbe.h"
 #include "tests/ui/print/PdfWordBoxes.h"
 #include "tests/ui/print/TestPrintHosts.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
         const QString path = QDir(dir.path()).filePath(name);
         platform::print::ScriptedPrintTargets targets;
         targets.PrintToPdf(path);
-        EXPECT_TRUE(frame->RouteCommand(CVoduView::kPrintCommand));
+        EXPECT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT));
         return path;
     }
 };
@@ -134,7 +135,7 @@ TEST_F(ReportPrintingTest, PrinterMessagesAndThePreview) {
     {
         NoPrinterHost none;
         InstalledPrintHost installed(none);
-        EXPECT_TRUE(frame->RouteCommand(CVoduView::kPrintCommand));
+        EXPECT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT));
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("未安装打印机！")});
     }
     messages.Clear();
@@ -150,7 +151,7 @@ TEST_F(ReportPrintingTest, PrinterMessagesAndThePreview) {
 
     // The preview hides the report toolbar while it shows.
     bool hidden = false;
-    WithModalDialog([this] { ASSERT_TRUE(frame->RouteCommand(CVoduView::kPrintPreviewCommand)); },
+    WithModalDialog([this] { ASSERT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT_PREVIEW)); },
                     [&](QWidget* dialog) {
                         EXPECT_NE(qobject_cast<QPrintPreviewDialog*>(dialog), nullptr);
                         hidden = frame->GetToolBar()->isHidden();
@@ -162,7 +163,7 @@ TEST_F(ReportPrintingTest, PrinterMessagesAndThePreview) {
     // No space for the body: nothing prints, nothing is said.
     Data().rectBound = {1050, 250, 1050, 200};
     platform::print::ScriptedPrintTargets targets;
-    EXPECT_TRUE(frame->RouteCommand(CVoduView::kPrintCommand));
+    EXPECT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT));
     EXPECT_TRUE(targets.Asked().empty());
     EXPECT_TRUE(messages.Texts().isEmpty());
 }

@@ -9,6 +9,7 @@
 
 #include "platform/db/Recordset.h"
 #include "report/BbDataType.h"
+#include "report/ReportCommands.h"
 #include "report/tree/VoduTree.h"
 #include "tests/report/support/CalculatorFixture.h"
 #include "tests/support/DialogDriving.h"
@@ -112,22 +113,22 @@ TEST_F(VoduTreeTest, CommandsFollowTheSelectionAndTheOperator) {
     tree->SelectItem(tree->topLevelItem(0));
     EXPECT_TRUE(Enabled(ui::ID_LIST_NEW));
     for (int id : {ui::ID_LIST_OPEN, ui::ID_LIST_MODIFY, ui::ID_LIST_DELETE, ui::ID_EDIT_COPY,
-                   int(CVoduTree::kMonthSubTables), int(CVoduTree::kQuarterSubTables)})
+                   int(report::ID_MONTH_SUB_TABLES), int(report::ID_QUARTER_SUB_TABLES)})
         EXPECT_FALSE(Enabled(id)) << id;
     Select({"4"});
-    EXPECT_TRUE(Enabled(CVoduTree::kMonthSubTables));
-    EXPECT_FALSE(Enabled(CVoduTree::kUnitSubTables));  // no PM table
+    EXPECT_TRUE(Enabled(report::ID_MONTH_SUB_TABLES));
+    EXPECT_FALSE(Enabled(report::ID_UNIT_SUB_TABLES));  // no PM table
     EXPECT_FALSE(Enabled(ui::ID_EDIT_CUT));
-    EXPECT_TRUE(Enabled(CVoduTree::kReportGroups));
+    EXPECT_TRUE(Enabled(report::ID_REPORT_GROUPS));
     app.GetDataFileDatabase()->Execute(QStringLiteral("Create Table PM(N1 Long)"));
-    EXPECT_TRUE(Enabled(CVoduTree::kUnitSubTables));
+    EXPECT_TRUE(Enabled(report::ID_UNIT_SUB_TABLES));
 
     LogIn(QStringLiteral("101"));
     Select({"4"});
-    for (int id : {int(CVoduTree::kRefresh), int(CVoduTree::kCalculator), int(CVoduTree::kHelp)})
+    for (int id : {int(ui::ID_REFRESH), int(ui::ID_CALCULATOR), int(ui::ID_HELP_TOPICS)})
         EXPECT_TRUE(Enabled(id)) << id;
     for (int id : {ui::ID_LIST_NEW, ui::ID_LIST_OPEN, ui::ID_LIST_DELETE,
-                   int(CVoduTree::kReportGroups), int(CVoduTree::kExport)})
+                   int(report::ID_REPORT_GROUPS), int(report::ID_EXPORT)})
         EXPECT_FALSE(Enabled(id)) << id;
 }
 
@@ -168,7 +169,7 @@ TEST_F(VoduTreeTest, CopyingAReportPastesItUnderTheNextNumber) {
     EXPECT_EQ(Reports().size(), 4);
     // ... but its structure is: the entries below 4\2 go below report 6.
     Select({"6"});
-    tree->SendCommand(CVoduTree::kPasteStructure);
+    tree->SendCommand(report::ID_PASTE_STRUCTURE);
     Select({"6", "1"});
     EXPECT_EQ(Selected(), QStringLiteral("(1)子2\\1"));
     // A source file that cannot be opened.

@@ -10,6 +10,7 @@
 
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
+#include "report/ReportCommands.h"
 #include "report/variables/dialogs/VariableEditDlg.h"
 #include "report/variables/dialogs/VariablesDlg.h"
 #include "report/variables/dialogs/VariablesListCtrl.h"
@@ -161,7 +162,8 @@ TEST_F(VariablesDlgTest, ShowsTheSetAndEnablesButtonsBySelection) {
     // "取默认值" takes the place of Cut in the context menu.
     ASSERT_NE(List().GetContextMenu(), nullptr);
     EXPECT_EQ(ui::FindMenuCommand(*List().GetContextMenu(), ui::ID_EDIT_CUT), nullptr);
-    const QAction* defaults = ui::FindMenuCommand(*List().GetContextMenu(), 43204);
+    const QAction* defaults =
+        ui::FindMenuCommand(*List().GetContextMenu(), report::ID_DEFAULT_VARIABLES);
     ASSERT_NE(defaults, nullptr);
     EXPECT_EQ(defaults->text(), "取默认值");
     SaveScreenshot(dialog.get(), QStringLiteral("report-variables-820"));
@@ -244,18 +246,18 @@ TEST_F(VariablesDlgTest, PastingItsOwnCopyAsksOncePerVariable) {
 
 TEST_F(VariablesDlgTest, DefaultsAskOnlyWhenTheListHoldsVariables) {
     Open(CVariableSet());
-    List().SendCommand(CVariablesListCtrl::ID_DEFAULT_VARIABLES);
+    List().SendCommand(report::ID_DEFAULT_VARIABLES);
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(Column(0), (QStringList{"#z", "#y", "#y1"}));
 
     messages.Answer(IDNO);
-    List().SendCommand(CVariablesListCtrl::ID_DEFAULT_VARIABLES);
+    List().SendCommand(report::ID_DEFAULT_VARIABLES);
     EXPECT_EQ(messages.Texts(), QStringList{"取默认值时将先清除当前变量表，继续吗？"});
     EXPECT_EQ(Column(0).size(), 3);
 
     Open(RelationSet());
     messages.Answer(IDYES);
-    List().SendCommand(CVariablesListCtrl::ID_DEFAULT_VARIABLES);
+    List().SendCommand(report::ID_DEFAULT_VARIABLES);
     EXPECT_EQ(Column(0), (QStringList{"#z", "#y", "#y1"}));
     EXPECT_EQ(Column(3).first(), "当前账务数据文件名");
 }

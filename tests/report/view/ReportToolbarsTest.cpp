@@ -11,11 +11,13 @@
 #include <QToolButton>
 
 #include "platform/app/CommandAction.h"
+#include "report/ReportCommands.h"
 #include "report/view/ReportToolbarIcons.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/report/view/ReportViewFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -28,22 +30,56 @@ struct ToolButton {
 
 // The report toolbar, left to right.
 const ToolButton kReportBar[] = {
-    {57600, "新建"},     {57601, "打开"},         {57603, "保存"},         {43313, "母表状态"},
-    {43314, "子表状态"}, {43316, "取数公式状态"}, {43315, "审核公式状态"}, {43325, "逐行打印"},
-    {43326, "逐栏打印"}, {57609, "打印预览"},     {57607, "打印"},         {43319, "报表计算"},
-    {43320, "报表审核"}, {43323, "报表汇总"},     {43002, "计算器"},       {57635, "剪切"},
-    {57634, "复制"},     {57637, "粘贴"},         {57643, "撤消"},         {57644, "重新执行"},
-    {57664, "关于"},     {57669, "敏感帮助"},     {43339, "框粗"},         {43340, "框细"},
-    {43341, "网粗"},     {43342, "网细"},         {43343, "去掉网格线"},   {33354, "去掉边框线"},
+    {ui::ID_FILE_NEW, "新建"},
+    {ui::ID_FILE_OPEN, "打开"},
+    {ui::ID_FILE_SAVE, "保存"},
+    {report::ID_MOTHER_LAYER, "母表状态"},
+    {report::ID_SUB_TABLE_LAYER, "子表状态"},
+    {report::ID_FETCH_LAYER, "取数公式状态"},
+    {report::ID_AUDIT_LAYER, "审核公式状态"},
+    {report::ID_PRINT_BY_ROWS, "逐行打印"},
+    {report::ID_PRINT_BY_COLUMNS, "逐栏打印"},
+    {ui::ID_FILE_PRINT_PREVIEW, "打印预览"},
+    {ui::ID_FILE_PRINT, "打印"},
+    {report::ID_CALCULATE, "报表计算"},
+    {report::ID_AUDIT, "报表审核"},
+    {report::ID_SUM, "报表汇总"},
+    {ui::ID_CALCULATOR, "计算器"},
+    {ui::ID_EDIT_CUT, "剪切"},
+    {ui::ID_EDIT_COPY, "复制"},
+    {ui::ID_EDIT_PASTE, "粘贴"},
+    {ui::ID_EDIT_UNDO, "撤消"},
+    {ui::ID_EDIT_REDO, "重新执行"},
+    {ui::ID_APP_ABOUT, "关于"},
+    {ui::ID_CONTEXT_HELP, "敏感帮助"},
+    {report::ID_BORDER_THICK, "框粗"},
+    {report::ID_BORDER_THIN, "框细"},
+    {report::ID_GRID_THICK, "网粗"},
+    {report::ID_GRID_THIN, "网细"},
+    {report::ID_NO_GRID, "去掉网格线"},
+    {report::ID_NO_BORDER, "去掉边框线"},
 };
 
 // The format toolbar's buttons, left to right (the combos between them are no buttons).
 const ToolButton kFormatBar[] = {
-    {32787, "字体加粗"}, {43308, "斜体字"},   {43309, "加下划线"},     {43310, "居左"},
-    {43311, "居中"},     {43312, "居右"},     {43327, "分散居中"},     {43328, "跨栏居左"},
-    {43329, "跨栏居中"}, {43330, "跨栏居右"}, {43331, "跨栏分散居中"}, {43332, "跨行靠上"},
-    {43334, "垂直居中"}, {43333, "跨行靠下"}, {43335, "跨行居中"},     {43336, "框粗网细"},
-    {43337, "框粗网无"}, {43338, "框网皆细"},
+    {report::ID_BOLD, "字体加粗"},
+    {report::ID_ITALIC, "斜体字"},
+    {report::ID_UNDERLINE, "加下划线"},
+    {report::ID_ALIGN_LEFT, "居左"},
+    {report::ID_ALIGN_CENTER, "居中"},
+    {report::ID_ALIGN_RIGHT, "居右"},
+    {report::ID_ALIGN_SPREAD, "分散居中"},
+    {report::ID_ALIGN_ACROSS_LEFT, "跨栏居左"},
+    {report::ID_ALIGN_ACROSS_CENTER, "跨栏居中"},
+    {report::ID_ALIGN_ACROSS_RIGHT, "跨栏居右"},
+    {report::ID_ALIGN_ACROSS_SPREAD, "跨栏分散居中"},
+    {report::ID_ALIGN_ROWS_TOP, "跨行靠上"},
+    {report::ID_ALIGN_MIDDLE, "垂直居中"},
+    {report::ID_ALIGN_ROWS_BOTTOM, "跨行靠下"},
+    {report::ID_ALIGN_ROWS_MIDDLE, "跨行居中"},
+    {report::ID_BORDER_THICK_GRID_THIN, "框粗网细"},
+    {report::ID_BORDER_THICK_NO_GRID, "框粗网无"},
+    {report::ID_BORDER_GRID_THIN, "框网皆细"},
 };
 
 // The 16-pixel picture of an icon, as the toolbar shows it.
@@ -108,7 +144,8 @@ TEST_F(ReportToolbarsTest, EveryButtonShowsItsOwnPictureAndKeepsItsNameAsTip) {
     EXPECT_GE(zoom->width(), 55);
     EXPECT_GE(zoom->width(), zoom->sizeHint().width());
     // Commands of no toolbar have no picture.
-    for (int id : {0, 43306, 59392, 1070}) EXPECT_TRUE(ReportToolbarIcon(id).isNull()) << id;
+    for (int id : {0, report::ID_FORMAT_BAR, ui::ID_VIEW_TOOLBAR, 1070})
+        EXPECT_TRUE(ReportToolbarIcon(id).isNull()) << id;
 }
 
 TEST_F(ReportToolbarsTest, CheckedStatesShowOnThePictures) {
@@ -155,7 +192,7 @@ TEST_F(ReportToolbarsTest, CheckedStatesShowOnThePictures) {
     QTRY_VERIFY(view->hasFocus());
 
     // Printing by rows on; a click on a head cell, bold and centred.
-    ASSERT_TRUE(main.RouteCommand(43325));
+    ASSERT_TRUE(main.RouteCommand(report::ID_PRINT_BY_ROWS));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(30 + 113 + 56, 20 + 26 + 13));
     ASSERT_EQ(QPoint(Data().nCurCol, Data().nCurRow), QPoint(1, 1));
     const auto button = [this](QToolBar* bar, int id) {
@@ -165,16 +202,20 @@ TEST_F(ReportToolbarsTest, CheckedStatesShowOnThePictures) {
     };
     QToolBar* reportBar = frame->GetToolBar();
     QToolBar* formatBar = frame->GetFormatBar();
-    for (const auto& [bar, id] : {std::pair{reportBar, 43313}, std::pair{reportBar, 43325},
-                                  std::pair{formatBar, 32787}, std::pair{formatBar, 43311}}) {
+    for (const auto& [bar, id] :
+         {std::pair{reportBar, report::ID_MOTHER_LAYER},
+          std::pair{reportBar, report::ID_PRINT_BY_ROWS}, std::pair{formatBar, report::ID_BOLD},
+          std::pair{formatBar, report::ID_ALIGN_CENTER}}) {
         SCOPED_TRACE(id);
         QAction* action = button(bar, id);
         ASSERT_NE(action, nullptr);
         QTRY_VERIFY(action->isChecked());
         EXPECT_FALSE(action->icon().isNull());
     }
-    for (int id : {43314, 43326}) EXPECT_FALSE(button(reportBar, id)->isChecked()) << id;
-    for (int id : {43308, 43310}) EXPECT_FALSE(button(formatBar, id)->isChecked()) << id;
+    for (int id : {report::ID_SUB_TABLE_LAYER, report::ID_PRINT_BY_COLUMNS})
+        EXPECT_FALSE(button(reportBar, id)->isChecked()) << id;
+    for (int id : {report::ID_ITALIC, report::ID_ALIGN_LEFT})
+        EXPECT_FALSE(button(formatBar, id)->isChecked()) << id;
     ExpectScreenshot(frame, QStringLiteral("report-window-toolbars"));
     // The square where the view's two scroll bars meet is the window's colour, not black.
     const QImage picture = view->grab().toImage();

@@ -10,14 +10,17 @@
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/RecentFileList.h"
 #include "platform/app/WindowMenu.h"
+#include "report/ReportCommands.h"
 #include "report/calculation/ReportViewCommands.h"
 #include "report/format/FormatDialogs.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/report/view/ReportViewFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Reachability.h"
 #include "tests/support/Waiting.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -178,6 +181,8 @@ TEST_F(VoduMenuTest, EveryCommandTheReportWindowHandlesIsWithinAPersonsReach) {
                    platform::app::ID_WINDOW_TILE})
         EXPECT_TRUE(reachable.count(id)) << id;
     // The commands the issue found out of reach are among them.
-    for (int id : {43302, 43317, 43305, 57605, 43119, 43324, 43349, 32850, 33358})
+    for (int id : {report::ID_INSERT_ROWS_COLUMNS, report::ID_DELETE_ROWS_COLUMNS, report::ID_SIZES,
+                   ui::ID_FILE_PAGE_SETUP, shell::ID_VARIABLES, report::ID_PASSWORDS,
+                   report::ID_FILE_FORM, report::ID_DATABASE_FORM, report::ID_SAVE_AS_TEXT})
         EXPECT_TRUE(reachable.count(id)) << id;
 }

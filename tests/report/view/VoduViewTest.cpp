@@ -7,10 +7,12 @@
 #include <QTest>
 
 #include "platform/app/CommandAction.h"
+#include "report/ReportCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/report/view/ReportViewFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -103,12 +105,11 @@ TEST_F(VoduViewTest, TheStatusBarAndTheBarsOfTheViewMenu) {
     EXPECT_EQ(frame->GetStatusPane(2)->width(), frame->GetStatusPane(3)->width() * 5 / 2);
     EXPECT_GT(frame->GetStatusPane(0)->width(), frame->GetStatusPane(2)->width());
 
-    for (int id : {CVoduChildFrm::kFormatBarCommand, CVoduChildFrm::kToolBarCommand,
-                   CVoduChildFrm::kStatusBarCommand}) {
+    for (int id : {report::ID_FORMAT_BAR, ui::ID_VIEW_TOOLBAR, ui::ID_VIEW_STATUS_BAR}) {
         SCOPED_TRACE(id);
         QWidget* bar = frame->GetStatusBar();
-        if (id == CVoduChildFrm::kFormatBarCommand) bar = frame->GetFormatBar();
-        if (id == CVoduChildFrm::kToolBarCommand) bar = frame->GetToolBar();
+        if (id == report::ID_FORMAT_BAR) bar = frame->GetFormatBar();
+        if (id == ui::ID_VIEW_TOOLBAR) bar = frame->GetToolBar();
         EXPECT_TRUE(frame->QueryCommandState(id).IsChecked());
         ASSERT_TRUE(frame->RouteCommand(id));
         EXPECT_FALSE(bar->isVisible());
@@ -148,9 +149,9 @@ TEST_F(VoduViewTest, FourPanesShareTheirStripsAndF6MovesBetweenThem) {
 
     Pane(0, 0)->setFocus();
     QTRY_VERIFY(Pane(0, 0)->hasFocus());
-    EXPECT_TRUE(frame->RouteCommand(CVoduChildFrm::kNextPaneCommand));
+    EXPECT_TRUE(frame->RouteCommand(ui::ID_NEXT_PANE));
     QTRY_VERIFY(Pane(0, 1)->hasFocus());
-    EXPECT_TRUE(frame->RouteCommand(CVoduChildFrm::kPreviousPaneCommand));
+    EXPECT_TRUE(frame->RouteCommand(ui::ID_PREV_PANE));
     QTRY_VERIFY(Pane(0, 0)->hasFocus());
 
     splitter->RemoveColumnSplit();
@@ -275,13 +276,14 @@ TEST_F(VoduViewTest, InTheMainWindowTheViewMenuAndTheKeysReachTheReportWindow) {
 
     QAction* formatBar = nullptr;
     for (QMenu* menu : reports->GetMenus())
-        if (QAction* found = platform::app::FindCommandAction(menu, 43306)) formatBar = found;
+        if (QAction* found = platform::app::FindCommandAction(menu, report::ID_FORMAT_BAR))
+            formatBar = found;
     ASSERT_NE(formatBar, nullptr);
     EXPECT_EQ(formatBar->text(), QStringLiteral("对话栏(&D)"));
-    EXPECT_TRUE(main.QueryCommandState(43306).IsChecked());
-    ASSERT_TRUE(main.RouteCommand(43306));
+    EXPECT_TRUE(main.QueryCommandState(report::ID_FORMAT_BAR).IsChecked());
+    ASSERT_TRUE(main.RouteCommand(report::ID_FORMAT_BAR));
     EXPECT_TRUE(frame->GetFormatBar()->isHidden());
-    EXPECT_FALSE(main.QueryCommandState(43306).IsChecked());
+    EXPECT_FALSE(main.QueryCommandState(report::ID_FORMAT_BAR).IsChecked());
     formatBar->trigger();
     EXPECT_FALSE(frame->GetFormatBar()->isHidden());
 

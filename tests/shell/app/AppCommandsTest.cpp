@@ -6,6 +6,7 @@
 #include "platform/app/CommandTarget.h"
 #include "shell/app/MainFrameLink.h"
 #include "shell/app/SettingsDialogs.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/backup/BackupRestoreDlg.h"
 #include "shell/relations/RelationCheckDlg.h"
 #include "shell/relations/VariableServices.h"
@@ -13,6 +14,7 @@
 #include "tests/shell/support/AdminFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -106,20 +108,38 @@ TEST_F(AppCommandsTest, SystemCommandsFollowTheOperatorAndTheDocumentWindow) {
         {"101",
          {},
          false,
-         {43104, 43107, 43108, 43109, 43110, 43113, 43114, 43115, 43117, 43118, 43130, 43131, 43132,
-          43105, 57600, 57601, 43002},
-         {43123, 43124}},
-        {"101", {}, true, {43104, 43118, 43131}, {43117, 43130}},
+         {shell::ID_OPERATORS, shell::ID_NEW_YEAR_FILE, shell::ID_YEAR_FILE_INFO,
+          shell::ID_CARRY_FORWARD, shell::ID_BUSINESS_MONTHS, shell::ID_REORGANIZE_DATA_FILE,
+          shell::ID_REORGANIZE_LOG_FILE, shell::ID_VIEW_LOG, shell::ID_BACKUP, shell::ID_RESTORE,
+          shell::ID_SQL_MAINTENANCE, shell::ID_IMPORT_STD_INTERFACE, shell::ID_EXPORT_STD_INTERFACE,
+          shell::ID_PASSWORD, ui::ID_FILE_NEW, ui::ID_FILE_OPEN, ui::ID_CALCULATOR},
+         {shell::ID_RELATION_CHECK, shell::ID_SPECIAL_PRINT}},
+        {"101",
+         {},
+         true,
+         {shell::ID_OPERATORS, shell::ID_RESTORE, shell::ID_IMPORT_STD_INTERFACE},
+         {shell::ID_BACKUP, shell::ID_SQL_MAINTENANCE}},
         {"102",
          {},
          false,
-         {43105, 43002},
-         {43104, 43107, 43113, 43114, 43117, 43118, 43123, 43124, 43130, 43131, 43132}},
-        {"102", {"0006"}, false, {43117}, {43130, 43104}},
-        {"102", {"0006"}, true, {}, {43117}},
-        {"102", {"0004"}, false, {43123}, {43124}},
-        {"102", {"0003", "0005", "0007"}, false, {43123, 43124, 43130}, {43117}},
-        {"102", {"0007"}, true, {}, {43130}},
+         {shell::ID_PASSWORD, ui::ID_CALCULATOR},
+         {shell::ID_OPERATORS, shell::ID_NEW_YEAR_FILE, shell::ID_REORGANIZE_DATA_FILE,
+          shell::ID_REORGANIZE_LOG_FILE, shell::ID_BACKUP, shell::ID_RESTORE,
+          shell::ID_RELATION_CHECK, shell::ID_SPECIAL_PRINT, shell::ID_SQL_MAINTENANCE,
+          shell::ID_IMPORT_STD_INTERFACE, shell::ID_EXPORT_STD_INTERFACE}},
+        {"102",
+         {"0006"},
+         false,
+         {shell::ID_BACKUP},
+         {shell::ID_SQL_MAINTENANCE, shell::ID_OPERATORS}},
+        {"102", {"0006"}, true, {}, {shell::ID_BACKUP}},
+        {"102", {"0004"}, false, {shell::ID_RELATION_CHECK}, {shell::ID_SPECIAL_PRINT}},
+        {"102",
+         {"0003", "0005", "0007"},
+         false,
+         {shell::ID_RELATION_CHECK, shell::ID_SPECIAL_PRINT, shell::ID_SQL_MAINTENANCE},
+         {shell::ID_BACKUP}},
+        {"102", {"0007"}, true, {}, {shell::ID_SQL_MAINTENANCE}},
     };
     for (const auto& c : cases) {
         if (QString::fromLatin1(c.operatorNo) == u"101")
@@ -138,8 +158,20 @@ TEST_F(AppCommandsTest, SystemCommandsFollowTheOperatorAndTheDocumentWindow) {
 TEST_F(AppCommandsTest, SettingsCommandsWaitForTheirModulesAndFollowTheRights) {
     LoginWithRights({"0112", "0002", "0120", "0121", "0123", "0119", "0132", "0126", "0127", "0128",
                      "0131", "0212"});
-    const std::vector<int> settings = {43502, 43503, 43501, 43504, 43715, 43505, 43119,
-                                       43708, 43709, 40010, 43506, 43714, 43507, 43508};
+    const std::vector<int> settings = {shell::ID_ACCOUNTS,
+                                       shell::ID_OPENING_BALANCES,
+                                       shell::ID_CURRENCIES,
+                                       shell::ID_VOUCHER_CATEGORIES,
+                                       shell::ID_ENTRY_TYPES,
+                                       shell::ID_ENTRY_TEMPLATES,
+                                       shell::ID_VARIABLES,
+                                       shell::ID_GENERATOR_SOURCE,
+                                       shell::ID_GENERATOR_RELATION,
+                                       shell::ID_CHOOSE_GENERATOR,
+                                       shell::ID_MONTH_CLOSE,
+                                       shell::ID_DEPRECIATION,
+                                       shell::ID_SINGLE_ENTRY_ACCOUNTS,
+                                       shell::ID_SINGLE_ENTRY_OPENING_BALANCES};
     for (int id : settings) EXPECT_FALSE(Enabled(id)) << id << " without its module";
 
     InstallModuleDialogs();
@@ -151,18 +183,21 @@ TEST_F(AppCommandsTest, SettingsCommandsWaitForTheirModulesAndFollowTheRights) {
 
     // The administrator holds no Settings right but the chart's, and no document may be open.
     Login(YearPath(2007), QStringLiteral("101"));
-    EXPECT_TRUE(Enabled(43502));
-    EXPECT_FALSE(Enabled(43503));
+    EXPECT_TRUE(Enabled(shell::ID_ACCOUNTS));
+    EXPECT_FALSE(Enabled(shell::ID_OPENING_BALANCES));
     frame.documentOpen = true;
-    EXPECT_FALSE(Enabled(43502));
+    EXPECT_FALSE(Enabled(shell::ID_ACCOUNTS));
     frame.documentOpen = false;
 
     // Without "0112" the opening balances are closed, the chart stays open.
     LoginWithRights({"0002"});
-    EXPECT_FALSE(Enabled(43503));
-    EXPECT_TRUE(Enabled(43502));
-    EXPECT_TRUE(Enabled(43501));
-    for (int id : {43504, 43715, 43505, 43119, 43708, 43709, 40010, 43506, 43714, 43508})
+    EXPECT_FALSE(Enabled(shell::ID_OPENING_BALANCES));
+    EXPECT_TRUE(Enabled(shell::ID_ACCOUNTS));
+    EXPECT_TRUE(Enabled(shell::ID_CURRENCIES));
+    for (int id : {shell::ID_VOUCHER_CATEGORIES, shell::ID_ENTRY_TYPES, shell::ID_ENTRY_TEMPLATES,
+                   shell::ID_VARIABLES, shell::ID_GENERATOR_SOURCE, shell::ID_GENERATOR_RELATION,
+                   shell::ID_CHOOSE_GENERATOR, shell::ID_MONTH_CLOSE, shell::ID_DEPRECIATION,
+                   shell::ID_SINGLE_ENTRY_OPENING_BALANCES})
         EXPECT_FALSE(Enabled(id)) << id;
 }
 
@@ -170,7 +205,10 @@ TEST_F(AppCommandsTest, SettingsCommandsOpenTheirDialogsWithTheirArguments) {
     platform::io::SetNowForTests(QDateTime(QDate(2008, 1, 3), QTime(9, 0)));
     LoginWithRights({"0112", "0212", "0121", "0131", "0002"});
     InstallModuleDialogs();
-    for (int id : {43502, 43503, 43507, 43508, 43505, 43714, 43501}) EXPECT_TRUE(app.OnCommand(id));
+    for (int id : {shell::ID_ACCOUNTS, shell::ID_OPENING_BALANCES, shell::ID_SINGLE_ENTRY_ACCOUNTS,
+                   shell::ID_SINGLE_ENTRY_OPENING_BALANCES, shell::ID_ENTRY_TEMPLATES,
+                   shell::ID_DEPRECIATION, shell::ID_CURRENCIES})
+        EXPECT_TRUE(app.OnCommand(id));
     EXPECT_EQ(opened,
               (std::vector<QString>{"accounts 1 0", "accounts 1 1", "accounts 0 0", "accounts 0 1",
                                     "templates 0", "depreciation 01", "currencies"}));
@@ -179,12 +217,12 @@ TEST_F(AppCommandsTest, SettingsCommandsOpenTheirDialogsWithTheirArguments) {
 TEST_F(AppCommandsTest, EntryTemplateVariablesAreLoggedOnlyWhenChanged) {
     LoginWithRights({"0123"});
     SetVariableServices(std::make_unique<EditedVariables>(false));
-    app.OnCommand(43119);
+    app.OnCommand(shell::ID_VARIABLES);
     EXPECT_EQ(EditedVariables::edited, std::make_pair(1, 0));
     EXPECT_TRUE(LogRows().empty());
 
     SetVariableServices(std::make_unique<EditedVariables>(true));
-    app.OnCommand(43119);
+    app.OnCommand(shell::ID_VARIABLES);
     EXPECT_EQ(LogRows(), (std::vector<std::pair<int, QString>>{{107, "修改分录模板变量表"}}));
 }
 
@@ -198,17 +236,17 @@ TEST_F(AppCommandsTest, SystemCommandsOpenTheirWindows) {
                             static_cast<QDialog*>(modal)->reject();
                         });
     };
-    opens(43123, static_cast<CRelationCheckDlg*>(nullptr));
-    opens(43130, static_cast<CSqlMaintenanceDlg*>(nullptr));
+    opens(shell::ID_RELATION_CHECK, static_cast<CRelationCheckDlg*>(nullptr));
+    opens(shell::ID_SQL_MAINTENANCE, static_cast<CSqlMaintenanceDlg*>(nullptr));
     Login(YearPath(2007), QStringLiteral("101"));
-    opens(43132, static_cast<CFolderBrowseDlg*>(nullptr));
-    opens(43131, static_cast<CFolderBrowseDlg*>(nullptr));
+    opens(shell::ID_EXPORT_STD_INTERFACE, static_cast<CFolderBrowseDlg*>(nullptr));
+    opens(shell::ID_IMPORT_STD_INTERFACE, static_cast<CFolderBrowseDlg*>(nullptr));
 }
 
 TEST_F(AppCommandsTest, ASuccessfulRestoreIsFollowedByTheReLogin) {
     QWidget* second = nullptr;
     const int used =
-        WithModalDialogs([&] { app.OnCommand(43118); },
+        WithModalDialogs([&] { app.OnCommand(shell::ID_RESTORE); },
                          {[](QWidget* restore) {
                               EXPECT_NE(qobject_cast<CBackupRestoreDlg*>(restore), nullptr);
                               static_cast<QDialog*>(restore)->done(platform::app::IDOK);

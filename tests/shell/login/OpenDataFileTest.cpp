@@ -9,6 +9,7 @@
 #include "core/data/SingleQueries.h"
 #include "platform/app/Message.h"
 #include "shell/app/ProgramSettings.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/login/LoginDlg.h"
 #include "shell/login/QvzwFileDlg.h"
 #include "shell/mainframe/ModuleBarState.h"
@@ -164,7 +165,7 @@ TEST_F(OpenDataFileTest, TheRememberedFileIsTriedAtStartUpAndTheRelogInCommandNe
                   QStringLiteral("101 管理员"));
         LoginDialog()(modal);
     }));
-    EXPECT_TRUE(frame->QueryCommandState(43100).IsEnabled());
+    EXPECT_TRUE(frame->QueryCommandState(shell::ID_RELOGIN).IsEnabled());
 }
 
 TEST_F(OpenDataFileTest, TheModuleBarTakesItsStoredPlaceWhenAFileOpens) {

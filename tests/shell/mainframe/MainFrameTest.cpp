@@ -19,6 +19,7 @@
 #include "platform/app/Message.h"
 #include "platform/app/View.h"
 #include "shell/app/ProgramSettings.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/MdiClient.h"
 #include "shell/mainframe/ModuleBarState.h"
 #include "shell/mainframe/OutBox.h"
@@ -138,9 +139,9 @@ TEST_F(MainFrameTest, TheViewMenuShowsAndHidesTheBarsWithTheirCheckMarks) {
     const struct {
         int id;
         QWidget* bar;
-    } bars[] = {{CQvMainFrm::kToolBarId, reinterpret_cast<QWidget*>(frame->GetToolBar())},
-                {COutBox::kBarId, frame->GetOutBox()},
-                {CQvTemplateBox::kBarId, frame->GetModuleBar()}};
+    } bars[] = {{shell::ID_MAIN_TOOLBAR, reinterpret_cast<QWidget*>(frame->GetToolBar())},
+                {shell::ID_OUT_BOX, frame->GetOutBox()},
+                {shell::ID_TEMPLATE_BOX, frame->GetModuleBar()}};
     for (const auto& b : bars) {
         const bool shown = !b.bar->isHidden();
         EXPECT_EQ(frame->QueryCommandState(b.id).IsChecked(), shown) << b.id;
@@ -242,7 +243,7 @@ TEST_F(MainFrameTest, TheTitleNamesTheUnitAndFileAndTheStatusBarTheOperator) {
 
 TEST_F(MainFrameTest, RenamingATabKeepsTheUsersLabel) {
     frame->SelectModule(1);
-    WithModalDialog([this] { frame->RouteCommand(CQvTemplateBox::kRenameTabCommand); },
+    WithModalDialog([this] { frame->RouteCommand(shell::ID_RENAME_TAB); },
                     [](QWidget* modal) {
                         EXPECT_EQ(modal->windowTitle(), QStringLiteral("修改软件模块名称"));
                         auto* edit =

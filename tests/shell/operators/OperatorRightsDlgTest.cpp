@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 #include "platform/db/DbException.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/operators/OperatorChanges.h"
 #include "shell/operators/OperatorEditDlg.h"
 #include "shell/operators/OperatorListCtrl.h"
@@ -144,7 +145,7 @@ TEST_F(OperatorsTest, TickingARightStoresAndLogsItAfterwards) {
     // The menu command toggles every selected right.
     RightList().SetItemSelected(1, true);
     RightList().SetItemSelected(2, true);
-    RightList().SendCommand(CRightListCtrl::ID_TOGGLE_RIGHTS);
+    RightList().SendCommand(shell::ID_TOGGLE_RIGHTS);
     EXPECT_EQ(Rights(QStringLiteral("102")), before - 2);
     EXPECT_EQ(LogRows(), (LogList{{10, "取消操作员(102)的操作权：数据备份"},
                                   {10, "为操作员(102)授权：数据备份"},

@@ -10,9 +10,10 @@
 #include "single/byaccount/QvxmDoc1.h"
 #include "single/byaccount/QvxmView1.h"
 #include "single/entries/XmEntryDialogs.h"
-#include "tests/single/support/SingleFixture.h"
+#include "tests//single/support/SingleFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 using Doc = CQvxmDoc1;
 
@@ -209,9 +210,9 @@ TEST_F(EntryByAccountTest, MonthEndBalanceAndTheDaysRate) {
     EXPECT_EQ(note.sWords, QStringLiteral("月末：50.00(贷)"));
     // "查账" wants a body cell and the right.
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    EXPECT_TRUE(view->IsContextCommandEnabled(CQvxmView1::kAccountBookCommand));
+    EXPECT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
     view->m_current.region = QStringLiteral("HEAD");
-    EXPECT_FALSE(view->IsContextCommandEnabled(CQvxmView1::kAccountBookCommand));
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
     ExpectScreenshot(app.GetQvMainFrm(), QStringLiteral("single_120_entry_by_account"));
 

@@ -10,12 +10,14 @@
 #include "platform/app/ChildFrame.h"
 #include "platform/app/MessageCodes.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "single/SingleCommands.h"
 #include "single/bydate/QvxmDoc2.h"
 #include "single/bydate/QvxmView2.h"
 #include "single/entries/XmEntryDialogs.h"
-#include "tests/single/support/SingleFixture.h"
+#include "tests//single/support/SingleFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 using Doc = CQvxmDoc2;
 
@@ -166,11 +168,11 @@ TEST_F(EntryByDateTest, SaveQuestionAndMovingFromDayToDay) {
     // The question comes first; Cancel keeps the date.
     CQvxmView2* view = View(doc);
     messages.Answer(platform::app::IDCANCEL);
-    view->OnCommand(CQvxmView2::kNextDayCommand);
+    view->OnCommand(single::ID_NEXT_DAY);
     EXPECT_EQ(doc->m_date, QStringLiteral("20070305"));
     EXPECT_EQ(messages.Texts().size(), 1);
     messages.Answer(platform::app::IDNO);
-    view->OnCommand(CQvxmView2::kNextDayCommand);
+    view->OnCommand(single::ID_NEXT_DAY);
     EXPECT_EQ(doc->m_date, QStringLiteral("20070306"));
     EXPECT_EQ(doc->Cell(0, Doc::kCreditField), QString());
     // A never-saved day with only empty rows asks nothing.
@@ -179,13 +181,13 @@ TEST_F(EntryByDateTest, SaveQuestionAndMovingFromDayToDay) {
 
     Doc* last = Open("12", "31");
     ASSERT_NE(last, nullptr);
-    EXPECT_FALSE(View(last)->IsContextCommandEnabled(CQvxmView2::kNextDayCommand));
-    EXPECT_TRUE(View(last)->IsContextCommandEnabled(CQvxmView2::kPreviousDayCommand));
-    EXPECT_FALSE(View(last)->IsContextCommandEnabled(CQvxmView2::kAccountBookCommand));
+    EXPECT_FALSE(View(last)->IsContextCommandEnabled(single::ID_NEXT_DAY));
+    EXPECT_TRUE(View(last)->IsContextCommandEnabled(single::ID_PREVIOUS_DAY));
+    EXPECT_FALSE(View(last)->IsContextCommandEnabled(ui::ID_LOOK_UP));
     // A business year that ends in January: 31 December moves on to 1 January.
     Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20080125' Where CS=4 And CSN=13"));
-    ASSERT_TRUE(View(last)->IsContextCommandEnabled(CQvxmView2::kNextDayCommand));
-    View(last)->OnCommand(CQvxmView2::kNextDayCommand);
+    ASSERT_TRUE(View(last)->IsContextCommandEnabled(single::ID_NEXT_DAY));
+    View(last)->OnCommand(single::ID_NEXT_DAY);
     EXPECT_EQ(last->m_date, QStringLiteral("20080101"));
     EXPECT_EQ(last->m_title, QStringLiteral("2008 年 01 月 01 日"));
 }

@@ -9,6 +9,7 @@
 #include "core/text/Containers.h"
 #include "forms/templates/QvDocTemplate.h"
 #include "platform/app/CommandAction.h"
+#include "shell/app/SystemCommands.h"
 #include "tests/single/support/SingleFixture.h"
 #include "ui/print/CPrintStyle.h"
 
@@ -130,7 +131,8 @@ TEST_F(XmModuleTest, SettingsMenuCarriesTheAccountAndCurrencyCommands) {
         ids << platform::app::CommandIdOf(action);
         texts << action->text();
     }
-    EXPECT_EQ(ids, (QList<int>{43507, 43508, 43501}));
+    EXPECT_EQ(ids, (QList<int>{shell::ID_SINGLE_ENTRY_ACCOUNTS,
+                               shell::ID_SINGLE_ENTRY_OPENING_BALANCES, shell::ID_CURRENCIES}));
     EXPECT_EQ(texts, (QStringList{"设置账户...", "年初账户余额...", "外币账户设置..."}));
     EXPECT_EQ(Single().GetSettingsMenu(), menu);
 }

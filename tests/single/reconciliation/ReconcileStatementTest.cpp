@@ -4,12 +4,15 @@
 #include <QLineEdit>
 
 #include "platform/app/CommandAction.h"
+#include "shell/app/SystemCommands.h"
+#include "single/SingleCommands.h"
 #include "single/reconciliation/QvxmDoc4.h"
 #include "single/reconciliation/QvxmView4.h"
 #include "single/reconciliation/XmReconcileDlg.h"
 #include "tests/single/support/SingleFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -91,15 +94,15 @@ TEST_F(ReconcileStatementTest, SavedConditionsOfAnotherYearAreOfferedAsSaved) {
     for (int shown : {0, 3})
         EXPECT_GE(doc->m_shownWidths.GetAt(shown), int(Rows(*doc)[2].section(u'|', 0, 0).size()))
             << shown;
-    EXPECT_FALSE(view->IsContextCommandEnabled(CQvxmView4::kDownLevel));
+    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
 
     // Refresh computes again from the same conditions.
     AddRow(QStringLiteral("1002"), QStringLiteral("20070307"), QStringLiteral("1"), -1, 5);
-    view->OnCommand(CQvxmView4::kRefresh);
+    view->OnCommand(ui::ID_REFRESH);
     EXPECT_EQ(Rows(*doc).last(), QStringLiteral("|调节后本账户余额|965||调节后对方账户余额|-32.5"));
     // The module's keys reach the chart and the stepping commands from anywhere in the frame.
     QStringList keys;
-    for (int id : {43507, 43012, 43013})
+    for (int id : {shell::ID_SINGLE_ENTRY_ACCOUNTS, single::ID_PREVIOUS_DAY, single::ID_NEXT_DAY})
         for (QAction* action : view->window()->findChildren<QAction*>())
             if (platform::app::CommandIdOf(action) == id && !action->shortcut().isEmpty())
                 keys << action->shortcut().toString();

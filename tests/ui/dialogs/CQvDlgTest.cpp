@@ -19,6 +19,7 @@
 #include "tests/ui/dialogs/SampleDialog.h"
 #include "tests/ui/images/BmpBuilder.h"
 #include "ui/dialogs/CQvDlg.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/images/SkinFiles.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST(CQvDlg, RefusedValidationKeepsTheDialogOpenWithTheInput) {
 
 TEST(CQvDlg, ContextMenuOffersHelpCalculatorAndBackground) {
     SampleQvDlg dialog(7001);
-    dialog.refusedCommands = {43022};
+    dialog.refusedCommands = {ui::ID_CHANGE_BACKGROUND};
     dialog.renameCalculatorTo = QStringLiteral("计算器...");
     const auto menu = dialog.CreateContextMenu();
     QStringList texts;
@@ -114,7 +115,7 @@ TEST(CQvDlg, ContextMenuOffersHelpCalculatorAndBackground) {
         enabled << action->isEnabled();
     }
     EXPECT_EQ(menu->objectName(), QStringLiteral("301"));
-    EXPECT_EQ(ids, (QList<int>{57670, 43002, 43022}));
+    EXPECT_EQ(ids, (QList<int>{ui::ID_HELP_TOPICS, ui::ID_CALCULATOR, ui::ID_CHANGE_BACKGROUND}));
     EXPECT_EQ(texts, (QStringList{QStringLiteral("帮助(&H)\tF1"), QStringLiteral("计算器..."),
                                   QStringLiteral("改变背景图案...")}));
     EXPECT_EQ(enabled, (QList<bool>{true, true, false}));
@@ -123,7 +124,7 @@ TEST(CQvDlg, ContextMenuOffersHelpCalculatorAndBackground) {
 TEST(CQvDlg, CalculatorCommandOpensTheCalculatorWithoutSending) {
     SampleQvDlg dialog(7001);
     ShowActive(&dialog);
-    WithModalDialog([&] { dialog.OnCommand(43002); },
+    WithModalDialog([&] { dialog.OnCommand(ui::ID_CALCULATOR); },
                     [](QWidget* calculator) {
                         EXPECT_EQ(calculator->windowTitle(), QStringLiteral("Qelmar计算器"));
                         EXPECT_FALSE(Control(calculator, 1001)->isEnabled());
@@ -200,7 +201,7 @@ TEST(CQvDlg, ChangingTheBackgroundCopiesThePictureOverTheDialogsOwnFile) {
     ShowActive(&dialog);
     ScriptedMessages messages;
     dialog.pictureToChoose = chosen;
-    dialog.OnCommand(43022);
+    dialog.OnCommand(ui::ID_CHANGE_BACKGROUND);
     EXPECT_TRUE(messages.Texts().isEmpty());
     QFile copy(target);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));

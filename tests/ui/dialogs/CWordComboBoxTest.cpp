@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "ui/dialogs/CWordComboBox.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -56,17 +57,17 @@ TEST_F(WordCombo, LoadsTheWordsOfItsGroupAndList) {
 
 TEST_F(WordCombo, SavesANewWordButNotAPrefixOfAStoredOne) {
     Type(QStringLiteral("AB"));  // "abc" begins with it, whatever the case
-    combo.OnCommand(43023);
+    combo.OnCommand(ui::ID_SAVE_WORD);
     EXPECT_EQ(Stored().size(), 2);
 
     Type(QStringLiteral("abd"));
-    combo.OnCommand(43023);
+    combo.OnCommand(ui::ID_SAVE_WORD);
     EXPECT_TRUE(Stored().contains(QStringLiteral("abd")));
     EXPECT_EQ(Items().last(), QStringLiteral("abd"));
     EXPECT_EQ(combo.currentText(), QStringLiteral("abd"));
 
     Type(QStringLiteral("O'Neil的账"));  // a quote is stored as typed
-    combo.OnCommand(43023);
+    combo.OnCommand(ui::ID_SAVE_WORD);
     EXPECT_TRUE(Stored().contains(QStringLiteral("O'Neil的账")));
     CWordComboBox reloaded;
     reloaded.LoadWords(3, 1005, db.get(), QString());
@@ -76,7 +77,7 @@ TEST_F(WordCombo, SavesANewWordButNotAPrefixOfAStoredOne) {
 TEST_F(WordCombo, AWordTheColumnCannotHoldIsReportedAndNotListed) {
     platform::app::ScriptedMessages messages;
     Type(QString(101, QChar(0x8D26)));  // 202 GBK bytes
-    combo.OnCommand(43023);
+    combo.OnCommand(ui::ID_SAVE_WORD);
     EXPECT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(Items().size(), 2);
     EXPECT_EQ(Stored().size(), 2);
@@ -84,11 +85,11 @@ TEST_F(WordCombo, AWordTheColumnCannotHoldIsReportedAndNotListed) {
 
 TEST_F(WordCombo, DeletesOnlyAnEqualWord) {
     Type(QStringLiteral("现金"));
-    combo.OnCommand(43024);
+    combo.OnCommand(ui::ID_DELETE_WORD);
     EXPECT_EQ(Stored().size(), 2);
 
     Type(QStringLiteral("ABC"));
-    combo.OnCommand(43024);
+    combo.OnCommand(ui::ID_DELETE_WORD);
     EXPECT_EQ(Items(), QStringList{QStringLiteral("现金日记账")});
     EXPECT_EQ(Stored(), QStringList{QStringLiteral("现金日记账")});
 }
@@ -98,9 +99,9 @@ TEST_F(WordCombo, MenuOffersSavingAndDeleting) {
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->objectName(), QStringLiteral("320"));
     EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("保存词语"));
-    EXPECT_EQ(menu->actions()[0]->data().toInt(), 43023);
+    EXPECT_EQ(menu->actions()[0]->data().toInt(), ui::ID_SAVE_WORD);
     EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("删除词条"));
-    EXPECT_EQ(menu->actions()[1]->data().toInt(), 43024);
+    EXPECT_EQ(menu->actions()[1]->data().toInt(), ui::ID_DELETE_WORD);
 }
 
 }  // namespace

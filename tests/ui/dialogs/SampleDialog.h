@@ -15,6 +15,7 @@
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CPosMemoryDlg.h"
 #include "ui/dialogs/CQvDlg.h"
+#include "ui/frames/CommandIds.h"
 
 template <class Base>
 class SampleDialog : public Base {
@@ -68,7 +69,7 @@ protected:
     void CustomizeContextMenu(QMenu& menu) override {
         if (renameCalculatorTo.isEmpty()) return;
         for (QAction* action : menu.actions()) {
-            if (action->data().toInt() == 43002) action->setText(renameCalculatorTo);
+            if (action->data().toInt() == ui::ID_CALCULATOR) action->setText(renameCalculatorTo);
         }
     }
     QString ChooseBackgroundPicture(const QString&) override { return pictureToChoose; }

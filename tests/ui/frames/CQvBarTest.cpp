@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QTest>
 
+#include "shell/app/SystemCommands.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CQvBar.h"
@@ -22,7 +23,8 @@ protected:
         frame.setCentralWidget(new QLabel(QStringLiteral("客户区")));
         frame.resize(900, 700);
         bar = new CQvBar(&frame);
-        ASSERT_TRUE(bar->Create(&frame, 43101, QStringLiteral("文档模板目录"), 250, 200, true));
+        ASSERT_TRUE(bar->Create(&frame, shell::ID_TEMPLATE_BOX, QStringLiteral("文档模板目录"), 250,
+                                200, true));
         bar->setWidget(new QLabel(QStringLiteral("模块")));
         ShowActive(&frame);
     }

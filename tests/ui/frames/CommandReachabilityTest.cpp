@@ -12,6 +12,7 @@
 
 #include "platform/app/CommandAction.h"
 #include "platform/app/CommandTarget.h"
+#include "report/ReportCommands.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Reachability.h"
 
@@ -76,5 +77,6 @@ TEST(CommandReachability, ReportsHandledCommandsNeitherReachableNorAllowed) {
     const CommandSet handled = HandledCommands({&view, &frame});
     EXPECT_EQ(handled, (CommandSet{1, 2, 3, 4, 0xE140}));
     EXPECT_EQ(Unreachable(handled, {1, 2, 0xE140}, {4}), CommandSet{3});
-    EXPECT_EQ(ListCommands({43302, 43317}), "43302, 43317");
+    EXPECT_EQ(ListCommands({report::ID_INSERT_ROWS_COLUMNS, report::ID_DELETE_ROWS_COLUMNS}),
+              "43302, 43317");
 }

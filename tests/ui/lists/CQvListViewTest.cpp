@@ -67,8 +67,23 @@ TEST_F(ListView, ShowsTheDefaultColumnsAndTheFilledRows) {
 }
 
 TEST_F(ListView, MenuHasNoFindNextHelpCalculatorOrPrintItems) {
-    const int expected[] = {43004, 43005, 43006, 43007, 0,     57635, 57634, 57637, 57642,
-                            43025, 57636, 57606, 0,     43008, 43009, 43010, 43011};
+    const int expected[] = {ui::ID_LIST_NEW,
+                            ui::ID_LIST_OPEN,
+                            ui::ID_LIST_MODIFY,
+                            ui::ID_LIST_DELETE,
+                            0,
+                            ui::ID_EDIT_CUT,
+                            ui::ID_EDIT_COPY,
+                            ui::ID_EDIT_PASTE,
+                            ui::ID_EDIT_SELECT_ALL,
+                            ui::ID_LIST_INVERT_SELECTION,
+                            ui::ID_EDIT_FIND,
+                            ui::ID_FILE_PRINT_SETUP,
+                            0,
+                            ui::ID_VIEW_LARGE_ICONS,
+                            ui::ID_VIEW_SMALL_ICONS,
+                            ui::ID_VIEW_LIST,
+                            ui::ID_VIEW_DETAILS};
     const QList<QAction*> actions = view.GetContextMenu()->actions();
     ASSERT_EQ(actions.size(), std::size(expected));
     for (int i = 0; i < actions.size(); ++i) EXPECT_EQ(MenuCommandOf(actions[i]), expected[i]);

@@ -59,7 +59,17 @@ protected:
 };
 
 TEST_F(TreeCtrl, MenuHoldsItsCommandsInOrder) {
-    const int expected[] = {43004, 43005, 43006, 43007, 0, 57635, 57634, 57637, 0, 57670, 43002};
+    const int expected[] = {ui::ID_LIST_NEW,
+                            ui::ID_LIST_OPEN,
+                            ui::ID_LIST_MODIFY,
+                            ui::ID_LIST_DELETE,
+                            0,
+                            ui::ID_EDIT_CUT,
+                            ui::ID_EDIT_COPY,
+                            ui::ID_EDIT_PASTE,
+                            0,
+                            ui::ID_HELP_TOPICS,
+                            ui::ID_CALCULATOR};
     const QList<QAction*> actions = tree.GetContextMenu()->actions();
     ASSERT_EQ(actions.size(), std::size(expected));
     for (int i = 0; i < actions.size(); ++i) EXPECT_EQ(MenuCommandOf(actions[i]), expected[i]);

@@ -67,8 +67,8 @@ TEST_F(CSpecialPrintDlgTest, WithoutFormsNothingCanBeDone) {
     EXPECT_EQ(qobject_cast<QComboBox*>(Control(&dialog, Dlg::kFormBox))->count(), 0);
     List* list = dialog.GetFieldList();
     EXPECT_EQ(list->GetItemCount(), 0);
-    for (int id : {ui::ID_LIST_NEW, ui::ID_LIST_MODIFY, List::ID_PRINT_COORD_MAP,
-                   List::ID_RESTORE_DEFAULTS, ui::ID_FILE_PRINT})
+    for (int id : {ui::ID_LIST_NEW, ui::ID_LIST_MODIFY, ui::ID_PRINT_COORD_MAP,
+                   ui::ID_RESTORE_DEFAULTS, ui::ID_FILE_PRINT})
         EXPECT_FALSE(list->IsCommandEnabled(id)) << id;
     ClickButton(&dialog, Dlg::kPaperButton);
     EXPECT_FALSE(dialog.IsEditingPaper());
@@ -106,9 +106,9 @@ TEST_F(CSpecialPrintDlgTest, FormsShowTheirFieldsAndPaper) {
     // The context menu: the coordinate map and the defaults in front of cut, which goes.
     QMenu* menu = list->GetContextMenu();
     const QList<QAction*> actions = menu->actions();
-    const qsizetype map = actions.indexOf(ui::FindMenuCommand(*menu, List::ID_PRINT_COORD_MAP));
+    const qsizetype map = actions.indexOf(ui::FindMenuCommand(*menu, ui::ID_PRINT_COORD_MAP));
     ASSERT_GE(map, 0);
-    EXPECT_EQ(ui::MenuCommandOf(actions[map + 1]), List::ID_RESTORE_DEFAULTS);
+    EXPECT_EQ(ui::MenuCommandOf(actions[map + 1]), ui::ID_RESTORE_DEFAULTS);
     EXPECT_TRUE(actions[map + 2]->isSeparator());
     EXPECT_EQ(ui::MenuCommandOf(actions[map + 3]), ui::ID_EDIT_SELECT_ALL);
     for (int id : {ui::ID_EDIT_CUT, ui::ID_EDIT_COPY, ui::ID_EDIT_PASTE})
@@ -190,9 +190,9 @@ TEST_F(CSpecialPrintDlgTest, RestoringDefaultsAsksFirst) {
     db->Execute(QStringLiteral("Delete From SysCsTab Where Cs=12 And CsN=12"));
     ScriptedMessages messages;
     messages.Answer(IDNO).Answer(IDYES);
-    list->SendCommand(List::ID_RESTORE_DEFAULTS);
+    list->SendCommand(ui::ID_RESTORE_DEFAULTS);
     EXPECT_EQ(defaultsAsked, std::vector<int>{12});
-    list->SendCommand(List::ID_RESTORE_DEFAULTS);
+    list->SendCommand(ui::ID_RESTORE_DEFAULTS);
     EXPECT_EQ(defaultsAsked, (std::vector<int>{12, 12}));
     EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("真的要恢复默认值值？"),
                                              QStringLiteral("真的要恢复默认值值？")}));
@@ -250,7 +250,7 @@ TEST_F(CSpecialPrintDlgTest, TheCoordinateMapPrintsOnePageWithItsScales) {
     Dlg dialog(db.get());
     ShowActive(&dialog);
     ScriptedPrintTargets targets;
-    dialog.GetFieldList()->SendCommand(List::ID_PRINT_COORD_MAP);
+    dialog.GetFieldList()->SendCommand(ui::ID_PRINT_COORD_MAP);
     platform::print::SetDirectPrintFolder(QString());
     EXPECT_TRUE(targets.Asked().empty());
     EXPECT_EQ(ReadPdfInfo(pdf).pages, 1);

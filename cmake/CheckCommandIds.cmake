@@ -1,0 +1,58 @@
+# Fails when two command ids share a number without one being declared an alias of the other.
+# The command ids live in the tables of command ids (ui/frames/CommandIds.h, the framework's and
+# the print loop's headers below it, and one *Commands.h per module); an id is declared there as
+# `constexpr int ID_NAME = <number>;`, an alias as `constexpr int ID_OTHER = ID_NAME;` (possibly
+# qualified). An id declared with a number anywhere else is reported as well, so that no table
+# grows beside these. Run as: cmake -DSOURCE_DIR=<checkout> -P CheckCommandIds.cmake
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+set(folders app core platform shell ui report forms ledger books single assets business)
+set(patterns "")
+foreach(folder ${folders})
+  list(APPEND patterns ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+endforeach()
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${patterns})
+
+set(declaration "^[ \t]*(static[ \t]+)?(inline[ \t]+)?constexpr[ \t]+int[ \t]+(ID_[A-Z0-9_]+)[ \t]*=[ \t]*([0-9]+)[ \t]*;")
+set(offences "")
+set(count 0)
+foreach(file ${files})
+  file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "constexpr[ \t]+int[ \t]+ID_[A-Z0-9_]+[ \t]*=[ \t]*[0-9]+")
+  if(NOT lines)
+    continue()
+  endif()
+  get_filename_component(name ${file} NAME)
+  set(table FALSE)
+  if(name STREQUAL "CommandIds.h" OR name MATCHES "Commands\\.h$")
+    set(table TRUE)
+  endif()
+  foreach(line ${lines})
+    if(NOT line MATCHES "${declaration}")
+      continue()
+    endif()
+    set(id ${CMAKE_MATCH_3})
+    set(number ${CMAKE_MATCH_4})
+    if(NOT table)
+      list(APPEND offences "${file}: ${id} = ${number} is declared outside the tables of command ids")
+      continue()
+    endif()
+    math(EXPR count "${count} + 1")
+    if(DEFINED seen_${number})
+      list(APPEND offences
+           "${file}: ${id} = ${number} has the number of ${seen_${number}}: declare it as an alias")
+    else()
+      set(seen_${number} "${id} (${file})")
+    endif()
+  endforeach()
+endforeach()
+
+if(count EQUAL 0)
+  message(FATAL_ERROR "no command id found: are the tables of command ids where this check looks?")
+endif()
+if(offences)
+  list(JOIN offences "\n" text)
+  message(FATAL_ERROR "Command ids declared twice or outside their tables:\n${text}")
+endif()
+message(STATUS "${count} command ids, each number declared once")
