@@ -7,17 +7,17 @@
 
 #include "books/accountbook/ZwSanLDoc.h"
 #include "core/catalog/QvDataArray.h"
+#include "core/months/BusinessMonths.h"
 #include "core/text/NumberFormat.h"
 #include "forms/templates/FormDataType.h"
 #include "forms/view/ContextMenuItems.h"
-#include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/print/PrintLoop.h"
 #include "shell/app/SystemApp.h"
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
-#include "shell/months/BusinessMonths.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QMenu>
 
 #include "books/search/MarkyDoc.h"
+#include "core/months/BusinessMonths.h"
 #include "forms/templates/FormDataType.h"
 #include "shell/app/SystemApp.h"
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
-#include "shell/months/BusinessMonths.h"
 
 CMarkyView::CMarkyView() {
     OnContextCommand(kOpenVoucher, [this] { OnOpenVoucher(); });

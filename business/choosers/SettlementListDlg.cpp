@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "business/choosers/ChooserFilters.h"
-#include "business/customers/CustomerDlgs.h"
 #include "business/customers/Frd.h"
+#include "business/customers/dialogs/CustomerDlgs.h"
 #include "core/catalog/CatalogSql.h"
 #include "platform/db/SqlText.h"
 #include "ui/dialogs/DropDownList.h"

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ledger/vouchers/EntryTypes.h"
+#include "ledger/entrytypes/EntryTypes.h"
 #include "platform/db/ChangeWatch.h"
 #include "report/calculator/FetchRun.h"
 

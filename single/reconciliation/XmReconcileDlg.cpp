@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 
 #include "core/data/SingleQueries.h"
+#include "core/months/BusinessMonths.h"
 #include "core/text/IntegerText.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "shell/app/SystemApp.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/MessageCaption.h"
 

@@ -11,7 +11,7 @@
 #include <map>
 
 #include "ledger/browser/VoucherBrowserDlg.h"
-#include "ledger/monthclose/MonthCloseDlg.h"
+#include "ledger/monthclose/dialogs/MonthCloseDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "platform/app/ChildFrame.h"

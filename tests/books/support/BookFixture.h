@@ -8,10 +8,10 @@
 #include <memory>
 #include <ostream>
 
+#include "core/months/BusinessMonths.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
-#include "shell/months/BusinessMonths.h"
 
 // Readable texts in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {

@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "ledger/accountdlg/AccountEditDlg.h"
+#include "ledger/accounts/dialogs/AccountEditDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "shell/app/SettingsDialogs.h"
 #include "tests/ledger/accountdlg/AccountDlgFixture.h"
