@@ -1,7 +1,7 @@
 #include "assets/AssetsModule.h"
 
 #include "assets/cards/AstCardDoc.h"
-#include "assets/depreciation/DepreciationDlg.h"
+#include "assets/depreciation/dialogs/DepreciationDlg.h"
 
 void InstallFixedAssets() {
     InstallAssetCards();

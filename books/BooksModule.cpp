@@ -6,7 +6,7 @@
 #include "books/common/AccountChooser.h"
 #include "books/interest/QvxmDoc3.h"
 #include "books/search/MarkyDoc.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
 
 void InstallBooks() {

@@ -1,7 +1,9 @@
 # Fails when a folder includes a header of a folder later in the build order: platform never
 # includes the system's classes, core never ui or shell, ui never shell, a module never a later
 # module. The order is the subsystem list of the top-level CMakeLists.txt, so that a new module
-# is checked from its first file. Run as: cmake -DSOURCE_DIR=<checkout> -P CheckLayers.cmake
+# is checked from its first file. A module's model (ModelFolders.cmake) includes only platform/io,
+# platform/db, core and the models of its own and earlier modules, and no header of Qt's widgets,
+# GUI or printing. Run as: cmake -DSOURCE_DIR=<checkout> -P CheckLayers.cmake
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
@@ -29,6 +31,36 @@ function(owner_of path out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
+include(${SOURCE_DIR}/cmake/ModelFolders.cmake)
+
+# The module whose model holds a path (relative to the checkout); empty for a path outside every
+# model.
+function(model_of path out)
+  set(found "")
+  if(NOT path MATCHES "${KAVO_MODEL_EXCLUDE}")
+    foreach(module ${KAVO_MODELS})
+      foreach(sub ${KAVO_MODEL_FOLDERS_${module}})
+        string(LENGTH "${module}/${sub}/" length)
+        string(SUBSTRING "${path}" 0 ${length} head)
+        if(head STREQUAL "${module}/${sub}/")
+          set(found ${module})
+        endif()
+      endforeach()
+    endforeach()
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Qt headers a model may not include: the widgets, the GUI and printing modules.
+set(gui_headers "^<(QtWidgets|QtGui|QtPrintSupport)[/>]|^<Q(Widget|Dialog|Label|LineEdit|PushButton|\
+ComboBox|CheckBox|RadioButton|GroupBox|SpinBox|DoubleSpinBox|TabWidget|TabBar|TreeView|TreeWidget|\
+TableView|TableWidget|ListView|ListWidget|HeaderView|TextEdit|PlainTextEdit|Layout|BoxLayout|\
+HBoxLayout|VBoxLayout|GridLayout|FormLayout|Action|Menu|MenuBar|ToolBar|ToolButton|StatusBar|\
+MainWindow|MdiArea|MdiSubWindow|Application|GuiApplication|MessageBox|Painter|Font|FontMetrics|\
+Color|Pixmap|Image|Icon|Printer|PrinterInfo|PrintDialog|Brush|Pen|Palette|Screen|Window|Validator|\
+KeyEvent|MouseEvent|Clipboard|ScrollArea|ScrollBar|Splitter|Frame|AbstractItemView|\
+StyledItemDelegate|Style)>")
+
 set(offences "")
 foreach(dir ${order})
   if(NOT IS_DIRECTORY ${SOURCE_DIR}/${dir})
@@ -41,6 +73,17 @@ foreach(dir ${order})
     if(NOT fileOwner STREQUAL dir)
       continue()  # a nested folder of the order (platform/db inside platform) is checked as itself
     endif()
+    model_of(${file} fileModel)
+    if(fileModel)
+      list(FIND order ${fileModel} modelRank)
+      file(STRINGS ${SOURCE_DIR}/${file} angled REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+      foreach(line ${angled})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*(<[^>]+>).*" "\\1" header "${line}")
+        if(header MATCHES "${gui_headers}")
+          list(APPEND offences "${file}: includes ${header} (a model uses no widgets)")
+        endif()
+      endforeach()
+    endif()
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
@@ -51,6 +94,13 @@ foreach(dir ${order})
       list(FIND order ${headerOwner} headerRank)
       if(headerRank GREATER rank)
         list(APPEND offences "${file}: includes ${header} (${headerOwner} comes after ${dir})")
+      elseif(fileModel AND NOT headerOwner MATCHES "^(platform/io|platform/db|core)$")
+        model_of(${header} headerModel)
+        list(FIND order "${headerModel}" headerModelRank)
+        if(NOT headerModel OR headerModelRank GREATER modelRank)
+          list(APPEND offences
+               "${file}: includes ${header} (a model takes only platform, core and models)")
+        endif()
       endif()
     endforeach()
   endforeach()

@@ -59,17 +59,39 @@ function(kavo_folder_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# kavo_folder_library(name LIBS ... [GUI]): the folder's library from every .cpp/.h in it and its
-# feature subfolders (new files are picked up without editing a list). Does nothing while the
-# folder has no sources yet.
+include(${CMAKE_CURRENT_LIST_DIR}/ModelFolders.cmake)
+
+# kavo_model_library(module LIBS ...): the module's model library `<module>_model` from its model
+# folders (ModelFolders.cmake); sets kavo_<module>_model_sources to its files.
+macro(kavo_model_library module)
+  cmake_parse_arguments(KM "" "" "LIBS" ${ARGN})
+  set(kavo_${module}_model_sources)
+  foreach(sub ${KAVO_MODEL_FOLDERS_${module}})
+    kavo_folder_sources(found ${CMAKE_SOURCE_DIR}/${module}/${sub} EXCLUDE "${KAVO_MODEL_EXCLUDE}")
+    list(APPEND kavo_${module}_model_sources ${found})
+  endforeach()
+  add_library(${module}_model STATIC ${kavo_${module}_model_sources})
+  target_link_libraries(${module}_model PUBLIC ${KM_LIBS})
+  kavo_unity(${module}_model ${KAVO_UNITY_BATCH})
+  kavo_precompile(${module}_model)
+endmacro()
+
+# kavo_folder_library(name LIBS ... [GUI] [MODEL]): the folder's library from every .cpp/.h in it
+# and its feature subfolders (new files are picked up without editing a list). With MODEL the
+# sources of the model library `<name>_model` are left out and that library is linked. Does
+# nothing while the folder has no sources yet.
 function(kavo_folder_library name)
-  cmake_parse_arguments(K "GUI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(K "GUI;MODEL" "" "LIBS" ${ARGN})
   kavo_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   list(FILTER srcs INCLUDE REGEX "\\.cpp$")
   if(NOT srcs)
     return()
   endif()
   kavo_folder_sources(all ${CMAKE_CURRENT_SOURCE_DIR})
+  if(K_MODEL)
+    list(REMOVE_ITEM all ${kavo_${name}_model_sources})
+    list(PREPEND K_LIBS ${name}_model)
+  endif()
   add_library(${name} STATIC ${all})
   target_link_libraries(${name} PUBLIC ${K_LIBS})
   kavo_unity(${name} ${KAVO_UNITY_BATCH})
@@ -78,6 +100,37 @@ function(kavo_folder_library name)
   else()
     kavo_precompile(${name})
   endif()
+endfunction()
+
+# kavo_link_closure(out target): every library the target links, directly or through the libraries
+# it links.
+function(kavo_link_closure out target)
+  set(seen)
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(type ${current} TYPE)
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link ${links})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      list(APPEND pending ${link})
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
 # kavo_folder_tests(name LIBS ... [GUI] [EXCLUDE regex] [TIMEOUT seconds]): one GoogleTest
@@ -102,6 +155,14 @@ function(kavo_folder_tests name)
   else()
     target_link_libraries(${name}_tests PRIVATE test_main_core ${K_LIBS})
     kavo_precompile(${name}_tests TESTS)
+    # A program without GUI (the models' among them) runs without Qt's widgets, GUI or printing:
+    # a library that brings them in is a fault of the layering, found when the build is set up.
+    kavo_link_closure(linked ${name}_tests)
+    foreach(gui Qt6::Widgets Qt6::Gui Qt6::PrintSupport)
+      if(gui IN_LIST linked)
+        message(FATAL_ERROR "${name}_tests links ${gui}, which a test program without GUI may not")
+      endif()
+    endforeach()
   endif()
   target_compile_definitions(${name}_tests PRIVATE KAVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # Test bodies are long runs of macro-made code that full optimisation spends most of its time on

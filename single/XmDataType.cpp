@@ -5,6 +5,7 @@
 #include "ledger/carryforward/CarryForward.h"
 #include "platform/db/Database.h"
 #include "shell/app/SystemApp.h"
+#include "shell/yearfiles/CarryForward.h"
 #include "single/fetch/XmFetch.h"
 #include "single/schema/XmSchema.h"
 
@@ -45,19 +46,20 @@ void CXmDataType::GetTableGroups(CLongArray& numbers, CTextArray& names, CTextAr
 
 void CXmDataType::CopyTableGroup(int hundreds, int rest, platform::db::Database& source,
                                  platform::db::Database& target, QWidget* status) {
+    const auto progress = CarryForwardStatus(status);
     switch (hundreds * 100 + rest) {
         case 0:
-            CarryForwardChart(0, source, target, status);
+            CarryForwardChart(0, source, target, progress);
             break;
         case 1:
-            CarryForwardLedgerBalances(0, source, target, status);
+            CarryForwardLedgerBalances(0, source, target, progress);
             break;
         case 100:
             CarryForwardTableRows(source, target, QStringLiteral("Wbt"), {QStringLiteral("WNo")},
-                                  status);
+                                  progress);
             break;
         case 101:
-            CarryForwardExchangeRates(source, target, status);
+            CarryForwardExchangeRates(source, target, progress);
             break;
         default:
             break;

@@ -8,7 +8,7 @@
 #include "assets/list/AstCardListView.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/ZwDataType.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "shell/app/SystemApp.h"
 

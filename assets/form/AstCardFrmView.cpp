@@ -10,12 +10,12 @@
 #include "assets/cards/AstCardDoc.h"
 #include "assets/list/AstCardListView.h"
 #include "core/text/NumberFormat.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWordComboBox.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 using namespace platform::app;
 
@@ -374,7 +374,7 @@ bool CAstCardFrmView::SaveCard() {
     try {
         fault = c.CheckAccountsAndSave(database, changed);
     } catch (const platform::db::DbException& error) {
-        Message(ui::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+        Message(platform::db::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
         return false;
     }
     switch (fault) {

@@ -9,7 +9,7 @@
 #include "assets/form/AstCardFrmView.h"
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
-#include "ui/dialogs/EngineErrorText.h"
+#include "platform/db/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -104,7 +104,7 @@ void CAstCardListView::OnDelete() {
     try {
         for (const QString& code : codes) AssetCardRecord::Delete(code, *doc->m_pDatabase);
     } catch (const platform::db::DbException& error) {
-        Message(ui::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+        Message(platform::db::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
     }
     // The card shown is gone: the form shows an empty card, so that saving cannot bring it back.
     if (codes.contains(doc->m_card.KNO)) {
@@ -143,7 +143,7 @@ void CAstCardListView::OnSelectionChanged() {
     try {
         doc->LoadRows();
     } catch (const platform::db::DbException& error) {
-        Message(ui::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+        Message(platform::db::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
     }
     doc->m_saved = doc->m_card;
     if (form) form->Refresh();

@@ -42,12 +42,12 @@
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/queries/BookRow.h"
 #include "core/catalog/QvDataArray.h"
+#include "core/months/BusinessMonths.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
-#include "shell/months/BusinessMonths.h"
 
 using platform::db::Database;
 using platform::db::PreparedStatement;

@@ -33,6 +33,7 @@
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/DialectFunctions.h"
+#include "shell/app/CurrentSession.h"
 
 using platform::db::Database;
 
@@ -120,7 +121,7 @@ Run SaveThroughStore(const QString& path, int total, bool syncs) {
     if (!syncs) sqlite3_exec(db->Handle(), kNoSyncs, nullptr, nullptr, nullptr);
     Run run = TimeSaves(total, [&](VoucherHeaderRecord& header, CVoucherLineArray& lines) {
         header.CER = NextVoucherNumber(QString(), header.TT, *db);
-        return !header.CER.isEmpty() && SaveVoucher(header, lines, *db);
+        return !header.CER.isEmpty() && SaveVoucher(header, lines, SessionOf(*db));
     });
     const qint32 headers = QuerySingleLong(*db, QStringLiteral("Select Count(*) From CerDir"));
     const qint32 stored = QuerySingleLong(*db, QStringLiteral("Select Count(*) From P0"));

@@ -8,14 +8,14 @@
 #include "books/queries/BookRow.h"
 #include "books/queries/MultiColumnBook.h"
 #include "books/queries/QtyBookRow.h"
+#include "core/months/BusinessMonths.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/ZwDataType.h"
-#include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/io/Gbk.h"
 #include "shell/app/SystemApp.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CWaitPopup.h"
 
 namespace {

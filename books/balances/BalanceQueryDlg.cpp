@@ -13,12 +13,12 @@
 #include "books/common/AccountChooser.h"
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
+#include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
 #include "platform/db/SqlText.h"
 #include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
 

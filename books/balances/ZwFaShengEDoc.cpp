@@ -8,6 +8,7 @@
 #include "books/balances/ZwFaShengEView.h"
 #include "books/queries/BookRow.h"
 #include "core/catalog/QvDataArray.h"
+#include "core/months/BusinessMonths.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
 #include "ledger/ZwDataType.h"
@@ -16,7 +17,6 @@
 #include "shell/app/SystemApp.h"
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CWaitPopup.h"
 
 namespace {

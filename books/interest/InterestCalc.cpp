@@ -9,17 +9,17 @@
 #include "core/catalog/QvDataArray.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
+#include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 using platform::db::QuoteText;
 
@@ -146,8 +146,8 @@ bool PostInterestEntries(platform::db::Database& database, const QString& date, 
         }
         transaction.Commit();
     } catch (const platform::db::DbException& error) {
-        platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
+        platform::app::Message(platform::db::EngineErrorText(error), QString(),
+                               platform::app::MB_OK, platform::app::MB_ICONSTOP);
         return false;
     }
     return true;

@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
+#include "shell/app/DialogButtons.h"
 #include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/months/BusinessMonths.h"
+#include "core/months/BusinessMonths.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "books/search/MarkyDoc.h"
+#include "core/months/BusinessMonths.h"
 #include "forms/templates/FormDataType.h"
 #include "shell/app/SystemApp.h"
 #include "shell/mainframe/OutBox.h"

@@ -4,6 +4,7 @@
 #include "core/data/SingleQueries.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
 
 using platform::db::Database;
 using platform::db::QuoteText;
@@ -14,26 +15,6 @@ qint32 CountOfCode(Database& database, const QString& code) {
     return QuerySingleLong(
         database,
         QStringLiteral("Select Count(*) From MoneyDir Where KNO='%1'").arg(QuoteText(code)));
-}
-
-// Runs the work in one workspace transaction: committed when it gives true, else rolled back;
-// an engine error rolls back and goes on to the caller.
-template <class Work>
-bool InTransaction(Database& database, Work work) {
-    database.BeginTrans();
-    bool done = false;
-    try {
-        done = work();
-    } catch (...) {
-        database.Rollback();
-        throw;
-    }
-    if (done) {
-        database.CommitTrans();
-    } else {
-        database.Rollback();
-    }
-    return done;
 }
 
 }  // namespace
@@ -67,27 +48,30 @@ QString NextCashAccountCode(Database& database) {
 
 bool InsertCashAccount(const QString& code, const QString& name, const QString& third,
                        Database& database) {
-    return InTransaction(database, [&] {
-        database.Execute(QStringLiteral("Insert Into MoneyDir(KNo,Na,MNo) Values('%1','%2','%3')")
-                             .arg(QuoteText(code), QuoteText(name), QuoteText(third)),
-                         1);
-        return CountOfCode(database, code) == 1;
-    });
+    platform::db::Transaction transaction(database);
+    database.Execute(QStringLiteral("Insert Into MoneyDir(KNo,Na,MNo) Values('%1','%2','%3')")
+                         .arg(QuoteText(code), QuoteText(name), QuoteText(third)),
+                     1);
+    if (CountOfCode(database, code) != 1) return false;
+    transaction.Commit();
+    return true;
 }
 
 bool UpdateCashAccount(const QString& oldCode, const QString& code, const QString& name,
                        const QString& third, Database& database) {
-    return InTransaction(database, [&] {
-        database.Execute(
-            QStringLiteral("Update MoneyDir Set KNo='%1',Na='%2',MNo='%3' Where KNo='%4'")
-                .arg(QuoteText(code), QuoteText(name), QuoteText(third), QuoteText(oldCode)),
-            1);
-        if (code == oldCode) return true;
+    platform::db::Transaction transaction(database);
+    database.Execute(
+        QStringLiteral("Update MoneyDir Set KNo='%1',Na='%2',MNo='%3' Where KNo='%4'")
+            .arg(QuoteText(code), QuoteText(name), QuoteText(third), QuoteText(oldCode)),
+        1);
+    if (code != oldCode) {
         database.Execute(QStringLiteral("Update MoneySheet Set KNo='%1' Where KNo='%2'")
                              .arg(QuoteText(code), QuoteText(oldCode)),
                          1);
-        return CountOfCode(database, code) == 1;
-    });
+        if (CountOfCode(database, code) != 1) return false;
+    }
+    transaction.Commit();
+    return true;
 }
 
 bool DeleteCashAccount(const QString& code, Database& database) {

@@ -9,7 +9,7 @@
 #include "platform/app/Message.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
-#include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 

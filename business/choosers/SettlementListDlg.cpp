@@ -9,12 +9,13 @@
 
 #include "business/BusinessCommands.h"
 #include "business/choosers/ChooserFilters.h"
-#include "business/customers/CustomerDlgs.h"
 #include "business/customers/Frd.h"
+#include "business/customers/dialogs/CustomerDlgs.h"
+#include "core/catalog/CatalogSql.h"
 #include "core/catalog/CodeCondition.h"
 #include "platform/db/SqlText.h"
 #include "ui/dialogs/DropDownList.h"
-#include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 

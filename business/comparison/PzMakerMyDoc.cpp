@@ -10,7 +10,7 @@
 #include "platform/io/Clock.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CWaitPopup.h"
-#include "ui/dialogs/EngineErrorText.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/dialogs/Messages.h"
 
 namespace {

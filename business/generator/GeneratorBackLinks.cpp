@@ -6,9 +6,9 @@
 #include "core/data/QvDbset.h"
 #include "core/text/IntegerText.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
 using platform::db::Database;
@@ -66,7 +66,7 @@ int CVoucherGenerator::BeginLinkChanges(bool report) {
         m_heldTransaction =
             std::make_unique<platform::db::ImmediateTransaction>(*dataSet, kLinkLockTimeoutMs);
     } catch (const platform::db::DbException& error) {
-        if (report) ui::Stop(ui::EngineErrorText(error));
+        if (report) ui::Stop(platform::db::EngineErrorText(error));
         return 0;
     }
     m_heldDataSet = std::move(dataSet);
@@ -96,7 +96,7 @@ int CVoucherGenerator::CheckVoucherLinks(int kind, const QString& text, QString&
         return CheckDocumentsFree(kind, text, *dataSet);
     } catch (const platform::db::DbException& error) {
         // A file of another layout (a column missing): no link could be written either.
-        ui::Stop(ui::EngineErrorText(error));
+        ui::Stop(platform::db::EngineErrorText(error));
         return 0;
     }
 }

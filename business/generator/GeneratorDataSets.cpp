@@ -11,11 +11,11 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/SystemApp.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
 using platform::db::Database;
@@ -156,7 +156,7 @@ int CVoucherGenerator::InsertRelation(int fn, int rn, const CRelationRow& given)
             return RefuseRelation(QStringLiteral("对应关联项重复！"));  // rolled back
         transaction.Commit();
     } catch (const platform::db::DbException& error) {
-        return RefuseRelation(ui::EngineErrorText(error));
+        return RefuseRelation(platform::db::EngineErrorText(error));
     }
     RefreshAccountMark(row[0]);
     return 1;
@@ -185,7 +185,7 @@ int CVoucherGenerator::UpdateRelation(int fn, int rn, const CRelationRow& oldGiv
             return RefuseRelation(QStringLiteral("对应关联项重复！"));
         transaction.Commit();
     } catch (const platform::db::DbException& error) {
-        return RefuseRelation(ui::EngineErrorText(error));
+        return RefuseRelation(platform::db::EngineErrorText(error));
     }
     RefreshAccountMark(newRow[0]);
     if (oldRow[0] != newRow[0]) RefreshAccountMark(oldRow[0]);

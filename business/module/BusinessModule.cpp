@@ -1,22 +1,22 @@
 #include "business/module/BusinessModule.h"
 
-#include "business/cash/CashAccountDlgs.h"
+#include "business/cash/dialogs/CashAccountDlgs.h"
 #include "business/comparison/PzMakerMyDoc.h"
-#include "business/customers/CustomerDlgs.h"
+#include "business/customers/dialogs/CustomerDlgs.h"
 #include "business/generator/VoucherGenerator.h"
-#include "business/goods/GoodsDlgs.h"
+#include "business/goods/dialogs/GoodsDlgs.h"
 #include "business/relationdlg/GeneratorRelationDlg.h"
 #include "business/relationdlg/GeneratorRelationItemDlg.h"
 #include "business/sourcedlg/GeneratorIcons.h"
 #include "business/sourcedlg/GeneratorSelectDlg.h"
 #include "business/sourcedlg/GeneratorSourceDlg.h"
 #include "business/vouchers/DocVoucherBuilder.h"
-#include "business/warehouses/WarehouseDlgs.h"
+#include "business/warehouses/dialogs/WarehouseDlgs.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "shell/app/SettingsDialogs.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
 namespace {
@@ -59,7 +59,7 @@ public:
             if (builder.Build(kind) != 1) return false;
         } catch (const platform::db::DbException& error) {
             // A business data file of another layout (a column missing).
-            ui::Stop(ui::EngineErrorText(error));
+            ui::Stop(platform::db::EngineErrorText(error));
             return false;
         }
         linkText = builder.GetSourceKey();

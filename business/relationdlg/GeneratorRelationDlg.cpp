@@ -14,9 +14,9 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CWaitPopup.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
@@ -63,7 +63,7 @@ void CGeneratorCategoryListCtrl::OnOpen() {
                                                *m_dialog.DataSet());
     } catch (const platform::db::DbException& error) {
         // A business data file of another layout (a column missing).
-        ui::Stop(ui::EngineErrorText(error));
+        ui::Stop(platform::db::EngineErrorText(error));
     }
 }
 

@@ -8,13 +8,14 @@
 
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
+#include "platform/db/SqlText.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
 using namespace platform::app;
@@ -164,7 +165,7 @@ bool CGeneratorRelationItemDlg::ValidateData() {
                                                          m_row[i + 1], *m_dataSet);
         } catch (const platform::db::DbException& error) {
             // A business data file without the category's code table.
-            ui::Stop(ui::EngineErrorText(error));
+            ui::Stop(platform::db::EngineErrorText(error));
             return false;
         }
         if (!exists) return RefuseAt(m_codes[i], QStringLiteral("符合条件的对应科目不存在！"));

@@ -11,13 +11,13 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
 using namespace platform::app;
@@ -112,7 +112,7 @@ bool CGeneratorSourceDlg::ValidateData() {
                 ReplaceParameter(m_database, 9130, i, m_generator.m_dataSets[i].name, text);
                 continue;
             } catch (const platform::db::DbException& error) {
-                ui::Stop(ui::EngineErrorText(error));
+                ui::Stop(platform::db::EngineErrorText(error));
             }
         }
         ui::Stop(QStringLiteral("数据文件“%1”描述不正确！").arg(text));

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
 
 using platform::db::Database;
 using platform::db::QuoteText;
@@ -15,22 +16,6 @@ constexpr int kNoteColumns = 10;
 qint32 CountOfWarehouseCode(Database& database, const QString& code) {
     return QuerySingleLong(
         database, QStringLiteral("Select Count(*) From GdLib Where KNo='%1'").arg(QuoteText(code)));
-}
-
-// Runs the work in one workspace transaction: committed when it gives 1, rolled back when it
-// gives 0 or the engine refuses a statement (the refusal goes on to the caller).
-template <class Work>
-int InWarehouseTransaction(Database& database, Work work) {
-    database.BeginTrans();
-    int result = 0;
-    try {
-        result = work();
-    } catch (...) {
-        database.Rollback();
-        throw;
-    }
-    result == 1 ? database.CommitTrans() : database.Rollback();
-    return result;
 }
 
 QString TwoDigits(int value) {
@@ -74,34 +59,35 @@ int InsertWarehouse(const WarehouseRecord& record, Database& database) {
     for (int i = 0; i < kNoteColumns; ++i)
         sql += QStringLiteral(",'%1'").arg(QuoteText(record.m_notes.value(i)));
     sql += QLatin1Char(')');
-    return InWarehouseTransaction(database, [&] {
-        // A refusal of the engine is an error, not a duplicate: it must not pass for success.
-        database.Execute(sql);
-        return CountOfWarehouseCode(database, record.m_sCode) == 1 ? 1 : 0;
-    });
+    platform::db::Transaction transaction(database);
+    // A refusal of the engine is an error, not a duplicate: it must not pass for success.
+    database.Execute(sql);
+    if (CountOfWarehouseCode(database, record.m_sCode) != 1) return 0;
+    transaction.Commit();
+    return 1;
 }
 
 int ModifyWarehouse(const WarehouseRecord& old, const WarehouseRecord& record, Database& database) {
     if (old == record) return 1;
-    return InWarehouseTransaction(database, [&] {
-        if (record.m_sCode != old.m_sCode) {
-            const QString code = QuoteText(record.m_sCode);
-            const QString oldCode = QuoteText(old.m_sCode);
-            database.Execute(
-                QStringLiteral("Update P3 Set CNo='%1' Where CNo='%2'").arg(code, oldCode));
-            database.Execute(
-                QStringLiteral("Update BenToZw Set CNo='%1' Where CNo='%2'").arg(code, oldCode));
-            database.Execute(
-                QStringLiteral("Update GdLib Set KNo='%1' Where KNo='%2'").arg(code, oldCode));
-            if (CountOfWarehouseCode(database, record.m_sCode) > 1) return 0;
-        }
-        QString sql = QStringLiteral("Update GdLib Set Na='%1'").arg(QuoteText(record.m_sName));
-        for (int i = 0; i < record.m_notes.size() && i < kNoteColumns; ++i)
-            sql += QStringLiteral(",Nt%1='%2'").arg(i).arg(QuoteText(record.m_notes[i]));
-        sql += QStringLiteral(" Where Kno='%1'").arg(QuoteText(record.m_sCode));
-        database.Execute(sql);
-        return 1;
-    });
+    platform::db::Transaction transaction(database);
+    if (record.m_sCode != old.m_sCode) {
+        const QString code = QuoteText(record.m_sCode);
+        const QString oldCode = QuoteText(old.m_sCode);
+        database.Execute(
+            QStringLiteral("Update P3 Set CNo='%1' Where CNo='%2'").arg(code, oldCode));
+        database.Execute(
+            QStringLiteral("Update BenToZw Set CNo='%1' Where CNo='%2'").arg(code, oldCode));
+        database.Execute(
+            QStringLiteral("Update GdLib Set KNo='%1' Where KNo='%2'").arg(code, oldCode));
+        if (CountOfWarehouseCode(database, record.m_sCode) > 1) return 0;
+    }
+    QString sql = QStringLiteral("Update GdLib Set Na='%1'").arg(QuoteText(record.m_sName));
+    for (int i = 0; i < record.m_notes.size() && i < kNoteColumns; ++i)
+        sql += QStringLiteral(",Nt%1='%2'").arg(i).arg(QuoteText(record.m_notes[i]));
+    sql += QStringLiteral(" Where Kno='%1'").arg(QuoteText(record.m_sCode));
+    database.Execute(sql);
+    transaction.Commit();
+    return 1;
 }
 
 int DeleteWarehouse(const QString& code, Database& database) {

@@ -17,6 +17,7 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/ArchiveException.h"
@@ -25,7 +26,6 @@
 #include "shell/app/SystemApp.h"
 #include "shell/backup/QvMDBBak.h"
 #include "ui/dialogs/CWaitPopup.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/print/CPrintStyle.h"
 
 using namespace platform::app;
@@ -299,7 +299,7 @@ void CQvTemplateList::OnExportForms() {
                 }
             } catch (const platform::db::DbException& error) {
                 wait.Hide();
-                Stop(ui::EngineErrorText(error));
+                Stop(platform::db::EngineErrorText(error));
             }
             temp->Close();
         }
@@ -336,7 +336,7 @@ void CQvTemplateList::OnImportForms() {
                 }
             } catch (const platform::db::DbException& error) {
                 wait.Hide();
-                Stop(ui::EngineErrorText(error));
+                Stop(platform::db::EngineErrorText(error));
                 RefreshList();
             }
             if (temp) temp->Close();

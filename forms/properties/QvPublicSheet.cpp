@@ -21,12 +21,12 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
 #include "ui/print/CPrintStyle.h"
@@ -306,7 +306,7 @@ bool CQvPublicSheet::Store() {
         }
         transaction.Commit();
     } catch (const platform::db::DbException& error) {
-        Message(ui::EngineErrorText(error), {}, MB_OK, MB_ICONSTOP);
+        Message(platform::db::EngineErrorText(error), {}, MB_OK, MB_ICONSTOP);
         return false;
     }
     if (renumber) {
@@ -321,7 +321,7 @@ bool CQvPublicSheet::Store() {
                                     .arg(oldForm),
                                 Database::FailOnError);
             } catch (const platform::db::DbException& error) {
-                Message(ui::EngineErrorText(error), {}, MB_OK, MB_ICONSTOP);
+                Message(platform::db::EngineErrorText(error), {}, MB_OK, MB_ICONSTOP);
             }
         }
     }

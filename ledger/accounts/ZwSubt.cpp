@@ -3,11 +3,10 @@
 #include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/catalog/SubtreeMove.h"
+#include "core/session/KeyReferences.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
-#include "shell/app/QvDataType.h"
-#include "shell/app/SystemApp.h"
 
 using platform::db::Database;
 using platform::db::QuoteText;
@@ -53,16 +52,9 @@ void CZwSubt::AllocateFields() {
 }
 
 void CZwSubt::ModuleReferences(CTextArray& tables, CTextArray& columns) {
-    CSystemApp* app = AfxGetApp();
-    if (!app) return;
-    for (CQvDataType* dataType : app->GetDataTypes()) {
-        CTextArray moduleTables;
-        CTextArray moduleColumns;
-        dataType->GetKeyReferences(QStringLiteral("SUBT"), moduleTables, moduleColumns);
-        for (int i = 0; i < moduleTables.GetSize() && i < moduleColumns.GetSize(); ++i) {
-            tables.Add(moduleTables.GetAt(i));
-            columns.Add(moduleColumns.GetAt(i));
-        }
+    for (const KeyReferenceTable& table : KeyReferencesOf(QStringLiteral("SUBT"))) {
+        tables.Add(table.table);
+        columns.Add(table.columns);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/catalog/CatalogSql.h"
+#include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
 #include "forms/document/QvDoc.h"
 #include "forms/log/LogQueryDlg.h"
@@ -21,15 +22,14 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
-#include "shell/months/BusinessMonths.h"
 #include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
 #include "ui/lists/ListMenus.h"
@@ -254,7 +254,7 @@ void CVoucherListCtrl::OnDelete() {
                     refusal =
                         prefix + QStringLiteral("不能被%1(%2)操作员删除！")
                                      .arg(op, session ? session->GetOperatorName() : QString());
-                } else if (!DeleteVoucher(month, number, database, true)) {
+                } else if (!DeleteVoucher(month, number, SessionOf(database), true)) {
                     refusal = prefix + QStringLiteral("无法被删除！");
                 } else {
                     if (IsGeneratedVoucherMark(header.LY))
@@ -264,7 +264,7 @@ void CVoucherListCtrl::OnDelete() {
             }
             if (refusal.isEmpty()) links.Commit();
         } catch (const platform::db::DbException& error) {
-            refusal = prefix + u'\n' + ui::EngineErrorText(error);
+            refusal = prefix + u'\n' + platform::db::EngineErrorText(error);
         }
         if (!refusal.isEmpty()) {
             Message(refusal, QString(), MB_OK, MB_ICONSTOP);
@@ -296,9 +296,10 @@ void CVoucherListCtrl::ReviewSelected(bool cancel) {
         const QString key = GetItemText(row, 0);
         keys << key;
         QString message;
-        const int done =
-            cancel ? CancelVoucherReview(message, key.left(2), key.section(u'_', 1), Database())
-                   : ReviewVoucher(message, key.left(2), key.section(u'_', 1), Database());
+        const int done = cancel ? CancelVoucherReview(message, key.left(2), key.section(u'_', 1),
+                                                      SessionOf(Database()))
+                                : ReviewVoucher(message, key.left(2), key.section(u'_', 1),
+                                                SessionOf(Database()));
         if (!done) {
             QApplication::restoreOverrideCursor();
             Message(message, QString(), MB_OK, MB_ICONSTOP);
@@ -360,7 +361,7 @@ void CVoucherListCtrl::OnPaste() {
         // ordinary one here, and deleting it must not clear another voucher's links.
         header.LY = QStringLiteral("0");
         // Header and lines go in whole or not at all.
-        if (!SaveVoucher(header, lines, database)) continue;
+        if (!SaveVoucher(header, lines, SessionOf(database))) continue;
         pasted << *key;
     }
     progress.Hide();

@@ -1,6 +1,5 @@
 #include "ledger/carryforward/CarryForward.h"
 
-#include <QLabel>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -18,7 +17,6 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-#include "shell/app/SystemApp.h"
 
 using platform::db::Database;
 using platform::db::PreparedStatement;
@@ -41,14 +39,20 @@ QString StoredYearStart(Database& database) {
     return query.Step() ? query.GetText(0).trimmed() : QString();
 }
 
+// The year a data file holds as its header says; 0 without a header.
+int FileYear(Database& database) {
+    if (!database.HasTable(QStringLiteral("SysTab"))) return 0;
+    PreparedStatement query(database, QStringLiteral("Select PY From SysTab"));
+    return query.Step() ? query.GetLong(0) : 0;
+}
+
 // The date the carried rows are given: the new year's start of month 1, else the old year's,
-// else 1 January of the open file's year.
+// else 1 January of the new year.
 QString OpeningDate(Database& source, Database& target) {
     QString date = StoredYearStart(target);
     if (date.isEmpty()) date = StoredYearStart(source);
     if (date.isEmpty()) {
-        CSystemApp* app = AfxGetApp();
-        const int year = app ? app->GetSession().GetYear() : 0;
+        const int year = FileYear(target);
         date = QStringLiteral("%1").arg(year, 4, 10, QChar(u'0')) + QStringLiteral("0101");
     }
     return date;
@@ -92,34 +96,27 @@ private:
     std::vector<QByteArray> m_codes;
 };
 
-}  // namespace
-
-void ShowCarryForwardProgress(QWidget* status, const QString& text) {
-    if (!status) return;
-    if (auto* label = qobject_cast<QLabel*>(status))
-        label->setText(text);
-    else
-        status->setWindowTitle(text);
-    // The carry-forward runs on the interface thread: the text is drawn now, not after the run.
-    status->repaint();
+void Tell(const CarryForwardProgress& progress, const QString& text) {
+    if (progress) progress(text);
 }
 
+}  // namespace
+
 int CarryForwardTableRows(Database& source, Database& target, const QString& table,
-                          const QStringList& keyColumns, QWidget* status) {
+                          const QStringList& keyColumns, const CarryForwardProgress& progress) {
     return CopyTableRows(
         source, target, table,
-        [status, &table](const QString& keys) {
-            ShowCarryForwardProgress(status, table + u' ' + keys);
-        },
+        [&progress, &table](const QString& keys) { Tell(progress, table + u' ' + keys); },
         keyColumns);
 }
 
-void CarryForwardChart(int ledgerFlag, Database& source, Database& target, QWidget* status) {
+void CarryForwardChart(int ledgerFlag, Database& source, Database& target,
+                       const CarryForwardProgress& progress) {
     const QString chart = ChartTable(ledgerFlag);
     platform::db::Transaction transaction(target);
     if (QuerySingleLong(target, QStringLiteral("Select Count(*) From ") + EntryTable(ledgerFlag)) <=
         0) {
-        CarryForwardTableRows(source, target, chart, {QStringLiteral("KNo")}, status);
+        CarryForwardTableRows(source, target, chart, {QStringLiteral("KNo")}, progress);
     } else {
         CZwSubt reader(ledgerFlag);
         CQvDataArray accounts;
@@ -128,7 +125,7 @@ void CarryForwardChart(int ledgerFlag, Database& source, Database& target, QWidg
             CZwSubt account(ledgerFlag);
             account.Copy(accounts[i]);
             account.SetLedgerFlag(ledgerFlag);
-            ShowCarryForwardProgress(status, account.Code());
+            Tell(progress, account.Code());
             // An account the new chart has already, or one its rules refuse, stays out.
             account.Insert(target, false);
         }
@@ -137,7 +134,7 @@ void CarryForwardChart(int ledgerFlag, Database& source, Database& target, QWidg
 }
 
 void CarryForwardLedgerBalances(int ledgerFlag, Database& source, Database& target,
-                                QWidget* status) {
+                                const CarryForwardProgress& progress) {
     const QString chart = ChartTable(ledgerFlag);
     const QString entries = EntryTable(ledgerFlag);
     const QString date = OpeningDate(source, target);
@@ -167,7 +164,7 @@ void CarryForwardLedgerBalances(int ledgerFlag, Database& source, Database& targ
                                "Values('01',?,'',0,'上年结转',?,'',1,?,?,'4','0','0')")
                     .arg(entries));
     for (const Balance& balance : balances) {
-        ShowCarryForwardProgress(status, QStringLiteral("结转分类账余额：") + balance.code);
+        Tell(progress, QStringLiteral("结转分类账余额：") + balance.code);
         // Missing from the new chart, or a parent there: nothing is carried.
         if (newChart.Matches(balance.code, DescendantsPattern(balance.code)) != 1) continue;
         // The account's opening rows and their replacement are one savepoint, so no account is
@@ -187,7 +184,8 @@ void CarryForwardLedgerBalances(int ledgerFlag, Database& source, Database& targ
     transaction.Commit();
 }
 
-void CarryForwardExchangeRates(Database& source, Database& target, QWidget* status) {
+void CarryForwardExchangeRates(Database& source, Database& target,
+                               const CarryForwardProgress& progress) {
     struct Latest {
         QString currency;
         QString date;
@@ -207,7 +205,7 @@ void CarryForwardExchangeRates(Database& source, Database& target, QWidget* stat
     PreparedStatement insert(target,
                              QStringLiteral("Insert Into Wbr(WNO,T,MY1,MY2) Values(?,?,?,?)"));
     for (const Latest& row : latest) {
-        ShowCarryForwardProgress(status, QStringLiteral("结转外币汇率：") + row.currency);
+        Tell(progress, QStringLiteral("结转外币汇率：") + row.currency);
         known.BindText(1, row.currency);
         const qint32 currencies = known.Step() ? known.GetLong(0) : 0;
         known.Reset();

@@ -12,15 +12,15 @@
 #include "core/text/DelimitedTokens.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
+#include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/fetch/LedgerRunSums.h"
 #include "ledger/fetch/TransferLines.h"
-#include "ledger/vouchers/EntryTypes.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "report/calculator/CaculateChild.h"
 #include "report/calculator/FetchNames.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -118,7 +118,7 @@ private:
         return kDone;
     }
     int EngineFailure(const DbException& error) {
-        c_.FailWithMessage(ui::EngineErrorText(error));
+        c_.FailWithMessage(platform::db::EngineErrorText(error));
         return kFailed;
     }
     Database& Db() { return *c_.GetDataDatabase(); }

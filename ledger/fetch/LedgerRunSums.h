@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/fetch/PostedVouchers.h"
 #include "ledger/vouchers/EntryTypes.h"
 #include "platform/db/ChangeWatch.h"

@@ -1,11 +1,11 @@
 #include "ledger/generator/GeneratedLinkChange.h"
 
+#include "core/system/MessageSink.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/Transaction.h"
-#include "ui/dialogs/EngineErrorText.h"
-#include "ui/dialogs/Messages.h"
 
 GeneratedLinkChange::GeneratedLinkChange(platform::db::Database& year)
     : m_year(year), m_link(LoadVoucherGeneratorLink(year)) {}
@@ -28,7 +28,7 @@ bool GeneratedLinkChange::Begin(bool report) {
         m_link->EndLinkChanges(false);
         m_locked = false;
         m_lastDone = 0;
-        if (report) ui::Stop(ui::EngineErrorText(error));
+        if (report) StopMessage(platform::db::EngineErrorText(error));
         return false;
     }
     return true;
@@ -88,13 +88,15 @@ void GeneratedLinkChange::Make(const PendingVoucherLink& link) {
     }
 }
 
-int DeleteVoucherWithLinks(const VoucherHeaderRecord& header, platform::db::Database& year) {
-    if (!IsGeneratedVoucherMark(header.LY)) return DeleteVoucher(header.TT, header.CER, year, true);
+int DeleteVoucherWithLinks(const VoucherHeaderRecord& header, const Session& session) {
+    platform::db::Database& year = session.database;
+    if (!IsGeneratedVoucherMark(header.LY))
+        return DeleteVoucher(header.TT, header.CER, session, true);
     GeneratedLinkChange links(year);
     links.Begin(true);
     {
         platform::db::ImmediateTransaction transaction(year);
-        if (!DeleteVoucher(header.TT, header.CER, year, true)) return 0;
+        if (!DeleteVoucher(header.TT, header.CER, session, true)) return 0;
         links.Record(PendingVoucherLink::Clear(header.LY, header.TT, header.CER));
         transaction.Commit();
     }

@@ -9,6 +9,7 @@
 
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
+#include "core/months/BusinessMonths.h"
 #include "core/text/AmountDigits.h"
 #include "core/text/DateHelpers.h"
 #include "ledger/vouchers/VoucherKeys.h"
@@ -16,12 +17,13 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
+#include "platform/db/PreparedStatement.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 using namespace platform::app;
 
@@ -205,7 +207,7 @@ bool CMakeVoucherDlg::ValidateData() {
     m_header.CER = m_number;
     if (m_attachments.isEmpty()) return RefuseAt(kAttachments, QStringLiteral("未录入附件数！"));
     m_header.PN = m_attachments.toInt();
-    m_header.OPP = LoggedInOperator();
+    m_header.OPP = CurrentOperatorNo();
     return Save();
 }
 
@@ -229,10 +231,10 @@ bool CMakeVoucherDlg::Save() {
     }
     try {
         // Header and lines in one transaction: a refused number or line leaves nothing behind.
-        if (!SaveVoucher(m_header, m_lines, m_database))
+        if (!SaveVoucher(m_header, m_lines, SessionOf(m_database)))
             return RefuseAt(kNumber, QStringLiteral("该凭证号已存在，不能存盘！"));
     } catch (const platform::db::DbException& error) {
-        Message(ui::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+        Message(platform::db::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
         return false;
     }
     AfterVoucherSaved();

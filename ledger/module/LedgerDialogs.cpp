@@ -2,12 +2,12 @@
 
 #include <QApplication>
 
-#include "ledger/accountdlg/AccountDlg.h"
-#include "ledger/categories/VoucherCategoryDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
+#include "ledger/categories/dialogs/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
-#include "ledger/entrytypes/EntryTypeDlg.h"
-#include "ledger/entrytypes/EntryTypeEditDlg.h"
-#include "ledger/monthclose/MonthCloseDlg.h"
+#include "ledger/entrytypes/dialogs/EntryTypeDlg.h"
+#include "ledger/entrytypes/dialogs/EntryTypeEditDlg.h"
+#include "ledger/monthclose/dialogs/MonthCloseDlg.h"
 #include "ledger/templates/EntryTemplateDlg.h"
 #include "shell/app/SettingsDialogs.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
+#include "core/system/MessageSink.h"
 #include "ledger/generator/PendingVoucherLinks.h"
-#include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
@@ -71,8 +71,8 @@ bool HasColumn(Database& database, const char* table, const char* column) {
 }
 
 void Inform(const char16_t* text) {
-    platform::app::Message(QString::fromUtf16(text), QString(), platform::app::MB_OK,
-                           platform::app::MB_ICONINFORMATION);
+    ShowMessage(QString::fromUtf16(text), QString(), platform::app::MB_OK,
+                platform::app::MB_ICONINFORMATION);
 }
 
 // One upgrade step: the message first (a modal box does not sit inside an open transaction),

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "core/months/BusinessMonths.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberText.h"
 #include "ledger/stdinterface/AccountFile.h"
@@ -17,7 +18,6 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Gbk.h"
-#include "shell/months/BusinessMonths.h"
 #include "shell/operators/OperatorRecord.h"
 #include "shell/stdinterface/StdInterfaceFault.h"
 #include "shell/stdinterface/StdInterfaceFileReader.h"

@@ -14,11 +14,12 @@
 #include "ledger/templates/EntryTemplateEditDlgs.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
+#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
 #include "ui/lists/ListMenus.h"
@@ -55,8 +56,8 @@ std::unique_ptr<platform::db::Database> OpenSource(const QString& path, platform
         return opened;
     } catch (const platform::db::DbException& error) {
         source = nullptr;
-        platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
+        platform::app::Message(platform::db::EngineErrorText(error), QString(),
+                               platform::app::MB_OK, platform::app::MB_ICONSTOP);
         return nullptr;
     }
 }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/months/BusinessMonths.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "platform/db/Recordset.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
 #include "ui/dialogs/CWaitPopup.h"
 

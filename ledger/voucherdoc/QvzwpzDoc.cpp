@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <cmath>
 
+#include "core/months/BusinessMonths.h"
 #include "core/text/AmountDigits.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
@@ -14,25 +15,24 @@
 #include "ledger/ZwDataType.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
+#include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
-#include "ledger/vouchers/EntryTypes.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/CommandTarget.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Clock.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
-#include "shell/months/BusinessMonths.h"
 #include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
 #include "ui/dialogs/CWaitPopup.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
@@ -249,7 +249,7 @@ bool CQvzwpzDoc::ApplyParameters(CTextArray params) {
 
 void CQvzwpzDoc::OnNewContent() {
     CQvDoc::OnNewContent();
-    if (m_pDatabase) PrepareNewVoucher(m_header, m_params.GetAt(11), *m_pDatabase);
+    if (m_pDatabase) PrepareNewVoucher(m_header, m_params.GetAt(11), SessionOf(*m_pDatabase));
     ExchangeNotes(1);
     CDataFileSession* session = CurrentSession();
     m_preparerText =
@@ -701,7 +701,8 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
         // write lock from before the stored version is checked again; a refusal is shown only
         // once the lock is released.
         platform::db::ImmediateTransaction transaction(database);
-        if (previousStored && !DeleteVoucher(m_baseline.TT, m_baseline.CER, database, false)) {
+        if (previousStored &&
+            !DeleteVoucher(m_baseline.TT, m_baseline.CER, SessionOf(database), false)) {
             refusal = QStringLiteral("原凭证已被复核，不能存盘！");
         } else if (lines.GetSize() > 0 && !InsertVoucherHeader(m_header, database)) {
             refusal = QStringLiteral("该凭证号已存在，不能存盘！");
@@ -726,7 +727,7 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
         // Rolled back, in both files: the stored voucher and its documents are as they were.
         // Said in the user's words first: another program keeping the file busy, above all.
         if (writeLinks) m_header.LY = QStringLiteral("0");
-        refusal = ui::EngineErrorText(error);
+        refusal = platform::db::EngineErrorText(error);
         refusedWhole = false;
     }
     if (!refusal.isEmpty()) return Refuse(refusal, refusedWhole);

@@ -2,8 +2,8 @@
 // row; anywhere else the dialog maintains the chart.
 
 #include "forms/view/FormRegions.h"
-#include "ledger/accountdlg/AccountDlg.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "platform/app/MessageCodes.h"

@@ -269,7 +269,7 @@ void CQvzwpzView::OnToggleReview() {
     // The key reviews and cancels under the rights of the menu entries.
     if (header.OPN.isEmpty() && header.OPP != self) {
         if (!Holds("17")) return;
-        if (!ReviewVoucher(message, header.TT, header.CER, *doc->m_pDatabase)) {
+        if (!ReviewVoucher(message, header.TT, header.CER, SessionOf(*doc->m_pDatabase))) {
             Message(message, QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
             return;
         }
@@ -279,7 +279,7 @@ void CQvzwpzView::OnToggleReview() {
             (session ? session->GetOperatorName() : QString()) + u'(' + self + u')';
     } else if (LastClosedMonthText() < header.TT && header.OPN == self) {
         if (!Holds("18")) return;
-        if (!CancelVoucherReview(message, header.TT, header.CER, *doc->m_pDatabase)) {
+        if (!CancelVoucherReview(message, header.TT, header.CER, SessionOf(*doc->m_pDatabase))) {
             Message(message, QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
             return;
         }

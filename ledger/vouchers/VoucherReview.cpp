@@ -5,14 +5,13 @@
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/AmountDigits.h"
-#include "ledger/vouchers/EntryTypes.h"
+#include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/vouchers/VoucherKeys.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
-#include "shell/app/SystemApp.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -26,6 +25,13 @@ int AccountRowCount(const QString& code, Database& database) {
     const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), code);
     return QuerySingleLong(database, "Select Count(*) From SUBT Where " + subtree.sql,
                            subtree.values);
+}
+
+// The closed months as two digits ("00", "05"), read from the file itself: another program may
+// have closed one since the login.
+QString ClosedMonthText(Database& database) {
+    PreparedStatement query(database, QStringLiteral("Select MM From SysTab"));
+    return QString::number((query.Step() ? query.GetLong(0) : 0) + 100).right(2);
 }
 
 // Header, lines and the references of other modules, inside the caller's transaction.
@@ -73,15 +79,16 @@ int UnderWriteLock(QString& message, const QString& prefix, Database& database,
         return 1;
     } catch (const DbException& error) {
         if (error.Kind() != platform::db::DbError::Busy) throw;
-        message = prefix + ui::EngineErrorText(error);
+        message = prefix + platform::db::EngineErrorText(error);
         return 0;
     }
 }
 
 // 1 and the voucher marked reviewed, or 0 with the refusal; run under the write lock.
 int CheckAndReview(QString& message, const QString& prefix, const QString& month,
-                   const QString& number, Database& database) {
-    const QString op = LoggedInOperator();
+                   const QString& number, const Session& session) {
+    Database& database = session.database;
+    const QString& op = session.operatorNo;
     VoucherHeaderRecord header;
     if (!ReadVoucherHeader(month, number, header, database)) {
         message = prefix + QStringLiteral("不存在！");
@@ -151,7 +158,8 @@ int CheckAndReview(QString& message, const QString& prefix, const QString& month
 
 // 1 and the voucher returned to entered, or 0 with the refusal; run under the write lock.
 int CheckAndCancel(QString& message, const QString& prefix, const QString& month,
-                   const QString& number, Database& database) {
+                   const QString& number, const Session& session) {
+    Database& database = session.database;
     VoucherHeaderRecord header;
     if (!ReadVoucherHeader(month, number, header, database)) {
         message = prefix + QStringLiteral("不存在！");
@@ -161,12 +169,11 @@ int CheckAndCancel(QString& message, const QString& prefix, const QString& month
         message = prefix + QStringLiteral("没有被复核！不必取消它的复核！");
         return 0;
     }
-    if (LoggedInOperator() != header.OPN) {
+    if (session.operatorNo != header.OPN) {
         message = prefix + QStringLiteral("非您复核的凭证，不能取消它的复核！");
         return 0;
     }
-    CSystemApp* app = AfxGetApp();
-    const QString closed = app ? app->GetSession().GetClosedMonthText(1) : QStringLiteral("00");
+    const QString closed = ClosedMonthText(database);
     if (closed >= header.TT) {
         message = prefix + QStringLiteral("已被月结，不能取消它的复核！");
         return 0;
@@ -182,15 +189,17 @@ QString Prefix(const QString& month, const QString& number) {
 }  // namespace
 
 int ReviewVoucher(QString& message, const QString& month, const QString& number,
-                  Database& database) {
+                  const Session& session) {
+    Database& database = session.database;
     const QString prefix = Prefix(month, number);
     return UnderWriteLock(message, prefix, database,
-                          [&] { return CheckAndReview(message, prefix, month, number, database); });
+                          [&] { return CheckAndReview(message, prefix, month, number, session); });
 }
 
 int CancelVoucherReview(QString& message, const QString& month, const QString& number,
-                        Database& database) {
+                        const Session& session) {
+    Database& database = session.database;
     const QString prefix = Prefix(month, number);
     return UnderWriteLock(message, prefix, database,
-                          [&] { return CheckAndCancel(message, prefix, month, number, database); });
+                          [&] { return CheckAndCancel(message, prefix, month, number, session); });
 }

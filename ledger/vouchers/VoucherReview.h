@@ -5,7 +5,7 @@
 // change, header, lines and the references of other modules change together in one transaction.
 //
 //   QString why;
-//   if (!ReviewVoucher(why, "03", "0001", db)) Message(why);
+//   if (!ReviewVoucher(why, "03", "0001", Session{db, 2007, "103"})) Message(why);
 //
 // Only a voucher that balances within 0.001 and in whole cents (amounts beyond 13 integer digits
 // never balance), has debit and credit lines, memos on every line, lowest-level accounts of the
@@ -18,13 +18,12 @@
 
 #include <QString>
 
-namespace platform::db {
-class Database;
-}
+#include "core/session/Session.h"
 
-// 1 reviewed by the logged-in operator; 0 refused with the reason in `message`.
+// 1 reviewed by the session's operator; 0 refused with the reason in `message`.
 int ReviewVoucher(QString& message, const QString& month, const QString& number,
-                  platform::db::Database& database);
-// 1 returned to entered; 0 refused with the reason in `message`.
+                  const Session& session);
+// 1 returned to entered by the session's operator, its reviewer; 0 refused with the reason in
+// `message`.
 int CancelVoucherReview(QString& message, const QString& month, const QString& number,
-                        platform::db::Database& database);
+                        const Session& session);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/catalog/CodeCondition.h"
+#include "core/months/BusinessMonths.h"
+#include "core/session/Session.h"
 #include "core/text/AmountDigits.h"
 #include "ledger/vouchers/VoucherKeys.h"
 #include "platform/db/Database.h"
@@ -10,8 +12,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Clock.h"
-#include "shell/app/SystemApp.h"
-#include "shell/months/BusinessMonths.h"
 
 using platform::db::Database;
 using platform::db::PreparedStatement;
@@ -64,11 +64,6 @@ int CategoryLength(Database& database) {
     PreparedStatement query(database,
                             QStringLiteral("Select iif(Count(*)>0,max(len(CNO)),0) From CerCls"));
     return query.Step() ? query.GetLong(0) : 0;
-}
-
-int YearOfFile() {
-    CSystemApp* app = AfxGetApp();
-    return app ? app->GetSession().GetYear() : platform::io::Today().year();
 }
 
 }  // namespace
@@ -222,13 +217,14 @@ QString FirstFreeVoucherNumber(const QString& category, const QString& month, Da
     return cat + Padded(k + 1, digits);
 }
 
-void PrepareNewVoucher(VoucherHeaderRecord& header, const QString& date, Database& database) {
+void PrepareNewVoucher(VoucherHeaderRecord& header, const QString& date, const Session& session) {
+    Database& database = session.database;
     header.Clear();
     if (date.size() == 8) {
         header.T = date;
     } else {
         const QDate today = platform::io::Today();
-        header.T = QString::number(YearOfFile() * 10000 + today.month() * 100 + today.day());
+        header.T = QString::number(session.year * 10000 + today.month() * 100 + today.day());
     }
     int month = GetBusinessMonthOfDate(header.T, database);
     if (month < 1) {
@@ -239,7 +235,7 @@ void PrepareNewVoucher(VoucherHeaderRecord& header, const QString& date, Databas
         month = 12;
     }
     header.TT = QString::number(month).rightJustified(2, '0');
-    header.OPP = LoggedInOperator();
+    header.OPP = session.operatorNo;
     header.CER = FirstFreeVoucherNumber(QString(), header.TT, database);
 }
 
@@ -315,9 +311,10 @@ void InsertVoucherLines(const VoucherHeaderRecord& header, const CVoucherLineArr
     transaction.Commit();
 }
 
-int DeleteVoucher(const QString& month, const QString& number, Database& database,
+int DeleteVoucher(const QString& month, const QString& number, const Session& session,
                   bool clearReferences) {
-    const QString op = LoggedInOperator();
+    Database& database = session.database;
+    const QString& op = session.operatorNo;
     platform::db::ImmediateTransaction transaction(database);
     VoucherHeaderRecord header;
     if (ReadVoucherHeader(month, number, header, database)) {
@@ -358,12 +355,14 @@ int DeleteVoucher(const QString& month, const QString& number, Database& databas
 }
 
 int SaveVoucher(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
-                Database& database, const QString& replacedMonth, const QString& replacedNumber) {
+                const Session& session, const QString& replacedMonth,
+                const QString& replacedNumber) {
+    Database& database = session.database;
     for (int i = 0; i < lines.GetSize(); ++i)
         if (!IsAmountInRange(lines.ElementAt(i).MY) || !IsQuantityInRange(lines.ElementAt(i).NU))
             return 0;
     platform::db::ImmediateTransaction transaction(database);
-    if (!replacedNumber.isEmpty() && !DeleteVoucher(replacedMonth, replacedNumber, database, false))
+    if (!replacedNumber.isEmpty() && !DeleteVoucher(replacedMonth, replacedNumber, session, false))
         return 0;
     if (!InsertVoucherHeader(header, database)) return 0;
     InsertVoucherLines(header, lines, database);

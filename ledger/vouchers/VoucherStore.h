@@ -1,12 +1,14 @@
 #pragma once
 // The vouchers of the open year data file: reading headers and lines, proposing and normalising
 // voucher numbers, saving a voucher and deleting it with the rows other modules keep about it.
-// Every function takes the year file's database and keeps no state of its own.
+// Every function takes the year file's database, or the session where the year or the operator at
+// work matters, and keeps no state of its own.
 //
 //   VoucherHeaderRecord header;
-//   PrepareNewVoucher(header, "20070315", db);   // TT "03", first free number, preparer
+//   const Session session{db, 2007, "102"};
+//   PrepareNewVoucher(header, "20070315", session);   // TT "03", first free number, preparer 102
 //   if (header.CER.isEmpty()) ... kVoucherSeriesFullText
-//   if (!SaveVoucher(header, lines, db)) ...      // the number is taken in that month
+//   if (!SaveVoucher(header, lines, session)) ...      // the number is taken in that month
 //
 // A voucher number is 4 characters: the category code (all codes have one length, 0 to 2) and
 // the rest in zero-padded digits counting from 1 within a month and category. Numbering never
@@ -21,6 +23,7 @@
 
 #include <QString>
 
+#include "core/session/Session.h"
 #include "ledger/vouchers/VoucherRecords.h"
 
 namespace platform::db {
@@ -61,11 +64,10 @@ QString NextVoucherNumber(const QString& category, const QString& month,
 // The first gap in the month's numbers of the category; empty when every number is used.
 QString FirstFreeVoucherNumber(const QString& category, const QString& month,
                                platform::db::Database& database);
-// A new voucher's header: the date (today in the file's year when `date` is not 8 characters),
-// brought into business months 1..12, its month, the logged-in operator and the first free
-// number of the first category (empty when the series is full).
-void PrepareNewVoucher(VoucherHeaderRecord& header, const QString& date,
-                       platform::db::Database& database);
+// A new voucher's header: the date (today in the session's year when `date` is not 8 characters),
+// brought into business months 1..12, its month, the session's operator as preparer and the first
+// free number of the first category (empty when the series is full).
+void PrepareNewVoucher(VoucherHeaderRecord& header, const QString& date, const Session& session);
 
 // Stores the header when its number is free in its month, fits a category and is in the series;
 // 1 stored, 0 refused (nothing written).
@@ -74,11 +76,11 @@ int InsertVoucherHeader(const VoucherHeaderRecord& header, platform::db::Databas
 // the rest numbered 1, 2, 3 ...), all or none. Throws on a line the engine refuses.
 void InsertVoucherLines(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
                         platform::db::Database& database);
-// Deletes an entered voucher of the logged-in operator with its lines and the references other
+// Deletes an entered voucher of the session's operator with its lines and the references other
 // modules announce; with `clearReferences` their month and number columns are also emptied where
 // a module asks for that. 0 (nothing changed) for a reviewed voucher or another preparer's;
 // 1 otherwise, also when no header existed (its stray lines go).
-int DeleteVoucher(const QString& month, const QString& number, platform::db::Database& database,
+int DeleteVoucher(const QString& month, const QString& number, const Session& session,
                   bool clearReferences);
 
 // Saves a voucher whole: when `replacedMonth`/`replacedNumber` name a stored voucher it is deleted
@@ -87,5 +89,5 @@ int DeleteVoucher(const QString& month, const QString& number, platform::db::Dat
 // core/text/AmountDigits.h), the stored voucher may not be deleted or the header is refused
 // (nothing changed). Engine errors roll everything back and are rethrown.
 int SaveVoucher(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
-                platform::db::Database& database, const QString& replacedMonth = QString(),
+                const Session& session, const QString& replacedMonth = QString(),
                 const QString& replacedNumber = QString());

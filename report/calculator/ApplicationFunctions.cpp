@@ -9,10 +9,10 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/ReadOnlyQuery.h"
 #include "report/calculator/CaculateChild.h"
 #include "shell/app/SystemApp.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ bool CCaculateChild::CallCo(const QString& arguments, QString& value, int& type)
                 break;
         }
     } catch (const platform::db::DbException& error) {
-        FailWithMessage(ui::EngineErrorText(error));
+        FailWithMessage(platform::db::EngineErrorText(error));
         return false;
     }
     return true;
@@ -197,7 +197,7 @@ bool CCaculateChild::CallSql(const QString& arguments, QString& value, int& type
     } catch (const platform::db::DbException& error) {
         FailWithMessage(readOnly.Refused()
                             ? QStringLiteral("sql函数只能查询数据，不能修改数据！\n") + query
-                            : ui::EngineErrorText(error));
+                            : platform::db::EngineErrorText(error));
         return false;
     }
     return true;

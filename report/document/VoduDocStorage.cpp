@@ -20,6 +20,7 @@
 #include "platform/app/Message.h"
 #include "platform/app/RecentFileList.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/io/Gbk.h"
 #include "report/BbDataType.h"
 #include "report/ReportCommands.h"
@@ -29,7 +30,6 @@
 #include "report/passwords/PasswordDialogs.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CWaitPopup.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 
@@ -164,7 +164,7 @@ bool CVoduDoc::DoFileSave() {
                 stored = QuerySingleLong(
                     *database, QStringLiteral("Select Count(*) From bbInfo Where nNo=%1").arg(nNo));
             } catch (const platform::db::DbException& error) {
-                ui::Stop(ui::EngineErrorText(error));
+                ui::Stop(platform::db::EngineErrorText(error));
                 return false;
             }
         }
@@ -295,7 +295,7 @@ int CVoduDoc::OpenFromDatabase() {
         CWaitPopup wait;
         m_data.LoadFromDatabase(nNo, sSubNo, false, *database);
     } catch (const platform::db::DbException& error) {
-        ui::Stop(ui::EngineErrorText(error));
+        ui::Stop(platform::db::EngineErrorText(error));
         return 0;
     }
     if (!bReadOnly) {
@@ -334,7 +334,7 @@ int CVoduDoc::ChooseReportNumber(int mode, ReportIdInfo& mother, ReportIdInfo& s
         sub = dialog.subInfo;
         return 1;
     } catch (const platform::db::DbException& error) {
-        ui::Stop(ui::EngineErrorText(error));
+        ui::Stop(platform::db::EngineErrorText(error));
         return 0;
     }
 }
@@ -363,7 +363,7 @@ int CVoduDoc::SaveReport(const QString& path, int no, int) {
                 CWaitPopup wait;
                 m_data.SaveChanged(savedData, bCompareOnSave != 0, nNo, sSubNo, *database);
             } catch (const platform::db::DbException& error) {
-                ui::Stop(ui::EngineErrorText(error));
+                ui::Stop(platform::db::EngineErrorText(error));
                 return 0;
             }
             AfterDatabaseSave();

@@ -16,12 +16,12 @@
 #include "core/data/ParamRow.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "report/catalog/ReportIdInfo.h"
 #include "report/tree/ReportIcons.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
@@ -336,7 +336,7 @@ void CBbExChangeDlg::OpenFile(const QString& path) {
     } catch (const platform::db::DbException& error) {
         // A file that restores into something other than the report tables.
         m_exchange.DropTemporary();
-        Stop(ui::EngineErrorText(error));
+        Stop(platform::db::EngineErrorText(error));
     }
     UpdateData(false);
     ShowRows(-1);
@@ -404,7 +404,7 @@ bool CBbExChangeDlg::ValidateData() {
     try {
         RunExchange();
     } catch (const platform::db::DbException& error) {
-        Stop(ui::EngineErrorText(error));
+        Stop(platform::db::EngineErrorText(error));
     }
     return false;
 }

@@ -10,9 +10,9 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/SqlText.h"
 #include "report/calculator/CaculateChild.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ int ReportCall::Bbna() {
                 .arg(number)
                 .arg(platform::db::QuoteText(subTable)));
     } catch (const platform::db::DbException& error) {
-        c_.FailWithMessage(ui::EngineErrorText(error));
+        c_.FailWithMessage(platform::db::EngineErrorText(error));
         return kFailed;
     }
     type_ = CCaculate::kText;

@@ -14,11 +14,11 @@
 #include "core/data/SingleQueries.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/Recordset.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
@@ -276,7 +276,7 @@ void CReportGroupListDlg::OnDelete() {
     try {
         DeleteGroupEntry(m_database, m_rows[row].number);
     } catch (const platform::db::DbException& error) {
-        Stop(ui::EngineErrorText(error));
+        Stop(platform::db::EngineErrorText(error));
         return;
     }
     m_rows = LoadListedGroupEntries(m_database);
@@ -369,7 +369,7 @@ bool CReportGroupEntryDlg::ValidateData() {
     try {
         saved = SaveGroupEntry(m_database, m_bAdd, m_oldNumber, {number, m_format, name, path, {}});
     } catch (const platform::db::DbException& error) {
-        return RefuseAt(kNumber, ui::EngineErrorText(error));
+        return RefuseAt(kNumber, platform::db::EngineErrorText(error));
     }
     if (!saved) return RefuseAt(kNumber, QStringLiteral("报表序号重复！"));
     m_result = number;
@@ -478,7 +478,7 @@ void CGroupFormatDlg::OnDelete(int level) {
                   : level == 1 ? DeleteGroupFormatItem(m_database, 1, f, number, -1)
                                : DeleteGroupFormatItem(m_database, 2, f, k, number);
     } catch (const platform::db::DbException& error) {
-        Stop(ui::EngineErrorText(error));
+        Stop(platform::db::EngineErrorText(error));
         return;
     }
     if (!deleted) {
@@ -540,7 +540,7 @@ bool CGroupFormatItemDlg::ValidateData() {
     try {
         saved = SaveGroupFormatItem(m_database, m_level, m_bAdd, m_f, m_k, m_v, n, name);
     } catch (const platform::db::DbException& error) {
-        return RefuseAt(kNumber, ui::EngineErrorText(error));
+        return RefuseAt(kNumber, platform::db::EngineErrorText(error));
     }
     if (!saved) return RefuseAt(kNumber, QStringLiteral("序号重复！"));
     m_result = n;

@@ -16,13 +16,13 @@
 #include "platform/app/DocTemplate.h"
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/FileNamePattern.h"
 #include "platform/io/Paths.h"
 #include "report/document/VoduDoc.h"
 #include "report/view/VoduChildFrm.h"
 #include "ui/dialogs/CWaitPopup.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
 namespace {
@@ -227,7 +227,7 @@ int CVoduDoc::SaveWithStructureChanges() {
         hasSubTables = bDatabase ? HasSubTableValues(nNo, *database) != 0
                                  : CFileTools::FindBackupFile(pathName);
     } catch (const platform::db::DbException& error) {
-        ui::Stop(ui::EngineErrorText(error));
+        ui::Stop(platform::db::EngineErrorText(error));
         return 0;
     }
     CWaitPopup wait;
@@ -238,7 +238,7 @@ int CVoduDoc::SaveWithStructureChanges() {
             try {
                 if (!UpdateDatabaseSubTables(updates)) return 0;
             } catch (const platform::db::DbException& error) {
-                ui::Stop(ui::EngineErrorText(error));
+                ui::Stop(platform::db::EngineErrorText(error));
                 return 0;
             }
         } else {
@@ -258,7 +258,7 @@ int CVoduDoc::SaveWithStructureChanges() {
             m_data.SaveAll(nNo, sSubNo, false, *database);
             transaction.Commit();
         } catch (const platform::db::DbException& error) {
-            ui::Stop(ui::EngineErrorText(error));
+            ui::Stop(platform::db::EngineErrorText(error));
             return 0;
         }
         AfterDatabaseSave();

@@ -7,6 +7,7 @@
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "report/BbDataType.h"
 #include "report/ReportCommands.h"
 #include "report/dialogs/ReportSaveDlg.h"
@@ -17,7 +18,6 @@
 #include "shell/app/SystemApp.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvTemplateBox.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ListMenus.h"
@@ -110,7 +110,7 @@ bool CVoduTree::OnTreeCommand(int id) {
     try {
         return CQvTreeCtrl::OnTreeCommand(id);
     } catch (const platform::db::DbException& error) {
-        Message(ui::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+        Message(platform::db::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
         return true;
     }
 }

@@ -1,5 +1,6 @@
 #include "shell/app/CurrentSession.h"
 
+#include "platform/io/Clock.h"
 #include "shell/app/DataFileSession.h"
 #include "shell/app/SystemApp.h"
 
@@ -11,4 +12,10 @@ CDataFileSession* CurrentSession() {
 QString CurrentOperatorNo() {
     CDataFileSession* session = CurrentSession();
     return session ? session->GetOperatorNo() : QString();
+}
+
+Session SessionOf(platform::db::Database& database) {
+    CDataFileSession* session = CurrentSession();
+    if (!session) return Session{database, platform::io::Today().year(), QString()};
+    return Session{database, session->GetYear(), session->GetOperatorNo()};
 }

@@ -4,8 +4,13 @@
 
 #include <QString>
 
+#include "core/session/Session.h"
+
 class CDataFileSession;
 
 CDataFileSession* CurrentSession();
 // The logged-in operator's number; empty without a session.
 QString CurrentOperatorNo();
+// What the rules are told about the login, over the connection the caller works with: the open
+// file's year and the logged-in operator (without an application: this year and no operator).
+Session SessionOf(platform::db::Database& database);

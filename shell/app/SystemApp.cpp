@@ -7,10 +7,13 @@
 #include <cstdlib>
 
 #include "core/data/ParamRow.h"
+#include "core/session/KeyReferences.h"
+#include "core/system/LogSink.h"
 #include "core/system/MessageSink.h"
 #include "core/text/ScanInt.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/io/Paths.h"
 #include "shell/app/ApplicationPrintHost.h"
 #include "shell/app/MainFrameLink.h"
@@ -18,7 +21,6 @@
 #include "shell/app/PrinterPaper.h"
 #include "shell/app/QvDataType.h"
 #include "shell/mainframe/ModuleBarState.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/WindowPlacement.h"
 #include "ui/print/CPrintStyle.h"
 #include "ui/print/SpecialPrintForms.h"
@@ -65,6 +67,8 @@ CSystemApp::CSystemApp() {
     SetMessageHandler([](const QString& text, const QString& caption, int buttons, int icon) {
         return platform::app::Message(text, caption, buttons, icon);
     });
+    // The rules' log rows go to the log of the logged-in operator's task.
+    SetLogWriter([this](int code, const QString& note) { WriteLogEntry(code, note); });
     // The toolkit's print styles and special print settings ask the modules through the
     // application.
     CPrintStyle::SetDefaultsHook([](int templateNo, const QString& printKey, CPrintStyle& style) {
@@ -81,6 +85,8 @@ CSystemApp::CSystemApp() {
 CSystemApp::~CSystemApp() {
     ui::SetWindowRectMemory(nullptr);
     SetMessageHandler({});
+    SetLogWriter({});
+    for (CQvDataType* dataType : m_dataTypes) UnregisterKeyReferences(dataType);
     CPrintStyle::SetDefaultsHook({});
     ui::SetSpecialPrintFormsHook({});
     InstallApplicationPrintHost(false);
@@ -124,13 +130,13 @@ int CSystemApp::ExitInstance() {
     try {
         m_rectMemory.Save(m_paramDatabase.get());
     } catch (const DbException& e) {
-        platform::app::Message(ui::EngineErrorText(e), QString(), platform::app::MB_OK,
+        platform::app::Message(platform::db::EngineErrorText(e), QString(), platform::app::MB_OK,
                                platform::app::MB_ICONSTOP);
     }
     try {
         LogEndOfWork(QString());
     } catch (const DbException& e) {
-        platform::app::Message(ui::EngineErrorText(e), QString(), platform::app::MB_OK,
+        platform::app::Message(platform::db::EngineErrorText(e), QString(), platform::app::MB_OK,
                                platform::app::MB_ICONSTOP);
     }
     m_session.CloseDatabase();
@@ -172,8 +178,15 @@ void CSystemApp::RegisterDataType(std::unique_ptr<CQvDataType> dataType) {
 }
 
 void CSystemApp::AddDataType(CQvDataType* dataType, platform::app::DocTemplate* docTemplate) {
-    if (std::find(m_dataTypes.begin(), m_dataTypes.end(), dataType) == m_dataTypes.end())
+    if (std::find(m_dataTypes.begin(), m_dataTypes.end(), dataType) == m_dataTypes.end()) {
         m_dataTypes.push_back(dataType);
+        // The rules find the module's tables that keep other modules' keys without asking the
+        // application.
+        RegisterKeyReferences(
+            dataType, [dataType](const QString& key, CTextArray& tables, CTextArray& columns) {
+                dataType->GetKeyReferences(key, tables, columns);
+            });
+    }
     if (docTemplate) m_docTemplates.push_back(docTemplate);
 }
 

@@ -2,6 +2,7 @@
 // into a derived one.
 
 #include "core/data/TableCopy.h"
+#include "core/months/BusinessMonths.h"
 #include "core/text/TextArray.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -9,7 +10,6 @@
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
 #include "shell/login/FormatLevel.h"
-#include "shell/months/BusinessMonths.h"
 
 using platform::db::Database;
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "core/data/SingleQueries.h"
+#include "core/months/BusinessMonths.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/io/Paths.h"
@@ -17,7 +18,6 @@
 #include "shell/login/QvzwFileDlg.h"
 #include "shell/mainframe/ModuleBarState.h"
 #include "shell/mainframe/SplashDlg.h"
-#include "shell/months/BusinessMonths.h"
 #include "shell/operators/OperatorRecord.h"
 
 namespace {

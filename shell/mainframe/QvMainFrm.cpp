@@ -14,6 +14,7 @@
 #include "platform/app/CommandAction.h"
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
 #include "shell/app/SystemCommands.h"
@@ -22,7 +23,6 @@
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "ui/dialogs/ControlId.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/ProgramIcon.h"
 #include "ui/frames/KeyIndicator.h"
 #include "ui/images/SkinFiles.h"
@@ -194,7 +194,7 @@ void CQvMainFrm::OnClose() {
                                    m_moduleBar->GetTabBar()->count());
         } catch (const platform::db::DbException& e) {
             // The layout is only a convenience: the program closes all the same.
-            Message(ui::EngineErrorText(e), QString(), MB_OK, MB_ICONSTOP);
+            Message(platform::db::EngineErrorText(e), QString(), MB_OK, MB_ICONSTOP);
         }
     }
     for (CQvDataType* dataType : app->GetDataTypes()) dataType->SaveListStyle();

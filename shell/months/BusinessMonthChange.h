@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "shell/months/BusinessMonths.h"
+#include "core/months/BusinessMonths.h"
 
 namespace platform::db {
 class Database;

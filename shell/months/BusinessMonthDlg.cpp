@@ -7,9 +7,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/months/BusinessMonths.h"
 #include "platform/app/Message.h"
 #include "shell/months/BusinessMonthListCtrl.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
 
 namespace {}  // namespace

@@ -2,8 +2,8 @@
 
 #include <QMenu>
 
+#include "core/months/BusinessMonths.h"
 #include "shell/months/BusinessMonthChange.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 

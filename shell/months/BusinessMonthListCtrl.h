@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "shell/months/BusinessMonths.h"
+#include "core/months/BusinessMonths.h"
 #include "ui/lists/CQvListCtrl.h"
 
 namespace platform::db {

@@ -12,6 +12,7 @@
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/SqlConfinement.h"
 #include "platform/db/SqlTokens.h"
 #include "platform/io/ChooserFolder.h"
@@ -19,7 +20,6 @@
 #include "shell/sql/SqlRowsModel.h"
 #include "shell/stdinterface/GbkTextFile.h"
 #include "ui/dialogs/CWaitPopup.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 
 using platform::db::DbException;
@@ -115,7 +115,7 @@ bool CSqlMaintenanceDlg::ValidateData() {
 }
 
 void CSqlMaintenanceDlg::ShowEngineError(const DbException& error, const QString& refused) {
-    QString text = ui::EngineErrorText(error);
+    QString text = platform::db::EngineErrorText(error);
     if (!refused.isEmpty()) text += QStringLiteral(" (") + refused + u')';
     ui::Stop(text);
 }

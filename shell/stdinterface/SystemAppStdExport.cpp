@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/months/BusinessMonths.h"
 #include "platform/app/Message.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
-#include "shell/months/BusinessMonths.h"
 #include "shell/stdinterface/GbkTextFile.h"
 #include "shell/stdinterface/StdInterfaceText.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"

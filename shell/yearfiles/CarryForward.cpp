@@ -1,5 +1,7 @@
 #include "shell/yearfiles/CarryForward.h"
 
+#include <QLabel>
+
 #include "core/data/SingleQueries.h"
 #include "platform/db/Database.h"
 #include "shell/app/DataFileSession.h"
@@ -63,4 +65,17 @@ void CopyCarryForwardItem(int code, Database& source, Database& target, QWidget*
     CQvDataType* dataType = app ? app->FindDataType(code / 1000) : nullptr;
     if (dataType)
         dataType->CopyTableGroup((code / 100) % 10, code % 100, source, target, messageField);
+}
+
+std::function<void(const QString& text)> CarryForwardStatus(QWidget* status) {
+    if (!status) return {};
+    return [status](const QString& text) {
+        if (auto* label = qobject_cast<QLabel*>(status))
+            label->setText(text);
+        else
+            status->setWindowTitle(text);
+        // The carry-forward runs on the interface thread: the text is drawn now, not after the
+        // run.
+        status->repaint();
+    };
 }

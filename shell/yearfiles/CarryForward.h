@@ -7,6 +7,7 @@
 // share, which only the first module offering the item number keeps.
 
 #include <QString>
+#include <functional>
 
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
@@ -23,6 +24,10 @@ struct CarryForwardItems {
     CTextArray names;
     CTextArray tableLists;  // table names separated by one blank
 };
+
+// What a module's carry-forward tells while it runs, shown in the status window (a label, or any
+// widget's title) at once; nothing without a window.
+std::function<void(const QString& text)> CarryForwardStatus(QWidget* status);
 
 // The nearest earlier year's data file within ten years of the session's open file; empty when
 // there is none.

@@ -9,6 +9,7 @@
 #include "core/data/QvDbset.h"
 #include "core/data/TableCopy.h"
 #include "core/files/FileTools.h"
+#include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
@@ -18,7 +19,6 @@
 #include "shell/app/DataFileSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
-#include "shell/months/BusinessMonths.h"
 #include "shell/operators/OperatorRecord.h"
 
 using platform::db::Database;

@@ -3,15 +3,16 @@
 #include <QListWidget>
 #include <cmath>
 
+#include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "forms/view/CForthView.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/app/Message.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
-#include "shell/months/BusinessMonths.h"
 #include "single/entries/XmEntryDialogs.h"
 #include "ui/dialogs/CWaitPopup.h"
 
@@ -132,7 +133,7 @@ void CQvxmDoc1::LoadRows() {
     CWaitPopup wait;
     ReadAccount();
     PxRowArray stored;
-    if (m_pDatabase) LoadPxRows(m_account, m_month, stored, *m_pDatabase, true);
+    if (m_pDatabase) LoadPxRows(m_account, m_month, stored, SessionOf(*m_pDatabase), true);
     if (stored.GetSize() == 0) stored.Add(PxRow());
     m_opening = m_pDatabase ? GetMonthOpeningBalance(m_account, m_month, *m_pDatabase) : 0;
     LoadFormDefinition();
@@ -254,7 +255,7 @@ bool CQvxmDoc1::GetSavePrompt(QString& question) {
     if (CollectRows(rows, false) > 0) return true;
     // Compared with what is stored as the store would number and mark the rows.
     PxRowArray stored;
-    LoadPxRows(m_account, m_month, stored, *m_pDatabase, true);
+    LoadPxRows(m_account, m_month, stored, SessionOf(*m_pDatabase), true);
     const QString self = OperatorNo();
     std::vector<PxRow> own;
     for (int i = 0; i < stored.GetSize(); ++i)

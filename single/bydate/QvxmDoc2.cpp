@@ -3,15 +3,16 @@
 #include <QListWidget>
 #include <cmath>
 
+#include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "forms/view/CForthView.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/app/Message.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
-#include "shell/months/BusinessMonths.h"
 #include "single/entries/XmEntryDialogs.h"
 #include "ui/dialogs/CWaitPopup.h"
 
@@ -194,7 +195,7 @@ void CQvxmDoc2::LoadRows() {
     m_title = m_date.left(4) + QStringLiteral(" 年 ") + m_date.mid(4, 2) + QStringLiteral(" 月 ") +
               m_date.right(2) + QStringLiteral(" 日");
     PxRowArray stored;
-    if (m_pDatabase) LoadPxRows(QString(), m_date, stored, *m_pDatabase, false);
+    if (m_pDatabase) LoadPxRows(QString(), m_date, stored, SessionOf(*m_pDatabase), false);
     FillRows(stored);
     if (HasQuantityOrCurrencyRow() != (m_columnFlag != 0)) {
         m_columnFlag = m_columnFlag ? 0 : 1;
@@ -283,7 +284,7 @@ bool CQvxmDoc2::GetSavePrompt(QString& question) {
     if (CollectRows(rows, true) > 0) return true;
     if (!m_saveTried && rows.GetSize() == 0) return false;
     PxRowArray stored;
-    LoadPxRows(QString(), m_date, stored, *m_pDatabase, false);
+    LoadPxRows(QString(), m_date, stored, SessionOf(*m_pDatabase), false);
     if (stored.GetSize() != rows.GetSize()) return true;
     for (int i = 0; i < rows.GetSize(); ++i) {
         PxRow row = rows[i];

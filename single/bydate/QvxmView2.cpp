@@ -6,7 +6,7 @@
 
 #include "forms/document/FormEditState.h"
 #include "forms/view/FormRegions.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "shell/app/SystemCommands.h"
 #include "single/SingleCommands.h"

@@ -12,8 +12,9 @@
 
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
+#include "core/months/BusinessMonths.h"
 #include "core/text/IntegerText.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"

@@ -8,6 +8,7 @@
 #include "core/text/NumberText.h"
 #include "forms/view/CForthView.h"
 #include "platform/app/Message.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/log/LogEntry.h"
 
 using namespace platform::app;
@@ -62,7 +63,12 @@ bool CXmEntryDoc::SaveCheckedRows(const QString& account, const QString& period,
         Inform(QStringLiteral("一共有 %1 行记录有问题").arg(problems));
     // A row that fails its checks would be lost by replacing the stored rows: nothing is
     // written until every row passes.
-    if (failed > 0 || !SavePxRows(account, period, rows, *m_pDatabase, byAccount)) {
+    QString refusal;
+    if (failed > 0 ||
+        !SavePxRows(account, period, rows, SessionOf(*m_pDatabase), byAccount, refusal)) {
+        if (!refusal.isEmpty())
+            platform::app::Message(refusal, QString(), platform::app::MB_OK,
+                                   platform::app::MB_ICONSTOP);
         Inform(QStringLiteral("存盘失败！"));
         return false;
     }

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "forms/document/QvDoc.h"
-#include "single/entries/PxRows.h"
+#include "single/rows/PxRows.h"
 
 class CXmEntryDoc : public CQvDoc {
     Q_OBJECT

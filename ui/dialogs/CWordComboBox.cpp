@@ -6,9 +6,9 @@
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 
@@ -37,7 +37,7 @@ void CWordComboBox::LoadWords(int group, int listKey, platform::db::Database* da
             addItem(rows.GetText(QStringLiteral("Expr1000")));
         }
     } catch (const platform::db::DbException& error) {
-        ui::Warn(ui::EngineErrorText(error));
+        ui::Warn(platform::db::EngineErrorText(error));
     }
     setCurrentIndex(-1);
 }
@@ -72,7 +72,7 @@ bool CWordComboBox::Execute(const QString& sql) {
         m_database->Execute(sql, platform::db::Database::FailOnError);
         return true;
     } catch (const platform::db::DbException& error) {
-        ui::Warn(ui::EngineErrorText(error));
+        ui::Warn(platform::db::EngineErrorText(error));
         return false;
     }
 }

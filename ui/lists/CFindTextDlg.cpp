@@ -9,8 +9,8 @@
 #include "core/data/ParamRow.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/Transaction.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/ExtendedComboBox.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/dialogs/WindowPlacement.h"
@@ -55,7 +55,7 @@ bool CFindTextDlg::OnInitDialog() {
         if (!m_findMode) FillBox(m_replaceBox, kReplacementHistory);
         wholeMatch = CParamRow(m_view.GetFindDatabase()).GetValueNumber(kWholeMatchGroup, 0);
     } catch (const platform::db::DbException& error) {
-        ui::Warn(ui::EngineErrorText(error));  // the boxes stay without their history
+        ui::Warn(platform::db::EngineErrorText(error));  // the boxes stay without their history
     }
     // Nothing stored yet reads as -1, which leaves the box clear.
     GetDlgItemAs<QCheckBox>(kWholeMatchCheck)->setChecked(wholeMatch > 0);
@@ -107,7 +107,7 @@ bool CFindTextDlg::ValidateData() {
             StoreWholeMatch(wholeMatch);
             transaction.Commit();
         } catch (const platform::db::DbException& error) {
-            ui::Warn(ui::EngineErrorText(error));
+            ui::Warn(platform::db::EngineErrorText(error));
             return false;
         }
     }

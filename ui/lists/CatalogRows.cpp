@@ -3,7 +3,7 @@
 #include "core/catalog/QvData.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "ui/dialogs/EngineErrorText.h"
+#include "platform/db/EngineErrorText.h"
 
 namespace ui {
 

@@ -8,10 +8,10 @@
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/print/PrintFonts.h"
 #include "platform/print/PrintHost.h"
 #include "platform/print/PrinterTools.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/print/ColorRef.h"
 #include "ui/print/ListPrintSource.h"
@@ -91,7 +91,7 @@ bool CListPrintJob::PrepareLayout() {
         try {
             m_settings.Load(*m_database);
         } catch (const platform::db::DbException& error) {
-            ui::Stop(ui::EngineErrorText(error));
+            ui::Stop(platform::db::EngineErrorText(error));
             return false;
         }
     }

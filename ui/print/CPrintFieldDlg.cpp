@@ -15,10 +15,10 @@
 #include "core/text/ScanInt.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/Transaction.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -175,8 +175,8 @@ bool CPrintFieldDlg::WriteItem(const PrintFieldItem& item) {
         item.Write(m_formNo, m_database);
         transaction.Commit();
     } catch (const platform::db::DbException& error) {
-        platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
+        platform::app::Message(platform::db::EngineErrorText(error), QString(),
+                               platform::app::MB_OK, platform::app::MB_ICONSTOP);
         return false;
     }
     return true;

@@ -8,8 +8,8 @@
 #include "core/text/TextArray.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/print/PrintLoop.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/print/CCoordMapPrintJob.h"
@@ -110,8 +110,8 @@ void CPrintFieldListCtrl::OnDelete() {
     try {
         CParamRow().DeleteParam(m_formNo, number, m_database);
     } catch (const platform::db::DbException& error) {
-        platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
+        platform::app::Message(platform::db::EngineErrorText(error), QString(),
+                               platform::app::MB_OK, platform::app::MB_ICONSTOP);
         return;
     }
     Reload();

@@ -12,7 +12,7 @@
 #include "core/text/TextArray.h"
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
-#include "ui/dialogs/EngineErrorText.h"
+#include "platform/db/EngineErrorText.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/print/CPrintFieldListCtrl.h"
@@ -159,7 +159,7 @@ void CSpecialPrintDlg::OnPaperButton() {
     try {
         job.SavePaperSize(m_nSelectedForm, m_database);
     } catch (const platform::db::DbException& error) {
-        ui::Stop(ui::EngineErrorText(error));
+        ui::Stop(platform::db::EngineErrorText(error));
         m_paperBox->setFocus();
         return;
     }

@@ -4,8 +4,8 @@
 
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/print/PrintHost.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/print/CListPageSetupDlg.h"
 #include "ui/print/CListPrintJob.h"
 
@@ -15,8 +15,8 @@ std::unique_ptr<platform::db::Database> OpenSettingsDatabase(const QString& path
     try {
         return platform::db::Database::Open(path);
     } catch (const platform::db::DbException& error) {
-        platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
+        platform::app::Message(platform::db::EngineErrorText(error), QString(),
+                               platform::app::MB_OK, platform::app::MB_ICONSTOP);
         return nullptr;
     }
 }

@@ -10,9 +10,9 @@
 #include <QRadioButton>
 
 #include "platform/app/Message.h"
+#include "platform/db/EngineErrorText.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/print/CFontStyleDlg.h"
 #include "ui/print/PaperSizes.h"
 
@@ -63,7 +63,7 @@ void ChooseFontStyle(QWidget* parent, LogFont& font, int& colour) {
 }
 
 void ShowEngineError(const platform::db::DbException& error) {
-    platform::app::Message(ui::EngineErrorText(error), QString(), platform::app::MB_OK,
+    platform::app::Message(platform::db::EngineErrorText(error), QString(), platform::app::MB_OK,
                            platform::app::MB_ICONSTOP);
 }
 

@@ -16,8 +16,8 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "shell/log/LogEntry.h"
-#include "ui/dialogs/EngineErrorText.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/lists/ListSelection.h"
@@ -178,7 +178,8 @@ void CCurrencyListCtrl::OnPaste() {
             added = true;
         }
     } catch (const platform::db::DbException& error) {
-        failure = ui::EngineErrorText(error);  // what was copied before stays, and is logged
+        failure =
+            platform::db::EngineErrorText(error);  // what was copied before stays, and is logged
     }
     FillList();
     if (GetItemCount() > 0) {

@@ -13,6 +13,7 @@
 #include "platform/app/ChildFrame.h"
 #include "platform/app/Message.h"
 #include "platform/io/Paths.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/backup/BackupRestoreDlg.h"
 #include "shell/mainframe/QvMainFrm.h"
@@ -40,12 +41,12 @@ QString TipText(const QWidget* dialog) {
 // A voucher entered after the backup, which the restore takes away again.
 void EnterAnAfterthought(Scenario& scenario) {
     VoucherHeaderRecord header;
-    PrepareNewVoucher(header, QStringLiteral("20070320"), scenario.Db());
+    PrepareNewVoucher(header, QStringLiteral("20070320"), SessionOf(scenario.Db()));
     ASSERT_FALSE(header.CER.isEmpty());
     CVoucherLineArray lines;
     lines.Add({QStringLiteral("购买办公用品"), QStringLiteral("6602"), 1, 360, 0, QString()});
     lines.Add({QStringLiteral("购买办公用品"), QStringLiteral("1001"), -1, 360, 0, QString()});
-    ASSERT_EQ(SaveVoucher(header, lines, scenario.Db()), 1);
+    ASSERT_EQ(SaveVoucher(header, lines, SessionOf(scenario.Db())), 1);
     ASSERT_EQ(scenario.Count(QStringLiteral("Select Count(*) From P0 Where MRY='购买办公用品'")),
               2);
 }

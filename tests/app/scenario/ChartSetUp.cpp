@@ -8,9 +8,9 @@
 #include <QTreeView>
 #include <cmath>
 
-#include "ledger/accountdlg/AccountAttrDlg.h"
-#include "ledger/accountdlg/AccountDlg.h"
-#include "ledger/accountdlg/AccountEditDlg.h"
+#include "ledger/accounts/dialogs/AccountAttrDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountEditDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
 #include "ledger/currencies/dialogs/CurrencyEditDlg.h"
 #include "shell/app/SystemCommands.h"

@@ -16,7 +16,7 @@
 #include "business/relationdlg/GeneratorRelationItemDlg.h"
 #include "business/sourcedlg/GeneratorSelectDlg.h"
 #include "business/sourcedlg/GeneratorSourceDlg.h"
-#include "business/warehouses/WarehouseDlgs.h"
+#include "business/warehouses/dialogs/WarehouseDlgs.h"
 #include "core/data/SingleQueries.h"
 #include "ledger/LedgerCommands.h"
 #include "ledger/browser/VoucherBrowserDlg.h"

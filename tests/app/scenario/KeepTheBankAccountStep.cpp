@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "forms/document/QvDoc.h"
-#include "ledger/accountdlg/AccountDlg.h"
-#include "ledger/accountdlg/AccountEditDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountEditDlg.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/MessageCodes.h"

@@ -23,7 +23,7 @@
 #include "books/search/RecordSearchDlg.h"
 #include "forms/document/QvDoc.h"
 #include "forms/view/CForthView.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/FrameworkCommands.h"

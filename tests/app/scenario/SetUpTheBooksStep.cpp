@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 
-#include "ledger/categories/VoucherCategoryDlg.h"
+#include "ledger/categories/dialogs/VoucherCategoryDlg.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/months/BusinessMonthDlg.h"
 #include "shell/months/BusinessMonthListCtrl.h"

@@ -12,7 +12,7 @@
 
 #include "ledger/LedgerCommands.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
-#include "ledger/monthclose/MonthCloseDlg.h"
+#include "ledger/monthclose/dialogs/MonthCloseDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "platform/app/ChildFrame.h"

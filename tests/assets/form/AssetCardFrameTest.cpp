@@ -15,7 +15,7 @@
 #include "assets/form/AstCardFrmView.h"
 #include "assets/list/AstCardListView.h"
 #include "forms/document/QvDoc.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/print/PrintTargets.h"

@@ -15,7 +15,7 @@
 #include "books/balances/ZwFaShengEView.h"
 #include "books/common/AccountChooser.h"
 #include "forms/view/CSecondView.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"

@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/months/BusinessMonths.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
-#include "shell/months/BusinessMonths.h"
 
 class BookFixture : public ::testing::Test {
 protected:

@@ -3,7 +3,7 @@
 
 #include <QLineEdit>
 
-#include "business/cash/CashAccountDlgs.h"
+#include "business/cash/dialogs/CashAccountDlgs.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 
-#include "business/customers/CustomerDlgs.h"
+#include "business/customers/dialogs/CustomerDlgs.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"

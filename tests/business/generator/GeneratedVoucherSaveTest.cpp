@@ -23,6 +23,7 @@
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/db/Transaction.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/business/support/BusinessDataFile.h"
 #include "tests/support/DialogDriving.h"
@@ -55,7 +56,7 @@ protected:
         CVoucherLineArray lines;
         lines.Add({QStringLiteral("购进"), QStringLiteral("1201"), 1, 700, 0, {}});
         lines.Add({QStringLiteral("购进"), QStringLiteral("2202"), -1, 700, 0, {}});
-        ASSERT_EQ(SaveVoucher(header, lines, Db()), 1);
+        ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1);
     }
     void TearDown() override {
         RegisterVoucherGeneratorLink({});
@@ -207,13 +208,13 @@ TEST_F(GeneratedVoucherSave, ADocumentAnotherProgramLinksMeanwhileIsRefused) {
 TEST_F(GeneratedVoucherSave, AGenerationAKillInterruptedIsCompletedBeforeTheNextCheck) {
     // Killed after the voucher's commit: the voucher and its recorded link, the document unlinked.
     VoucherHeaderRecord header;
-    PrepareNewVoucher(header, QStringLiteral("20070310"), Db());
+    PrepareNewVoucher(header, QStringLiteral("20070310"), SessionOf(Db()));
     header.LY = QStringLiteral("1");
     CVoucherLineArray lines;
     lines.Add({QStringLiteral("购进"), QStringLiteral("1201"), 1, 700, 0, {}});
     {
         platform::db::Transaction transaction(Db());
-        ASSERT_EQ(SaveVoucher(header, lines, Db()), 1);
+        ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1);
         RecordPendingVoucherLink(
             Db(), PendingVoucherLink::Write(0, QStringLiteral("000001"), header.TT, header.CER));
         transaction.Commit();
@@ -260,7 +261,7 @@ TEST_F(GeneratedVoucherSave, ADeletionIsCompletedWhenTheYearFileIsOpened) {
     ASSERT_TRUE(QFile::rename(DataFilePath(), away));
     VoucherHeaderRecord header;
     ASSERT_EQ(ReadVoucherHeader(QStringLiteral("03"), QStringLiteral("0001"), header, Db()), 1);
-    EXPECT_EQ(DeleteVoucherWithLinks(header, Db()), 1);
+    EXPECT_EQ(DeleteVoucherWithLinks(header, SessionOf(Db())), 1);
     EXPECT_EQ(messages.Texts(), QStringList{"打开关联数据文件失败！"});
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir Where TT='03' And CER='0001'")), 0);
     EXPECT_EQ(ReadPendingVoucherLinks(Db()).size(), 1);

@@ -6,6 +6,7 @@
 
 #include "business/BusinessCommands.h"
 #include "business/goods/GoodsDlgs.h"
+#include "business/goods/dialogs/GoodsDlgs.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"

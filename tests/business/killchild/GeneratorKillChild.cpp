@@ -25,6 +25,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/AccountsApp.h"
+#include "shell/app/CurrentSession.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ QString FirstFreeDocument(const QString& dataFile) {
 bool Generate(const QString& document, Database& year) {
     const GeneratedVoucherSource source{0, document};
     VoucherHeaderRecord header;
-    PrepareNewVoucher(header, QStringLiteral("20070310"), year);
+    PrepareNewVoucher(header, QStringLiteral("20070310"), SessionOf(year));
     GeneratedLinkChange links(year);
     if (!links.Begin(true) || !links.Check(source, header.LY)) return false;
     CVoucherLineArray lines;
@@ -73,7 +74,7 @@ bool Generate(const QString& document, Database& year) {
     lines.Add({document, QStringLiteral("2202"), -1, 100, 0, {}});
     {
         platform::db::Transaction transaction(year);
-        if (!SaveVoucher(header, lines, year)) return false;
+        if (!SaveVoucher(header, lines, SessionOf(year))) return false;
         links.Record(
             PendingVoucherLink::Write(source.kind, source.linkText, header.TT, header.CER));
         transaction.Commit();
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
         std::fputs("go\n", stdout);
         std::fflush(stdout);
         for (int i = 0; done && i < headers.GetSize(); ++i)
-            done = DeleteVoucherWithLinks(headers[i], year) == 1;
+            done = DeleteVoucherWithLinks(headers[i], SessionOf(year)) == 1;
     } else {
         return 3;
     }

@@ -1,12 +1,9 @@
 #pragma once
-// The business data file of the tests: tests/fixtures/business-2007.sql loaded into a new SQLite
-// file through the database layer (so its text columns compare and are refused as the program's
-// own files), and the fixture that puts it as "2007.CHD" beside the ledger fixture's year data
-// file 2007.kvd, where the voucher generator looks for it.
+// The fixture that puts the business data file of the tests (BusinessScript.h) as "2007.CHD"
+// beside the ledger fixture's year data file 2007.kvd, where the voucher generator looks for it.
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QStringList>
 #include <memory>
 
@@ -15,24 +12,8 @@
 #include "platform/app/MessageCodes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "tests/business/support/BusinessScript.h"
 #include "tests/ledger/support/LedgerFixture.h"
-
-// Creates the file at `path` from the script; false when the script cannot be read.
-inline bool MakeBusinessDataFile(const QString& path) {
-    QFile script(QStringLiteral(KAVO_SOURCE_DIR "/tests/fixtures/business-2007.sql"));
-    if (!script.open(QIODevice::ReadOnly)) return false;
-    QString statement;
-    auto database = platform::db::Database::Create(path);
-    for (const QString& line : QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("--")) || line.trimmed().isEmpty()) continue;
-        statement += line;
-        if (!statement.endsWith(QLatin1Char(';'))) continue;
-        statement.chop(1);
-        database->Execute(statement);
-        statement.clear();
-    }
-    return true;
-}
 
 class BusinessFixture : public LedgerFixture {
 protected:

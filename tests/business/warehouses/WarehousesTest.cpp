@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "business/warehouses/WarehouseDlgs.h"
+#include "business/warehouses/dialogs/WarehouseDlgs.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"

@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include "ledger/accountdlg/AccountAttrDlg.h"
+#include "ledger/accounts/dialogs/AccountAttrDlg.h"
 #include "tests/ledger/accountdlg/AccountDlgFixture.h"
 #include "tests/support/Screenshots.h"
 

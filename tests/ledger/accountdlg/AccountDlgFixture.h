@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/data/QvDbset.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"

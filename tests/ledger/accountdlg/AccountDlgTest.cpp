@@ -9,6 +9,7 @@
 
 #include "ledger/LedgerCommands.h"
 #include "ledger/accountdlg/AccountEditDlg.h"
+#include "ledger/accounts/dialogs/AccountEditDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "shell/app/SettingsDialogs.h"
 #include "tests/ledger/accountdlg/AccountDlgFixture.h"

@@ -7,7 +7,7 @@
 #include <QMainWindow>
 #include <QRadioButton>
 
-#include "ledger/accountdlg/AccountEditDlg.h"
+#include "ledger/accounts/dialogs/AccountEditDlg.h"
 #include "tests/ledger/accountdlg/AccountDlgFixture.h"
 #include "tests/support/Screenshots.h"
 #include "ui/dialogs/WindowPlacement.h"

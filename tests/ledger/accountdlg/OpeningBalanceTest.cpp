@@ -7,8 +7,8 @@
 #include <QFile>
 
 #include "core/catalog/QvDataArray.h"
-#include "ledger/accountdlg/OpeningBalance.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/dialogs/OpeningBalance.h"
 #include "platform/db/Database.h"
 #include "tests/ledger/accountdlg/AccountDlgFixture.h"
 

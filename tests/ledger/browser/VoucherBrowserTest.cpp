@@ -14,6 +14,7 @@
 #include "platform/app/MessageCodes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "shell/app/CurrentSession.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
@@ -84,7 +85,7 @@ protected:
         CVoucherLineArray lines;
         lines.Add({"付款", "1001", 1, 100, 0, ""});
         lines.Add({"付款", "2001", -1, credit, 0, ""});
-        ASSERT_EQ(SaveVoucher(header, lines, Db()), 1) << number.toStdString();
+        ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1) << number.toStdString();
         if (!reviewer.isEmpty())
             Db().Execute(QStringLiteral("Update CerDir Set OPN='%1',MK='4' Where TT='%2' And "
                                         "CER='%3'")

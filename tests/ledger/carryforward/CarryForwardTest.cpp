@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
+#include "shell/yearfiles/CarryForward.h"
 #include "shell/yearfiles/CarryForwardDlg.h"
 #include "shell/yearfiles/CarryForwardListCtrl.h"
 #include "tests/ledger/support/LedgerFixture.h"
@@ -127,7 +128,8 @@ TEST_P(CarryForwardTest, BalancesReplaceOpeningRowsOncePerAccountThatFitsTheNewC
     Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20070115' Where Cs=4 And CsN=1"));
 
     QLabel status;
-    for (int run = 0; run < 2; ++run) CarryForwardLedgerBalances(Flag(), *source, Db(), &status);
+    for (int run = 0; run < 2; ++run)
+        CarryForwardLedgerBalances(Flag(), *source, Db(), CarryForwardStatus(&status));
 
     EXPECT_EQ(Rows("Select KNO,T,TT,CER,RN,OPNO,F,MY,NU,MK,LY,bz From " + Entries() +
                    " Where MRY='上年结转' Order By KNO"),

@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "ledger/categories/VoucherCategories.h"
-#include "ledger/categories/VoucherCategoryDlg.h"
-#include "ledger/categories/VoucherCategoryEditDlg.h"
+#include "ledger/categories/dialogs/VoucherCategoryDlg.h"
+#include "ledger/categories/dialogs/VoucherCategoryEditDlg.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"

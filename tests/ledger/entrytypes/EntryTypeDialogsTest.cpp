@@ -10,7 +10,10 @@
 #include "ledger/LedgerCommands.h"
 #include "ledger/entrytypes/EntryTypeDlg.h"
 #include "ledger/entrytypes/EntryTypeEditDlg.h"
+#include "ledger/entrytypes/dialogs/EntryTypeDlg.h"
+#include "ledger/entrytypes/dialogs/EntryTypeEditDlg.h"
 #include "ledger/vouchers/VoucherStore.h"
+#include "shell/app/CurrentSession.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
@@ -53,7 +56,7 @@ protected:
         CVoucherLineArray lines;
         lines.Add({"摘", debit, 1, 10, 0, ""});
         lines.Add({"摘", credit, -1, 10, 0, ""});
-        ASSERT_EQ(SaveVoucher(header, lines, Db()), 1);
+        ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1);
     }
     static void Set(QWidget* dialog, int id, const QString& text) {
         qobject_cast<QLineEdit*>(Control(dialog, id))->setText(text);

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/fetch/LedgerFetch.h"
 #include "ledger/schema/LedgerSchema.h"
-#include "ledger/vouchers/EntryTypes.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "report/calculator/CaculateChild.h"

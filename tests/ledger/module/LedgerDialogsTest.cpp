@@ -1,10 +1,10 @@
 // The general ledger's Settings commands open their dialogs once the ledger installed them.
 
-#include "ledger/accountdlg/AccountDlg.h"
-#include "ledger/categories/VoucherCategoryDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
+#include "ledger/categories/dialogs/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
-#include "ledger/entrytypes/EntryTypeDlg.h"
-#include "ledger/entrytypes/EntryTypeEditDlg.h"
+#include "ledger/entrytypes/dialogs/EntryTypeDlg.h"
+#include "ledger/entrytypes/dialogs/EntryTypeEditDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "shell/app/SettingsDialogs.h"
 #include "shell/app/SystemCommands.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "ledger/module/LedgerDialogs.h"
-#include "ledger/monthclose/MonthCloseDlg.h"
+#include "ledger/monthclose/dialogs/MonthCloseDlg.h"
 #include "platform/db/Database.h"
 #include "shell/app/SettingsDialogs.h"
 #include "shell/app/SystemCommands.h"

@@ -14,6 +14,7 @@
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "tests/support/CoreMessagesToScript.h"
 
 using platform::db::Database;
 
@@ -65,6 +66,7 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
     platform::app::ScriptedMessages messages;
+    CoreMessagesToScript coreMessages;
 };
 
 TEST_F(LedgerSchemaTest, NewDatabaseGetsEveryTableInOrderWithoutAMessage) {

@@ -12,6 +12,7 @@
 #include "ledger/summary/QvzwpzAllView.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/ChildFrame.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
@@ -79,7 +80,7 @@ protected:
         CVoucherLineArray array;
         for (const Line& line : lines)
             array.Add({"摘要", line.account, line.f, line.amount, 0, ""});
-        ASSERT_EQ(SaveVoucher(header, array, Db()), 1);
+        ASSERT_EQ(SaveVoucher(header, array, SessionOf(Db())), 1);
     }
     // Opens the summary, choosing the keys in the browser.
     CQvzwpzAllDoc* OpenSummary(const QString& keys) {

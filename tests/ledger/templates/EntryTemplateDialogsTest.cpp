@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "ledger/templates/EntryTemplateDlg.h"

@@ -4,7 +4,7 @@
 
 #include <QtTest/QTest>
 
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
 #include "tests/support/DialogDriving.h"
 

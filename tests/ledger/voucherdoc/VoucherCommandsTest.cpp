@@ -12,8 +12,12 @@
 #include "ledger/LedgerCommands.h"
 #include "platform/app/CommandAction.h"
 #include "platform/app/FrameworkCommands.h"
+#include "platform/print/PrintCommands.h"
+#include "platform/print/PrintTargets.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SystemCommands.h"
 #include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
+#include "tests/ledger/voucherdoc/VoucherDocFixture.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 

@@ -17,6 +17,7 @@
 #include "platform/app/ChildFrame.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/Recordset.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
@@ -181,6 +182,6 @@ protected:
         header.OPP = preparer;
         CVoucherLineArray array;
         for (const VoucherLineRecord& line : lines) array.Add(line);
-        ASSERT_EQ(SaveVoucher(header, array, Db()), 1);
+        ASSERT_EQ(SaveVoucher(header, array, SessionOf(Db())), 1);
     }
 };

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "ledger/vouchers/MonthClose.h"
+#include "ledger/monthclose/MonthClose.h"
 #include "tests/ledger/support/LedgerFixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
+#include "shell/app/CurrentSession.h"
 #include "tests/ledger/support/LedgerFixture.h"
 
 namespace {
@@ -55,7 +56,7 @@ protected:
             CVoucherLineArray lines;
             lines.Add({"付", "1001", 1, 100, 0, ""});
             lines.Add({"付", "2001", -1, 100, 0, ""});
-            ASSERT_EQ(SaveVoucher(header, lines, Db()), 1);
+            ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1);
             for (const char* table : {"GenLink", "GenBack"})
                 Db().Execute(QStringLiteral("Insert Into %1(YM,PZH,DOC) Values('03','%2','单%2')")
                                  .arg(QLatin1String(table), QLatin1String(number)));
@@ -87,25 +88,26 @@ TEST_F(VoucherKeysTest, ModulesAnnounceTheirTablesUnderEachKey) {
 
 TEST_F(VoucherKeysTest, ReviewAndCancelCarryTheReferences) {
     QString message;
-    ASSERT_EQ(ReviewVoucher(message, "03", "0001", Db()), 1) << message.toStdString();
+    ASSERT_EQ(ReviewVoucher(message, "03", "0001", SessionOf(Db())), 1) << message.toStdString();
     EXPECT_EQ(Rows("GenBack"), "03|0001|101|4|单0001 03|0002|||单0002");
-    ASSERT_EQ(CancelVoucherReview(message, "03", "0001", Db()), 1) << message.toStdString();
+    ASSERT_EQ(CancelVoucherReview(message, "03", "0001", SessionOf(Db())), 1)
+        << message.toStdString();
     EXPECT_EQ(Rows("GenBack"), "03|0001||0|单0001 03|0002|||单0002");
 
     // The module refuses its update: the voucher stays entered, header and lines alike.
     Db().Execute(QStringLiteral(
         "CREATE TRIGGER Refuse BEFORE UPDATE ON GenBack BEGIN SELECT RAISE(ABORT,'no'); END"));
-    EXPECT_THROW(ReviewVoucher(message, "03", "0002", Db()), platform::db::DbException);
+    EXPECT_THROW(ReviewVoucher(message, "03", "0002", SessionOf(Db())), platform::db::DbException);
     EXPECT_EQ(Text("Select MK+'|'+OPN From CerDir Where CER='0002'"), "0|");
     EXPECT_EQ(Count("Select Count(*) From P0 Where CER='0002' And MK='4'"), 0);
 }
 
 TEST_F(VoucherKeysTest, DeletingTakesTheRowsAlongAndClearsBackLinksWhenAsked) {
     app.GetSession().SetPathAndOperator(app.GetSession().GetFilePath(), "102");
-    ASSERT_EQ(DeleteVoucher("03", "0001", Db(), false), 1);
+    ASSERT_EQ(DeleteVoucher("03", "0001", SessionOf(Db()), false), 1);
     EXPECT_EQ(Rows("GenLink"), "03|0002|单0002");
     EXPECT_EQ(Rows("GenBack"), "03|0001|||单0001 03|0002|||单0002");
-    ASSERT_EQ(DeleteVoucher("03", "0002", Db(), true), 1);
+    ASSERT_EQ(DeleteVoucher("03", "0002", SessionOf(Db()), true), 1);
     EXPECT_EQ(Rows("GenLink"), "");
     EXPECT_EQ(Rows("GenBack"), "03|0001|||单0001 ||||单0002");
 
@@ -117,11 +119,11 @@ TEST_F(VoucherKeysTest, DeletingTakesTheRowsAlongAndClearsBackLinksWhenAsked) {
     header.OPP = "102";
     CVoucherLineArray lines;
     lines.Add({"付", "1001", 1, 5, 0, ""});
-    ASSERT_EQ(SaveVoucher(header, lines, Db()), 1);
+    ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1);
     Db().Execute(QStringLiteral(
         "CREATE TRIGGER Refuse BEFORE DELETE ON GenLink BEGIN SELECT RAISE(ABORT,'no'); END"));
     Db().Execute(QStringLiteral("Insert Into GenLink(YM,PZH,DOC) Values('03','0003','单0003')"));
-    EXPECT_THROW(DeleteVoucher("03", "0003", Db(), true), platform::db::DbException);
+    EXPECT_THROW(DeleteVoucher("03", "0003", SessionOf(Db()), true), platform::db::DbException);
     EXPECT_EQ(Count("Select Count(*) From CerDir Where CER='0003'"), 1);
     EXPECT_EQ(Count("Select Count(*) From P0 Where CER='0003'"), 1);
 }

@@ -6,10 +6,11 @@
 
 #include <QStringList>
 
-#include "ledger/vouchers/EntryTypes.h"
+#include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/vouchers/VoucherReview.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
+#include "shell/app/CurrentSession.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/StatementHook.h"
 
@@ -34,15 +35,17 @@ protected:
         header.OPP = preparer;
         CVoucherLineArray array;
         for (const VoucherLineRecord& line : lines) array.Add(line);
-        ASSERT_EQ(SaveVoucher(header, array, Db()), 1);
+        ASSERT_EQ(SaveVoucher(header, array, SessionOf(Db())), 1);
     }
     QString Review(const QString& number) {
         QString message;
-        return ReviewVoucher(message, "03", number, Db()) ? QStringLiteral("ok") : message;
+        return ReviewVoucher(message, "03", number, SessionOf(Db())) ? QStringLiteral("ok")
+                                                                     : message;
     }
     QString Cancel(const QString& number) {
         QString message;
-        return CancelVoucherReview(message, "03", number, Db()) ? QStringLiteral("ok") : message;
+        return CancelVoucherReview(message, "03", number, SessionOf(Db())) ? QStringLiteral("ok")
+                                                                           : message;
     }
     QString State(const QString& number) {
         return Text("Select MK+'|'+OPN From CerDir Where TT='03' And CER='" + number + "'") + "/" +

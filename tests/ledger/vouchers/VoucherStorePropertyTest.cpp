@@ -13,6 +13,7 @@
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
+#include "shell/app/CurrentSession.h"
 #include "tests/ledger/support/LedgerFixture.h"
 
 namespace {
@@ -56,8 +57,9 @@ TEST_F(VoucherStoreProperty, VouchersStayWholeThroughInjectedFailures) {
             QString message;
             const bool cancel = reviewed.contains(key);
             const auto act = [&] {
-                return cancel ? CancelVoucherReview(message, key.left(2), key.mid(3), Db())
-                              : ReviewVoucher(message, key.left(2), key.mid(3), Db());
+                return cancel
+                           ? CancelVoucherReview(message, key.left(2), key.mid(3), SessionOf(Db()))
+                           : ReviewVoucher(message, key.left(2), key.mid(3), SessionOf(Db()));
             };
             bool threw = false;
             int done = 0;
@@ -79,12 +81,12 @@ TEST_F(VoucherStoreProperty, VouchersStayWholeThroughInjectedFailures) {
         } else if (action < 2 && !expected.isEmpty()) {
             const QString key = expected.keys().at(pick(0, int(expected.size()) - 1));
             // A posted voucher stays until its review is cancelled.
-            ASSERT_EQ(DeleteVoucher(key.left(2), key.mid(3), Db(), true),
+            ASSERT_EQ(DeleteVoucher(key.left(2), key.mid(3), SessionOf(Db()), true),
                       reviewed.contains(key) ? 0 : 1);
             if (!reviewed.contains(key)) expected.remove(key);
         } else {
             VoucherHeaderRecord header;
-            PrepareNewVoucher(header, "2007" + month + "10", Db());
+            PrepareNewVoucher(header, "2007" + month + "10", SessionOf(Db()));
             QString replacedMonth, replacedNumber;
             if (action < 5 && !expected.isEmpty()) {  // rewrite a stored voucher in place
                 const QString key = expected.keys().at(pick(0, int(expected.size()) - 1));
@@ -123,12 +125,15 @@ TEST_F(VoucherStoreProperty, VouchersStayWholeThroughInjectedFailures) {
             }
             const QString key = header.TT + "|" + header.CER;
             if (reviewed.contains(replacedMonth + "|" + replacedNumber)) {
-                ASSERT_EQ(SaveVoucher(header, lines, Db(), replacedMonth, replacedNumber), 0);
+                ASSERT_EQ(
+                    SaveVoucher(header, lines, SessionOf(Db()), replacedMonth, replacedNumber), 0);
             } else if (failAt >= 0) {
-                EXPECT_THROW(SaveVoucher(header, lines, Db(), replacedMonth, replacedNumber),
-                             platform::db::DbException);
+                EXPECT_THROW(
+                    SaveVoucher(header, lines, SessionOf(Db()), replacedMonth, replacedNumber),
+                    platform::db::DbException);
             } else {
-                ASSERT_EQ(SaveVoucher(header, lines, Db(), replacedMonth, replacedNumber), 1);
+                ASSERT_EQ(
+                    SaveVoucher(header, lines, SessionOf(Db()), replacedMonth, replacedNumber), 1);
                 expected[key] = described;
             }
         }

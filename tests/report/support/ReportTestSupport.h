@@ -1,29 +1,13 @@
 #pragma once
 // What the report tests share: a scratch folder, a database holding QVVAR as year data files
-// create it, and core's messages routed to platform::app::Message so that ScriptedMessages
-// records them.
+// create it, and core's messages routed to ScriptedMessages (tests/support/CoreMessagesToScript.h).
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/system/MessageSink.h"
-#include "platform/app/Message.h"
 #include "platform/db/Database.h"
-
-class CoreMessagesToScript {
-public:
-    CoreMessagesToScript() {
-        m_previous = SetMessageHandler(
-            [](const QString& text, const QString& caption, int buttons, int icon) {
-                return platform::app::Message(text, caption, buttons, icon);
-            });
-    }
-    ~CoreMessagesToScript() { SetMessageHandler(m_previous); }
-
-private:
-    MessageHandler m_previous;
-};
+#include "tests/support/CoreMessagesToScript.h"
 
 inline QString TestScratchBase() {
     const QByteArray base = qgetenv("KAVO_TEST_TMP");

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/months/BusinessMonths.h"
 #include "shell/months/BusinessMonthDlg.h"
 #include "shell/months/BusinessMonthListCtrl.h"
-#include "shell/months/BusinessMonths.h"
 #include "tests/shell/support/AdminFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "ui/frames/CommandIds.h"

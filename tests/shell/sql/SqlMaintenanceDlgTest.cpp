@@ -12,12 +12,12 @@
 #include <QTimer>
 
 #include "platform/app/Message.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/io/Gbk.h"
 #include "shell/sql/SqlMaintenanceDlg.h"
 #include "shell/sql/SqlRowsModel.h"
 #include "tests/shell/support/AdminFixture.h"
 #include "tests/support/DialogDriving.h"
-#include "ui/dialogs/EngineErrorText.h"
 
 namespace {
 
@@ -118,7 +118,8 @@ TEST_F(SqlMaintenanceDlgTest, EngineErrorsAreSaidInChineseBeforeTheEnginesText) 
         Run(c.sql);
         ASSERT_EQ(messages.Shown().size(), 1u) << c.sql.toStdString();
         const QString text = messages.Shown()[0].text;
-        EXPECT_TRUE(text.startsWith(ui::EngineErrorSentence(c.kind) + u'\n')) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(platform::db::EngineErrorSentence(c.kind) + u'\n'))
+            << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.engine))) << text.toStdString();
     }
 }
@@ -178,8 +179,8 @@ TEST_F(SqlMaintenanceDlgTest, EscapesFromTheOpenFileAreRefused) {
         messages.Clear();
         Run(sql);
         ASSERT_EQ(messages.Shown().size(), 1u) << sql.toStdString();
-        EXPECT_TRUE(
-            messages.Shown()[0].text.startsWith(ui::EngineErrorSentence(DbError::NotAllowed)))
+        EXPECT_TRUE(messages.Shown()[0].text.startsWith(
+            platform::db::EngineErrorSentence(DbError::NotAllowed)))
             << messages.Shown()[0].text.toStdString();
         EXPECT_EQ(messages.Shown()[0].icon, MB_ICONSTOP);
         EXPECT_EQ(Db().TransDepth(), 0);
@@ -211,7 +212,8 @@ TEST_F(SqlMaintenanceDlgTest, AFileReplacedUnderTheProgramIsSaidSo) {
               0);
     Run(QStringLiteral("Update OPR Set NA='改名' Where OPNO='102'"));
     ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_TRUE(messages.Shown()[0].text.startsWith(ui::EngineErrorSentence(DbError::Replaced)))
+    EXPECT_TRUE(
+        messages.Shown()[0].text.startsWith(platform::db::EngineErrorSentence(DbError::Replaced)))
         << messages.Shown()[0].text.toStdString();
     EXPECT_EQ(Db().TransDepth(), 0);
 }

@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "core/months/BusinessMonths.h"
 #include "platform/io/FileUseLock.h"
-#include "shell/months/BusinessMonths.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "shell/yearfiles/YearFiles.h"
 #include "tests/shell/support/AdminFixture.h"

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QListWidget>
 
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/MessageCodes.h"

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 #include "platform/db/Database.h"
-#include "single/entries/PxRows.h"
+#include "shell/app/CurrentSession.h"
+#include "single/rows/PxRows.h"
 #include "tests/single/support/SingleFixture.h"
 
 using platform::db::Database;
@@ -40,6 +41,8 @@ protected:
             "Select T,RN,MRY,F,MY,MK,TT,OPNO,CER From PX Where KNO='1001' And RN>0 "
             "Order By OPNO,RN");
     }
+    // What a refused save says.
+    QString refusal;
 };
 
 TEST_F(PxRowsTest, SaveByAccountReplacesOnlyTheOperatorsRowsNumberedFromOne) {
@@ -48,7 +51,7 @@ TEST_F(PxRowsTest, SaveByAccountReplacesOnlyTheOperatorsRowsNumberedFromOne) {
     rows.Add(Row("20070310", "0", 1, 0));  // empty
     rows.Add(Row("20070311", "1", 1, 9.999, "O'Neil"));
     rows.Add(Row("20070312", "0", -1, 7.5));
-    EXPECT_EQ(SavePxRows("1001", "200703", rows, Db(), true), 1);
+    EXPECT_EQ(SavePxRows("1001", "200703", rows, SessionOf(Db()), true, refusal), 1);
     EXPECT_EQ(March(),
               "20070311|1|O'Neil|1|10|0|03|101|1;"
               "20070312|2|摘要|-1|7.5|4|03|101|0;"
@@ -56,13 +59,13 @@ TEST_F(PxRowsTest, SaveByAccountReplacesOnlyTheOperatorsRowsNumberedFromOne) {
     EXPECT_EQ(Rows("Select MY From PX Where RN=0"), "100");
 
     PxRowArray loaded;
-    EXPECT_EQ(LoadPxRows("1001", "200703", loaded, Db(), true), 3);
+    EXPECT_EQ(LoadPxRows("1001", "200703", loaded, SessionOf(Db()), true), 3);
     EXPECT_EQ(loaded[1].MRY + loaded[1].OPNO + loaded[0].OPNO, QStringLiteral("O'Neil101103"));
     PxRow expected = Row("20070311", "1", 1, 10, "O'Neil", "1001");
     expected.OPNO = QStringLiteral("101");
     EXPECT_TRUE(loaded[1] == expected);  // by date: the other operator's row first
 
-    EXPECT_EQ(SavePxRows("1001", "200703", PxRowArray(), Db(), true), 1);
+    EXPECT_EQ(SavePxRows("1001", "200703", PxRowArray(), SessionOf(Db()), true, refusal), 1);
     EXPECT_EQ(March(), "20070305|1|摘要|1|11|4|03|103|0");
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
@@ -71,12 +74,12 @@ TEST_F(PxRowsTest, SaveByDateTouchesOnlyThatDateAndLoadShowsOnlyTheOperatorsRows
     PxRowArray rows;
     rows.Add(Row("", "0", 1, 3, "甲", "1002"));
     rows.Add(Row("", "2", -1, 4, "乙", "1001"));
-    EXPECT_EQ(SavePxRows(QString(), "20070306", rows, Db(), false), 1);
+    EXPECT_EQ(SavePxRows(QString(), "20070306", rows, SessionOf(Db()), false, refusal), 1);
     EXPECT_EQ(Rows("Select T,KNO,RN,MY,OPNO From PX Where T='20070306' Order By RN"),
               "20070306|1002|1|3|101;20070306|1001|2|4|101");
     AddRow("1001", "20070306", "0", 1, 99, 0, QStringLiteral("103"), 3);
     PxRowArray loaded;
-    EXPECT_EQ(LoadPxRows(QString(), "20070306", loaded, Db(), false), 2);
+    EXPECT_EQ(LoadPxRows(QString(), "20070306", loaded, SessionOf(Db()), false), 2);
     EXPECT_EQ(loaded[1].KNO + loaded[1].OPNO, QStringLiteral("1001101"));
 }
 
@@ -88,10 +91,9 @@ TEST_F(PxRowsTest, RefusedInsertRollsTheWholeSaveBackAndSaysWhy) {
     PxRowArray rows;
     rows.Add(Row("20070310", "0", 1, 5, "好"));
     rows.Add(Row("20070311", "0", 1, 6, "坏"));
-    EXPECT_EQ(SavePxRows("1001", "200703", rows, Db(), true), 0);
+    EXPECT_EQ(SavePxRows("1001", "200703", rows, SessionOf(Db()), true, refusal), 0);
     EXPECT_EQ(March(), before);
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("refused")));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("refused")));
 }
 
 TEST_F(PxRowsTest, FileBusyInAnotherConnectionRefusesTheSave) {
@@ -100,11 +102,11 @@ TEST_F(PxRowsTest, FileBusyInAnotherConnectionRefusesTheSave) {
     other->Execute(QStringLiteral("Delete From PX Where RN=0"));
     PxRowArray rows;
     rows.Add(Row("20070310", "0", 1, 5));
-    EXPECT_EQ(SavePxRows("1001", "200703", rows, Db(), true), 0);
-    EXPECT_EQ(messages.Texts(), QStringList{"有人正在存盘！"});
+    EXPECT_EQ(SavePxRows("1001", "200703", rows, SessionOf(Db()), true, refusal), 0);
+    EXPECT_EQ(refusal, "有人正在存盘！");
     other->Rollback();
     EXPECT_EQ(Db().TransDepth(), 0);
-    EXPECT_EQ(SavePxRows("1001", "200703", rows, Db(), true), 1);
+    EXPECT_EQ(SavePxRows("1001", "200703", rows, SessionOf(Db()), true, refusal), 1);
 }
 
 TEST_F(PxRowsTest, MonthOpeningBalanceCountsEarlierMonthsAndOpeningRowsNeverMarkOne) {

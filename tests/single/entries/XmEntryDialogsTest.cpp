@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "single/entries/XmEntryDialogs.h"
 #include "tests/single/support/SingleFixture.h"
 #include "tests/support/DialogDriving.h"

@@ -1,0 +1,41 @@
+#pragma once
+// The monthly depreciation run: dialog 796 "生成会计记账凭证" whose lines come from the fixed-asset
+// cards of AST. For each card the month's (or the card's period's) depreciation by its method is
+// a debit on its expense account ZO and a credit on its accumulated-depreciation account MO; the
+// base dialog merges lines of one account and side, checks the accounts and stores the voucher.
+//
+//   CDepreciationDlg dialog(database, QStringLiteral("03"));
+//   dialog.DoModal();
+//
+// A card that yields less than 0.01 (no posted cost, not started, life over, fully depreciated)
+// adds nothing; with no line at all the base refuses with "未生成有效的会计分录行！", followed by
+// each card's reason, so that the user knows what to put right.
+
+#include <QStringList>
+
+#include "assets/depreciation/Depreciation.h"
+#include "ledger/makevoucher/MakeVoucherDlg.h"
+
+class CDepreciationDlg : public CMakeVoucherDlg {
+    Q_OBJECT
+
+public:
+    CDepreciationDlg(platform::db::Database& database, const QString& month);
+
+protected:
+    bool FillLines() override;
+    QString NoLinesReason() const override;
+
+private:
+    // The lines of every card due; engine errors reach the caller.
+    void FillCardLines();
+    // FALSE when the month already has a depreciation voucher and the user wants no second one.
+    bool ConfirmAnotherRun();
+
+    platform::db::Database& m_db;
+    // One line per card that gave nothing, from the last run of FillLines.
+    QStringList m_reasons;
+};
+
+// Fills the Settings opener of command 43714 with the run.
+void InstallDepreciation();

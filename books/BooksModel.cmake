@@ -1,0 +1,4 @@
+# The books' queries without windows: the rows of the account books (amounts, quantities, multiple
+# columns) and the month dates they are read by. It links the ledger model.
+# Sets kavo_books_model_sources to its files.
+kavo_model_library(books LIBS ledger_model)

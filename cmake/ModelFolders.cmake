@@ -1,0 +1,13 @@
+# The model libraries: each module's rules without windows (`<module>_model`), built from some of
+# its feature folders, leaving out a folder's dialogs/ subfolder, which holds the feature's windows
+# and belongs to the module's GUI library. A model links Qt Core, platform/db, core and the models
+# of earlier modules only; the layering check (CheckLayers.cmake) holds its sources to that.
+set(KAVO_MODELS report ledger books single assets business)
+set(KAVO_MODEL_FOLDERS_report model files variables storage catalog)
+set(KAVO_MODEL_FOLDERS_ledger accounts vouchers entrytypes monthclose categories carryforward schema
+    generator)
+set(KAVO_MODEL_FOLDERS_books queries)
+set(KAVO_MODEL_FOLDERS_single rows)
+set(KAVO_MODEL_FOLDERS_assets depreciation)
+set(KAVO_MODEL_FOLDERS_business goods customers warehouses cash)
+set(KAVO_MODEL_EXCLUDE "/dialogs/")

@@ -1,0 +1,22 @@
+#pragma once
+// The text a user sees when the database engine refuses something (the SQL maintenance window,
+// a failed save): first what went wrong in his words, for the common cases, then the engine's own
+// message on the next line, for whoever has to look further.
+//
+//   catch (const DbException& error) {
+//       platform::app::Message(EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+//   }
+
+#include <QString>
+
+#include "platform/db/DbException.h"
+
+namespace platform::db {
+
+// The sentence for one kind of failure ("SQL语句有语法错误。").
+QString EngineErrorSentence(DbError kind);
+
+// The sentence, a line break and the engine's message.
+QString EngineErrorText(const DbException& error);
+
+}  // namespace platform::db
