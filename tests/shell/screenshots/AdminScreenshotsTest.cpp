@@ -125,7 +125,7 @@ TEST_F(AdminScreenshots, Password) {
     CPasswordDlg dialog(Db(), QStringLiteral("101"));
     Show(&dialog);
     TypeInto(&dialog, 1005, QStringLiteral("abc"));
-    Shoot(&dialog, QStringLiteral("admin-password"), {QStringLiteral("确认口令：")});
+    Shoot(&dialog, QStringLiteral("admin-password"), {QStringLiteral("输入老口令：")});
 }
 
 TEST_F(AdminScreenshots, BusinessMonths) {
