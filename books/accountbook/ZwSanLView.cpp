@@ -19,7 +19,6 @@
 #include "shell/app/SystemApp.h"
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {

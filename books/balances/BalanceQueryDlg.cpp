@@ -17,7 +17,6 @@
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
 #include "platform/db/SqlText.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"

@@ -17,7 +17,6 @@
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
 #include "platform/db/SqlText.h"
-#include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"

@@ -8,8 +8,6 @@
 #include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
-#include "shell/app/DialogButtons.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"

@@ -15,7 +15,6 @@
 #include "core/text/NumberText.h"
 #include "platform/app/Message.h"
 #include "platform/db/SqlText.h"
-#include "shell/app/DialogButtons.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
 

@@ -7,6 +7,7 @@
 #include "business/documents/CostSheets.h"
 #include "core/data/ParamRow.h"
 #include "platform/app/Message.h"
+#include "platform/db/DbException.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/EngineErrorStop.h"

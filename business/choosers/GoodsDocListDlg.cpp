@@ -13,6 +13,7 @@
 #include "core/catalog/CatalogSql.h"
 #include "core/catalog/CodeCondition.h"
 #include "core/text/TextHelpers.h"
+#include "platform/db/DbException.h"
 #include "platform/db/SqlText.h"
 #include "ui/dialogs/DropDownList.h"
 #include "ui/dialogs/EngineErrorStop.h"

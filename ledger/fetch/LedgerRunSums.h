@@ -25,7 +25,6 @@
 
 #include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/fetch/PostedVouchers.h"
-#include "ledger/vouchers/EntryTypes.h"
 #include "platform/db/ChangeWatch.h"
 #include "report/calculator/CodeSelection.h"
 #include "report/calculator/FetchRun.h"

@@ -71,8 +71,8 @@ bool HasColumn(Database& database, const char* table, const char* column) {
 }
 
 void Inform(const char16_t* text) {
-    ShowMessage(QString::fromUtf16(text), QString(), platform::app::MB_OK,
-                platform::app::MB_ICONINFORMATION);
+    ShowMessage(QString::fromUtf16(text), QString(), platform::io::MB_OK,
+                platform::io::MB_ICONINFORMATION);
 }
 
 // One upgrade step: the message first (a modal box does not sit inside an open transaction),

@@ -15,7 +15,6 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
-#include "shell/app/DialogButtons.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/ControlId.h"

@@ -19,7 +19,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "shell/app/SystemApp.h"
-#include "shell/months/BusinessMonths.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
 

@@ -14,7 +14,7 @@
 
 #include "forms/templatelist/QvTemplateList.h"
 #include "forms/templates/FormDataType.h"
-#include "ledger/accountdlg/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/Document.h"
 #include "platform/app/FrameworkCommands.h"

@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 
 #include "ledger/LedgerCommands.h"
-#include "ledger/entrytypes/EntryTypeEditDlg.h"
 #include "ledger/entrytypes/dialogs/EntryTypeEditDlg.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/Message.h"

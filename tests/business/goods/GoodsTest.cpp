@@ -5,7 +5,6 @@
 #include <QLineEdit>
 
 #include "business/BusinessCommands.h"
-#include "business/goods/GoodsDlgs.h"
 #include "business/goods/dialogs/GoodsDlgs.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"

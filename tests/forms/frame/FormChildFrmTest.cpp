@@ -119,7 +119,7 @@ TEST_F(FormChildFrmTest, TheWindowMenuListsTheFormWindowsAndTheViewMenuCheckMark
 
     // The View menu checks the toolbar while it shows, and not once it is hidden.
     QMenu* view = Module().vouchers->GetMenus()[3];
-    QAction* toolBar = FindCommandAction(view, CFormChildFrm::kToolBarCommand);
+    QAction* toolBar = FindCommandAction(view, ui::ID_VIEW_TOOLBAR);
     MenuItemTexts(view);
     EXPECT_TRUE(toolBar->isChecked());
     toolBar->trigger();

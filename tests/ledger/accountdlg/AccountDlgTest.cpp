@@ -8,7 +8,6 @@
 #include <QPushButton>
 
 #include "ledger/LedgerCommands.h"
-#include "ledger/accountdlg/AccountEditDlg.h"
 #include "ledger/accounts/dialogs/AccountEditDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "shell/app/SettingsDialogs.h"

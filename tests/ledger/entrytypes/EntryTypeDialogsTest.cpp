@@ -8,8 +8,6 @@
 #include <QTest>
 
 #include "ledger/LedgerCommands.h"
-#include "ledger/entrytypes/EntryTypeDlg.h"
-#include "ledger/entrytypes/EntryTypeEditDlg.h"
 #include "ledger/entrytypes/dialogs/EntryTypeDlg.h"
 #include "ledger/entrytypes/dialogs/EntryTypeEditDlg.h"
 #include "ledger/vouchers/VoucherStore.h"
