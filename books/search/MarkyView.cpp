@@ -31,12 +31,11 @@ void CMarkyView::AddContextMenuItems(QMenu& menu) {
         if (action->data().toInt() == kCutCommand) cut = action;
         if (action->data().toInt() == kSelectAllCommand) selectAll = action;
     }
-    if (!doc || doc->IsGeneralLedger()) {
-        auto* open = new QAction(QStringLiteral("查凭证"), &menu);
-        open->setData(kOpenVoucher);
-        menu.insertAction(cut, open);
-        menu.insertSeparator(cut);
-    }
+    // Offered in both ledgers; the single-entry ledger has no vouchers, so there it stays disabled.
+    auto* open = new QAction(QStringLiteral("查凭证"), &menu);
+    open->setData(kOpenVoucher);
+    menu.insertAction(cut, open);
+    menu.insertSeparator(cut);
     auto* refresh = new QAction(QStringLiteral("刷新"), &menu);
     refresh->setData(kRefresh);
     menu.insertAction(selectAll, refresh);
