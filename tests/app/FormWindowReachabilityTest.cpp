@@ -75,8 +75,8 @@ std::function<void(QWidget*)> Answer(std::vector<std::pair<int, const char*>> fi
     };
 }
 
-// Forms of the general ledger's list and how a person opens them: the voucher window and books of
-// three kinds of view (the book, the balances table, the list of accounts).
+// Forms of the two ledgers' lists and how a person opens them: the voucher window, the books, the
+// entry forms of the single-entry ledger, the record search, the interest table and the asset card.
 struct Form {
     int module;  // the module's number (1 general ledger, 2 single-entry ledger)
     const char* name;
@@ -106,6 +106,23 @@ const Form kForms[] = {
     {2, "利息计算表", false,
      Answer({{CInterestCondDlg::kCode, "1002"}, {CInterestCondDlg::kRate, "2"}},
             CInterestCondDlg::kConfirm)},
+    {1, "分类账记录搜索", false,
+     Answer({{CRecordSearchDlg::kCode, "1001"}}, CRecordSearchDlg::kOpen)},
+    {1,
+     "利息计算表",
+     false,
+     Answer({{CInterestCondDlg::kCode, "1001"}, {CInterestCondDlg::kRate, "2"}},
+            CInterestCondDlg::kConfirm),
+     // "记账": only the single-entry ledger's interest table offers it; the general ledger's
+     // answers it, disabled.
+     {43519}},
+    // New, open and modify of the card list: its menu leaves them out, the list's own keys
+    // (Ctrl+N, Ctrl+O, Ctrl+M) reach them.
+    {1,
+     "固定资产卡片",
+     false,
+     Answer({{CAccountDlg::kAccountText, "1601"}}, CAccountDlg::kOpen),
+     {43004, 43005, 43006}},
 };
 
 // The single-entry chart the single-entry forms need (without an account they only say that
@@ -184,9 +201,12 @@ TEST(FormWindowReachability, EveryCommandOfAFormWindowHasAnItemAButtonOrAKey) {
         }
         CommandSet allowed = kAllowedInFormWindow;
         allowed.insert(form.allowed.begin(), form.allowed.end());
+        // A window just opened may let the first right click pass unanswered; a person clicks
+        // again once it is ready.
+        for (QWidget* pane : panes) QTRY_VERIFY(!ContextMenuCommands(pane).empty());
         const CommandSet missing =
             Unreachable(HandledCommands(targets), ReachableCommands(main, panes), allowed);
-        EXPECT_EQ(ListCommands(missing), "") << form.name;
+        EXPECT_EQ(ListCommands(missing), "") << form.name << " of module " << form.module;
         ASSERT_TRUE(ChooseMenuItem(main, {QStringLiteral("文件(&F)"), QStringLiteral("关闭(&C)")}));
         QTRY_VERIFY(main->GetChildFrames().empty());
     }
