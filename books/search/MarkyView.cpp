@@ -32,12 +32,11 @@ void CMarkyView::AddContextMenuItems(QMenu& menu) {
         if (action->data().toInt() == ui::ID_EDIT_CUT) cut = action;
         if (action->data().toInt() == ui::ID_EDIT_SELECT_ALL) selectAll = action;
     }
-    if (!doc || doc->IsGeneralLedger()) {
-        auto* open = new QAction(QStringLiteral("查凭证"), &menu);
-        open->setData(ui::ID_LOOK_UP);
-        menu.insertAction(cut, open);
-        menu.insertSeparator(cut);
-    }
+    // Offered in both ledgers; the single-entry ledger has no vouchers, so there it stays disabled.
+    auto* open = new QAction(QStringLiteral("查凭证"), &menu);
+    open->setData(ui::ID_LOOK_UP);
+    menu.insertAction(cut, open);
+    menu.insertSeparator(cut);
     auto* refresh = new QAction(QStringLiteral("刷新"), &menu);
     refresh->setData(ui::ID_REFRESH);
     menu.insertAction(selectAll, refresh);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "books/interest/InterestCondDlg.h"
+#include "books/search/RecordSearchDlg.h"
 #include "forms/templatelist/QvTemplateList.h"
 #include "forms/templates/FormDataType.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
@@ -19,8 +21,10 @@
 #include "platform/app/Document.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/View.h"
+#include "platform/db/Database.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
+#include "single/entries/XmEntryDialogs.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
@@ -63,26 +67,78 @@ void AnswerWithDefault(QWidget* dialog) {
     if (auto* modal = qobject_cast<QDialog*>(dialog); modal && modal->isVisible()) modal->reject();
 }
 
-// The book query: the cash account's book of January.
-void AskForTheCashBook(QWidget* dialog) {
-    TypeInto(dialog, CAccountDlg::kAccountText, QStringLiteral("1001"));
-    ClickButton(dialog, CAccountDlg::kOpen);
+// A query dialog answered by typing into its fields and pressing the button that opens the form.
+std::function<void(QWidget*)> Answer(std::vector<std::pair<int, const char*>> fields, int button) {
+    return [fields, button](QWidget* dialog) {
+        for (const auto& [field, text] : fields) TypeInto(dialog, field, QString::fromUtf8(text));
+        ClickButton(dialog, button);
+    };
 }
 
-// Forms of the general ledger's list and how a person opens them: the voucher window and books of
-// three kinds of view (the book, the balances table, the list of accounts).
+// Forms of the two ledgers' lists and how a person opens them: the voucher window, the books, the
+// entry forms of the single-entry ledger, the record search, the interest table and the asset card.
 struct Form {
     int module;  // the module's number (1 general ledger, 2 single-entry ledger)
     const char* name;
     bool create;                          // File New on the row instead of Enter (File Open)
     std::function<void(QWidget*)> query;  // answers the form's query dialog; none without one
+    CommandSet allowed = {};              // handled by this form's window, reached another way
 };
 const Form kForms[] = {
     {1, "记账凭证", true, {}},
-    {1, "会计账簿", false, AskForTheCashBook},
+    {1, "会计账簿", false, Answer({{CAccountDlg::kAccountText, "1001"}}, CAccountDlg::kOpen)},
     {1, "账簿余额及发生额表", false, AnswerWithDefault},
     {1, "账户表", false, {}},
+    {2, "账户表", false, {}},
+    {2, "按户录入数据", false,
+     Answer({{CXmByAccountDlg::kAccount, "1002"}}, CXmByAccountDlg::kOpen)},
+    {2, "按日期录入数据", false, AnswerWithDefault},
+    // "查凭证": the single-entry book has no vouchers; it answers the command, disabled, without
+    // offering it.
+    {2,
+     "会计账簿",
+     false,
+     Answer({{CAccountDlg::kAccountText, "1002"}}, CAccountDlg::kOpen),
+     {43111}},
+    {2, "账簿记录搜索", false,
+     Answer({{CRecordSearchDlg::kCode, "1002"}}, CRecordSearchDlg::kOpen)},
+    {2, "账簿余额及发生额表", false, AnswerWithDefault},
+    {2, "利息计算表", false,
+     Answer({{CInterestCondDlg::kCode, "1002"}, {CInterestCondDlg::kRate, "2"}},
+            CInterestCondDlg::kConfirm)},
+    {1, "分类账记录搜索", false,
+     Answer({{CRecordSearchDlg::kCode, "1001"}}, CRecordSearchDlg::kOpen)},
+    {1,
+     "利息计算表",
+     false,
+     Answer({{CInterestCondDlg::kCode, "1001"}, {CInterestCondDlg::kRate, "2"}},
+            CInterestCondDlg::kConfirm),
+     // "记账": only the single-entry ledger's interest table offers it; the general ledger's
+     // answers it, disabled.
+     {43519}},
+    // New, open and modify of the card list: its menu leaves them out, the list's own keys
+    // (Ctrl+N, Ctrl+O, Ctrl+M) reach them.
+    {1,
+     "固定资产卡片",
+     false,
+     Answer({{CAccountDlg::kAccountText, "1601"}}, CAccountDlg::kOpen),
+     {43004, 43005, 43006}},
 };
+
+// The single-entry chart the single-entry forms need (without an account they only say that
+// none is set up): the bank account with its opening balance and one item of January.
+void SetUpTheSingleEntryChart(Scenario& scenario) {
+    platform::db::Database& db = scenario.Db();
+    db.Execute(
+        QStringLiteral("Insert Into XM(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,DW) "
+                       "Values('1002','银行存款',1,'0','0','','0',0,0,'','','')"));
+    db.Execute(
+        QStringLiteral("Insert Into PX(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                       "Values('20070101','',0,'期初','1002',1,50000,0,'4','01','101','0','0')"));
+    db.Execute(QStringLiteral(
+        "Insert Into PX(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+        "Values('20070105','0',1,'收到货款','1002',1,3000,0,'4','01','101','0','0')"));
+}
 
 // Opens the form; the frame it opened, null when none did.
 ChildFrame* Open(Scenario& scenario, const Form& form) {
@@ -119,10 +175,11 @@ ChildFrame* Open(Scenario& scenario, const Form& form) {
 
 }  // namespace
 
-TEST(CommandReachability, EveryCommandOfAFormWindowHasAnItemAButtonOrAKey) {
+TEST(FormWindowReachability, EveryCommandOfAFormWindowHasAnItemAButtonOrAKey) {
     Scenario scenario;
     ASSERT_TRUE(scenario.Start());
     SetUpTheBooks(scenario);
+    SetUpTheSingleEntryChart(scenario);
     // The administrator holds only the system right, the bookkeeper those of his work; the
     // accountant holds the right to every form.
     ASSERT_TRUE(scenario.LogInAs(scenario::Of(scenario::kAccountant.number)));
@@ -142,9 +199,14 @@ TEST(CommandReachability, EveryCommandOfAFormWindowHasAnItemAButtonOrAKey) {
             targets.push_back(view);
             panes << view;
         }
-        const CommandSet missing = Unreachable(
-            HandledCommands(targets), ReachableCommands(main, panes), kAllowedInFormWindow);
-        EXPECT_EQ(ListCommands(missing), "") << form.name;
+        CommandSet allowed = kAllowedInFormWindow;
+        allowed.insert(form.allowed.begin(), form.allowed.end());
+        // A window just opened may let the first right click pass unanswered; a person clicks
+        // again once it is ready.
+        for (QWidget* pane : panes) QTRY_VERIFY(!ContextMenuCommands(pane).empty());
+        const CommandSet missing =
+            Unreachable(HandledCommands(targets), ReachableCommands(main, panes), allowed);
+        EXPECT_EQ(ListCommands(missing), "") << form.name << " of module " << form.module;
         ASSERT_TRUE(ChooseMenuItem(main, {QStringLiteral("文件(&F)"), QStringLiteral("关闭(&C)")}));
         QTRY_VERIFY(main->GetChildFrames().empty());
     }
