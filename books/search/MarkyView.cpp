@@ -25,7 +25,6 @@ void CMarkyView::FillNoteText(FormHeadNoteRecord& note) {
 }
 
 void CMarkyView::AddContextMenuItems(QMenu& menu) {
-    CMarkyDoc* doc = Doc();
     QAction* cut = nullptr;
     QAction* selectAll = nullptr;
     for (QAction* action : menu.actions()) {
