@@ -47,7 +47,7 @@ TEST_F(VoucherCommandsTest, LongVoucherPrintsItsPageCountAndRunningOrPageTotals)
     header.TT = "03";
     header.CER = "0001";
     header.OPP = "101";
-    ASSERT_EQ(SaveVoucher(header, lines, Db()), 1);
+    ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1);
     Doc* doc = OpenVoucher(QStringLiteral("03_0001"));
     ASSERT_NE(doc, nullptr);
     const QStringList pages = Print(doc, QStringLiteral("long.pdf"));
