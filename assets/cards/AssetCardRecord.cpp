@@ -128,10 +128,19 @@ void AssetCardRecord::Insert(platform::db::Database& database) const {
     insert.Execute();
 }
 
+namespace {
+
+// The card's row replaced by the record; the caller holds the transaction.
+void ReplaceCardRow(const AssetCardRecord& card, platform::db::Database& database) {
+    AssetCardRecord::Delete(card.KNO, database);
+    card.Insert(database);
+}
+
+}  // namespace
+
 void AssetCardRecord::Save(platform::db::Database& database) const {
     platform::db::Transaction transaction(database);
-    Delete(KNO, database);
-    Insert(database);
+    ReplaceCardRow(*this, database);
     transaction.Commit();
 }
 
@@ -144,8 +153,7 @@ AssetCardRecord::AccountFault AssetCardRecord::CheckAccountsAndSave(
     if (!IsLowestLevelAccount(MO, database)) return AccountFault::Accumulated;
     if (!IsLowestLevelAccount(ZO, database)) return AccountFault::Expense;
     if (write) {
-        Delete(KNO, database);
-        Insert(database);
+        ReplaceCardRow(*this, database);
         transaction->Commit();
     }
     return AccountFault::None;

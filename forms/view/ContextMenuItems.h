@@ -2,15 +2,15 @@
 // What the book views add to their grid's context menu, and the switches those items run.
 //
 //   ContextMenuItems items(menu);
-//   items.Add(kSubAccounts, QStringLiteral("子目"));
+//   items.AddOption(books::ID_NEXT_LEVEL, QStringLiteral("下级同级账户"));
 //   items.AddSeparator();
-//   items.AddOption(kAllLevels, QStringLiteral("所有下级账户"));
-//   items.AddBeforeSelectAll(kRefresh, QStringLiteral("刷新"));
+//   items.AddBeforeSelectAll(ID_REFRESH, QStringLiteral("刷新"));
 //
 //   const DocumentSwitches<CBookDoc> switches([this] { return Doc(); }, [this] { Reload(); });
-//   OnContextCommand(kAllLevels, switches.Apply([](CBookDoc& d) { d.m_allLevels = 1; }),
+//   OnContextCommand(books::ID_ALL_LEVELS,
+//                    switches.Apply([](CBookDoc& d) { d.m_allLevels = 1; }),
 //                    switches.Checked([](const CBookDoc& d) { return d.m_allLevels == 1; }));
-//   switches.OnFlagCommand(*this, kSkipZero, &CBookDoc::m_skipZero);
+//   switches.OnFlagCommand(*this, books::ID_SKIP_ZERO, &CBookDoc::m_skipZero);
 
 #include <QString>
 #include <functional>
