@@ -42,6 +42,9 @@ endfunction()
 # than half the time. Names local to one source must therefore be unique within its library. The
 # fuzz build keeps one translation unit per source, so that a sanitizer report names its file.
 set(KAVO_UNITY_BATCH 0 CACHE STRING "Sources per translation unit of a library (0: all)")
+# Test programs are built the same way in smaller batches: their sources are most of the tree's
+# compile time, and batches of ten keep both cores of a small machine busy without one huge unit.
+set(KAVO_TEST_UNITY_BATCH 10 CACHE STRING "Sources per translation unit of a test program")
 function(kavo_unity target batch)
   if(KAVO_FUZZ OR NOT KAVO_UNITY_BUILD)
     return()
@@ -149,6 +152,10 @@ function(kavo_folder_tests name)
     kavo_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   add_executable(${name}_tests ${srcs})
+  kavo_unity(${name}_tests ${KAVO_TEST_UNITY_BATCH})
+  # A fixture in a source's anonymous namespace is a fixture of that source alone; compiled in a
+  # batch it would be reported as leaking into the test classes GoogleTest derives from it.
+  target_compile_options(${name}_tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   if(K_GUI)
     target_link_libraries(${name}_tests PRIVATE test_main_gui test_gui_support ${K_LIBS})
     kavo_precompile(${name}_tests GUI TESTS)

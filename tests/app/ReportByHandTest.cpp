@@ -36,6 +36,7 @@
 #include "report/view/VoduView.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
+#include "tests/app/scenario/ReportWindow.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/support/DialogDriving.h"
@@ -46,9 +47,11 @@
 
 namespace {
 
+using scenario::ActiveReportFrame;
+using scenario::kReportModule;
+
 using platform::app::IDOK;
 
-constexpr int kReportModule = 3;
 constexpr int kLandscape = 1038;  // page setup: the radio button "横向"
 const QString kPassword = QStringLiteral("w1");
 const QString kFormula = QStringLiteral("yjc(1001,1)");  // 1001's opening balance, debit
@@ -58,10 +61,6 @@ QStringList Path(std::initializer_list<const char*> texts) {
     QStringList path;
     for (const char* text : texts) path << QString::fromUtf8(text);
     return path;
-}
-
-CVoduChildFrm* ActiveReportFrame(Scenario& scenario) {
-    return qobject_cast<CVoduChildFrm*>(scenario.Frame()->GetActiveChildFrame());
 }
 
 CVoduDoc* DocumentOf(CVoduChildFrm* frame) {

@@ -4,8 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +40,34 @@ void TypeInto(const QWidget* window, int id, const QString& text) {
             QApplication::sendEvent(control, &commit);
         }
     }
+}
+
+void Retype(const QWidget* window, int id, const QString& text) {
+    QWidget* control = Control(window, id);
+    if (auto* line = qobject_cast<QLineEdit*>(control)) line->clear();
+    if (auto* box = qobject_cast<QComboBox*>(control)) box->clearEditText();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) plain->clear();
+    TypeInto(window, id, text);
+}
+
+QLineEdit* LineEdit(const QWidget* window, int id) {
+    return qobject_cast<QLineEdit*>(Control(window, id));
+}
+
+void ClickRadio(const QWidget* window, int id) {
+    QWidget* radio = Control(window, id);
+    ASSERT_NE(radio, nullptr);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(radio->height() / 2, radio->height() / 2));
+}
+
+void ChooseEntry(const QWidget* window, int id, const QString& text) {
+    auto* box = qobject_cast<QComboBox*>(Control(window, id));
+    ASSERT_NE(box, nullptr);
+    const int index = box->findText(text);
+    ASSERT_GT(index, 0) << text.toStdString();
+    box->setFocus();
+    box->setCurrentIndex(index - 1);
+    QTest::keyClick(box, Qt::Key_Down);
 }
 
 void ClickButton(const QWidget* window, int id) {

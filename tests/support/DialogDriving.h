@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 
 // Shows the window and waits until it is active (keys then reach its focus widget).
@@ -18,6 +19,20 @@ QWidget* Control(const QWidget* window, int id);
 // Gives the control the focus and types the text as a user would: ASCII key by key, other
 // characters through the input method.
 void TypeInto(const QWidget* window, int id, const QString& text);
+
+// Empties the line edit, editable combo box or plain text edit with that id, then types the text
+// into it as TypeInto does.
+void Retype(const QWidget* window, int id, const QString& text);
+
+// The line edit with that id.
+QLineEdit* LineEdit(const QWidget* window, int id);
+
+// Clicks a radio button or check box on its box, as a user does.
+void ClickRadio(const QWidget* window, int id);
+
+// Chooses the entry with that text in the combo box with that id with the keyboard, as a user
+// ends a selection (the box's change signals fire as they do for a user).
+void ChooseEntry(const QWidget* window, int id, const QString& text);
 
 // Clicks the button with that id.
 void ClickButton(const QWidget* window, int id);

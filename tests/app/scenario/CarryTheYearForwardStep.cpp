@@ -40,7 +40,7 @@ std::map<QString, Balance> ClosingBalances(const QString& yearFile, const QStrin
     return balances;
 }
 
-QString Shown(const QWidget* dialog, int id) {
+QString ShownText(const QWidget* dialog, int id) {
     return qobject_cast<QLabel*>(Control(dialog, id))->text();
 }
 
@@ -103,8 +103,8 @@ void CarryTheYearForward(Scenario& scenario) {
 
     ScriptedMessages messages;
     scenario.InDialog(shell::ID_CARRY_FORWARD, [&](QWidget* dialog) {
-        EXPECT_EQ(Shown(dialog, CCarryForwardDlg::kPreviousYear), QStringLiteral("2007"));
-        EXPECT_EQ(Shown(dialog, CCarryForwardDlg::kCurrentYear), QStringLiteral("2008"));
+        EXPECT_EQ(ShownText(dialog, CCarryForwardDlg::kPreviousYear), QStringLiteral("2007"));
+        EXPECT_EQ(ShownText(dialog, CCarryForwardDlg::kCurrentYear), QStringLiteral("2008"));
         auto* list = qobject_cast<CCarryForwardListCtrl*>(Control(dialog, CCarryForwardDlg::kList));
         QStringList items;
         for (int row = 0; row < list->GetItemCount(); ++row) items << list->GetItemText(row, 0);

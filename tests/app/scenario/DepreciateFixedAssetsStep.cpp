@@ -37,7 +37,7 @@ using namespace scenario;
 
 namespace {
 
-using Form = CAstCardFrmView;
+using CardView = CAstCardFrmView;
 
 const QString kGroup = QStringLiteral("1601");
 const QString kBuilding = QStringLiteral("1601-1");  // the first sub-account of 1601
@@ -52,21 +52,21 @@ const struct {
     int id;
     const char* text;
 } kCard[] = {
-    {Form::kCode, "1601-1"},
-    {Form::kFeatures, "砖混结构三层"},
-    {Form::kPlace, "厂区东侧"},
-    {Form::kDepartment, "行政部"},
-    {Form::kQuantity, "1"},
-    {Form::kUnit, "幢"},
-    {Form::kPrice, "115000.00"},
-    {Form::kInstallation, "5000.00"},
-    {Form::kResidual, "4800.00"},
-    {Form::kAccumulated, "1602"},
-    {Form::kExpense, "6602"},
-    {Form::kPurchase, "200506"},
-    {Form::kLife, "8"},
-    {Form::kPeriod, "1"},
-    {Form::kRemarks, "2005年6月建成"},
+    {CardView::kCode, "1601-1"},
+    {CardView::kFeatures, "砖混结构三层"},
+    {CardView::kPlace, "厂区东侧"},
+    {CardView::kDepartment, "行政部"},
+    {CardView::kQuantity, "1"},
+    {CardView::kUnit, "幢"},
+    {CardView::kPrice, "115000.00"},
+    {CardView::kInstallation, "5000.00"},
+    {CardView::kResidual, "4800.00"},
+    {CardView::kAccumulated, "1602"},
+    {CardView::kExpense, "6602"},
+    {CardView::kPurchase, "200506"},
+    {CardView::kLife, "8"},
+    {CardView::kPeriod, "1"},
+    {CardView::kRemarks, "2005年6月建成"},
 };
 
 // The posted balance of a ledger account before March, from the year's data.
@@ -148,16 +148,17 @@ void KeepTheCard(Scenario& scenario, double cost, double accumulated) {
     scenario.ExpectLogged(14, QStringLiteral("打开文档：固定资产卡片"));
     CAstCardFrmView* form = doc->FormView();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(Control(form, Form::kGroupName))->text(),
+    EXPECT_EQ(qobject_cast<QLineEdit*>(Control(form, CardView::kGroupName))->text(),
               QStringLiteral("固定资产"));
     EXPECT_EQ(doc->ListView()->GetListCtrl().GetItemCount(), 0);
 
     for (const auto& field : kCard) Set(form, field.id, QString::fromUtf8(field.text));
     // The accumulated-depreciation account is picked from the chart.
-    WithModalDialog([&] { ClickButton(form, Form::kAccumulatedButton); },
+    WithModalDialog([&] { ClickButton(form, CardView::kAccumulatedButton); },
                     [&](QWidget* window) { ChooseAccount(window, kAccumulated); });
-    EXPECT_EQ(qobject_cast<QLineEdit*>(Control(form, Form::kAccumulated))->text(), kAccumulated);
-    auto* method = qobject_cast<QComboBox*>(Control(form, Form::kMethod));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(Control(form, CardView::kAccumulated))->text(),
+              kAccumulated);
+    auto* method = qobject_cast<QComboBox*>(Control(form, CardView::kMethod));
     method->setCurrentIndex(0);
     emit method->activated(0);
     EXPECT_EQ(method->currentText(), QStringLiteral("平均年限法"));
@@ -187,7 +188,7 @@ void KeepTheCard(Scenario& scenario, double cost, double accumulated) {
         targets.PrintToPdf(pdf);
         // File Print prints the card while the form has the focus.
         ShowActive(form->window());
-        Control(form, Form::kRemarks)->setFocus();
+        Control(form, CardView::kRemarks)->setFocus();
         ASSERT_TRUE(scenario.Command(platform::print::ID_FILE_PRINT));
     }
     const QStringList pages = PdfPageTexts(pdf);

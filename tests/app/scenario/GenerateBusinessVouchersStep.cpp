@@ -37,6 +37,7 @@
 #include "tests/app/scenario/ScenarioBusinessData.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
+#include "tests/app/scenario/VoucherPosting.h"
 #include "tests/app/scenario/VoucherWindow.h"
 #include "tests/app/scenario/WindowDriving.h"
 #include "tests/support/DialogDriving.h"
@@ -143,7 +144,7 @@ void WriteBusinessDataFile() {
 }
 
 // An amount as the comparison shows it: two decimals at most, no trailing zeros.
-QString Shown(double amount) {
+QString ShownAmount(double amount) {
     QString text = QString::number(amount, 'f', 2);
     while (text.endsWith(u'0')) text.chop(1);
     if (text.endsWith(u'.')) text.chop(1);
@@ -366,10 +367,6 @@ void ExpectPrinted(Scenario& scenario, const QString& name, const QStringList& t
         EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
 }
 
-void CloseWindows(Scenario& scenario) {
-    for (auto* frame : scenario.Frame()->GetChildFrames()) frame->CloseWithoutAsking();
-}
-
 // A second operator reviews the generated vouchers in the voucher browser, so that the ledger
 // counts them.
 void ReviewVouchers(Scenario& scenario, const QStringList& keys) {
@@ -517,7 +514,7 @@ void GenerateBusinessVouchers(Scenario& scenario) {
             ClickButton(query, IDOK);
         });
     ASSERT_NE(comparison, nullptr);
-    const QString balance = Shown(stock);
+    const QString balance = ShownAmount(stock);
     EXPECT_EQ(ComparisonRows(*comparison),
               QStringList{QStringLiteral("1403|原材料|01_全部|%1|%1|").arg(balance)});
     scenario.ExpectLogged(kOpenFormLogged,

@@ -64,7 +64,8 @@ QString Money(double amount) {
 }
 
 // Opens a single-entry form from the module bar, `conditions` driving its query dialog.
-CQvDoc* Open(Scenario& scenario, int templateNo, const std::function<void(QWidget*)>& conditions) {
+CQvDoc* OpenTemplate(Scenario& scenario, int templateNo,
+                     const std::function<void(QWidget*)>& conditions) {
     CQvDoc* doc = nullptr;
     WithModalDialog([&] { doc = scenario.OpenFromModuleBar(2, templateNo, 0, false); }, conditions);
     return doc;
@@ -179,11 +180,12 @@ private:
 
 void EnterTheMonth(Scenario& scenario) {
     scenario.SetToday(QDate(2007, 3, 5));
-    auto* doc = dynamic_cast<Entry*>(Open(scenario, Entry::kTemplateNo, [](QWidget* dialog) {
-        SetText(dialog, CXmByDateDlg::kMonth, QStringLiteral("03"));
-        SetText(dialog, CXmByDateDlg::kDay, QStringLiteral("05"));
-        ClickButton(dialog, CXmByDateDlg::kOpen);
-    }));
+    auto* doc =
+        dynamic_cast<Entry*>(OpenTemplate(scenario, Entry::kTemplateNo, [](QWidget* dialog) {
+            SetText(dialog, CXmByDateDlg::kMonth, QStringLiteral("03"));
+            SetText(dialog, CXmByDateDlg::kDay, QStringLiteral("05"));
+            ClickButton(dialog, CXmByDateDlg::kOpen);
+        }));
     ASSERT_NE(doc, nullptr);
     scenario.ExpectLogged(14, QStringLiteral("打开文档：按日期录入数据"));
     DayBook book(scenario, *doc);
@@ -266,8 +268,8 @@ void ReconcileWithTheBank(Scenario& scenario) {
     const double bankAdjusted = bank + bankIncome - bankExpense;
     EXPECT_NEAR(ownAdjusted, bankAdjusted, 0.005) << "the items of the table do not reconcile";
 
-    auto* doc =
-        dynamic_cast<CQvxmDoc4*>(Open(scenario, CQvxmDoc4::kTemplateNo, [&](QWidget* dialog) {
+    auto* doc = dynamic_cast<CQvxmDoc4*>(
+        OpenTemplate(scenario, CQvxmDoc4::kTemplateNo, [&](QWidget* dialog) {
             const QString texts[] = {"2007", "03", "01",      "2007",
                                      "03",   "31", kBankCode, Money(bank)};
             const int ids[] = {CXmReconcileDlg::kStartYear, CXmReconcileDlg::kStartMonth,

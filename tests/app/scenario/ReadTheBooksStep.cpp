@@ -85,7 +85,7 @@ struct Sums {
     double units = 0;
 };
 
-Sums OpeningOf(const QString& account) {
+Sums OpeningSumsOf(const QString& account) {
     Sums sums;
     for (const Opening& opening : kOpenings)
         if (InSubtree(Of(opening.code), account)) {
@@ -154,7 +154,7 @@ double Number(const QString& cell) {
     return QString(cell).remove(u',').toDouble();
 }
 
-QString Cell(const CQvDoc& doc, int row, int field) {
+QString CellText(const CQvDoc& doc, int row, int field) {
     const int position = doc.GetShownColumnIndex(field);
     return position < 0 ? QString() : doc.m_rows[row].GetAt(position);
 }
@@ -164,15 +164,15 @@ QString Cell(const CQvDoc& doc, int row, int field) {
 QStringList BookRows(const CQvDoc& doc, bool units) {
     QStringList rows;
     for (int r = 0; r < doc.GetRowCount(); ++r) {
-        BookLine line{Cell(doc, r, 3), Cell(doc, r, 4), Cell(doc, r, 6).remove(u' ')};
+        BookLine line{CellText(doc, r, 3), CellText(doc, r, 4), CellText(doc, r, 6).remove(u' ')};
         if (r == 0 && !line.memo.contains(QStringLiteral("合计"))) line.memo.clear();
-        line.debit = Number(Cell(doc, r, 20));
-        line.credit = Number(Cell(doc, r, 22));
-        line.direction = Cell(doc, r, 23);
-        line.balance = Number(Cell(doc, r, 24));
-        line.debitUnits = Number(Cell(doc, r, 30));
-        line.creditUnits = Number(Cell(doc, r, 32));
-        line.balanceUnits = Number(Cell(doc, r, 34));
+        line.debit = Number(CellText(doc, r, 20));
+        line.credit = Number(CellText(doc, r, 22));
+        line.direction = CellText(doc, r, 23);
+        line.balance = Number(CellText(doc, r, 24));
+        line.debitUnits = Number(CellText(doc, r, 30));
+        line.creditUnits = Number(CellText(doc, r, 32));
+        line.balanceUnits = Number(CellText(doc, r, 34));
         rows << Text(line, units);
     }
     return rows;
@@ -191,7 +191,7 @@ BookLine YearToDate(const QString& month, double debit, double credit, double de
 // running balance, a month total for months of two lines or more, and a year-to-date row from
 // the second month on. Balances are shown unsigned beside their direction.
 QStringList ExpectedDetailBook(const QString& account, bool units) {
-    const Sums opening = OpeningOf(account);
+    const Sums opening = OpeningSumsOf(account);
     QStringList rows;
     double balance = opening.amount, balanceUnits = opening.units;
     const auto shown = [units](BookLine line, double signedBalance, double signedUnits) {
@@ -238,7 +238,7 @@ QStringList ExpectedDetailBook(const QString& account, bool units) {
 // turnover with its closing balance and, from the second month on, the year to date.
 QStringList ExpectedSummaryBook(const QString& account) {
     QStringList rows;
-    double balance = OpeningOf(account).amount;
+    double balance = OpeningSumsOf(account).amount;
     BookLine opening{kFirstMonth, QStringLiteral("01"), QString()};
     opening.direction = Direction(balance);
     opening.balance = std::abs(balance);
@@ -330,7 +330,7 @@ void ReadAgainByMonthAndOpenAVoucher(Scenario& scenario, CQvDoc& book, const QSt
     auto* view = dynamic_cast<CZwSanLView*>(book.GetViews().front());
     ASSERT_NE(view, nullptr);
     view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
-    ASSERT_EQ(Cell(book, 1, 5), Of(first->number));
+    ASSERT_EQ(CellText(book, 1, 5), Of(first->number));
     ASSERT_TRUE(scenario.Command(ui::ID_LOOK_UP));
     scenario.ExpectLogged(14, QStringLiteral("打开文档：记账凭证"));
     auto* voucher = dynamic_cast<CQvzwpzDoc*>(scenario.Frame()->GetActiveDocument());
@@ -401,7 +401,7 @@ void ReadAccountBooks(Scenario& scenario) {
                              QStringLiteral("tour-03-account-book"));
             const QStringList pages = PrintActiveForm(scenario, QStringLiteral("material-book"));
             ASSERT_EQ(pages.size(), 1);
-            const Sums closing = OpeningOf(code);
+            const Sums closing = OpeningSumsOf(code);
             double tonnes = closing.units, amount = closing.amount;
             for (const Posted& posted : PostedLines(code, kFirstMonth, kLastMonth)) {
                 amount += posted.line->amount;
@@ -487,7 +487,7 @@ QStringList ExpectedTable(const QString& parent, int& accountKinds) {
         const bool keepsUnits = *account.unit || *account.currency;
         quantities = quantities || *account.unit;
         currencies = currencies || *account.currency;
-        const Sums opening = OpeningOf(code);
+        const Sums opening = OpeningSumsOf(code);
         Sums debit, credit;
         for (const Posted& posted : PostedLines(code, kFirstMonth, kLastMonth)) {
             Sums& side = posted.line->amount > 0 ? debit : credit;
@@ -509,21 +509,22 @@ QStringList ExpectedTable(const QString& parent, int& accountKinds) {
 QStringList TableRows(const CQvDoc& doc) {
     QStringList rows;
     for (int r = 0; r < doc.GetRowCount(); ++r) {
-        const QString code = Cell(doc, r, 2);
-        const double openingUnits = Number(Cell(doc, r, 30)),
-                     closingUnits = Number(Cell(doc, r, 36));
+        const QString code = CellText(doc, r, 2);
+        const double openingUnits = Number(CellText(doc, r, 30)),
+                     closingUnits = Number(CellText(doc, r, 36));
         const bool keepsUnits = std::any_of(kChart.begin(), kChart.end(), [&](const Account& a) {
             return Of(a.code) == code && (*a.unit || *a.currency);
         });
         const auto signedBy = [](const QString& direction, double value) {
             return direction == u"贷" ? -value : value;
         };
-        const QString openingDirection = Cell(doc, r, 4), closingDirection = Cell(doc, r, 25);
-        rows << TableRow(code, signedBy(openingDirection, Number(Cell(doc, r, 20))),
-                         Number(Cell(doc, r, 23)), Number(Cell(doc, r, 24)),
-                         signedBy(closingDirection, Number(Cell(doc, r, 26))),
-                         keepsUnits ? UnitsText(openingUnits, Number(Cell(doc, r, 33)),
-                                                Number(Cell(doc, r, 34)), closingUnits)
+        const QString openingDirection = CellText(doc, r, 4),
+                      closingDirection = CellText(doc, r, 25);
+        rows << TableRow(code, signedBy(openingDirection, Number(CellText(doc, r, 20))),
+                         Number(CellText(doc, r, 23)), Number(CellText(doc, r, 24)),
+                         signedBy(closingDirection, Number(CellText(doc, r, 26))),
+                         keepsUnits ? UnitsText(openingUnits, Number(CellText(doc, r, 33)),
+                                                Number(CellText(doc, r, 34)), closingUnits)
                                     : QString());
     }
     rows.sort();
@@ -564,7 +565,7 @@ void ReadBalancesTable(Scenario& scenario) {
     ASSERT_NE(view, nullptr);
     int bankRow = -1;
     for (int r = 0; r < table->GetRowCount() && bankRow < 0; ++r)
-        if (Cell(*table, r, 2) == bank) bankRow = r;
+        if (CellText(*table, r, 2) == bank) bankRow = r;
     ASSERT_GE(bankRow, 0);
     view->SetCurrentCell(bankRow, 0, 0, QStringLiteral("TEXT"));
     ASSERT_TRUE(scenario.Command(ui::ID_LIST_DOWN));
@@ -576,7 +577,7 @@ void ReadBalancesTable(Scenario& scenario) {
     ASSERT_TRUE(scenario.Command(ui::ID_LIST_UP));
     EXPECT_EQ(TableRows(*table), ExpectedTable(QString(), accountKinds));
     EXPECT_EQ(table->m_entry.nForm, 1 + 4 * accountKinds);
-    EXPECT_EQ(Cell(*table, view->m_editRow, 2), bank);
+    EXPECT_EQ(CellText(*table, view->m_editRow, 2), bank);
     CloseActiveForm(scenario);
 }
 
@@ -587,9 +588,9 @@ QStringList SearchRows(const CQvDoc& doc) {
     QStringList rows;
     for (int r = 0; r < doc.GetRowCount(); ++r)
         rows << QStringLiteral("%1/%2 %3 %4 %5 %6%7")
-                    .arg(Cell(doc, r, 3), Cell(doc, r, 4), Cell(doc, r, 5), Cell(doc, r, 6),
-                         Cell(doc, r, 8).remove(u' '), Cell(doc, r, 9))
-                    .arg(Number(Cell(doc, r, 20)), 0, 'f', 2);
+                    .arg(CellText(doc, r, 3), CellText(doc, r, 4), CellText(doc, r, 5),
+                         CellText(doc, r, 6), CellText(doc, r, 8).remove(u' '), CellText(doc, r, 9))
+                    .arg(Number(CellText(doc, r, 20)), 0, 'f', 2);
     return rows;
 }
 

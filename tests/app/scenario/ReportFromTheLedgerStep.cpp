@@ -26,6 +26,7 @@
 #include "report/view/VoduSplitter.h"
 #include "report/view/VoduView.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "tests/app/scenario/ReportWindow.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
@@ -40,7 +41,6 @@ namespace {
 
 using namespace scenario;
 
-constexpr int kReportModule = 3;
 // Edit states of the report window: mother text, fetch formula, audit formula.
 constexpr int kMotherLayer = report::ID_MOTHER_LAYER;
 constexpr int kFetchLayer = report::ID_FETCH_LAYER;
@@ -98,7 +98,7 @@ double MovedOn(const QString& account, int fromMonth, int toMonth, Side side,
 }
 
 // A figure as a cell of two decimals holds it: no grouping, empty for zero.
-QString Shown(double value) {
+QString ShownFigure(double value) {
     if (std::fabs(value) < 0.005) return QString();
     return QString::number(value, 'f', 2);
 }
@@ -189,16 +189,17 @@ std::vector<Cell> ExpectedFigures() {
             sign * (OpeningOf(item.account) + MovedOn(item.account, 1, 2, Side::Net)),
             MovedOn(item.account, 2, 2, Side::Debit), MovedOn(item.account, 2, 2, Side::Credit)};
         for (int c = 1; c < kColumns; ++c) {
-            cells.push_back({c, row, Shown(values[c])});
+            cells.push_back({c, row, ShownFigure(values[c])});
             if (count) totals[c] += values[c];
         }
     };
     for (int r = 0; r < 3; ++r) figures(r + 1, kAssetRows[r], true);
-    for (int c = 1; c < kColumns; ++c) cells.push_back({c, kTotalRow, Shown(totals[c])});
+    for (int c = 1; c < kColumns; ++c) cells.push_back({c, kTotalRow, ShownFigure(totals[c])});
     const QString dollars = DollarAccount();
-    cells.push_back({1, kDollarRow, Shown(OpeningOf(dollars, true))});
+    cells.push_back({1, kDollarRow, ShownFigure(OpeningOf(dollars, true))});
     cells.push_back(
-        {2, kDollarRow, Shown(OpeningOf(dollars, true) + MovedOn(dollars, 1, 2, Side::Net, true))});
+        {2, kDollarRow,
+         ShownFigure(OpeningOf(dollars, true) + MovedOn(dollars, 1, 2, Side::Net, true))});
     figures(kRevenueAt, kRevenueRow, false);
     return cells;
 }
@@ -210,10 +211,6 @@ QString FigureAt(int column, int row) {
 }
 
 // --- Driving the report window ----------------------------------------------------------------
-
-CVoduChildFrm* ActiveReportFrame(Scenario& scenario) {
-    return qobject_cast<CVoduChildFrm*>(scenario.Frame()->GetActiveChildFrame());
-}
 
 CVoduView* FirstPane(CVoduChildFrm* frame) {
     return frame->GetSplitter()->Pane(0, 0);

@@ -68,12 +68,12 @@ CQvzwpzDoc* InTheBrowser(Scenario& scenario,
     return doc;
 }
 
+}  // namespace
+
 void CloseWindows(Scenario& scenario) {
     for (auto* frame : scenario.Frame()->GetChildFrames()) frame->CloseWithoutAsking();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-
-}  // namespace
 
 void ReviewEveryVoucher(Scenario& scenario) {
     // Vouchers are reviewed by another operator than the one who made them.

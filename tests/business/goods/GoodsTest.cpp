@@ -10,6 +10,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/CCatalogListCtrl.h"
 
@@ -127,11 +128,11 @@ TEST_F(GoodsTest, AddingAGoodsItemFollowsQuantityPriceAndAmount) {
                           TypeInto(edit, CGoodsEditDlg::kQuantityId, QStringLiteral("4"));
                           TypeInto(edit, CGoodsEditDlg::kAmountId, QStringLiteral("10"));
                           TypeInto(edit, CGoodsEditDlg::kNameId, QString());
-                          EXPECT_EQ(TextOf(edit, CGoodsEditDlg::kPriceId),
-                                    QStringLiteral("2.5000"));
+                          QTRY_COMPARE(TextOf(edit, CGoodsEditDlg::kPriceId),
+                                       QStringLiteral("2.5000"));
                           Retype(edit, CGoodsEditDlg::kQuantityId, QStringLiteral("0"));
                           TypeInto(edit, CGoodsEditDlg::kNameId, QString());
-                          EXPECT_EQ(TextOf(edit, CGoodsEditDlg::kPriceId), QString());
+                          QTRY_COMPARE(TextOf(edit, CGoodsEditDlg::kPriceId), QString());
                           Retype(edit, CGoodsEditDlg::kNameId, QStringLiteral("铜材"));
                           Retype(edit, CGoodsEditDlg::kCostId, QStringLiteral("12.5"));
                           ClickButton(edit, 1);

@@ -9,11 +9,9 @@
 #include "core/formula/Caculate.h"
 #include "platform/io/Clock.h"
 #include "tests/core/formula/CaculateTestSupport.h"
+#include "tests/core/formula/ValueKinds.h"
 
 namespace {
-
-constexpr int N = CCaculate::kNumber;
-constexpr int T = CCaculate::kText;
 
 TEST(CaculateFunctionsTest, IifEvaluatesOnlyTheChosenValue) {
     ExpectCases({

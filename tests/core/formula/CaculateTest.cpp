@@ -5,11 +5,9 @@
 
 #include "core/formula/Caculate.h"
 #include "tests/core/formula/CaculateTestSupport.h"
+#include "tests/core/formula/ValueKinds.h"
 
 namespace {
-
-constexpr int N = CCaculate::kNumber;
-constexpr int T = CCaculate::kText;
 
 TEST(CaculateTest, ArithmeticAndPrecedence) {
     ExpectCases({

@@ -8,15 +8,13 @@
 #include <QMouseEvent>
 
 #include "core/text/TypedInput.h"
+#include "tests/forms/view/CellKinds.h"
 #include "tests/forms/view/GridTestView.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Waiting.h"
 #include "ui/dialogs/CCalculatorDlg.h"
 
 namespace {
-
-const QString kText = QStringLiteral("TEXT");
-const QString kHead = QStringLiteral("HEAD");
 
 class FormViewEditing : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "platform/app/ScriptedMessages.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintTargets.h"
+#include "tests/forms/view/CellKinds.h"
 #include "tests/forms/view/GridTestView.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
@@ -22,8 +23,6 @@ using platform::print::ScriptedPrintTargets;
 
 namespace {
 
-const QString kText = QStringLiteral("TEXT");
-const QString kHead = QStringLiteral("HEAD");
 const QString kFoot = QStringLiteral("FOOT");
 
 // Prints through the PDF host into `pdf`; the scales and the printer fonts stay prepared.

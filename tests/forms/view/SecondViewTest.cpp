@@ -6,11 +6,10 @@
 #include <QGuiApplication>
 
 #include "forms/view/CSecondView.h"
+#include "tests/forms/view/CellKinds.h"
 #include "tests/support/DialogDriving.h"
 
 namespace {
-
-const QString kText = QStringLiteral("TEXT");
 
 // Three columns, the second a NUMBER column; rows as given.
 class EditingView : public CSecondView {

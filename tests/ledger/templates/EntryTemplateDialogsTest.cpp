@@ -32,13 +32,6 @@ namespace {
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
 
-void Retype(QWidget* window, int id, const QString& text) {
-    QWidget* control = Control(window, id);
-    if (auto* line = qobject_cast<QLineEdit*>(control)) line->clear();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) plain->clear();
-    TypeInto(window, id, text);
-}
-
 class EntryTemplateDialogs : public LedgerFixture {
 protected:
     void SetUp() override {

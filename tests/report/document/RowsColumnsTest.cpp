@@ -6,7 +6,7 @@
 
 namespace {
 
-void Size(CVoduDoc& doc, int columns, int rows) {
+void Resize(CVoduDoc& doc, int columns, int rows) {
     CVoduData& d = doc.GetData();
     d.nColNum = columns;
     d.nRowNum = rows;
@@ -53,7 +53,7 @@ void MergeColumns(CVoduData& d, int row, int left, int right) {
 
 TEST(RowsColumnsTest, InsertedRowsCopyTheReferenceRowsFormatsButNotItsText) {
     CVoduDoc doc;
-    Size(doc, 2, 5);
+    Resize(doc, 2, 5);
     CVoduData& d = doc.GetData();
     d.nRowHeight[3] = 123;
     d.cellBkColor[d.CellIndex(1, 3)] = 255;
@@ -79,7 +79,7 @@ TEST(RowsColumnsTest, InsertedRowsCopyTheReferenceRowsFormatsButNotItsText) {
 
 TEST(RowsColumnsTest, AppendingBelowABlockMergedOverTheLastRowsGrowsIt) {
     CVoduDoc doc;
-    Size(doc, 2, 5);
+    Resize(doc, 2, 5);
     CVoduData& d = doc.GetData();
     MergeRows(d, 0, 3, 4);
     doc.InsertRows(-1, 1);
@@ -109,7 +109,7 @@ TEST(RowsColumnsTest, AReportWithoutRowsOrColumnsGetsTheFixedNewValues) {
 
 TEST(RowsColumnsTest, InsertedColumnsCopyTheReferenceColumnAndGrowBlocks) {
     CVoduDoc doc;
-    Size(doc, 4, 2);
+    Resize(doc, 4, 2);
     CVoduData& d = doc.GetData();
     d.nColWidth[1] = 111;
     d.gridStyle[d.GridIndex(1, 2)] = {0, 3};  // bottom line under column 1
@@ -136,7 +136,7 @@ TEST(RowsColumnsTest, DeletingColumnsShrinksOrUnmergesBlocks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         CVoduDoc doc;
-        Size(doc, 8, 2);
+        Resize(doc, 8, 2);
         CVoduData& d = doc.GetData();
         MergeColumns(d, 1, 3, 6);
         doc.DeleteRowsColumns(c.start, 0, c.count, 0);
@@ -149,7 +149,7 @@ TEST(RowsColumnsTest, DeletingColumnsShrinksOrUnmergesBlocks) {
 
 TEST(RowsColumnsTest, DeletingARowTakesItsTopLineAndMovesTheCurrentCell) {
     CVoduDoc doc;
-    Size(doc, 2, 5);
+    Resize(doc, 2, 5);
     CVoduData& d = doc.GetData();
     d.nRowHeight = {10, 11, 12, 13, 14};
     d.gridStyle[d.GridIndex(0, 2)].y = 2;  // line between rows 1 and 2
@@ -175,7 +175,7 @@ TEST(RowsColumnsTest, RefusedDeletesChangeNothing) {
                  {-1, 0, 1, 0}, {0, 0, -1, 1}, {5, 5, 1, 1}};
     for (const auto& c : cases) {
         CVoduDoc doc;
-        Size(doc, 4, 4);
+        Resize(doc, 4, 4);
         const QList<QString> texts = doc.GetData().cellText;
         doc.DeleteRowsColumns(c.col, c.row, c.cols, c.rows);
         EXPECT_EQ(doc.GetData().nRowNum, 4);

@@ -14,6 +14,7 @@
 #include "platform/io/ArchiveWriter.h"
 #include "report/model/VoduData.h"
 #include "tests/report/support/ReportTestSupport.h"
+#include "tests/support/DatabaseRows.h"
 
 namespace {
 
@@ -97,11 +98,6 @@ void ExpectSameReport(const CVoduData& read, const CVoduData& written) {
     EXPECT_EQ(read.rowBreaks, written.rowBreaks);
     EXPECT_EQ(read.bIsRowFirst, written.bIsRowFirst);
     EXPECT_EQ(read.variables.IsEqual(written.variables), 1);
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {

@@ -19,9 +19,6 @@ using platform::app::ScriptedMessages;
 void SetText(QWidget* dialog, int id, const QString& text) {
     qobject_cast<QLineEdit*>(Control(dialog, id))->setText(text);
 }
-QString Text(QWidget* dialog, int id) {
-    return qobject_cast<QLineEdit*>(Control(dialog, id))->text();
-}
 void Arrow(QWidget* dialog, int spinId, bool up) {
     Control(dialog, spinId)->findChild<QToolButton*>(up ? "up" : "down")->click();
 }
@@ -45,15 +42,15 @@ TEST(FormatDialogsTest, RowColumnDialogChecksStartsAndCounts) {
         dialog.m_curCol = 27;
         ShowActive(&dialog);
         ExpectScreenshot(&dialog, QStringLiteral("report_rows_columns_825"));
-        EXPECT_EQ(Text(&dialog, CRowColumnDlg::kStartRow), QStringLiteral("5"));
-        EXPECT_EQ(Text(&dialog, CRowColumnDlg::kStartColumn), QStringLiteral("AB"));
+        EXPECT_EQ(LineEdit(&dialog, CRowColumnDlg::kStartRow)->text(), QStringLiteral("5"));
+        EXPECT_EQ(LineEdit(&dialog, CRowColumnDlg::kStartColumn)->text(), QStringLiteral("AB"));
         EXPECT_EQ(qobject_cast<QLabel*>(Control(&dialog, CRowColumnDlg::kRowLabel))->text(),
                   QStringLiteral("行处开始增加"));
         SetText(&dialog, CRowColumnDlg::kStartColumn, QStringLiteral("A"));
         SetText(&dialog, CRowColumnDlg::kRowCount, QStringLiteral("6"));
         EXPECT_EQ(PressOk(&dialog, messages), QStringLiteral("企图增加的行数太多！"));
         Arrow(&dialog, CRowColumnDlg::kRowCountSpin, true);  // 6 would pass 900: beeps
-        EXPECT_EQ(Text(&dialog, CRowColumnDlg::kRowCount), QStringLiteral("6"));
+        EXPECT_EQ(LineEdit(&dialog, CRowColumnDlg::kRowCount)->text(), QStringLiteral("6"));
         SetText(&dialog, CRowColumnDlg::kRowCount, QStringLiteral("5"));
         EXPECT_EQ(PressOk(&dialog, messages), QString());
         EXPECT_EQ(dialog.m_startRow, 4);
@@ -134,7 +131,7 @@ TEST(FormatDialogsTest, SizeDialogKeepsAndChecksHeightsAndWidths) {
     {
         CRowColumnSizeDlg dialog;
         open(dialog, 0, 0);
-        EXPECT_EQ(Text(&dialog, CRowColumnSizeDlg::kHeight), QString());
+        EXPECT_EQ(LineEdit(&dialog, CRowColumnSizeDlg::kHeight)->text(), QString());
         SetText(&dialog, CRowColumnSizeDlg::kStartRow, QStringLiteral("9"));  // not checked
         EXPECT_EQ(PressOk(&dialog, messages), QString());
         EXPECT_EQ(dialog.m_setHeights, 0);
@@ -143,16 +140,16 @@ TEST(FormatDialogsTest, SizeDialogKeepsAndChecksHeightsAndWidths) {
     CRowColumnSizeDlg dialog;
     open(dialog, 0, 1);
     ExpectScreenshot(&dialog, QStringLiteral("report_sizes_829"));
-    EXPECT_EQ(Text(&dialog, CRowColumnSizeDlg::kHeight), QStringLiteral("8.0"));
+    EXPECT_EQ(LineEdit(&dialog, CRowColumnSizeDlg::kHeight)->text(), QStringLiteral("8.0"));
     EXPECT_FALSE(Control(&dialog, CRowColumnSizeDlg::kHeight)->isEnabled());
-    EXPECT_EQ(Text(&dialog, CRowColumnSizeDlg::kEndColumn), QStringLiteral("C"));
+    EXPECT_EQ(LineEdit(&dialog, CRowColumnSizeDlg::kEndColumn)->text(), QStringLiteral("C"));
     EXPECT_EQ(qobject_cast<QLabel*>(Control(&dialog, CRowColumnSizeDlg::kTotalWidthLabel))->text(),
               QStringLiteral("9.0厘米"));
     SetText(&dialog, CRowColumnSizeDlg::kWidth, QStringLiteral("200.1"));
     EXPECT_EQ(PressOk(&dialog, messages), QStringLiteral("栏宽不合理！"));
     SetText(&dialog, CRowColumnSizeDlg::kWidth, QStringLiteral("200.0"));
     qobject_cast<QAbstractButton*>(Control(&dialog, CRowColumnSizeDlg::kKeepHeights))->click();
-    EXPECT_EQ(Text(&dialog, CRowColumnSizeDlg::kStartRow), QStringLiteral("1"));
+    EXPECT_EQ(LineEdit(&dialog, CRowColumnSizeDlg::kStartRow)->text(), QStringLiteral("1"));
     SetText(&dialog, CRowColumnSizeDlg::kHeight, QStringLiteral("8.35"));
     EXPECT_EQ(PressOk(&dialog, messages), QString());
     EXPECT_EQ(dialog.m_height, 83);
@@ -169,9 +166,11 @@ TEST(FormatDialogsTest, NumberFormatDialogHoldsItsLimitsAndKeep) {
     EXPECT_EQ(qobject_cast<QLabel*>(Control(&dialog, CCellNumberFormatDlg::kPreview))->text(),
               QStringLiteral("123 --> 123.00\n123.12 -->123.12\n123.123 -->123.12"));
     Arrow(&dialog, CCellNumberFormatDlg::kMinimumSpin, true);  // above the maximum: refused
-    EXPECT_EQ(Text(&dialog, CCellNumberFormatDlg::kMinimum), QStringLiteral("2 位小数"));
+    EXPECT_EQ(LineEdit(&dialog, CCellNumberFormatDlg::kMinimum)->text(),
+              QStringLiteral("2 位小数"));
     for (int i = 0; i < 6; ++i) Arrow(&dialog, CCellNumberFormatDlg::kMaximumSpin, true);
-    EXPECT_EQ(Text(&dialog, CCellNumberFormatDlg::kMaximum), QStringLiteral("6 位小数"));
+    EXPECT_EQ(LineEdit(&dialog, CCellNumberFormatDlg::kMaximum)->text(),
+              QStringLiteral("6 位小数"));
     EXPECT_EQ(PressOk(&dialog, messages), QString());
     int minimum = 0;
     int maximum = 0;

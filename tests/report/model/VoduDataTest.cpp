@@ -7,7 +7,7 @@
 
 namespace {
 
-const QChar kSep(0x01);
+const QChar kCellSeparator(0x01);
 const QString kSame(QChar(0x03));
 
 // A report of the size whose cell (c, r) holds "c,r".
@@ -57,7 +57,8 @@ TEST(VoduDataTest, CopiesTakeEverythingButTheVariables) {
 }
 
 TEST(VoduDataTest, LayersAreSplitAtTheSeparator) {
-    const QString four = QStringLiteral("A") + kSep + "B" + kSep + kSep + "D";
+    const QString four =
+        QStringLiteral("A") + kCellSeparator + "B" + kCellSeparator + kCellSeparator + "D";
     EXPECT_EQ(CVoduData::GetLayer(four, 0), "A");
     EXPECT_EQ(CVoduData::GetLayer(four, 1), "B");
     EXPECT_EQ(CVoduData::GetLayer(four, 2), "");

@@ -19,15 +19,6 @@ using platform::app::IDOK;
 using platform::app::IDYES;
 using platform::app::ScriptedMessages;
 
-void Retype(QWidget* window, int id, const QString& text) {
-    qobject_cast<QLineEdit*>(Control(window, id))->clear();
-    TypeInto(window, id, text);
-}
-
-QString Text(QWidget* window, int id) {
-    return qobject_cast<QLineEdit*>(Control(window, id))->text();
-}
-
 }  // namespace
 
 TEST(ReportPasswordDlgTest, OnlyTheExactPasswordOpens) {
@@ -63,9 +54,10 @@ TEST(ReportPasswordDlgTest, OnlyDigitsAndLettersUpToTwentyCanBeTyped) {
     CReportPasswordDlg dialog(QStringLiteral("表"), QStringLiteral("x"));
     ShowActive(&dialog);
     TypeInto(&dialog, CReportPasswordDlg::kPassword, QStringLiteral("a-b c_1中"));
-    EXPECT_EQ(Text(&dialog, CReportPasswordDlg::kPassword), QStringLiteral("abc1"));
+    EXPECT_EQ(LineEdit(&dialog, CReportPasswordDlg::kPassword)->text(), QStringLiteral("abc1"));
     Retype(&dialog, CReportPasswordDlg::kPassword, QStringLiteral("123456789012345678901234"));
-    EXPECT_EQ(Text(&dialog, CReportPasswordDlg::kPassword), QStringLiteral("12345678901234567890"));
+    EXPECT_EQ(LineEdit(&dialog, CReportPasswordDlg::kPassword)->text(),
+              QStringLiteral("12345678901234567890"));
 }
 
 TEST(PasswordSetDlgTest, AReadOnlyPasswordAloneBecomesBothAfterYes) {
@@ -106,7 +98,7 @@ TEST(PasswordSetDlgTest, ClearingBothClosesWithoutConfirmationNothingChangedCanc
         ScriptedMessages messages;
         CPasswordSetDlg dialog(QStringLiteral("a.QXR"), QStringLiteral("r1"), QStringLiteral("w1"));
         ShowActive(&dialog);
-        EXPECT_EQ(Text(&dialog, CPasswordSetDlg::kWrite), QStringLiteral("w1"));
+        EXPECT_EQ(LineEdit(&dialog, CPasswordSetDlg::kWrite)->text(), QStringLiteral("w1"));
         Retype(&dialog, CPasswordSetDlg::kWrite, QString());
         Retype(&dialog, CPasswordSetDlg::kRead, QString());
         ClickButton(&dialog, CPasswordSetDlg::kConfirm);

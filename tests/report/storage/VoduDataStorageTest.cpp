@@ -12,7 +12,7 @@ namespace {
 
 using platform::db::Database;
 
-const QChar kSep(0x01);
+const QChar kFieldSeparator(0x01);
 
 class VoduDataStorageTest : public ReportStorageFixture {
 protected:
@@ -74,7 +74,8 @@ TEST_F(VoduDataStorageTest, EveryPartReloadsAsSaved) {
     data.cellMergeTo[data.CellIndex(0, 0)] = CIntPair{1, 1};
     data.cellNumFmt[data.CellIndex(2, 1)] = CIntPair{-1, 0};
     data.sSumProgram = QStringLiteral("sum('a') 说明  ");
-    data.cellText[data.CellIndex(1, 2)] = QStringLiteral("x") + kSep + QStringLiteral("fetch(1)");
+    data.cellText[data.CellIndex(1, 2)] =
+        QStringLiteral("x") + kFieldSeparator + QStringLiteral("fetch(1)");
     data.variables.variables.Add(CVariable(QStringLiteral("#A"), QStringLiteral("1+1"), 4, "n"));
     data.SaveAll(7, QString(), false, *database);
 
@@ -87,7 +88,7 @@ TEST_F(VoduDataStorageTest, EveryPartReloadsAsSaved) {
     EXPECT_TRUE(loaded.IsFormatsEqual(data));
     EXPECT_EQ(loaded.sSumProgram, data.sSumProgram);
     EXPECT_EQ(loaded.cellText[data.CellIndex(1, 2)],
-              QStringLiteral("x") + kSep + QStringLiteral("fetch(1)") + kSep);
+              QStringLiteral("x") + kFieldSeparator + QStringLiteral("fetch(1)") + kFieldSeparator);
     EXPECT_EQ(loaded.variables.variables.GetSize(), 1);
     // The paper is stored in portrait order.
     EXPECT_EQ(Text("Select sizePaper From bbInfo1 Where nNo=7"), QStringLiteral("2100 2970"));
@@ -112,9 +113,11 @@ TEST_F(VoduDataStorageTest, AHeaderBeyondTheReportLimitsLoadsWithinThem) {
 
 TEST_F(VoduDataStorageTest, LayersAndQuotesTravelExactly) {
     CVoduData data = DefaultsReport(1, 3);
-    data.cellText[0] = QStringLiteral("a") + kSep + kSep + QStringLiteral("c");
-    data.cellText[1] = QStringLiteral("it's") + kSep + QStringLiteral("f('x')");
-    data.cellText[2] = QStringLiteral("m") + kSep + kSep + kSep + QStringLiteral("layer 3");
+    data.cellText[0] =
+        QStringLiteral("a") + kFieldSeparator + kFieldSeparator + QStringLiteral("c");
+    data.cellText[1] = QStringLiteral("it's") + kFieldSeparator + QStringLiteral("f('x')");
+    data.cellText[2] = QStringLiteral("m") + kFieldSeparator + kFieldSeparator + kFieldSeparator +
+                       QStringLiteral("layer 3");
     data.SaveAll(1, QString(), false, *database);
     EXPECT_EQ(Rows("bbInfo5", "nx=1"), 2);
     EXPECT_EQ(Rows("bbInfo5", "nx=1 And sFlg='1'"), 0);
@@ -124,15 +127,17 @@ TEST_F(VoduDataStorageTest, LayersAndQuotesTravelExactly) {
 
     CVoduData loaded;
     loaded.LoadFromDatabase(1, QString(), false, *database);
-    EXPECT_EQ(loaded.cellText[0], QStringLiteral("a") + kSep + kSep + QStringLiteral("c"));
-    EXPECT_EQ(loaded.cellText[1], QStringLiteral("it's") + kSep + QStringLiteral("f('x')") + kSep);
+    EXPECT_EQ(loaded.cellText[0],
+              QStringLiteral("a") + kFieldSeparator + kFieldSeparator + QStringLiteral("c"));
+    EXPECT_EQ(loaded.cellText[1], QStringLiteral("it's") + kFieldSeparator +
+                                      QStringLiteral("f('x')") + kFieldSeparator);
 }
 
 TEST_F(VoduDataStorageTest, SubTableValuesAndNamesWithQuotesComeBackUnchanged) {
     CVoduData data = DefaultsReport(2, 2);
     data.sNa = QStringLiteral("O'Neil's");
     data.SaveAll(3, QString(), false, *database);
-    for (QString& text : data.cellText) text += QString(3, kSep);
+    for (QString& text : data.cellText) text += QString(3, kFieldSeparator);
     data.cellText[3] += QStringLiteral("it's");
     data.sTableNa = QStringLiteral("一月'");
     data.srptNo = QStringLiteral("R'1");
@@ -145,7 +150,7 @@ TEST_F(VoduDataStorageTest, SubTableValuesAndNamesWithQuotesComeBackUnchanged) {
     EXPECT_EQ(loaded.sTableNa, QStringLiteral("一月'"));
     EXPECT_EQ(loaded.srptNo, QStringLiteral("R'1"));
     // Over a full load every cell has three separators, layer 3 its value or nothing.
-    for (int cell = 0; cell < 4; ++cell) EXPECT_EQ(loaded.cellText[cell].count(kSep), 3);
+    for (int cell = 0; cell < 4; ++cell) EXPECT_EQ(loaded.cellText[cell].count(kFieldSeparator), 3);
     EXPECT_EQ(CVoduData::GetLayer(loaded.cellText[3], 3), QStringLiteral("it's"));
     EXPECT_EQ(CVoduData::GetLayer(loaded.cellText[0], 3), QString());
 }
@@ -175,7 +180,7 @@ TEST_F(VoduDataStorageTest, SummaryProgramPiecesAreCutAtTwentySevenBytes) {
 TEST_F(VoduDataStorageTest, SavingChangedPartsAfterOneWidthWritesOnlyTheSizes) {
     CVoduData data = DefaultsReport(4, 4);
     data.cellText[5] = QStringLiteral("t");
-    data.cellText[6] = QString(3, kSep) + QStringLiteral("v");
+    data.cellText[6] = QString(3, kFieldSeparator) + QStringLiteral("v");
     data.SaveAll(6, QStringLiteral("2"), false, *database);
     CVoduData saved = data;
     saved.variables = data.variables;
@@ -201,7 +206,8 @@ TEST_F(VoduDataStorageTest, AFailingSaveLeavesEveryTableAsItWas) {
     data.cellText[0] = QStringLiteral("old");
     data.SaveAll(1, QStringLiteral("1"), false, *database);
     const DatabaseRows before = AllRows();
-    data.cellText[0] = QStringLiteral("new") + kSep + kSep + kSep + QStringLiteral("v");
+    data.cellText[0] = QStringLiteral("new") + kFieldSeparator + kFieldSeparator + kFieldSeparator +
+                       QStringLiteral("v");
     data.nColWidth[0] = 1;
     data.sNa = QStringLiteral("changed");
     RefuseInsertsInto("bbInfo6");

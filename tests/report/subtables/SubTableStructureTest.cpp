@@ -12,7 +12,7 @@ namespace {
 using platform::app::ScriptedMessages;
 
 // A block of columns × rows whose texts are their row-major index ("0", "1", ...).
-CVoduData Numbered(int columns, int rows) {
+CVoduData NumberedByIndex(int columns, int rows) {
     CVoduData data;
     data.nColNum = columns;
     data.nRowNum = rows;
@@ -26,7 +26,7 @@ protected:
     QString File(const QString& name) { return QDir(dir.path()).filePath(name); }
     void WriteSub(const QString& name, int columns, int rows) {
         QDir(dir.path()).mkpath(QFileInfo(File(name)).path());
-        ASSERT_TRUE(Numbered(columns, rows).SaveFile(File(name)));
+        ASSERT_TRUE(NumberedByIndex(columns, rows).SaveFile(File(name)));
     }
     CVoduData ReadSub(const QString& name) {
         CVoduData data;
@@ -42,7 +42,7 @@ protected:
 
 TEST(SubTableReplayTest, EditsReplayInOrderAndBadOnesAreRefused) {
     // Two rows inserted at row 5, then column 0 deleted, on a 3 × 10 block.
-    CVoduData block = Numbered(3, 10);
+    CVoduData block = NumberedByIndex(3, 10);
     const QList<StructureEdit> edits = {{0, 5, 0, 2}, {0, 0, -1, 0}};
     ASSERT_EQ(CVoduDoc::ReplayStructureEdits(edits, block, 2, 12), 0);
     EXPECT_EQ(block.cellText.size(), 24);
@@ -76,13 +76,13 @@ TEST(SubTableReplayTest, EditsReplayInOrderAndBadOnesAreRefused) {
                          .arg(c.edit.nCols)
                          .arg(c.edit.nRows)
                          .toStdString());
-        CVoduData b = Numbered(3, 10);
+        CVoduData b = NumberedByIndex(3, 10);
         EXPECT_EQ(CVoduDoc::ReplayStructureEdits({c.edit}, b, c.columns, c.rows), c.code);
     }
 }
 
 TEST_F(SubTableStructureTest, FileSubTablesAreUpdatedBesideFirstThenFolderBeforeSubfolder) {
-    ASSERT_TRUE(Numbered(2, 2).SaveFile(File("Cost.QXR")));
+    ASSERT_TRUE(NumberedByIndex(2, 2).SaveFile(File("Cost.QXR")));
     WriteSub("Cost.BSJ", 3, 2);  // wrong size: named first
     WriteSub("Cost/1.BSJ", 3, 2);
     WriteSub("Cost/a/2.bsj", 3, 2);  // found without regard to case
@@ -98,7 +98,7 @@ TEST_F(SubTableStructureTest, FileSubTablesAreUpdatedBesideFirstThenFolderBefore
         const QString text = messages.Texts().value(0);
         messages.Clear();
         EXPECT_EQ(doc.structureEdits.size(), 1);  // the save can be repeated
-        EXPECT_EQ(Numbered(2, 2).cellText, ReadSub("Cost.QXR").cellText);
+        EXPECT_EQ(NumberedByIndex(2, 2).cellText, ReadSub("Cost.QXR").cellText);
         return text.left(text.indexOf(u'\n'));
     };
     EXPECT_TRUE(failedName().endsWith(QStringLiteral("/Cost.BSJ")));
@@ -125,7 +125,7 @@ TEST_F(SubTableStructureTest, FileSubTablesAreUpdatedBesideFirstThenFolderBefore
 }
 
 TEST_F(SubTableStructureTest, AMotherWithoutSubTablesSavesWithoutAskingOtherWindows) {
-    ASSERT_TRUE(Numbered(2, 2).SaveFile(File("T.QXR")));
+    ASSERT_TRUE(NumberedByIndex(2, 2).SaveFile(File("T.QXR")));
     CVoduDocTemplate reports;
     auto* other = qobject_cast<CVoduDoc*>(reports.CreateNewDocument());
     auto* doc = qobject_cast<CVoduDoc*>(reports.CreateNewDocument());
@@ -139,12 +139,12 @@ TEST_F(SubTableStructureTest, AMotherWithoutSubTablesSavesWithoutAskingOtherWind
 }
 
 TEST_F(SubTableStructureTest, DatabaseSubTablesFollowInOneTransactionAndOpenOnesRefuse) {
-    CVoduData stored = Numbered(2, 2);
+    CVoduData stored = NumberedByIndex(2, 2);
     stored.sNa = QStringLiteral("表");
     stored.SaveAll(5, QString(), false, *database);
-    CVoduData subA = Numbered(2, 2);
+    CVoduData subA = NumberedByIndex(2, 2);
     subA.SaveSubTable(5, QStringLiteral("A"), true, *database);
-    CVoduData subB = Numbered(2, 2);
+    CVoduData subB = NumberedByIndex(2, 2);
     subB.SaveSubTable(5, QStringLiteral("B"), true, *database);
 
     CVoduDocTemplate reports;

@@ -38,13 +38,6 @@ CVariableSet RelationSet() {
     return set;
 }
 
-void Retype(QWidget* window, int id, const QString& text) {
-    QWidget* control = Control(window, id);
-    if (auto* line = qobject_cast<QLineEdit*>(control)) line->clear();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) plain->clear();
-    TypeInto(window, id, text);
-}
-
 class VariableEditDlgTest : public ::testing::Test {
 protected:
     std::unique_ptr<CVariableEditDlg> Open(const QString& caption, const QString& previous) {

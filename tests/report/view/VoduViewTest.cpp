@@ -16,7 +16,7 @@
 
 namespace {
 
-const QChar kEsc(0x1B);
+const QChar kEscape(0x1B);
 const QChar kFs(0x1C);
 
 class VoduViewTest : public ReportViewFixture {};
@@ -33,15 +33,16 @@ CVoduData StyledReport() {
     const auto set = [&data](int c, int r, const QString& text) {
         data.cellText[data.CellIndex(c, r)] = text;
     };
-    set(0, 0, QString(kEsc) + QStringLiteral("P24") + kFs + kEsc + QStringLiteral("G资产负债表"));
+    set(0, 0,
+        QString(kEscape) + QStringLiteral("P24") + kFs + kEscape + QStringLiteral("G资产负债表"));
     for (int c = 0; c < 6; ++c) {
         data.cellAlign[data.CellIndex(c, 0)] = {6, 0};
         data.cellMergeFrom[data.CellIndex(c, 0)] = {0, 0};
         data.cellMergeTo[data.CellIndex(c, 0)] = {5, 0};
     }
     set(0, 1, QStringLiteral("项目"));
-    set(1, 1, QString(kEsc) + QStringLiteral("G期初数"));
-    set(2, 1, QString(kEsc) + QStringLiteral("A期末数"));
+    set(1, 1, QString(kEscape) + QStringLiteral("G期初数"));
+    set(2, 1, QString(kEscape) + QStringLiteral("A期末数"));
     for (int r = 2; r < 12; ++r) {
         set(0, r, QStringLiteral("科目%1").arg(r));
         set(1, r, QString::number(r * 1234.5, 'f', 2));
@@ -204,7 +205,7 @@ TEST_F(VoduViewTest, ScrollingMovesInWholeCellsAndAnEmptyReportDrawsOnlyItsHeade
 
 TEST_F(VoduViewTest, RichTextsDrawTheirStylesAndPageBytesShowNothingOnTheScreen) {
     CVoduData data = ReportGrid(3, 3);
-    data.cellText[data.CellIndex(1, 1)] = QStringLiteral("A") + kEsc + QStringLiteral("GB");
+    data.cellText[data.CellIndex(1, 1)] = QStringLiteral("A") + kEscape + QStringLiteral("GB");
     ASSERT_TRUE(Open(data));
     CVoduView::DrawTrace trace;
     view->SetDrawTrace(&trace);
@@ -218,7 +219,7 @@ TEST_F(VoduViewTest, RichTextsDrawTheirStylesAndPageBytesShowNothingOnTheScreen)
     EXPECT_EQ(weightA, 400);
     EXPECT_EQ(weightB, 700);
 
-    const QString tall = QString(kEsc) + QStringLiteral("P20") + kFs + QStringLiteral("x");
+    const QString tall = QString(kEscape) + QStringLiteral("P20") + kFs + QStringLiteral("x");
     const QRect clip(0, 0, 200, 50);
     EXPECT_EQ(view->DrawRichText(nullptr, 0, 0, nullptr, clip, tall).height, 20);
     Data().nScrFact = 50;

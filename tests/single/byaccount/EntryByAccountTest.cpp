@@ -15,8 +15,6 @@
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
-using Doc = CQvxmDoc1;
-
 namespace {
 
 class EntryByAccountTest : public SingleFixture {
@@ -45,30 +43,35 @@ protected:
         for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
         SingleFixture::TearDown();
     }
-    Doc* Open(const QString& account, const QString& month = QStringLiteral("03")) {
-        WriteFormParams(Doc::kTemplateNo, 0, CTextArray({"2007", month, account, "0"}));
-        Doc* doc = nullptr;
+    CQvxmDoc1* Open(const QString& account, const QString& month = QStringLiteral("03")) {
+        WriteFormParams(CQvxmDoc1::kTemplateNo, 0, CTextArray({"2007", month, account, "0"}));
+        CQvxmDoc1* doc = nullptr;
         WithModalDialog(
-            [&] { doc = dynamic_cast<Doc*>(Single().OpenForm(Doc::kTemplateNo, 0, {})); },
+            [&] {
+                doc = dynamic_cast<CQvxmDoc1*>(Single().OpenForm(CQvxmDoc1::kTemplateNo, 0, {}));
+            },
             [&](QWidget* window) { ClickButton(window, CXmByAccountDlg::kOpen); });
         return doc;
     }
-    static CQvxmView1* View(Doc* doc) { return dynamic_cast<CQvxmView1*>(doc->GetViews().front()); }
-    void AddRows(Doc* doc, int rows) {
+    static CQvxmView1* View(CQvxmDoc1* doc) {
+        return dynamic_cast<CQvxmView1*>(doc->GetViews().front());
+    }
+    void AddRows(CQvxmDoc1* doc, int rows) {
         while (doc->GetRowCount() < rows) doc->AppendBlankRow();
         CQvxmView1* view = View(doc);
         view->InitViewSettings();
         view->UpdateScrollSizes(true);
     }
     // Types into a cell (its old text cleared) and leaves it for the memo cell (or the day cell).
-    void Type(Doc* doc, int row, int field, const QString& text) {
+    void Type(CQvxmDoc1* doc, int row, int field, const QString& text) {
         CQvxmView1* view = View(doc);
         const int column = doc->GetShownColumnIndex(field);
         ASSERT_GE(column, 0) << field;
         view->SetCurrentCell(row, column, 0, QStringLiteral("TEXT"));
         if (view->CanEditCell(row, column, "TEXT")) doc->SetCell(row, field, QString());
         for (QChar ch : text) view->TypeCharacter(ch);
-        const int away = field == Doc::kMemoField ? Doc::kDayField : Doc::kMemoField;
+        const int away =
+            field == CQvxmDoc1::kMemoField ? CQvxmDoc1::kDayField : CQvxmDoc1::kMemoField;
         view->SetCurrentCell(row, doc->GetShownColumnIndex(away), 0, QStringLiteral("TEXT"));
     }
     QStringList Info() {
@@ -89,7 +92,7 @@ TEST_F(EntryByAccountTest, OtherOperatorsRowsStayAndTypedRowsAreStoredBySide) {
     AddRow(QStringLiteral("1001"), QStringLiteral("20070305"), QStringLiteral("0"), 1, 30, 0,
            QStringLiteral("102"));
     const std::string before = Stored(QStringLiteral("1001"));
-    Doc* doc = Open(QStringLiteral("1001"));
+    CQvxmDoc1* doc = Open(QStringLiteral("1001"));
     ASSERT_NE(doc, nullptr);
     CQvxmView1* view = View(doc);
     ASSERT_EQ(doc->GetRowCount(), 1);
@@ -97,14 +100,14 @@ TEST_F(EntryByAccountTest, OtherOperatorsRowsStayAndTypedRowsAreStoredBySide) {
     EXPECT_FALSE(view->CanEditCell(0, 1, "TEXT"));
     EXPECT_EQ(view->GetCellTextColor(1, 0, "TEXT"), 0xC0C0C0);
     AddRows(doc, 3);
-    Type(doc, 1, Doc::kDayField, "6");
-    Type(doc, 1, Doc::kMemoField, "收款");
-    Type(doc, 1, Doc::kCreditField, "200");
-    Type(doc, 1, Doc::kDebitField, "0.0005");
-    Type(doc, 2, Doc::kDayField, "7");
-    Type(doc, 2, Doc::kDebitField, "15");
-    Type(doc, 2, Doc::kMarkField, "1");
-    EXPECT_EQ(doc->Cell(1, Doc::kCreditField), "200");
+    Type(doc, 1, CQvxmDoc1::kDayField, "6");
+    Type(doc, 1, CQvxmDoc1::kMemoField, "收款");
+    Type(doc, 1, CQvxmDoc1::kCreditField, "200");
+    Type(doc, 1, CQvxmDoc1::kDebitField, "0.0005");
+    Type(doc, 2, CQvxmDoc1::kDayField, "7");
+    Type(doc, 2, CQvxmDoc1::kDebitField, "15");
+    Type(doc, 2, CQvxmDoc1::kMarkField, "1");
+    EXPECT_EQ(doc->Cell(1, CQvxmDoc1::kCreditField), "200");
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(Info(),
               (QStringList{"文档存盘信息：", "全部记录行正确！", "有效记录：2行", "存盘成功！"}));
@@ -117,11 +120,11 @@ TEST_F(EntryByAccountTest, OtherOperatorsRowsStayAndTypedRowsAreStoredBySide) {
     EXPECT_EQ(logged, std::vector<int>{202});  // module 2, operation 2
     // Rows equal to the stored ones ask nothing at closing; one changed amount asks.
     QString question;
-    Type(doc, 2, Doc::kDebitField, "15");
+    Type(doc, 2, CQvxmDoc1::kDebitField, "15");
     EXPECT_FALSE(doc->GetSavePrompt(question));
-    Type(doc, 2, Doc::kDebitField, "16");
+    Type(doc, 2, CQvxmDoc1::kDebitField, "16");
     EXPECT_TRUE(doc->GetSavePrompt(question));
-    Type(doc, 2, Doc::kDebitField, "15");
+    Type(doc, 2, CQvxmDoc1::kDebitField, "15");
     // The month end counts rows of every operator and every mark.
     EXPECT_EQ(doc->MonthEndText(), QStringLiteral("月末：155.00(贷)"));
 }
@@ -129,22 +132,22 @@ TEST_F(EntryByAccountTest, OtherOperatorsRowsStayAndTypedRowsAreStoredBySide) {
 TEST_F(EntryByAccountTest, AnyFailingRowWritesNothingAndKeepsTheEdits) {
     AddRow(QStringLiteral("1201"), QStringLiteral("20070305"), QStringLiteral("0"), 1, 100, 3);
     const std::string before = Stored(QStringLiteral("1201"));
-    Doc* doc = Open(QStringLiteral("1201"));
+    CQvxmDoc1* doc = Open(QStringLiteral("1201"));
     ASSERT_NE(doc, nullptr);
     // Loaded: the rate is the amount over the quantity.
-    EXPECT_EQ(doc->Cell(0, Doc::kRateField), "33.3");
-    Type(doc, 0, Doc::kQuantityField, "4");
-    EXPECT_EQ(doc->Cell(0, Doc::kRateField), "25");
-    EXPECT_EQ(doc->Cell(0, Doc::kDebitField), "100");
-    Type(doc, 0, Doc::kRateField, "30");
-    EXPECT_EQ(doc->Cell(0, Doc::kDebitField), "120");
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kRateField), "33.3");
+    Type(doc, 0, CQvxmDoc1::kQuantityField, "4");
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kRateField), "25");
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kDebitField), "100");
+    Type(doc, 0, CQvxmDoc1::kRateField, "30");
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kDebitField), "120");
     AddRows(doc, 3);
-    Type(doc, 1, Doc::kDayField, "8");
-    Type(doc, 1, Doc::kCreditField, "50");
-    Type(doc, 1, Doc::kQuantityField, "-2");
-    Type(doc, 2, Doc::kDayField, "31");
-    EXPECT_EQ(doc->m_rowFlags[2][doc->GetShownColumnIndex(Doc::kDayField)], u'0');
-    Type(doc, 2, Doc::kDebitField, "9");
+    Type(doc, 1, CQvxmDoc1::kDayField, "8");
+    Type(doc, 1, CQvxmDoc1::kCreditField, "50");
+    Type(doc, 1, CQvxmDoc1::kQuantityField, "-2");
+    Type(doc, 2, CQvxmDoc1::kDayField, "31");
+    EXPECT_EQ(doc->m_rowFlags[2][doc->GetShownColumnIndex(CQvxmDoc1::kDayField)], u'0');
+    Type(doc, 2, CQvxmDoc1::kDebitField, "9");
     EXPECT_FALSE(doc->DoFileSave());
     EXPECT_EQ(Info(), (QStringList{"文档存盘信息：", "第2行：数量、金额的符号不匹配！",
                                    "一共有 1 行记录有问题", "存盘失败！"}));
@@ -152,14 +155,14 @@ TEST_F(EntryByAccountTest, AnyFailingRowWritesNothingAndKeepsTheEdits) {
     EXPECT_TRUE(doc->HasUnsavedEdits());
 
     // Only a day outside the month: not counted, still nothing written.
-    Type(doc, 1, Doc::kQuantityField, "2");
-    Type(doc, 2, Doc::kDayField, "32");
-    EXPECT_EQ(doc->m_rowFlags[2][doc->GetShownColumnIndex(Doc::kDayField)], u'1');
+    Type(doc, 1, CQvxmDoc1::kQuantityField, "2");
+    Type(doc, 2, CQvxmDoc1::kDayField, "32");
+    EXPECT_EQ(doc->m_rowFlags[2][doc->GetShownColumnIndex(CQvxmDoc1::kDayField)], u'1');
     EXPECT_FALSE(doc->DoFileSave());
     EXPECT_EQ(Info(), (QStringList{"文档存盘信息：", "第3行：非法日期！", "存盘失败！"}));
     EXPECT_EQ(Stored(QStringLiteral("1201")), before);
 
-    Type(doc, 2, Doc::kDayField, "30");
+    Type(doc, 2, CQvxmDoc1::kDayField, "30");
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(Stored(QStringLiteral("1201")),
               "20070305|0|摘要|1|120|4|4|101;20070308|0||-1|50|2|4|101;20070330|0||1|9|0|4|101");
@@ -177,14 +180,14 @@ TEST_F(EntryByAccountTest, SignChecksFollowTheAccountKind) {
         {"1001", true, ""},
     };
     for (const Case& c : cases) {
-        Doc* doc = Open(QString::fromLatin1(c.account));
+        CQvxmDoc1* doc = Open(QString::fromLatin1(c.account));
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->Owner(0), QString());
-        EXPECT_EQ(doc->m_rowFlags[0][doc->GetShownColumnIndex(Doc::kDayField)], u'1');
-        Type(doc, 0, Doc::kDayField, "9");
-        Type(doc, 0, Doc::kCreditField, "50");
-        if (doc->GetShownColumnIndex(Doc::kQuantityField) >= 0)
-            Type(doc, 0, Doc::kQuantityField, "-2");
+        EXPECT_EQ(doc->m_rowFlags[0][doc->GetShownColumnIndex(CQvxmDoc1::kDayField)], u'1');
+        Type(doc, 0, CQvxmDoc1::kDayField, "9");
+        Type(doc, 0, CQvxmDoc1::kCreditField, "50");
+        if (doc->GetShownColumnIndex(CQvxmDoc1::kQuantityField) >= 0)
+            Type(doc, 0, CQvxmDoc1::kQuantityField, "-2");
         EXPECT_EQ(doc->DoFileSave(), c.saves) << c.account;
         if (!c.saves) {
             EXPECT_EQ(Info().value(1), QString::fromUtf8(c.message)) << c.account;
@@ -199,7 +202,7 @@ TEST_F(EntryByAccountTest, MonthEndBalanceAndTheDaysRate) {
            QStringLiteral("102"));
     AddRow(QStringLiteral("1001"), QStringLiteral("20070303"), QStringLiteral("0"), -1, 200, 0,
            QStringLiteral("101"), 2);
-    Doc* doc = Open(QStringLiteral("1001"));
+    CQvxmDoc1* doc = Open(QStringLiteral("1001"));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->OpeningText(), QStringLiteral("月初：100.00(借)"));
     EXPECT_EQ(doc->MonthEndText(), QStringLiteral("月末：50.00(贷)"));
@@ -216,16 +219,16 @@ TEST_F(EntryByAccountTest, MonthEndBalanceAndTheDaysRate) {
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
     ExpectScreenshot(app.GetQvMainFrm(), QStringLiteral("single_120_entry_by_account"));
 
-    Doc* currency = Open(QStringLiteral("1101"));
+    CQvxmDoc1* currency = Open(QStringLiteral("1101"));
     ASSERT_NE(currency, nullptr);
     EXPECT_EQ(currency->m_auxText, QStringLiteral("美元"));
-    Type(currency, 0, Doc::kDayField, "10");
-    Type(currency, 0, Doc::kQuantityField, "100");
+    Type(currency, 0, CQvxmDoc1::kDayField, "10");
+    Type(currency, 0, CQvxmDoc1::kQuantityField, "100");
     CQvxmView1* currencyView = View(currency);
-    currencyView->SetCurrentCell(0, currency->GetShownColumnIndex(Doc::kRateField), 0,
+    currencyView->SetCurrentCell(0, currency->GetShownColumnIndex(CQvxmDoc1::kRateField), 0,
                                  QStringLiteral("TEXT"));
-    EXPECT_EQ(currency->Cell(0, Doc::kRateField), "6.8275");
-    EXPECT_EQ(currency->Cell(0, Doc::kDebitField), "682.75");
+    EXPECT_EQ(currency->Cell(0, CQvxmDoc1::kRateField), "6.8275");
+    EXPECT_EQ(currency->Cell(0, CQvxmDoc1::kDebitField), "682.75");
 }
 
 }  // namespace

@@ -19,8 +19,6 @@
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
-using Doc = CQvxmDoc2;
-
 namespace {
 
 class EntryByDateTest : public SingleFixture {
@@ -46,35 +44,41 @@ protected:
         for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
         SingleFixture::TearDown();
     }
-    Doc* Open(const char* month, const char* day) {
-        WriteFormParams(Doc::kTemplateNo, 0, CTextArray({"2007", month, day, "0"}));
-        Doc* doc = nullptr;
+    CQvxmDoc2* Open(const char* month, const char* day) {
+        WriteFormParams(CQvxmDoc2::kTemplateNo, 0, CTextArray({"2007", month, day, "0"}));
+        CQvxmDoc2* doc = nullptr;
         WithModalDialog(
-            [&] { doc = dynamic_cast<Doc*>(Single().OpenForm(Doc::kTemplateNo, 0, {})); },
+            [&] {
+                doc = dynamic_cast<CQvxmDoc2*>(Single().OpenForm(CQvxmDoc2::kTemplateNo, 0, {}));
+            },
             [&](QWidget* window) { ClickButton(window, CXmByDateDlg::kOpen); });
         if (doc) AddRows(doc, 4);
         return doc;
     }
-    static CQvxmView2* View(Doc* doc) { return dynamic_cast<CQvxmView2*>(doc->GetViews().front()); }
-    void AddRows(Doc* doc, int rows) {
+    static CQvxmView2* View(CQvxmDoc2* doc) {
+        return dynamic_cast<CQvxmView2*>(doc->GetViews().front());
+    }
+    void AddRows(CQvxmDoc2* doc, int rows) {
         while (doc->GetRowCount() < rows) doc->AppendBlankRow();
         View(doc)->InitViewSettings();
         View(doc)->UpdateScrollSizes(true);
     }
-    void Type(Doc* doc, int row, int field, const QString& text) {
+    void Type(CQvxmDoc2* doc, int row, int field, const QString& text) {
         CQvxmView2* view = View(doc);
         const int column = doc->GetShownColumnIndex(field);
         ASSERT_GE(column, 0) << field;
         view->SetCurrentCell(row, column, 0, QStringLiteral("TEXT"));
         doc->SetCell(row, field, QString());
         for (QChar ch : text) view->TypeCharacter(ch);
-        const int away = field == Doc::kMemoField ? Doc::kMarkField : Doc::kMemoField;
+        const int away =
+            field == CQvxmDoc2::kMemoField ? CQvxmDoc2::kMarkField : CQvxmDoc2::kMemoField;
         view->SetCurrentCell(row, doc->GetShownColumnIndex(away), 0, QStringLiteral("TEXT"));
     }
-    void TypeRow(Doc* doc, int row, const char* code, const char* debit, const char* credit = "") {
-        Type(doc, row, Doc::kCodeField, QString::fromUtf8(code));
-        if (*debit) Type(doc, row, Doc::kDebitField, QString::fromUtf8(debit));
-        if (*credit) Type(doc, row, Doc::kCreditField, QString::fromUtf8(credit));
+    void TypeRow(CQvxmDoc2* doc, int row, const char* code, const char* debit,
+                 const char* credit = "") {
+        Type(doc, row, CQvxmDoc2::kCodeField, QString::fromUtf8(code));
+        if (*debit) Type(doc, row, CQvxmDoc2::kDebitField, QString::fromUtf8(debit));
+        if (*credit) Type(doc, row, CQvxmDoc2::kCreditField, QString::fromUtf8(credit));
     }
     QStringList Info() {
         QStringList lines;
@@ -92,18 +96,19 @@ protected:
 TEST_F(EntryByDateTest, BadAccountsWriteNothingAndOtherOperatorsRowsStay) {
     AddRow(QStringLiteral("5101"), QStringLiteral("20070305"), QStringLiteral("0"), -1, 30, 0,
            QStringLiteral("102"));
-    Doc* doc = Open("03", "05");
+    CQvxmDoc2* doc = Open("03", "05");
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->m_title, QStringLiteral("2007 年 03 月 05 日"));
-    EXPECT_EQ(doc->Cell(0, Doc::kCodeField), QString());  // the other operator's row is not here
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc2::kCodeField),
+              QString());  // the other operator's row is not here
     CQvxmView2* view = View(doc);
     TypeRow(doc, 0, "1001-1", "100");
     TypeRow(doc, 1, "1001", "20");
-    const int code = doc->GetShownColumnIndex(Doc::kCodeField);
+    const int code = doc->GetShownColumnIndex(CQvxmDoc2::kCodeField);
     EXPECT_EQ(doc->m_rowFlags[1][code], u'1');
     EXPECT_EQ(view->GetCellTextColor(code, 1, "TEXT"), CQvxmView2::kBlue);
     EXPECT_EQ(doc->m_rowFlags[0][code], u'0');
-    EXPECT_EQ(doc->Extra(0, Doc::kNameCell), QStringLiteral("现金/名1001-1"));
+    EXPECT_EQ(doc->Extra(0, CQvxmDoc2::kNameCell), QStringLiteral("现金/名1001-1"));
     view->SetCurrentCell(1, code, 0, QStringLiteral("TEXT"));
     EXPECT_EQ(Info(),
               (QStringList{"账户：1001 非最低级！", "代码：1001", "名称：现金", "1  级：现金"}));
@@ -128,7 +133,7 @@ TEST_F(EntryByDateTest, BadAccountsWriteNothingAndOtherOperatorsRowsStay) {
     EXPECT_TRUE(doc->HasUnsavedEdits());
 
     TypeRow(doc, 1, "1001-1", "20");
-    Type(doc, 2, Doc::kDebitField, "");
+    Type(doc, 2, CQvxmDoc2::kDebitField, "");
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(Info().mid(1), (QStringList{"全部记录行正确！", "有效记录：3行", "存盘成功！"}));
     EXPECT_EQ(Stored(),
@@ -137,32 +142,32 @@ TEST_F(EntryByDateTest, BadAccountsWriteNothingAndOtherOperatorsRowsStay) {
 }
 
 TEST_F(EntryByDateTest, CurrencyAccountBringsItsColumnsAndTheDaysRate) {
-    Doc* doc = Open("03", "10");
+    CQvxmDoc2* doc = Open("03", "10");
     ASSERT_NE(doc, nullptr);
     TypeRow(doc, 0, "5101", "", "10");
-    EXPECT_EQ(doc->GetShownColumnIndex(Doc::kQuantityField), -1);
-    Type(doc, 1, Doc::kMemoField, QStringLiteral("购汇"));
-    Type(doc, 1, Doc::kCodeField, QStringLiteral("1101"));
-    ASSERT_GE(doc->GetShownColumnIndex(Doc::kQuantityField), 0);
-    EXPECT_EQ(doc->Cell(0, Doc::kCreditField), "10");
-    EXPECT_EQ(doc->Cell(1, Doc::kMemoField), QStringLiteral("购汇"));
-    Type(doc, 1, Doc::kQuantityField, "100");
-    View(doc)->SetCurrentCell(1, doc->GetShownColumnIndex(Doc::kRateField), 0,
+    EXPECT_EQ(doc->GetShownColumnIndex(CQvxmDoc2::kQuantityField), -1);
+    Type(doc, 1, CQvxmDoc2::kMemoField, QStringLiteral("购汇"));
+    Type(doc, 1, CQvxmDoc2::kCodeField, QStringLiteral("1101"));
+    ASSERT_GE(doc->GetShownColumnIndex(CQvxmDoc2::kQuantityField), 0);
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc2::kCreditField), "10");
+    EXPECT_EQ(doc->Cell(1, CQvxmDoc2::kMemoField), QStringLiteral("购汇"));
+    Type(doc, 1, CQvxmDoc2::kQuantityField, "100");
+    View(doc)->SetCurrentCell(1, doc->GetShownColumnIndex(CQvxmDoc2::kRateField), 0,
                               QStringLiteral("TEXT"));
-    EXPECT_EQ(doc->Cell(1, Doc::kRateField), "6.8275");
-    EXPECT_EQ(doc->Cell(1, Doc::kDebitField), "682.75");
+    EXPECT_EQ(doc->Cell(1, CQvxmDoc2::kRateField), "6.8275");
+    EXPECT_EQ(doc->Cell(1, CQvxmDoc2::kDebitField), "682.75");
     View(doc)->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
     ExpectScreenshot(app.GetQvMainFrm(), QStringLiteral("single_121_entry_by_date"));
 }
 
 TEST_F(EntryByDateTest, SaveQuestionAndMovingFromDayToDay) {
     AddRow(QStringLiteral("5101"), QStringLiteral("20070305"), QStringLiteral("0"), -1, 30);
-    Doc* doc = Open("03", "05");
+    CQvxmDoc2* doc = Open("03", "05");
     ASSERT_NE(doc, nullptr);
     QString question;
-    Type(doc, 0, Doc::kCreditField, "30");
+    Type(doc, 0, CQvxmDoc2::kCreditField, "30");
     EXPECT_FALSE(doc->GetSavePrompt(question));
-    Type(doc, 0, Doc::kCreditField, "31");
+    Type(doc, 0, CQvxmDoc2::kCreditField, "31");
     EXPECT_TRUE(doc->GetSavePrompt(question));
 
     // The question comes first; Cancel keeps the date.
@@ -174,12 +179,12 @@ TEST_F(EntryByDateTest, SaveQuestionAndMovingFromDayToDay) {
     messages.Answer(platform::app::IDNO);
     view->OnCommand(single::ID_NEXT_DAY);
     EXPECT_EQ(doc->m_date, QStringLiteral("20070306"));
-    EXPECT_EQ(doc->Cell(0, Doc::kCreditField), QString());
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc2::kCreditField), QString());
     // A never-saved day with only empty rows asks nothing.
-    Type(doc, 0, Doc::kMemoField, QStringLiteral("备注"));
+    Type(doc, 0, CQvxmDoc2::kMemoField, QStringLiteral("备注"));
     EXPECT_FALSE(doc->GetSavePrompt(question));
 
-    Doc* last = Open("12", "31");
+    CQvxmDoc2* last = Open("12", "31");
     ASSERT_NE(last, nullptr);
     EXPECT_FALSE(View(last)->IsContextCommandEnabled(single::ID_NEXT_DAY));
     EXPECT_TRUE(View(last)->IsContextCommandEnabled(single::ID_PREVIOUS_DAY));

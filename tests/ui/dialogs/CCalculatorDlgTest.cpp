@@ -12,7 +12,7 @@
 
 namespace {
 
-QString Result(const QWidget* calculator) {
+QString ResultText(const QWidget* calculator) {
     return qobject_cast<QLineEdit*>(Control(calculator, 1004))->text();
 }
 
@@ -66,7 +66,7 @@ TEST_F(Field, AReadOnlyFieldGetsACalculatorThatCannotSend) {
         EXPECT_FALSE(Control(calculator, 1001)->isEnabled());
         SetExpression(calculator, QStringLiteral("7*7"));
         ClickButton(calculator, 1003);
-        EXPECT_EQ(Result(calculator), QStringLiteral("49"));
+        EXPECT_EQ(ResultText(calculator), QStringLiteral("49"));
         ClickButton(calculator, 2);
     });
     EXPECT_EQ(edit->text(), QStringLiteral("7"));
@@ -78,15 +78,15 @@ TEST(CCalculatorDlg, WithoutSendingEnterCalculatesAndErrorsShowTheirMessage) {
     EXPECT_FALSE(Control(&calculator, 1001)->isEnabled());
     SetExpression(&calculator, QStringLiteral("1/3"));
     PressEnter(&calculator);
-    EXPECT_EQ(Result(&calculator), QStringLiteral("0.333333"));
+    EXPECT_EQ(ResultText(&calculator), QStringLiteral("0.333333"));
     EXPECT_TRUE(calculator.isVisible());
 
     SetExpression(&calculator, QStringLiteral("1/0"));
     ClickButton(&calculator, 1003);
-    EXPECT_EQ(Result(&calculator), QStringLiteral("除数为零！"));
+    EXPECT_EQ(ResultText(&calculator), QStringLiteral("除数为零！"));
 
     ClickButton(&calculator, 1002);
-    EXPECT_EQ(Result(&calculator), QString());
+    EXPECT_EQ(ResultText(&calculator), QString());
     EXPECT_EQ(qobject_cast<QPlainTextEdit*>(Control(&calculator, 1000))->toPlainText(), QString());
 }
 
@@ -95,7 +95,7 @@ TEST(CCalculatorDlg, AFailedSendStaysOpenWithTheMessage) {
     ShowActive(&calculator);
     ClickButton(&calculator, 1001);
     EXPECT_TRUE(calculator.isVisible());
-    EXPECT_EQ(Result(&calculator), QStringLiteral("除数为零！"));
+    EXPECT_EQ(ResultText(&calculator), QStringLiteral("除数为零！"));
 
     SetExpression(&calculator, QStringLiteral("1234.5*2"));
     ClickButton(&calculator, 1001);

@@ -23,10 +23,6 @@
 
 namespace {
 
-void Save(QWidget* window, const QString& name, const QStringList& shown) {
-    ExpectScreenshot(window, name, shown);
-}
-
 // The colour of the picture's pixel, in device pixels.
 QColor PictureColour(const QString& path, QPoint at) {
     return QImage(path).pixelColor(at);
@@ -36,16 +32,16 @@ TEST(DialogScreenshots, Calculator) {
     CCalculatorDlg calculator(true, QStringLiteral("(1200+350.5)*3"), nullptr);
     ShowActive(&calculator);
     ClickButton(&calculator, 1003);
-    Save(&calculator, QStringLiteral("800_calculator"),
-         {QStringLiteral("(1200+350.5)*3"), QStringLiteral("4651.5")});
+    ExpectScreenshot(&calculator, QStringLiteral("800_calculator"),
+                     {QStringLiteral("(1200+350.5)*3"), QStringLiteral("4651.5")});
 }
 
 TEST(DialogScreenshots, FolderBrowser) {
     QDir::home().mkpath(QStringLiteral("Qelmar数据/示例账套"));
     CFolderBrowseDlg browser(QDir::home().filePath(QStringLiteral("Qelmar数据")), nullptr);
     ShowActive(&browser);
-    Save(&browser, QStringLiteral("804_folder_browser"),
-         {QStringLiteral("Qelmar数据"), QStringLiteral("计算机")});
+    ExpectScreenshot(&browser, QStringLiteral("804_folder_browser"),
+                     {QStringLiteral("Qelmar数据"), QStringLiteral("计算机")});
 }
 
 TEST(DialogScreenshots, Popups) {
@@ -73,7 +69,8 @@ TEST(DialogScreenshots, DialogBaseWithAndWithoutSkin) {
         {QStringLiteral("1.科目名称："), QStringLiteral("借方"), QStringLiteral("S.确认")});
     const auto menu = plain.CreateContextMenu();
     menu->adjustSize();
-    Save(menu.get(), QStringLiteral("301_dialog_context_menu"), {QStringLiteral("计算器")});
+    ExpectScreenshot(menu.get(), QStringLiteral("301_dialog_context_menu"),
+                     {QStringLiteral("计算器")});
 
     // A soft blue-green gradient behind the same dialog.
     BmpSpec spec;

@@ -18,10 +18,6 @@
 
 namespace {
 
-void Save(QWidget* window, const QString& name, const QStringList& shown) {
-    ExpectScreenshot(window, name, shown);
-}
-
 const QList<QStringList> kVoucherKinds = {
     {QStringLiteral("01"), QStringLiteral("收款凭证"), QStringLiteral("借方必有：1001,1002")},
     {QStringLiteral("02"), QStringLiteral("付款凭证"), QStringLiteral("贷方必有：1001,1002")},
@@ -37,16 +33,16 @@ TEST(ListScreenshots, ListStylesAndMenu) {
     host.list->SetItemCheck(1, true);
     ShowActive(&host);
     host.list->SelectItemByText(QStringLiteral("02"));
-    Save(&host, QStringLiteral("list_report_view"),
-         {QStringLiteral("收款凭证"), QStringLiteral("借贷必无：1001,1002")});
+    ExpectScreenshot(&host, QStringLiteral("list_report_view"),
+                     {QStringLiteral("收款凭证"), QStringLiteral("借贷必无：1001,1002")});
     host.list->SetViewStyle(ui::ListControl::kIconView);
-    Save(&host, QStringLiteral("list_icon_view"), {QStringLiteral("转账凭证")});
+    ExpectScreenshot(&host, QStringLiteral("list_icon_view"), {QStringLiteral("转账凭证")});
     host.list->SetViewStyle(ui::ListControl::kListView);
-    Save(&host, QStringLiteral("list_list_view"), {QStringLiteral("记账凭证")});
+    ExpectScreenshot(&host, QStringLiteral("list_list_view"), {QStringLiteral("记账凭证")});
 
     QMenu* menu = host.list->PrepareContextMenu(QPoint());
     menu->adjustSize();
-    Save(menu, QStringLiteral("300_list_context_menu"), {QStringLiteral("新增(N)...")});
+    ExpectScreenshot(menu, QStringLiteral("300_list_context_menu"), {QStringLiteral("新增(N)...")});
 }
 
 TEST(ListScreenshots, ListFindDialog) {
@@ -55,7 +51,7 @@ TEST(ListScreenshots, ListFindDialog) {
     CListFindDlg dialog(1, &owner);
     ShowActive(&dialog);
     TypeInto(&dialog, 1000, QStringLiteral("转账"));
-    Save(&dialog, QStringLiteral("803_list_find"), {QStringLiteral("转账")});
+    ExpectScreenshot(&dialog, QStringLiteral("803_list_find"), {QStringLiteral("转账")});
 }
 
 TEST(ListScreenshots, FindAndReplaceDialog) {
@@ -66,10 +62,10 @@ TEST(ListScreenshots, FindAndReplaceDialog) {
     } view;
     CFindTextDlg find(view, true);
     ShowActive(&find);
-    Save(&find, QStringLiteral("851_find"), {QStringLiteral("应收账款")});
+    ExpectScreenshot(&find, QStringLiteral("851_find"), {QStringLiteral("应收账款")});
     CFindTextDlg replace(view, false);
     ShowActive(&replace);
-    Save(&replace, QStringLiteral("851_replace"), {QStringLiteral("应收账款")});
+    ExpectScreenshot(&replace, QStringLiteral("851_replace"), {QStringLiteral("应收账款")});
 }
 
 TEST(ListScreenshots, CatalogueBrowser) {
@@ -77,11 +73,11 @@ TEST(ListScreenshots, CatalogueBrowser) {
     CatalogFixture::AddAccounts(*catalog.db, {"1001", "1002", "1002-1", "1002-2", "1122", "2202"});
     AccountBrowser browser(catalog.db.get(), 1, nullptr);
     ShowActive(&browser);
-    Save(&browser, QStringLiteral("catalogue_browser"),
-         {QStringLiteral("1002"), QStringLiteral("名2202")});
+    ExpectScreenshot(&browser, QStringLiteral("catalogue_browser"),
+                     {QStringLiteral("1002"), QStringLiteral("名2202")});
     QMenu* menu = browser.GetList().PrepareContextMenu(QPoint());
     menu->adjustSize();
-    Save(menu, QStringLiteral("300_catalogue_list_menu"), {QStringLiteral("打印")});
+    ExpectScreenshot(menu, QStringLiteral("300_catalogue_list_menu"), {QStringLiteral("打印")});
 }
 
 TEST(ListScreenshots, Tree) {
@@ -96,10 +92,11 @@ TEST(ListScreenshots, Tree) {
     tree.resize(260, 180);
     ShowActive(&tree);
     tree.SelectItem(monthly);
-    Save(&tree, QStringLiteral("tree"), {QStringLiteral("资产负债表"), QStringLiteral("年报")});
+    ExpectScreenshot(&tree, QStringLiteral("tree"),
+                     {QStringLiteral("资产负债表"), QStringLiteral("年报")});
     QMenu* menu = tree.PrepareContextMenu();
     menu->adjustSize();
-    Save(menu, QStringLiteral("302_tree_context_menu"), {QStringLiteral("计算器(B)")});
+    ExpectScreenshot(menu, QStringLiteral("302_tree_context_menu"), {QStringLiteral("计算器(B)")});
 }
 
 }  // namespace

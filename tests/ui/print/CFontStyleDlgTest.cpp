@@ -40,25 +40,6 @@ bool IsChecked(const QWidget* dialog, int id) {
     return radio && radio->isChecked();
 }
 
-// Clicks a radio button on its indicator (a click beside a short label misses it).
-void ClickRadio(const QWidget* dialog, int id) {
-    QWidget* radio = Control(dialog, id);
-    ASSERT_NE(radio, nullptr);
-    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(radio->height() / 2, radio->height() / 2));
-}
-
-// Chooses an entry of a combo box with the keyboard, as a user ends a selection.
-void ChooseEntry(const QWidget* dialog, int id, const QString& text) {
-    auto* box = qobject_cast<QComboBox*>(Control(dialog, id));
-    ASSERT_NE(box, nullptr);
-    const int index = box->findText(text);
-    ASSERT_GT(index, 0) << text.toStdString();
-    box->setFocus();
-    box->setCurrentIndex(index - 1);
-    QTest::keyClick(box, Qt::Key_Down);
-    ASSERT_EQ(box->currentText(), text);
-}
-
 struct Result {
     LogFont font;
     int colour;

@@ -24,16 +24,6 @@ namespace {
 
 using platform::app::IDOK;
 using platform::app::ScriptedMessages;
-using Dlg = CFormPageSetupDlg;
-
-QLineEdit* Edit(const QWidget* dialog, int id) {
-    return qobject_cast<QLineEdit*>(Control(dialog, id));
-}
-
-void Retype(const QWidget* dialog, int id, const QString& text) {
-    Edit(dialog, id)->clear();
-    TypeInto(dialog, id, text);
-}
 
 // Clicks a check box or radio button on its box, which a click in the middle of a wide control
 // would miss.
@@ -58,21 +48,23 @@ CPrintStyle LandscapeA4() {
 }
 
 CPageAreaListCtrl* Areas(const QWidget* dialog) {
-    return dynamic_cast<CPageAreaListCtrl*>(Control(dialog, Dlg::kAreaList));
+    return dynamic_cast<CPageAreaListCtrl*>(Control(dialog, CFormPageSetupDlg::kAreaList));
 }
 
 TEST(CFormPageSetupDlg, LandscapeA4ShowsThePaperAsListedAndOkKeepsTheStyle) {
     const CPrintStyle original = LandscapeA4();
     CPrintStyle copy = original;
-    Dlg dialog(copy, 100);
+    CFormPageSetupDlg dialog(copy, 100);
     ShowActive(&dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Qelmar软件－页面设置"));
-    EXPECT_EQ(Edit(&dialog, Dlg::kWidthEdit)->text(), QStringLiteral("210.0"));
-    EXPECT_EQ(Edit(&dialog, Dlg::kLengthEdit)->text(), QStringLiteral("297.0"));
-    EXPECT_EQ(Edit(&dialog, Dlg::kLineSpacingEdit)->text(), QStringLiteral("2.5"));
-    EXPECT_EQ(Edit(&dialog, Dlg::kTopEdit)->text(), QStringLiteral("20.0"));
-    EXPECT_TRUE(qobject_cast<QRadioButton*>(Control(&dialog, Dlg::kLandscape))->isChecked());
-    EXPECT_FALSE(Control(&dialog, Dlg::kCopyButton)->isVisible());
+    EXPECT_EQ(LineEdit(&dialog, CFormPageSetupDlg::kWidthEdit)->text(), QStringLiteral("210.0"));
+    EXPECT_EQ(LineEdit(&dialog, CFormPageSetupDlg::kLengthEdit)->text(), QStringLiteral("297.0"));
+    EXPECT_EQ(LineEdit(&dialog, CFormPageSetupDlg::kLineSpacingEdit)->text(),
+              QStringLiteral("2.5"));
+    EXPECT_EQ(LineEdit(&dialog, CFormPageSetupDlg::kTopEdit)->text(), QStringLiteral("20.0"));
+    EXPECT_TRUE(
+        qobject_cast<QRadioButton*>(Control(&dialog, CFormPageSetupDlg::kLandscape))->isChecked());
+    EXPECT_FALSE(Control(&dialog, CFormPageSetupDlg::kCopyButton)->isVisible());
 
     ClickButton(&dialog, IDOK);
     EXPECT_EQ(dialog.result(), IDOK);
@@ -82,13 +74,13 @@ TEST(CFormPageSetupDlg, LandscapeA4ShowsThePaperAsListedAndOkKeepsTheStyle) {
 
 TEST(CFormPageSetupDlg, OkStoresTenthsAndTheOrientation) {
     CPrintStyle copy;
-    Dlg dialog(copy, 100);
+    CFormPageSetupDlg dialog(copy, 100);
     ShowActive(&dialog);
-    Retype(&dialog, Dlg::kWidthEdit, QStringLiteral("182"));
-    Retype(&dialog, Dlg::kLengthEdit, QStringLiteral("257.09"));
-    Retype(&dialog, Dlg::kLeftEdit, QStringLiteral("2.3"));
-    Retype(&dialog, Dlg::kLineSpacingEdit, QStringLiteral("4.35"));
-    ClickBox(&dialog, Dlg::kLandscape);
+    Retype(&dialog, CFormPageSetupDlg::kWidthEdit, QStringLiteral("182"));
+    Retype(&dialog, CFormPageSetupDlg::kLengthEdit, QStringLiteral("257.09"));
+    Retype(&dialog, CFormPageSetupDlg::kLeftEdit, QStringLiteral("2.3"));
+    Retype(&dialog, CFormPageSetupDlg::kLineSpacingEdit, QStringLiteral("4.35"));
+    ClickBox(&dialog, CFormPageSetupDlg::kLandscape);
     PressEnter(&dialog);  // Enter confirms from any edit
 
     EXPECT_EQ(dialog.result(), IDOK);
@@ -109,31 +101,32 @@ TEST(CFormPageSetupDlg, ChecksRunInOrderAndKeepTheDialogOpen) {
         QString message;  // empty: accepted
         int focus;
     } cases[] = {
-        {Dlg::kWidthEdit, QStringLiteral("21O"),
-         QStringLiteral("无效的页面宽度，\r\r输入另一个数。"), Dlg::kWidthEdit},
-        {Dlg::kWidthEdit, QString(), QStringLiteral("无效的页面宽度，\r\r输入另一个数。"),
-         Dlg::kWidthEdit},
-        {Dlg::kLengthEdit, QStringLiteral("9.9"),
-         QStringLiteral("无效的页面长度，\r\r输入另一个数。"), Dlg::kLengthEdit},
-        {Dlg::kLineSpacingEdit, QStringLiteral("0.00001"),
-         QStringLiteral("打印行间距无效，\r\r输入另一个数。"), Dlg::kLineSpacingEdit},
-        {Dlg::kTopEdit, QStringLiteral("297"), QStringLiteral("无效的页头长度，\r\r输入另一个数。"),
-         Dlg::kTopEdit},
-        {Dlg::kBottomEdit, QStringLiteral("267.1"),
+        {CFormPageSetupDlg::kWidthEdit, QStringLiteral("21O"),
+         QStringLiteral("无效的页面宽度，\r\r输入另一个数。"), CFormPageSetupDlg::kWidthEdit},
+        {CFormPageSetupDlg::kWidthEdit, QString(),
+         QStringLiteral("无效的页面宽度，\r\r输入另一个数。"), CFormPageSetupDlg::kWidthEdit},
+        {CFormPageSetupDlg::kLengthEdit, QStringLiteral("9.9"),
+         QStringLiteral("无效的页面长度，\r\r输入另一个数。"), CFormPageSetupDlg::kLengthEdit},
+        {CFormPageSetupDlg::kLineSpacingEdit, QStringLiteral("0.00001"),
+         QStringLiteral("打印行间距无效，\r\r输入另一个数。"), CFormPageSetupDlg::kLineSpacingEdit},
+        {CFormPageSetupDlg::kTopEdit, QStringLiteral("297"),
+         QStringLiteral("无效的页头长度，\r\r输入另一个数。"), CFormPageSetupDlg::kTopEdit},
+        {CFormPageSetupDlg::kBottomEdit, QStringLiteral("267.1"),
          QStringLiteral("所给页面除去页头和页脚长度已没有打印区域，\r\r请重新调整页长、页头和页"
                         "脚之间的长度。"),
-         Dlg::kBottomEdit},
-        {Dlg::kLeftEdit, QStringLiteral("210.1"),
-         QStringLiteral("无效的页左边距，\r\r输入另一个数。"), Dlg::kLeftEdit},
-        {Dlg::kRightEdit, QStringLiteral("-1"),
-         QStringLiteral("无效的页右边距，\r\r输入另一个数。"), Dlg::kRightEdit},
-        {Dlg::kLeftEdit, QStringLiteral("140.1"), noWidth, Dlg::kWidthEdit},
+         CFormPageSetupDlg::kBottomEdit},
+        {CFormPageSetupDlg::kLeftEdit, QStringLiteral("210.1"),
+         QStringLiteral("无效的页左边距，\r\r输入另一个数。"), CFormPageSetupDlg::kLeftEdit},
+        {CFormPageSetupDlg::kRightEdit, QStringLiteral("-1"),
+         QStringLiteral("无效的页右边距，\r\r输入另一个数。"), CFormPageSetupDlg::kRightEdit},
+        {CFormPageSetupDlg::kLeftEdit, QStringLiteral("140.1"), noWidth,
+         CFormPageSetupDlg::kWidthEdit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         CPrintStyle copy;
         const CPrintStyle original = copy;
-        Dlg dialog(copy, 100);
+        CFormPageSetupDlg dialog(copy, 100);
         ShowActive(&dialog);
         Retype(&dialog, c.edit, c.text);
         ScriptedMessages messages;
@@ -149,11 +142,11 @@ TEST(CFormPageSetupDlg, ChecksRunInOrderAndKeepTheDialogOpen) {
 
 TEST(CFormPageSetupDlg, MarginsMayLeaveExactlyFiftyMillimetres) {
     CPrintStyle copy;
-    Dlg dialog(copy, 100);
+    CFormPageSetupDlg dialog(copy, 100);
     ShowActive(&dialog);
-    Retype(&dialog, Dlg::kWidthEdit, QStringLiteral("100"));
-    Retype(&dialog, Dlg::kLeftEdit, QStringLiteral("25"));
-    Retype(&dialog, Dlg::kRightEdit, QStringLiteral("25"));
+    Retype(&dialog, CFormPageSetupDlg::kWidthEdit, QStringLiteral("100"));
+    Retype(&dialog, CFormPageSetupDlg::kLeftEdit, QStringLiteral("25"));
+    Retype(&dialog, CFormPageSetupDlg::kRightEdit, QStringLiteral("25"));
     ScriptedMessages messages;
     ClickButton(&dialog, IDOK);
     EXPECT_TRUE(messages.Texts().isEmpty());
@@ -165,30 +158,30 @@ TEST(CFormPageSetupDlg, SpinStepsKeepTheirLimits) {
     CPrintStyle copy;
     copy.PageLeft = 0;
     copy.PageRow = 0;
-    Dlg dialog(copy, 100);
+    CFormPageSetupDlg dialog(copy, 100);
     ShowActive(&dialog);
-    const auto text = [&](int id) { return Edit(&dialog, id)->text(); };
+    const auto text = [&](int id) { return LineEdit(&dialog, id)->text(); };
 
     PressSpin(&dialog, 1030, false);  // left at 0.0 cannot go down
-    EXPECT_EQ(text(Dlg::kLeftEdit), QStringLiteral("0.0"));
+    EXPECT_EQ(text(CFormPageSetupDlg::kLeftEdit), QStringLiteral("0.0"));
     PressSpin(&dialog, 1030, true);
-    EXPECT_EQ(text(Dlg::kLeftEdit), QStringLiteral("0.1"));
+    EXPECT_EQ(text(CFormPageSetupDlg::kLeftEdit), QStringLiteral("0.1"));
     PressSpin(&dialog, 1040, false);  // line spacing 0 cannot go down
-    EXPECT_EQ(text(Dlg::kLineSpacingEdit), QStringLiteral("0.0"));
+    EXPECT_EQ(text(CFormPageSetupDlg::kLineSpacingEdit), QStringLiteral("0.0"));
 
     // A step of the width weighs the margins as they were when the width got the focus.
-    Retype(&dialog, Dlg::kRightEdit, QStringLiteral("25"));
-    Retype(&dialog, Dlg::kWidthEdit, QStringLiteral("20"));
+    Retype(&dialog, CFormPageSetupDlg::kRightEdit, QStringLiteral("25"));
+    Retype(&dialog, CFormPageSetupDlg::kWidthEdit, QStringLiteral("20"));
     PressSpin(&dialog, 1026, false);  // 20 - 0 - 25 < 0
-    EXPECT_EQ(text(Dlg::kWidthEdit), QStringLiteral("20"));
-    Retype(&dialog, Dlg::kRightEdit, QStringLiteral("19"));
+    EXPECT_EQ(text(CFormPageSetupDlg::kWidthEdit), QStringLiteral("20"));
+    Retype(&dialog, CFormPageSetupDlg::kRightEdit, QStringLiteral("19"));
     PressSpin(&dialog, 1026, false);  // still weighed against 25
-    EXPECT_EQ(text(Dlg::kWidthEdit), QStringLiteral("20"));
-    Edit(&dialog, Dlg::kWidthEdit)->setFocus();
+    EXPECT_EQ(text(CFormPageSetupDlg::kWidthEdit), QStringLiteral("20"));
+    LineEdit(&dialog, CFormPageSetupDlg::kWidthEdit)->setFocus();
     PressSpin(&dialog, 1026, false);
-    EXPECT_EQ(text(Dlg::kWidthEdit), QStringLiteral("19.9"));
+    EXPECT_EQ(text(CFormPageSetupDlg::kWidthEdit), QStringLiteral("19.9"));
     PressSpin(&dialog, 1028, true);
-    EXPECT_EQ(text(Dlg::kTopEdit), QStringLiteral("20.1"));
+    EXPECT_EQ(text(CFormPageSetupDlg::kTopEdit), QStringLiteral("20.1"));
 }
 
 TEST(CFormPageSetupDlg, PageAreasShowTheirFontsAndColours) {
@@ -201,7 +194,7 @@ TEST(CFormPageSetupDlg, PageAreasShowTheirFontsAndColours) {
     copy.TopicColor = 0x030201;  // red 1, green 2, blue 3
     copy.HeadColor = 0x000080;   // dark red
     copy.TextColor = 0xC0C0C0;
-    Dlg dialog(copy, 100);
+    CFormPageSetupDlg dialog(copy, 100);
     ShowActive(&dialog);
     CPageAreaListCtrl* areas = Areas(&dialog);
     ASSERT_EQ(areas->GetItemCount(), 4);
@@ -223,7 +216,7 @@ TEST(CFormPageSetupDlg, PageAreasShowTheirFontsAndColours) {
 
 TEST(CFormPageSetupDlg, EnterOnAnAreaEditsItsFontAndColour) {
     CPrintStyle copy;
-    Dlg dialog(copy, 100);
+    CFormPageSetupDlg dialog(copy, 100);
     ShowActive(&dialog);
     CPageAreaListCtrl* areas = Areas(&dialog);
     areas->SetItemSelected(2, true);
@@ -234,9 +227,10 @@ TEST(CFormPageSetupDlg, EnterOnAnAreaEditsItsFontAndColour) {
                     [&](QWidget* modal) {
                         auto* fonts = qobject_cast<platform::app::FontDialog*>(modal);
                         ASSERT_NE(fonts, nullptr);
-                        buttonsDisabled = !Control(&dialog, IDOK)->isEnabled() &&
-                                          !Control(&dialog, Dlg::kDefaultsButton)->isEnabled() &&
-                                          !Control(&dialog, Dlg::kFrameLineButton)->isEnabled();
+                        buttonsDisabled =
+                            !Control(&dialog, IDOK)->isEnabled() &&
+                            !Control(&dialog, CFormPageSetupDlg::kDefaultsButton)->isEnabled() &&
+                            !Control(&dialog, CFormPageSetupDlg::kFrameLineButton)->isEnabled();
                         fonts->SetStyle(2);  // 粗体
                         ClickBox(fonts, platform::app::FontDialog::kUnderlineCheck);
                         fonts->SetColor(qRgb(255, 0, 0));
@@ -260,9 +254,9 @@ TEST(CFormPageSetupDlg, EnterOnAnAreaEditsItsFontAndColour) {
 TEST(CFormPageSetupDlg, LineColoursAndDefaults) {
     CPrintStyle copy;
     copy.FieldMode = QStringLiteral("3");
-    Dlg dialog(copy, 120);
+    CFormPageSetupDlg dialog(copy, 120);
     ShowActive(&dialog);
-    WithModalDialog([&] { ClickButton(&dialog, Dlg::kTableLineButton); },
+    WithModalDialog([&] { ClickButton(&dialog, CFormPageSetupDlg::kTableLineButton); },
                     [&](QWidget* modal) {
                         auto* colors = qobject_cast<QColorDialog*>(modal);
                         ASSERT_NE(colors, nullptr);
@@ -270,7 +264,8 @@ TEST(CFormPageSetupDlg, LineColoursAndDefaults) {
                         colors->accept();
                     });
     EXPECT_EQ(copy.FormLine, 0xFF0000);
-    EXPECT_EQ(dynamic_cast<ui::ColorSwatch*>(Control(&dialog, Dlg::kTableLineSwatch))->GetColor(),
+    EXPECT_EQ(dynamic_cast<ui::ColorSwatch*>(Control(&dialog, CFormPageSetupDlg::kTableLineSwatch))
+                  ->GetColor(),
               QColor(0, 0, 255));
 
     std::pair<int, QString> asked;
@@ -281,16 +276,17 @@ TEST(CFormPageSetupDlg, LineColoursAndDefaults) {
             std::swap(s.PageWidth, s.PageLength);
             s.PageTop = 150;
         });
-    Retype(&dialog, Dlg::kLeftEdit, QStringLiteral("33"));
-    ClickButton(&dialog, Dlg::kDefaultsButton);
+    Retype(&dialog, CFormPageSetupDlg::kLeftEdit, QStringLiteral("33"));
+    ClickButton(&dialog, CFormPageSetupDlg::kDefaultsButton);
     CPrintStyle::SetDefaultsHook(previous);
 
     EXPECT_EQ(asked, std::make_pair(120, QStringLiteral("3")));
     EXPECT_EQ(copy.FormLine, 0);
-    EXPECT_EQ(Edit(&dialog, Dlg::kLeftEdit)->text(), QStringLiteral("20.0"));
-    EXPECT_EQ(Edit(&dialog, Dlg::kTopEdit)->text(), QStringLiteral("15.0"));
-    EXPECT_EQ(Edit(&dialog, Dlg::kWidthEdit)->text(), QStringLiteral("210.0"));
-    EXPECT_TRUE(qobject_cast<QRadioButton*>(Control(&dialog, Dlg::kLandscape))->isChecked());
+    EXPECT_EQ(LineEdit(&dialog, CFormPageSetupDlg::kLeftEdit)->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(LineEdit(&dialog, CFormPageSetupDlg::kTopEdit)->text(), QStringLiteral("15.0"));
+    EXPECT_EQ(LineEdit(&dialog, CFormPageSetupDlg::kWidthEdit)->text(), QStringLiteral("210.0"));
+    EXPECT_TRUE(
+        qobject_cast<QRadioButton*>(Control(&dialog, CFormPageSetupDlg::kLandscape))->isChecked());
 }
 
 }  // namespace

@@ -23,14 +23,7 @@ namespace {
 using platform::app::IDOK;
 using platform::app::ScriptedMessages;
 
-constexpr int kPrintId = 803;
-
-// Clicks a radio button on its indicator (a click beside a short label misses it).
-void ClickRadio(const QWidget* dialog, int id) {
-    QWidget* radio = Control(dialog, id);
-    ASSERT_NE(radio, nullptr);
-    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(radio->height() / 2, radio->height() / 2));
-}
+constexpr int kSetupPrintId = 803;
 
 class ListPageSetup : public ::testing::Test {
 protected:
@@ -38,7 +31,7 @@ protected:
     std::unique_ptr<CListPageSetupDlg> Open() {
         auto dialog = std::make_unique<CListPageSetupDlg>();
         dialog->SetDatabase(fixture.db.get());
-        dialog->PrintInfo().printId = kPrintId;
+        dialog->PrintInfo().printId = kSetupPrintId;
         dialog->PrintInfo().texts[ListPrintInfo::kTitle] = QStringLiteral("操作员列表");
         ShowActive(dialog.get());
         return dialog;
@@ -66,7 +59,7 @@ protected:
     }
     ListPrintInfo Stored() {
         ListPrintInfo info;
-        info.printId = kPrintId;
+        info.printId = kSetupPrintId;
         info.Load(*fixture.db);
         return info;
     }

@@ -22,7 +22,7 @@ using platform::app::ScriptedMessages;
 using platform::print::ID_FILE_PRINT;
 using platform::print::ScriptedPrintTargets;
 
-constexpr int kPrintId = 4001;
+constexpr int kJobPrintId = 4001;
 // Rows on an A4 page with the default settings: (2970 - 400 - 80 - 80 - 120 - 80) / 80.
 constexpr int kRowsPerA4Page = 27;
 
@@ -71,7 +71,7 @@ protected:
         ScriptedPrintTargets targets;
         targets.PrintToPdf(pdf);
         CListPrintJob job;
-        job.m_settings.printId = kPrintId;
+        job.m_settings.printId = kJobPrintId;
         job.m_settings.texts[ListPrintInfo::kTitle] = title;
         job.SetList(&list);
         job.SetDatabase(fixture.db.get());
@@ -81,7 +81,7 @@ protected:
     }
     void Store(const ListPrintInfo& info) {
         ListPrintInfo stored = info;
-        stored.printId = kPrintId;
+        stored.printId = kJobPrintId;
         stored.Save(*fixture.db);
     }
 

@@ -22,7 +22,6 @@ namespace {
 
 using platform::app::IDOK;
 using platform::app::ScriptedMessages;
-using Dlg = CListViewPageSetupDlg;
 
 class CListViewPageSetupDlgTest : public ::testing::Test, public PrintSettingsFixture {
 protected:
@@ -37,26 +36,6 @@ protected:
         return keys;
     }
 };
-
-void Retype(const QWidget* dialog, int id, const QString& text) {
-    QWidget* control = Control(dialog, id);
-    if (auto* box = qobject_cast<QComboBox*>(control)) {
-        box->clearEditText();
-    } else {
-        qobject_cast<QLineEdit*>(control)->clear();
-    }
-    TypeInto(dialog, id, text);
-}
-
-// Chooses an entry of a combo box with the keyboard, as a user ends a selection.
-void ChooseEntry(const QWidget* dialog, int id, const QString& text) {
-    auto* box = qobject_cast<QComboBox*>(Control(dialog, id));
-    const int index = box->findText(text);
-    ASSERT_GT(index, 0) << text.toStdString();
-    box->setFocus();
-    box->setCurrentIndex(index - 1);
-    QTest::keyClick(box, Qt::Key_Down);
-}
 
 TEST_F(CListViewPageSetupDlgTest, OnlyChangedValuesAreStoredAndLandscapeSwapsOnLoad) {
     ListViewPrintInfo info;
@@ -89,7 +68,7 @@ TEST_F(CListViewPageSetupDlgTest, OnlyChangedValuesAreStoredAndLandscapeSwapsOnL
 }
 
 TEST_F(CListViewPageSetupDlgTest, TheCallersValuesStandUntilTheDialogHasSaved) {
-    const auto open = [&](Dlg& dialog) {
+    const auto open = [&](CListViewPageSetupDlg& dialog) {
         dialog.SetDatabase(db.get());
         dialog.PrintInfo().printId = 3;
         dialog.PrintInfo().title = QStringLiteral("固定资产卡片");
@@ -98,42 +77,50 @@ TEST_F(CListViewPageSetupDlgTest, TheCallersValuesStandUntilTheDialogHasSaved) {
         ShowActive(&dialog);
     };
     {
-        Dlg dialog;
+        CListViewPageSetupDlg dialog;
         open(dialog);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("列表视图打印页面设置"));
-        EXPECT_EQ(qobject_cast<QLineEdit*>(Control(&dialog, Dlg::kTitleEdit))->text(),
-                  QStringLiteral("固定资产卡片"));
-        EXPECT_EQ(qobject_cast<QLineEdit*>(Control(&dialog, Dlg::kScreenWidthEdit))->text(),
-                  QStringLiteral("640"));
-        EXPECT_EQ(qobject_cast<QComboBox*>(Control(&dialog, Dlg::kPaperBox))->currentText(),
+        EXPECT_EQ(
+            qobject_cast<QLineEdit*>(Control(&dialog, CListViewPageSetupDlg::kTitleEdit))->text(),
+            QStringLiteral("固定资产卡片"));
+        EXPECT_EQ(
+            qobject_cast<QLineEdit*>(Control(&dialog, CListViewPageSetupDlg::kScreenWidthEdit))
+                ->text(),
+            QStringLiteral("640"));
+        EXPECT_EQ(qobject_cast<QComboBox*>(Control(&dialog, CListViewPageSetupDlg::kPaperBox))
+                      ->currentText(),
                   QStringLiteral("2100 x 2970 A4纸"));
         EXPECT_TRUE(
-            qobject_cast<QRadioButton*>(Control(&dialog, Dlg::kPortraitRadio))->isChecked());
-        qobject_cast<QLineEdit*>(Control(&dialog, Dlg::kTitleEdit))->clear();
-        ChooseEntry(&dialog, Dlg::kPaperBox, QStringLiteral("1840 x 2600 16开"));
-        QWidget* landscape = Control(&dialog, Dlg::kLandscapeRadio);
+            qobject_cast<QRadioButton*>(Control(&dialog, CListViewPageSetupDlg::kPortraitRadio))
+                ->isChecked());
+        qobject_cast<QLineEdit*>(Control(&dialog, CListViewPageSetupDlg::kTitleEdit))->clear();
+        ChooseEntry(&dialog, CListViewPageSetupDlg::kPaperBox, QStringLiteral("1840 x 2600 16开"));
+        QWidget* landscape = Control(&dialog, CListViewPageSetupDlg::kLandscapeRadio);
         QTest::mouseClick(landscape, Qt::LeftButton, {}, QPoint(8, landscape->height() / 2));
         ClickButton(&dialog, IDOK);
         EXPECT_EQ(dialog.result(), IDOK);
         EXPECT_EQ(dialog.PrintInfo().paperWidth, 1840);  // as listed, beside the orientation
         EXPECT_EQ(dialog.PrintInfo().orientation, 1);
     }
-    Dlg again;
+    CListViewPageSetupDlg again;
     open(again);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(Control(&again, Dlg::kTitleEdit))->text(), QString());
-    EXPECT_EQ(qobject_cast<QComboBox*>(Control(&again, Dlg::kPaperBox))->currentText(),
-              QStringLiteral("1840 x 2600 16开"));
-    EXPECT_TRUE(qobject_cast<QRadioButton*>(Control(&again, Dlg::kLandscapeRadio))->isChecked());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(Control(&again, CListViewPageSetupDlg::kTitleEdit))->text(),
+              QString());
+    EXPECT_EQ(
+        qobject_cast<QComboBox*>(Control(&again, CListViewPageSetupDlg::kPaperBox))->currentText(),
+        QStringLiteral("1840 x 2600 16开"));
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(Control(&again, CListViewPageSetupDlg::kLandscapeRadio))
+                    ->isChecked());
 }
 
 TEST_F(CListViewPageSetupDlgTest, TheTitleFontIsChosenAndKept) {
     {
-        Dlg dialog;
+        CListViewPageSetupDlg dialog;
         dialog.SetDatabase(db.get());
         dialog.PrintInfo().printId = 4;
         dialog.PrintInfo().screenWidth = dialog.PrintInfo().screenHeight = 500;
         ShowActive(&dialog);
-        WithModalDialog([&] { ClickButton(&dialog, Dlg::kTitleFontButton); },
+        WithModalDialog([&] { ClickButton(&dialog, CListViewPageSetupDlg::kTitleFontButton); },
                         [](QWidget* modal) {
                             ChooseEntry(modal, CFontStyleDlg::kSizeBox, QStringLiteral("16"));
                             ChooseEntry(modal, CFontStyleDlg::kFaceBox, QStringLiteral("宋体"));
@@ -156,23 +143,24 @@ TEST_F(CListViewPageSetupDlgTest, ChecksRunInOrderAndStoreNothing) {
         QString message;
         int focus;
     } cases[] = {
-        {Dlg::kFirstMarginEdit + 2, QString(), QStringLiteral("请键入一个整数。"),
-         Dlg::kFirstMarginEdit + 2},
-        {Dlg::kScreenHeightEdit, QStringLiteral("6x"), QStringLiteral("请键入一个整数。"),
-         Dlg::kScreenHeightEdit},
-        {Dlg::kPaperBox, QStringLiteral("A4"), QStringLiteral("未录入有效的纸张宽度！"),
-         Dlg::kPaperBox},
-        {Dlg::kPaperBox, QStringLiteral("2100"), QStringLiteral("纸张太小！"), Dlg::kPaperBox},
-        {Dlg::kFirstMarginEdit, QStringLiteral("1901"),
-         QStringLiteral("纸张宽度无法与纸边距匹配！"), Dlg::kFirstMarginEdit},
-        {Dlg::kFirstMarginEdit + 1, QStringLiteral("2771"),
-         QStringLiteral("纸张长度无法与纸边距匹配！"), Dlg::kFirstMarginEdit + 1},
-        {Dlg::kScreenWidthEdit, QStringLiteral("49"), QStringLiteral("屏幕尺寸太小！"),
-         Dlg::kScreenWidthEdit},
+        {CListViewPageSetupDlg::kFirstMarginEdit + 2, QString(), QStringLiteral("请键入一个整数。"),
+         CListViewPageSetupDlg::kFirstMarginEdit + 2},
+        {CListViewPageSetupDlg::kScreenHeightEdit, QStringLiteral("6x"),
+         QStringLiteral("请键入一个整数。"), CListViewPageSetupDlg::kScreenHeightEdit},
+        {CListViewPageSetupDlg::kPaperBox, QStringLiteral("A4"),
+         QStringLiteral("未录入有效的纸张宽度！"), CListViewPageSetupDlg::kPaperBox},
+        {CListViewPageSetupDlg::kPaperBox, QStringLiteral("2100"), QStringLiteral("纸张太小！"),
+         CListViewPageSetupDlg::kPaperBox},
+        {CListViewPageSetupDlg::kFirstMarginEdit, QStringLiteral("1901"),
+         QStringLiteral("纸张宽度无法与纸边距匹配！"), CListViewPageSetupDlg::kFirstMarginEdit},
+        {CListViewPageSetupDlg::kFirstMarginEdit + 1, QStringLiteral("2771"),
+         QStringLiteral("纸张长度无法与纸边距匹配！"), CListViewPageSetupDlg::kFirstMarginEdit + 1},
+        {CListViewPageSetupDlg::kScreenWidthEdit, QStringLiteral("49"),
+         QStringLiteral("屏幕尺寸太小！"), CListViewPageSetupDlg::kScreenWidthEdit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        Dlg dialog;
+        CListViewPageSetupDlg dialog;
         dialog.SetDatabase(db.get());
         dialog.PrintInfo().screenWidth = 600;
         dialog.PrintInfo().screenHeight = 600;

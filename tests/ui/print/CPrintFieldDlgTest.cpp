@@ -18,7 +18,6 @@ namespace {
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
 using platform::app::ScriptedMessages;
-using Dlg = CPrintFieldDlg;
 
 class CPrintFieldDlgTest : public ::testing::Test, public SpecialPrintFixture {
 protected:
@@ -28,30 +27,22 @@ protected:
     }
 };
 
-QLineEdit* Edit(const QWidget* dialog, int id) {
-    return qobject_cast<QLineEdit*>(Control(dialog, id));
-}
-
-void Retype(const QWidget* dialog, int id, const QString& text) {
-    Edit(dialog, id)->clear();
-    TypeInto(dialog, id, text);
-}
-
 TEST_F(CPrintFieldDlgTest, NewFieldsAreNumberedFromOneThousand) {
     {
-        Dlg dialog(db.get(), 12, 0, true);
+        CPrintFieldDlg dialog(db.get(), 12, 0, true);
         ShowActive(&dialog);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("增加打印字域"));
-        EXPECT_EQ(Edit(&dialog, Dlg::kNumberEdit)->text(), QStringLiteral("1000"));
-        EXPECT_EQ(Edit(&dialog, Dlg::kHeightEdit)->text(), QStringLiteral("16"));
-        EXPECT_EQ(Edit(&dialog, Dlg::kWeightEdit)->text(), QStringLiteral("400"));
-        EXPECT_EQ(qobject_cast<QComboBox*>(Control(&dialog, Dlg::kFaceBox))->currentText(),
-                  QStringLiteral("宋体"));
-        TypeInto(&dialog, Dlg::kNameEdit, QStringLiteral("备注"));
-        Retype(&dialog, Dlg::kXEdit, QStringLiteral("150"));
-        Retype(&dialog, Dlg::kYEdit, QStringLiteral("600"));
-        Retype(&dialog, Dlg::kPrintWidthEdit, QStringLiteral("12"));
-        QWidget* underline = Control(&dialog, Dlg::kUnderlineCheck);
+        EXPECT_EQ(LineEdit(&dialog, CPrintFieldDlg::kNumberEdit)->text(), QStringLiteral("1000"));
+        EXPECT_EQ(LineEdit(&dialog, CPrintFieldDlg::kHeightEdit)->text(), QStringLiteral("16"));
+        EXPECT_EQ(LineEdit(&dialog, CPrintFieldDlg::kWeightEdit)->text(), QStringLiteral("400"));
+        EXPECT_EQ(
+            qobject_cast<QComboBox*>(Control(&dialog, CPrintFieldDlg::kFaceBox))->currentText(),
+            QStringLiteral("宋体"));
+        TypeInto(&dialog, CPrintFieldDlg::kNameEdit, QStringLiteral("备注"));
+        Retype(&dialog, CPrintFieldDlg::kXEdit, QStringLiteral("150"));
+        Retype(&dialog, CPrintFieldDlg::kYEdit, QStringLiteral("600"));
+        Retype(&dialog, CPrintFieldDlg::kPrintWidthEdit, QStringLiteral("12"));
+        QWidget* underline = Control(&dialog, CPrintFieldDlg::kUnderlineCheck);
         QTest::mouseClick(underline, Qt::LeftButton, {}, QPoint(8, underline->height() / 2));
         ClickButton(&dialog, IDOK);
         EXPECT_EQ(dialog.result(), IDOK);
@@ -59,19 +50,19 @@ TEST_F(CPrintFieldDlgTest, NewFieldsAreNumberedFromOneThousand) {
     }
     EXPECT_EQ(Stored(12, 1000), QStringLiteral("150 600 16 400 0 121 宋体"));
 
-    Dlg next(db.get(), 12, 0, true);
+    CPrintFieldDlg next(db.get(), 12, 0, true);
     ShowActive(&next);
-    EXPECT_EQ(Edit(&next, Dlg::kNumberEdit)->text(), QStringLiteral("1001"));
+    EXPECT_EQ(LineEdit(&next, CPrintFieldDlg::kNumberEdit)->text(), QStringLiteral("1001"));
     ScriptedMessages messages;
-    Retype(&next, Dlg::kNumberEdit, QStringLiteral("999"));
+    Retype(&next, CPrintFieldDlg::kNumberEdit, QStringLiteral("999"));
     ClickButton(&next, IDOK);
-    Retype(&next, Dlg::kNumberEdit, QStringLiteral("1000"));
+    Retype(&next, CPrintFieldDlg::kNumberEdit, QStringLiteral("1000"));
     ClickButton(&next, IDOK);
     EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("用户自定义字域的序号应不小于1000！"),
                                              QStringLiteral("字域序号重复！")}));
     EXPECT_EQ(messages.Shown()[0].icon, 0);
     EXPECT_TRUE(next.isVisible());
-    EXPECT_EQ(next.focusWidget(), Control(&next, Dlg::kNumberEdit));
+    EXPECT_EQ(next.focusWidget(), Control(&next, CPrintFieldDlg::kNumberEdit));
     EXPECT_EQ(Count(QStringLiteral("SysCsTab Where Cs=12")), 3);
 }
 
@@ -79,37 +70,39 @@ TEST_F(CPrintFieldDlgTest, ChangingANumberKeepsItUniqueAndMayMakeASystemField) {
     AddField(*db, 12, 1000, QStringLiteral("备注"), 150, 600, QStringLiteral("Arial"));
     AddField(*db, 12, 1001, QStringLiteral("附言"), 150, 700);
     {
-        Dlg dialog(db.get(), 12, 1000, false);
+        CPrintFieldDlg dialog(db.get(), 12, 1000, false);
         ShowActive(&dialog);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("修改打印字域属性"));
-        EXPECT_EQ(Edit(&dialog, Dlg::kNameEdit)->text(), QStringLiteral("备注"));
-        EXPECT_EQ(qobject_cast<QComboBox*>(Control(&dialog, Dlg::kFaceBox))->currentIndex(), -1);
+        EXPECT_EQ(LineEdit(&dialog, CPrintFieldDlg::kNameEdit)->text(), QStringLiteral("备注"));
+        EXPECT_EQ(
+            qobject_cast<QComboBox*>(Control(&dialog, CPrintFieldDlg::kFaceBox))->currentIndex(),
+            -1);
         ScriptedMessages messages;
-        Retype(&dialog, Dlg::kNumberEdit, QStringLiteral("1001"));
+        Retype(&dialog, CPrintFieldDlg::kNumberEdit, QStringLiteral("1001"));
         ClickButton(&dialog, IDOK);
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("字域序号重复！")});
         EXPECT_EQ(Stored(12, 1000), QStringLiteral("150 600 16 400 0 0 Arial"));
         EXPECT_EQ(Stored(12, 1001), QStringLiteral("150 700 16 400 0 0 宋体"));
 
         // Below 1000 is refused only for new fields; a face of its own becomes 宋体.
-        Retype(&dialog, Dlg::kNumberEdit, QStringLiteral("500"));
+        Retype(&dialog, CPrintFieldDlg::kNumberEdit, QStringLiteral("500"));
         ClickButton(&dialog, IDOK);
         EXPECT_EQ(dialog.result(), IDOK);
     }
     EXPECT_EQ(Stored(12, 1000), QString());
     EXPECT_EQ(Stored(12, 500), QStringLiteral("150 600 16 400 0 0 宋体"));
 
-    Dlg system(db.get(), 12, 500, false);
+    CPrintFieldDlg system(db.get(), 12, 500, false);
     ShowActive(&system);
-    EXPECT_TRUE(Edit(&system, Dlg::kNumberEdit)->isReadOnly());
-    EXPECT_TRUE(Edit(&system, Dlg::kNameEdit)->isReadOnly());
-    EXPECT_FALSE(Edit(&system, Dlg::kXEdit)->isReadOnly());
-    EXPECT_EQ(system.focusWidget(), Control(&system, Dlg::kXEdit));
+    EXPECT_TRUE(LineEdit(&system, CPrintFieldDlg::kNumberEdit)->isReadOnly());
+    EXPECT_TRUE(LineEdit(&system, CPrintFieldDlg::kNameEdit)->isReadOnly());
+    EXPECT_FALSE(LineEdit(&system, CPrintFieldDlg::kXEdit)->isReadOnly());
+    EXPECT_EQ(system.focusWidget(), Control(&system, CPrintFieldDlg::kXEdit));
 }
 
 TEST_F(CPrintFieldDlgTest, AMissingFieldIsReportedAndTheDialogCloses) {
     ScriptedMessages messages;
-    Dlg dialog(db.get(), 12, 777, false);
+    CPrintFieldDlg dialog(db.get(), 12, 777, false);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("该字域不存在！")});
 }
@@ -123,10 +116,10 @@ TEST(CPrintFieldDlg, ARefusedWriteKeepsTheFieldAsItWas) {
         QStringLiteral("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(10),CSVAL CHAR(200))"));
     SpecialPrintFixture::AddField(*db, 12, 1000, QStringLiteral("备注"), 150, 600);
 
-    Dlg dialog(db.get(), 12, 1000, false);
+    CPrintFieldDlg dialog(db.get(), 12, 1000, false);
     ShowActive(&dialog);
-    Retype(&dialog, Dlg::kNameEdit, QStringLiteral("收款单位全称"));
-    Retype(&dialog, Dlg::kXEdit, QStringLiteral("9"));
+    Retype(&dialog, CPrintFieldDlg::kNameEdit, QStringLiteral("收款单位全称"));
+    Retype(&dialog, CPrintFieldDlg::kXEdit, QStringLiteral("9"));
     ScriptedMessages messages;
     ClickButton(&dialog, IDOK);
     EXPECT_EQ(messages.Shown().size(), 1u);

@@ -34,10 +34,9 @@ using platform::app::IDNO;
 using platform::app::IDYES;
 using platform::app::ScriptedMessages;
 using platform::print::ScriptedPrintTargets;
-using Dlg = CSpecialPrintDlg;
 using List = CPrintFieldListCtrl;
 
-QStringList RowTexts(const List* list, int row) {
+QStringList FieldRowTexts(const List* list, int row) {
     QStringList texts;
     for (int column = 0; column < 9; ++column) texts << list->GetItemText(row, column);
     return texts;
@@ -50,40 +49,40 @@ QStringList FirstColumn(const List* list) {
 }
 
 void RetypePaper(const QWidget* dialog, const QString& text) {
-    qobject_cast<QComboBox*>(Control(dialog, Dlg::kPaperBox))->clearEditText();
-    TypeInto(dialog, Dlg::kPaperBox, text);
+    qobject_cast<QComboBox*>(Control(dialog, CSpecialPrintDlg::kPaperBox))->clearEditText();
+    TypeInto(dialog, CSpecialPrintDlg::kPaperBox, text);
 }
 
 QString PaperShown(const QWidget* dialog) {
-    return qobject_cast<QComboBox*>(Control(dialog, Dlg::kPaperBox))->currentText();
+    return qobject_cast<QComboBox*>(Control(dialog, CSpecialPrintDlg::kPaperBox))->currentText();
 }
 
 class CSpecialPrintDlgTest : public ::testing::Test, public SpecialPrintFixture {};
 
 TEST_F(CSpecialPrintDlgTest, WithoutFormsNothingCanBeDone) {
     offerForms = false;
-    Dlg dialog(db.get());
+    CSpecialPrintDlg dialog(db.get());
     ShowActive(&dialog);
-    EXPECT_EQ(qobject_cast<QComboBox*>(Control(&dialog, Dlg::kFormBox))->count(), 0);
+    EXPECT_EQ(qobject_cast<QComboBox*>(Control(&dialog, CSpecialPrintDlg::kFormBox))->count(), 0);
     List* list = dialog.GetFieldList();
     EXPECT_EQ(list->GetItemCount(), 0);
     for (int id : {ui::ID_LIST_NEW, ui::ID_LIST_MODIFY, ui::ID_PRINT_COORD_MAP,
                    ui::ID_RESTORE_DEFAULTS, ui::ID_FILE_PRINT})
         EXPECT_FALSE(list->IsCommandEnabled(id)) << id;
-    ClickButton(&dialog, Dlg::kPaperButton);
+    ClickButton(&dialog, CSpecialPrintDlg::kPaperButton);
     EXPECT_FALSE(dialog.IsEditingPaper());
-    EXPECT_EQ(qobject_cast<QPushButton*>(Control(&dialog, Dlg::kPaperButton))->text(),
+    EXPECT_EQ(qobject_cast<QPushButton*>(Control(&dialog, CSpecialPrintDlg::kPaperButton))->text(),
               QStringLiteral("纸张"));
-    EXPECT_FALSE(Control(&dialog, Dlg::kPaperBox)->isEnabled());
+    EXPECT_FALSE(Control(&dialog, CSpecialPrintDlg::kPaperBox)->isEnabled());
     EXPECT_TRUE(defaultsAsked.empty());
 }
 
 TEST_F(CSpecialPrintDlgTest, FormsShowTheirFieldsAndPaper) {
     AddField(*db, 15, 1000, QStringLiteral("附言"), 80, 90);
     db->Execute(QStringLiteral("Insert Into SysCsTab Values(15,0,'纸张尺寸','1000 800')"));
-    Dlg dialog(db.get());
+    CSpecialPrintDlg dialog(db.get());
     ShowActive(&dialog);
-    auto* forms = qobject_cast<QComboBox*>(Control(&dialog, Dlg::kFormBox));
+    auto* forms = qobject_cast<QComboBox*>(Control(&dialog, CSpecialPrintDlg::kFormBox));
     ASSERT_EQ(forms->count(), 2);
     EXPECT_EQ(forms->itemText(0), QStringLiteral("12   转账支票"));
     EXPECT_EQ(forms->currentIndex(), 0);
@@ -92,7 +91,7 @@ TEST_F(CSpecialPrintDlgTest, FormsShowTheirFieldsAndPaper) {
     EXPECT_EQ(defaultsAsked, std::vector<int>{12});
     List* list = dialog.GetFieldList();
     ASSERT_EQ(list->GetItemCount(), 2);
-    EXPECT_EQ(RowTexts(list, 1),
+    EXPECT_EQ(FieldRowTexts(list, 1),
               (QStringList{"12", "收款人", "(300,450)", "16", "400", "否", "无", "宋体", "0"}));
     EXPECT_EQ(PaperShown(&dialog), QStringLiteral("2100 x 2970 A4纸"));
     EXPECT_FALSE(list->IsCommandEnabled(ui::ID_LIST_DELETE));  // nothing selected
@@ -116,7 +115,7 @@ TEST_F(CSpecialPrintDlgTest, FormsShowTheirFieldsAndPaper) {
 }
 
 TEST_F(CSpecialPrintDlgTest, NewAsksForFieldsUntilCancelled) {
-    Dlg dialog(db.get());
+    CSpecialPrintDlg dialog(db.get());
     ShowActive(&dialog);
     List* list = dialog.GetFieldList();
     QStringList proposed;
@@ -142,7 +141,7 @@ TEST_F(CSpecialPrintDlgTest, NewAsksForFieldsUntilCancelled) {
 }
 
 TEST_F(CSpecialPrintDlgTest, EnterModifiesTheSelectedFieldAndNeverCloses) {
-    Dlg dialog(db.get());
+    CSpecialPrintDlg dialog(db.get());
     ShowActive(&dialog);
     List* list = dialog.GetFieldList();
     list->SetItemSelected(1, true);
@@ -162,7 +161,7 @@ TEST_F(CSpecialPrintDlgTest, EnterModifiesTheSelectedFieldAndNeverCloses) {
 TEST_F(CSpecialPrintDlgTest, OnlyUserFieldsAreDeletedAndTheSelectionStays) {
     AddField(*db, 12, 1, QStringLiteral("金额"), 1500, 300);
     for (int number : {1000, 1001, 1002}) AddField(*db, 12, number, QStringLiteral("附言"), 0, 0);
-    Dlg dialog(db.get());
+    CSpecialPrintDlg dialog(db.get());
     ShowActive(&dialog);
     List* list = dialog.GetFieldList();
     list->SetItemSelected(0, true);
@@ -184,7 +183,7 @@ TEST_F(CSpecialPrintDlgTest, OnlyUserFieldsAreDeletedAndTheSelectionStays) {
 }
 
 TEST_F(CSpecialPrintDlgTest, RestoringDefaultsAsksFirst) {
-    Dlg dialog(db.get());
+    CSpecialPrintDlg dialog(db.get());
     ShowActive(&dialog);
     List* list = dialog.GetFieldList();
     db->Execute(QStringLiteral("Delete From SysCsTab Where Cs=12 And CsN=12"));
@@ -201,25 +200,25 @@ TEST_F(CSpecialPrintDlgTest, RestoringDefaultsAsksFirst) {
 }
 
 TEST_F(CSpecialPrintDlgTest, PaperIsEditedCheckedAndStored) {
-    Dlg dialog(db.get());
+    CSpecialPrintDlg dialog(db.get());
     ShowActive(&dialog);
-    auto* button = qobject_cast<QPushButton*>(Control(&dialog, Dlg::kPaperButton));
-    QWidget* cancel = Control(&dialog, Dlg::kPaperCancelButton);
+    auto* button = qobject_cast<QPushButton*>(Control(&dialog, CSpecialPrintDlg::kPaperButton));
+    QWidget* cancel = Control(&dialog, CSpecialPrintDlg::kPaperCancelButton);
     EXPECT_FALSE(cancel->isVisible());
 
-    ClickButton(&dialog, Dlg::kPaperButton);
+    ClickButton(&dialog, CSpecialPrintDlg::kPaperButton);
     EXPECT_TRUE(dialog.IsEditingPaper());
     EXPECT_EQ(button->text(), QStringLiteral("确认"));
-    EXPECT_TRUE(Control(&dialog, Dlg::kPaperBox)->isEnabled());
+    EXPECT_TRUE(Control(&dialog, CSpecialPrintDlg::kPaperBox)->isEnabled());
     EXPECT_TRUE(cancel->isVisible());
-    EXPECT_FALSE(Control(&dialog, Dlg::kFormBox)->isEnabled());
+    EXPECT_FALSE(Control(&dialog, CSpecialPrintDlg::kFormBox)->isEnabled());
     EXPECT_FALSE(dialog.GetFieldList()->isEnabled());
 
     ScriptedMessages messages;
     RetypePaper(&dialog, QStringLiteral("2100"));
-    ClickButton(&dialog, Dlg::kPaperButton);
+    ClickButton(&dialog, CSpecialPrintDlg::kPaperButton);
     RetypePaper(&dialog, QStringLiteral("x2970"));
-    ClickButton(&dialog, Dlg::kPaperButton);
+    ClickButton(&dialog, CSpecialPrintDlg::kPaperButton);
     ASSERT_EQ(messages.Texts(), (QStringList{QStringLiteral("纸张太小！"),
                                              QStringLiteral("未录入有效的纸张宽度！")}));
     EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONSTOP);
@@ -227,15 +226,15 @@ TEST_F(CSpecialPrintDlgTest, PaperIsEditedCheckedAndStored) {
     EXPECT_EQ(Stored(12, 0), QString());
 
     RetypePaper(&dialog, QStringLiteral(" 1840x2600"));
-    ClickButton(&dialog, Dlg::kPaperButton);
+    ClickButton(&dialog, CSpecialPrintDlg::kPaperButton);
     EXPECT_FALSE(dialog.IsEditingPaper());
     EXPECT_EQ(Stored(12, 0), QStringLiteral("1840 2600"));
     EXPECT_EQ(PaperShown(&dialog), QStringLiteral("1840 x 2600 16开"));
 
     // Cancel shows the stored paper again and stores nothing.
-    ClickButton(&dialog, Dlg::kPaperButton);
+    ClickButton(&dialog, CSpecialPrintDlg::kPaperButton);
     RetypePaper(&dialog, QStringLiteral("3000 x 999"));
-    ClickButton(&dialog, Dlg::kPaperCancelButton);
+    ClickButton(&dialog, CSpecialPrintDlg::kPaperCancelButton);
     EXPECT_FALSE(dialog.IsEditingPaper());
     EXPECT_EQ(PaperShown(&dialog), QStringLiteral("1840 x 2600 16开"));
     EXPECT_EQ(Stored(12, 0), QStringLiteral("1840 2600"));
@@ -247,7 +246,7 @@ TEST_F(CSpecialPrintDlgTest, TheCoordinateMapPrintsOnePageWithItsScales) {
     QTemporaryDir printDir;
     platform::print::SetDirectPrintFolder(printDir.path());
     const QString pdf = printDir.filePath(QStringLiteral("直接打印0001.pdf"));
-    Dlg dialog(db.get());
+    CSpecialPrintDlg dialog(db.get());
     ShowActive(&dialog);
     ScriptedPrintTargets targets;
     dialog.GetFieldList()->SendCommand(ui::ID_PRINT_COORD_MAP);

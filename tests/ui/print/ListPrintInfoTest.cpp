@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int kPrintId = 819;
+constexpr int kInfoPrintId = 819;
 
 // The stored rows of the print id: key -> value.
-std::map<int, QString> StoredRows(platform::db::Database& db, int printId = kPrintId) {
+std::map<int, QString> StoredRows(platform::db::Database& db, int printId = kInfoPrintId) {
     CParamRowArray rows;
     CParamRow().ReadParams(ListPrintInfo::kSettingsGroup, rows, &db);
     std::map<int, QString> stored;
@@ -26,7 +26,7 @@ std::map<int, QString> StoredRows(platform::db::Database& db, int printId = kPri
 
 ListPrintInfo Loaded(platform::db::Database& db) {
     ListPrintInfo info;
-    info.printId = kPrintId;
+    info.printId = kInfoPrintId;
     info.Load(db);
     return info;
 }
@@ -34,7 +34,7 @@ ListPrintInfo Loaded(platform::db::Database& db) {
 TEST(ListPrintInfo, StoresOnlyWhatDiffersFromTheDefaults) {
     ParamTableFixture fixture;
     ListPrintInfo info;
-    info.printId = kPrintId;
+    info.printId = kInfoPrintId;
     EXPECT_EQ(info.texts[ListPrintInfo::kPageFoot], QStringLiteral("   第 %0/%1 页"));
     EXPECT_EQ(info.fonts[ListPrintInfo::kTitle].lfFaceName, QStringLiteral("黑体"));
     EXPECT_EQ(info.fonts[ListPrintInfo::kTitle].lfHeight, 22);
@@ -75,13 +75,13 @@ TEST(ListPrintInfo, StoresOnlyWhatDiffersFromTheDefaults) {
     EXPECT_EQ(loaded.paperWidth, 2970);
     EXPECT_EQ(loaded.paperLength, 2100);
     // Another print id keeps its own settings.
-    EXPECT_TRUE(StoredRows(*fixture.db, kPrintId + 1).empty());
+    EXPECT_TRUE(StoredRows(*fixture.db, kInfoPrintId + 1).empty());
 }
 
 TEST(ListPrintInfo, TextsWithQuotesAndLineBreaksComeBackAsTheyWere) {
     ParamTableFixture fixture;
     ListPrintInfo info;
-    info.printId = kPrintId;
+    info.printId = kInfoPrintId;
     info.texts[ListPrintInfo::kPageHead] = QStringLiteral("客户'华东'\r\n编制单位：财务部");
     info.texts[ListPrintInfo::kPageFoot] = QStringLiteral("制表：'张三'   第 %0 页");
     info.Save(*fixture.db);
@@ -93,7 +93,7 @@ TEST(ListPrintInfo, TextsWithQuotesAndLineBreaksComeBackAsTheyWere) {
 TEST(ListPrintInfo, AFailedSaveKeepsTheSettingsStoredBefore) {
     ParamTableFixture fixture;
     ListPrintInfo info;
-    info.printId = kPrintId;
+    info.printId = kInfoPrintId;
     info.texts[ListPrintInfo::kTitle] = QStringLiteral("凭证汇总表");
     info.rowHeights[ListPrintInfo::kBody] = 60;
     info.Save(*fixture.db);
