@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "ledger/fetch/TextIds.h"
 #include "ledger/fetch/TransferLines.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
@@ -58,68 +59,15 @@ QString GroupedSql(const QString& keyColumns, const QString& table, const QStrin
     return sql;
 }
 
-// Every posted line of P0 in one reading of the table, summed per account, month, row kind, side
-// and fetch flag: the rows come in the table's order and are summed here, which costs far less
-// than having the engine sort a million rows into groups. Accounts whose codes the database
-// deems equal (case, trailing blanks) are one, and they come in the order of their codes.
-std::vector<LedgerRunSums::Account> ReadAccounts(Database& db) {
-    PreparedStatement rows(db, QStringLiteral("Select KNO,TT,CER='',F,My,Nu,F*My,F*Nu,bz From P0 "
-                                              "Where Mk = '4'"));
-    std::vector<LedgerRunSums::Account> accounts;
-    std::unordered_map<std::string, size_t> accountAt;
-    // Each account's group keys beside its groups: an account has a few dozen groups, which a
-    // search through one small array finds faster than a table of all groups of the file.
-    std::vector<std::vector<std::string>> groupKeys;
-    std::string key;
-    const auto add = [&rows](double& sum, int column) {
-        if (!rows.IsNull(column)) sum += rows.GetDouble(column);
-    };
-    while (rows.Step()) {
-        const bool codeNull = rows.IsNull(0);
-        const QByteArrayView code = rows.GetUtf8(0);
-        key.assign(1, codeNull ? '\1' : '\0');
-        key.append(code.data(), size_t(code.size()));
-        auto [account, newAccount] = accountAt.try_emplace(key, accounts.size());
-        if (newAccount) {
-            accounts.push_back({code.toByteArray(), codeNull, {}});
-            groupKeys.emplace_back();
-        }
-        LedgerRunSums::Groups& groups = accounts[account->second].groups;
-        std::vector<std::string>& keys = groupKeys[account->second];
+// Appends a value's bytes to a key.
+template <class T>
+void AppendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
 
-        const bool monthNull = rows.IsNull(1);
-        const QByteArrayView month = rows.GetUtf8(1);
-        const int blank = rows.IsNull(2) ? -1 : rows.GetLong(2) != 0 ? 1 : 0;
-        const bool sideNull = rows.IsNull(3);
-        const double side = rows.GetDouble(3);
-        const bool flagNull = rows.IsNull(8);
-        const QByteArrayView flag = rows.GetUtf8(8);
-        key.assign(
-            1, char(int(monthNull) | (blank + 1) << 1 | int(sideNull) << 3 | int(flagNull) << 4));
-        key.append(reinterpret_cast<const char*>(&side), sizeof side);
-        key += char(month.size());
-        key.append(month.data(), size_t(month.size()));
-        key.append(flag.data(), size_t(flag.size()));
-        size_t group = 0;
-        while (group < keys.size() && keys[group] != key) ++group;
-        if (group == keys.size()) {
-            keys.push_back(key);
-            LedgerRunSums::Group made;
-            made.month = month.toByteArray();
-            made.monthNull = monthNull;
-            made.blank = blank;
-            made.sideNull = sideNull;
-            made.side = side;
-            made.flag = flag.toByteArray();
-            made.flagNull = flagNull;
-            groups.push_back(made);
-        }
-        LedgerRunSums::Group& sums = groups[group];
-        add(sums.amount, 4);
-        add(sums.quantity, 5);
-        add(sums.signedAmount, 6);
-        add(sums.signedQuantity, 7);
-    }
+// The accounts' codes the database deems equal (case, trailing blanks) are one: the accounts in
+// the order of their codes, each one's groups after the other's.
+std::vector<LedgerRunSums::Account> MergeEqualCodes(std::vector<LedgerRunSums::Account> accounts) {
     std::sort(accounts.begin(), accounts.end(), [](const auto& a, const auto& b) {
         if (a.codeNull != b.codeNull) return a.codeNull;
         return platform::db::CompareText(
@@ -142,6 +90,149 @@ std::vector<LedgerRunSums::Account> ReadAccounts(Database& db) {
 }
 
 }  // namespace
+
+void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
+    if (file.accounts && file.vouchers) return;
+    // Every posted line of P0 in one reading of the table, summed per account, month, row kind,
+    // side and fetch flag, and the voucher rows gathered into vouchers: the rows come in the
+    // table's order and are summed here, which costs far less than having the engine sort a
+    // million rows into groups. Codes, and the month, row kind, side and flag of a group, are
+    // numbered as they first come (TextIds), so that a line costs two look-ups of short keys
+    // and integer work only.
+    // The buffers are sized once: growing them would copy and first touch them again and again.
+    PreparedStatement count(db, QStringLiteral("Select Count(*) From P0"));
+    const long long lines = count.Step() ? count.GetLong(0) : 0;
+    PreparedStatement rows(db, QStringLiteral("Select KNO,TT,CER='',F,My,Nu,bz,T,CER,RN "
+                                              "From P0 Where Mk = '4'"));
+    auto vouchers = std::make_unique<PostedVouchers>();
+    vouchers->Reserve(size_t(std::max(0LL, lines)));
+    // The sums of each account's groups while reading, side by side in one array: a line
+    // adds to one of them, and a small array keeps those additions in the processor's
+    // cache.
+    struct Sums {
+        double amount = 0, quantity = 0, signedAmount = 0, signedQuantity = 0;
+    };
+    std::vector<Sums> sums;
+    struct Reading {
+        std::vector<int> kinds;        // of its groups, in the order first seen
+        std::vector<int> groupOfKind;  // into sums by kind, -1 for none yet
+    };
+    std::vector<Reading> reading;
+    std::vector<std::pair<QByteArray, bool>> codes;
+    TextIds codeIds;  // by null or not, and the code
+    // A group's kind: its month, row kind, side and fetch flag; the plain kind leaves out
+    // the flag.
+    TextIds kindIds;
+    TextIds plainKindIds;
+    std::vector<Group> kinds;  // by kind, the sums zero
+    std::string key;
+    // A text, and whether it is null: only an empty text can be.
+    const auto text = [&rows](int column, bool& null) {
+        const QByteArrayView value = rows.GetUtf8(column);
+        null = value.isEmpty() && rows.IsNull(column);
+        return value;
+    };
+    while (rows.Step()) {
+        bool codeNull = false;
+        const QByteArrayView code = text(0, codeNull);
+        key.assign(1, codeNull ? '\1' : '\0');
+        key.append(code.data(), size_t(code.size()));
+        const int account = codeIds.Id(key);
+        if (account == int(reading.size())) {
+            reading.emplace_back();
+            codes.emplace_back(code.toByteArray(), codeNull);
+        }
+
+        bool monthNull = false;
+        const QByteArrayView month = text(1, monthNull);
+        const int blank = rows.IsNull(2) ? -1 : rows.GetLong(2) != 0 ? 1 : 0;
+        const bool sideNull = rows.IsNull(3);
+        const double side = rows.GetDouble(3);
+        bool flagNull = false;
+        const QByteArrayView flag = text(6, flagNull);
+        key.assign(
+            1, char(int(monthNull) | (blank + 1) << 1 | int(sideNull) << 3 | int(flagNull) << 4));
+        AppendBytes(key, side);
+        AppendBytes(key, month.size());
+        key.append(month.data(), size_t(month.size()));
+        key.append(flag.data(), size_t(flag.size()));
+        const int kind = kindIds.Id(key);
+        if (kind == int(kinds.size())) {
+            Group made;
+            made.month = month.toByteArray();
+            made.monthNull = monthNull;
+            made.blank = blank;
+            made.sideNull = sideNull;
+            made.side = side;
+            made.flag = flag.toByteArray();
+            made.flagNull = flagNull;
+            made.kind = kind;
+            key[0] = char(key[0] & ~(1 << 4));
+            key.resize(key.size() - size_t(flag.size()));
+            made.plainKind = plainKindIds.Id(key);
+            kinds.push_back(made);
+        }
+        Reading& sumsOf = reading[size_t(account)];
+        if (kind >= int(sumsOf.groupOfKind.size())) sumsOf.groupOfKind.resize(kinds.size(), -1);
+        int& group = sumsOf.groupOfKind[size_t(kind)];
+        if (group < 0) {
+            group = int(sums.size());
+            sums.emplace_back();
+            sumsOf.kinds.push_back(kind);
+        }
+        // Sum(F*My) and Sum(F*Nu) leave out the lines where either is NULL, as Sum leaves
+        // out NULL products.
+        Sums& sum = sums[size_t(group)];
+        const bool amountNull = rows.IsNull(4);
+        const double amount = rows.GetDouble(4);
+        if (!amountNull) {
+            sum.amount += amount;
+            if (!sideNull) sum.signedAmount += side * amount;
+        }
+        if (!rows.IsNull(5)) {
+            const double quantity = rows.GetDouble(5);
+            sum.quantity += quantity;
+            if (!sideNull) sum.signedQuantity += side * quantity;
+        }
+
+        // The voucher rows: CER<>'' holds where CER='' is false.
+        if (blank != 0) continue;
+        PostedVoucherLine line;
+        line.month = month;
+        line.monthNull = monthNull;
+        line.date = text(7, line.dateNull);
+        line.number = text(8, line.numberNull);
+        line.rnNull = rows.IsNull(9);
+        line.rn = rows.GetDouble(9);
+        line.account = account;
+        line.side = side;
+        line.sideNull = sideNull;
+        line.sideLong = qint32(rows.GetLong(3));
+        line.amount = amount;
+        line.flags = FetchFlagDigits(flag, flagNull);
+        vouchers->Add(line);
+    }
+    vouchers->Finish(codes);
+    std::vector<Account> accounts(reading.size());
+    for (size_t i = 0; i < reading.size(); ++i) {
+        accounts[i].code = codes[i].first;
+        accounts[i].codeNull = codes[i].second;
+        Groups& groups = accounts[i].groups;
+        groups.reserve(reading[i].kinds.size());
+        for (int kind : reading[i].kinds) {
+            groups.push_back(kinds[size_t(kind)]);
+            const Sums& sum = sums[size_t(reading[i].groupOfKind[size_t(kind)])];
+            groups.back().amount = sum.amount;
+            groups.back().quantity = sum.quantity;
+            groups.back().signedAmount = sum.signedAmount;
+            groups.back().signedQuantity = sum.signedQuantity;
+        }
+    }
+    file.accounts = MergeEqualCodes(std::move(accounts));
+    file.kinds = kindIds.Count();
+    file.plainKinds = plainKindIds.Count();
+    file.vouchers = std::move(vouchers);
+}
 
 LedgerRunSums::FileSums& LedgerRunSums::File(Database& db) {
     // Nested calculators open the same file through connections of their own: what one read
@@ -209,31 +300,20 @@ const std::vector<LedgerRunSums::Groups>& LedgerRunSums::KeyedLines(Database& db
 const LedgerRunSums::Chosen& LedgerRunSums::Choose(Database& db, const CCodeSelection& accounts,
                                                    bool byFlag) {
     FileSums& file = File(db);
-    const QString key = (byFlag ? u'+' : u'-') + accounts.Condition(QStringLiteral("KNO"));
+    const QString key = (byFlag ? u'+' : u'-') + accounts.Key();
     if (auto found = file.chosen.constFind(key); found != file.chosen.cend()) return *found;
-    if (!file.accounts) file.accounts = ReadAccounts(db);
+    ReadPosted(db, file);
     Chosen chosen;
     // Groups of the same month, row kind, side and flag are added up, so that a fetch over a
     // parent of many accounts visits each of them once.
-    QHash<QByteArray, size_t> merged;
+    std::vector<int> merged(size_t(byFlag ? file.kinds : file.plainKinds), -1);
     for (const Account& account : *file.accounts) {
         if (!accounts.Contains(account.code, account.codeNull)) continue;
         chosen.keyed.push_back(&account.groups);
         for (const Group& group : account.groups) {
-            // The texts end the key, each after its length.
-            QByteArray groupKey;
-            groupKey += char(group.monthNull);
-            groupKey += char(group.blank + 1);
-            groupKey += char(group.sideNull);
-            groupKey.append(reinterpret_cast<const char*>(&group.side), sizeof group.side);
-            groupKey += QByteArray::number(group.month.size()) + ':' + group.month;
-            if (byFlag) {
-                groupKey += char(group.flagNull);
-                groupKey += group.flag;
-            }
-            const auto at = merged.constFind(groupKey);
-            if (at == merged.cend()) {
-                merged.insert(groupKey, chosen.lines.size());
+            int& at = merged[size_t(byFlag ? group.kind : group.plainKind)];
+            if (at < 0) {
+                at = int(chosen.lines.size());
                 chosen.lines.push_back(group);
                 if (!byFlag) {
                     chosen.lines.back().flag.clear();
@@ -241,7 +321,7 @@ const LedgerRunSums::Chosen& LedgerRunSums::Choose(Database& db, const CCodeSele
                 }
                 continue;
             }
-            Group& sum = chosen.lines[*at];
+            Group& sum = chosen.lines[size_t(at)];
             sum.amount += group.amount;
             sum.quantity += group.quantity;
             sum.signedAmount += group.signedAmount;
@@ -318,10 +398,9 @@ const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const CCod
                                                         const CCodeSelection& b,
                                                         const QString& digits) {
     FileSums& file = File(db);
-    const QString key = a.Condition(QStringLiteral("KNO")) + u'\n' +
-                        b.Condition(QStringLiteral("KNO")) + u'\n' + digits;
+    const QString key = a.Key() + u'\n' + b.Key() + u'\n' + digits;
     if (auto found = file.transfers.constFind(key); found != file.transfers.cend()) return *found;
-    if (!file.vouchers) file.vouchers = std::make_unique<PostedVouchers>(db);
+    ReadPosted(db, file);
     return *file.transfers.insert(key, file.vouchers->Between(a, b, digits));
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // LedgerRunSums: the general ledger's part of a calculation run (CFetchRun). The first fetch
-// reads the posted lines of P0 once for the whole run, summed by account, month, opening or
-// voucher row, side (and fetch flag when the name asks for one); an account argument then picks
-// its accounts from those sums, and every balance or turnover of it, for any month, side, column
-// or flag, adds up the picked sums instead of querying the file. Arguments with project or unit
-// parts (PM) read the lines under them once each. The vouchers between two accounts ("tl") are
-// read once for the whole year, and the entry types of "tp" once each.
+// reads the posted lines of P0 once for the whole run, in one pass: summed by account, month,
+// opening or voucher row, side (and fetch flag when the name asks for one), and gathered into
+// the year's vouchers; an account argument then picks its accounts from those sums, and every
+// balance or turnover of it, for any month, side, column or flag, adds up the picked sums
+// instead of querying the file. Arguments with project or unit parts (PM) read the lines under
+// them once each. The vouchers between two accounts ("tl") come from the vouchers read in that
+// pass, and the entry types of "tp" are read once each.
 //
 //   LedgerRunSums& sums = run->PartOf<LedgerRunSums>(LedgerRunSums::kName);
 //   for (const LedgerRunSums::Group& g : sums.Lines(db, accounts, false)) ...
@@ -39,18 +40,24 @@ public:
 
     // The posted lines of one month (TT), blank voucher number or not, side (F) and, when asked
     // for, fetch flag (bz).
+    // (The members are ordered so that a group takes no room for padding: a file's groups
+    // number hundreds of thousands.)
     struct Group {
         QByteArray month;  // UTF-8
-        bool monthNull = false;
-        int blank = -1;  // CER='': 1, 0, or -1 for NULL
-        bool sideNull = false;
+        QByteArray flag;   // UTF-8; empty when not grouped by flag
         double side = 0;
-        QByteArray flag;  // UTF-8; empty when not grouped by flag
-        bool flagNull = false;
         double amount = 0;          // Sum(My)
         double quantity = 0;        // Sum(Nu)
         double signedAmount = 0;    // Sum(F*My)
         double signedQuantity = 0;  // Sum(F*Nu)
+        int blank = -1;             // CER='': 1, 0, or -1 for NULL
+        // Within the sums of the whole run: groups of the same month, row kind, side and flag
+        // share the kind, those of the same month, row kind and side the plain kind; -1 else.
+        int kind = -1;
+        int plainKind = -1;
+        bool monthNull = false;
+        bool sideNull = false;
+        bool flagNull = false;
     };
     using Groups = std::vector<Group>;
     // One voucher that debits A or credits B, in the order of month, date and number.
@@ -99,18 +106,22 @@ private:
     struct FileSums {
         std::unique_ptr<platform::db::ChangeWatch> watch;
         const platform::db::Database* connection = nullptr;  // the watch's
-        // Read at the first use, by fetch flag, in the order of the codes.
+        // Read at the first use, in the order of the codes, together with the vouchers.
         std::optional<std::vector<Account>> accounts;
+        int kinds = 0;  // the kinds and plain kinds of the accounts' groups
+        int plainKinds = 0;
         // The accounts' groups an argument picks, by argument and flag.
         QHash<QString, Chosen> chosen;
         QHash<QString, Groups> lines;
         QHash<QString, std::vector<Groups>> keyedLines;
         QHash<QString, Vouchers> transfers;
-        std::unique_ptr<PostedVouchers> vouchers;  // read at the first use
+        std::unique_ptr<PostedVouchers> vouchers;  // read with the accounts
         QHash<QString, std::optional<EntryTypeRecord>> entryTypes;
     };
     // What was read through the connection, emptied when the file has changed since.
     FileSums& File(platform::db::Database& db);
+    // Reads the accounts' sums and the vouchers of P0 unless they have been read.
+    static void ReadPosted(platform::db::Database& db, FileSums& file);
     // What the selection picks of the accounts' sums.
     const Chosen& Choose(platform::db::Database& db, const CCodeSelection& accounts, bool byFlag);
 

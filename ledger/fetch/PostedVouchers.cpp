@@ -1,16 +1,12 @@
 #include "ledger/fetch/PostedVouchers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
-#include <string>
-#include <unordered_map>
+#include <string_view>
 
 #include "ledger/fetch/TransferLines.h"
 #include "platform/db/Collation.h"
-#include "platform/db/PreparedStatement.h"
-
-using platform::db::Database;
-using platform::db::PreparedStatement;
 
 namespace {
 
@@ -35,95 +31,143 @@ void AppendSortKey(std::string& key, QByteArrayView text) {
     key += '\0';
 }
 
-unsigned FlagDigits(const PreparedStatement& row, int column) {
-    if (row.IsNull(column)) return 0;
-    const QByteArrayView flag = row.GetUtf8(column);
-    // The flag equals a digit as the database compares texts: that digit, trailing blanks aside.
-    if (flag.size() != 1 || flag[0] < '0' || flag[0] > '9') return 0;
-    return 1u << (flag[0] - '0');
+// The text after its length, so that the texts of a line are told apart whatever they hold.
+void AppendRaw(std::string& raw, QByteArrayView text) {
+    const qsizetype size = text.size();
+    raw.append(reinterpret_cast<const char*>(&size), sizeof size);
+    raw.append(text.data(), size_t(size));
 }
 
 }  // namespace
 
-PostedVouchers::PostedVouchers(Database& db) {
-    PreparedStatement rows(db, QStringLiteral("Select TT,T,CER,RN,KNO,F,My,bz From P0 "
-                                              "Where Mk = '4' And CER<>''"));
-    std::unordered_map<std::string, int> accountAt;
-    std::unordered_map<std::string, int> voucherAt;
-    std::vector<std::string> voucherKeys;
-    struct Read {
-        int voucher;
-        bool rnNull;
-        double rn;
-    };
-    std::vector<Read> read;
-    std::string key;
-    std::string lastKey(1, '\1');  // no voucher's key
-    int voucher = -1;
-    while (rows.Step()) {
-        // A voucher with a NULL month, date or number matches none of its own lines.
-        if (rows.IsNull(0) || rows.IsNull(1) || rows.IsNull(2)) continue;
-        key.clear();
-        for (int column = 0; column < 3; ++column) AppendSortKey(key, rows.GetUtf8(column));
-        // A voucher's lines are mostly written one after the other.
-        if (key != lastKey) {
-            auto [found, added] = voucherAt.try_emplace(key, int(vouchers_.size()));
-            if (added) {
-                vouchers_.push_back({rows.GetUtf8(0).toByteArray(), false, 0, 0});
-                voucherKeys.push_back(key);
-            }
-            voucher = found->second;
-            lastKey = key;
-        }
-        const bool codeNull = rows.IsNull(4);
-        const QByteArrayView code = rows.GetUtf8(4);
-        key.assign(1, codeNull ? '\1' : '\0');
-        key.append(code.data(), size_t(code.size()));
-        auto [account, newAccount] = accountAt.try_emplace(key, int(accounts_.size()));
-        if (newAccount) accounts_.push_back({code.toByteArray(), codeNull, {}});
-        accounts_[size_t(account->second)].vouchers.push_back(voucher);
-        lines_.push_back({account->second, rows.GetDouble(5), rows.IsNull(5), rows.GetLong(5),
-                          rows.GetDouble(6), FlagDigits(rows, 7)});
-        read.push_back({voucher, rows.IsNull(3), rows.GetDouble(3)});
+unsigned FetchFlagDigits(QByteArrayView flag, bool flagNull) {
+    if (flagNull) return 0;
+    // The flag equals a digit as the database compares texts: that digit, trailing blanks aside.
+    const int length = platform::db::utf8::TrimmedLength(
+        reinterpret_cast<const platform::db::utf8::Byte*>(flag.data()), int(flag.size()));
+    if (length != 1 || flag[0] < '0' || flag[0] > '9') return 0;
+    return 1u << (flag[0] - '0');
+}
+
+void PostedVouchers::Reserve(size_t lines) {
+    lines_.reserve(lines);
+    numbers_.reserve(lines);
+}
+
+void PostedVouchers::Add(const PostedVoucherLine& line) {
+    // A voucher with a NULL month, date or number matches none of its own lines.
+    if (line.monthNull || line.dateNull || line.numberNull) return;
+    // A voucher's lines are mostly written one after the other: only a line of another voucher
+    // than the last needs its key.
+    raw_.clear();
+    AppendRaw(raw_, line.month);
+    AppendRaw(raw_, line.date);
+    AppendRaw(raw_, line.number);
+    const Number number{line.rn, line.rnNull};
+    if (runs_.empty() || raw_ != lastRaw_) {
+        const size_t keyAt = runKeys_.size();
+        AppendSortKey(runKeys_, line.month);
+        AppendSortKey(runKeys_, line.date);
+        AppendSortKey(runKeys_, line.number);
+        // A month's vouchers mostly come together: they share its text.
+        if (months_.empty() || months_.back() != line.month)
+            months_.push_back(line.month.toByteArray());
+        runs_.push_back({unsigned(keyAt), unsigned(runKeys_.size() - keyAt), int(lines_.size()), 0,
+                         int(months_.size() - 1), true});
+        lastRaw_.swap(raw_);
+    } else if (number < numbers_.back()) {
+        runs_.back().sorted = false;
     }
-    // The vouchers in the order of their keys, and each voucher's lines together by number.
-    std::vector<int> order(vouchers_.size());
+    ++runs_.back().lineCount;
+    const signed char side = line.sideNull ? 0 : line.side == 1 ? 1 : line.side == -1 ? -1 : 0;
+    lines_.push_back({line.amount, line.account, static_cast<unsigned short>(line.flags), side,
+                      line.sideLong > 0});
+    numbers_.push_back(number);
+}
+
+void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& accountCodes) {
+    // The runs in the order of their keys, the first read first among equal ones: runs of equal
+    // keys are one voucher, which keeps the month as its first line gave it.
+    const auto key = [this](size_t run) {
+        return std::string_view(runKeys_.data() + runs_[run].keyAt, runs_[run].keyLength);
+    };
+    std::vector<int> order(runs_.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int x, int y) { return voucherKeys[size_t(x)] < voucherKeys[size_t(y)]; });
-    std::vector<int> rank(vouchers_.size());
-    for (size_t i = 0; i < order.size(); ++i) rank[size_t(order[i])] = int(i);
-    // Each voucher's lines together (a count per voucher, then each line at its place), then in
-    // the order of their numbers: a voucher has a few lines only.
-    std::vector<Voucher> vouchers(vouchers_.size());
-    for (size_t i = 0; i < order.size(); ++i) vouchers[i] = vouchers_[size_t(order[i])];
-    for (const Read& line : read) ++vouchers[size_t(rank[size_t(line.voucher)])].lineCount;
+    const auto runBefore = [&](int x, int y) { return key(size_t(x)) < key(size_t(y)); };
+    // Mostly the table holds the vouchers in the order of their numbers already.
+    if (!std::is_sorted(order.begin(), order.end(), runBefore))
+        std::stable_sort(order.begin(), order.end(), runBefore);
+    vouchers_.clear();
+    vouchers_.reserve(runs_.size());
+    std::vector<char> sorted;  // by voucher: one run whose lines come in order
+    bool inPlace = true;       // every voucher one run, in the order read
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Run& run = runs_[size_t(order[i])];
+        if (i == 0 || key(size_t(order[i - 1])) != key(size_t(order[i]))) {
+            vouchers_.push_back({run.month, 0, 0});
+            sorted.push_back(run.sorted);
+        } else {
+            sorted.back() = false;
+        }
+        vouchers_.back().lineCount += run.lineCount;
+        inPlace = inPlace && order[i] == int(vouchers_.size() - 1);
+    }
     int next = 0;
-    for (Voucher& voucher : vouchers) {
+    for (Voucher& voucher : vouchers_) {
         voucher.firstLine = next;
         next += voucher.lineCount;
-        voucher.lineCount = 0;
     }
-    std::vector<size_t> placed(lines_.size());
-    for (size_t at = 0; at < read.size(); ++at) {
-        Voucher& voucher = vouchers[size_t(rank[size_t(read[at].voucher)])];
-        placed[size_t(voucher.firstLine + voucher.lineCount++)] = at;
+    if (!inPlace) {
+        // Each voucher's lines together: its runs one after the other, in the order read.
+        std::vector<Line> lines;
+        std::vector<Number> numbers;
+        lines.reserve(lines_.size());
+        numbers.reserve(numbers_.size());
+        for (int at : order) {
+            const Run& run = runs_[size_t(at)];
+            lines.insert(lines.end(), lines_.begin() + run.firstLine,
+                         lines_.begin() + run.firstLine + run.lineCount);
+            numbers.insert(numbers.end(), numbers_.begin() + run.firstLine,
+                           numbers_.begin() + run.firstLine + run.lineCount);
+        }
+        lines_ = std::move(lines);
+        numbers_ = std::move(numbers);
     }
-    const auto before = [&](size_t x, size_t y) {
-        if (read[x].rnNull != read[y].rnNull) return read[x].rnNull;
-        return read[x].rn < read[y].rn;
-    };
-    std::vector<Line> lines;
-    lines.reserve(lines_.size());
-    for (const Voucher& voucher : vouchers) {
-        const auto first = placed.begin() + voucher.firstLine;
-        std::stable_sort(first, first + voucher.lineCount, before);
-        for (auto at = first; at != first + voucher.lineCount; ++at) lines.push_back(lines_[*at]);
+    // Then each voucher's lines in the order of their numbers, by insertion sort: stable, and
+    // without a buffer for the few lines of a voucher.
+    for (size_t v = 0; v < vouchers_.size(); ++v) {
+        if (sorted[v]) continue;
+        const int first = vouchers_[v].firstLine;
+        const int end = first + vouchers_[v].lineCount;
+        for (int at = first + 1; at < end; ++at) {
+            if (!(numbers_[size_t(at)] < numbers_[size_t(at - 1)])) continue;
+            const Line line = lines_[size_t(at)];
+            const Number number = numbers_[size_t(at)];
+            int to = at;
+            for (; to > first && number < numbers_[size_t(to - 1)]; --to) {
+                lines_[size_t(to)] = lines_[size_t(to - 1)];
+                numbers_[size_t(to)] = numbers_[size_t(to - 1)];
+            }
+            lines_[size_t(to)] = line;
+            numbers_[size_t(to)] = number;
+        }
     }
-    lines_ = std::move(lines);
-    vouchers_ = std::move(vouchers);
-    for (Account& account : accounts_)
-        for (int& voucher : account.vouchers) voucher = rank[size_t(voucher)];
+    numbers_ = {};
+    runs_ = {};
+    runKeys_ = {};
+    lastRaw_ = {};
+    raw_ = {};
+
+    accounts_.clear();
+    accounts_.reserve(accountCodes.size());
+    for (const auto& [code, codeNull] : accountCodes) accounts_.push_back({code, codeNull, {}});
+    for (size_t v = 0; v < vouchers_.size(); ++v) {
+        const Line* first = lines_.data() + vouchers_[v].firstLine;
+        for (const Line* line = first; line < first + vouchers_[v].lineCount; ++line) {
+            std::vector<int>& vouchers = accounts_[size_t(line->account)].vouchers;
+            if (vouchers.empty() || vouchers.back() != int(v)) vouchers.push_back(int(v));
+        }
+    }
 }
 
 std::vector<VoucherTransfer> PostedVouchers::Between(const CCodeSelection& a,
@@ -144,8 +188,8 @@ std::vector<VoucherTransfer> PostedVouchers::Between(const CCodeSelection& a,
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     const auto matched = [&](const Line& line) {
-        return !line.sideNull && ((inA[size_t(line.account)] && line.side == 1) ||
-                                  (inB[size_t(line.account)] && line.side == -1));
+        return (inA[size_t(line.account)] && line.side == 1) ||
+               (inB[size_t(line.account)] && line.side == -1);
     };
     std::vector<VoucherTransfer> transfers;
     for (int index : candidates) {
@@ -158,8 +202,8 @@ std::vector<VoucherTransfer> PostedVouchers::Between(const CCodeSelection& a,
         if (!asked) continue;
         TransferLines moved;
         for (const Line* line = first; line < end; ++line)
-            moved.Add(matched(*line), line->sideLong, line->amount);
-        VoucherTransfer transfer{voucher.month, voucher.monthNull, true, 0};
+            moved.Add(matched(*line), line->debit ? 1 : -1, line->amount);
+        VoucherTransfer transfer{months_[size_t(voucher.month)], false, true, 0};
         transfer.splits = moved.Amount(transfer.amount);
         transfers.push_back(transfer);
     }

@@ -1,24 +1,25 @@
 #pragma once
-// PostedVouchers: every posted voucher of a year file's P0 with its lines, read in one pass, so
-// that a calculation run answers "tl" for any two accounts without reading the file again:
-// reading the vouchers of each pair of accounts on its own costs a random read of the table for
-// every line of them.
+// PostedVouchers: every posted voucher of a year file's P0 with its lines, gathered while the
+// calculation run reads the file's posted lines once, so that the run answers "tl" for any two
+// accounts without reading the file again: reading the vouchers of each pair of accounts on its
+// own costs a random read of the table for every line of them.
 //
-//   PostedVouchers vouchers(db);                     // throws DbException
+//   PostedVouchers vouchers;
+//   vouchers.Reserve(lineCount);                     // optional
+//   for each posted line with a voucher number: vouchers.Add(line);
+//   vouchers.Finish(accountCodes);                   // the codes of the reader's account numbers
 //   for (const VoucherTransfer& v : vouchers.Between(a, b, "12")) ...
 //
 // A voucher is its month, date and number (texts compared as the database compares them); only
 // voucher rows count (a number filled in, not the opening rows), and only posted lines (MK "4").
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "report/calculator/CodeSelection.h"
-
-namespace platform::db {
-class Database;
-}
 
 // What one voucher moved from account B to account A.
 struct VoucherTransfer {
@@ -28,9 +29,33 @@ struct VoucherTransfer {
     double amount = 0;
 };
 
+// One posted line of a voucher row as the table gives it.
+struct PostedVoucherLine {
+    // UTF-8; null: the line belongs to no voucher (no comparison with NULL holds).
+    QByteArrayView month, date, number;
+    bool monthNull = false, dateNull = false, numberNull = false;
+    bool rnNull = false;
+    double rn = 0;
+    int account = 0;  // the reader's number for the line's account
+    double side = 0;  // F as the condition compares it
+    bool sideNull = false;
+    qint32 sideLong = 0;  // F as the transfer's rule reads it
+    double amount = 0;
+    unsigned flags = 0;  // bit d: the fetch flag is the digit d
+};
+
+// The fetch-flag bits of a flag text (UTF-8, or null): the digit it equals as the database
+// compares texts, if any.
+unsigned FetchFlagDigits(QByteArrayView flag, bool flagNull);
+
 class PostedVouchers {
 public:
-    explicit PostedVouchers(platform::db::Database& db);
+    void Reserve(size_t lines);
+    // One more line, in any order.
+    void Add(const PostedVoucherLine& line);
+    // After the last line: puts the vouchers in order. The codes are those of the reader's
+    // account numbers (UTF-8, or null).
+    void Finish(const std::vector<std::pair<QByteArray, bool>>& accountCodes);
 
     // The vouchers that debit A or credit B on a line whose fetch flag is one of the digits (any
     // flag without digits), in the order of month, date and number, each with what it moved
@@ -40,26 +65,51 @@ public:
                                          const QString& digits) const;
 
 private:
+    // A line as "tl" reads it, kept small: a million of them are written and read once each.
     struct Line {
-        int account;
-        double side;  // F as the condition compares it
-        bool sideNull;
-        qint32 sideLong;  // F as the transfer's rule reads it
         double amount;
-        unsigned flags;  // bit d: the fetch flag is the digit d
+        int account;
+        unsigned short flags;
+        signed char side;  // 1 or -1 where F is that, else 0 (NULL too)
+        bool debit;        // F read as an integer is above 0
+    };
+    // A line's number, by which a voucher's lines are ordered (beside the lines, which need it
+    // no more once they are).
+    struct Number {
+        double rn;
+        bool null;
+        bool operator<(const Number& other) const {
+            if (null != other.null) return null;
+            return rn < other.rn;
+        }
     };
     struct Account {
         QByteArray code;
         bool codeNull;
-        std::vector<int> vouchers;  // in order, possibly repeated
+        std::vector<int> vouchers;  // in order
     };
     struct Voucher {
-        QByteArray month;
-        bool monthNull;
+        int month;      // into months_
         int firstLine;  // into lines_, the voucher's lines in the order of their numbers
         int lineCount;
     };
+    // A run of consecutive lines of one voucher while reading: its sort key in runKeys_.
+    struct Run {
+        unsigned keyAt;
+        unsigned keyLength;
+        int firstLine;
+        int lineCount;
+        int month;    // into months_
+        bool sorted;  // its lines come in the order of their numbers
+    };
+
+    std::vector<QByteArray> months_;  // the months' texts as the vouchers' first lines give them
     std::vector<Account> accounts_;
     std::vector<Voucher> vouchers_;  // in the order of month, date and number
     std::vector<Line> lines_;
+    std::vector<Number> numbers_;  // of the lines while reading
+    std::vector<Run> runs_;
+    std::string runKeys_;
+    std::string lastRaw_;  // the month, date and number of the last line read, as read
+    std::string raw_;      // the same of the line being read
 };

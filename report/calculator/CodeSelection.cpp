@@ -46,6 +46,14 @@ QString CCodeSelection::Condition(const QString& codeColumn) const {
     return u'(' + condition + u')';
 }
 
+QString CCodeSelection::Key() const {
+    // Each text after its length: a code may hold any character.
+    QString key = QString::number(separator_.size()) + u':' + separator_;
+    for (const Piece& piece : pieces_)
+        key += QString::number(piece.code.size()) + u':' + piece.code;
+    return key;
+}
+
 bool CCodeSelection::PatternsValid() const {
     for (const Piece& piece : pieces_) {
         if (Like(piece.subCodes, QByteArray(), 0) == LikeResult::BadPattern) return false;

@@ -24,6 +24,9 @@ public:
 
     // "(...)" on the code column.
     QString Condition(const QString& codeColumn) const;
+    // A text two selections share exactly when they hold the same codes with the same separator,
+    // and so write the same condition: a key for what a selection picked, cheaper to make.
+    QString Key() const;
     // False when a code is no pattern the database accepts: the condition's query fails, and
     // Contains cannot tell.
     bool PatternsValid() const;

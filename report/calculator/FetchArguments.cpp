@@ -1,6 +1,8 @@
 // The fetch-argument operations of the calculator: report cells and ranges, month lists and
 // account-code lists as SQL conditions, and the ledgers' fetch-function names.
 
+#include <optional>
+
 #include "core/text/DelimitedTokens.h"
 #include "core/text/TextHelpers.h"
 #include "report/calculator/CaculateChild.h"
@@ -29,6 +31,20 @@ int ReadDigits(QStringView text) {
 // "%2d" with its blanks turned into "0".
 QString TwoDigits(int month) {
     return QStringLiteral("%1").arg(month, 2, 10, QChar(u'0'));
+}
+
+// The months of a field that evaluates to itself: a number of up to four digits (12), or a text
+// of such numbers around a colon ("1:3"). Empty for any other field, which is evaluated.
+QString PlainMonths(const QString& field) {
+    const auto digits = [](QStringView text) {
+        return !text.isEmpty() && text.size() <= 4 && IsDigits(text);
+    };
+    if (digits(field)) return field;
+    if (field.size() < 5 || !field.startsWith(u'"') || !field.endsWith(u'"')) return QString();
+    const QStringView inner = QStringView(field).mid(1, field.size() - 2);
+    const qsizetype colon = inner.indexOf(u':');
+    if (colon < 0 || !digits(inner.left(colon)) || !digits(inner.mid(colon + 1))) return QString();
+    return inner.toString();
 }
 
 }  // namespace
@@ -109,12 +125,17 @@ bool CCaculateChild::BuildMonthSelection(const QString& argument, int mode,
     }
     months.mode = mode;
     months.pieces.clear();
-    const Nested nested = CreateNested();
+    // A calculator is lent only for a field that is no plain month: a report asks for months
+    // 54,000 times in one calculation.
+    std::optional<Nested> nested;
     for (int i = 0; i < fields; ++i) {
-        QString value;
-        int type = kText;
-        if (!NestedCalculate(*nested, GetDelimitedField(argument, i, u';', u'"'), value, type))
-            return false;
+        const QString field = GetDelimitedField(argument, i, u';', u'"');
+        QString value = PlainMonths(field);
+        if (value.isEmpty()) {
+            int type = kText;
+            if (!nested) nested.emplace(CreateNested());
+            if (!NestedCalculate(**nested, field, value, type)) return false;
+        }
         int first = 0;
         int last = 0;
         if (!ParseMonthRange(value, first, last)) return false;
@@ -137,11 +158,13 @@ bool CCaculateChild::BuildCodeCondition(QString& argument, const QString& codeCo
 }
 
 bool CCaculateChild::BuildCodeSelection(const QString& argument, CCodeSelection& selection) {
-    const Nested nested = CreateNested();
+    // Lent only when a code is a formula.
+    std::optional<Nested> nested;
     QString codes = argument;
     if (!IsTextOfCharSet(codes, kCodeCharacters)) {
         int type = kText;
-        if (!NestedCalculate(*nested, argument, codes, type)) return false;
+        nested.emplace(CreateNested());
+        if (!NestedCalculate(**nested, argument, codes, type)) return false;
     }
     const int fields = CountDelimitedFields(codes, u';', u'"');
     for (int i = 0; i < fields; ++i) {
@@ -149,7 +172,8 @@ bool CCaculateChild::BuildCodeSelection(const QString& argument, CCodeSelection&
         if (!IsTextOfCharSet(code, kCodeCharacters)) {
             QString value;
             int type = kText;
-            if (!NestedCalculate(*nested, code, value, type)) return false;
+            if (!nested) nested.emplace(CreateNested());
+            if (!NestedCalculate(**nested, code, value, type)) return false;
             code = value;
         }
         selection.Add(code);

@@ -459,3 +459,28 @@ TEST_F(LedgerFetchRun, AWriteInTheRunIsSeen) {
     EXPECT_EQ(EvalWith(inRun, "tl(1002,1001,1)"), "105 type 4");
     inRun.EndFetchRun();
 }
+
+TEST_F(LedgerFetchRun, VouchersWrittenInterleavedStayWhole) {
+    // Two vouchers of month 10 whose lines the table holds alternately: each is one voucher with
+    // all its lines, read in one pass or queried per call.
+    for (const Line& line : {Line{"10", "0007", "2001", 1, 30}, Line{"10", "0008", "2001", 1, 5},
+                             Line{"10", "0007", "1001", -1, 30}, Line{"10", "0008", "6001", -1, 5}})
+        InsertLines(Db(), QStringLiteral("P0"), {line});
+    CCaculateChild inRun;
+    inRun.m_variables = calculator.m_variables;
+    ASSERT_TRUE(inRun.PrepareEvaluation());
+    inRun.BeginFetchRun();
+    const struct {
+        const char* formula;
+        const char* expected;
+    } cases[] = {
+        {"tl(2001,1001,10)", "30 type 4"},      {"tl(2001,6001,10)", "5 type 4"},
+        {"tl(2001,1001;6001,10)", "35 type 4"}, {"tl(1001,2001,10)", " type 4"},
+        {"fj(2001,10)", "35 type 4"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EvalWith(calculator, c.formula), c.expected) << c.formula;
+        EXPECT_EQ(EvalWith(inRun, c.formula), c.expected) << c.formula;
+    }
+    inRun.EndFetchRun();
+}

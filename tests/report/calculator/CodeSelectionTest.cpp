@@ -88,4 +88,23 @@ TEST(CodeSelection, PicksTheCodesItsConditionSelects) {
                  platform::db::DbException);
 }
 
+// The key stands for the condition: equal exactly when the conditions are.
+TEST(CodeSelection, KeyIsEqualWhereTheConditionIs) {
+    const auto make = [](const char* separator, std::initializer_list<const char*> codes) {
+        CCodeSelection selection{QString::fromUtf8(separator)};
+        for (const char* code : codes) selection.Add(QString::fromUtf8(code));
+        return selection;
+    };
+    const CCodeSelection selections[] = {
+        make("-", {"1001", "1002"}), make("-", {"1001", "1002"}), make("-", {"1001;1002"}),
+        make("-", {"10011002"}),     make("", {"1001", "1002"}),  make("-", {"1002", "1001"}),
+        make("-", {"1:1001"}),       make("-", {"1", "1001"}),
+    };
+    for (const CCodeSelection& a : selections)
+        for (const CCodeSelection& b : selections)
+            EXPECT_EQ(a.Key() == b.Key(),
+                      a.Condition(QStringLiteral("KNO")) == b.Condition(QStringLiteral("KNO")))
+                << a.Key().toStdString() << " / " << b.Key().toStdString();
+}
+
 }  // namespace

@@ -90,6 +90,12 @@ TEST(FetchArgumentsTest, MonthConditions) {
         {"4", 0, "", "(TT='04')"},
         {"\"1:\"+3", 0, "", "((TT>='01' AND TT<='03'))"},  // each field is a formula
         {"", 0, "", "(TT='00')"},
+        // plain numbers and quoted ranges, as evaluating them gives them
+        {"0012", 2, "CER", "(TT<='12')"},
+        {"\"12:1\";\"03:3\"", 0, "", "((TT>='01' AND TT<='12') OR TT='03')"},
+        {"\"3\"", 0, "", "(TT='03')"},
+        {"123456", 0, "", "(TT='123456')"},
+        {"\"1:x\"", 0, "CER", "error -207"},
         {"1;2", 1, "CER", "error -209"},
         {"2:3", 2, "CER", "error -208"},
         {":3", 0, "CER", "error -207"},
