@@ -25,12 +25,13 @@ QString JournalOf(const Database& db) {
     return db.Name() + QStringLiteral("-journal");
 }
 
-// The descriptors of this program open on a journal.
-int OpenJournals() {
+// The descriptors of this program open on the file's journal, also when it is deleted.
+int OpenJournalDescriptors(const QString& path) {
+    const QString journal = QFileInfo(path).canonicalFilePath() + QStringLiteral("-journal");
     int count = 0;
     const QDir fds(QStringLiteral("/proc/self/fd"));
     for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
-        count += fd.symLinkTarget().contains(QStringLiteral("-journal")) ? 1 : 0;
+        count += fd.symLinkTarget().startsWith(journal) ? 1 : 0;
     return count;
 }
 
@@ -58,7 +59,7 @@ TEST(KeptJournal, WritersKeepAnEmptyJournalUntilTheFileIsClosed) {
     EXPECT_EQ(QFileInfo(JournalOf(t.db())).size(), 0);
     t.db().Close();
     EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
-    EXPECT_EQ(OpenJournals(), 0);
+    EXPECT_EQ(OpenJournalDescriptors(path), 0);
 
     // A transaction still open at the close is undone, and the journal goes all the same.
     auto db = Database::Open(path);
@@ -82,7 +83,7 @@ TEST(KeptJournal, WritersKeepAnEmptyJournalUntilTheFileIsClosed) {
     db->Execute("Insert Into T Values(4)");
     db->Close();
     EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
-    EXPECT_EQ(OpenJournals(), 0);
+    EXPECT_EQ(OpenJournalDescriptors(path), 0);
 }
 
 TEST(KeptJournal, AConnectionClosingWhileAnotherWritesLeavesThatOnesJournal) {
