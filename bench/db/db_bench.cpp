@@ -1,7 +1,8 @@
 // What the database layer costs over plain SQLite on the ledger's own shapes, over a voucher-line
 // table of a million lines (about 3,000 account codes such as "1001-01-02", an index on code and
 // month). The plain side does the same work as well as plain code can: one prepared statement
-// with bound values, the same connection settings, the same queries in SQLite's own dialect.
+// with bound values, the same connection settings (the page cache and journal mode are read from
+// a connection of the layer), the same queries in SQLite's own dialect.
 // Each shape runs five times per side, the sides alternating which goes first; the figures are
 // the medians of wall and processor time, and every result is checked equal between the sides.
 //
@@ -38,7 +39,7 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kAccounts = 3000;  // 30 level-1 accounts x 10 x 10
 constexpr int kLookups = 20000;
-constexpr int kSums = 1000;
+constexpr int kSums = 10000;
 constexpr int kAccountBooks = 50;
 constexpr char kStartDate[] = "20070401";
 constexpr char kEndDate[] = "20070930";
@@ -277,12 +278,24 @@ private:
     std::unique_ptr<Database> db_;
 };
 
+// The page cache and journal mode the layer gives a connection that writes, as SQL to set them.
+QByteArray LayerSettings(const QString& path) {
+    auto db = Database::Create(path);
+    Recordset cache(*db, QStringLiteral("PRAGMA cache_size"));
+    Recordset journal(*db, QStringLiteral("PRAGMA journal_mode"));
+    return QStringLiteral("PRAGMA cache_size=%1; PRAGMA journal_mode=%2")
+        .arg(cache.GetLong(0))
+        .arg(journal.GetText(0))
+        .toUtf8();
+}
+
 class PlainSide : public Side {
 public:
     // With textRules the plain table's text columns take the layer's collation and width check
     // (the layer's functions registered on the plain connection): what the layer costs beyond
     // the rules its texts follow.
-    explicit PlainSide(bool textRules = false) : textRules_(textRules) {}
+    PlainSide(const QByteArray& settings, bool textRules)
+        : settings_(settings), textRules_(textRules) {}
     ~PlainSide() override { sqlite3_close(db_); }
 
     void Create(const QString& path) override {
@@ -290,7 +303,8 @@ public:
         QFile::remove(path);
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        Exec("PRAGMA cache_size=-32768; PRAGMA temp_store=MEMORY; PRAGMA synchronous=FULL");
+        Exec(settings_.constData());
+        Exec("PRAGMA temp_store=MEMORY; PRAGMA synchronous=FULL");
         if (textRules_) {
             platform::db::RegisterDialect(db_);
             Exec(
@@ -432,6 +446,7 @@ private:
         return stmt;
     }
 
+    QByteArray settings_;
     bool textRules_;
     sqlite3* db_ = nullptr;
 };
@@ -512,8 +527,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/db_bench-XXXXXX"));
     const QString layerPath = dir.filePath(QStringLiteral("layer.kvd"));
     const QString plainPath = dir.filePath(QStringLiteral("plain.db"));
+    const QByteArray settings = LayerSettings(dir.filePath(QStringLiteral("settings.kvd")));
     LayerSide layer;
-    PlainSide plain;
+    PlainSide plain(settings, false);
     TheTexts();
 
     std::printf(
@@ -525,7 +541,7 @@ int main(int argc, char** argv) {
         "insert, one transaction", double(rows), "lines",
         [rows](Side& s) { return s.Insert(rows); }, layer, plain,
         [&](Side& s) { s.Create(&s == &layer ? layerPath : plainPath); });
-    PlainSide plainWithRules(true);
+    PlainSide plainWithRules(settings, true);
     const QString rulesPath = dir.filePath(QStringLiteral("plain-rules.db"));
     Measure(
         "  the same, plain with the text rules", double(rows), "lines",

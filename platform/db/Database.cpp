@@ -36,13 +36,15 @@ constexpr char kConnectionSettings[] =
     "PRAGMA foreign_keys=OFF; PRAGMA cache_size=-2000; PRAGMA temp_store=MEMORY; "
     "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master";
 
-// A connection that writes keeps its journal file between transactions and only clears the
-// journal's header at a commit: making and deleting the file for every saved voucher cost the
-// file system a new allocation, a directory change and a deletion each time, about a third of
-// the time of a save. A journal with a cleared header is never played back, so it is as safe as
-// a deleted one; it goes when the connection closes (below), and one that a killed program left
-// goes with the next close. Its size is held to 4 MB after a big transaction.
-constexpr char kWriterSettings[] = "PRAGMA journal_mode=PERSIST; PRAGMA journal_size_limit=4194304";
+// A connection that writes keeps its journal file between transactions and empties it at a
+// commit: making and deleting the file for every saved voucher cost the file system a directory
+// change and a deletion each time, about a third of the time of a save. An empty journal is
+// never played back, so it is as safe as a deleted one, and SQLite takes an empty journal for
+// none at all when a statement starts reading: a journal kept with a cleared head instead made
+// every statement open and read it, twice the system calls of a one-row lookup. The file layer
+// keeps the journal open for the next transaction (KeptJournalVfs.h). The journal goes when the
+// connection closes (below), and one that a killed program left goes with the next close.
+constexpr char kWriterSettings[] = "PRAGMA journal_mode=TRUNCATE";
 // Deleting mode again: SQLite removes the kept journal when no other connection is writing.
 constexpr char kDropKeptJournal[] = "PRAGMA journal_mode=DELETE";
 

@@ -1,12 +1,14 @@
 #include "platform/db/KeptJournalVfs.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace platform::db {
@@ -20,24 +22,74 @@ constexpr size_t kGatherLimit = 64 * 1024;
 sqlite3_vfs* base = nullptr;
 sqlite3_vfs layer;
 
+// A journal as the base layer opened it. The base layer keeps a pointer to the name for as long
+// as the file is open, so the name lives here, with the two closing zeros SQLite expects after
+// a file name. `known` says that device and inode name the file that was opened.
+struct BaseJournal {
+    sqlite3_file* file = nullptr;  // base->szOsFile bytes
+    std::string name;
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
 // A journal: its own bytes not yet written, then the file of the base layer.
 struct JournalFile {
     sqlite3_file file;
-    sqlite3_file* real;
+    BaseJournal* real;
     std::vector<char>* pending;  // bytes from offset `start` on
     sqlite3_int64 start;
+    bool keep;  // opened to write a transaction: kept open for the next one at the close
 };
-
-constexpr size_t kRealOffset = (sizeof(JournalFile) + 15) & ~size_t(15);
 
 JournalFile& Of(sqlite3_file* file) {
     return *reinterpret_cast<JournalFile*>(file);
 }
 
+sqlite3_file* Real(sqlite3_file* file) {
+    return Of(file).real->file;
+}
+
+int CloseBase(BaseJournal* journal) {
+    const int rc =
+        journal->file->pMethods ? journal->file->pMethods->xClose(journal->file) : SQLITE_OK;
+    sqlite3_free(journal->file);
+    delete journal;
+    return rc;
+}
+
+// Journals kept open between transactions, by name. Never destroyed: connections may still
+// close after the program's statics are gone.
+std::mutex keptMutex;
+std::map<std::string, BaseJournal*, std::less<>>& Kept() {
+    static auto* const kept = new std::map<std::string, BaseJournal*, std::less<>>();
+    return *kept;
+}
+
+BaseJournal* TakeKept(const char* name) {
+    const std::lock_guard lock(keptMutex);
+    const auto found = Kept().find(name);
+    if (found == Kept().end()) return nullptr;
+    BaseJournal* journal = found->second;
+    Kept().erase(found);
+    return journal;
+}
+
+void PutKept(BaseJournal* journal) {
+    BaseJournal* older = nullptr;
+    {
+        const std::lock_guard lock(keptMutex);
+        BaseJournal*& slot = Kept()[journal->name.c_str()];
+        older = slot;
+        slot = journal;
+    }
+    if (older) CloseBase(older);
+}
+
 int Flush(JournalFile& j) {
     if (!j.pending || j.pending->empty()) return SQLITE_OK;
-    const int rc =
-        j.real->pMethods->xWrite(j.real, j.pending->data(), int(j.pending->size()), j.start);
+    sqlite3_file* real = j.real->file;
+    const int rc = real->pMethods->xWrite(real, j.pending->data(), int(j.pending->size()), j.start);
     j.pending->clear();
     return rc;
 }
@@ -45,16 +97,22 @@ int Flush(JournalFile& j) {
 int Close(sqlite3_file* file) {
     JournalFile& j = Of(file);
     const int flushed = Flush(j);
-    const int rc = j.real->pMethods->xClose(j.real);
     delete j.pending;
     j.pending = nullptr;
+    BaseJournal* real = j.real;
+    j.real = nullptr;
+    if (flushed == SQLITE_OK && j.keep && real->known) {
+        PutKept(real);
+        return SQLITE_OK;
+    }
+    const int rc = CloseBase(real);
     return flushed != SQLITE_OK ? flushed : rc;
 }
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     JournalFile& j = Of(file);
     if (const int rc = Flush(j); rc != SQLITE_OK) return rc;
-    return j.real->pMethods->xRead(j.real, buffer, amount, offset);
+    return Real(file)->pMethods->xRead(Real(file), buffer, amount, offset);
 }
 
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
@@ -75,53 +133,49 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
     } catch (...) {
         // No memory for gathering: the bytes are written as they come.
         if (const int rc = Flush(j); rc != SQLITE_OK) return rc;
-        return j.real->pMethods->xWrite(j.real, data, amount, offset);
+        return Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
     }
     return SQLITE_OK;
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-    JournalFile& j = Of(file);
-    if (const int rc = Flush(j); rc != SQLITE_OK) return rc;
-    return j.real->pMethods->xTruncate(j.real, size);
+    if (const int rc = Flush(Of(file)); rc != SQLITE_OK) return rc;
+    return Real(file)->pMethods->xTruncate(Real(file), size);
 }
 
 int Sync(sqlite3_file* file, int flags) {
-    JournalFile& j = Of(file);
-    if (const int rc = Flush(j); rc != SQLITE_OK) return rc;
-    return j.real->pMethods->xSync(j.real, flags);
+    if (const int rc = Flush(Of(file)); rc != SQLITE_OK) return rc;
+    return Real(file)->pMethods->xSync(Real(file), flags);
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-    JournalFile& j = Of(file);
-    if (const int rc = Flush(j); rc != SQLITE_OK) return rc;
-    return j.real->pMethods->xFileSize(j.real, size);
+    if (const int rc = Flush(Of(file)); rc != SQLITE_OK) return rc;
+    return Real(file)->pMethods->xFileSize(Real(file), size);
 }
 
 int Lock(sqlite3_file* file, int level) {
-    return Of(file).real->pMethods->xLock(Of(file).real, level);
+    return Real(file)->pMethods->xLock(Real(file), level);
 }
 
 int Unlock(sqlite3_file* file, int level) {
-    return Of(file).real->pMethods->xUnlock(Of(file).real, level);
+    return Real(file)->pMethods->xUnlock(Real(file), level);
 }
 
 int CheckReservedLock(sqlite3_file* file, int* out) {
-    return Of(file).real->pMethods->xCheckReservedLock(Of(file).real, out);
+    return Real(file)->pMethods->xCheckReservedLock(Real(file), out);
 }
 
 int FileControl(sqlite3_file* file, int op, void* arg) {
-    JournalFile& j = Of(file);
-    if (const int rc = Flush(j); rc != SQLITE_OK) return rc;
-    return j.real->pMethods->xFileControl(j.real, op, arg);
+    if (const int rc = Flush(Of(file)); rc != SQLITE_OK) return rc;
+    return Real(file)->pMethods->xFileControl(Real(file), op, arg);
 }
 
 int SectorSize(sqlite3_file* file) {
-    return Of(file).real->pMethods->xSectorSize(Of(file).real);
+    return Real(file)->pMethods->xSectorSize(Real(file));
 }
 
 int DeviceCharacteristics(sqlite3_file* file) {
-    return Of(file).real->pMethods->xDeviceCharacteristics(Of(file).real);
+    return Real(file)->pMethods->xDeviceCharacteristics(Real(file));
 }
 
 const sqlite3_io_methods kJournalMethods = {1,
@@ -144,23 +198,57 @@ const sqlite3_io_methods kJournalMethods = {1,
                                             nullptr,
                                             nullptr};
 
-// The cleared head that SQLite writes over a kept journal once a transaction is committed.
-constexpr int kClearedHead = 28;
-
-bool IsKeptJournal(const char* name) {
-    // A cleared head proves that a connection committed through this journal, so that the
-    // journal was synced, and its folder with it, before that. A journal with another head is
-    // in use or left by a killed program: SQLite opens it as it always does.
-    const int fd = open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
+// The journal kept open from an earlier transaction of this program, when the name still
+// leads to that very file. Holding it open keeps its inode from being given to another file, so
+// the same device and inode prove that no other program has deleted and made the journal anew.
+BaseJournal* ReuseKept(const char* name) {
+    BaseJournal* kept = TakeKept(name);
+    if (!kept) return nullptr;
     struct stat info;
-    char head[kClearedHead];
-    const bool kept = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                      info.st_size >= kClearedHead &&
-                      pread(fd, head, kClearedHead, 0) == kClearedHead &&
-                      std::all_of(head, head + kClearedHead, [](char c) { return c == 0; });
-    close(fd);
-    return kept;
+    if (stat(name, &info) == 0 && info.st_dev == kept->device && info.st_ino == kept->inode)
+        return kept;
+    CloseBase(kept);
+    return nullptr;
+}
+
+BaseJournal* OpenBase(const char* name, int flags, int* outFlags, int* rc) {
+    auto* journal = new (std::nothrow) BaseJournal;
+    if (!journal) {
+        *rc = SQLITE_NOMEM;
+        return nullptr;
+    }
+    journal->file = static_cast<sqlite3_file*>(sqlite3_malloc(base->szOsFile));
+    try {
+        journal->name.assign(name);
+        journal->name.append(2, '\0');
+    } catch (...) {
+        sqlite3_free(journal->file);
+        journal->file = nullptr;
+    }
+    if (!journal->file) {
+        delete journal;
+        *rc = SQLITE_NOMEM;
+        return nullptr;
+    }
+    std::memset(journal->file, 0, size_t(base->szOsFile));
+    int opened = 0;
+    *rc = base->xOpen(base, journal->name.c_str(), journal->file, flags, &opened);
+    if (outFlags) *outFlags = opened;
+    if (*rc == SQLITE_OK && !journal->file->pMethods) *rc = SQLITE_CANTOPEN;
+    if (*rc != SQLITE_OK) {
+        CloseBase(journal);
+        return nullptr;
+    }
+    // A journal is opened to be written only under the write lock, when no other program can
+    // delete or make it: the name leads to the file just opened.
+    struct stat info;
+    if ((flags & SQLITE_OPEN_CREATE) && (opened & SQLITE_OPEN_READWRITE) &&
+        stat(name, &info) == 0) {
+        journal->known = true;
+        journal->device = info.st_dev;
+        journal->inode = info.st_ino;
+    }
+    return journal;
 }
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -168,28 +256,38 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
         return base->xOpen(base, name, file, flags, outFlags);
     JournalFile& j = Of(file);
     j.file.pMethods = nullptr;
-    j.real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kRealOffset);
-    j.pending = new (std::nothrow) std::vector<char>();
+    j.real = nullptr;
     j.start = 0;
-    j.real->pMethods = nullptr;
-    if (!j.pending) return base->xOpen(base, name, file, flags, outFlags);
-    int rc = SQLITE_CANTOPEN;
-    if ((flags & SQLITE_OPEN_CREATE) && !(flags & SQLITE_OPEN_EXCLUSIVE) && IsKeptJournal(name)) {
-        rc = base->xOpen(base, name, j.real, flags & ~SQLITE_OPEN_CREATE, outFlags);
-        if (rc != SQLITE_OK && j.real->pMethods) j.real->pMethods->xClose(j.real);
-        if (rc != SQLITE_OK) j.real->pMethods = nullptr;
+    j.keep = (flags & SQLITE_OPEN_CREATE) && !(flags & SQLITE_OPEN_EXCLUSIVE) &&
+             !(flags & SQLITE_OPEN_DELETEONCLOSE);
+    j.pending = new (std::nothrow) std::vector<char>();
+    if (!j.pending) return SQLITE_NOMEM;
+    int rc = SQLITE_OK;
+    // SQLite opens a journal to be written as a file it may create, and after creating one the
+    // base layer syncs the folder at the journal's first sync, so that its entry is durable
+    // before the first change reaches the database. The kept journal is that same file: its
+    // folder was synced by then, or the base layer still owes the sync and makes it.
+    j.real = j.keep ? ReuseKept(name) : nullptr;
+    if (j.real) {
+        if (outFlags) *outFlags = flags;
+    } else {
+        j.real = OpenBase(name, flags, outFlags, &rc);
     }
-    // Not kept, or removed in between by another connection: made anew, with the folder sync.
-    if (rc != SQLITE_OK) rc = base->xOpen(base, name, j.real, flags, outFlags);
-    if (rc != SQLITE_OK || !j.real->pMethods) {
-        // SQLite closes nothing whose methods are null: the base file is closed here.
-        if (j.real->pMethods) j.real->pMethods->xClose(j.real);
+    if (!j.real) {
         delete j.pending;
         j.pending = nullptr;
-        return rc != SQLITE_OK ? rc : SQLITE_CANTOPEN;
+        return rc;
     }
     j.file.pMethods = &kJournalMethods;
     return SQLITE_OK;
+}
+
+// A kept journal is closed before its file is deleted.
+int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
+    if (name) {
+        if (BaseJournal* kept = TakeKept(name)) CloseBase(kept);
+    }
+    return base->xDelete(base, name, syncFolder);
 }
 
 const char* Register() {
@@ -198,8 +296,9 @@ const char* Register() {
     layer = *base;
     layer.zName = kName;
     layer.pNext = nullptr;
-    layer.szOsFile = int(kRealOffset) + base->szOsFile;
+    layer.szOsFile = std::max(int(sizeof(JournalFile)), base->szOsFile);
     layer.xOpen = Open;
+    layer.xDelete = Delete;
     if (sqlite3_vfs_register(&layer, 0) != SQLITE_OK) return nullptr;
     return kName;
 }

@@ -255,7 +255,7 @@ TEST(Database, ConnectionsKeepARollbackJournalAndSQLitesDefaultPageCache) {
         ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
         // A writer keeps its journal between transactions (never WAL: files are shared).
         EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                     writes ? "persist" : "delete");
+                     writes ? "truncate" : "delete");
         sqlite3_finalize(stmt);
     }
 }

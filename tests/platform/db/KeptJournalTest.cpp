@@ -1,13 +1,16 @@
 // A writing connection keeps its journal between transactions; the journal must never be taken
 // for one to play back, must go when the file is closed, and must still undo the work of a
-// program killed in the middle of a transaction.
+// program killed in the middle of a transaction, also when another program deleted the kept
+// journal in between.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -22,11 +25,14 @@ QString JournalOf(const Database& db) {
     return db.Name() + QStringLiteral("-journal");
 }
 
-// The journal's first bytes: zeros when no transaction is under way.
-QByteArray JournalHead(const Database& db) {
-    QFile journal(JournalOf(db));
-    if (!journal.open(QIODevice::ReadOnly)) return QByteArray();
-    return journal.read(8);
+// The descriptors of this program open on the file's journal, also when it is deleted.
+int OpenJournalDescriptors(const QString& path) {
+    const QString journal = QFileInfo(path).canonicalFilePath() + QStringLiteral("-journal");
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
+        count += fd.symLinkTarget().startsWith(journal) ? 1 : 0;
+    return count;
 }
 
 QString Single(Database& db, const QString& sql) {
@@ -38,21 +44,22 @@ QString JournalMode(Database& db) {
     return Single(db, QStringLiteral("PRAGMA journal_mode"));
 }
 
-TEST(KeptJournal, WritersKeepAClearedJournalUntilTheFileIsClosed) {
+TEST(KeptJournal, WritersKeepAnEmptyJournalUntilTheFileIsClosed) {
     test::TempDatabase t;
     const QString path = t.db().Name();
     t.Run({"CREATE TABLE T(A LONG)"});
-    EXPECT_EQ(JournalMode(t.db()), "persist");
+    EXPECT_EQ(JournalMode(t.db()), "truncate");
     auto reader = Database::Open(path, true);
     EXPECT_EQ(JournalMode(*reader), "delete");  // a read-only connection writes no journal
     reader->Close();
 
-    // Between transactions the journal stays with a cleared head: nothing to play back.
+    // Between transactions the journal stays, empty: nothing to play back.
     t.Run({"Insert Into T Values(1)"});
     ASSERT_TRUE(QFileInfo::exists(JournalOf(t.db())));
-    EXPECT_EQ(JournalHead(t.db()), QByteArray(8, '\0'));
+    EXPECT_EQ(QFileInfo(JournalOf(t.db())).size(), 0);
     t.db().Close();
     EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+    EXPECT_EQ(OpenJournalDescriptors(path), 0);
 
     // A transaction still open at the close is undone, and the journal goes all the same.
     auto db = Database::Open(path);
@@ -76,6 +83,7 @@ TEST(KeptJournal, WritersKeepAClearedJournalUntilTheFileIsClosed) {
     db->Execute("Insert Into T Values(4)");
     db->Close();
     EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+    EXPECT_EQ(OpenJournalDescriptors(path), 0);
 }
 
 TEST(KeptJournal, AConnectionClosingWhileAnotherWritesLeavesThatOnesJournal) {
@@ -142,55 +150,71 @@ TEST(KeptJournal, LargeTransactionsRollBackWholeAtEveryLevel) {
 }
 
 // A program killed in the middle of a transaction, after some of its pages reached the file,
-// through a journal it found kept from its own earlier transaction: the next program that opens
-// the file sees the last committed state, whole.
+// through a journal kept from its own earlier transaction: the next program that opens the file
+// sees the last committed state, whole. Another program may have deleted the kept journal in
+// between, or deleted it and left an empty one of its own: the killed program's journal must
+// then be the one under the journal's name, not the file it had kept open.
 TEST(KeptJournal, AKilledProgramsPagesAreUndoneThroughAKeptJournal) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("2007.kvd");
-    {
-        auto db = Database::Create(path);
-        db->Execute("CREATE TABLE T(N LONG, S CHAR(200))");
-        Transaction fill(*db);
-        for (int i = 0; i < 3000; ++i)
-            db->Execute(
-                QStringLiteral("Insert Into T Values(%1,'%2')").arg(i).arg(QString(150, 'a')));
-        fill.Commit();
-    }
-    ASSERT_FALSE(QFileInfo::exists(path + "-journal"));
-    const QByteArray before = [&] {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
+        {"kept", [](const QString&) {}},
+        {"deleted", [](const QString& journal) { QFile::remove(journal); }},
+        {"deleted and made anew",
+         [](const QString& journal) {
+             QFile::remove(journal);
+             QFile made(journal);
+             made.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const auto& [what, between] : cases) {
+        SCOPED_TRACE(what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("2007.kvd");
+        {
+            auto db = Database::Create(path);
+            db->Execute("CREATE TABLE T(N LONG, S CHAR(200))");
+            Transaction fill(*db);
+            for (int i = 0; i < 3000; ++i)
+                db->Execute(
+                    QStringLiteral("Insert Into T Values(%1,'%2')").arg(i).arg(QString(150, 'a')));
+            fill.Commit();
+        }
+        ASSERT_FALSE(QFileInfo::exists(path + "-journal"));
+        const QByteArray before = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Two transactions: the first leaves the journal kept, the second opens it as it
-        // stands. A cache of a few pages makes the second write pages into the file before
-        // its end; the program then dies without committing or closing.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Two transactions: the first leaves the journal kept, the second takes it up. A
+            // cache of a few pages makes the second write pages into the file before its end;
+            // the program then dies without committing or closing.
+            auto db = Database::Open(path);
+            db->Execute("Update T Set N=N+1 Where N=0");
+            if (!QFileInfo::exists(path + "-journal")) _exit(2);
+            between(path + "-journal");
+            sqlite3_exec(db->Handle(), "PRAGMA cache_size=5", nullptr, nullptr, nullptr);
+            db->BeginTrans();
+            db->Execute(QStringLiteral("Update T Set S='%1', N=-N").arg(QString(190, 'b')));
+            QFile file(path);
+            const bool written = file.open(QIODevice::ReadOnly) && file.readAll() != before;
+            _exit(written ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the killed program wrote nothing into the file";
+        ASSERT_TRUE(QFileInfo::exists(path + "-journal"));
+
         auto db = Database::Open(path);
-        db->Execute("Update T Set N=N+1 Where N=0");
-        if (!QFileInfo::exists(path + "-journal")) _exit(2);
-        sqlite3_exec(db->Handle(), "PRAGMA cache_size=5", nullptr, nullptr, nullptr);
-        db->BeginTrans();
-        db->Execute(QStringLiteral("Update T Set S='%1', N=-N").arg(QString(190, 'b')));
-        QFile file(path);
-        const bool written = file.open(QIODevice::ReadOnly) && file.readAll() != before;
-        _exit(written ? 0 : 3);
+        EXPECT_EQ(Single(*db, "Select Count(*) From T Where N<0 Or S Like 'b*'"), "0");
+        EXPECT_EQ(Single(*db, "Select Sum(N) From T"), QString::number(2999 * 3000 / 2 + 1));
+        EXPECT_TRUE(db->IsIntact());
+        db->Execute("Update T Set N=0 Where N=1 And S Like 'a*'");
+        db->Close();
+        EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "the killed program wrote nothing into the file";
-    ASSERT_TRUE(QFileInfo::exists(path + "-journal"));
-
-    auto db = Database::Open(path);
-    EXPECT_EQ(Single(*db, "Select Count(*) From T Where N<0 Or S Like 'b*'"), "0");
-    EXPECT_EQ(Single(*db, "Select Sum(N) From T"), QString::number(2999 * 3000 / 2 + 1));
-    EXPECT_TRUE(db->IsIntact());
-    db->Execute("Update T Set N=0 Where N=1 And S Like 'a*'");
-    db->Close();
-    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(SqlConfinementTest, TheFilesOwnDataAndReadingPragmasStayOpen) {
         t.db().Execute("CREATE TABLE Mine(A LONG)");
         t.db().Execute("Insert Into Mine Select CS From SysCsTab");
         EXPECT_EQ(t.Rows("Select name From pragma_table_info('SysCsTab')"), "CS;CSN;CSNA;CSVAL");
-        EXPECT_EQ(t.Rows("PRAGMA journal_mode"), "persist");
+        EXPECT_EQ(t.Rows("PRAGMA journal_mode"), "truncate");
         EXPECT_EQ(t.Rows("PRAGMA integrity_check"), "ok");
         EXPECT_EQ(t.Rows("PRAGMA index_list(SysCsTab)"), "");
         EXPECT_EQ(t.Rows("Select Count(*) From sqlite_master"), "2");
