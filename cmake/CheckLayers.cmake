@@ -3,7 +3,9 @@
 # module. The order is the subsystem list of the top-level CMakeLists.txt, so that a new module
 # is checked from its first file. A module's model (ModelFolders.cmake) includes only platform/io,
 # platform/db, core and the models of its own and earlier modules, and no header of Qt's widgets,
-# GUI or printing. Run as: cmake -DSOURCE_DIR=<checkout> -P CheckLayers.cmake
+# GUI or printing. A module's windows include no window or document of another module (the
+# modules are KAVO_MODULES): what two modules share is a model or lies one layer down.
+# Run as: cmake -DSOURCE_DIR=<checkout> -P CheckLayers.cmake
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
@@ -74,6 +76,7 @@ foreach(dir ${order})
       continue()  # a nested folder of the order (platform/db inside platform) is checked as itself
     endif()
     model_of(${file} fileModel)
+    list(FIND KAVO_MODULES ${dir} fileModule)
     if(fileModel)
       list(FIND order ${fileModel} modelRank)
       file(STRINGS ${SOURCE_DIR}/${file} angled REGEX "^[ \t]*#[ \t]*include[ \t]*<")
@@ -100,6 +103,14 @@ foreach(dir ${order})
         if(NOT headerModel OR headerModelRank GREATER modelRank)
           list(APPEND offences
                "${file}: includes ${header} (a model takes only platform, core and models)")
+        endif()
+      elseif(fileModule GREATER -1 AND NOT headerOwner STREQUAL dir)
+        # A module's window or document reaches another module only through that one's model.
+        list(FIND KAVO_MODULES ${headerOwner} headerModule)
+        model_of(${header} headerModel)
+        if(headerModule GREATER -1 AND NOT headerModel)
+          list(APPEND offences
+               "${file}: includes ${header} (a window of ${headerOwner}: modules share models)")
         endif()
       endif()
     endforeach()

@@ -5,9 +5,12 @@
 set(KAVO_MODELS report ledger books single assets business)
 set(KAVO_MODEL_FOLDERS_report model files variables storage catalog)
 set(KAVO_MODEL_FOLDERS_ledger accounts vouchers entrytypes monthclose categories carryforward schema
-    generator)
+    generator currencies)
 set(KAVO_MODEL_FOLDERS_books queries)
 set(KAVO_MODEL_FOLDERS_single rows)
 set(KAVO_MODEL_FOLDERS_assets depreciation)
 set(KAVO_MODEL_FOLDERS_business goods customers warehouses cash)
 set(KAVO_MODEL_EXCLUDE "/dialogs/")
+# The modules on top of the shared layers: none includes another one's windows and documents,
+# only its model.
+set(KAVO_MODULES ledger books single assets business)

@@ -3,15 +3,13 @@
 #include <QApplication>
 #include <QMenu>
 #include <QStyle>
-#include <map>
 
 #include "forms/frame/FormChildFrm.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "forms/templates/QvDocTemplate.h"
 #include "ledger/LedgerCommands.h"
 #include "platform/app/CommandAction.h"
 #include "shell/app/SystemCommands.h"
-
-using platform::app::DocTemplate;
 
 namespace {
 
@@ -39,22 +37,6 @@ constexpr LedgerTemplate kTemplates[] = {
     {109, 1, u"账户表", u"浏览或打印账户表", 1, "0109", 608},
     {111, 1, u"固定资产卡片", u"", 1, "0129", 674},
 };
-
-struct InstalledDocument {
-    DocTemplate::DocumentFactory makeDocument;
-    DocTemplate::ViewFactory makeView;
-    DocTemplate::FrameFactory makeFrame;
-};
-
-std::map<int, InstalledDocument>& Installed() {
-    static std::map<int, InstalledDocument> installed;
-    return installed;
-}
-
-const InstalledDocument* FindInstalled(int templateNo) {
-    const auto found = Installed().find(templateNo);
-    return found == Installed().end() || !found->second.makeDocument ? nullptr : &found->second;
-}
 
 // The buttons of the ledger forms' toolbar: stepping through chosen vouchers, entry templates,
 // numbering and the chart of accounts.
@@ -87,16 +69,6 @@ const std::vector<int>& CZwDataType::TemplateNumbers() {
     return numbers;
 }
 
-void CZwDataType::InstallDocument(int templateNo, DocTemplate::DocumentFactory makeDocument,
-                                  DocTemplate::ViewFactory makeView,
-                                  DocTemplate::FrameFactory makeFrame) {
-    Installed()[templateNo] = {std::move(makeDocument), std::move(makeView), std::move(makeFrame)};
-}
-
-bool CZwDataType::IsDocumentInstalled(int templateNo) {
-    return FindInstalled(templateNo) != nullptr;
-}
-
 void CZwDataType::Initialize() {
     m_moduleNo = 1;
     m_resourceId = kLedgerResource;
@@ -107,21 +79,12 @@ void CZwDataType::Initialize() {
         // The factories are looked up when a document is made, so that a folder built after the
         // ledger can install them at start-up, after this registration.
         auto made = std::make_unique<CQvDocTemplate>(
-            kLedgerResource,
-            [number]() -> platform::app::Document* {
-                const InstalledDocument* installed = FindInstalled(number);
-                return installed ? installed->makeDocument() : nullptr;
-            },
+            kLedgerResource, [number] { return MakeInstalledDocument(number); },
             [number]() -> platform::app::ChildFrame* {
-                const InstalledDocument* installed = FindInstalled(number);
-                if (installed && installed->makeFrame) return installed->makeFrame();
+                if (platform::app::ChildFrame* frame = MakeInstalledFrame(number)) return frame;
                 return new CFormChildFrm;
             },
-            [number]() -> platform::app::View* {
-                const InstalledDocument* installed = FindInstalled(number);
-                return installed && installed->makeView ? installed->makeView() : nullptr;
-            },
-            number, row.listsVariants);
+            [number] { return MakeInstalledView(number); }, number, row.listsVariants);
         made->m_nModule = m_moduleNo;
         made->SetToolButtons(LedgerToolButtons());
         made->SetAvailability([number] { return IsDocumentInstalled(number); });

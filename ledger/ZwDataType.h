@@ -8,15 +8,10 @@
 //
 // Several of its templates show documents that later folders build (books/, assets/, business/,
 // the voucher entry of ledger/): each is registered now with its number, right and flags, and the
-// folder installs its document at start-up:
-//
-//   CZwDataType::InstallDocument(102, [] { return new CZwSanLDoc; },
-//                                [] { return new CZwSanLView; });
-//
-// Until then the template's row is listed, but new and open stay disabled.
+// folder installs its document at start-up (InstalledDocuments.h of forms/templates). Until then
+// the template's row is listed, but new and open stay disabled.
 
 #include "forms/templates/FormDataType.h"
-#include "platform/app/DocTemplate.h"
 
 class CZwDataType : public CFormDataType {
 public:
@@ -55,13 +50,6 @@ public:
 
     // The template numbers in registration order.
     static const std::vector<int>& TemplateNumbers();
-    // Installs the document and view (and, for a frame other than the form frame, the frame) of
-    // one of the ledger's templates; new and open of its forms are enabled from then on.
-    static void InstallDocument(int templateNo,
-                                platform::app::DocTemplate::DocumentFactory makeDocument,
-                                platform::app::DocTemplate::ViewFactory makeView,
-                                platform::app::DocTemplate::FrameFactory makeFrame = {});
-    static bool IsDocumentInstalled(int templateNo);
 
 private:
     std::vector<std::unique_ptr<CQvDocTemplate>> m_templates;

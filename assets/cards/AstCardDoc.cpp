@@ -7,9 +7,9 @@
 #include "assets/form/AstCardFrmView.h"
 #include "assets/list/AstCardListView.h"
 #include "core/text/NumberFormat.h"
-#include "ledger/ZwDataType.h"
-#include "ledger/accounts/dialogs/AccountDlg.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "platform/app/MessageCodes.h"
+#include "shell/app/AccountDialogs.h"
 #include "shell/app/SystemApp.h"
 
 namespace {
@@ -49,9 +49,9 @@ void CAstCardDoc::InitParameters() {
 
 bool CAstCardDoc::QueryConditions(int) {
     if (!m_pDatabase) return false;
-    CAccountDlg browser(1, m_pDatabase, 2, m_group.Code(), false, false, 0, 1, 0, 0);
-    if (browser.DoModal() != platform::app::IDOK) return false;
-    m_group.SetCode(browser.GetChosenCode());
+    QString code = m_group.Code();
+    if (!ChooseAccount(1, m_pDatabase, 2, code)) return false;
+    m_group.SetCode(code);
     if (!m_group.Code().isEmpty()) m_group.LoadFirst(*m_pDatabase, CQvData::kWhereKey, false);
     return true;
 }
@@ -194,7 +194,7 @@ bool CAstCardChildFrm::OnCreateClient(platform::app::Document* document,
 }
 
 void InstallAssetCards() {
-    CZwDataType::InstallDocument(
+    InstallDocument(
         CAstCardDoc::kTemplateNo, [] { return new CAstCardDoc; },
         [] { return new CAstCardListView; }, [] { return new CAstCardChildFrm; });
 }

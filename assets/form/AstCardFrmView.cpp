@@ -10,10 +10,10 @@
 #include "assets/cards/AstCardDoc.h"
 #include "assets/list/AstCardListView.h"
 #include "core/text/NumberFormat.h"
-#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
+#include "shell/app/AccountDialogs.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWordComboBox.h"
 
@@ -286,10 +286,9 @@ void CAstCardFrmView::ChooseAccount(int id) {
     if (!doc || !doc->m_pDatabase) return;
     TakeValues();
     auto* edit = id == kCode ? m_code : id == kAccumulated ? m_accumulated : m_expense;
-    CAccountDlg browser(1, doc->m_pDatabase, 1, edit->text().trimmed(), false, false, 0, 1, 0, 0,
-                        this);
-    if (browser.DoModal() != IDOK) return;
-    edit->setText(browser.GetChosenCode());
+    QString code = edit->text().trimmed();
+    if (!::ChooseAccount(1, doc->m_pDatabase, 1, code, this)) return;
+    edit->setText(code);
     OnAccountEdited();
     ShowValues();
     m_code->setFocus();
@@ -299,10 +298,9 @@ void CAstCardFrmView::ChooseGroup() {
     CAstCardDoc* doc = CardDocument();
     if (!doc || !doc->m_pDatabase) return;
     TakeValues();
-    CAccountDlg browser(1, doc->m_pDatabase, 2, doc->m_group.Code(), false, false, 0, 1, 0, 0,
-                        this);
-    if (browser.DoModal() != IDOK || browser.GetChosenCode() == doc->m_group.Code()) return;
-    doc->m_group.SetCode(browser.GetChosenCode());
+    QString code = doc->m_group.Code();
+    if (!::ChooseAccount(1, doc->m_pDatabase, 2, code, this) || code == doc->m_group.Code()) return;
+    doc->m_group.SetCode(code);
     doc->m_group.SetName(QString());
     doc->m_group.LoadFirst(*doc->m_pDatabase, CQvData::kWhereKey, false);
     ShowValues();

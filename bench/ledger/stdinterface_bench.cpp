@@ -19,6 +19,7 @@
 #include "ledger/currencies/CurrencyStore.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "ledger/stdinterface/AccountFile.h"
+#include "ledger/stdinterface/CurrencyFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"

@@ -10,11 +10,11 @@
 #include "books/queries/QtyBookRow.h"
 #include "core/months/BusinessMonths.h"
 #include "core/text/NumberFormat.h"
-#include "ledger/ZwDataType.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/io/Gbk.h"
+#include "shell/app/AccountDialogs.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CWaitPopup.h"
 
@@ -28,18 +28,22 @@ CZwSanLDoc::QueryDialog& QueryDialogHook() {
 }
 
 bool RunQueryDialog(CZwSanLDoc& doc) {
-    CAccountDlg dialog(doc.IsGeneralLedger() ? 1 : 0, doc.m_pDatabase, 3, doc.m_accountCode, true,
-                       false, doc.m_firstFlag, doc.m_secondFlag, doc.m_multiColumnOption,
-                       doc.m_hideEmptyColumns);
-    dialog.SetQueryPeriod(doc.m_yearText + doc.m_firstMonth + doc.m_lastMonth);
-    if (dialog.DoModal() != platform::app::IDOK) return false;
-    doc.m_firstMonth = dialog.GetStartMonth();
-    doc.m_lastMonth = dialog.GetEndMonth();
-    doc.m_accountCode = dialog.GetCurrentAccountText();
-    doc.m_firstFlag = dialog.GetFlagA();
-    doc.m_secondFlag = dialog.GetFlagB();
-    doc.m_multiColumnOption = dialog.GetMultiColumn();
-    doc.m_hideEmptyColumns = dialog.GetHideEmpty();
+    AccountBookQuery query{doc.m_accountCode,
+                           doc.m_yearText + doc.m_firstMonth + doc.m_lastMonth,
+                           {},
+                           {},
+                           doc.m_firstFlag,
+                           doc.m_secondFlag,
+                           doc.m_multiColumnOption,
+                           doc.m_hideEmptyColumns};
+    if (!QueryAccountBook(doc.IsGeneralLedger() ? 1 : 0, doc.m_pDatabase, query)) return false;
+    doc.m_firstMonth = query.startMonth;
+    doc.m_lastMonth = query.endMonth;
+    doc.m_accountCode = query.account;
+    doc.m_firstFlag = query.flagA;
+    doc.m_secondFlag = query.flagB;
+    doc.m_multiColumnOption = query.multiColumn;
+    doc.m_hideEmptyColumns = query.hideEmpty;
     return true;
 }
 
@@ -690,6 +694,8 @@ int CZwSanLDoc::BuildMultiColumnPage(int count, MultiColumnBookRowArray& rows) {
 }
 
 void InstallAccountBook() {
-    CZwDataType::InstallDocument(
-        CZwSanLDoc::kTemplateNo, [] { return new CZwSanLDoc; }, [] { return new CZwSanLView; });
+    // Both ledgers show it: the general ledger's template and the single-entry ledger's.
+    for (int number : {CZwSanLDoc::kTemplateNo, CZwSanLDoc::kSingleEntryTemplateNo})
+        InstallDocument(
+            number, [] { return new CZwSanLDoc; }, [] { return new CZwSanLView; });
 }

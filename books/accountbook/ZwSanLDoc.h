@@ -30,6 +30,8 @@ class CZwSanLDoc : public CQvDoc {
 
 public:
     static constexpr int kTemplateNo = 102;
+    // The same document under the single-entry ledger's template.
+    static constexpr int kSingleEntryTemplateNo = 122;
     static constexpr int kExtraCells = 2;
     enum Format { kAmount = 0, kQuantity = 1, kCurrency = 2, kMultiColumn = 9 };
 

@@ -13,9 +13,9 @@
 #include "forms/templates/FormDataType.h"
 #include "forms/view/ContextMenuItems.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/print/PrintLoop.h"
+#include "shell/app/AccountDialogs.h"
 #include "shell/app/SystemApp.h"
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
@@ -29,17 +29,21 @@ CZwSanLView::ManyAccountsDialog& ManyAccountsHook() {
 }
 
 bool RunManyAccountsDialog(CZwSanLDoc& doc, QStringList& codes) {
-    CAccountDlg dialog(doc.IsGeneralLedger() ? 1 : 0, doc.m_pDatabase, 3, doc.m_accountCode, true,
-                       false, doc.m_firstFlag, doc.m_secondFlag, doc.m_multiColumnOption,
-                       doc.m_hideEmptyColumns);
-    dialog.SetSeveralAccounts(true);
-    dialog.SetQueryPeriod(doc.m_yearText + doc.m_firstMonth + doc.m_lastMonth);
-    if (dialog.DoModal() != platform::app::IDOK) return false;
-    doc.m_firstMonth = dialog.GetStartMonth();
-    doc.m_lastMonth = dialog.GetEndMonth();
-    doc.m_firstFlag = dialog.GetFlagA();
-    doc.m_secondFlag = dialog.GetFlagB();
-    codes = dialog.GetSelectedCodes();
+    AccountBookQuery query{doc.m_accountCode,
+                           doc.m_yearText + doc.m_firstMonth + doc.m_lastMonth,
+                           {},
+                           {},
+                           doc.m_firstFlag,
+                           doc.m_secondFlag,
+                           doc.m_multiColumnOption,
+                           doc.m_hideEmptyColumns};
+    query.severalAccounts = true;
+    if (!QueryAccountBook(doc.IsGeneralLedger() ? 1 : 0, doc.m_pDatabase, query)) return false;
+    doc.m_firstMonth = query.startMonth;
+    doc.m_lastMonth = query.endMonth;
+    doc.m_firstFlag = query.flagA;
+    doc.m_secondFlag = query.flagB;
+    codes = query.selectedCodes;
     return true;
 }
 

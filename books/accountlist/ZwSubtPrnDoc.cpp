@@ -4,7 +4,7 @@
 #include "books/balances/ZwFaShengEDoc.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/SingleQueries.h"
-#include "ledger/ZwDataType.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/app/Message.h"
 #include "platform/db/SqlText.h"
@@ -166,7 +166,8 @@ void CZwSubtPrnDoc::LoadRows() {
 }
 
 void InstallAccountList() {
-    CZwDataType::InstallDocument(
-        CZwSubtPrnDoc::kTemplateNo, [] { return new CZwSubtPrnDoc; },
-        [] { return new CZwSubtPrnView; });
+    // Both ledgers show it: the general ledger's template and the single-entry ledger's.
+    for (int number : {CZwSubtPrnDoc::kTemplateNo, CZwSubtPrnDoc::kSingleEntryTemplateNo})
+        InstallDocument(
+            number, [] { return new CZwSubtPrnDoc; }, [] { return new CZwSubtPrnView; });
 }

@@ -13,6 +13,8 @@ class CZwSubtPrnDoc : public CQvDoc {
 
 public:
     static constexpr int kTemplateNo = 109;
+    // The same document under the single-entry ledger's template.
+    static constexpr int kSingleEntryTemplateNo = 130;
 
     CZwSubtPrnDoc() = default;
 

@@ -10,13 +10,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "books/common/AccountChooser.h"
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
 #include "platform/db/SqlText.h"
+#include "shell/app/AccountDialogs.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
@@ -187,7 +187,7 @@ void CBalanceQueryDlg::OnTableKind() {
 
 void CBalanceQueryDlg::OnBrowseAccount() {
     QString code = GetDlgItemAs<QLineEdit>(kCode)->text();
-    if (ChooseAccount(m_moduleFlag, m_database, code, this))
+    if (ChooseAccount(m_moduleFlag, &m_database, 3, code, this))
         GetDlgItemAs<QLineEdit>(kCode)->setText(code);
     GetDlgItem(kCode)->setFocus();
 }

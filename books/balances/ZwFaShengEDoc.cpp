@@ -11,7 +11,7 @@
 #include "core/months/BusinessMonths.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
-#include "ledger/ZwDataType.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/io/Clock.h"
 #include "shell/app/SystemApp.h"
@@ -436,7 +436,8 @@ void LoadBalanceAccounts(bool generalLedger, const QString& accountCode, bool al
 }
 
 void InstallBalancesTable() {
-    CZwDataType::InstallDocument(
-        CZwFaShengEDoc::kTemplateNo, [] { return new CZwFaShengEDoc; },
-        [] { return new CZwFaShengEView; });
+    // Both ledgers show it: the general ledger's template and the single-entry ledger's.
+    for (int number : {CZwFaShengEDoc::kTemplateNo, CZwFaShengEDoc::kSingleEntryTemplateNo})
+        InstallDocument(
+            number, [] { return new CZwFaShengEDoc; }, [] { return new CZwFaShengEView; });
 }

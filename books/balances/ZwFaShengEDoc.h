@@ -24,6 +24,8 @@ class CZwFaShengEDoc : public CQvDoc {
 
 public:
     static constexpr int kTemplateNo = 106;
+    // The same document under the single-entry ledger's template.
+    static constexpr int kSingleEntryTemplateNo = 126;
     static constexpr int kExtraCells = 5;
 
     CZwFaShengEDoc() = default;

@@ -11,12 +11,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "books/common/AccountChooser.h"
 #include "books/interest/InterestCalc.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
 #include "platform/db/SqlText.h"
+#include "shell/app/AccountDialogs.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
@@ -229,7 +229,7 @@ void CInterestCondDlg::OnRateKindChosen() {
 
 void CInterestCondDlg::OnBrowseAccount() {
     QString code = GetDlgItemAs<QLineEdit>(kCode)->text();
-    if (ChooseAccount(m_generalLedger ? 1 : 0, m_database, code, this)) {
+    if (ChooseAccount(m_generalLedger ? 1 : 0, &m_database, 3, code, this)) {
         GetDlgItemAs<QLineEdit>(kCode)->setText(code);
         m_accountCode = code;
     }

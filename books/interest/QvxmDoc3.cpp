@@ -5,7 +5,7 @@
 #include "books/interest/QvxmView3.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
-#include "ledger/ZwDataType.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/io/Clock.h"
 #include "shell/app/SystemApp.h"
@@ -180,6 +180,8 @@ void CQvxmDoc3::FillRows() {
 }
 
 void InstallInterestTable() {
-    CZwDataType::InstallDocument(
-        CQvxmDoc3::kTemplateNo, [] { return new CQvxmDoc3; }, [] { return new CQvxmView3; });
+    // Both ledgers show it: the general ledger's template and the single-entry ledger's.
+    for (int number : {CQvxmDoc3::kTemplateNo, CQvxmDoc3::kSingleEntryTemplateNo})
+        InstallDocument(
+            number, [] { return new CQvxmDoc3; }, [] { return new CQvxmView3; });
 }

@@ -15,6 +15,8 @@ class CQvxmDoc3 : public CQvDoc {
 
 public:
     static constexpr int kTemplateNo = 108;
+    // The same document under the single-entry ledger's template.
+    static constexpr int kSingleEntryTemplateNo = 128;
     static constexpr int kExtraCells = 3;
     static constexpr int kParamCount = 15;
     enum Field { kCodeField = 2, kNameField = 3, kProductField = 20, kInterestField = 21 };

@@ -5,7 +5,7 @@
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
-#include "ledger/ZwDataType.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/SqlText.h"
 #include "shell/app/SystemApp.h"
@@ -252,6 +252,8 @@ void CMarkyDoc::LoadRows() {
 }
 
 void InstallRecordSearch() {
-    CZwDataType::InstallDocument(
-        CMarkyDoc::kTemplateNo, [] { return new CMarkyDoc; }, [] { return new CMarkyView; });
+    // Both ledgers show it: the general ledger's template and the single-entry ledger's.
+    for (int number : {CMarkyDoc::kTemplateNo, CMarkyDoc::kSingleEntryTemplateNo})
+        InstallDocument(
+            number, [] { return new CMarkyDoc; }, [] { return new CMarkyView; });
 }

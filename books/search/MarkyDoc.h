@@ -42,6 +42,8 @@ class CMarkyDoc : public CQvDoc {
 
 public:
     static constexpr int kTemplateNo = 107;
+    // The same document under the single-entry ledger's template.
+    static constexpr int kSingleEntryTemplateNo = 127;
 
     CMarkyDoc() = default;
 

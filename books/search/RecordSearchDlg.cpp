@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "books/common/AccountChooser.h"
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberText.h"
 #include "platform/app/Message.h"
 #include "platform/db/SqlText.h"
+#include "shell/app/AccountDialogs.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
 
@@ -139,7 +139,7 @@ void CRecordSearchDlg::OnCodeChanged() {
 void CRecordSearchDlg::OnBrowseAccount() {
     // The account dialog in its query mode, as the balances query chooses accounts.
     QString code = GetDlgItemAs<QLineEdit>(kCode)->text();
-    if (ChooseAccount(m_moduleFlag, m_database, code, this)) {
+    if (ChooseAccount(m_moduleFlag, &m_database, 3, code, this)) {
         GetDlgItemAs<QLineEdit>(kCode)->setText(code);
         OnCodeChanged();
     }

@@ -1,9 +1,9 @@
 #include "business/comparison/PzMakerMyDoc.h"
 
+#include "business/comparison/GeneratorCompareDlg.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
-#include "ledger/ZwDataType.h"
-#include "ledger/generatorcompare/GeneratorCompareDlg.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
@@ -241,7 +241,7 @@ void CPzMakerMyView::FillNoteText(FormHeadNoteRecord& note) {
 }
 
 void InstallBalanceComparison() {
-    CZwDataType::InstallDocument(
+    InstallDocument(
         CPzMakerMyDoc::kTemplateNo, [] { return new CPzMakerMyDoc; },
         [] { return new CPzMakerMyView; });
 }

@@ -8,11 +8,11 @@
 
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
-#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/SqlText.h"
+#include "shell/app/AccountDialogs.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
@@ -105,10 +105,9 @@ bool CGeneratorRelationItemDlg::OnInitDialog() {
 }
 
 void CGeneratorRelationItemDlg::OnBrowseAccount() {
-    CAccountDlg pick(1, m_generator.GetYearDatabase(), 1, m_account->text(), false, false, 0, 1, 0,
-                     0, this);
-    if (pick.DoModal() == IDOK && !pick.GetChosenCode().isEmpty())
-        m_account->setText(pick.GetChosenCode());
+    QString code = m_account->text();
+    if (ChooseAccount(1, m_generator.GetYearDatabase(), 1, code, this) && !code.isEmpty())
+        m_account->setText(code);
 }
 
 void CGeneratorRelationItemDlg::OnBrowseCode(int column) {

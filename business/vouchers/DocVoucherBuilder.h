@@ -19,7 +19,7 @@
 #include "business/documents/GoodsDocuments.h"
 #include "business/documents/Settlements.h"
 #include "business/settings/DataFileSettings.h"
-#include "ledger/vouchers/VoucherRecords.h"
+#include "core/data/VoucherRecords.h"
 
 class CVoucherGenerator;
 

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ledger/vouchers/VoucherRecords.h"
+#include "core/data/VoucherRecords.h"
 #include "ui/dialogs/CQvDlg.h"
 #include "ui/lists/CQvListCtrl.h"
 

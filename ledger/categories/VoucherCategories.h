@@ -13,7 +13,7 @@
 
 #include <QString>
 
-#include "ledger/vouchers/VoucherRecords.h"
+#include "core/data/VoucherRecords.h"
 
 namespace platform::db {
 class Database;

@@ -64,19 +64,6 @@ int DeleteCurrency(const QString& code, platform::db::Database& database);
 // is left alone.
 void CopyCurrency(const QString& code, platform::db::Database& target,
                   platform::db::Database& source);
-// Writes "货币.txt" (GBK, CR LF) into the folder: one line "code\tname\t0" per currency. FALSE
-// when the file cannot be written.
-bool ExportCurrencies(platform::db::Database& database, const QString& folder);
-// Reads the currency file that the section "[货币]" of the standard-interface description names
-// from the folder and inserts its currencies: home-currency lines (flag 1) and codes already
-// present are skipped; codes are written with four digits, names cut to 10 GBK bytes. Ends
-// quietly when the section or the file is missing. The whole file is checked first: a line with
-// another number of fields than the description's, a code that is not 1 to 9999 or a flag that is
-// not 0 or 1 throws StdInterfaceFault naming the file, the line and the field, with nothing
-// written.
-void ImportCurrencies(const QString& description, platform::db::Database& database,
-                      const QString& folder);
-
 // Appends the currency's rates in date order; 0 at once for an empty code.
 int LoadExchangeRates(const QString& code, CExchangeRateArray& rates,
                       platform::db::Database& database);

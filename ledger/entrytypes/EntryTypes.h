@@ -12,8 +12,8 @@
 
 #include <QString>
 
+#include "core/data/VoucherRecords.h"
 #include "core/text/Containers.h"
-#include "ledger/vouchers/VoucherRecords.h"
 
 namespace platform::db {
 class Database;

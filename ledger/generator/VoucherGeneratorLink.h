@@ -26,7 +26,7 @@
 #include <functional>
 #include <memory>
 
-#include "ledger/vouchers/VoucherRecords.h"
+#include "core/data/VoucherRecords.h"
 
 namespace platform::db {
 class Database;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "core/catalog/CodeCondition.h"
+#include "core/data/SingleQueries.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/categories/dialogs/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
@@ -9,7 +11,11 @@
 #include "ledger/entrytypes/dialogs/EntryTypeEditDlg.h"
 #include "ledger/monthclose/dialogs/MonthCloseDlg.h"
 #include "ledger/templates/EntryTemplateDlg.h"
+#include "ledger/vouchers/VoucherStore.h"
+#include "shell/app/AccountDialogs.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SettingsDialogs.h"
+#include "shell/makevoucher/VoucherMaking.h"
 
 void InstallLedgerDialogs() {
     SettingsDialogs& dialogs = GetSettingsDialogs();
@@ -39,4 +45,44 @@ void InstallLedgerDialogs() {
             codes = pick.GetSelectedCodes();
             return !codes.isEmpty();
         });
+    // The other modules pick accounts and take the books' query conditions through the shell.
+    AccountDialogs& accounts = GetAccountDialogs();
+    accounts.choose = [](int ledgerKind, platform::db::Database* database, int chooseMode,
+                         QString& code, QWidget* parent) {
+        CAccountDlg dialog(ledgerKind, database, chooseMode, code, false, false, 0, 1, 0, 0,
+                           parent);
+        if (dialog.DoModal() != platform::app::IDOK) return false;
+        code = dialog.GetChosenCode();
+        return true;
+    };
+    accounts.queryBook = [](int ledgerKind, platform::db::Database* database,
+                            AccountBookQuery& query, QWidget* parent) {
+        CAccountDlg dialog(ledgerKind, database, 3, query.account, true, false, query.flagA,
+                           query.flagB, query.multiColumn, query.hideEmpty, parent);
+        dialog.SetSeveralAccounts(query.severalAccounts);
+        dialog.SetQueryPeriod(query.period);
+        if (dialog.DoModal() != platform::app::IDOK) return false;
+        query.account = dialog.GetCurrentAccountText();
+        query.startMonth = dialog.GetStartMonth();
+        query.endMonth = dialog.GetEndMonth();
+        query.flagA = dialog.GetFlagA();
+        query.flagB = dialog.GetFlagB();
+        query.multiColumn = dialog.GetMultiColumn();
+        query.hideEmpty = dialog.GetHideEmpty();
+        query.selectedCodes = dialog.GetSelectedCodes();
+        return true;
+    };
+    // The make-voucher dialog (the depreciation run) numbers, checks and stores by the ledger.
+    VoucherMaking& making = GetVoucherMaking();
+    making.nextNumber = NextVoucherNumber;
+    making.categoryOf = CategoryOfVoucherNumber;
+    making.accountRows = [](const QString& code, platform::db::Database& database) {
+        const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), code);
+        return int(QuerySingleLong(database, "Select Count(*) From SUBT Where " + subtree.sql,
+                                   subtree.values));
+    };
+    making.save = [](const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
+                     platform::db::Database& database) {
+        return SaveVoucher(header, lines, SessionOf(database)) != 0;
+    };
 }

@@ -4,6 +4,7 @@
 #include "ledger/ZwDataType.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "ledger/stdinterface/AccountFile.h"
+#include "ledger/stdinterface/CurrencyFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"

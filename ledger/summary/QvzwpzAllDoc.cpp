@@ -2,7 +2,7 @@
 
 #include "core/catalog/CodeCondition.h"
 #include "core/text/NumberFormat.h"
-#include "ledger/ZwDataType.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
 #include "ledger/summary/QvzwpzAllView.h"
@@ -233,7 +233,7 @@ QString CQvzwpzAllDoc::RowName(int row) const {
 }
 
 void InstallVoucherSummary() {
-    CZwDataType::InstallDocument(
+    InstallDocument(
         CQvzwpzAllDoc::kTemplateNo, [] { return new CQvzwpzAllDoc; },
         [] { return new CQvzwpzAllView; });
 }

@@ -11,8 +11,8 @@
 // Every voucher chosen counts, reviewed or not. The keys reach the query as rows of SysCsTab
 // (Cs 2000) inside a transaction that is always rolled back, so none of them is ever stored.
 
+#include "core/data/VoucherRecords.h"
 #include "forms/document/QvDoc.h"
-#include "ledger/vouchers/VoucherRecords.h"
 
 class CQvzwpzAllDoc : public CQvDoc {
     Q_OBJECT

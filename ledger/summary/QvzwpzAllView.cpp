@@ -8,8 +8,8 @@
 
 #include "core/text/NumberFormat.h"
 #include "forms/templates/FormDataType.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "forms/view/FormRegions.h"
-#include "ledger/ZwDataType.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/summary/QvzwpzAllDoc.h"
 #include "shell/app/SystemApp.h"
@@ -69,7 +69,7 @@ int CQvzwpzAllView::IsContextCommandEnabled(int id) {
     switch (id) {
         case ui::ID_LOOK_UP:
             // The book opens once its folder has installed it.
-            return body && CZwDataType::IsDocumentInstalled(kLedgerBookTemplate);
+            return body && IsDocumentInstalled(kLedgerBookTemplate);
         case ui::ID_LIST_DOWN: {
             if (!body || !doc->m_pDatabase) return 0;
             const QString code = doc->RowCode(m_current.row);

@@ -17,8 +17,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/data/VoucherRecords.h"
 #include "ledger/templates/EntryTemplates.h"
-#include "ledger/vouchers/VoucherRecords.h"
 #include "report/calculator/CaculateChild.h"
 
 class CTemplateVoucherRun {

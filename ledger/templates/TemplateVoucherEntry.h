@@ -12,7 +12,7 @@
 #include <QString>
 #include <functional>
 
-#include "ledger/vouchers/VoucherRecords.h"
+#include "core/data/VoucherRecords.h"
 
 class QWidget;
 namespace platform::db {

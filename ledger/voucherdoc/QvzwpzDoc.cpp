@@ -10,9 +10,9 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "forms/document/FormEditState.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "forms/templates/QvDocTemplate.h"
 #include "forms/view/CForthView.h"
-#include "ledger/ZwDataType.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
 #include "ledger/entrytypes/EntryTypes.h"
@@ -784,6 +784,6 @@ double VoucherCellValue(const QString& text) {
 }
 
 void InstallVoucherEntry() {
-    CZwDataType::InstallDocument(
+    InstallDocument(
         CQvzwpzDoc::kTemplateNo, [] { return new CQvzwpzDoc; }, [] { return new CQvzwpzView; });
 }

@@ -20,9 +20,9 @@
 
 #include <QStringList>
 
+#include "core/data/VoucherRecords.h"
 #include "forms/document/QvDoc.h"
 #include "ledger/generator/VoucherGeneratorLink.h"
-#include "ledger/vouchers/VoucherRecords.h"
 
 class QListWidget;
 

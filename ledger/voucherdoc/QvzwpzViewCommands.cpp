@@ -8,9 +8,9 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/TypedInput.h"
 #include "forms/templates/FormDataType.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "forms/view/FormRegions.h"
 #include "ledger/LedgerCommands.h"
-#include "ledger/ZwDataType.h"
 #include "ledger/voucherdoc/ExchangeGainLoss.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
@@ -132,7 +132,7 @@ int CQvzwpzView::IsContextCommandEnabled(int id) {
             return inGrid && doc->m_generatorSource.IsEmpty() && Holds("25") && editable &&
                    header.LY == QLatin1String("0");
         case ui::ID_LOOK_UP:
-            return inGrid && Holds("01") && CZwDataType::IsDocumentInstalled(kBookTemplate);
+            return inGrid && Holds("01") && IsDocumentInstalled(kBookTemplate);
         case ledger::ID_PREVIOUS_VOUCHER:
         case ledger::ID_NEXT_VOUCHER:
         case ledger::ID_PRINT_CHOSEN:

@@ -23,8 +23,8 @@
 
 #include <QString>
 
+#include "core/data/VoucherRecords.h"
 #include "core/session/Session.h"
-#include "ledger/vouchers/VoucherRecords.h"
 
 namespace platform::db {
 class Database;

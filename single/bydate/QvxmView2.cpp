@@ -6,8 +6,8 @@
 
 #include "forms/document/FormEditState.h"
 #include "forms/view/FormRegions.h"
-#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/MessageCodes.h"
+#include "shell/app/AccountDialogs.h"
 #include "shell/app/SystemCommands.h"
 #include "single/SingleCommands.h"
 #include "single/bydate/QvxmDoc2.h"
@@ -202,16 +202,14 @@ void CQvxmView2::OnAccounts() {
     CQvxmDoc2* doc = Doc();
     if (!doc || !doc->m_pDatabase) return;
     if (!OnEditableCodeCell()) {
-        CAccountDlg chart(0, doc->m_pDatabase, 0, {}, false, false, 0, 1, 0, 0, this);
-        chart.DoModal();
+        QString code;
+        ChooseAccount(0, doc->m_pDatabase, 0, code, this);
         return;
     }
     const int row = m_current.row;
     const int column = m_current.column;
-    CAccountDlg pick(0, doc->m_pDatabase, 1, doc->Cell(row, CQvxmDoc2::kCodeField).trimmed(), false,
-                     false, 0, 1, 0, 0, this);
-    if (pick.DoModal() != platform::app::IDOK) return;
-    const QString code = pick.GetChosenCode();
+    QString code = doc->Cell(row, CQvxmDoc2::kCodeField).trimmed();
+    if (!ChooseAccount(0, doc->m_pDatabase, 1, code, this)) return;
     doc->m_rows[row].SetAtGrow(column, code);
     OnCellEdited(code, row, column, kText);
     if (QListWidget* box = GetInfoListBox(); box && box->isVisible()) ShowAccountInfo(row);

@@ -14,10 +14,10 @@
 #include "core/data/SingleQueries.h"
 #include "core/months/BusinessMonths.h"
 #include "core/text/IntegerText.h"
-#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
+#include "shell/app/AccountDialogs.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/MessageCaption.h"
@@ -129,9 +129,8 @@ void CXmByAccountDlg::UpdateOpenButton() {
 void CXmByAccountDlg::Browse() {
     auto* account = GetDlgItemAs<QLineEdit>(kAccount);
     // The single-entry chart, choosing only accounts without sub-accounts.
-    CAccountDlg chooser(0, &m_database, 1, account->text().trimmed(), false, false, 0, 1, 0, 0,
-                        this);
-    if (chooser.DoModal() == IDOK) account->setText(chooser.GetChosenCode());
+    QString code = account->text().trimmed();
+    if (ChooseAccount(0, &m_database, 1, code, this)) account->setText(code);
     account->setFocus();
 }
 

@@ -6,19 +6,10 @@
 #include <QMenu>
 #include <QStyle>
 
-#include "books/accountbook/ZwSanLDoc.h"
-#include "books/accountbook/ZwSanLView.h"
-#include "books/accountlist/ZwSubtPrnDoc.h"
-#include "books/accountlist/ZwSubtPrnView.h"
-#include "books/balances/ZwFaShengEDoc.h"
-#include "books/balances/ZwFaShengEView.h"
-#include "books/interest/QvxmDoc3.h"
-#include "books/interest/QvxmView3.h"
-#include "books/search/MarkyDoc.h"
-#include "books/search/MarkyView.h"
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 #include "forms/frame/FormChildFrm.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "forms/templates/QvDocTemplate.h"
 #include "platform/app/CommandAction.h"
 #include "platform/db/Database.h"
@@ -48,7 +39,8 @@ struct SingleTemplate {
     const char16_t* caption;  // empty: the name
     const char* rightCode;
     int icon;
-    DocTemplate::DocumentFactory makeDocument;  // empty while the form is not built
+    // Empty for the books, which books/ installs under the template's number at start-up.
+    DocTemplate::DocumentFactory makeDocument;
     DocTemplate::ViewFactory makeView;
 };
 
@@ -59,18 +51,13 @@ const std::vector<SingleTemplate>& Templates() {
          [] { return new CQvxmView1; }},
         {121, 0, u"按日期录入数据", u"按日期录入数据", "0213", 609, [] { return new CQvxmDoc2; },
          [] { return new CQvxmView2; }},
-        {122, 0, u"会计账簿", u"", "0201", 633, [] { return new CZwSanLDoc; },
-         [] { return new CZwSanLView; }},
-        {127, 1, u"账簿记录搜索", u"", "0207", 634, [] { return new CMarkyDoc; },
-         [] { return new CMarkyView; }},
-        {126, 0, u"账簿余额及发生额表", u"账簿余额及发生额表", "0206", 630,
-         [] { return new CZwFaShengEDoc; }, [] { return new CZwFaShengEView; }},
-        {128, 1, u"利息计算表", u"浏览或打印利息计算表", "0208", 632, [] { return new CQvxmDoc3; },
-         [] { return new CQvxmView3; }},
+        {122, 0, u"会计账簿", u"", "0201", 633, {}, {}},
+        {127, 1, u"账簿记录搜索", u"", "0207", 634, {}, {}},
+        {126, 0, u"账簿余额及发生额表", u"账簿余额及发生额表", "0206", 630, {}, {}},
+        {128, 1, u"利息计算表", u"浏览或打印利息计算表", "0208", 632, {}, {}},
         {129, 1, u"余额调节表", u"浏览或打印余额调节表", "0214", 623, [] { return new CQvxmDoc4; },
          [] { return new CQvxmView4; }},
-        {130, 1, u"账户表", u"浏览或打印账户表", "0209", 608, [] { return new CZwSubtPrnDoc; },
-         [] { return new CZwSubtPrnView; }},
+        {130, 1, u"账户表", u"浏览或打印账户表", "0209", 608, {}, {}},
     };
     return templates;
 }
@@ -126,19 +113,21 @@ const std::vector<int>& CXmDataType::TemplateNumbers() {
 void CXmDataType::RegisterTemplates() {
     m_templates.clear();
     for (const SingleTemplate& row : Templates()) {
-        const bool built = bool(row.makeDocument);
         auto made = std::make_unique<CQvDocTemplate>(
             kSingleResource,
             [&row]() -> platform::app::Document* {
-                return row.makeDocument ? row.makeDocument() : nullptr;
+                return row.makeDocument ? row.makeDocument() : MakeInstalledDocument(row.number);
             },
             []() -> platform::app::ChildFrame* { return new CFormChildFrm; },
-            [&row]() -> platform::app::View* { return row.makeView ? row.makeView() : nullptr; },
+            [&row]() -> platform::app::View* {
+                return row.makeView ? row.makeView() : MakeInstalledView(row.number);
+            },
             row.number, row.listsVariants);
         made->m_nModule = m_moduleNo;
         made->SetToolButtons(SingleToolButtons());
-        // A form whose document is not built yet is listed with new and open disabled.
-        made->SetAvailability([built] { return built; });
+        // A book not installed yet is listed with new and open disabled.
+        made->SetAvailability(
+            [&row] { return row.makeDocument || IsDocumentInstalled(row.number); });
         made->AddFormEntry(0, QString::fromUtf16(row.name), QString::fromUtf16(row.caption), 1,
                            QString::fromLatin1(row.rightCode), row.icon, nullptr);
         AddDocTemplate(made.get());

@@ -13,10 +13,10 @@
 #include "core/data/SingleQueries.h"
 #include "core/months/BusinessMonths.h"
 #include "core/text/IntegerText.h"
-#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
+#include "shell/app/AccountDialogs.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
@@ -132,9 +132,8 @@ void CXmReconcileDlg::DoDataExchange(bool save) {
 void CXmReconcileDlg::Browse() {
     auto* account = GetDlgItemAs<QLineEdit>(kAccount);
     // The single-entry chart, choosing only accounts without sub-accounts.
-    CAccountDlg chooser(0, &m_database, 1, account->text().trimmed(), false, false, 0, 1, 0, 0,
-                        this);
-    if (chooser.DoModal() == IDOK) account->setText(chooser.GetChosenCode());
+    QString code = account->text().trimmed();
+    if (ChooseAccount(0, &m_database, 1, code, this)) account->setText(code);
     account->setFocus();
 }
 

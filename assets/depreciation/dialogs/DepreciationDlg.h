@@ -14,7 +14,7 @@
 #include <QStringList>
 
 #include "assets/depreciation/Depreciation.h"
-#include "ledger/makevoucher/MakeVoucherDlg.h"
+#include "shell/makevoucher/MakeVoucherDlg.h"
 
 class CDepreciationDlg : public CMakeVoucherDlg {
     Q_OBJECT

@@ -7,7 +7,7 @@
 //   CVoucherCategoryDlg dialog(db);
 //   dialog.DoModal();
 
-#include "ledger/vouchers/VoucherRecords.h"
+#include "core/data/VoucherRecords.h"
 #include "ui/dialogs/CQvDlg.h"
 #include "ui/lists/CQvListCtrl.h"
 

@@ -6,7 +6,7 @@
 //   CVoucherCategoryEditDlg add(db, {"A", "收款凭证"}, CVoucherCategoryEditDlg::kAdd);
 //   if (add.DoModal() == IDOK) add.GetCategory();   // the stored category
 
-#include "ledger/vouchers/VoucherRecords.h"
+#include "core/data/VoucherRecords.h"
 #include "ui/dialogs/CPosMemoryDlg.h"
 
 class CMaskedEdit;

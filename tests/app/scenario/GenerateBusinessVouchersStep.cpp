@@ -11,6 +11,7 @@
 #include <QTabBar>
 
 #include "business/choosers/GoodsDocListDlg.h"
+#include "business/comparison/GeneratorCompareDlg.h"
 #include "business/comparison/PzMakerMyDoc.h"
 #include "business/relationdlg/GeneratorRelationDlg.h"
 #include "business/relationdlg/GeneratorRelationItemDlg.h"
@@ -20,7 +21,6 @@
 #include "core/data/SingleQueries.h"
 #include "ledger/LedgerCommands.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
-#include "ledger/generatorcompare/GeneratorCompareDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "platform/app/ChildFrame.h"

@@ -4,6 +4,7 @@
 
 #include "assets/AssetsModule.h"
 #include "assets/depreciation/dialogs/DepreciationDlg.h"
+#include "ledger/module/LedgerDialogs.h"
 #include "platform/db/Recordset.h"
 #include "shell/app/SettingsDialogs.h"
 #include "tests/ledger/support/LedgerFixture.h"
@@ -18,6 +19,8 @@ class DepreciationRunTest : public LedgerFixture {
 protected:
     void SetUp() override {
         LedgerFixture::SetUp();
+        // The ledger's numbering, chart check and store behind the voucher dialog.
+        InstallLedgerDialogs();
         Db().Execute(QStringLiteral("Delete From SUBT"));
         for (const char* code : {"161", "161-1", "161-2", "161-3", "165", "521"})
             Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','名',1)")

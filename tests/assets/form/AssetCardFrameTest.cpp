@@ -16,6 +16,7 @@
 #include "assets/list/AstCardListView.h"
 #include "forms/document/QvDoc.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
+#include "ledger/module/LedgerDialogs.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/print/PrintTargets.h"
@@ -38,6 +39,8 @@ protected:
     void SetUp() override {
         InstallFixedAssets();
         LedgerFixture::SetUp();
+        // The account dialog of the browse buttons.
+        InstallLedgerDialogs();
         GrantRights({"0001", "0129", "0130"});
         Db().Execute(QStringLiteral("Delete From SUBT"));
         for (const char* row : {"161,固定资产,1", "161-1,房屋,2", "161-2,车辆,2", "161-3,设备,2",

@@ -8,6 +8,7 @@
 
 #include "books/accountbook/ZwSanLDoc.h"
 #include "books/accountbook/ZwSanLView.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "platform/print/PrintLoop.h"
 #include "tests/ledger/support/LedgerFixture.h"
 
@@ -43,7 +44,7 @@ class AccountBook : public LedgerFixture {
 protected:
     void SetUp() override {
         LedgerFixture::SetUp();
-        CZwDataType::InstallDocument(
+        InstallDocument(
             CZwSanLDoc::kTemplateNo, [] { return new CZwSanLDoc; },
             [] { return new TestBookView; });
         TestBookView::printedLines = -1;

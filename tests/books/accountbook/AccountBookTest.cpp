@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "books/BooksCommands.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "tests/books/accountbook/AccountBookFixture.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
@@ -293,7 +294,7 @@ TEST_F(AccountBook, MultiColumnBookAfterTheMemoWithEmptyColumnsHidden) {
 }
 
 TEST_F(AccountBook, VoucherLookupOpensTheVoucherOfTheRowsMonth) {
-    CZwDataType::InstallDocument(
+    InstallDocument(
         100, [] { return new VoucherStandIn; }, [] { return new CForthView; });
     Account("1001", "现金");
     Line("20070101", "", "1001", 1, 500);

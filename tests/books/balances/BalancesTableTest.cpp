@@ -13,10 +13,11 @@
 #include "books/balances/BalanceQueryDlg.h"
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/balances/ZwFaShengEView.h"
-#include "books/common/AccountChooser.h"
 #include "forms/view/CSecondView.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
+#include "ledger/module/LedgerDialogs.h"
 #include "platform/app/MessageCodes.h"
+#include "shell/app/AccountDialogs.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override {
         CZwFaShengEDoc::SetQueryDialog({});
-        SetAccountChooser({});
+        GetAccountDialogs() = AccountDialogs();
         LedgerFixture::TearDown();
     }
 
@@ -300,10 +301,11 @@ TEST_F(BalanceQueryDialog, ShowsTheOptionsOfItsLedger) {
 
     // "浏览..." takes the account the account dialog gives.
     auto browsing = Make();
-    SetAccountChooser([](int module, platform::db::Database&, QString& code, QWidget*) {
+    GetAccountDialogs().choose = [](int module, platform::db::Database*, int, QString& code,
+                                    QWidget*) {
         code = module == 1 ? QStringLiteral("1002") : QString();
         return true;
-    });
+    };
     ClickButton(browsing.get(), CBalanceQueryDlg::kAllLevels);
     ClickButton(browsing.get(), CBalanceQueryDlg::kBrowse);
     EXPECT_EQ(browsing->GetDlgItemAs<QLineEdit>(CBalanceQueryDlg::kCode)->text(), "1002");
@@ -328,7 +330,7 @@ TEST_F(BalanceQueryDialog, ShowsTheOptionsOfItsLedger) {
 }
 
 TEST_F(BalanceQueryDialog, BrowsingOpensTheAccountDialogOfTheChart) {
-    InstallBooks();
+    InstallLedgerDialogs();
     auto dialog = Make();
     // The account dialog lists the top level; its open button takes the first account.
     WithModalDialog([&] { ClickButton(dialog.get(), CBalanceQueryDlg::kBrowse); },

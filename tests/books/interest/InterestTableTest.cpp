@@ -9,7 +9,7 @@
 #include "books/interest/InterestPostDlg.h"
 #include "books/interest/QvxmDoc3.h"
 #include "books/interest/QvxmView3.h"
-#include "ledger/ZwDataType.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/PreparedStatement.h"
 #include "tests/ledger/support/LedgerFixture.h"
@@ -158,7 +158,7 @@ TEST_F(InterestTable, ScopesLevelsAndZeroRows) {
 }
 
 TEST_F(InterestTable, WalkingIntoSubAccountsAndBackAndShowingTheBook) {
-    CZwDataType::InstallDocument(
+    InstallDocument(
         102, [] { return new BookStandIn; }, [] { return new CForthView; });
     Line("P0", "20070301", "0001", "1002-02", 1, 100);
     CQvxmDoc3* doc = Open();

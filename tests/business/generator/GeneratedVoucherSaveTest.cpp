@@ -13,9 +13,9 @@
 
 #include "business/choosers/GoodsDocListDlg.h"
 #include "business/module/BusinessModule.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "forms/templates/QvDocTemplate.h"
 #include "ledger/LedgerCommands.h"
-#include "ledger/ZwDataType.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/generator/PendingVoucherLinks.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
@@ -61,7 +61,7 @@ protected:
     void TearDown() override {
         RegisterVoucherGeneratorLink({});
         BusinessFixture::TearDown();
-        CZwDataType::InstallDocument(CQvzwpzDoc::kTemplateNo, {}, {});
+        InstallDocument(CQvzwpzDoc::kTemplateNo, {}, {});
     }
     CQvzwpzDoc* OpenVoucher() {
         return dynamic_cast<CQvzwpzDoc*>(

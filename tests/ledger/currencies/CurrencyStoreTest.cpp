@@ -11,6 +11,7 @@
 #include "core/data/SingleQueries.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "ledger/schema/LedgerSchema.h"
+#include "ledger/stdinterface/CurrencyFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"

@@ -6,8 +6,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "ledger/makevoucher/MakeVoucherDlg.h"
+#include "ledger/module/LedgerDialogs.h"
 #include "platform/db/Recordset.h"
+#include "shell/makevoucher/MakeVoucherDlg.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
@@ -38,6 +39,8 @@ class MakeVoucherDlgTest : public LedgerFixture {
 protected:
     void SetUp() override {
         LedgerFixture::SetUp();
+        // The ledger's numbering, chart check and store behind the dialog.
+        InstallLedgerDialogs();
         Db().Execute(QStringLiteral("Delete From SUBT"));
         for (const char* code : {"1001", "1001-1", "1403", "1602", "5502"})
             Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','名',1)")

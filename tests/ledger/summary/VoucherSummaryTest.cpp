@@ -6,7 +6,7 @@
 #include <QListWidget>
 
 #include "forms/structure/FormStructure.h"
-#include "ledger/ZwDataType.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
 #include "ledger/summary/QvzwpzAllDoc.h"
 #include "ledger/summary/QvzwpzAllView.h"
@@ -62,8 +62,8 @@ protected:
     }
     void TearDown() override {
         LedgerFixture::TearDown();
-        CZwDataType::InstallDocument(CQvzwpzAllDoc::kTemplateNo, {}, {});
-        CZwDataType::InstallDocument(CQvzwpzAllView::kLedgerBookTemplate, {}, {});
+        InstallDocument(CQvzwpzAllDoc::kTemplateNo, {}, {});
+        InstallDocument(CQvzwpzAllView::kLedgerBookTemplate, {}, {});
     }
 
     struct Line {
@@ -197,7 +197,7 @@ TEST_F(VoucherSummaryTest, HiddenNameColumnShowsNamesInTheCodeColumnAndTheBookOp
     layout.SaveAll();
     for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
 
-    CZwDataType::InstallDocument(
+    InstallDocument(
         CQvzwpzAllView::kLedgerBookTemplate, [] { return new BookStandIn; },
         [] { return new CForthView; });
     CQvzwpzAllDoc* doc = OpenSummary(QStringLiteral("03_0001"));
@@ -221,7 +221,7 @@ TEST_F(VoucherSummaryTest, CancelledBrowserOpensNothing) {
     WithModalDialog([&] { opened = Ledger().OpenForm(CQvzwpzAllDoc::kTemplateNo, 0, {}); },
                     [](QWidget* window) { ClickButton(window, 2); });
     EXPECT_EQ(opened, nullptr);
-    EXPECT_FALSE(CZwDataType::IsDocumentInstalled(CQvzwpzAllView::kLedgerBookTemplate));
+    EXPECT_FALSE(IsDocumentInstalled(CQvzwpzAllView::kLedgerBookTemplate));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "forms/FormsCommands.h"
 #include "forms/structure/FormStructure.h"
 #include "forms/templatelist/QvTemplateList.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "platform/app/MessageCodes.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvTemplateBox.h"
@@ -77,7 +78,7 @@ TEST_F(LedgerTemplateListTest, RowsFollowRegistrationThenStoredVariantsByNumber)
 
 TEST_F(LedgerTemplateListTest, InstalledDocumentEnablesNewAndOpenForOperatorsWithTheRight) {
     CQvTemplateList& list = ShowList();
-    CZwDataType::InstallDocument(
+    InstallDocument(
         100, [] { return nullptr; }, [] { return nullptr; });
     list.DeselectAllItems();
     list.SelectRow(0);
@@ -88,8 +89,8 @@ TEST_F(LedgerTemplateListTest, InstalledDocumentEnablesNewAndOpenForOperatorsWit
     list.SelectRow(0);
     EXPECT_FALSE(list.GetItemCheck(0));
     EXPECT_FALSE(list.IsCommandEnabled(ui::ID_LIST_OPEN));
-    CZwDataType::InstallDocument(100, {}, {});
-    EXPECT_FALSE(CZwDataType::IsDocumentInstalled(100));
+    InstallDocument(100, {}, {});
+    EXPECT_FALSE(IsDocumentInstalled(100));
 }
 
 TEST_F(LedgerTemplateListTest, AddingACopyOfTheSummaryTwiceNumbersOnWithOnePrefix) {

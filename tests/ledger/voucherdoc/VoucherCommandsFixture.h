@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "forms/templates/InstalledDocuments.h"
 #include "ledger/voucherdoc/ExchangeGainLoss.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintTargets.h"
@@ -21,7 +22,7 @@ protected:
     }
     void TearDown() override {
         platform::print::SetDirectPrintFolder(QString());
-        CZwDataType::InstallDocument(102, {}, {});
+        InstallDocument(102, {}, {});
         VoucherDocFixture::TearDown();
     }
     void OnNumberNote(Doc* doc) {

@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 
 #include "forms/frame/FormChildFrm.h"
+#include "forms/templates/InstalledDocuments.h"
 #include "ledger/LedgerCommands.h"
 #include "platform/app/CommandAction.h"
 #include "platform/app/FrameworkCommands.h"
@@ -213,7 +214,7 @@ TEST_F(VoucherCommandsTest, LedgerBookOpensTheBookOfTheRowsAccountOnceBooksAreTh
     view->SetCurrentCell(1, 0, 0, "TEXT");
     GrantRights({"0001", "0114", "0116", "0101"});
     EXPECT_EQ(view->IsContextCommandEnabled(ui::ID_LOOK_UP), 0);  // no books yet
-    CZwDataType::InstallDocument(
+    InstallDocument(
         102, [] { return new BookProbeDoc; }, [] { return new CForthView; });
     EXPECT_EQ(view->IsContextCommandEnabled(ui::ID_LOOK_UP), 1);
     GrantRights({"0001", "0114", "0116"});

@@ -5,9 +5,9 @@
 
 #include <QListWidget>
 
+#include "forms/templates/InstalledDocuments.h"
 #include "forms/templates/QvDocTemplate.h"
 #include "ledger/LedgerCommands.h"
-#include "ledger/ZwDataType.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "ledger/generator/VoucherGeneratorLink.h"
@@ -61,7 +61,7 @@ protected:
     void TearDown() override {
         RegisterVoucherGeneratorLink({});
         LedgerFixture::TearDown();
-        CZwDataType::InstallDocument(Doc::kTemplateNo, {}, {});
+        InstallDocument(Doc::kTemplateNo, {}, {});
     }
 
     CQvDocTemplate* Template(FormEntryInfo& entry) {

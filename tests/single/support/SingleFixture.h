@@ -1,13 +1,15 @@
 #pragma once
 // The program's three modules as they start, the year data file 2007 made by the application
-// with every module's tables and default rows, and operator 101 logged in; helpers that write
-// single-entry accounts and rows.
+// with every module's tables and default rows, the books and the ledger's dialogs installed, and
+// operator 101 logged in; helpers that write single-entry accounts and rows.
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 
+#include "books/BooksModule.h"
 #include "ledger/ZwDataType.h"
+#include "ledger/module/LedgerDialogs.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
@@ -22,6 +24,10 @@ protected:
     void SetUp() override {
         platform::io::SetNowForTests(QDateTime(QDate(2007, 3, 15), QTime(8, 0)));
         ASSERT_TRUE(app.Start());
+        // The books the module's templates show and the ledger's account dialog, as the program
+        // installs them at start-up.
+        InstallBooks();
+        InstallLedgerDialogs();
         MakeYearFile(app, YearPath(), 2007);
         ASSERT_TRUE(LogIn(QStringLiteral("101")));
     }

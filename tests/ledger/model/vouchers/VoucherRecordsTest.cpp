@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ledger/vouchers/VoucherRecords.h"
+#include "core/data/VoucherRecords.h"
 
 TEST(VoucherRecords, LinesCompareAmountsWithinAMillionth) {
     struct Case {

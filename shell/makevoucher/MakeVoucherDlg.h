@@ -2,7 +2,9 @@
 // CMakeVoucherDlg: dialog 796 "生成会计记账凭证", the base of the dialogs that make one voucher
 // from lines they compute (the depreciation run is one). The user gives date, number and
 // attachments; on OK the subclass fills the lines, the dialog merges and orders them, checks
-// their accounts and stores the voucher, entered and unreviewed, whole or not at all.
+// their accounts and stores the voucher, entered and unreviewed, whole or not at all. Numbering,
+// the chart and the store are the general ledger's rules, reached through VoucherMaking.h; while
+// the ledger has not installed them nothing is stored.
 //
 //   class CDepreciationDlg : public CMakeVoucherDlg {
 //       CDepreciationDlg(Database& db, const QString& month) : CMakeVoucherDlg(db, month, {}) {
@@ -11,7 +13,7 @@
 //       bool FillLines() override { GetLines().Add({...}); return TRUE; }
 //   };
 
-#include "ledger/vouchers/VoucherRecords.h"
+#include "core/data/VoucherRecords.h"
 #include "ui/dialogs/CPosMemoryDlg.h"
 
 namespace platform::db {

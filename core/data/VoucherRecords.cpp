@@ -1,4 +1,4 @@
-#include "ledger/vouchers/VoucherRecords.h"
+#include "core/data/VoucherRecords.h"
 
 #include <cmath>
 

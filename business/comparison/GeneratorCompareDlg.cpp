@@ -1,4 +1,4 @@
-#include "ledger/generatorcompare/GeneratorCompareDlg.h"
+#include "business/comparison/GeneratorCompareDlg.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "ledger/makevoucher/MakeVoucherDlg.h"
+#include "shell/makevoucher/MakeVoucherDlg.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,20 +7,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/catalog/CodeCondition.h"
-#include "core/data/SingleQueries.h"
 #include "core/months/BusinessMonths.h"
 #include "core/text/AmountDigits.h"
 #include "core/text/DateHelpers.h"
-#include "ledger/vouchers/VoucherKeys.h"
-#include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
-#include "platform/db/PreparedStatement.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
+#include "shell/makevoucher/VoucherMaking.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/DialogLayout.h"
@@ -38,11 +34,21 @@ bool PadPart(QString& text, int width) {
     return true;
 }
 
-// Rows of the account and its whole subtree in the general ledger's chart.
+// The ledger's rules, each empty until the ledger installs them.
+QString NextVoucherNumber(const QString& category, const QString& month,
+                          platform::db::Database& database) {
+    const VoucherMaking& rules = GetVoucherMaking();
+    return rules.nextNumber ? rules.nextNumber(category, month, database) : QString();
+}
+
+QString CategoryOfVoucherNumber(const QString& number, platform::db::Database& database) {
+    const VoucherMaking& rules = GetVoucherMaking();
+    return rules.categoryOf ? rules.categoryOf(number, database) : QString();
+}
+
 int AccountRows(const QString& code, platform::db::Database& database) {
-    const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), code);
-    return QuerySingleLong(database, "Select Count(*) From SUBT Where " + subtree.sql,
-                           subtree.values);
+    const VoucherMaking& rules = GetVoucherMaking();
+    return rules.accountRows ? rules.accountRows(code, database) : 0;
 }
 
 bool IsStoredLine(const VoucherLineRecord& line) {
@@ -231,7 +237,9 @@ bool CMakeVoucherDlg::Save() {
     }
     try {
         // Header and lines in one transaction: a refused number or line leaves nothing behind.
-        if (!SaveVoucher(m_header, m_lines, SessionOf(m_database)))
+        const VoucherMaking& rules = GetVoucherMaking();
+        if (!rules.save) return false;
+        if (!rules.save(m_header, m_lines, m_database))
             return RefuseAt(kNumber, QStringLiteral("该凭证号已存在，不能存盘！"));
     } catch (const platform::db::DbException& error) {
         Message(platform::db::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);

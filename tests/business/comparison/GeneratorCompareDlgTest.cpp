@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "ledger/generatorcompare/GeneratorCompareDlg.h"
+#include "business/comparison/GeneratorCompareDlg.h"
 #include "platform/db/Database.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"

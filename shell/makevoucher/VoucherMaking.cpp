@@ -1,0 +1,6 @@
+#include "shell/makevoucher/VoucherMaking.h"
+
+VoucherMaking& GetVoucherMaking() {
+    static VoucherMaking making;
+    return making;
+}
