@@ -9,5 +9,6 @@ set(KAVO_MODEL_FOLDERS_ledger accounts vouchers entrytypes monthclose categories
 set(KAVO_MODEL_FOLDERS_books queries)
 set(KAVO_MODEL_FOLDERS_single rows)
 set(KAVO_MODEL_FOLDERS_assets depreciation)
-set(KAVO_MODEL_FOLDERS_business goods customers warehouses cash)
+set(KAVO_MODEL_FOLDERS_business goods customers warehouses cash documents settings generator
+    vouchers)
 set(KAVO_MODEL_EXCLUDE "/dialogs/")
