@@ -9,7 +9,8 @@ set(KAVO_MODEL_FOLDERS_ledger accounts vouchers entrytypes monthclose categories
 set(KAVO_MODEL_FOLDERS_books queries)
 set(KAVO_MODEL_FOLDERS_single rows)
 set(KAVO_MODEL_FOLDERS_assets depreciation)
-set(KAVO_MODEL_FOLDERS_business goods customers warehouses cash)
+set(KAVO_MODEL_FOLDERS_business goods customers warehouses cash documents settings generator
+    vouchers)
 set(KAVO_MODEL_EXCLUDE "/dialogs/")
 # The modules on top of the shared layers: none includes another one's windows and documents,
 # only its model.

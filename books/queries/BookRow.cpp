@@ -2,6 +2,7 @@
 
 #include "books/queries/MonthDates.h"
 #include "books/queries/MonthlyEntries.h"
+#include "core/catalog/CodeCondition.h"
 #include "core/data/QvDbset.h"
 #include "platform/db/SqlText.h"
 
@@ -60,14 +61,24 @@ QString BookRow::BuildStatusFilter(bool firstFlag, bool secondFlag) const {
 }
 
 QString BuildAccountFilter(const QString& accountCodes) {
-    const QString codes = platform::db::QuoteText(accountCodes);
-    const bool wild = codes.contains(u'?') || codes.contains(u'*');
+    // The codes are the user's patterns, their wildcards meant as such: each matches accounts
+    // itself and with everything below them. The query sets take their SQL as text, so the values
+    // are written in.
+    const QStringList codes = accountCodes.split(u';');
+    const bool wild = accountCodes.contains(u'?') || accountCodes.contains(u'*');
     const QString column = wild ? QStringLiteral("RTrim(KNO)") : QStringLiteral("KNO");
-    QString exact = codes;
-    exact.replace(u';', QStringLiteral("' Or %1 Like '").arg(column));
-    QString subtree = codes;
-    subtree.replace(u';', QStringLiteral("-*' Or KNO Like '"));
-    return QStringLiteral("(%1 Like '%2' Or KNO Like '%3-*')").arg(column, exact, subtree);
+    QStringList terms;
+    SqlCondition condition;
+    for (const QString& code : codes) {
+        terms << column + QStringLiteral(" Like ?");
+        condition.values << code;
+    }
+    for (const QString& code : codes) {
+        terms << QStringLiteral("KNO Like ?");
+        condition.values << code + QStringLiteral("-*");
+    }
+    condition.sql = u'(' + terms.join(QStringLiteral(" Or ")) + u')';
+    return condition.Inline();
 }
 
 int BookRow::QueryDetail(bool firstFlag, bool secondFlag, const QString& accountCodes,

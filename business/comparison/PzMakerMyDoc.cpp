@@ -1,6 +1,7 @@
 #include "business/comparison/PzMakerMyDoc.h"
 
 #include "business/comparison/GeneratorCompareDlg.h"
+#include "business/generator/dialogs/GeneratorRefusals.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
 #include "forms/templates/InstalledDocuments.h"
@@ -8,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/Clock.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/EngineErrorStop.h"
@@ -54,7 +56,9 @@ public:
     }
     const std::vector<Generator>& Generators() const override { return m_list; }
     int OpenDataSet(int index, std::unique_ptr<platform::db::Database>& dataSet) override {
-        return m_generator.OpenDataSet(index, &dataSet);
+        const int opened = m_generator.OpenDataSet(index, &dataSet);
+        SayGeneratorRefusals(m_generator);
+        return opened;
     }
 
 private:
@@ -93,7 +97,7 @@ void CPzMakerMyDoc::SetQueryDialog(QueryDialog dialog) {
 }
 
 void CPzMakerMyDoc::InitParameters() {
-    if (m_pDatabase && !m_generator.GetYearDatabase()) m_generator.Load(*m_pDatabase);
+    if (m_pDatabase && !m_generator.GetYearDatabase()) m_generator.Load(SessionOf(*m_pDatabase));
     if (m_params.GetSize() != 3) {
         m_params.RemoveAll();
         m_params.Add(QStringLiteral("0"));

@@ -4,7 +4,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
-#include "shell/app/SystemApp.h"
 
 using platform::db::QuoteText;
 
@@ -82,16 +81,11 @@ int LoadSettlementLines(int type, const QString& number, CSettlementLineArray& l
 }
 
 void DeleteSettlementLinesOfGoodsDocument(int type, const QString& number,
-                                          platform::db::Database& database, const QString& year) {
-    int documentYear = year.trimmed().toInt();
-    if (year.trimmed().isEmpty()) {
-        CSystemApp* app = AfxGetApp();
-        documentYear = app ? app->GetSession().GetYear() : 0;
-    }
+                                          platform::db::Database& database, int year) {
     platform::db::PreparedStatement remove(
         database, QStringLiteral("Delete From MoneySheet Where Yw=? And PY=? And GNo=? And F=?"));
     remove.BindText(1, QString::number(type % 6));
-    remove.BindText(2, QString::number(documentYear));
+    remove.BindText(2, QString::number(year));
     remove.BindText(3, number);
     remove.BindLong(4, type == 0 ? -1 : 1);
     remove.Execute();

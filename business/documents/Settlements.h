@@ -39,8 +39,7 @@ int LoadSettlementHeaders(int type, const QString& extraCondition, SettlementHea
 int LoadSettlementLines(int type, const QString& number, CSettlementLineArray& lines,
                         platform::db::Database& database);
 // Deletes the settlement lines that settle the goods document (type, number) of the year (the
-// session's year for an empty text): lines of type mod 6 whose F is -1 for a purchase (type 0)
-// and +1 otherwise. The headers stay.
+// caller's session's year unless the document names another): lines of type mod 6 whose F is -1
+// for a purchase (type 0) and +1 otherwise. The headers stay.
 void DeleteSettlementLinesOfGoodsDocument(int type, const QString& number,
-                                          platform::db::Database& database,
-                                          const QString& year = {});
+                                          platform::db::Database& database, int year);

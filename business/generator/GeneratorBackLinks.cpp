@@ -9,7 +9,6 @@
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
-#include "ui/dialogs/Messages.h"
 
 using platform::db::Database;
 using platform::db::PreparedStatement;
@@ -54,20 +53,17 @@ Database* CVoucherGenerator::LinkDataSet(int index, std::unique_ptr<Database>& o
     return OpenDataSet(index, &own) ? own.get() : nullptr;
 }
 
-int CVoucherGenerator::BeginLinkChanges(bool report) {
+int CVoucherGenerator::BeginLinkChanges() {
     EndLinkChanges(false);
+    m_refusals.clear();
     const int index = m_backLinks.value(0).dataSetIndex;
     std::unique_ptr<Database> dataSet;
-    if (!OpenDataSet(index, &dataSet)) {
-        if (report) ui::Stop(QStringLiteral("打开关联数据文件失败！"));
-        return 0;
-    }
+    if (!OpenDataSet(index, &dataSet)) return Refuse(QStringLiteral("打开关联数据文件失败！"));
     try {
         m_heldTransaction =
             std::make_unique<platform::db::ImmediateTransaction>(*dataSet, kLinkLockTimeoutMs);
     } catch (const platform::db::DbException& error) {
-        if (report) ui::Stop(platform::db::EngineErrorText(error));
-        return 0;
+        return Refuse(platform::db::EngineErrorText(error));
     }
     m_heldDataSet = std::move(dataSet);
     m_heldIndex = index;
@@ -82,13 +78,11 @@ void CVoucherGenerator::EndLinkChanges(bool commit) {
 }
 
 int CVoucherGenerator::CheckVoucherLinks(int kind, const QString& text, QString& letter) {
+    m_refusals.clear();
     if (kind < 0 || kind >= m_kinds.size()) return 0;
     std::unique_ptr<Database> own;
     Database* dataSet = LinkDataSet(m_kinds[kind].dataSetIndex, own);
-    if (!dataSet) {
-        ui::Stop(QStringLiteral("打开关联数据文件失败！"));
-        return 0;
-    }
+    if (!dataSet) return Refuse(QStringLiteral("打开关联数据文件失败！"));
     const BackLinkInfo backLink = m_backLinks.value(m_kinds[kind].backLinkIndex);
     letter = QChar(backLink.letter);
     if (!HasTables(backLink.tables, *dataSet)) return 0;
@@ -96,21 +90,17 @@ int CVoucherGenerator::CheckVoucherLinks(int kind, const QString& text, QString&
         return CheckDocumentsFree(kind, text, *dataSet);
     } catch (const platform::db::DbException& error) {
         // A file of another layout (a column missing): no link could be written either.
-        ui::Stop(platform::db::EngineErrorText(error));
-        return 0;
+        return Refuse(platform::db::EngineErrorText(error));
     }
 }
 
 int CVoucherGenerator::CheckDocumentsFree(int kind, const QString& text, Database& dataSet) {
     if (IsCostKind(kind)) {
         QString slotText;
-        if (!ReadCostSheet(dataSet, TextToInt(text), slotText)) {
-            ui::Stop(QStringLiteral("在存货数据文件中找不到%1月份的成本计算表！").arg(text));
-            return 0;
-        }
+        if (!ReadCostSheet(dataSet, TextToInt(text), slotText))
+            return Refuse(QStringLiteral("在存货数据文件中找不到%1月份的成本计算表！").arg(text));
         if (CostSheetSlot(slotText, kind).isEmpty()) return 1;
-        ui::Stop(QStringLiteral("%1月份的此类凭证已生成！").arg(text));
-        return 0;
+        return Refuse(QStringLiteral("%1月份的此类凭证已生成！").arg(text));
     }
     // A document is free while its link number is empty or was never written.
     QString sql;
@@ -137,23 +127,22 @@ int CVoucherGenerator::CheckDocumentsFree(int kind, const QString& text, Databas
         return statement.Step() ? statement.GetLong(0) : 0;
     };
     for (const QString& number : DocumentNumbers(text)) {
-        if (count(sql, number) < 1) {
-            ui::Stop(count(documentSql, number) < 1
-                         ? QStringLiteral("单据：“%1”不存在！").arg(number)
-                         : QStringLiteral("单据：“%1”已生成凭证！,").arg(number));
-            return 0;
-        }
+        if (count(sql, number) < 1)
+            return Refuse(count(documentSql, number) < 1
+                              ? QStringLiteral("单据：“%1”不存在！").arg(number)
+                              : QStringLiteral("单据：“%1”已生成凭证！,").arg(number));
     }
     return 1;
 }
 
 void CVoucherGenerator::WriteVoucherLinks(int kind, const QString& text, const QString& month,
                                           const QString& number) {
+    m_refusals.clear();
     if (kind < 0 || kind >= m_kinds.size()) return;
     std::unique_ptr<Database> own;
     Database* dataSet = LinkDataSet(m_kinds[kind].dataSetIndex, own);
     if (!dataSet) {
-        ui::Stop(QStringLiteral("打开关联数据文件失败,请删除此凭证后重新生成！"));
+        Refuse(QStringLiteral("打开关联数据文件失败,请删除此凭证后重新生成！"));
         return;
     }
     platform::db::Transaction transaction(*dataSet);
@@ -193,7 +182,7 @@ void CVoucherGenerator::WriteDocumentLinks(int kind, const QString& text, const 
         const int sheet = TextToInt(text);
         QString slotText;
         if (!ReadCostSheet(dataSet, sheet, slotText)) {
-            ui::Stop(
+            Refuse(
                 QStringLiteral("在存货数据文件中找不到%1月份的成本计算表,请删除此凭证后重新生成！")
                     .arg(text));
             return;
@@ -218,12 +207,13 @@ void CVoucherGenerator::ClearVoucherLinks(const QString& letter, const QString& 
 void CVoucherGenerator::RewriteVoucherLinks(const QString& letter, const QString& setClause,
                                             const QStringList& setValues, const QString& month,
                                             const QString& number, const QString& toSlot) {
+    m_refusals.clear();
     const BackLinkInfo* link = FindBackLink(letter);
     if (!link) return;
     std::unique_ptr<Database> own;
     Database* dataSet = LinkDataSet(link->dataSetIndex, own);
     if (!dataSet) {
-        ui::Stop(QStringLiteral("打开关联数据文件失败！"));
+        Refuse(QStringLiteral("打开关联数据文件失败！"));
         return;
     }
     platform::db::Transaction transaction(*dataSet);
@@ -255,6 +245,6 @@ bool CVoucherGenerator::ReplaceCostSheetSlot(const QString& letter, const QStrin
         WriteCostSheetSlots(dataSet, sheets.m_longValues[0], WithCostSheetSlot(slotText, kind, to));
         return true;
     }
-    ui::Stop(QStringLiteral("在存货数据文件中找不到成本凭证记录！"));
+    Refuse(QStringLiteral("在存货数据文件中找不到成本凭证记录！"));
     return false;
 }

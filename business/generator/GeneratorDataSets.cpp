@@ -8,15 +8,12 @@
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
-#include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
-#include "shell/app/SystemApp.h"
-#include "ui/dialogs/Messages.h"
 
 using platform::db::Database;
 using platform::db::QuoteText;
@@ -24,11 +21,6 @@ using platform::db::QuoteText;
 namespace {
 
 constexpr int kCodeColumns = 5;
-
-int YearOfSession() {
-    CSystemApp* app = AfxGetApp();
-    return app ? app->GetSession().GetYear() : 0;
-}
 
 // The six texts of a relation row, trimmed, missing ones empty.
 CRelationRow Normalized(const CRelationRow& row) {
@@ -60,13 +52,13 @@ int CVoucherGenerator::OpenDataSet(int index, std::unique_ptr<Database>* databas
     std::unique_ptr<Database> temporary;
     std::unique_ptr<Database>& target = database ? *database : temporary;
     target.reset();
+    m_refusals.clear();
     if (index < 0 || index >= m_dataSets.size() || !m_yearDatabase) return 0;
     DataSetInfo& dataSet = m_dataSets[index];
     const QString folder = QFileInfo(m_yearDatabase->Name()).absolutePath();
-    const QString path =
-        dataSet.file.isEmpty()
-            ? QString()
-            : FindFileWithTitle(dataSet.file, folder, QString::number(YearOfSession()));
+    const QString path = dataSet.file.isEmpty()
+                             ? QString()
+                             : FindFileWithTitle(dataSet.file, folder, QString::number(m_year));
     dataSet.file = path;
     if (path.isEmpty()) return 0;
     try {
@@ -91,8 +83,8 @@ bool CVoucherGenerator::HasTables(const QStringList& tables, Database& dataSet) 
     for (const QString& table : tables)
         if (!FindTableDef(dataSet, table)) missing << table;
     if (missing.isEmpty()) return true;
-    ui::Stop(QStringLiteral("关联数据文件“%1”中缺少数据表：%2")
-                 .arg(dataSet.Name(), missing.join(QStringLiteral("、"))));
+    Refuse(QStringLiteral("关联数据文件“%1”中缺少数据表：%2")
+               .arg(dataSet.Name(), missing.join(QStringLiteral("、"))));
     return false;
 }
 
@@ -104,16 +96,15 @@ int CVoucherGenerator::GetKindInUse() {
 }
 
 int CVoucherGenerator::CheckInUse(std::unique_ptr<Database>& database) {
+    m_refusals.clear();
     m_currentKind = GetKindInUse();
     // A stored kind this program does not know counts as none chosen.
     if (m_currentKind < 0 || m_currentKind >= m_kinds.size()) {
         m_currentKind = -1;
-        ui::Stop(QStringLiteral("未选择在使用凭证生成器"));
-        return 0;
+        return Refuse(QStringLiteral("未选择在使用凭证生成器"));
     }
     if (!OpenDataSet(m_kinds[m_currentKind].dataSetIndex, &database)) {
-        ui::Stop(QStringLiteral("未选择在使用凭证生成器的相关数据文件路径"));
-        return 0;
+        return Refuse(QStringLiteral("未选择在使用凭证生成器的相关数据文件路径"));
     }
     return 1;
 }
@@ -134,14 +125,10 @@ int CVoucherGenerator::LoadRelations(int fn, int rn, CRelationRowArray& rows) {
     return count;
 }
 
-int CVoucherGenerator::RefuseRelation(const QString& text) {
-    ui::Stop(text);
-    return 0;
-}
-
 int CVoucherGenerator::InsertRelation(int fn, int rn, const CRelationRow& given) {
     const CRelationRow row = Normalized(given);
     Database& db = *m_yearDatabase;
+    m_refusals.clear();
     try {
         platform::db::Transaction transaction(db);
         platform::db::PreparedStatement insert(
@@ -153,10 +140,10 @@ int CVoucherGenerator::InsertRelation(int fn, int rn, const CRelationRow& given)
         BindCodes(insert, 4, row);
         insert.Execute();
         if (CountSameCodes(db, fn, rn, row) != 1)
-            return RefuseRelation(QStringLiteral("对应关联项重复！"));  // rolled back
+            return Refuse(QStringLiteral("对应关联项重复！"));  // rolled back
         transaction.Commit();
     } catch (const platform::db::DbException& error) {
-        return RefuseRelation(platform::db::EngineErrorText(error));
+        return Refuse(platform::db::EngineErrorText(error));
     }
     RefreshAccountMark(row[0]);
     return 1;
@@ -167,6 +154,7 @@ int CVoucherGenerator::UpdateRelation(int fn, int rn, const CRelationRow& oldGiv
     const CRelationRow oldRow = Normalized(oldGiven);
     const CRelationRow newRow = Normalized(newGiven);
     Database& db = *m_yearDatabase;
+    m_refusals.clear();
     try {
         platform::db::Transaction transaction(db);
         platform::db::PreparedStatement update(
@@ -182,10 +170,10 @@ int CVoucherGenerator::UpdateRelation(int fn, int rn, const CRelationRow& oldGiv
         BindCodes(update, 10, oldRow);
         update.Execute();
         if (CountSameCodes(db, fn, rn, newRow) != 1)
-            return RefuseRelation(QStringLiteral("对应关联项重复！"));
+            return Refuse(QStringLiteral("对应关联项重复！"));
         transaction.Commit();
     } catch (const platform::db::DbException& error) {
-        return RefuseRelation(platform::db::EngineErrorText(error));
+        return Refuse(platform::db::EngineErrorText(error));
     }
     RefreshAccountMark(newRow[0]);
     if (oldRow[0] != newRow[0]) RefreshAccountMark(oldRow[0]);

@@ -23,8 +23,14 @@ CVoucherGenerator::~CVoucherGenerator() {
     EndLinkChanges(false);
 }
 
-void CVoucherGenerator::Load(platform::db::Database& yearDatabase) {
-    m_yearDatabase = &yearDatabase;
+int CVoucherGenerator::Refuse(const QString& text) {
+    m_refusals << text;
+    return 0;
+}
+
+void CVoucherGenerator::Load(const Session& session) {
+    m_yearDatabase = &session.database;
+    m_year = session.year;
     LoadBackLinks();
     LoadDataSets();
     LoadVoucherKinds();

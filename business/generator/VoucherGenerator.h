@@ -7,30 +7,35 @@
 // and 9131 of the year data file) and the relation rows (PzMakerKno).
 //
 //   CVoucherGenerator generator;
-//   generator.Load(yearDb);
+//   generator.Load(session);                          // the year data file and its year
 //   std::unique_ptr<platform::db::Database> dataSet;
 //   if (generator.CheckInUse(dataSet)) ...            // the kind in use, its data file open
 //   generator.InsertRelation(0, 1, {"6001", "01-02", "", "", "", ""});
 //   if (generator.CheckVoucherLinks(kind, "000012000013", letter)) ... save, then
 //   generator.WriteVoucherLinks(kind, "000012000013", "03", "0007");
 //
-// Messages go through platform::Message with the stop icon. The business data file is never
+// The generator shows no messages: an operation that refuses returns 0 (or, returning nothing,
+// leaves a refusal) and Refusals() holds the texts the caller shows, in order, with the stop icon
+// (a data file that lacks a table is named before the failure it causes); every operation starts
+// with none. The business data file is never
 // created here, and every change one call makes in it runs in one transaction. Between
 // BeginLinkChanges and EndLinkChanges the data file of the back-links stays open under its write
 // lock, and every check and change of links runs in that one transaction, so that a document's
 // check and its link are one decision for every program sharing the file:
 //
-//   if (generator.BeginLinkChanges(true) && generator.CheckVoucherLinks(kind, text, letter)) {
+//   if (generator.BeginLinkChanges() && generator.CheckVoucherLinks(kind, text, letter)) {
 //       ... the voucher is saved ...; generator.WriteVoucherLinks(kind, text, "03", "0007");
 //       generator.EndLinkChanges(true);
 //   }
 //
-// Engine errors of the check are said and refuse; those of the changes reach the caller.
+// Engine errors of the check refuse with the engine's text; those of the changes reach the caller.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+#include "core/session/Session.h"
 
 namespace platform::db {
 class Database;
@@ -88,11 +93,14 @@ public:
     CVoucherGenerator();
     virtual ~CVoucherGenerator();
 
-    // Binds the descriptor to the year data file and fills the definitions; once per descriptor.
-    void Load(platform::db::Database& yearDatabase);
+    // Binds the descriptor to the session's year data file and year (the year names the business
+    // data file) and fills the definitions; once per descriptor.
+    void Load(const Session& session);
     platform::db::Database* GetYearDatabase() const { return m_yearDatabase; }
     // The kind in use as CheckInUse found it; -1 before.
     int GetCurrentKind() const { return m_currentKind; }
+    // Why the last operation refused, in the order to be said; empty when it did not.
+    const QStringList& Refusals() const { return m_refusals; }
 
     // --- Data sets and relations ---------------------------------------------------------------
 
@@ -102,12 +110,12 @@ public:
     int OpenDataSet(int index, std::unique_ptr<platform::db::Database>* database);
     // The stored kind in use, -1 when none is chosen.
     int GetKindInUse();
-    // 1 with the data set of the kind in use open in `database`; otherwise the reason is shown.
+    // 1 with the data set of the kind in use open in `database`; otherwise 0 with the refusal.
     int CheckInUse(std::unique_ptr<platform::db::Database>& database);
     // Appends the relation rows of (fn, rn) ordered by account; returns their number.
     int LoadRelations(int fn, int rn, CRelationRowArray& rows);
     // 1 when stored; 0 when another row has the same codes ("对应关联项重复！") or the engine
-    // refused the row (its message), nothing changed then.
+    // refused the row (its message), nothing changed then, with that refusal.
     int InsertRelation(int fn, int rn, const CRelationRow& row);
     int UpdateRelation(int fn, int rn, const CRelationRow& oldRow, const CRelationRow& newRow);
     void DeleteRelation(int fn, int rn, const CRelationRow& row);
@@ -126,15 +134,17 @@ public:
     // --- Voucher back-links --------------------------------------------------------------------
 
     // Opens the data set of the back-links and takes its write lock (waiting for another program's
-    // at most a few seconds). 1 on success; 0 when it cannot be opened or stays busy, said when
-    // `report`.
-    int BeginLinkChanges(bool report);
+    // at most a few seconds). 1 on success; 0 with the refusal when it cannot be opened or stays
+    // busy.
+    int BeginLinkChanges();
     // Commits (or rolls back) and closes the data set BeginLinkChanges holds; nothing without one.
     void EndLinkChanges(bool commit);
     // 1 when the source documents named by `text` may receive a voucher of the kind; `letter`
-    // gets the kind's back-link letter whenever its data set opened. An engine error (a table or
-    // column the file lacks) is said and refuses.
+    // gets the kind's back-link letter whenever its data set opened. 0 with the refusal otherwise,
+    // an engine error (a table or column the file lacks) among them.
     int CheckVoucherLinks(int kind, const QString& text, QString& letter);
+    // The three changes leave a refusal when the data set cannot be opened or holds no cost sheet
+    // for the voucher; the links are then left as they were.
     void WriteVoucherLinks(int kind, const QString& text, const QString& month,
                            const QString& number);
     void UpdateVoucherLinks(const QString& letter, const QString& oldMonth,
@@ -152,13 +162,13 @@ private:
     void LoadVoucherKinds();
     // Subt.OP of the account: the mark of a category whose rows still name it, else '0'.
     void RefreshAccountMark(const QString& account);
-    // The engine refused a relation row: its message, false.
-    static int RefuseRelation(const QString& text);
+    // Adds the text to the refusals; 0.
+    int Refuse(const QString& text);
     int CheckDocumentsFree(int kind, const QString& text, platform::db::Database& dataSet);
     void WriteDocumentLinks(int kind, const QString& text, const QString& month,
                             const QString& number, platform::db::Database& dataSet);
     // Replaces the slot of a cost kind holding `from` by `to` in whichever cost sheet holds it;
-    // false (with the message) when no sheet does.
+    // false (with the refusal) when no sheet does.
     bool ReplaceCostSheetSlot(const QString& letter, const QString& from, const QString& to,
                               platform::db::Database& dataSet);
     // In one transaction of the letter's data set: sets the month and number columns (%2 and %3
@@ -171,10 +181,13 @@ private:
     // The data set `index` as the link operations use it: the held one, else opened into `own`;
     // null when it cannot be opened.
     platform::db::Database* LinkDataSet(int index, std::unique_ptr<platform::db::Database>& own);
-    // True when the open data file holds every one of the tables; otherwise says which it lacks.
-    static bool HasTables(const QStringList& tables, platform::db::Database& dataSet);
+    // True when the open data file holds every one of the tables; otherwise the refusal says
+    // which it lacks.
+    bool HasTables(const QStringList& tables, platform::db::Database& dataSet);
 
     platform::db::Database* m_yearDatabase = nullptr;
+    int m_year = 0;
+    QStringList m_refusals;
     int m_currentKind = -1;
     // Held from BeginLinkChanges to EndLinkChanges; the transaction goes before its file.
     int m_heldIndex = -1;

@@ -9,12 +9,14 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "business/generator/dialogs/GeneratorRefusals.h"
 #include "business/relationdlg/GeneratorRelationItemDlg.h"
 #include "business/sourcedlg/GeneratorIcons.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/Messages.h"
@@ -197,7 +199,7 @@ CGeneratorRelationDlg::~CGeneratorRelationDlg() = default;
 
 bool CGeneratorRelationDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();
-    if (m_generator.GetYearDatabase() == nullptr) m_generator.Load(m_database);
+    if (m_generator.GetYearDatabase() == nullptr) m_generator.Load(SessionOf(m_database));
     if (m_generator.m_dataSets.isEmpty()) {
         Message(QStringLiteral("无凭证生成器！"), QString(), MB_OK, MB_ICONSTOP);
         QTimer::singleShot(0, this, [this] { EndDialog(IDCANCEL); });
@@ -224,7 +226,10 @@ void CGeneratorRelationDlg::OnDataSetChanged(int index) {
     if (index == m_dataSetIndex) return;
     m_dataSetIndex = index;
     m_dataSet.reset();
-    if (index >= 0) m_generator.OpenDataSet(index, &m_dataSet);
+    if (index >= 0) {
+        m_generator.OpenDataSet(index, &m_dataSet);
+        SayGeneratorRefusals(m_generator);
+    }
     {
         const QSignalBlocker block(m_categories);
         m_categories->DeleteAllItems();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "business/generator/dialogs/GeneratorRefusals.h"
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "platform/db/Database.h"
@@ -169,9 +170,16 @@ bool CGeneratorRelationItemDlg::ValidateData() {
         }
         if (!exists) return RefuseAt(m_codes[i], QStringLiteral("符合条件的对应科目不存在！"));
     }
-    if (m_mode == kAdd) return m_generator.InsertRelation(m_dataSetIndex, m_category, m_row) == 1;
+    if (m_mode == kAdd) {
+        if (m_generator.InsertRelation(m_dataSetIndex, m_category, m_row) == 1) return true;
+        SayGeneratorRefusals(m_generator);
+        return false;
+    }
     if (m_row == m_original) return true;
-    if (!m_generator.UpdateRelation(m_dataSetIndex, m_category, m_original, m_row)) return false;
+    if (!m_generator.UpdateRelation(m_dataSetIndex, m_category, m_original, m_row)) {
+        SayGeneratorRefusals(m_generator);
+        return false;
+    }
     WriteLogRow(1, kLogSetRelationItem, QString());
     return true;
 }

@@ -8,8 +8,6 @@
 #include "core/data/TableCopy.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
-#include "shell/app/DataFileSession.h"
-#include "shell/app/SystemApp.h"
 
 namespace {
 
@@ -28,40 +26,39 @@ int WholeNumber(const CParamRow& params, int cs, int csN) {
 DataFileSettingsInfo::DataFileSettingsInfo()
     : m_sLedgerFile(kDefaultLedgerMask), m_options(kDefaults) {}
 
-void DataFileSettingsInfo::Load(platform::db::Database& dataSet) {
+void DataFileSettingsInfo::Load(platform::db::Database& dataSet, int year,
+                                const YearFileCheck& opensAsYearFile) {
     const CParamRow params(&dataSet);
     m_sLedgerFile = params.GetValueText(0, 0);
     for (int k = 0; k < kOptionCount; ++k) m_options[k] = WholeNumber(params, 1, k);
-    Merge(dataSet);
+    Merge(dataSet, year, opensAsYearFile);
 }
 
-void DataFileSettingsInfo::Merge(platform::db::Database& dataSet) {
+void DataFileSettingsInfo::Merge(platform::db::Database& dataSet, int year,
+                                 const YearFileCheck& opensAsYearFile) {
     for (int k = 0; k < kOptionCount - 1; ++k)
         if (m_options[k] < 0) m_options[k] = kDefaults[k];
     const int listSize = WholeNumber(CParamRow(&dataSet), 5, 12);
     if (m_options[10] >= 0 && m_options[10] >= listSize) m_options[10] = -1;
     if (m_sLedgerFile.isEmpty()) m_sLedgerFile = kDefaultLedgerMask;
-    FindLedgerFile(dataSet);
+    FindLedgerFile(dataSet, year, opensAsYearFile);
 }
 
-bool DataFileSettingsInfo::FindLedgerFile(platform::db::Database& dataSet) {
-    CSystemApp* app = AfxGetApp();
-    const QString year = QString::number(app ? app->GetSession().GetYear() : 0);
+bool DataFileSettingsInfo::FindLedgerFile(platform::db::Database& dataSet, int year,
+                                          const YearFileCheck& opensAsYearFile) {
     const QString folder = QFileInfo(dataSet.Name()).absolutePath();
-    const QString path = FindFileWithTitle(m_sLedgerFile, folder, year);
+    const QString path = FindFileWithTitle(m_sLedgerFile, folder, QString::number(year));
     m_sLedgerFile.clear();
     if (path.isEmpty()) return false;
-    CDataFileSession ledger;
-    if (!ledger.Open(path, QStringLiteral("101"), false, QFileInfo(path).suffix())) return false;
+    if (opensAsYearFile && !opensAsYearFile(path)) return false;
     bool complete = false;
     try {
-        platform::db::Database* database = ledger.GetDatabase();
-        complete = database && FindTableDef(*database, QStringLiteral("Subt")) &&
-                   FindTableDef(*database, QStringLiteral("CerDir"));
+        const auto ledger = platform::db::Database::Open(path);
+        complete = FindTableDef(*ledger, QStringLiteral("Subt")) &&
+                   FindTableDef(*ledger, QStringLiteral("CerDir"));
     } catch (const platform::db::DbException&) {
         complete = false;
     }
-    ledger.CloseDatabase();
     if (complete) m_sLedgerFile = path;
     return complete;
 }

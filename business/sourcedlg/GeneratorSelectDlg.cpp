@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/frames/CommandIds.h"
@@ -49,7 +50,7 @@ CGeneratorSelectDlg::CGeneratorSelectDlg(platform::db::Database& yearDatabase, Q
 
 bool CGeneratorSelectDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();
-    if (m_generator.GetYearDatabase() == nullptr) m_generator.Load(m_database);
+    if (m_generator.GetYearDatabase() == nullptr) m_generator.Load(SessionOf(m_database));
     if (m_list->GetColumnCount() == 0) {
         m_list->InitList();
         m_list->AddExtendedStyle(0x21);

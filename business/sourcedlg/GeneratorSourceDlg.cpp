@@ -8,12 +8,14 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "business/generator/dialogs/GeneratorRefusals.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
@@ -61,7 +63,7 @@ CGeneratorSourceDlg::CGeneratorSourceDlg(platform::db::Database& yearDatabase, Q
 
 bool CGeneratorSourceDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();
-    if (m_generator.GetYearDatabase() == nullptr) m_generator.Load(m_database);
+    if (m_generator.GetYearDatabase() == nullptr) m_generator.Load(SessionOf(m_database));
     if (m_generator.m_dataSets.isEmpty()) {
         Message(QStringLiteral("无凭证生成器！"), QString(), MB_OK, MB_ICONSTOP);
         QTimer::singleShot(0, this, [this] { EndDialog(IDCANCEL); });
@@ -104,7 +106,9 @@ bool CGeneratorSourceDlg::ValidateData() {
         const QString text = m_edits[i]->text();
         m_generator.m_dataSets[i].file = text;
         std::unique_ptr<platform::db::Database> dataSet;
-        if (m_generator.OpenDataSet(i, &dataSet)) {
+        const int opened = m_generator.OpenDataSet(i, &dataSet);
+        SayGeneratorRefusals(m_generator);
+        if (opened) {
             try {
                 platform::db::Transaction transaction(*dataSet);
                 ReplaceParameter(*dataSet, 0, 0, QStringLiteral("会计账套"), ledgerMask);

@@ -3,22 +3,14 @@
 #include <QFileInfo>
 #include <cmath>
 
-#include "business/choosers/CostSheetListDlg.h"
-#include "business/choosers/GoodsDocListDlg.h"
-#include "business/choosers/SettlementListDlg.h"
-#include "business/documents/CostSheets.h"
 #include "business/documents/GoodsDocuments.h"
 #include "business/documents/Settlements.h"
 #include "business/generator/VoucherGenerator.h"
-#include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
-#include "core/text/TextArray.h"
-#include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/Clock.h"
-#include "shell/app/SystemApp.h"
 
 using platform::db::Database;
 using platform::db::QuoteText;
@@ -29,7 +21,6 @@ namespace {
 constexpr double kEmptyAmount = 0.00001;
 constexpr int kDataSet = 0;
 const QString kCodeSeparator = QStringLiteral("-");
-constexpr int kFilterGroup = 9000;
 
 enum Category {
     kStock = 0,
@@ -109,40 +100,22 @@ double Receivable(const Item& item, const DataFileSettingsInfo& s) {
     return item.mys + (SalesTaxApart(s) && s.m_options[6] != 0 ? item.tax : 0.0);
 }
 
-// The filters a document chooser last closed with, kept as ordered list `list` of group 9000.
-QStringList StoredFilters(const CParamRow& params, int list) {
-    CTextArray stored;
-    params.ReadOrderedList(kFilterGroup, list, 0, stored);
-    QStringList filters;
-    for (int i = 0; i < stored.GetSize(); ++i) filters << stored[i];
-    return filters;
-}
-
-// Shows the chooser; after OK keeps its filters as list `list` and gives the chosen document
-// numbers one after another (six characters each). False when the chooser was cancelled.
-template <class Chooser>
-bool ChooseDocuments(Chooser& chooser, const CParamRow& params, int list, Database* database,
-                     QString& chosen) {
-    if (chooser.DoModal() != platform::app::IDOK) return false;
-    CTextArray filters;
-    for (const QString& text : chooser.GetFilters()) filters.Add(text);
-    params.DeleteOrderedList(kFilterGroup, list, 0);
-    params.WriteOrderedList(kFilterGroup, list, 0, filters, database);
-    chosen = chooser.GetResult();
-    return true;
-}
-
-// The document numbers of a source key: its pieces of six characters, a shorter rest ignored.
-QStringList SourceNumbers(const QString& key) {
-    QStringList numbers;
-    for (int i = 0; i + 6 <= key.size(); i += 6) numbers << key.mid(i, 6);
-    return numbers;
-}
-
 }  // namespace
 
-CDocVoucherBuilder::CDocVoucherBuilder(CVoucherGenerator* generator, Database* database)
-    : m_generator(generator), m_database(database) {}
+CDocVoucherBuilder::CDocVoucherBuilder(CVoucherGenerator* generator, Database* database, int year)
+    : m_generator(generator), m_database(database), m_year(year) {}
+
+int CDocVoucherBuilder::Refuse(const QString& text) {
+    m_refusal = text;
+    return 0;
+}
+
+QStringList CDocVoucherBuilder::SourceNumbers() const {
+    // A shorter rest is ignored.
+    QStringList numbers;
+    for (int i = 0; i + 6 <= m_sSourceKey.size(); i += 6) numbers << m_sSourceKey.mid(i, 6);
+    return numbers;
+}
 
 int CDocVoucherBuilder::ModeOfKind(int kind) {
     static const int kModes[] = {0, 1, 2, 3, 4, 5, 1, 0, 1};
@@ -164,17 +137,15 @@ int CDocVoucherBuilder::MonthOfDate(const QString& date) {
 }
 
 int CDocVoucherBuilder::BuildFromDocuments(int kind, const QStringList& numbers) {
+    m_refusal.clear();
     const bool goods = kind == 0 || kind == 5 || kind == 6;
     if (!goods && kind != 7 && kind != 8) return 0;
     // The numbers travel joined as the source key and are split by six characters again: a
     // number of another length would name other documents.
     for (const QString& number : numbers) {
-        if (number.size() != 6) {
-            platform::app::Message(
-                QStringLiteral("单据号“") + number + QStringLiteral("”不是6位，不能生成凭证！"), {},
-                platform::app::MB_OK, platform::app::MB_ICONSTOP);
-            return 0;
-        }
+        if (number.size() != 6)
+            return Refuse(QStringLiteral("单据号“") + number +
+                          QStringLiteral("”不是6位，不能生成凭证！"));
     }
     m_sSourceKey = numbers.join(QString());
     QList<Item> items;
@@ -189,12 +160,12 @@ int CDocVoucherBuilder::BuildFromDocuments(int kind, const QStringList& numbers)
         for (const SettlementLineRecord& line : lines)
             items.append({line.KNo, QString(), line.FNo, line.F, line.My, 0, 0});
     }
-    return Build(kind, items);
+    return BuildLines(kind, items);
 }
 
 void CDocVoucherBuilder::LoadGoodsDocLines(int kind, CGoodsDocLineArray& lines) {
     lines.clear();
-    for (const QString& number : SourceNumbers(m_sSourceKey)) {
+    for (const QString& number : SourceNumbers()) {
         CGoodsDocLineArray document;
         SelectGoodsDocLines(ModeOfKind(kind), number, document, *m_database);
         lines += document;
@@ -203,7 +174,7 @@ void CDocVoucherBuilder::LoadGoodsDocLines(int kind, CGoodsDocLineArray& lines) 
 
 void CDocVoucherBuilder::LoadSettlementLines(int kind, CSettlementLineArray& lines) {
     lines.clear();
-    for (const QString& number : SourceNumbers(m_sSourceKey)) {
+    for (const QString& number : SourceNumbers()) {
         CSettlementLineArray document;
         ::LoadSettlementLines(ModeOfKind(kind), number, document, *m_database);
         lines += document;
@@ -211,6 +182,7 @@ void CDocVoucherBuilder::LoadSettlementLines(int kind, CSettlementLineArray& lin
 }
 
 int CDocVoucherBuilder::BuildFromCostMonth(int kind, int month) {
+    m_refusal.clear();
     if (kind < 1 || kind > 4 || month < 1 || month > 12) return 0;
     m_sSourceKey = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
     QList<Item> items;
@@ -223,103 +195,20 @@ int CDocVoucherBuilder::BuildFromCostMonth(int kind, int month) {
     for (; !rows.IsEOF(); rows.MoveNext())
         items.append({rows.GetText(0), rows.GetText(1), rows.GetText(2), rows.GetLong(3),
                       rows.GetDouble(4), rows.GetDouble(5), 0});
-    if (items.isEmpty()) {
-        platform::app::Message(QStringLiteral("本月无此类存货单据!"), {}, platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
-        return 0;
-    }
-    return Build(kind, items);
-}
-
-int CDocVoucherBuilder::BuildFromCostSheet(int kind) {
-    if (kind < 1 || kind > 4) return 0;
-    if (!ChooseCostMonth(kind)) return 0;
-    return BuildFromCostMonth(kind, m_sSourceKey.toInt());
-}
-
-int CDocVoucherBuilder::ChooseCostMonth(int kind) {
-    const int last = LastCostSheetMonth(*m_database);
-    if (last > 12) return 0;
-    CCostSheetListDlg chooser(last, QStringLiteral("出库成本计算表"), 659, m_database);
-    chooser.SetKindToCheck(kind);
-    if (chooser.DoModal() != platform::app::IDOK) return 0;
-    m_sSourceKey = QStringLiteral("%1").arg(chooser.GetMonth(), 2, 10, QLatin1Char('0'));
-    return 1;
+    if (items.isEmpty()) return Refuse(QStringLiteral("本月无此类存货单据!"));
+    return BuildLines(kind, items);
 }
 
 QString CDocVoucherBuilder::DefaultMonth() {
-    CSystemApp* app = AfxGetApp();
     const QDate today = platform::io::Today();
-    const int year = app ? app->GetSession().GetYear() : today.year();
     const int month =
-        MonthOfDate(QString::number(year * 10000 + today.month() * 100 + today.day()));
+        MonthOfDate(QString::number(m_year * 10000 + today.month() * 100 + today.day()));
     return month >= 2 && month <= 12 ? QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'))
                                      : QStringLiteral("01");
 }
 
-int CDocVoucherBuilder::Build(int kind) {
-    switch (kind) {
-        case 0:
-        case 5:
-        case 6:
-            return BuildFromGoodsDocuments(kind);
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-            return BuildFromCostSheet(kind);
-        case 7:
-        case 8:
-            return BuildFromSettlements(kind);
-        default:
-            return 0;
-    }
-}
-
-int CDocVoucherBuilder::BuildFromGoodsDocuments(int kind) {
-    if (kind != 0 && kind != 5 && kind != 6) return 0;
-    if (!ChooseGoodsDocuments(kind)) return 0;
-    return BuildFromDocuments(kind, SourceNumbers(m_sSourceKey));
-}
-
-int CDocVoucherBuilder::ChooseGoodsDocuments(int kind) {
-    constexpr int kFilterList = 150;
-    CParamRow params(m_database);
-    QStringList filters = StoredFilters(params, kFilterList);
-    if (filters.size() != 7)
-        filters = {filters.value(0), DefaultMonth(),      QString(),          QString(),
-                   QString(),        QStringLiteral("0"), QStringLiteral("0")};
-    const int mode = ModeOfKind(kind);
-    const QString title = mode == 0   ? QStringLiteral("购货单")
-                          : mode == 1 ? QStringLiteral("销货单")
-                                      : QStringLiteral("存货损溢单");
-    const unsigned icon = mode == 0 ? 653 : mode == 1 ? 654 : 657;
-    CGoodsDocListDlg chooser(mode, filters, title, icon, m_database);
-    return ChooseDocuments(chooser, params, kFilterList, m_database, m_sSourceKey) ? 1 : 0;
-}
-
-int CDocVoucherBuilder::BuildFromSettlements(int kind) {
-    if (kind != 7 && kind != 8) return 0;
-    if (!ChooseSettlements(kind)) return 0;
-    return BuildFromDocuments(kind, SourceNumbers(m_sSourceKey));
-}
-
-int CDocVoucherBuilder::ChooseSettlements(int kind) {
-    constexpr int kFilterList = 160;
-    CParamRow params(m_database);
-    QStringList filters = StoredFilters(params, kFilterList);
-    if (filters.size() != 5)
-        filters = {filters.value(0), DefaultMonth(), QString(), QString(), QStringLiteral("0")};
-    const bool payments = kind == 7;
-    CSettlementListDlg chooser(
-        ModeOfKind(kind), filters,
-        payments ? QStringLiteral("应付账款结算单") : QStringLiteral("应收账款结算单"),
-        payments ? 315 : 643, m_database);
-    return ChooseDocuments(chooser, params, kFilterList, m_database, m_sSourceKey) ? 1 : 0;
-}
-
-int CDocVoucherBuilder::Build(int kind, const QList<Item>& items) {
-    m_settings.Load(*m_database);
+int CDocVoucherBuilder::BuildLines(int kind, const QList<Item>& items) {
+    m_settings.Load(*m_database, m_year, m_yearFileCheck);
     m_lines.RemoveAll();
     m_uncovered.clear();
     switch (kind) {
@@ -411,7 +300,7 @@ bool CDocVoucherBuilder::CheckCovered() {
         text += QLatin1Char(' ') + m_uncovered[i] + QStringLiteral("\n\t");
     if (m_uncovered.size() > 10) text += QStringLiteral("…………\n\t");
     text += QStringLiteral("\n\t没有包含在关联表内！");
-    platform::app::Message(text, {}, platform::app::MB_OK, platform::app::MB_ICONSTOP);
+    Refuse(text);
     return false;
 }
 

@@ -1,17 +1,21 @@
 #pragma once
 // CDocVoucherBuilder: the lines of one general-ledger voucher made from business documents of
-// the business data file, for the voucher kind in use: the chosen purchases, sales or stock gain
-// and loss documents, the chosen settlements, or the cost rows of one month. Every source line
+// the business data file, for the voucher kind in use: given purchases, sales or stock gain and
+// loss documents, given settlements, or the cost rows of one month (the choosers that let the
+// user pick them are CDocVoucherChooser's, vouchers/dialogs/DocVoucherChooser.h). Every source line
 // goes to a ledger account through the first relation row of each category its kind needs that
 // accepts its codes; amounts add up per account and side.
 //
 // Saving the voucher marks its documents as booked, so the lines must cover every amount of
 // them: when a line with an amount matches no relation row of a category, the uncovered codes
 // are listed (as the completeness check of the relations lists them) and no lines come back.
+// The builder shows no messages: a refusal is a 0 with its text in Refusal().
 //
-//   CDocVoucherBuilder builder(&generator, dataSet.get());
+//   CDocVoucherBuilder builder(&generator, dataSet.get(), session.year);
 //   if (builder.BuildFromDocuments(kind, {"000001", "000003"}) == 1)
 //       use(builder.GetLines(), builder.GetSourceKey());
+//   else
+//       say(builder.Refusal());
 
 #include <QString>
 #include <QStringList>
@@ -29,42 +33,32 @@ class Database;
 
 class CDocVoucherBuilder {
 public:
-    CDocVoucherBuilder(CVoucherGenerator* generator, platform::db::Database* database);
+    // `year` is the session's: the year of the open year data file, which the chooser's default
+    // month and the ledger file of the data file's settings are taken for.
+    CDocVoucherBuilder(CVoucherGenerator* generator, platform::db::Database* database, int year);
 
     // The kinds whose source is chosen documents (0, 5 and 6 goods documents, 7 and 8
     // settlements), given by their numbers: 1 with the lines built (possibly none), 0 when a
     // number is not exactly 6 characters, the kind takes no documents or lines are uncovered
-    // (each said in a message).
+    // (each with its refusal).
     int BuildFromDocuments(int kind, const QStringList& numbers);
     // The cost kinds 1 to 4 over the cost rows of the month (1 to 12): 1 with the lines built, 0
     // when the month has no row of the kind ("本月无此类存货单据!") or lines are uncovered.
     int BuildFromCostMonth(int kind, int month);
-    // The cost kinds with the month chosen in the cost sheet chooser (dialog 932), which refuses
-    // a month whose voucher of the kind is made: 0 when there is no month to choose from or the
-    // user cancels.
-    int BuildFromCostSheet(int kind);
-    // The settlement kinds 7 and 8 with the settlements chosen in the settlement chooser (dialog
-    // 935), whose filters are remembered in the business data file (Cs 9000, CsN 160) when the
-    // user confirms: 0 when he cancels.
-    int BuildFromSettlements(int kind);
-    // The goods kinds 0, 5 and 6 with the documents chosen in the goods document chooser (dialog
-    // 927), whose filters are remembered (Cs 9000, CsN 150) when the user confirms.
-    int BuildFromGoodsDocuments(int kind);
-    // The choosers of the three paths: 1 when the user confirmed a choice, which then is the
-    // source key (the chosen document numbers, or the cost month as two digits); else 0.
-    int ChooseGoodsDocuments(int kind);
-    int ChooseSettlements(int kind);
-    int ChooseCostMonth(int kind);
     // The lines of every document the source key names, in its order, read for the kind's mode.
     void LoadGoodsDocLines(int kind, CGoodsDocLineArray& lines);
     void LoadSettlementLines(int kind, CSettlementLineArray& lines);
-    // The voucher view's entry point: the lines of the kind, its source chosen by the user. 1
-    // with the lines and the source key, 0 when cancelled, refused or for no kind 0 to 8.
-    int Build(int kind);
-    // The default month of a chooser: today's business month in the business data file of the
-    // open year, as two digits; "01" outside 2 to 12.
+    // The default month of a chooser: today's business month of the year in the business data
+    // file, as two digits; "01" outside 2 to 12.
     QString DefaultMonth();
+    // How the ledger file the data file's settings name is checked (DataFileSettingsInfo); without
+    // a check it need only open and hold the ledger's tables.
+    void SetYearFileCheck(DataFileSettingsInfo::YearFileCheck check) {
+        m_yearFileCheck = std::move(check);
+    }
 
+    // Why the last build gave 0 with lines refused; empty after a build that did not refuse.
+    const QString& Refusal() const { return m_refusal; }
     const CVoucherLineArray& GetLines() const { return m_lines; }
     // What the voucher was made from: the document numbers one after another, or the month as
     // two digits.
@@ -87,18 +81,31 @@ public:
         double my = 0, mys = 0, tax = 0;
     };
 
+protected:
+    platform::db::Database* DataSet() const { return m_database; }
+    // Sets the source key, as a chooser gives it.
+    void SetSourceKey(const QString& key) { m_sSourceKey = key; }
+    // The document numbers of the source key: its pieces of six characters.
+    QStringList SourceNumbers() const;
+
 private:
     using Amount = double (*)(const SourceItem&, const DataFileSettingsInfo&);
     // Appends one working line per relation row of the category, holding what the items it
     // accepts add; items the side filter keeps out are skipped (sideFilter: only F == side).
     void AddLines(const QList<SourceItem>& items, int side, int category, const QString& memo,
                   Amount amount, bool sideFilter);
-    int Build(int kind, const QList<SourceItem>& items);
-    // The message of the uncovered items and false, or true when every amount found an account.
+    int BuildLines(int kind, const QList<SourceItem>& items);
+    // The refusal naming the uncovered items and false, or true when every amount found an
+    // account.
     bool CheckCovered();
+    // Keeps the refusal; 0.
+    int Refuse(const QString& text);
 
     CVoucherGenerator* m_generator;
     platform::db::Database* m_database;
+    int m_year;
+    DataFileSettingsInfo::YearFileCheck m_yearFileCheck;
+    QString m_refusal;
     QString m_sSourceKey;
     CVoucherLineArray m_lines;
     DataFileSettingsInfo m_settings;

@@ -37,16 +37,19 @@ QString CQvData::GetWhereClause(const TableDescription& table, int mode) const {
             if (layout.HasLevel()) {
                 parts << table.LevelName() + "=1";
             } else {
-                parts << name + " Not Like '*" + SqlLikeText(separator) + "*'";
+                parts << SqlCondition{name + " Not Like ?", {u'*' + LikeLiteral(separator) + u'*'}}
+                             .Inline();
             }
         } else {
-            const QString below = SqlLikeText(value + separator);
+            const SqlCondition below = DescendantsOf(name, value, separator);
             if (layout.HasLevel()) {
-                parts << name + " Like '" + below + "*' And  " + table.LevelName() + '=' +
+                parts << below.Inline() + " And  " + table.LevelName() + '=' +
                              QString::number(table.LevelOf(value) + 1);
             } else {
-                parts << name + " Like '" + below + "*' And " + name + " Not Like '" + below + "*" +
-                             SqlLikeText(separator) + "*'";
+                // Below the code, but not below one of its children.
+                const QString grandchildren = below.values[0] + LikeLiteral(separator) + u'*';
+                parts << below.Inline() + " And " +
+                             SqlCondition{name + " Not Like ?", {grandchildren}}.Inline();
             }
         }
     }

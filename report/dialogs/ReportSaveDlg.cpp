@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/IntegerText.h"
 #include "core/text/TextHelpers.h"
@@ -66,7 +67,10 @@ bool CReportSaveDlg::OnInitDialog() {
     if (nMode == kSaveMother || nMode == kNewMotherAndSub)
         sMotherNo = QString::number(QuerySingleLong(
             m_database, QStringLiteral("Select 1+iif(Count(*)>0,max(nNo),0) From bbInfo7")));
-    const QString s = QuoteText(m_givenSubNo);
+    // The sub-tables one level below the given one: below it, but not below one of its children.
+    const QString below = DescendantsPattern(m_givenSubNo, kLevel);
+    const SqlCondition children{QStringLiteral("sSubNo Like ? And sSubNo not Like ?"),
+                                {below, below + kLevel + u'*'}};
     const QString motherNo = QString::number(TextToInt(sMotherNo));
     if (nMode == kNewMotherAndSub || nMode == kNewSub) {
         subInfo.sNa = QStringLiteral("月");
@@ -74,10 +78,10 @@ bool CReportSaveDlg::OnInitDialog() {
             const int next = QuerySingleLong(
                 m_database,
                 QStringLiteral("Select 1+iif(Count(*)>0,max(val(Mid(sSubNo,%1,15))),0) \t\t\t\t"
-                               "From bbInfo7 Where nNo=%2 And sSubNo Like '%3\\*' \t\t\t\tAnd "
-                               "sSubNo not Like '%3\\*\\*'")
+                               "From bbInfo7 Where nNo=%2 And %3")
                     .arg(m_givenSubNo.size() + 2)
-                    .arg(motherNo, s));
+                    .arg(motherNo, children.sql),
+                children.values);
             subInfo.sSubNo = m_givenSubNo + kLevel + QString::number(next);
         } else {
             const int next = QuerySingleLong(
@@ -96,8 +100,8 @@ bool CReportSaveDlg::OnInitDialog() {
                                  "nNo=%1 And sSubNo<>'' And sSubNo not Like '*\\*'")
                       .arg(motherNo)
                 : QStringLiteral("Select iif(Count(*)>0,max(sNa),'') From bbInfo7 \t\t\tWhere "
-                                 "nNo=%1 And sSubNo Like '%2\\*' And sSubNo not Like '%2\\*\\*'")
-                      .arg(motherNo, s));
+                                 "nNo=%1 And %2")
+                      .arg(motherNo, children.Inline()));
         if (!name.isEmpty()) subInfo.sNa = name;
     }
     motherInfo.Load(m_givenNo, QString(), m_database);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/catalog/CodeCondition.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
@@ -183,13 +184,13 @@ private:
             pattern.replace(u'.', m_context.targetSubNo);
             pattern.replace(QStringLiteral("#XH"), lastLevel, Qt::CaseInsensitive);
             if (pattern.isEmpty()) continue;
+            // The pattern's wildcards are the program's own: it is matched as written.
+            const SqlCondition matching{QStringLiteral("Rtrim(sSubNo) Like ?"), {pattern}};
             ReportIdInfoArray subTables;
-            ReportIdInfo().List(
-                QStringLiteral("Where nNo=%1 And sSubNo<>'' And Rtrim(sSubNo) Like '%2' "
-                               "Order By sSubNo")
-                    .arg(no)
-                    .arg(platform::db::QuoteText(pattern)),
-                subTables, database);
+            ReportIdInfo().List(QStringLiteral("Where nNo=%1 And sSubNo<>'' And %2 Order By sSubNo")
+                                    .arg(no)
+                                    .arg(matching.Inline()),
+                                subTables, database);
             for (const ReportIdInfo& sub : subTables)
                 m_list << path + u'\\' + number + u'\\' + sub.sSubNo;
         }

@@ -19,3 +19,8 @@ Session SessionOf(platform::db::Database& database) {
     if (!session) return Session{database, platform::io::Today().year(), QString()};
     return Session{database, session->GetYear(), session->GetOperatorNo()};
 }
+
+bool HasPreviousYearFile() {
+    CDataFileSession* session = CurrentSession();
+    return session && !session->GetAdjacentYearFilePath(true).isEmpty();
+}

@@ -14,3 +14,6 @@ QString CurrentOperatorNo();
 // What the rules are told about the login, over the connection the caller works with: the open
 // file's year and the logged-in operator (without an application: this year and no operator).
 Session SessionOf(platform::db::Database& database);
+// Whether the year file of the year before the logged-in one exists beside it, so that this year
+// was carried forward from it; false without a session.
+bool HasPreviousYearFile();

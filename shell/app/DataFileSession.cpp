@@ -114,6 +114,13 @@ bool CDataFileSession::Open(QString path, QString operatorNo, bool messages, QSt
     return true;
 }
 
+bool CDataFileSession::OpensAsYearFile(const QString& path, const QString& operatorNo) {
+    CDataFileSession session;
+    const bool opened = session.Open(path, operatorNo, false, QFileInfo(path).suffix());
+    session.CloseDatabase();
+    return opened;
+}
+
 bool CDataFileSession::ValidateDataFile(QString& path, QString& folder, int& year, bool messages) {
     const int code = CheckDataFile(path, folder, year);
     return code == 1 || ReportError(code, messages);

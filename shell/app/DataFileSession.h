@@ -46,6 +46,9 @@ public:
     // default operator when the number is empty or unknown). The rights text is built separately
     // (LoadRights). After a failure past the file checks the connection stays open.
     bool Open(QString path, QString operatorNo, bool messages, QString extension);
+    // Whether the file opens, in a session of its own closed again at once and without messages,
+    // as a year data file for the operator (the file's own extension).
+    static bool OpensAsYearFile(const QString& path, const QString& operatorNo);
     // The file checks; completes the path's extension in place and gives the file's folder and
     // the year its name stands for.
     bool ValidateDataFile(QString& path, QString& folder, int& year, bool messages);

@@ -25,6 +25,7 @@
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using platform::app::IDOK;
 using platform::app::MB_ICONEXCLAMATION;
@@ -88,12 +89,9 @@ CBackupRestoreDlg::CBackupRestoreDlg(int mode, QWidget* parent)
     grid->addWidget(m_targetEdit, 2, 1);
     grid->addWidget(m_backupList, 2, 1);
     grid->addWidget(folder, 3, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_browseButton);
-    buttons->addWidget(fileBox);
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
+    auto* buttons = ui::MakeButtonRow({m_okButton, m_cancelButton});
+    buttons->insertWidget(0, m_browseButton);
+    buttons->insertWidget(1, fileBox);
     grid->addLayout(buttons, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     resize(520, 340);

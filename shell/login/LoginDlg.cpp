@@ -27,6 +27,7 @@
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/DialogLayout.h"
 
 using namespace platform::app;
 
@@ -98,11 +99,9 @@ CLoginDlg::CLoginDlg(const QString& operatorNo, const QString& path, const QStri
     boxLabel->setSpacing(0);
     boxLabel->addWidget(new QLabel(QStringLiteral("下次用文件"), this));
     boxLabel->addWidget(new QLabel(QStringLiteral("对话框打开"), this));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_useFileDialog);
-    buttons->addLayout(boxLabel);
-    buttons->addStretch();
-    for (QPushButton* button : {create, search, ok, cancel}) buttons->addWidget(button);
+    auto* buttons = ui::MakeButtonRow({create, search, ok, cancel});
+    buttons->insertWidget(0, m_useFileDialog);
+    buttons->insertLayout(1, boxLabel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

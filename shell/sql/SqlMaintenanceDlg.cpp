@@ -20,6 +20,7 @@
 #include "shell/sql/SqlRowsModel.h"
 #include "shell/stdinterface/GbkTextFile.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/Messages.h"
 
 using platform::db::DbException;
@@ -51,12 +52,11 @@ CSqlMaintenanceDlg::CSqlMaintenanceDlg(platform::db::Database* database, QWidget
         ui::WithId(new QPushButton(QStringLiteral("&E.执行SQL"), this), platform::app::IDOK);
     auto* close =
         ui::WithId(new QPushButton(QStringLiteral("&X.关闭"), this), platform::app::IDCANCEL);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(read);
-    buttons->addWidget(save);
-    buttons->addWidget(m_changedRows, 1);
-    buttons->addWidget(execute);
-    buttons->addWidget(close);
+    // The count of changed rows takes the room between the file buttons and the others.
+    auto* buttons = ui::MakeButtonRow({execute, close});
+    buttons->insertWidget(0, read);
+    buttons->insertWidget(1, save);
+    buttons->insertWidget(2, m_changedRows, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_edit, 2);
     layout->addWidget(m_rowsView, 3);

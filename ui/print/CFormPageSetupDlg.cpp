@@ -16,6 +16,7 @@
 
 #include "platform/app/FontDialog.h"
 #include "platform/app/Message.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/SpinButton.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/print/CPageAreaListCtrl.h"
@@ -127,12 +128,9 @@ CFormPageSetupDlg::CFormPageSetupDlg(CPrintStyle& style, int templateNo, QWidget
     copy->hide();
     auto* ok = ui::WithId(new QPushButton(QStringLiteral("确定"), this), IDOK);
     auto* cancel = ui::WithId(new QPushButton(QStringLiteral("取消"), this), IDCANCEL);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(defaults);
-    buttons->addWidget(copy);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = ui::MakeButtonRow({ok, cancel});
+    buttons->insertWidget(0, defaults);
+    buttons->insertWidget(1, copy);
 
     auto* top = new QHBoxLayout;
     top->addWidget(paper);

@@ -13,11 +13,12 @@
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
+#include "ledger/accounts/OpeningBalance.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/accounts/dialogs/AccountNumbers.h"
-#include "ledger/accounts/dialogs/OpeningBalance.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
+#include "shell/app/CurrentSession.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
@@ -331,7 +332,9 @@ bool CAccountEditDlg::ValidateData() {
 
 bool CAccountEditDlg::WriteOpening(double quantity, double amount) {
     OpeningBalanceRecord balance(m_nLedgerFlag);
-    if (balance.Write(m_sFullCode, m_nDirection, quantity, amount, m_database)) return true;
+    if (balance.Write(m_sFullCode, m_nDirection, quantity, amount, SessionOf(m_database),
+                      HasPreviousYearFile()))
+        return true;
     ui::Warn(QStringLiteral("请先设置业务月，否则不能保存期初余额。"));
     return false;
 }

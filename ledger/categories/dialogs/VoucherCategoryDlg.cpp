@@ -19,6 +19,7 @@
 #include "platform/db/EngineErrorText.h"
 #include "platform/io/Gbk.h"
 #include "shell/log/LogEntry.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/lists/ListSelection.h"
@@ -190,10 +191,9 @@ CVoucherCategoryDlg::CVoucherCategoryDlg(platform::db::Database& database, QWidg
     auto* left = new QVBoxLayout;
     left->addWidget(title);
     left->addWidget(m_list, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addSpacing(title->sizeHint().height());
-    for (QPushButton* button : {add, modify, remove, close}) buttons->addWidget(button);
-    buttons->addStretch(1);
+    // The buttons begin level with the list, below its title.
+    auto* buttons = ui::MakeButtonColumn({add, modify, remove, close});
+    buttons->insertSpacing(0, title->sizeHint().height());
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);

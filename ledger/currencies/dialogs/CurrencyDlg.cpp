@@ -18,6 +18,7 @@
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
 #include "shell/log/LogEntry.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/lists/ListSelection.h"
@@ -316,10 +317,8 @@ CCurrencyDlg::CCurrencyDlg(platform::db::Database& database, QWidget* parent)
     ratesTitle->setAlignment(Qt::AlignCenter);
     lists->addWidget(ratesTitle);
     lists->addWidget(m_rates, 2);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(m_marker, 0, Qt::AlignHCenter);
-    for (QPushButton* button : {add, modify, remove, close}) buttons->addWidget(button);
-    buttons->addStretch(1);
+    auto* buttons = ui::MakeButtonColumn({add, modify, remove, close});
+    buttons->insertWidget(0, m_marker, 0, Qt::AlignHCenter);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);

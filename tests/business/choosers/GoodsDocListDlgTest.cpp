@@ -4,7 +4,7 @@
 
 #include "business/BusinessCommands.h"
 #include "business/choosers/GoodsDocListDlg.h"
-#include "business/vouchers/DocVoucherBuilder.h"
+#include "business/vouchers/dialogs/DocVoucherChooser.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
@@ -94,7 +94,7 @@ TEST_F(GoodsDocListDlgTest, TheBuilderKeepsTheFiltersOnCancelAndStoresThemOnOk) 
         QStringLiteral("Insert Into PzMakerKno(Fn,Rn,ZWNO,FNO1,FNO2,FNO3,FNO4,FNO5) "
                        "Values(0,7,'1122','','','','','')"));
     auto generator = Generator();
-    CDocVoucherBuilder builder(generator.get(), &Data());
+    CDocVoucherChooser builder(generator.get(), &Data());
     WithModalDialog(
         [&] { EXPECT_EQ(builder.Build(6), 0); },
         [&](QWidget* chooser) {

@@ -6,6 +6,7 @@
 #include "business/documents/CostSheets.h"
 #include "business/documents/GoodsDocuments.h"
 #include "business/documents/Settlements.h"
+#include "shell/app/CurrentSession.h"
 #include "tests/business/support/BusinessDataFile.h"
 
 namespace {
@@ -86,14 +87,13 @@ TEST_F(BusinessDocuments, DeletingTheSettlementLinesOfAGoodsDocument) {
     const QString lines = QStringLiteral("Select Count(*) From MoneySheet Where GNo='000123'");
     ASSERT_EQ(DataCount(lines), 4);
     // A sales document: lines of type 1, direction +1 and this year only.
-    DeleteSettlementLinesOfGoodsDocument(1, QStringLiteral("000123"), Data());
+    DeleteSettlementLinesOfGoodsDocument(1, QStringLiteral("000123"), Data(), SessionOf(Db()).year);
     EXPECT_EQ(DataCount(lines), 3);
     EXPECT_EQ(DataCount(lines + " And Yw='1' And PY='2007' And F=1"), 0);
     EXPECT_EQ(DataCount(QStringLiteral("Select Count(*) From MoneySheetDir Where JNo='000202'")),
               1);
     // Type 7 counts as type 1; the year given wins over the session's.
-    DeleteSettlementLinesOfGoodsDocument(7, QStringLiteral("000123"), Data(),
-                                         QStringLiteral("2006"));
+    DeleteSettlementLinesOfGoodsDocument(7, QStringLiteral("000123"), Data(), 2006);
     EXPECT_EQ(DataCount(lines), 2);
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "business/generator/dialogs/GeneratorRefusals.h"
 #include "tests/business/support/BusinessDataFile.h"
 
 namespace {
@@ -126,6 +127,7 @@ TEST_F(GeneratorDataSets, TheKindInUse) {
         messages.Clear();
         if (c.stored >= 0) ChooseKind(c.stored);
         EXPECT_EQ(generator->CheckInUse(opened), c.answer) << c.stored;
+        SayGeneratorRefusals(*generator);  // as the voucher view says them
         EXPECT_EQ(messages.Texts(),
                   c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList())
             << c.stored;
@@ -136,7 +138,9 @@ TEST_F(GeneratorDataSets, TheKindInUse) {
     data.reset();
     QFile::remove(DataFilePath());
     messages.Clear();
-    EXPECT_EQ(Generator()->CheckInUse(opened), 0);
+    auto unopened = Generator();
+    EXPECT_EQ(unopened->CheckInUse(opened), 0);
+    SayGeneratorRefusals(*unopened);
     EXPECT_EQ(messages.Texts(), QStringList{"未选择在使用凭证生成器的相关数据文件路径"});
 }
 

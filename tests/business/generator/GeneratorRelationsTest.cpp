@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "business/generator/dialogs/GeneratorRefusals.h"
 #include "tests/business/support/BusinessDataFile.h"
 
 namespace {
@@ -39,6 +40,7 @@ TEST_F(GeneratorRelations, TheSameCodesTwiceAreRefused) {
     EXPECT_EQ(generator->InsertRelation(0, 0, Row("1243", "01", "1-1")), 1);
     EXPECT_EQ(Mark("1243"), QStringLiteral("1"));
     EXPECT_EQ(generator->InsertRelation(0, 0, Row("1405", "01", "1-1")), 0);
+    SayGeneratorRefusals(*generator);  // as the relation dialog says them
     EXPECT_EQ(messages.Texts(), QStringList{"对应关联项重复！"});
     EXPECT_EQ(Rows(0), QStringList{"1243|01|1-1|||"});
     EXPECT_EQ(Mark("1405"), QStringLiteral("0"));
@@ -75,6 +77,7 @@ TEST_F(GeneratorRelations, MovingARowMovesTheMark) {
 
     // Onto another row's codes: refused, rows and marks as they were.
     EXPECT_EQ(generator->UpdateRelation(0, 0, Row("1405", "02", "1"), Row("1243", "01", "1")), 0);
+    SayGeneratorRefusals(*generator);
     EXPECT_EQ(messages.Texts(), QStringList{"对应关联项重复！"});
     EXPECT_EQ(Rows(0), (QStringList{"1405|01|1|||", "1405|02|1|||"}));
     EXPECT_EQ(Mark("1243"), QStringLiteral("0"));
@@ -84,6 +87,7 @@ TEST_F(GeneratorRelations, AnEngineRefusalIsReportedAsItselfAndChangesNothing) {
     ASSERT_EQ(generator->InsertRelation(0, 1, Row("6001", "1")), 1);
     const QString tooLong(26, QLatin1Char('1'));  // wider than CHAR(25)
     EXPECT_EQ(generator->InsertRelation(0, 1, Row("6401", tooLong)), 0);
+    SayGeneratorRefusals(*generator);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_NE(messages.Texts().first(), QStringLiteral("对应关联项重复！"));
     EXPECT_EQ(messages.Shown().front().icon, platform::app::MB_ICONSTOP);

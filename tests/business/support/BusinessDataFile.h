@@ -12,6 +12,7 @@
 #include "platform/app/MessageCodes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "shell/app/CurrentSession.h"
 #include "tests/business/support/BusinessScript.h"
 #include "tests/ledger/support/LedgerFixture.h"
 
@@ -43,7 +44,7 @@ protected:
     // A descriptor loaded on the year data file.
     std::unique_ptr<CVoucherGenerator> Generator() {
         auto generator = std::make_unique<CVoucherGenerator>();
-        generator->Load(Db());
+        generator->Load(SessionOf(Db()));
         return generator;
     }
     void ChooseKind(int kind) {

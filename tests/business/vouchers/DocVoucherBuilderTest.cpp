@@ -2,7 +2,7 @@
 // relation rows that take them, merging and dropping, and the refusals that keep a voucher from
 // marking documents booked whose amounts it does not hold.
 
-#include "business/vouchers/DocVoucherBuilder.h"
+#include "business/vouchers/dialogs/DocVoucherChooser.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
@@ -45,7 +45,7 @@ protected:
                          .arg(array.GetAt(i).MY);
         return lines;
     }
-    CDocVoucherBuilder Builder() { return CDocVoucherBuilder(generator.get(), &Data()); }
+    CDocVoucherChooser Builder() { return CDocVoucherChooser(generator.get(), &Data()); }
 
     std::unique_ptr<CVoucherGenerator> generator;
 };
@@ -54,7 +54,7 @@ TEST_F(DocVoucherBuilderTest, APurchaseKeepsTaxApartOrNotByTheSettings) {
     Relation(0, QStringLiteral("1403"));
     Relation(4, QStringLiteral("22210101"));
     Relation(6, QStringLiteral("2202"));
-    CDocVoucherBuilder builder = Builder();
+    CDocVoucherChooser builder = Builder();
     ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 1);
     EXPECT_EQ(Lines(builder),
               QStringList({"1403 1 购进 700", "22210101 1 进项税 119", "2202 -1 应付购货款 819"}));
@@ -77,7 +77,7 @@ TEST_F(DocVoucherBuilderTest, TheFirstAcceptingRelationRowTakesALineAndOneAccoun
     Relation(4, QStringLiteral("2221"));
     Relation(6, QStringLiteral("2202"), QStringLiteral("1"));
     Relation(6, QStringLiteral("2202"), QStringLiteral("2"));
-    CDocVoucherBuilder builder = Builder();
+    CDocVoucherChooser builder = Builder();
     ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 1);
     EXPECT_EQ(Lines(builder),
               QStringList({"1401 1 购进 700", "2221 1 进项税 119", "2202 -1 应付购货款 819"}));
@@ -96,7 +96,7 @@ TEST_F(DocVoucherBuilderTest, UncoveredAmountsAndBadNumbersGiveNoLines) {
     Relation(0, QStringLiteral("1403"), QStringLiteral("01"), QStringLiteral("1-1"));
     Relation(4, QStringLiteral("2221"));
     Relation(6, QStringLiteral("2202"));
-    CDocVoucherBuilder builder = Builder();
+    CDocVoucherChooser builder = Builder();
     EXPECT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 0);
     EXPECT_EQ(builder.GetLines().GetSize(), 0);
     EXPECT_EQ(messages.Texts(),
@@ -117,7 +117,7 @@ TEST_F(DocVoucherBuilderTest, SettlementLinesDropTinyAmounts) {
         Data().Execute(QStringLiteral("Insert Into MoneySheet(Yw,JNo,FNo,KNo,F,My) "
                                       "Values('0','000102','1',%1)")
                            .arg(QLatin1String(row)));
-    CDocVoucherBuilder builder = Builder();
+    CDocVoucherChooser builder = Builder();
     ASSERT_EQ(builder.BuildFromDocuments(7, {QStringLiteral("000102")}), 1);
     EXPECT_EQ(Lines(builder), QStringList({"2202 1 付货款 2.9e-05", "1002 -1 付货款 2e-05"}));
 }
@@ -125,7 +125,7 @@ TEST_F(DocVoucherBuilderTest, SettlementLinesDropTinyAmounts) {
 TEST_F(DocVoucherBuilderTest, SettlementsChosenInTheChooserKeepTheirFilters) {
     Relation(8, QStringLiteral("1002"));
     Relation(7, QStringLiteral("1122"));
-    CDocVoucherBuilder builder = Builder();
+    CDocVoucherChooser builder = Builder();
     // Today (15 March) lies in business month 3 of 2007.
     EXPECT_EQ(builder.DefaultMonth(), QStringLiteral("03"));
     WithModalDialog([&] { EXPECT_EQ(builder.BuildFromSettlements(8), 0); },
@@ -152,7 +152,7 @@ TEST_F(DocVoucherBuilderTest, CostMonthsMakeTheirLinesOrSayTheyHaveNone) {
     Data().Execute(
         QStringLiteral("Insert Into P3(YW,GNO,PTT,FNO,CNO,KNO,F,MY,MYS) "
                        "Values('2','000032','01','1','01','2',-1,200,150)"));
-    CDocVoucherBuilder builder = Builder();
+    CDocVoucherChooser builder = Builder();
     ASSERT_EQ(builder.BuildFromCostMonth(2, 1), 1);
     EXPECT_EQ(Lines(builder), QStringList({"1406 1 内部调拨转入 280", "1405 -1 内部调拨转出 300",
                                            "1407 -1 进销差价 -20"}));

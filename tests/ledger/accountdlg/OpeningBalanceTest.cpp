@@ -7,9 +7,10 @@
 #include <QFile>
 
 #include "core/catalog/QvDataArray.h"
+#include "ledger/accounts/OpeningBalance.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "ledger/accounts/dialogs/OpeningBalance.h"
 #include "platform/db/Database.h"
+#include "shell/app/CurrentSession.h"
 #include "tests/ledger/accountdlg/AccountDlgFixture.h"
 
 namespace {
@@ -33,8 +34,8 @@ TEST_F(OpeningBalance, EmptyAndBlankVoucherNumbersAreOneValue) {
     EXPECT_DOUBLE_EQ(balance.m_dAmount, 0);
 
     // Writing replaces either kind of row: one row per account afterwards.
-    ASSERT_TRUE(balance.Write("1001", -1, 0, 75.456, Db()));
-    ASSERT_TRUE(balance.Write("1002", 1, 0, 12, Db()));
+    ASSERT_TRUE(balance.Write("1001", -1, 0, 75.456, SessionOf(Db()), HasPreviousYearFile()));
+    ASSERT_TRUE(balance.Write("1002", 1, 0, 12, SessionOf(Db()), HasPreviousYearFile()));
     EXPECT_EQ(OpeningRows(), (QStringList{"1001 -1 75.46 0", "1002 1 12 0"}));
     EXPECT_EQ(Count("Select Count(*) From P0 Where Cer=''"), 2);
 }
@@ -42,16 +43,19 @@ TEST_F(OpeningBalance, EmptyAndBlankVoucherNumbersAreOneValue) {
 TEST_F(OpeningBalance, WriteLaysTheRowOutAsTheBooksReadIt) {
     AddAccounts({"1001", "1001-1"});
     AddOpening("1001", 1, 500);  // left behind on a parent
-    ASSERT_TRUE(OpeningBalanceRecord(1).Write("1001-1", 1, 1.23456, 20, Db()));
+    ASSERT_TRUE(OpeningBalanceRecord(1).Write("1001-1", 1, 1.23456, 20, SessionOf(Db()),
+                                              HasPreviousYearFile()));
     EXPECT_EQ(OpeningRows(), QStringList{"1001-1 1 20 1.2346"});
     EXPECT_EQ(Text("Select T+'|'+RTrim(MRY)+'|'+MK+'|'+TT+'|'+OPNO+'|'+LY+'|'+bz+'|'+Str(RN) "
                    "From P0"),
               QStringLiteral("20070101|期 初 余 额|4|01|101|0|0| 0"));
 
     // A negative amount is the other side's; zero leaves no row.
-    ASSERT_TRUE(OpeningBalanceRecord(1).Write("1001-1", 1, 0, -30, Db()));
+    ASSERT_TRUE(
+        OpeningBalanceRecord(1).Write("1001-1", 1, 0, -30, SessionOf(Db()), HasPreviousYearFile()));
     EXPECT_EQ(OpeningRows(), QStringList{"1001-1 -1 30 0"});
-    ASSERT_TRUE(OpeningBalanceRecord(1).Write("1001-1", 1, 0, 0, Db()));
+    ASSERT_TRUE(
+        OpeningBalanceRecord(1).Write("1001-1", 1, 0, 0, SessionOf(Db()), HasPreviousYearFile()));
     EXPECT_TRUE(OpeningRows().isEmpty());
 }
 
@@ -60,7 +64,8 @@ TEST_F(OpeningBalance, AfterAPreviousYearTheRowSaysItWasCarried) {
     QFile previous(app.Folder() + QStringLiteral("/2006.kvd"));
     ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
     previous.close();
-    ASSERT_TRUE(OpeningBalanceRecord(1).Write("1001", 1, 0, 5, Db()));
+    ASSERT_TRUE(
+        OpeningBalanceRecord(1).Write("1001", 1, 0, 5, SessionOf(Db()), HasPreviousYearFile()));
     EXPECT_EQ(Text("Select RTrim(MRY) From P0"), QStringLiteral("上 年 结 转"));
 }
 
@@ -68,7 +73,8 @@ TEST_F(OpeningBalance, WithoutBusinessMonthOneTheOldBalanceStays) {
     AddAccounts({"1001"});
     AddOpening("1001", 1, 100);
     Db().Execute(QStringLiteral("Delete From SysCsTab Where CS=4 And CSN=1"));
-    EXPECT_FALSE(OpeningBalanceRecord(1).Write("1001", 1, 0, 0, Db()));
+    EXPECT_FALSE(
+        OpeningBalanceRecord(1).Write("1001", 1, 0, 0, SessionOf(Db()), HasPreviousYearFile()));
     EXPECT_EQ(OpeningRows(), QStringList{"1001 1 100 0"});
 }
 
@@ -79,7 +85,9 @@ TEST_F(OpeningBalance, AFailedInsertKeepsTheRowsItWouldHaveDeleted) {
     Db().Execute(
         QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON P0 BEGIN "
                        "SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_THROW(OpeningBalanceRecord(1).Write("1001-1", 1, 0, 7, Db()), platform::db::DbException);
+    EXPECT_THROW(
+        OpeningBalanceRecord(1).Write("1001-1", 1, 0, 7, SessionOf(Db()), HasPreviousYearFile()),
+        platform::db::DbException);
     EXPECT_EQ(OpeningRows(), (QStringList{"1001 1 500 0", "1001-1 1 100 0"}));
 }
 
@@ -122,7 +130,8 @@ TEST_F(OpeningBalance, SumsEachAccountsSubtree) {
 
 TEST_F(OpeningBalance, TheSingleEntryLedgerKeepsItsRowsInPX) {
     AddAccounts({"101"}, QStringLiteral("XM"));
-    ASSERT_TRUE(OpeningBalanceRecord(0).Write("101", -1, 0, 9, Db()));
+    ASSERT_TRUE(
+        OpeningBalanceRecord(0).Write("101", -1, 0, 9, SessionOf(Db()), HasPreviousYearFile()));
     EXPECT_EQ(OpeningRows(QStringLiteral("PX")), QStringList{"101 -1 9 0"});
     EXPECT_TRUE(OpeningRows().isEmpty());
 }

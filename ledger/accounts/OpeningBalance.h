@@ -6,7 +6,8 @@
 //
 //   OpeningBalanceRecord balance(1);
 //   const int direction = balance.Read("1001-1", db);       // 0: no opening row
-//   if (!balance.Write("1001-1", 1, 0, 2500.00, db)) ...    // no business month 1: nothing changed
+//   if (!balance.Write("1001-1", 1, 0, 2500.00, session, false)) ...  // no business month 1:
+//                                                                    // nothing changed
 //
 // A blank voucher number is one value whether a row was written with an empty text or with four
 // blanks (the database keeps fixed-width texts right-trimmed), so rows written by the import and
@@ -14,6 +15,8 @@
 
 #include <QList>
 #include <QString>
+
+#include "core/session/Session.h"
 
 class CQvDataArray;
 
@@ -44,11 +47,13 @@ public:
                      QList<OpeningBalanceRecord>& sums, platform::db::Database& database) const;
 
     // Replaces the account's opening row (and removes a leftover row of its parent) by one with
-    // the direction, the amount (2 decimals) and the quantity (4 decimals); a zero balance leaves
-    // no row. FALSE, with nothing changed, when business month 1 has no start date. All
+    // the direction, the amount (2 decimals) and the quantity (4 decimals), made by the session's
+    // operator; a zero balance leaves no row. The row's memo says "上 年 结 转" when the year was
+    // carried forward from the previous year's file (the caller knows whether it exists), else
+    // "期 初 余 额". FALSE, with nothing changed, when business month 1 has no start date. All
     // statements run in one transaction.
     bool Write(const QString& code, int direction, double quantity, double amount,
-               platform::db::Database& database) const;
+               const Session& session, bool carriedForward) const;
 
     int m_nLedgerFlag = 1;
     double m_dQuantity = 0;

@@ -1,4 +1,4 @@
-#include "ledger/accounts/dialogs/OpeningBalance.h"
+#include "ledger/accounts/OpeningBalance.h"
 
 #include <cmath>
 
@@ -12,8 +12,6 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
-#include "shell/app/CurrentSession.h"
-#include "shell/app/SystemApp.h"
 
 using platform::db::Database;
 using platform::db::QuoteText;
@@ -28,10 +26,8 @@ QString ParentOf(const QString& code) {
     return dash < 0 ? QString() : code.left(dash);
 }
 
-QString OpeningMemo() {
-    CSystemApp* app = AfxGetApp();
-    const bool carried = app && !app->GetSession().GetAdjacentYearFilePath(true).isEmpty();
-    return carried ? QStringLiteral("上 年 结 转") : QStringLiteral("期 初 余 额");
+QString OpeningMemo(bool carriedForward) {
+    return carriedForward ? QStringLiteral("上 年 结 转") : QStringLiteral("期 初 余 额");
 }
 
 }  // namespace
@@ -85,7 +81,8 @@ void OpeningBalanceRecord::SumSubtrees(const QString& levelCode, const CQvDataAr
 }
 
 bool OpeningBalanceRecord::Write(const QString& code, int direction, double quantity, double amount,
-                                 Database& database) const {
+                                 const Session& session, bool carriedForward) const {
+    Database& database = session.database;
     // Without the start of business month 1 there is no date for the row: the old balance stays.
     const QString date = QuerySingleText(
         database, QStringLiteral("Select RTrim(CsVal) From SysCsTab Where CS=4 And CSN=1"));
@@ -111,12 +108,12 @@ bool OpeningBalanceRecord::Write(const QString& code, int direction, double quan
                           "(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
                           "Values(?,'    ',0,?,?,?,?,?,'4','01',?,'0','0')");
         insert.BindText(1, date);
-        insert.BindText(2, OpeningMemo());
+        insert.BindText(2, OpeningMemo(carriedForward));
         insert.BindText(3, code);
         insert.BindLong(4, direction);
         insert.BindDouble(5, amount);
         insert.BindDouble(6, quantity);
-        insert.BindText(7, CurrentOperatorNo());
+        insert.BindText(7, session.operatorNo);
         insert.Execute();
     }
     transaction.Commit();
