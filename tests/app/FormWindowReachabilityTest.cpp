@@ -17,14 +17,17 @@
 #include "forms/templatelist/QvTemplateList.h"
 #include "forms/templates/FormDataType.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
+#include "ledger/browser/VoucherBrowserDlg.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/Document.h"
 #include "platform/app/FrameworkCommands.h"
+#include "platform/app/MessageCodes.h"
 #include "platform/app/View.h"
 #include "platform/db/Database.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "single/entries/XmEntryDialogs.h"
+#include "single/reconciliation/XmReconcileDlg.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
@@ -75,6 +78,19 @@ std::function<void(QWidget*)> Answer(std::vector<std::pair<int, const char*>> fi
     };
 }
 
+// The voucher browser answered with every voucher it lists: Ctrl+A in its list, then 打开. A
+// browser that stays open (nothing chosen) is cancelled.
+void ChooseEveryVoucher(QWidget* dialog) {
+    auto* browser = qobject_cast<CVoucherBrowserDlg*>(dialog);
+    ASSERT_NE(browser, nullptr);
+    QTest::keyClick(browser->GetList().ActiveView(), Qt::Key_A, Qt::ControlModifier);
+    ClickButton(dialog, IDOK);
+    if (browser->isVisible()) {
+        ADD_FAILURE() << "the voucher browser chose no voucher";
+        browser->reject();
+    }
+}
+
 // Forms of the two ledgers' lists and how a person opens them: the voucher window, the books, the
 // entry forms of the single-entry ledger, the record search, the interest table and the asset card.
 struct Form {
@@ -89,6 +105,8 @@ const Form kForms[] = {
     {1, "会计账簿", false, Answer({{CAccountDlg::kAccountText, "1001"}}, CAccountDlg::kOpen)},
     {1, "账簿余额及发生额表", false, AnswerWithDefault},
     {1, "账户表", false, {}},
+    {1, "记账凭证汇总表", false, ChooseEveryVoucher},
+    {2, "余额调节表", false, Answer({{CXmReconcileDlg::kAccount, "1002"}}, CXmReconcileDlg::kOk)},
     {2, "账户表", false, {}},
     {2, "按户录入数据", false,
      Answer({{CXmByAccountDlg::kAccount, "1002"}}, CXmByAccountDlg::kOpen)},
@@ -140,6 +158,18 @@ void SetUpTheSingleEntryChart(Scenario& scenario) {
         "Values('20070105','0',1,'收到货款','1002',1,3000,0,'4','01','101','0','0')"));
 }
 
+// One voucher of January in the general ledger, for the voucher summary to choose.
+void EnterAVoucher(Scenario& scenario) {
+    platform::db::Database& db = scenario.Db();
+    db.Execute(
+        QStringLiteral("Insert Into CerDir(T,CER,OPP,OPN,PN,LY,MK,TT,bz) "
+                       "Values('20070104','0001','102','',0,'0','0','01','0')"));
+    for (const char* line : {"1,'提现','1001',1", "2,'提现','1002',-1"})
+        db.Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                                  "Values('20070104','0001',%1,500,0,'0','01','102','0','0')")
+                       .arg(QString::fromUtf8(line)));
+}
+
 // Opens the form; the frame it opened, null when none did.
 ChildFrame* Open(Scenario& scenario, const Form& form) {
     CQvMainFrm* main = scenario.Frame();
@@ -180,6 +210,7 @@ TEST(FormWindowReachability, EveryCommandOfAFormWindowHasAnItemAButtonOrAKey) {
     ASSERT_TRUE(scenario.Start());
     SetUpTheBooks(scenario);
     SetUpTheSingleEntryChart(scenario);
+    EnterAVoucher(scenario);
     // The administrator holds only the system right, the bookkeeper those of his work; the
     // accountant holds the right to every form.
     ASSERT_TRUE(scenario.LogInAs(scenario::Of(scenario::kAccountant.number)));
