@@ -18,6 +18,7 @@
 #include "forms/templates/FormDataType.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
+#include "ledger/generatorcompare/GeneratorCompareDlg.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/Document.h"
 #include "platform/app/FrameworkCommands.h"
@@ -28,6 +29,7 @@
 #include "shell/mainframe/QvTemplateBox.h"
 #include "single/entries/XmEntryDialogs.h"
 #include "single/reconciliation/XmReconcileDlg.h"
+#include "tests/app/scenario/BusinessDataFile.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
@@ -91,6 +93,15 @@ void ChooseEveryVoucher(QWidget* dialog) {
     }
 }
 
+// The balance comparison's query answered with the first generator's data file, as the year
+// walk answers it.
+void ChooseTheFirstGenerator(QWidget* dialog) {
+    auto* query = qobject_cast<CGeneratorCompareDlg*>(dialog);
+    ASSERT_NE(query, nullptr);
+    ClickRow(*query->GetList(), 0);
+    ClickButton(query, IDOK);
+}
+
 // Forms of the two ledgers' lists and how a person opens them: the voucher window, the books, the
 // entry forms of the single-entry ledger, the record search, the interest table and the asset card.
 struct Form {
@@ -106,6 +117,7 @@ const Form kForms[] = {
     {1, "账簿余额及发生额表", false, AnswerWithDefault},
     {1, "账户表", false, {}},
     {1, "记账凭证汇总表", false, ChooseEveryVoucher},
+    {1, "会计账簿与相关账簿余额对照表", false, ChooseTheFirstGenerator},
     {2, "余额调节表", false, Answer({{CXmReconcileDlg::kAccount, "1002"}}, CXmReconcileDlg::kOk)},
     {2, "账户表", false, {}},
     {2, "按户录入数据", false,
@@ -211,6 +223,7 @@ TEST(FormWindowReachability, EveryCommandOfAFormWindowHasAnItemAButtonOrAKey) {
     SetUpTheBooks(scenario);
     SetUpTheSingleEntryChart(scenario);
     EnterAVoucher(scenario);
+    WriteBusinessDataFile();
     // The administrator holds only the system right, the bookkeeper those of his work; the
     // accountant holds the right to every form.
     ASSERT_TRUE(scenario.LogInAs(scenario::Of(scenario::kAccountant.number)));
@@ -232,9 +245,10 @@ TEST(FormWindowReachability, EveryCommandOfAFormWindowHasAnItemAButtonOrAKey) {
         }
         CommandSet allowed = kAllowedInFormWindow;
         allowed.insert(form.allowed.begin(), form.allowed.end());
-        // A window just opened may let the first right click pass unanswered; a person clicks
-        // again once it is ready.
-        for (QWidget* pane : panes) QTRY_VERIFY(!ContextMenuCommands(pane).empty());
+        // The first right click in a window just opened is answered: nothing of its opening
+        // (the please-wait picture among it) closes the menu again.
+        for (QWidget* pane : panes)
+            EXPECT_FALSE(ContextMenuCommands(pane).empty()) << "no context menu in " << form.name;
         const CommandSet missing =
             Unreachable(HandledCommands(targets), ReachableCommands(main, panes), allowed);
         EXPECT_EQ(ListCommands(missing), "") << form.name << " of module " << form.module;
