@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 #include "platform/app/CommandAction.h"
@@ -10,7 +11,7 @@
 namespace platform::app {
 namespace {
 
-// A longer path shows its start and its end around "...", so that the menu stays narrow.
+// A longer file name shows its start and its end around "...", so that the menu stays narrow.
 constexpr int kShownLength = 60;
 
 platform::io::SettingsKey ListKey() {
@@ -32,12 +33,13 @@ void Store(const QStringList& files) {
     }
 }
 
+// The item shows the file's name, as the window titles do; its tool tip gives the whole path.
 QString Shown(const QString& path) {
-    // A "&" of the path shows as itself, not as a mnemonic.
-    const QString native = QDir::toNativeSeparators(path).replace(u'&', QStringLiteral("&&"));
-    if (native.size() <= kShownLength) return native;
+    // A "&" of the name shows as itself, not as a mnemonic.
+    const QString name = QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&"));
+    if (name.size() <= kShownLength) return name;
     const int half = (kShownLength - 3) / 2;
-    return native.left(half) + QStringLiteral("...") + native.right(half);
+    return name.left(half) + QStringLiteral("...") + name.right(half);
 }
 
 }  // namespace
@@ -74,12 +76,14 @@ void AddRecentFileItems(QMenu* menu) {
     }
     QAction* separator = menu->addSeparator();
     separator->setVisible(false);
+    menu->setToolTipsVisible(true);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [items, separator] {
         const QStringList files = RecentFiles();
         for (int i = 0; i < items.size(); ++i) {
             items[i]->setVisible(i < files.size());
-            if (i < files.size())
-                items[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(Shown(files[i])));
+            if (i >= files.size()) continue;
+            items[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(Shown(files[i])));
+            items[i]->setToolTip(QDir::toNativeSeparators(files[i]));
         }
         separator->setVisible(!files.isEmpty());
     });

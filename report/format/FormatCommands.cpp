@@ -28,6 +28,16 @@ QString Code(char letter) {
 constexpr int kThin = 1;
 constexpr int kThick = 2;
 
+// Selects the item with the text, none when the selection differs. A text the list lacks (a face
+// this machine has no font of, a size between the listed ones) still shows in the edit field, as
+// the box's own text, so that the box tells the cell's font.
+void ShowInCombo(QComboBox* box, bool differs, const QString& text) {
+    if (!box) return;
+    const int item = differs ? -1 : box->findText(text, Qt::MatchExactly);
+    box->setCurrentIndex(item);
+    if (item < 0 && !differs && box->isEditable()) box->setEditText(text);
+}
+
 }  // namespace
 
 void CVoduView::AddFormatCommands() {
@@ -497,14 +507,8 @@ void CVoduView::RefreshFormatBar() {
     int colour = 0;
     QStringList heads;
     doc->GetSelectionStyle(style, colour, heads);
-    if (QComboBox* font = GetFontCombo())
-        font->setCurrentIndex(
-            heads.contains(Code('O')) ? -1 : font->findText(style.lfFaceName, Qt::MatchExactly));
-    if (QComboBox* size = GetSizeCombo())
-        size->setCurrentIndex(
-            heads.contains(Code('P'))
-                ? -1
-                : size->findText(QString::number(style.lfHeight), Qt::MatchExactly));
+    ShowInCombo(GetFontCombo(), heads.contains(Code('O')), style.lfFaceName);
+    ShowInCombo(GetSizeCombo(), heads.contains(Code('P')), QString::number(style.lfHeight));
     doc->bBold = !heads.contains(Code('G')) && style.lfWeight == 700 ? 1 : 0;
     doc->bItalic = !heads.contains(Code('A')) && style.lfItalic ? 1 : 0;
     doc->bUnderline = !heads.contains(Code('C')) && style.lfUnderline ? 1 : 0;

@@ -107,6 +107,9 @@ CXmReconcileDlg::CXmReconcileDlg(platform::db::Database& database, const QString
 
 bool CXmReconcileDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();
+    // Enter confirms; without a default of its own the dialog would give the part to its first
+    // button, "浏览...", and Enter would open the account chooser instead.
+    SetDefaultId(kOk);
     if (QuerySingleLong(m_database, QStringLiteral("Select Count(*) From XM")) == 0) {
         Message(QStringLiteral("本年度尚未设置账户"), kCaption, MB_OK, MB_ICONEXCLAMATION);
         // Ended once the dialog's own run has begun, so that a modal run returns at once.

@@ -17,14 +17,19 @@
 #include "forms/templatelist/QvTemplateList.h"
 #include "forms/templates/FormDataType.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
+#include "ledger/browser/VoucherBrowserDlg.h"
+#include "ledger/generatorcompare/GeneratorCompareDlg.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/Document.h"
 #include "platform/app/FrameworkCommands.h"
+#include "platform/app/MessageCodes.h"
 #include "platform/app/View.h"
 #include "platform/db/Database.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "single/entries/XmEntryDialogs.h"
+#include "single/reconciliation/XmReconcileDlg.h"
+#include "tests/app/scenario/BusinessDataFile.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
@@ -75,6 +80,28 @@ std::function<void(QWidget*)> Answer(std::vector<std::pair<int, const char*>> fi
     };
 }
 
+// The voucher browser answered with every voucher it lists: Ctrl+A in its list, then 打开. A
+// browser that stays open (nothing chosen) is cancelled.
+void ChooseEveryVoucher(QWidget* dialog) {
+    auto* browser = qobject_cast<CVoucherBrowserDlg*>(dialog);
+    ASSERT_NE(browser, nullptr);
+    QTest::keyClick(browser->GetList().ActiveView(), Qt::Key_A, Qt::ControlModifier);
+    ClickButton(dialog, IDOK);
+    if (browser->isVisible()) {
+        ADD_FAILURE() << "the voucher browser chose no voucher";
+        browser->reject();
+    }
+}
+
+// The balance comparison's query answered with the first generator's data file, as the year
+// walk answers it.
+void ChooseTheFirstGenerator(QWidget* dialog) {
+    auto* query = qobject_cast<CGeneratorCompareDlg*>(dialog);
+    ASSERT_NE(query, nullptr);
+    ClickRow(*query->GetList(), 0);
+    ClickButton(query, IDOK);
+}
+
 // Forms of the two ledgers' lists and how a person opens them: the voucher window, the books, the
 // entry forms of the single-entry ledger, the record search, the interest table and the asset card.
 struct Form {
@@ -89,6 +116,9 @@ const Form kForms[] = {
     {1, "会计账簿", false, Answer({{CAccountDlg::kAccountText, "1001"}}, CAccountDlg::kOpen)},
     {1, "账簿余额及发生额表", false, AnswerWithDefault},
     {1, "账户表", false, {}},
+    {1, "记账凭证汇总表", false, ChooseEveryVoucher},
+    {1, "会计账簿与相关账簿余额对照表", false, ChooseTheFirstGenerator},
+    {2, "余额调节表", false, Answer({{CXmReconcileDlg::kAccount, "1002"}}, CXmReconcileDlg::kOk)},
     {2, "账户表", false, {}},
     {2, "按户录入数据", false,
      Answer({{CXmByAccountDlg::kAccount, "1002"}}, CXmByAccountDlg::kOpen)},
@@ -140,6 +170,18 @@ void SetUpTheSingleEntryChart(Scenario& scenario) {
         "Values('20070105','0',1,'收到货款','1002',1,3000,0,'4','01','101','0','0')"));
 }
 
+// One voucher of January in the general ledger, for the voucher summary to choose.
+void EnterAVoucher(Scenario& scenario) {
+    platform::db::Database& db = scenario.Db();
+    db.Execute(
+        QStringLiteral("Insert Into CerDir(T,CER,OPP,OPN,PN,LY,MK,TT,bz) "
+                       "Values('20070104','0001','102','',0,'0','0','01','0')"));
+    for (const char* line : {"1,'提现','1001',1", "2,'提现','1002',-1"})
+        db.Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                                  "Values('20070104','0001',%1,500,0,'0','01','102','0','0')")
+                       .arg(QString::fromUtf8(line)));
+}
+
 // Opens the form; the frame it opened, null when none did.
 ChildFrame* Open(Scenario& scenario, const Form& form) {
     CQvMainFrm* main = scenario.Frame();
@@ -180,6 +222,8 @@ TEST(FormWindowReachability, EveryCommandOfAFormWindowHasAnItemAButtonOrAKey) {
     ASSERT_TRUE(scenario.Start());
     SetUpTheBooks(scenario);
     SetUpTheSingleEntryChart(scenario);
+    EnterAVoucher(scenario);
+    WriteBusinessDataFile();
     // The administrator holds only the system right, the bookkeeper those of his work; the
     // accountant holds the right to every form.
     ASSERT_TRUE(scenario.LogInAs(scenario::Of(scenario::kAccountant.number)));
@@ -201,9 +245,10 @@ TEST(FormWindowReachability, EveryCommandOfAFormWindowHasAnItemAButtonOrAKey) {
         }
         CommandSet allowed = kAllowedInFormWindow;
         allowed.insert(form.allowed.begin(), form.allowed.end());
-        // A window just opened may let the first right click pass unanswered; a person clicks
-        // again once it is ready.
-        for (QWidget* pane : panes) QTRY_VERIFY(!ContextMenuCommands(pane).empty());
+        // The first right click in a window just opened is answered: nothing of its opening
+        // (the please-wait picture among it) closes the menu again.
+        for (QWidget* pane : panes)
+            EXPECT_FALSE(ContextMenuCommands(pane).empty()) << "no context menu in " << form.name;
         const CommandSet missing =
             Unreachable(HandledCommands(targets), ReachableCommands(main, panes), allowed);
         EXPECT_EQ(ListCommands(missing), "") << form.name << " of module " << form.module;

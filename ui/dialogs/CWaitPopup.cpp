@@ -41,7 +41,10 @@ QPixmap WaitPicture() {
 
 CWaitPopup::CWaitPopup() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_popup = ui::WithId(new QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint), kTemplateId);
+    // A window that never takes the activation, whatever the window system makes of a hint: were
+    // it active for its moment, its going would leave the program without an active window until
+    // the system gave one back, and a context menu opened meanwhile would close at once.
+    m_popup = ui::WithId(new QDialog(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), kTemplateId);
     m_popup->setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(m_popup);
     layout->setContentsMargins(0, 0, 0, 0);

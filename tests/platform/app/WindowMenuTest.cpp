@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QTest>
 
@@ -80,17 +81,19 @@ TEST(RecentFileList, KeepsTheFourLatestFilesOnceEachAndShowsThemInTheMenu) {
     QStringList shown;
     for (QAction* action : menu.actions())
         if (action->isVisible() && !action->isSeparator()) shown << action->text();
-    EXPECT_EQ(shown, (QStringList{"保存(&S)", "&1 /home/u/e.QXR", "&2 /home/u/a.QXR",
-                                  "&3 /home/u/c.QXR", "退出(&X)"}));
+    // Each item shows the file's name, its tool tip the whole path.
+    EXPECT_EQ(shown, (QStringList{"保存(&S)", "&1 e.QXR", "&2 a.QXR", "&3 c.QXR", "退出(&X)"}));
+    EXPECT_EQ(menu.actions()[2]->toolTip(), QDir::toNativeSeparators("/home/u/a.QXR"));
+    EXPECT_TRUE(menu.toolTipsVisible());
     EXPECT_EQ(CommandIdOf(menu.actions()[2]), ID_FILE_MRU_FILE1 + 1);
 
-    // A path with "&" shows it, not a mnemonic; a very long one shows its ends.
+    // A name with "&" shows it, not a mnemonic; a very long one shows its ends.
     AddRecentFile(QStringLiteral("/home/u/R&D.QXR"));
     AddRecentFile(QStringLiteral("/home/u/") + QString(80, u'x') + QStringLiteral(".QXR"));
     emit menu.aboutToShow();
-    EXPECT_EQ(menu.actions()[2]->text(), QStringLiteral("&2 /home/u/R&&D.QXR"));
+    EXPECT_EQ(menu.actions()[2]->text(), QStringLiteral("&2 R&&D.QXR"));
     const QString longText = menu.actions()[1]->text();
-    EXPECT_TRUE(longText.startsWith(QStringLiteral("&1 /home/u/xxx"))) << longText.toStdString();
+    EXPECT_TRUE(longText.startsWith(QStringLiteral("&1 xxx"))) << longText.toStdString();
     EXPECT_TRUE(longText.contains(QStringLiteral("..."))) << longText.toStdString();
     EXPECT_TRUE(longText.endsWith(QStringLiteral("xx.QXR"))) << longText.toStdString();
 }

@@ -152,6 +152,10 @@ TEST_F(FormatCommandsTest, BoldAlignmentAndZoom) {
     Go(2, 0);
     view->RefreshFormatBar();
     EXPECT_EQ(size->currentText(), QStringLiteral("16"));
+    // The face shows too, also one this machine has no font of.
+    QComboBox* font = view->GetFontCombo();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->currentText(), QStringLiteral("宋体"));
 
     QComboBox* zoom = view->GetZoomCombo();
     ASSERT_NE(zoom, nullptr);

@@ -135,7 +135,7 @@ TEST_F(VoduMenuTest, ARecentReportFileOpensFromTheFileMenuAndTheWindowMenuListsT
     // Closed again, it stays on the list and opens from it.
     main.GetActiveDocument()->OnCloseDocument();
     QTRY_COMPARE(main.GetChildFrames().size(), size_t(1));
-    const QString item = QStringLiteral("&1 ") + QDir::toNativeSeparators(path);
+    const QString item = QStringLiteral("&1 资产.QXR");
     EXPECT_TRUE(MenuItemTexts(file).contains(item)) << MenuItemTexts(file).join(u'|').toStdString();
     ASSERT_TRUE(ChooseMenuItem(&main, {QStringLiteral("文件(&F)"), item}));
     ASSERT_EQ(main.GetChildFrames().size(), 2u);

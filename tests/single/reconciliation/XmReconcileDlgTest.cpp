@@ -2,6 +2,7 @@
 // at fault, and what it hands back after OK.
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "single/reconciliation/XmReconcileDlg.h"
 #include "tests/single/support/SingleFixture.h"
@@ -26,6 +27,20 @@ protected:
         return qobject_cast<QLineEdit*>(Control(dialog, id));
     }
 };
+
+TEST_F(XmReconcileDlgTest, EnterConfirmsTheConditionsItDoesNotBrowse) {
+    using D = CXmReconcileDlg;
+    D dialog(Db(), {"2007", "3", "1", "2007", "3", "31", "", "0"});
+    int result = -1;
+    QObject::connect(&dialog, &QDialog::finished, [&](int r) { result = r; });
+    ShowActive(&dialog);
+    EXPECT_TRUE(qobject_cast<QPushButton*>(Control(&dialog, D::kOk))->isDefault());
+    EXPECT_FALSE(qobject_cast<QPushButton*>(Control(&dialog, D::kBrowse))->isDefault());
+    TypeInto(&dialog, D::kAccount, QStringLiteral("1002-1"));
+    PressEnter(&dialog);
+    QTRY_COMPARE(result, int(IDOK));
+    EXPECT_EQ(dialog.GetAccount(), QStringLiteral("1002-1"));
+}
 
 TEST_F(XmReconcileDlgTest, RefusesInOrderAndHandsBackTheConditions) {
     using D = CXmReconcileDlg;

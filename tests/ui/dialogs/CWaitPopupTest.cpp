@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
+#include <QTimer>
 
+#include "tests/support/DialogDriving.h"
 #include "ui/dialogs/CWaitPopup.h"
 
 TEST(CWaitPopup, ShowsThePictureAndTheWaitCursorForTheScope) {
@@ -23,4 +26,30 @@ TEST(CWaitPopup, ShowsThePictureAndTheWaitCursorForTheScope) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         EXPECT_NE(window->objectName(), QStringLiteral("802"));
     }
+}
+
+// The picture never takes the activation: were it the active window for its moment, the program
+// would be left without one when it goes, and a context menu opened right after it (the first
+// right click in a window that was just filled) would close as soon as it opened.
+TEST(CWaitPopup, LeavesTheActiveWindowActiveAndItsContextMenuOpen) {
+    QWidget window;
+    window.resize(300, 200);
+    ShowActive(&window);
+    {
+        CWaitPopup wait;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+    }
+    QMenu menu;
+    menu.addAction(QStringLiteral("刷新"));
+    bool openAfterEvents = false;
+    QTimer::singleShot(0, &menu, [&] {
+        // Everything the picture's going left queued has been delivered by now.
+        QCoreApplication::processEvents();
+        openAfterEvents = menu.isVisible();
+        menu.close();
+    });
+    menu.exec(window.mapToGlobal(QPoint(10, 10)));
+    EXPECT_TRUE(openAfterEvents);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
 }
