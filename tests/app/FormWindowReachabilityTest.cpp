@@ -14,11 +14,11 @@
 
 #include "books/interest/InterestCondDlg.h"
 #include "books/search/RecordSearchDlg.h"
+#include "business/comparison/GeneratorCompareDlg.h"
 #include "forms/templatelist/QvTemplateList.h"
 #include "forms/templates/FormDataType.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
-#include "ledger/generatorcompare/GeneratorCompareDlg.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/Document.h"
 #include "platform/app/FrameworkCommands.h"
