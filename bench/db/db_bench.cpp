@@ -302,7 +302,7 @@ public:
         sqlite3_close(db_);
         QFile::remove(path);
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         Exec(settings_.constData());
         Exec("PRAGMA temp_store=MEMORY; PRAGMA synchronous=FULL");
         if (textRules_) {

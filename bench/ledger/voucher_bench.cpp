@@ -140,7 +140,8 @@ public:
     PlainFile(const QString& path, bool syncs) {
         // The same tables and indexes, made by the schema code and then opened bare.
         CreateLedgerTables(*Database::Create(path));
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         platform::db::RegisterDialect(db_);  // the tables' collation and width checks
         Exec("PRAGMA cache_size=-32768; PRAGMA synchronous=FULL; PRAGMA journal_mode=PERSIST");
         if (!syncs) Exec(kNoSyncs);

@@ -96,8 +96,11 @@ Database::~Database() {
 std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
     const QString name = QFileInfo(path).absoluteFilePath();
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(QFile::encodeName(name).constData(), &db, flags, KeptJournalVfsName());
+    // A connection is only ever used by one thread at a time, so it goes without the lock SQLite
+    // would otherwise take and release around every call: a scan over the year's lines pays it
+    // for every column of every row.
+    const int rc = sqlite3_open_v2(QFile::encodeName(name).constData(), &db,
+                                   flags | SQLITE_OPEN_NOMUTEX, KeptJournalVfsName());
     if (rc != SQLITE_OK) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
