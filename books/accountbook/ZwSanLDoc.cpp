@@ -28,14 +28,7 @@ CZwSanLDoc::QueryDialog& QueryDialogHook() {
 }
 
 bool RunQueryDialog(CZwSanLDoc& doc) {
-    AccountBookQuery query{doc.m_accountCode,
-                           doc.m_yearText + doc.m_firstMonth + doc.m_lastMonth,
-                           {},
-                           {},
-                           doc.m_firstFlag,
-                           doc.m_secondFlag,
-                           doc.m_multiColumnOption,
-                           doc.m_hideEmptyColumns};
+    AccountBookQuery query = doc.BookQuery();
     if (!QueryAccountBook(doc.IsGeneralLedger() ? 1 : 0, doc.m_pDatabase, query)) return false;
     doc.m_firstMonth = query.startMonth;
     doc.m_lastMonth = query.endMonth;
@@ -691,6 +684,17 @@ int CZwSanLDoc::BuildMultiColumnPage(int count, MultiColumnBookRowArray& rows) {
         AppendRow(row, flags);
     }
     return m_rows.GetSize();
+}
+
+AccountBookQuery CZwSanLDoc::BookQuery() const {
+    return AccountBookQuery{m_accountCode,
+                            m_yearText + m_firstMonth + m_lastMonth,
+                            {},
+                            {},
+                            m_firstFlag,
+                            m_secondFlag,
+                            m_multiColumnOption,
+                            m_hideEmptyColumns};
 }
 
 void InstallAccountBook() {

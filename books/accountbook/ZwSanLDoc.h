@@ -20,6 +20,7 @@
 #include "core/text/TextArray.h"
 #include "forms/document/QvDoc.h"
 
+struct AccountBookQuery;
 class BookRowArray;
 class BookRowTexts;
 class QtyBookRowArray;
@@ -82,6 +83,8 @@ public:
     // The query the document runs; tests replace it. Gives false when cancelled.
     using QueryDialog = std::function<bool(CZwSanLDoc& document)>;
     static void SetQueryDialog(QueryDialog dialog);
+    // The document's conditions as the account dialog takes them.
+    AccountBookQuery BookQuery() const;
 
     QString m_accountCode;
     QString m_accountName;

@@ -29,14 +29,7 @@ CZwSanLView::ManyAccountsDialog& ManyAccountsHook() {
 }
 
 bool RunManyAccountsDialog(CZwSanLDoc& doc, QStringList& codes) {
-    AccountBookQuery query{doc.m_accountCode,
-                           doc.m_yearText + doc.m_firstMonth + doc.m_lastMonth,
-                           {},
-                           {},
-                           doc.m_firstFlag,
-                           doc.m_secondFlag,
-                           doc.m_multiColumnOption,
-                           doc.m_hideEmptyColumns};
+    AccountBookQuery query = doc.BookQuery();
     query.severalAccounts = true;
     if (!QueryAccountBook(doc.IsGeneralLedger() ? 1 : 0, doc.m_pDatabase, query)) return false;
     doc.m_firstMonth = query.startMonth;

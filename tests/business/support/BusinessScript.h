@@ -24,3 +24,13 @@ inline bool MakeBusinessDataFile(const QString& path) {
     }
     return true;
 }
+
+// A relation row of the first generator kind in the year file: the account of row `rn` and the
+// first two item fields.
+inline void AddRelation(platform::db::Database& yearFile, int rn, const QString& account,
+                        const QString& fno1 = {}, const QString& fno2 = {}) {
+    yearFile.Execute(QStringLiteral("Insert Into PzMakerKno(Fn,Rn,ZWNO,FNO1,FNO2,FNO3,FNO4,FNO5) "
+                                    "Values(0,%1,'%2','%3','%4','','','')")
+                         .arg(rn)
+                         .arg(account, fno1, fno2));
+}

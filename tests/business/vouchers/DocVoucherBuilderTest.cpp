@@ -3,6 +3,7 @@
 // marking documents booked whose amounts it does not hold.
 
 #include "business/vouchers/dialogs/DocVoucherChooser.h"
+#include "tests/business/support/BusinessScript.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
@@ -28,10 +29,7 @@ protected:
     }
     void Relation(int rn, const QString& account, const QString& fno1 = {},
                   const QString& fno2 = {}) {
-        Db().Execute(QStringLiteral("Insert Into PzMakerKno(Fn,Rn,ZWNO,FNO1,FNO2,FNO3,FNO4,FNO5) "
-                                    "Values(0,%1,'%2','%3','%4','','','')")
-                         .arg(rn)
-                         .arg(account, fno1, fno2));
+        AddRelation(Db(), rn, account, fno1, fno2);
     }
     // "account side memo amount" per line.
     static QStringList Lines(const CDocVoucherBuilder& builder) {

@@ -38,10 +38,7 @@ protected:
     }
     void Relation(int rn, const QString& account, const QString& fno1 = {},
                   const QString& fno2 = {}) {
-        Db().Execute(QStringLiteral("Insert Into PzMakerKno(Fn,Rn,ZWNO,FNO1,FNO2,FNO3,FNO4,FNO5) "
-                                    "Values(0,%1,'%2','%3','%4','','','')")
-                         .arg(rn)
-                         .arg(account, fno1, fno2));
+        AddRelation(Db(), rn, account, fno1, fno2);
     }
 
     std::unique_ptr<platform::db::Database> data;
