@@ -71,6 +71,24 @@ QString FetchFlagAlternative(const QString& digits) {
     return QStringLiteral(" And (%1)").arg(pieces.join(QStringLiteral(" Or ")));
 }
 
+// A multi-part account argument "account\\project\\project2\\unit\\jc" read into the code
+// selections of its parts; the SQL condition is written only when a query needs it.
+class MultiKey {
+public:
+    // As BuildMultiKeyCondition: 1 for more than one part, 0 for one, -1 when it cannot be read.
+    int Read(CCaculateChild& calculator, const QString& argument);
+    // The non-empty parts' conditions, each followed by " And ".
+    QString Condition() const;
+    // The accounts of an argument of one part, or null.
+    const CCodeSelection* Accounts() const {
+        return partCount_ == 1 && !parts_.empty() ? &parts_.front().second : nullptr;
+    }
+
+private:
+    std::vector<std::pair<int, CCodeSelection>> parts_;  // by column, the empty parts left out
+    qsizetype partCount_ = 0;
+};
+
 // The functions of one calculator call.
 class LedgerCall {
 public:
@@ -133,13 +151,12 @@ private:
     // The answers of a calculation run, from the sums it has read (see LedgerRunSums).
     int RunTransfer(const CMonthSelection& months,
                     const std::function<const LedgerRunSums::Vouchers&()>& vouchers);
-    // The accounts are those of a one-part argument (rows of P0), or empty.
     int RunBalance(LedgerRunSums& sums, const QString& canonical, bool amount,
-                   const QString& digits, const QString& table, const QString& keys,
-                   const CCodeSelection& accounts, const CMonthSelection& months);
+                   const QString& digits, const QString& table, const MultiKey& key,
+                   const CMonthSelection& months);
     int RunSideBalances(LedgerRunSums& sums, const QString& canonical, bool amount,
-                        const QString& digits, const QString& table, const QString& keys,
-                        const CCodeSelection& accounts, const CMonthSelection& months);
+                        const QString& digits, const QString& table, const MultiKey& key,
+                        const CMonthSelection& months);
 
     CCaculateChild& c_;
     const QString& arguments_;
@@ -319,9 +336,8 @@ int LedgerCall::FetchTransferDifference(const QString& name, const QString& digi
 
 int LedgerCall::FetchBalance(const QString& canonical, bool amount, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
-    QString keys = Argument(0);
-    CCodeSelection accounts;
-    const int multi = BuildMultiKeyCondition(c_, keys, &accounts);
+    MultiKey key;
+    const int multi = key.Read(c_, Argument(0));
     if (multi < 0) return kFailed;
     const QChar first = canonical[0];
     const int mode = canonical.endsWith(u'c') ? 1 : first == u'y' ? 2 : 0;
@@ -330,7 +346,8 @@ int LedgerCall::FetchBalance(const QString& canonical, bool amount, const QStrin
     if (!SelectFile(2)) return kFailed;
     const QString table = multi ? QStringLiteral("PM") : QStringLiteral("P0");
     if (LedgerRunSums* sums = RunSums())
-        return RunBalance(*sums, canonical, amount, digits, table, keys, accounts, months);
+        return RunBalance(*sums, canonical, amount, digits, table, key, months);
+    const QString keys = key.Condition();
     const QString month = months.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
     const QString alternative = FetchFlagAlternative(digits);
     const QString column = amount ? QStringLiteral("My") : QStringLiteral("Nu");
@@ -355,9 +372,8 @@ int LedgerCall::FetchBalance(const QString& canonical, bool amount, const QStrin
 
 int LedgerCall::FetchSideBalances(const QString& canonical, bool amount, const QString& digits) {
     if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
-    QString keys = Argument(0);
-    CCodeSelection accounts;
-    const int multi = BuildMultiKeyCondition(c_, keys, &accounts);
+    MultiKey key;
+    const int multi = key.Read(c_, Argument(0));
     if (multi < 0) return kFailed;
     CMonthSelection months;
     if (!c_.BuildMonthSelection(ArgumentOr(1, QStringLiteral("#y")),
@@ -366,8 +382,8 @@ int LedgerCall::FetchSideBalances(const QString& canonical, bool amount, const Q
     if (!SelectFile(2)) return kFailed;
     if (LedgerRunSums* sums = RunSums())
         return RunSideBalances(*sums, canonical, amount, digits,
-                               multi ? QStringLiteral("PM") : QStringLiteral("P0"), keys, accounts,
-                               months);
+                               multi ? QStringLiteral("PM") : QStringLiteral("P0"), key, months);
+    const QString keys = key.Condition();
     const QString month = months.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
     const QString alternative = FetchFlagAlternative(digits);
     const QString column = amount ? QStringLiteral("My") : QStringLiteral("Nu");
@@ -415,21 +431,22 @@ private:
 
 // Whether the run's sums of all accounts can answer for the accounts: a one-part argument whose
 // codes the run can test itself.
-bool FromAccountSums(const CCodeSelection& accounts) {
-    return !accounts.IsEmpty() && accounts.PatternsValid();
+bool FromAccountSums(const CCodeSelection* accounts) {
+    return accounts && !accounts->IsEmpty() && accounts->PatternsValid();
 }
 
 int LedgerCall::RunBalance(LedgerRunSums& sums, const QString& canonical, bool amount,
-                           const QString& digits, const QString& table, const QString& keys,
-                           const CCodeSelection& accounts, const CMonthSelection& months) {
+                           const QString& digits, const QString& table, const MultiKey& key,
+                           const CMonthSelection& months) {
     // fj and fd: the lines of one side; the others: debits less credits.
     const int side = canonical == u"fj" ? 1 : canonical == u"fd" ? -1 : 0;
     const bool byFlag = !digits.isEmpty();
     try {
         Total total;
-        for (const LedgerRunSums::Group& group : FromAccountSums(accounts)
-                                                     ? sums.Lines(Db(), accounts, byFlag)
-                                                     : sums.Lines(Db(), table, keys, byFlag)) {
+        const CCodeSelection* accounts = key.Accounts();
+        for (const LedgerRunSums::Group& group :
+             FromAccountSums(accounts) ? sums.Lines(Db(), *accounts, byFlag)
+                                       : sums.Lines(Db(), table, key.Condition(), byFlag)) {
             if (!months.Contains(group.month, group.monthNull, group.blank) ||
                 !FlagIsOneOf(group, digits))
                 continue;
@@ -447,17 +464,18 @@ int LedgerCall::RunBalance(LedgerRunSums& sums, const QString& canonical, bool a
 }
 
 int LedgerCall::RunSideBalances(LedgerRunSums& sums, const QString& canonical, bool amount,
-                                const QString& digits, const QString& table, const QString& keys,
-                                const CCodeSelection& accounts, const CMonthSelection& months) {
+                                const QString& digits, const QString& table, const MultiKey& key,
+                                const CMonthSelection& months) {
     const bool debit = canonical[1] == u'j';
     const bool byFlag = !digits.isEmpty();
     try {
         double total = 0;
         std::vector<const LedgerRunSums::Groups*> keyed;
-        if (FromAccountSums(accounts)) {
-            keyed = sums.KeyedLines(Db(), accounts, byFlag);
+        if (const CCodeSelection* accounts = key.Accounts(); FromAccountSums(accounts)) {
+            keyed = sums.KeyedLines(Db(), *accounts, byFlag);
         } else {
-            for (const LedgerRunSums::Groups& groups : sums.KeyedLines(Db(), table, keys, byFlag))
+            for (const LedgerRunSums::Groups& groups :
+                 sums.KeyedLines(Db(), table, key.Condition(), byFlag))
                 keyed.push_back(&groups);
         }
         for (const LedgerRunSums::Groups* groups : keyed) {
@@ -481,10 +499,7 @@ int LedgerCall::RunSideBalances(LedgerRunSums& sums, const QString& canonical, b
     }
 }
 
-}  // namespace
-
-int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument,
-                           CCodeSelection* accounts) {
+int MultiKey::Read(CCaculateChild& calculator, const QString& argument) {
     QString keys = argument;
     if (!IsTextOfCharSet(keys, kKeyCharacters)) {
         int type = CCaculate::kText;
@@ -493,17 +508,35 @@ int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument,
     }
     const QStringList parts = SplitOutsideQuotes(keys, u'\\');
     if (parts.size() > 5) return kFailed;
-    static const char* const kColumns[] = {"KNO", "KNO0", "KNO1", "DW", "JC"};
-    QString condition;
+    parts_.clear();
+    partCount_ = parts.size();
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (parts[i].isEmpty()) continue;
         CCodeSelection codes(i == 0 ? QStringLiteral("-") : QString());
         if (!calculator.BuildCodeSelection(parts[i], codes)) return kFailed;
-        condition += codes.Condition(QLatin1String(kColumns[i])) + QStringLiteral(" And ");
-        if (accounts && parts.size() == 1) *accounts = codes;
+        parts_.emplace_back(int(i), std::move(codes));
     }
-    argument = condition;
     return parts.size() > 1 ? 1 : 0;
+}
+
+QString MultiKey::Condition() const {
+    static const char* const kColumns[] = {"KNO", "KNO0", "KNO1", "DW", "JC"};
+    QString condition;
+    for (const auto& [column, codes] : parts_)
+        condition += codes.Condition(QLatin1String(kColumns[column])) + QStringLiteral(" And ");
+    return condition;
+}
+
+}  // namespace
+
+int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument,
+                           CCodeSelection* accounts) {
+    MultiKey key;
+    const int multi = key.Read(calculator, argument);
+    if (multi < 0) return kFailed;
+    argument = key.Condition();
+    if (accounts && key.Accounts()) *accounts = *key.Accounts();
+    return multi;
 }
 
 int CallLedgerFunction(CCaculateChild& calculator, const QString& name, const QString& arguments,

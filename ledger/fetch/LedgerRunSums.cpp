@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "ledger/fetch/PostedLineReader.h"
 #include "ledger/fetch/TextIds.h"
 #include "ledger/fetch/TransferLines.h"
 #include "platform/db/Collation.h"
@@ -98,12 +99,14 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
     // table's order and are summed here, which costs far less than having the engine sort a
     // million rows into groups. Codes, and the month, row kind, side and flag of a group, are
     // numbered as they first come (TextIds), so that a line costs two look-ups of short keys
-    // and integer work only.
+    // and integer work only. The engine steps through the rows on a thread of its own
+    // (PostedLineReader) while the lines it has read are summed here.
     // The buffers are sized once: growing them would copy and first touch them again and again.
-    PreparedStatement count(db, QStringLiteral("Select Count(*) From P0"));
-    const long long lines = count.Step() ? count.GetLong(0) : 0;
-    PreparedStatement rows(db, QStringLiteral("Select KNO,TT,CER='',F,My,Nu,bz,T,CER,RN "
-                                              "From P0 Where Mk = '4'"));
+    long long lines = 0;
+    {
+        PreparedStatement count(db, QStringLiteral("Select Count(*) From P0"));
+        if (count.Step()) lines = count.GetLong(0);
+    }
     auto vouchers = std::make_unique<PostedVouchers>();
     vouchers->Reserve(size_t(std::max(0LL, lines)));
     // The sums of each account's groups while reading, side by side in one array: a line
@@ -126,91 +129,82 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
     TextIds plainKindIds;
     std::vector<Group> kinds;  // by kind, the sums zero
     std::string key;
-    // A text, and whether it is null: only an empty text can be.
-    const auto text = [&rows](int column, bool& null) {
-        const QByteArrayView value = rows.GetUtf8(column);
-        null = value.isEmpty() && rows.IsNull(column);
-        return value;
-    };
-    while (rows.Step()) {
-        bool codeNull = false;
-        const QByteArrayView code = text(0, codeNull);
-        key.assign(1, codeNull ? '\1' : '\0');
-        key.append(code.data(), size_t(code.size()));
-        const int account = codeIds.Id(key);
-        if (account == int(reading.size())) {
-            reading.emplace_back();
-            codes.emplace_back(code.toByteArray(), codeNull);
-        }
+    PostedLineReader reader(db);
+    while (const PostedLineReader::Batch* batch = reader.Next()) {
+        for (const PostedLine& line : batch->lines) {
+            const QByteArrayView code = batch->Text(line.code);
+            key.assign(1, line.codeNull ? '\1' : '\0');
+            key.append(code.data(), size_t(code.size()));
+            const int account = codeIds.Id(key);
+            if (account == int(reading.size())) {
+                reading.emplace_back();
+                codes.emplace_back(code.toByteArray(), line.codeNull);
+            }
 
-        bool monthNull = false;
-        const QByteArrayView month = text(1, monthNull);
-        const int blank = rows.IsNull(2) ? -1 : rows.GetLong(2) != 0 ? 1 : 0;
-        const bool sideNull = rows.IsNull(3);
-        const double side = rows.GetDouble(3);
-        bool flagNull = false;
-        const QByteArrayView flag = text(6, flagNull);
-        key.assign(
-            1, char(int(monthNull) | (blank + 1) << 1 | int(sideNull) << 3 | int(flagNull) << 4));
-        AppendBytes(key, side);
-        AppendBytes(key, month.size());
-        key.append(month.data(), size_t(month.size()));
-        key.append(flag.data(), size_t(flag.size()));
-        const int kind = kindIds.Id(key);
-        if (kind == int(kinds.size())) {
-            Group made;
-            made.month = month.toByteArray();
-            made.monthNull = monthNull;
-            made.blank = blank;
-            made.sideNull = sideNull;
-            made.side = side;
-            made.flag = flag.toByteArray();
-            made.flagNull = flagNull;
-            made.kind = kind;
-            key[0] = char(key[0] & ~(1 << 4));
-            key.resize(key.size() - size_t(flag.size()));
-            made.plainKind = plainKindIds.Id(key);
-            kinds.push_back(made);
-        }
-        Reading& sumsOf = reading[size_t(account)];
-        if (kind >= int(sumsOf.groupOfKind.size())) sumsOf.groupOfKind.resize(kinds.size(), -1);
-        int& group = sumsOf.groupOfKind[size_t(kind)];
-        if (group < 0) {
-            group = int(sums.size());
-            sums.emplace_back();
-            sumsOf.kinds.push_back(kind);
-        }
-        // Sum(F*My) and Sum(F*Nu) leave out the lines where either is NULL, as Sum leaves
-        // out NULL products.
-        Sums& sum = sums[size_t(group)];
-        const bool amountNull = rows.IsNull(4);
-        const double amount = rows.GetDouble(4);
-        if (!amountNull) {
-            sum.amount += amount;
-            if (!sideNull) sum.signedAmount += side * amount;
-        }
-        if (!rows.IsNull(5)) {
-            const double quantity = rows.GetDouble(5);
-            sum.quantity += quantity;
-            if (!sideNull) sum.signedQuantity += side * quantity;
-        }
+            const QByteArrayView month = batch->Text(line.month);
+            const QByteArrayView flag = batch->Text(line.flag);
+            key.assign(1, char(int(line.monthNull) | (line.blank + 1) << 1 |
+                               int(line.sideNull) << 3 | int(line.flagNull) << 4));
+            AppendBytes(key, line.side);
+            AppendBytes(key, month.size());
+            key.append(month.data(), size_t(month.size()));
+            const size_t plainLength = key.size();
+            key.append(flag.data(), size_t(flag.size()));
+            const int kind = kindIds.Id(key);
+            if (kind == int(kinds.size())) {
+                Group made;
+                made.month = month.toByteArray();
+                made.monthNull = line.monthNull;
+                made.blank = line.blank;
+                made.sideNull = line.sideNull;
+                made.side = line.side;
+                made.flag = flag.toByteArray();
+                made.flagNull = line.flagNull;
+                made.kind = kind;
+                key[0] = char(key[0] & ~(1 << 4));
+                key.resize(plainLength);
+                made.plainKind = plainKindIds.Id(key);
+                kinds.push_back(made);
+            }
+            Reading& sumsOf = reading[size_t(account)];
+            if (kind >= int(sumsOf.groupOfKind.size())) sumsOf.groupOfKind.resize(kinds.size(), -1);
+            int& group = sumsOf.groupOfKind[size_t(kind)];
+            if (group < 0) {
+                group = int(sums.size());
+                sums.emplace_back();
+                sumsOf.kinds.push_back(kind);
+            }
+            // Sum(F*My) and Sum(F*Nu) leave out the lines where either is NULL, as Sum leaves
+            // out NULL products.
+            Sums& sum = sums[size_t(group)];
+            if (!line.amountNull) {
+                sum.amount += line.amount;
+                if (!line.sideNull) sum.signedAmount += line.side * line.amount;
+            }
+            if (!line.quantityNull) {
+                sum.quantity += line.quantity;
+                if (!line.sideNull) sum.signedQuantity += line.side * line.quantity;
+            }
 
-        // The voucher rows: CER<>'' holds where CER='' is false.
-        if (blank != 0) continue;
-        PostedVoucherLine line;
-        line.month = month;
-        line.monthNull = monthNull;
-        line.date = text(7, line.dateNull);
-        line.number = text(8, line.numberNull);
-        line.rnNull = rows.IsNull(9);
-        line.rn = rows.GetDouble(9);
-        line.account = account;
-        line.side = side;
-        line.sideNull = sideNull;
-        line.sideLong = qint32(rows.GetLong(3));
-        line.amount = amount;
-        line.flags = FetchFlagDigits(flag, flagNull);
-        vouchers->Add(line);
+            // The voucher rows: CER<>'' holds where CER='' is false.
+            if (line.blank != 0) continue;
+            PostedVoucherLine voucherLine;
+            voucherLine.month = month;
+            voucherLine.monthNull = line.monthNull;
+            voucherLine.date = batch->Text(line.date);
+            voucherLine.dateNull = line.dateNull;
+            voucherLine.number = batch->Text(line.number);
+            voucherLine.numberNull = line.numberNull;
+            voucherLine.rnNull = line.rnNull;
+            voucherLine.rn = line.rn;
+            voucherLine.account = account;
+            voucherLine.side = line.side;
+            voucherLine.sideNull = line.sideNull;
+            voucherLine.sideLong = line.sideLong;
+            voucherLine.amount = line.amount;
+            voucherLine.flags = FetchFlagDigits(flag, line.flagNull);
+            vouchers->Add(voucherLine);
+        }
     }
     vouchers->Finish(codes);
     std::vector<Account> accounts(reading.size());
@@ -307,8 +301,16 @@ const LedgerRunSums::Chosen& LedgerRunSums::Choose(Database& db, const CCodeSele
     // Groups of the same month, row kind, side and flag are added up, so that a fetch over a
     // parent of many accounts visits each of them once.
     std::vector<int> merged(size_t(byFlag ? file.kinds : file.plainKinds), -1);
-    for (const Account& account : *file.accounts) {
-        if (!accounts.Contains(account.code, account.codeNull)) continue;
+    // The accounts come in the order of their codes, those without one first: no selection
+    // takes those.
+    const std::vector<Account>& all = *file.accounts;
+    const auto coded = std::find_if(all.begin(), all.end(),
+                                    [](const Account& account) { return !account.codeNull; }) -
+                       all.begin();
+    for (const qsizetype picked : accounts.Pick(
+             qsizetype(all.size()) - coded,
+             [&](qsizetype i) -> const QByteArray& { return all[size_t(coded + i)].code; })) {
+        const Account& account = all[size_t(coded + picked)];
         chosen.keyed.push_back(&account.groups);
         for (const Group& group : account.groups) {
             int& at = merged[size_t(byFlag ? group.kind : group.plainKind)];

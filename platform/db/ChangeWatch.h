@@ -7,11 +7,19 @@
 //   ... read and keep sums ...
 //   if (watch.Changed()) ... read again ...
 //
-// Asking costs no lock and no statement (the file's change counter is read from its header, one
-// small read), so a cache may ask before every answer it gives. The connection must outlive the
-// watch.
+// Asking costs no lock and no statement, so a cache may ask before every answer it gives. The
+// connection's own writes and every commit through a connection of this process are seen at
+// once; the file's change counter, which tells of other programs' commits, is read from the
+// header (one small read) when this process committed since the last look or kRecheck has
+// passed. Another program's commit is therefore seen at most kRecheck later, as if it had come
+// that much later: nothing orders it against this program's reads but time. The connection must
+// outlive the watch.
 
 #include <QtGlobal>
+#include <chrono>
+#include <cstdint>
+
+struct sqlite3;
 
 namespace platform::db {
 
@@ -19,6 +27,8 @@ class Database;
 
 class ChangeWatch {
 public:
+    static constexpr std::chrono::milliseconds kRecheck{10};
+
     explicit ChangeWatch(Database& database);
     ChangeWatch(const ChangeWatch&) = delete;
     ChangeWatch& operator=(const ChangeWatch&) = delete;
@@ -27,16 +37,20 @@ public:
     // told.
     bool Changed();
 
+    // Counts the connection's commits for the watches of this process (every connection the
+    // layer opens).
+    static void CountCommits(sqlite3* db);
+
 private:
-    struct Stamp {
-        qint64 own = 0;     // rows changed through this connection
-        qint64 others = 0;  // the change counter in the file's header, which every commit raises
-        bool operator==(const Stamp&) const = default;
-    };
-    Stamp Now();
+    // The file's change counter, which every commit raises; -1 when it cannot be read.
+    qint64 FileCounter() const;
 
     Database& database_;
-    Stamp start_;
+    qint64 ownStart_ = 0;      // rows changed through this connection
+    qint64 counterStart_ = 0;  // the file's change counter
+    std::uint64_t commitsSeen_ = 0;
+    std::chrono::steady_clock::time_point lookedAt_;
+    bool changed_ = false;
 };
 
 }  // namespace platform::db

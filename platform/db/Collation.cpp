@@ -46,6 +46,21 @@ int CompareText(const utf8::Byte* a, int na, const utf8::Byte* b, int nb,
     return 0;
 }
 
+int ComparePrefix(const utf8::Byte* text, int textLength, const utf8::Byte* prefix,
+                  int prefixLength) {
+    const utf8::Byte* t = text;
+    const utf8::Byte* et = text + utf8::TrimmedLength(text, textLength);
+    const utf8::Byte* p = prefix;
+    const utf8::Byte* ep = prefix + prefixLength;
+    while (p < ep) {
+        if (t == et) return -1;
+        const uint32_t kt = SortKey(utf8::Next(t, et));
+        const uint32_t kp = SortKey(utf8::Next(p, ep));
+        if (kt != kp) return kt < kp ? -1 : 1;
+    }
+    return 0;
+}
+
 namespace {
 
 int Collate(void*, int na, const void* a, int nb, const void* b) {

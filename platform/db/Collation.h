@@ -30,6 +30,13 @@ inline uint32_t SortKey(char32_t ch) {
 int CompareText(const utf8::Byte* a, int na, const utf8::Byte* b, int nb,
                 bool ignoreTrailingBlanks = true);
 
+// Compares a text (its trailing blanks aside) with the start of texts in the system's order: 0
+// when the text begins with the prefix (taken as it is, blanks and all), otherwise the sign
+// CompareText gives the text against any text that does. The texts beginning with a prefix
+// therefore stand together in the system's order, where a binary search finds them.
+int ComparePrefix(const utf8::Byte* text, int textLength, const utf8::Byte* prefix,
+                  int prefixLength);
+
 // Registers the collation on a connection; false when SQLite refuses.
 bool RegisterCollation(sqlite3* db);
 

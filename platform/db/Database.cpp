@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "platform/db/BusyTimeout.h"
+#include "platform/db/ChangeWatch.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/DialectFunctions.h"
 #include "platform/db/KeptJournalVfs.h"
@@ -109,6 +110,7 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    ChangeWatch::CountCommits(db);
     // No statement may corrupt the file on purpose: defensive mode refuses writable_schema,
     // journal_mode=OFF and writes to the engine's internal tables, whoever sends them.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);

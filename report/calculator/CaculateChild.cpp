@@ -1,5 +1,6 @@
 #include "report/calculator/CaculateChild.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "core/files/FileTools.h"
@@ -26,13 +27,22 @@ const char* const kMessages[] = {
     "默认账务文件名出错！",
 };
 
-// Two data-file names naming the same file.
-bool SameFile(const QString& normalized, const QString& name) {
-    return normalized.compare(QFileInfo(ReportFileSystemPath(name)).absoluteFilePath(),
-                              Qt::CaseInsensitive) == 0;
+}  // namespace
+
+const QString& CCaculateChild::FileName(const QString& text) {
+    // Every fetch names its file: the few names a calculation uses are made absolute once. A
+    // relative name depends on the working folder and is made afresh each time.
+    if (auto found = m_fileNames.constFind(text); found != m_fileNames.cend()) return *found;
+    const QString path = ReportFileSystemPath(text);
+    m_fileName = QFileInfo(path).absoluteFilePath();
+    if (!QDir::isAbsolutePath(path)) return m_fileName;
+    if (m_fileNames.size() >= 64) m_fileNames.clear();
+    return *m_fileNames.insert(text, m_fileName);
 }
 
-}  // namespace
+bool CCaculateChild::SameFile(const QString& normalized, const QString& name) {
+    return normalized.compare(FileName(name), Qt::CaseInsensitive) == 0;
+}
 
 CCaculateChild::CCaculateChild() = default;
 
@@ -166,7 +176,7 @@ QDate CCaculateChild::GetCalculationDate() const {
 
 bool CCaculateChild::OpenDataFile(const QString& path) {
     if (path.trimmed().isEmpty()) return false;
-    const QString wanted = QFileInfo(ReportFileSystemPath(path)).absoluteFilePath();
+    const QString wanted = FileName(path);
     if (platform::db::Database* open = GetDataFileDatabase();
         open && SameFile(wanted, open->Name())) {
         m_pDataDb = open;

@@ -23,6 +23,7 @@
 // a message text for a query the database engine refused. Nothing is thrown to the caller.
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <memory>
@@ -191,10 +192,17 @@ private:
     void ReplaceSlot(std::unique_ptr<platform::db::Database>& slot,
                      std::unique_ptr<platform::db::Database> opened);
 
+    // The absolute name of a data-file name as a formula gives it.
+    const QString& FileName(const QString& text);
+    // Whether a data-file name names the file of the absolute name.
+    bool SameFile(const QString& normalized, const QString& name);
+
     std::shared_ptr<CFetchRun> m_fetchRun;
     std::unique_ptr<platform::db::Database> m_dbDefault;
     std::unique_ptr<platform::db::Database> m_dbOther;
     platform::db::Database* m_pDataDb = nullptr;
+    QHash<QString, QString> m_fileNames;  // FileName's, for absolute names
+    QString m_fileName;                   // FileName's last relative one
     // Nested calculators between this one and the owner's.
     int m_depth = 0;
 };

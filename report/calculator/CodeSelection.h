@@ -7,10 +7,13 @@
 //   CCodeSelection accounts(QStringLiteral("-"));  // filled by CCaculateChild::BuildCodeSelection
 //   accounts.Condition("KNO")         // (KNO='1001' Or KNO Like '1001-*') for "1001"
 //   if (accounts.PatternsValid()) accounts.Contains(code, false)   // what it says of a code
+//   accounts.Pick(codes.size(), [&](qsizetype i) -> const QByteArray& { return codes[i]; })
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <vector>
 
 class CCodeSelection {
 public:
@@ -34,6 +37,11 @@ public:
     // the database compares them (case and trailing blanks ignored), patterns match as its Like
     // matches.
     bool Contains(const QByteArray& code, bool codeNull) const;
+    // The positions of the codes Contains takes among count codes (UTF-8, none null, no two
+    // equal) in the database's order, ascending. A code without pattern characters picks its
+    // codes by binary search, so a run over thousands of accounts asks few of them.
+    std::vector<qsizetype> Pick(qsizetype count,
+                                const std::function<const QByteArray&(qsizetype)>& codeAt) const;
 
 private:
     struct Piece {
@@ -41,6 +49,8 @@ private:
         QByteArray utf8;
         QByteArray subCodes;  // the Like pattern of the code and its sub-codes
         bool wildcard = false;
+        // Neither the code nor the separator holds a character Like reads as a pattern.
+        bool literal = false;
     };
     QString separator_;
     QList<Piece> pieces_;

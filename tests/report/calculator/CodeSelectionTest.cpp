@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
@@ -23,6 +24,7 @@ TEST(CodeSelection, PicksTheCodesItsConditionSelects) {
         QStringLiteral("1101"),   QStringLiteral("abc"),     QStringLiteral("ABC-1"),
         QStringLiteral("aBc-2 "), QStringLiteral("中文"),    QStringLiteral("中文-01"),
         QStringLiteral("1001-*"), QStringLiteral("2001-1"),  QString(),
+        QStringLiteral("1001!"),  QStringLiteral("1001-"),
     };
     platform::db::PreparedStatement insert(*db, QStringLiteral("INSERT INTO P0 VALUES(?,?)"));
     for (int i = 0; i < codes.size(); ++i) {
@@ -64,6 +66,25 @@ TEST(CodeSelection, PicksTheCodesItsConditionSelects) {
             if (selection.Contains(codes[i].toUtf8(), codes[i].isNull())) picked << i;
         EXPECT_EQ(picked, selected);
         someSelected += !selected.isEmpty();
+        // Among the codes in the database's order, the binary search picks the same.
+        QList<int> sorted;
+        platform::db::PreparedStatement order(
+            *db, QStringLiteral("SELECT Min(RN) FROM P0 WHERE KNO IS NOT NULL GROUP BY KNO "
+                                "ORDER BY KNO"));
+        QList<QByteArray> sortedCodes;
+        while (order.Step()) {
+            sorted << order.GetLong(0);
+            sortedCodes << codes[sorted.back()].toUtf8();
+        }
+        QList<int> searched;
+        for (const qsizetype at : selection.Pick(
+                 sorted.size(), [&](qsizetype i) -> const QByteArray& { return sortedCodes[i]; }))
+            searched << sorted[at];
+        std::sort(searched.begin(), searched.end());
+        QList<int> pickedOnce;
+        for (const int i : picked)
+            if (sorted.contains(i)) pickedOnce << i;
+        EXPECT_EQ(searched, pickedOnce);
     }
     EXPECT_GE(someSelected, 13) << "the cases give the comparison something to compare";
 

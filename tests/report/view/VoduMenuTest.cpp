@@ -149,8 +149,11 @@ TEST_F(VoduMenuTest, ARecentReportFileOpensFromTheFileMenuAndTheWindowMenuListsT
     ASSERT_EQ(texts.size(), 5) << texts.join(u'|').toStdString();
     EXPECT_EQ(texts[3], QStringLiteral("&1 新报表"));
     EXPECT_EQ(texts[4], QStringLiteral("&2 资产.QXR"));
-    for (QAction* action : window->actions())
-        if (action->text() == texts[4]) EXPECT_TRUE(action->isChecked());
+    for (QAction* action : window->actions()) {
+        if (action->text() == texts[4]) {
+            EXPECT_TRUE(action->isChecked());
+        }
+    }
     ASSERT_TRUE(ChooseMenuItem(&main, {QStringLiteral("窗口(&W)"), texts[3]}));
     EXPECT_EQ(main.GetActiveDocument(), doc);
 }

@@ -1,0 +1,121 @@
+#include "ledger/fetch/PostedLineReader.h"
+
+#include <QString>
+#include <climits>
+#include <cmath>
+
+#include "platform/db/PreparedStatement.h"
+
+namespace {
+
+// Lines per batch, and batches in all: enough for neither side to wait on the other, few
+// enough to stay in the processor's cache.
+constexpr size_t kLines = 4096;
+constexpr int kBatches = 4;
+
+}  // namespace
+
+PostedLineReader::PostedLineReader(platform::db::Database& db)
+    : rows_(std::make_unique<platform::db::PreparedStatement>(
+          db, QStringLiteral("Select KNO,TT,F,My,Nu,bz,T,CER,RN From P0 Where Mk = '4'"))) {
+    thread_ = std::thread([this] { Read(); });
+}
+
+PostedLineReader::~PostedLineReader() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+std::unique_ptr<PostedLineReader::Batch> PostedLineReader::Free() {
+    std::unique_lock lock(mutex_);
+    if (free_.empty() && made_ < kBatches) {
+        ++made_;
+        auto batch = std::make_unique<Batch>();
+        batch->lines.reserve(kLines);
+        return batch;
+    }
+    changed_.wait(lock, [this] { return stop_ || !free_.empty(); });
+    if (stop_) return nullptr;
+    auto batch = std::move(free_.back());
+    free_.pop_back();
+    return batch;
+}
+
+void PostedLineReader::Read() {
+    try {
+        const platform::db::PreparedStatement& row = *rows_;
+        std::unique_ptr<Batch> batch = Free();
+        const auto text = [&](int column, PostedLine::Text& where, bool& null) {
+            const QByteArrayView value = row.GetUtf8(column);
+            null = value.isEmpty() && row.IsNull(column);
+            where.at = std::uint32_t(batch->bytes.size());
+            where.size = std::uint32_t(value.size());
+            batch->bytes.append(value.data(), size_t(value.size()));
+        };
+        // A NULL number reads as 0: only then is there need to ask.
+        const auto number = [&](int column, double& value, bool& null) {
+            value = row.GetDouble(column);
+            null = value == 0 && row.IsNull(column);
+        };
+        while (batch && rows_->Step()) {
+            PostedLine& line = batch->lines.emplace_back();
+            text(0, line.code, line.codeNull);
+            text(1, line.month, line.monthNull);
+            number(2, line.side, line.sideNull);
+            // As GetLong reads it: rounded, within the range of a long.
+            const double side = std::nearbyint(line.side);
+            line.sideLong = side < INT_MIN   ? INT_MIN
+                            : side > INT_MAX ? INT_MAX
+                                             : std::int32_t(side);
+            number(3, line.amount, line.amountNull);
+            number(4, line.quantity, line.quantityNull);
+            text(5, line.flag, line.flagNull);
+            text(6, line.date, line.dateNull);
+            text(7, line.number, line.numberNull);
+            // CER='' as the texts' order compares: blanks only.
+            line.blank = line.numberNull ? -1 : line.number.size == 0 ? 1 : 0;
+            number(8, line.rn, line.rnNull);
+            if (batch->lines.size() < kLines) continue;
+            {
+                std::lock_guard lock(mutex_);
+                full_.push_back(std::move(batch));
+            }
+            changed_.notify_all();
+            batch = Free();
+        }
+        if (batch && !batch->lines.empty()) {
+            std::lock_guard lock(mutex_);
+            full_.push_back(std::move(batch));
+        }
+    } catch (...) {
+        std::lock_guard lock(mutex_);
+        error_ = std::current_exception();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    changed_.notify_all();
+}
+
+const PostedLineReader::Batch* PostedLineReader::Next() {
+    std::unique_lock lock(mutex_);
+    if (current_) {
+        current_->lines.clear();
+        current_->bytes.clear();
+        free_.push_back(std::move(current_));
+        changed_.notify_all();
+    }
+    changed_.wait(lock, [this] { return done_ || !full_.empty(); });
+    if (!full_.empty()) {
+        current_ = std::move(full_.front());
+        full_.pop_front();
+        return current_.get();
+    }
+    if (error_) std::rethrow_exception(error_);
+    return nullptr;
+}

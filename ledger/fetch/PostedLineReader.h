@@ -1,0 +1,84 @@
+#pragma once
+// PostedLineReader: the posted lines of a year file's P0 (MK "4"), read on a thread of its own
+// and handed over in batches in the table's order. A calculation run sums a million lines in one
+// pass: the engine's part of it (stepping the rows and taking their columns) and the run's own
+// (numbering and summing them) take about as long as each other, and so go on side by side.
+//
+//   PostedLineReader reader(db);                          // throws DbException
+//   while (const PostedLineReader::Batch* batch = reader.Next())
+//       for (const PostedLine& line : batch->lines) ... batch->Text(line.code) ...
+//
+// Next() rethrows what the reading threw. Until it has returned null, or the reader is
+// destroyed, the connection belongs to the reader's thread: nothing else may use it meanwhile.
+
+#include <QByteArrayView>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform::db {
+class Database;
+class PreparedStatement;
+}  // namespace platform::db
+
+// One posted line: KNO, TT, F, My, Nu, bz, T, CER and RN, texts without their trailing blanks
+// (as PreparedStatement::GetUtf8 gives them), and CER='' as the database would tell it.
+struct PostedLine {
+    // A text's bytes in its batch.
+    struct Text {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+    };
+    Text code, month, flag, date, number;
+    double side = 0;  // F as a number
+    double amount = 0;
+    double quantity = 0;
+    double rn = 0;
+    std::int32_t sideLong = 0;  // F read as an integer
+    signed char blank = -1;     // CER='': 1, 0, or -1 for NULL
+    bool codeNull = false, monthNull = false, flagNull = false, dateNull = false,
+         numberNull = false;
+    bool sideNull = false, amountNull = false, quantityNull = false, rnNull = false;
+};
+
+class PostedLineReader {
+public:
+    struct Batch {
+        std::vector<PostedLine> lines;
+        std::string bytes;
+        QByteArrayView Text(PostedLine::Text text) const {
+            return QByteArrayView(bytes.data() + text.at, qsizetype(text.size));
+        }
+    };
+
+    explicit PostedLineReader(platform::db::Database& db);
+    ~PostedLineReader();
+    PostedLineReader(const PostedLineReader&) = delete;
+    PostedLineReader& operator=(const PostedLineReader&) = delete;
+
+    // The next batch, valid until the next call; null after the last.
+    const Batch* Next();
+
+private:
+    void Read();
+    // A batch to fill, once one is free; null when the reading is to stop.
+    std::unique_ptr<Batch> Free();
+
+    std::unique_ptr<platform::db::PreparedStatement> rows_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<Batch>> full_;
+    std::vector<std::unique_ptr<Batch>> free_;
+    int made_ = 0;  // batches made so far
+    bool done_ = false;
+    bool stop_ = false;
+    std::exception_ptr error_;
+    std::unique_ptr<Batch> current_;  // the one Next() handed out
+    std::thread thread_;
+};
