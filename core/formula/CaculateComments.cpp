@@ -17,6 +17,8 @@ bool HasOddQuotes(QStringView text) {
 }  // namespace
 
 bool CCaculate::StripLineComments(QString& formula) {
+    // Most formulas have none: they stay as they are, uncopied.
+    if (!formula.contains(u"//")) return true;
     const QStringView text(formula);
     QString kept;
     bool insideLiteral = false;  // the kept text so far holds an odd number of quotes
@@ -48,6 +50,7 @@ bool CCaculate::StripLineComments(QString& formula) {
 bool CCaculate::StripBlockComments(QString& formula, int mode) {
     const QStringView opener = mode == 0 ? QStringView(u"/*") : QStringView(u"{");
     const QStringView closer = mode == 0 ? QStringView(u"*/") : QStringView(u"}");
+    if (!formula.contains(opener)) return true;
     const QStringView text(formula);
     QString kept;
     qsizetype from = 0;

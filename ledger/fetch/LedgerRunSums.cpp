@@ -257,7 +257,7 @@ const LedgerRunSums::Groups& LedgerRunSums::Lines(Database& db, const QString& t
     Groups groups;
     PreparedStatement rows(db, GroupedSql(QString(), table, keys, byFlag));
     while (rows.Step()) groups.push_back(ReadGroup(rows, 0, byFlag));
-    return *file.lines.insert(key, std::move(groups));
+    return *file.lines.emplace(key, std::move(groups));
 }
 
 const std::vector<LedgerRunSums::Groups>& LedgerRunSums::KeyedLines(Database& db,
@@ -288,7 +288,7 @@ const std::vector<LedgerRunSums::Groups>& LedgerRunSums::KeyedLines(Database& db
         keyed.back().push_back(ReadGroup(rows, keyCount, byFlag));
         last = std::move(current);
     }
-    return *file.keyedLines.insert(key, std::move(keyed));
+    return *file.keyedLines.emplace(key, std::move(keyed));
 }
 
 const LedgerRunSums::Chosen& LedgerRunSums::Choose(Database& db, const CCodeSelection& accounts,
@@ -307,30 +307,42 @@ const LedgerRunSums::Chosen& LedgerRunSums::Choose(Database& db, const CCodeSele
     const auto coded = std::find_if(all.begin(), all.end(),
                                     [](const Account& account) { return !account.codeNull; }) -
                        all.begin();
-    for (const qsizetype picked : accounts.Pick(
+    std::vector<const Account*> picked;
+    for (const qsizetype at : accounts.Pick(
              qsizetype(all.size()) - coded,
-             [&](qsizetype i) -> const QByteArray& { return all[size_t(coded + i)].code; })) {
-        const Account& account = all[size_t(coded + picked)];
-        chosen.keyed.push_back(&account.groups);
-        for (const Group& group : account.groups) {
-            int& at = merged[size_t(byFlag ? group.kind : group.plainKind)];
-            if (at < 0) {
-                at = int(chosen.lines.size());
-                chosen.lines.push_back(group);
+             [&](qsizetype i) -> const QByteArray& { return all[size_t(coded + i)].code; }))
+        picked.push_back(&all[size_t(coded + at)]);
+    // First the sums' places, in the order their groups first come, then the sums.
+    const auto kindOf = [byFlag](const Group& group) {
+        return size_t(byFlag ? group.kind : group.plainKind);
+    };
+    int sums = 0;
+    for (const Account* account : picked)
+        for (const Group& group : account->groups)
+            if (int& at = merged[kindOf(group)]; at < 0) at = sums++;
+    chosen.lines.resize(size_t(sums));
+    std::vector<char> begun(static_cast<size_t>(sums));
+    for (const Account* account : picked) {
+        chosen.keyed.push_back(&account->groups);
+        for (const Group& group : account->groups) {
+            const size_t at = size_t(merged[kindOf(group)]);
+            Group& sum = chosen.lines[at];
+            if (!begun[at]) {
+                begun[at] = 1;
+                sum = group;
                 if (!byFlag) {
-                    chosen.lines.back().flag.clear();
-                    chosen.lines.back().flagNull = false;
+                    sum.flag.clear();
+                    sum.flagNull = false;
                 }
                 continue;
             }
-            Group& sum = chosen.lines[size_t(at)];
             sum.amount += group.amount;
             sum.quantity += group.quantity;
             sum.signedAmount += group.signedAmount;
             sum.signedQuantity += group.signedQuantity;
         }
     }
-    return *file.chosen.insert(key, std::move(chosen));
+    return *file.chosen.emplace(key, std::move(chosen));
 }
 
 const LedgerRunSums::Groups& LedgerRunSums::Lines(Database& db, const CCodeSelection& accounts,
@@ -393,7 +405,7 @@ const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const QStr
         voucher.Add(lines.GetLong(3) != 0, lines.GetLong(4), lines.GetDouble(5));
     }
     finish();
-    return *file.transfers.insert(key, std::move(vouchers));
+    return *file.transfers.emplace(key, std::move(vouchers));
 }
 
 const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const CCodeSelection& a,
@@ -403,7 +415,7 @@ const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const CCod
     const QString key = a.Key() + u'\n' + b.Key() + u'\n' + digits;
     if (auto found = file.transfers.constFind(key); found != file.transfers.cend()) return *found;
     ReadPosted(db, file);
-    return *file.transfers.insert(key, file.vouchers->Between(a, b, digits));
+    return *file.transfers.emplace(key, file.vouchers->Between(a, b, digits));
 }
 
 const std::optional<EntryTypeRecord>& LedgerRunSums::EntryType(Database& db, const QString& code) {
@@ -413,7 +425,7 @@ const std::optional<EntryTypeRecord>& LedgerRunSums::EntryType(Database& db, con
     std::optional<EntryTypeRecord> type;
     EntryTypeRecord record;
     if (ReadEntryType(record, code, db)) type = record;
-    return *file.entryTypes.insert(code, type);
+    return *file.entryTypes.emplace(code, std::move(type));
 }
 
 bool FlagIsOneOf(const LedgerRunSums::Group& group, const QString& digits) {

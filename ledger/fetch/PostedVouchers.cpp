@@ -31,13 +31,6 @@ void AppendSortKey(std::string& key, QByteArrayView text) {
     key += '\0';
 }
 
-// The text after its length, so that the texts of a line are told apart whatever they hold.
-void AppendRaw(std::string& raw, QByteArrayView text) {
-    const qsizetype size = text.size();
-    raw.append(reinterpret_cast<const char*>(&size), sizeof size);
-    raw.append(text.data(), size_t(size));
-}
-
 }  // namespace
 
 unsigned FetchFlagDigits(QByteArrayView flag, bool flagNull) {
@@ -59,12 +52,9 @@ void PostedVouchers::Add(const PostedVoucherLine& line) {
     if (line.monthNull || line.dateNull || line.numberNull) return;
     // A voucher's lines are mostly written one after the other: only a line of another voucher
     // than the last needs its key.
-    raw_.clear();
-    AppendRaw(raw_, line.month);
-    AppendRaw(raw_, line.date);
-    AppendRaw(raw_, line.number);
     const Number number{line.rn, line.rnNull};
-    if (runs_.empty() || raw_ != lastRaw_) {
+    if (runs_.empty() || line.month != last_[0] || line.date != last_[1] ||
+        line.number != last_[2]) {
         const size_t keyAt = runKeys_.size();
         AppendSortKey(runKeys_, line.month);
         AppendSortKey(runKeys_, line.date);
@@ -74,7 +64,9 @@ void PostedVouchers::Add(const PostedVoucherLine& line) {
             months_.push_back(line.month.toByteArray());
         runs_.push_back({unsigned(keyAt), unsigned(runKeys_.size() - keyAt), int(lines_.size()), 0,
                          int(months_.size() - 1), true});
-        lastRaw_.swap(raw_);
+        last_[0].assign(line.month.data(), size_t(line.month.size()));
+        last_[1].assign(line.date.data(), size_t(line.date.size()));
+        last_[2].assign(line.number.data(), size_t(line.number.size()));
     } else if (number < numbers_.back()) {
         runs_.back().sorted = false;
     }
@@ -155,12 +147,23 @@ void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& acco
     numbers_ = {};
     runs_ = {};
     runKeys_ = {};
-    lastRaw_ = {};
-    raw_ = {};
+    for (std::string& text : last_) text = {};
 
     accounts_.clear();
     accounts_.reserve(accountCodes.size());
     for (const auto& [code, codeNull] : accountCodes) accounts_.push_back({code, codeNull, {}});
+    // The accounts with a code in the order of the codes, where a selection finds its own.
+    byCode_.clear();
+    for (size_t i = 0; i < accounts_.size(); ++i)
+        if (!accounts_[i].codeNull) byCode_.push_back(i);
+    std::stable_sort(byCode_.begin(), byCode_.end(), [this](size_t x, size_t y) {
+        const QByteArray& a = accounts_[x].code;
+        const QByteArray& b = accounts_[y].code;
+        using platform::db::utf8::Byte;
+        return platform::db::CompareText(reinterpret_cast<const Byte*>(a.data()), int(a.size()),
+                                         reinterpret_cast<const Byte*>(b.data()),
+                                         int(b.size())) < 0;
+    });
     for (size_t v = 0; v < vouchers_.size(); ++v) {
         const Line* first = lines_.data() + vouchers_[v].firstLine;
         for (const Line* line = first; line < first + vouchers_[v].lineCount; ++line) {
@@ -177,10 +180,16 @@ std::vector<VoucherTransfer> PostedVouchers::Between(const CCodeSelection& a,
     for (QChar digit : digits)
         if (digit >= u'0' && digit <= u'9') wanted |= 1u << (digit.unicode() - u'0');
     std::vector<char> inA(accounts_.size()), inB(accounts_.size());
+    const auto pick = [this](const CCodeSelection& selection, std::vector<char>& in) {
+        for (const qsizetype at : selection.Pick(
+                 qsizetype(byCode_.size()),
+                 [this](qsizetype i) -> const QByteArray& { return accounts_[byCode_[i]].code; }))
+            in[byCode_[size_t(at)]] = 1;
+    };
+    pick(a, inA);
+    pick(b, inB);
     std::vector<int> candidates;
     for (size_t i = 0; i < accounts_.size(); ++i) {
-        inA[i] = a.Contains(accounts_[i].code, accounts_[i].codeNull);
-        inB[i] = b.Contains(accounts_[i].code, accounts_[i].codeNull);
         if (inA[i] || inB[i])
             candidates.insert(candidates.end(), accounts_[i].vouchers.begin(),
                               accounts_[i].vouchers.end());

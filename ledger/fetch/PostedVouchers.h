@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,14 @@ private:
         bool debit;        // F read as an integer is above 0
     };
     // A line's number, by which a voucher's lines are ordered (beside the lines, which need it
-    // no more once they are).
+    // no more once they are). NULL, which comes first, is kept as NaN: no number the engine
+    // gives is one, and a million numbers take half the room without a flag beside each.
     struct Number {
         double rn;
-        bool null;
+        Number(double value, bool null) : rn(null ? std::nan("") : value) {}
         bool operator<(const Number& other) const {
-            if (null != other.null) return null;
+            const bool null = std::isnan(rn);
+            if (null != std::isnan(other.rn)) return null;
             return rn < other.rn;
         }
     };
@@ -105,11 +108,11 @@ private:
 
     std::vector<QByteArray> months_;  // the months' texts as the vouchers' first lines give them
     std::vector<Account> accounts_;
+    std::vector<size_t> byCode_;     // the accounts with a code, in the order of the codes
     std::vector<Voucher> vouchers_;  // in the order of month, date and number
     std::vector<Line> lines_;
     std::vector<Number> numbers_;  // of the lines while reading
     std::vector<Run> runs_;
     std::string runKeys_;
-    std::string lastRaw_;  // the month, date and number of the last line read, as read
-    std::string raw_;      // the same of the line being read
+    std::string last_[3];  // the month, date and number of the last line read, as read
 };

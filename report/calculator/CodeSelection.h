@@ -37,8 +37,8 @@ public:
     // the database compares them (case and trailing blanks ignored), patterns match as its Like
     // matches.
     bool Contains(const QByteArray& code, bool codeNull) const;
-    // The positions of the codes Contains takes among count codes (UTF-8, none null, no two
-    // equal) in the database's order, ascending. A code without pattern characters picks its
+    // The positions of the codes Contains takes among count codes (UTF-8, none null) in the
+    // database's order, ascending. A code without pattern characters picks its
     // codes by binary search, so a run over thousands of accounts asks few of them.
     std::vector<qsizetype> Pick(qsizetype count,
                                 const std::function<const QByteArray&(qsizetype)>& codeAt) const;
