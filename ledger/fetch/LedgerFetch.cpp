@@ -48,18 +48,17 @@ QString NumberResult(double value, int decimals = 6) {
 // Splits at the separator outside double quotes.
 QStringList SplitOutsideQuotes(const QString& text, QChar separator) {
     QStringList parts;
-    QString part;
     bool quoted = false;
-    for (QChar ch : text) {
-        if (ch == u'"') quoted = !quoted;
-        if (ch == separator && !quoted) {
-            parts << part;
-            part.clear();
-        } else {
-            part += ch;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'"') quoted = !quoted;
+        if (text[i] == separator && !quoted) {
+            parts << text.mid(from, i - from);
+            from = i + 1;
         }
     }
-    parts << part;
+    // A text without a separator is its one part, shared rather than copied.
+    parts << (from == 0 ? text : text.mid(from));
     return parts;
 }
 
