@@ -57,6 +57,7 @@ void PreparedStatement::BindNull(int index) {
 bool PreparedStatement::Step() {
     const int rc = sqlite3_step(stmt_.get());
     onRow_ = rc == SQLITE_ROW;
+    if (onRow_) columns_ = sqlite3_column_count(stmt_.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         // Reset so that the statement can run again after a refused row.
         sqlite3_reset(stmt_.get());
@@ -88,10 +89,15 @@ int PreparedStatement::ColumnCount() const {
     return sqlite3_column_count(stmt_.get());
 }
 
-void PreparedStatement::CheckRow(int column) const {
+// Every value read passes here: a million-row read makes it millions of times.
+inline void PreparedStatement::CheckRow(int column) const {
+    if (!onRow_ || static_cast<unsigned>(column) >= static_cast<unsigned>(columns_)) [[unlikely]]
+        ThrowNoValue();
+}
+
+void PreparedStatement::ThrowNoValue() const {
     if (!onRow_) throw DbException(QStringLiteral("No current record."), sql_);
-    if (column < 0 || column >= ColumnCount())
-        throw DbException(QStringLiteral("Item not found in this collection."), sql_);
+    throw DbException(QStringLiteral("Item not found in this collection."), sql_);
 }
 
 bool PreparedStatement::IsNull(int column) const {

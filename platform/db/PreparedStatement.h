@@ -63,12 +63,16 @@ public:
 private:
     void Bound(int index, int rc);
     void CheckRow(int column) const;
+    [[noreturn]] void ThrowNoValue() const;
 
     Database& db_;
     QString sql_;
     std::shared_ptr<const RewriteResult> query_;
     CachedStatement stmt_;
     bool onRow_ = false;
+    // The current row's column count, taken at each Step: a statement the engine prepared again
+    // after a change of the schema may have other columns.
+    int columns_ = 0;
 };
 
 }  // namespace platform::db

@@ -46,14 +46,14 @@ StatementHandle PrepareOwn(sqlite3* db, const QByteArray& sql) {
 }
 
 qint32 ReadLong(sqlite3_stmt* stmt, int column) {
-    double value;
-    if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
-        value = double(sqlite3_column_int64(stmt, column));
-    else
-        value = std::nearbyint(sqlite3_column_double(stmt, column));
+    // The engine gives an integer column as a double by the same conversion, so one call serves
+    // every kind of value; values beyond the range are clamped before rounding, which gives the
+    // same bound.
+    const double value = sqlite3_column_double(stmt, column);
     if (value < INT_MIN) return INT_MIN;
     if (value > INT_MAX) return INT_MAX;
-    return qint32(value);
+    const auto whole = qint32(value);
+    return double(whole) == value ? whole : qint32(std::nearbyint(value));
 }
 
 void ReadTrimmedText(sqlite3_stmt* stmt, int column, QString& value) {

@@ -87,6 +87,25 @@ const FormatCase kFormatCases[] = {
     {100000, 0, 0, 0, "100,000"},
     {123456789012345.67, 0, 2, 2, "123,456,789,012,345.67"},
     {1234567.005, 0, 2, 2, "1,234,567.01"},
+    {0.05, 0, 0, 2, "0.05"},
+    {-0.5, 0, 0, 0, "-1"},
+    {0.4, 3, 0, 0, "   "},
+    {-0.0, 3, 0, 2, "   "},
+    // Rounding that adds an integer digit groups and measures the longer text.
+    {999999.995, 0, 2, 2, "1,000,000.00"},
+    {-999999.995, 11, 2, 2, "-1000000.00"},
+    // A value at or within the amount tolerance is zero even when its digits are not.
+    {1e-7, 0, 0, 7, ""},
+    {1e-7, 0, 0, 10, ""},
+    {5e-8, 0, 0, 30, ""},
+    {1.5e-7, 0, 0, 7, "0.0000002"},
+    {-1.5e-7, 0, 0, 7, "-0.0000002"},
+    {1.00000001e-7, 0, 0, 15, "0.000000100000001"},
+    // Beyond 15 significant digits the double's own digits are shown, its halves to even.
+    {1e15 + 0.5, 0, 0, 0, "1,000,000,000,000,000"},
+    {1e15 + 1.5, 0, 0, 0, "1,000,000,000,000,002"},
+    {1e15 + 0.3, 0, 0, 2, "1,000,000,000,000,000.25"},
+    {1e20, 0, 0, 2, "100,000,000,000,000,000,000"},
 };
 
 TEST(FormatNumber, FormatsGroupsAlignsAndOverflows) {
@@ -100,6 +119,7 @@ TEST(FormatNumber, FormatsGroupsAlignsAndOverflows) {
 TEST(FormatNumber, NonFiniteValuesShowBlank) {
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::quiet_NaN(), 3, 0, 2), "   ");
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::infinity(), 0, 0, 2), "");
+    EXPECT_EQ(FormatNumber(-std::numeric_limits<double>::infinity(), 2, 0, 2), "  ");
 }
 
 TEST(FormatNumber, IgnoresTheUsersLocale) {

@@ -3,6 +3,8 @@
 // statement of it is still in use, after the schema changed and after a roll-back.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <limits>
 
 #include "platform/db/PreparedStatement.h"
@@ -71,6 +73,48 @@ TEST_F(PreparedStatementTest, BoundValuesArriveExactlyAndTheStatementRunsAgain) 
     EXPECT_EQ(found, 2);
     EXPECT_THROW(select.GetLong(4), DbException);
     EXPECT_THROW(select.BindText(3, QStringLiteral("x")), DbException);
+}
+
+TEST_F(PreparedStatementTest, AReadOutsideTheRowSaysWhatIsMissing) {
+    t.Run({"Insert Into P0(KNO,F) Values('1001',7)"});
+    PreparedStatement select(t.db(), "Select KNO,F From P0");
+    const std::function<void(int)> reads[] = {
+        [&](int column) { select.IsNull(column); },    [&](int column) { select.GetLong(column); },
+        [&](int column) { select.GetDouble(column); }, [&](int column) { select.GetText(column); },
+        [&](int column) { select.GetUtf8(column); },
+    };
+    const auto refusal = [](const std::function<void(int)>& read, int column) {
+        try {
+            read(column);
+        } catch (const DbException& e) {
+            return e.Message();
+        }
+        return QStringLiteral("read");
+    };
+    const QString noRow = QStringLiteral("No current record.");
+    const QString noColumn = QStringLiteral("Item not found in this collection.");
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+        SCOPED_TRACE(i);
+        select.Reset();
+        EXPECT_EQ(refusal(reads[i], 0), noRow);
+        ASSERT_TRUE(select.Step());
+        EXPECT_EQ(refusal(reads[i], 1), QStringLiteral("read"));
+        EXPECT_EQ(refusal(reads[i], -1), noColumn);
+        EXPECT_EQ(refusal(reads[i], 2), noColumn);
+        EXPECT_FALSE(select.Step());
+        EXPECT_EQ(refusal(reads[i], 1), noRow);
+        EXPECT_EQ(refusal(reads[i], 2), noRow);
+    }
+
+    // A statement the engine prepares again after the table changed reads the new columns.
+    PreparedStatement star(t.db(), "Select * From P0");
+    ASSERT_TRUE(star.Step());
+    EXPECT_EQ(refusal([&](int column) { star.IsNull(column); }, 4), noColumn);
+    star.Reset();
+    t.db().Execute("ALTER TABLE P0 ADD COLUMN NU DOUBLE");
+    ASSERT_TRUE(star.Step());
+    EXPECT_TRUE(star.IsNull(4));
+    EXPECT_EQ(star.GetLong(1), 7);
 }
 
 TEST_F(PreparedStatementTest, RefusalsThrowAndTheStatementStaysUsable) {

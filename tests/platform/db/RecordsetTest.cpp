@@ -1,6 +1,8 @@
 // Reading query results: column names, texts, nulls and refusals.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "platform/db/Recordset.h"
 #include "tests/platform/db/TempDatabase.h"
 
@@ -59,9 +61,13 @@ TEST_F(RecordsetTest, EmptyResultsAndConversions) {
     EXPECT_TRUE(none.IsEOF());
 
     // A double read as a long rounds half to even; beyond 32 bits it stops at the limits.
-    Recordset rs(t.db(), "Select 2.5, 3.5, -2.5, 1e12, -1e12, '42', 7");
-    const qint32 expected[] = {2, 4, -2, 2147483647, -2147483647 - 1, 42, 7};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(rs.GetLong(i), expected[i]) << i;
+    Recordset rs(t.db(),
+                 "Select 2.5, 3.5, -2.5, 1e12, -1e12, '42', 7, 2147483647.5, -2147483648.5, "
+                 "3000000000, -0.5, '2.5'");
+    const qint32 expected[] = {2,  4, -2,         2147483647,      -2147483647 - 1,
+                               42, 7, 2147483647, -2147483647 - 1, 2147483647,
+                               0,  2};
+    for (int i = 0; i < int(std::size(expected)); ++i) EXPECT_EQ(rs.GetLong(i), expected[i]) << i;
     EXPECT_EQ(rs.GetDouble(6), 7.0);
     EXPECT_EQ(rs.GetText(6), "7");
 }
