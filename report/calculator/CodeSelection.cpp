@@ -27,7 +27,12 @@ LikeResult Like(const QByteArray& pattern, const QByteArray& text, qsizetype len
 
 }  // namespace
 
+// The key holds each text after its length: a code may hold any character.
+CCodeSelection::CCodeSelection(const QString& separator)
+    : separator_(separator), key_(QString::number(separator.size()) + u':' + separator) {}
+
 void CCodeSelection::Add(const QString& code) {
+    key_ += QString::number(code.size()) + u':' + code;
     Piece piece;
     piece.code = code;
     piece.utf8 = code.toUtf8();
@@ -53,14 +58,6 @@ QString CCodeSelection::Condition(const QString& codeColumn) const {
                          .arg(codeColumn, quoted, platform::db::QuoteText(separator_));
     }
     return u'(' + condition + u')';
-}
-
-QString CCodeSelection::Key() const {
-    // Each text after its length: a code may hold any character.
-    QString key = QString::number(separator_.size()) + u':' + separator_;
-    for (const Piece& piece : pieces_)
-        key += QString::number(piece.code.size()) + u':' + piece.code;
-    return key;
 }
 
 bool CCodeSelection::PatternsValid() const {

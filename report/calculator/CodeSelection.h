@@ -19,7 +19,7 @@ class CCodeSelection {
 public:
     // The separator stands between a code and its sub-codes ("-" for accounts). Empty: a code
     // selects every code that begins with it, itself included.
-    explicit CCodeSelection(const QString& separator = QString()) : separator_(separator) {}
+    explicit CCodeSelection(const QString& separator = QString());
 
     // One more code, as the argument lists it (evaluated when it was a formula).
     void Add(const QString& code);
@@ -29,7 +29,7 @@ public:
     QString Condition(const QString& codeColumn) const;
     // A text two selections share exactly when they hold the same codes with the same separator,
     // and so write the same condition: a key for what a selection picked, cheaper to make.
-    QString Key() const;
+    const QString& Key() const { return key_; }
     // False when a code is no pattern the database accepts: the condition's query fails, and
     // Contains cannot tell.
     bool PatternsValid() const;
@@ -54,4 +54,5 @@ private:
     };
     QString separator_;
     QList<Piece> pieces_;
+    QString key_;  // written as the codes are added
 };
