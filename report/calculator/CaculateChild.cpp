@@ -90,9 +90,18 @@ bool CCaculateChild::GetVariableValue(const QString& name, QString& value, int& 
     for (int i = 0; i < m_variables.variables.GetSize(); ++i) {
         const CVariable& variable = m_variables.variables[i];
         if (variable.name != key) continue;
-        const Nested nested = CreateNested();
-        nested->m_bComments = 1;
-        if (!NestedCalculate(*nested, variable.formula, value, type)) return false;
+        // A text between two quotes is its own value: the year file's name (#z) is asked for by
+        // every ledger fetch of a report.
+        const QString& formula = variable.formula;
+        if (formula.size() >= 2 && formula.startsWith(u'"') &&
+            formula.indexOf(u'"', 1) == formula.size() - 1) {
+            value = formula.mid(1, formula.size() - 2);
+            type = kText;
+        } else {
+            const Nested nested = CreateNested();
+            nested->m_bComments = 1;
+            if (!NestedCalculate(*nested, formula, value, type)) return false;
+        }
         if ((variable.type == kNumber || variable.type == kText) && variable.type != type) {
             SetError(kErrType);
             return false;

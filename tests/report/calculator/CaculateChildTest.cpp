@@ -97,6 +97,12 @@ TEST_F(CalculatorTest, VariablesCheckTheirTypeAndStopNestingThemselves) {
     EXPECT_EQ(Eval(QStringLiteral("1+#b")), QStringLiteral("error -6"));
     EXPECT_EQ(Eval(QStringLiteral("#e")), QStringLiteral("error -205"));
     EXPECT_EQ(Eval(QStringLiteral("#missing")), QStringLiteral("error -6"));
+    // A text between quotes is taken as it stands, comment marks and all; quotes inside make a
+    // formula.
+    AddVariable(QStringLiteral("#l"), QStringLiteral("\"x{y}//z/*\""), 5);
+    AddVariable(QStringLiteral("#s"), QStringLiteral("\"a\"+\"b\""), 5);
+    EXPECT_EQ(Eval(QStringLiteral("#l")), QStringLiteral("x{y}//z/*"));
+    EXPECT_EQ(Eval(QStringLiteral("#s")), QStringLiteral("ab"));
     // Values the owner supplies (a form row's cells) come first and reach nested calculators.
     calculator.SetOwnerValue(QStringLiteral("t"), QStringLiteral("12"), 4);
     AddVariable(QStringLiteral("#twice"), QStringLiteral("#t*2"), 4);
