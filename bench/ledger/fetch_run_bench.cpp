@@ -10,8 +10,9 @@
 // Our side is the run as the program makes it, answering from sums read once per account. The
 // other side is the same run with every fetch querying the file (the way each call reads on its
 // own); both run alternately, each run's values are compared cell for cell, and each figure is
-// the median of the runs. The targets: at least 50,000 fetches a second, the whole report under
-// 2 s.
+// the median of the runs, wall time first, then the processor time of the whole process (the
+// run reads the file on a second thread). The targets: at least 50,000 fetches a second, the
+// whole report under 2 s.
 //
 //     fetch_run_bench [lines [runs [ours]]]   default 1000000 and 5; "ours" runs our side only
 //                                             (for a profile: nothing compared, no target)
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
             if (oursOnly && side.perCall) continue;
             CVoduDoc doc;
             makeDoc(doc);
-            const double cpuStart = bench::ThreadSeconds();
+            const double cpuStart = bench::ProcessSeconds();
             const auto start = std::chrono::steady_clock::now();
             CReportCalcRun run;
             run.Prepare(doc);
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
             }
             side.wall.push_back(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            side.cpu.push_back(bench::ThreadSeconds() - cpuStart);
+            side.cpu.push_back(bench::ProcessSeconds() - cpuStart);
             failures += failed;
             if (reference.isEmpty()) {
                 reference = run.Values();
@@ -249,13 +250,13 @@ int main(int argc, char** argv) {
     }
     const double cells = double(kRows) * kColumns;
     if (oursOnly) {
-        std::printf("  %-18s %9.3f s  (thread %8.3f s)\n", sides[0].name,
+        std::printf("  %-18s %9.3f s  (cpu %8.3f s)\n", sides[0].name,
                     bench::Median(sides[0].wall), bench::Median(sides[0].cpu));
         return failures ? 1 : 0;
     }
     for (const Side& side : sides) {
         const double wall = bench::Median(side.wall);
-        std::printf("  %-18s %9.3f s  (thread %8.3f s)  %10.0f fetches/s\n", side.name, wall,
+        std::printf("  %-18s %9.3f s  (cpu %8.3f s)  %10.0f fetches/s\n", side.name, wall,
                     bench::Median(side.cpu), cells / wall);
     }
     const double ours = bench::Median(sides[0].wall);
