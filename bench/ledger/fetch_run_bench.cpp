@@ -250,8 +250,8 @@ int main(int argc, char** argv) {
     }
     const double cells = double(kRows) * kColumns;
     if (oursOnly) {
-        std::printf("  %-18s %9.3f s  (cpu %8.3f s)\n", sides[0].name,
-                    bench::Median(sides[0].wall), bench::Median(sides[0].cpu));
+        std::printf("  %-18s %9.3f s  (cpu %8.3f s)\n", sides[0].name, bench::Median(sides[0].wall),
+                    bench::Median(sides[0].cpu));
         return failures ? 1 : 0;
     }
     for (const Side& side : sides) {
