@@ -57,6 +57,31 @@ double TextToDouble(const QString& text) {
     return result.ec == std::errc() && result.ptr == bytes.data() + bytes.size() ? value : 0;
 }
 
+double DecimalTextToDouble(const QString& text) {
+    // An optional "-", digits, and a "." only between digits; short enough for a buffer.
+    char bytes[32];
+    const qsizetype size = text.size();
+    if (size == 0 || size > qsizetype(sizeof bytes)) return text.toDouble();
+    const QChar* chars = text.constData();
+    qsizetype digits = 0;
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (!(c == u'-' && i == 0) && !(c == u'.' && point < 0 && digits > 0))
+            return text.toDouble();
+        if (c == u'.') point = i;
+        bytes[i] = char(c);
+    }
+    if (digits == 0 || point == size - 1) return text.toDouble();
+    // Both conversions give the double nearest to the decimal value.
+    double value = 0;
+    const auto result = std::from_chars(bytes, bytes + size, value);
+    if (result.ec != std::errc() || result.ptr != bytes + size) return text.toDouble();
+    return value;
+}
+
 bool IntToZeroPaddedText(int value, QString& text, int width, bool keepZero) {
     if (value == 0 && !keepZero) {
         text.clear();

@@ -13,6 +13,11 @@ bool IsNumberText(const QString& text, int maxIntegerDigits = 0, int maxDecimals
 // The value of a number text; 0 for a text that is not one (" 12", "1,234", "12abc", "1e3").
 double TextToDouble(const QString& text);
 
+// What QString::toDouble gives for the text, bit for bit (0 for a text it refuses), without its
+// trip through the locale's number parser for a plain decimal text ("-12.5", "3", "0.000001"): the
+// way to read the many number texts a calculation hands on.
+double DecimalTextToDouble(const QString& text);
+
 // The absolute value in decimal, left-padded with "0" to `width`; only the rightmost `width`
 // digits of a longer value. A zero without `keepZero` gives the empty text and FALSE. TRUE when the
 // value was not negative and nothing was cut.

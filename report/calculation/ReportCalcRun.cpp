@@ -1,6 +1,7 @@
 #include "report/calculation/ReportCalcRun.h"
 
 #include "core/text/NumberFormat.h"
+#include "core/text/NumberText.h"
 #include "report/calculation/ReportAreas.h"
 #include "report/document/VoduDoc.h"
 
@@ -102,7 +103,7 @@ int CReportCalcRun::EvaluateCell() {
         const CIntPair format = m_formats.value(CellIndex(), CIntPair{0, 2});
         const int minimum = qMax(0, format.x);
         const int maximum = qMax(minimum, format.y);
-        result = FormatNumber(result.toDouble(), 0, minimum, maximum).remove(u',');
+        result = FormatNumber(DecimalTextToDouble(result), 0, minimum, maximum).remove(u',');
     }
     m_strResult = result;
     m_calc.SetDefaultReportValue(CellIndex(), result);

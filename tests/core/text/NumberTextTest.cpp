@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "core/text/NumberText.h"
 
@@ -42,6 +43,26 @@ TEST(TextToDouble, ReadsNumberTextsOnly) {
         EXPECT_EQ(TextToDouble(text), 0) << text;
     EXPECT_TRUE(std::isinf(TextToDouble(QString(400, QLatin1Char('9')))));
     EXPECT_EQ(TextToDouble("0." + QString(400, QLatin1Char('0')) + "1"), 0);
+}
+
+TEST(DecimalTextToDouble, GivesWhatQStringToDoubleGives) {
+    const char* texts[] = {
+        // plain decimals, read directly
+        "12.5", "-0.25", "007.500", "0", "-0", "-0.000", "0.000001", "123456789012.345678",
+        "9007199254740993",    // halfway between two doubles: to the even one
+        "4503599627370496.5",  // halfway, with a fraction
+        "0.30000000000000004", "1234567890123456789012345678901",
+        // everything else goes the long way
+        "", "-", ".", "5.", ".5", "-.5", "+5", " 12", "12 ", "1,234", "1e3", "1.2.3", "--1", "1-",
+        "inf", "nan", "12abc", "12345678901234567890123456789012.5"};
+    for (const char* text : texts) {
+        const QString value = QString::fromLatin1(text);
+        const double expected = value.toDouble();
+        const double read = DecimalTextToDouble(value);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+            << text << ": " << read << " instead of " << expected;
+    }
+    EXPECT_EQ(DecimalTextToDouble(QString::fromUtf8("１２")), 0);
 }
 
 struct PadCase {
