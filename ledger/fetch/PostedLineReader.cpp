@@ -3,7 +3,9 @@
 #include <QString>
 #include <climits>
 #include <cmath>
+#include <system_error>
 
+#include "platform/db/DbException.h"
 #include "platform/db/PreparedStatement.h"
 
 namespace {
@@ -18,7 +20,13 @@ constexpr int kBatches = 4;
 PostedLineReader::PostedLineReader(platform::db::Database& db)
     : rows_(std::make_unique<platform::db::PreparedStatement>(
           db, QStringLiteral("Select KNO,TT,F,My,Nu,bz,T,CER,RN From P0 Where Mk = '4'"))) {
-    thread_ = std::thread([this] { Read(); });
+    // A system out of threads fails the reading as the engine's refusal would: the fetch says
+    // so rather than the program ending.
+    try {
+        thread_ = std::thread([this] { Read(); });
+    } catch (const std::system_error& error) {
+        throw platform::db::DbException(QString::fromLocal8Bit(error.what()));
+    }
 }
 
 PostedLineReader::~PostedLineReader() {

@@ -8,8 +8,9 @@
 //   while (const PostedLineReader::Batch* batch = reader.Next())
 //       for (const PostedLine& line : batch->lines) ... batch->Text(line.code) ...
 //
-// Next() rethrows what the reading threw. Until it has returned null, or the reader is
-// destroyed, the connection belongs to the reader's thread: nothing else may use it meanwhile.
+// Next() rethrows what the reading threw; a thread that cannot be started is a DbException too.
+// Until Next() has returned null, or the reader is destroyed, the connection belongs to the
+// reader's thread: nothing else may use it meanwhile.
 
 #include <QByteArrayView>
 #include <condition_variable>
