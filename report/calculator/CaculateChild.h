@@ -202,7 +202,16 @@ private:
     std::unique_ptr<platform::db::Database> m_dbOther;
     platform::db::Database* m_pDataDb = nullptr;
     QHash<QString, QString> m_fileNames;  // FileName's, for absolute names
-    QString m_fileName;                   // FileName's last relative one
+    // The selections of arguments read without a formula, by selection key (or mode) and text.
+    QHash<QString, CCodeSelection> m_codeSelections;
+    QHash<QString, CMonthSelection> m_monthSelections;
+    // Keeps a value read once; a table that grows past a few thousand starts again.
+    template <class T>
+    static void Remember(QHash<QString, T>& table, const QString& key, const T& value) {
+        if (table.size() >= 4096) table.clear();
+        table.insert(key, value);
+    }
+    QString m_fileName;  // FileName's last relative one
     // Nested calculators between this one and the owner's.
     int m_depth = 0;
 };

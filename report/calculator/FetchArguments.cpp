@@ -118,6 +118,13 @@ bool CCaculateChild::BuildMonthCondition(QString& argument, int mode, const QStr
 
 bool CCaculateChild::BuildMonthSelection(const QString& argument, int mode,
                                          CMonthSelection& months) {
+    // A report asks for the same few month arguments thousands of times: those of plain months
+    // are read once.
+    const QString key = QString::number(mode) + u':' + argument;
+    if (auto found = m_monthSelections.constFind(key); found != m_monthSelections.cend()) {
+        months = *found;
+        return true;
+    }
     const int fields = CountDelimitedFields(argument, u';', u'"');
     if (mode != 0 && fields > 1) {
         SetError(kErrMonthList);
@@ -146,6 +153,8 @@ bool CCaculateChild::BuildMonthSelection(const QString& argument, int mode,
         months.pieces.append(
             CMonthSelection::Piece{TwoDigits(first).toLatin1(), TwoDigits(last).toLatin1()});
     }
+    // What a formula gave may differ at the next call.
+    if (!nested) Remember(m_monthSelections, key, months);
     return true;
 }
 
@@ -158,6 +167,12 @@ bool CCaculateChild::BuildCodeCondition(QString& argument, const QString& codeCo
 }
 
 bool CCaculateChild::BuildCodeSelection(const QString& argument, CCodeSelection& selection) {
+    // Plain codes are read once, as plain months are.
+    const QString key = selection.Key() + u'\n' + argument;
+    if (auto found = m_codeSelections.constFind(key); found != m_codeSelections.cend()) {
+        selection = *found;
+        return true;
+    }
     // Lent only when a code is a formula.
     std::optional<Nested> nested;
     QString codes = argument;
@@ -178,6 +193,7 @@ bool CCaculateChild::BuildCodeSelection(const QString& argument, CCodeSelection&
         }
         selection.Add(code);
     }
+    if (!nested) Remember(m_codeSelections, key, selection);
     return true;
 }
 

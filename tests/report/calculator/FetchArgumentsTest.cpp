@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "report/calculator/CaculateChild.h"
+#include "report/calculator/CodeSelection.h"
 #include "report/calculator/FetchNames.h"
+#include "report/calculator/MonthSelection.h"
 
 namespace {
 
@@ -156,6 +158,46 @@ TEST(FetchArgumentsTest, CodeConditions) {
     EXPECT_FALSE(
         calculator.BuildCodeCondition(argument, QStringLiteral("KNO"), QStringLiteral("-")));
     EXPECT_EQ(Code(calculator), CCaculate::kErrVariable);
+}
+
+// Arguments of plain codes and months are read once per calculator; those that name a formula
+// are evaluated at every call, so a changed variable is seen, and a failing one fails each time.
+TEST(FetchArgumentsTest, ArgumentsReadOnceAreOnlyThePlainOnes) {
+    CCaculateChild calculator;
+    const auto codes = [&](const QString& argument) {
+        CCodeSelection selection(QStringLiteral("-"));
+        if (!calculator.BuildCodeSelection(argument, selection)) return QStringLiteral("error");
+        return selection.Condition(QStringLiteral("KNO"));
+    };
+    const auto months = [&](const QString& argument, int mode) {
+        CMonthSelection selection;
+        if (!calculator.BuildMonthSelection(argument, mode, selection))
+            return QStringLiteral("error %1").arg(Code(calculator));
+        return selection.Condition(QStringLiteral("TT"), QStringLiteral("CER"));
+    };
+    const auto setVariables = [&](const char* code, const char* month) {
+        calculator.m_variables.variables.RemoveAll();
+        calculator.m_variables.variables.Add(
+            CVariable(QStringLiteral("#kno"), QString::fromUtf8(code), 5, QString()));
+        calculator.m_variables.variables.Add(
+            CVariable(QStringLiteral("#m"), QString::fromUtf8(month), 5, QString()));
+    };
+    setVariables("\"5501\"", "\"3\"");
+    const QString plainCodes = codes(QStringLiteral("1001;1002"));
+    const QString plainMonths = months(QStringLiteral("\"1:3\""), 0);
+    const QString fromVariables[] = {codes(QStringLiteral("#kno")),
+                                     months(QStringLiteral("#m"), 2)};
+    setVariables("\"5502\"", "\"4\"");
+    EXPECT_EQ(codes(QStringLiteral("1001;1002")), plainCodes);
+    EXPECT_EQ(months(QStringLiteral("\"1:3\""), 0), plainMonths);
+    EXPECT_NE(codes(QStringLiteral("#kno")), fromVariables[0]);
+    EXPECT_NE(months(QStringLiteral("#m"), 2), fromVariables[1]);
+    EXPECT_TRUE(codes(QStringLiteral("#kno")).contains(QStringLiteral("5502")));
+    // The same month text in another mode is another question, and a failure every time.
+    EXPECT_EQ(months(QStringLiteral("\"1:3\""), 2),
+              QStringLiteral("error %1").arg(CCaculateChild::kErrMonthBlock));
+    EXPECT_EQ(months(QStringLiteral("\"1:3\""), 2),
+              QStringLiteral("error %1").arg(CCaculateChild::kErrMonthBlock));
 }
 
 TEST(FetchArgumentsTest, FetchNames) {
