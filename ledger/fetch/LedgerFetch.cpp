@@ -117,7 +117,12 @@ private:
     bool SelectFile(int index) {
         QString path;
         int type = CCaculate::kText;
-        if (!Evaluate(ArgumentOr(index, QStringLiteral("#z")), path, type)) return false;
+        const QString argument = Argument(index);
+        // Without one, the value of #z is asked for directly rather than through a formula "#z"
+        // in a nested calculator: every fetch of a report does this.
+        if (IsBlank(argument) ? !c_.GetVariableValue(QStringLiteral("z"), path, type)
+                              : !Evaluate(argument, path, type))
+            return false;
         return c_.SelectDataFile(path);
     }
     // A formula built from the argument texts, evaluated in a nested calculator.

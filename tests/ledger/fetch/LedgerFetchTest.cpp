@@ -193,6 +193,18 @@ TEST_F(LedgerFetch, MonthAndArgumentErrors) {
     for (const auto& c : cases)
         EXPECT_EQ(Eval(QString::fromUtf8(c.formula)), QStringLiteral("error %1").arg(c.code))
             << c.formula;
+    // Without a file argument the file is #z's; without #z there is none, in a run or not.
+    CVariableSet& variables = calculator.m_variables;
+    for (int i = variables.variables.GetSize() - 1; i >= 0; --i)
+        if (variables.variables[i].name == u"#z") variables.variables.RemoveAt(i);
+    for (const bool inRun : {false, true}) {
+        if (inRun) calculator.BeginFetchRun();
+        EXPECT_EQ(Eval(QStringLiteral("yjm(1001,12)")),
+                  QStringLiteral("error %1").arg(CCaculate::kErrVariable));
+        EXPECT_EQ(Eval(QStringLiteral("tl(1002,1001,1)")),
+                  QStringLiteral("error %1").arg(CCaculate::kErrVariable));
+    }
+    calculator.EndFetchRun();
 }
 
 TEST_F(LedgerFetch, TransfersBetweenAccounts) {
