@@ -143,7 +143,7 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
 
             const QByteArrayView month = batch->Text(line.month);
             const QByteArrayView flag = batch->Text(line.flag);
-            key.assign(1, char(int(line.monthNull) | (line.blank + 1) << 1 |
+            key.assign(1, char(int(line.monthNull) | (line.Blank() + 1) << 1 |
                                int(line.sideNull) << 3 | int(line.flagNull) << 4));
             AppendBytes(key, line.side);
             AppendBytes(key, month.size());
@@ -155,7 +155,7 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
                 Group made;
                 made.month = month.toByteArray();
                 made.monthNull = line.monthNull;
-                made.blank = line.blank;
+                made.blank = line.Blank();
                 made.sideNull = line.sideNull;
                 made.side = line.side;
                 made.flag = flag.toByteArray();
@@ -187,7 +187,7 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
             }
 
             // The voucher rows: CER<>'' holds where CER='' is false.
-            if (line.blank != 0) continue;
+            if (line.Blank() != 0) continue;
             PostedVoucherLine voucherLine;
             voucherLine.month = month;
             voucherLine.monthNull = line.monthNull;
@@ -200,7 +200,7 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
             voucherLine.account = account;
             voucherLine.side = line.side;
             voucherLine.sideNull = line.sideNull;
-            voucherLine.sideLong = line.sideLong;
+            voucherLine.sideLong = line.SideLong();
             voucherLine.amount = line.amount;
             voucherLine.flags = FetchFlagDigits(flag, line.flagNull);
             vouchers->Add(voucherLine);

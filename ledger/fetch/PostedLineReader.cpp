@@ -1,8 +1,6 @@
 #include "ledger/fetch/PostedLineReader.h"
 
 #include <QString>
-#include <climits>
-#include <cmath>
 #include <system_error>
 
 #include "platform/db/DbException.h"
@@ -74,18 +72,11 @@ void PostedLineReader::Read() {
             text(0, line.code, line.codeNull);
             text(1, line.month, line.monthNull);
             number(2, line.side, line.sideNull);
-            // As GetLong reads it: rounded, within the range of a long.
-            const double side = std::nearbyint(line.side);
-            line.sideLong = side < INT_MIN   ? INT_MIN
-                            : side > INT_MAX ? INT_MAX
-                                             : std::int32_t(side);
             number(3, line.amount, line.amountNull);
             number(4, line.quantity, line.quantityNull);
             text(5, line.flag, line.flagNull);
             text(6, line.date, line.dateNull);
             text(7, line.number, line.numberNull);
-            // CER='' as the texts' order compares: blanks only.
-            line.blank = line.numberNull ? -1 : line.number.size == 0 ? 1 : 0;
             number(8, line.rn, line.rnNull);
             if (batch->lines.size() < kLines) continue;
             {

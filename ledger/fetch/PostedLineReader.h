@@ -13,6 +13,8 @@
 // reader's thread: nothing else may use it meanwhile.
 
 #include <QByteArrayView>
+#include <climits>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -41,11 +43,17 @@ struct PostedLine {
     double amount = 0;
     double quantity = 0;
     double rn = 0;
-    std::int32_t sideLong = 0;  // F read as an integer
-    signed char blank = -1;     // CER='': 1, 0, or -1 for NULL
     bool codeNull = false, monthNull = false, flagNull = false, dateNull = false,
          numberNull = false;
     bool sideNull = false, amountNull = false, quantityNull = false, rnNull = false;
+
+    // F read as an integer, as GetLong reads it: rounded, within the range of a long.
+    std::int32_t SideLong() const {
+        const double whole = std::nearbyint(side);
+        return whole < INT_MIN ? INT_MIN : whole > INT_MAX ? INT_MAX : std::int32_t(whole);
+    }
+    // CER='' as the texts' order compares (blanks only): 1, 0, or -1 for NULL.
+    int Blank() const { return numberNull ? -1 : number.size == 0 ? 1 : 0; }
 };
 
 class PostedLineReader {

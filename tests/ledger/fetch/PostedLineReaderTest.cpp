@@ -98,8 +98,8 @@ TEST_F(PostedLineReading, HandsOverEveryPostedLineInOrder) {
                 number(3, line.amount, line.amountNull);
                 number(4, line.quantity, line.quantityNull);
                 number(8, line.rn, line.rnNull);
-                EXPECT_EQ(line.sideLong, expected.GetLong(2));
-                EXPECT_EQ(line.blank, expected.IsNull(9) ? -1 : expected.GetLong(9));
+                EXPECT_EQ(line.SideLong(), expected.GetLong(2));
+                EXPECT_EQ(line.Blank(), expected.IsNull(9) ? -1 : expected.GetLong(9));
                 ++lines;
             }
         }
