@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "platform/app/MessageCodes.h"
 #include "platform/print/PrintTargets.h"
 #include "report/BbDataType.h"
+#include "report/ReportCommands.h"
 #include "report/calculation/ReportCalcDlg.h"
 #include "report/dialogs/ReportSaveDlg.h"
 #include "report/document/VoduDoc.h"
@@ -40,6 +42,7 @@
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
@@ -96,6 +99,12 @@ void PressWithDialogs(QWidget* view, Qt::Key key, Qt::KeyboardModifiers modifier
     const int used = WithModalDialogs([&] { QTest::keyClick(view, key, modifiers); }, drivers);
     EXPECT_EQ(used, int(drivers.size())) << QKeySequence(key | modifiers).toString().toStdString();
     BackToTheMainWindow(view);
+}
+
+QTreeWidgetItem* ChildWithText(QTreeWidgetItem* parent, const QString& text) {
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (parent->child(i)->text(0) == text) return parent->child(i);
+    return nullptr;
 }
 
 bool IsChecked(QMainWindow* window, const QStringList& path) {
@@ -290,4 +299,108 @@ TEST(AReportMadeByHand, ReachesEveryStepThroughMenusAndKeys) {
         scenario.Messages().Texts().mid(messagesBefore),
         QStringList{QStringLiteral("请牢记密码。存盘时，系统将提示“其他设置”已改变，\r\r您应确"
                                    "保其他设置被选中并存盘，否则设置无效。")});
+}
+
+// The road the README's first steps give: a report saved into the year file, its month
+// sub-tables made from the tree's context menu, December's calculated with F5, 开始 and 确认.
+TEST(TheFirstSteps, TakeANewUserToACalculatedMonthSubTable) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    SetUpTheBooks(scenario);  // chart, opening balances, the bookkeeper logged in
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    CQvMainFrm* main = scenario.Frame();
+    ShowActive(main);
+
+    // The 报表 tab, its tree's root, Ctrl+N.
+    QTabBar* tabs = main->GetModuleBar()->GetTabBar();
+    int reportTab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("报表")) reportTab = i;
+    ASSERT_GE(reportTab, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(reportTab).center());
+    auto* reports = dynamic_cast<CBbDataType*>(scenario.App().FindDataType(kReportModule));
+    ASSERT_NE(reports, nullptr);
+    CVoduTree* tree = reports->GetTree();
+    QTRY_VERIFY(tree->isVisible());
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(root).center());
+    QTest::keyClick(tree, Qt::Key_N, Qt::ControlModifier);
+    CVoduChildFrm* frame = ActiveReportFrame(scenario);
+    ASSERT_NE(frame, nullptr);
+    CVoduDoc* mother = DocumentOf(frame);
+    ASSERT_NE(mother, nullptr);
+    CVoduView* view = frame->GetSplitter()->Pane(0, 0);
+
+    // 格式 → 增加行、栏: three rows, two columns.
+    ChooseWithDialogs(main, Path({"格式(&O)", "增加行、栏 ..."}), {[](QWidget* dialog) {
+                          TypeInto(dialog, CRowColumnDlg::kRowCount, QStringLiteral("3"));
+                          TypeInto(dialog, CRowColumnDlg::kColumnCount, QStringLiteral("2"));
+                          ClickButton(dialog, IDOK);
+                      }});
+    ASSERT_EQ(mother->GetData().nRowNum, 3);
+
+    // A caption in A1; F4, the month-end balance of 1001 in B1; F2 back to the texts.
+    QTRY_VERIFY(view->hasFocus());
+    TypeThroughInputMethod(view, QStringLiteral("库存现金"));
+    QTest::keyClick(view, Qt::Key_F4);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClicks(view, QStringLiteral("yjm(1001,dirn())"));
+    QTest::keyClick(view, Qt::Key_F2);
+    ASSERT_EQ(mother->GetCellLayer(1, 0, 1), QStringLiteral("yjm(1001,dirn())"));
+
+    // F5 is no use on the report itself: its figures are calculated in its sub-tables.
+    EXPECT_FALSE(IsMenuItemEnabled(main, Path({"填制(&R)", "报表计算(&R)..."})));
+
+    // Ctrl+S saves it into the year file under a number and a name; 文件 → 关闭.
+    int reportNo = -1;
+    PressWithDialogs(view, Qt::Key_S, Qt::ControlModifier, {[&](QWidget* dialog) {
+                         reportNo = LineEdit(dialog, CReportSaveDlg::kMotherNo)->text().toInt();
+                         TypeInto(dialog, CReportSaveDlg::kMotherName, QStringLiteral("现金表"));
+                         ClickButton(dialog, IDOK);
+                     }});
+    ASSERT_GT(reportNo, 0);
+    ASSERT_TRUE(ChooseMenuItem(main, Path({"文件(&F)", "关闭(&C)"})));
+    QTRY_VERIFY(main->IsModuleBarVisible());
+
+    // Right click on the report in the tree → 产生当前报表的月子表.
+    root = tree->topLevelItem(0);
+    root->setExpanded(true);
+    QTreeWidgetItem* report = ChildWithText(root, QStringLiteral("(%1)现金表").arg(reportNo));
+    ASSERT_NE(report, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(report).center());
+    WithPopupMenu(
+        [&] { RightClickItem(*tree, report); },
+        [](QMenu* menu) { EXPECT_TRUE(ChooseMenuCommand(menu, report::ID_MONTH_SUB_TABLES)); });
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From bbInfo7 Where nNo=%1 And "
+                                            "RTrim(sSubNo) In ('1','12')")
+                                 .arg(reportNo)),
+              2);
+
+    // A double click opens (12)月; F5, 开始, 确认 fill its cell from the ledger.
+    root = tree->topLevelItem(0);
+    report = ChildWithText(root, QStringLiteral("(%1)现金表").arg(reportNo));
+    ASSERT_NE(report, nullptr);
+    report->setExpanded(true);
+    QTreeWidgetItem* december = ChildWithText(report, QStringLiteral("(12)月"));
+    ASSERT_NE(december, nullptr);
+    DoubleClickItem(*tree, december);
+    frame = ActiveReportFrame(scenario);
+    ASSERT_NE(frame, nullptr);
+    CVoduDoc* sub = DocumentOf(frame);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->bSubTable, 1);
+    view = frame->GetSplitter()->Pane(0, 0);
+    QTRY_VERIFY(view->hasFocus());
+    EXPECT_TRUE(IsMenuItemEnabled(main, Path({"填制(&R)", "报表计算(&R)..."})));
+    PressWithDialogs(view, Qt::Key_F5, Qt::NoModifier, {[](QWidget* dialog) {
+                         ClickButton(dialog, CReportCalcDlg::kGo);  // 开始
+                         ClickButton(dialog, CReportCalcDlg::kGo);  // 确认
+                     }});
+    const double balance =
+        scenario.Number(QStringLiteral("Select Sum(F*MY) From P0 Where MK='4' And "
+                                       "(KNO='1001' Or KNO Like '1001-*')"));
+    ASSERT_GT(balance, 0);
+    EXPECT_EQ(sub->GetCellLayer(1, 0, 3), QString::number(balance, 'f', 2));
 }
