@@ -7,13 +7,15 @@
 //   ... read and keep sums ...
 //   if (watch.Changed()) ... read again ...
 //
-// Asking costs no lock and no statement, so a cache may ask before every answer it gives. The
-// connection's own writes and every commit through a connection of this process are seen at
-// once; the file's change counter, which tells of other programs' commits, is read from the
-// header (one small read) when this process committed since the last look or kRecheck has
-// passed. Another program's commit is therefore seen at most kRecheck later, as if it had come
-// that much later: nothing orders it against this program's reads but time. The connection must
-// outlive the watch.
+// Asking mostly costs no lock and no statement, so a cache may ask before every answer it gives.
+// The connection's own writes and every commit through a connection of this process are seen at
+// once; other programs' commits are learnt the way SQLite learns them itself, by starting a read
+// on the connection (a one-row pragma, a few system calls), when this process committed since
+// the last look or kRecheck has passed. Another program's commit is therefore seen at most
+// kRecheck after it returned, as if it had come that much later: nothing orders it against this
+// program's reads but time. That holds after a program killed inside its commit (its change is
+// undone before anything is read) and in every journal mode. Ask from the thread that uses the
+// connection. The connection must outlive the watch.
 
 #include <QtGlobal>
 #include <chrono>
@@ -42,12 +44,14 @@ public:
     static void CountCommits(sqlite3* db);
 
 private:
-    // The file's change counter, which every commit raises; -1 when it cannot be read.
-    qint64 FileCounter() const;
+    // SQLite's data version of the file for the connection, which every commit of any
+    // connection changes once the connection has started to read after it; -1 when it cannot
+    // be told.
+    qint64 DataVersion() const;
 
     Database& database_;
-    qint64 ownStart_ = 0;      // rows changed through this connection
-    qint64 counterStart_ = 0;  // the file's change counter
+    qint64 ownStart_ = 0;  // rows changed through this connection
+    qint64 versionStart_ = 0;
     std::uint64_t commitsSeen_ = 0;
     std::chrono::steady_clock::time_point lookedAt_;
     bool changed_ = false;

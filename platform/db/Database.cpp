@@ -46,6 +46,14 @@ constexpr char kConnectionSettings[] =
 // keeps the journal open for the next transaction (KeptJournalVfs.h). The journal goes when the
 // connection closes (below), and one that a killed program left goes with the next close.
 constexpr char kWriterSettings[] = "PRAGMA journal_mode=TRUNCATE";
+constexpr char kWriterMode[] = "truncate";
+// A file another program switched to WAL mode and left so is switched back by the setting above,
+// under the lock SQLite takes for it, after what the WAL holds is written into the file. One that
+// another program still has open in WAL mode cannot be, and the program does not write in that
+// mode (see kConnectionSettings): it is refused.
+constexpr char kInWalMode[] =
+    "年度数据文件正被其他程序以WAL方式打开，本程序不能以这种方式写入。请在其他程序关闭该文件后"
+    "再打开。";
 // Deleting mode again: SQLite removes the kept journal when no other connection is writing.
 constexpr char kDropKeptJournal[] = "PRAGMA journal_mode=DELETE";
 
@@ -54,6 +62,17 @@ constexpr char kDropKeptJournal[] = "PRAGMA journal_mode=DELETE";
 // Each index is read at most this many entries deep and SQLite estimates the rest.
 constexpr char kAnalysisLimit[] = "PRAGMA analysis_limit=1000";
 constexpr char kOptimize[] = "PRAGMA optimize";
+
+// The journal mode the pragma answers; empty when it fails.
+QByteArray JournalMode(sqlite3* db, const char* pragma) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) != SQLITE_OK) return {};
+    QByteArray mode;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    return mode;
+}
 
 // True for a statement that changes the schema: CREATE, DROP or ALTER, after blanks, comments
 // and opening brackets.
@@ -118,9 +137,13 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
     const bool writes = (flags & SQLITE_OPEN_READWRITE) != 0;
     if (!RegisterDialect(db) ||
         sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, &error) != SQLITE_OK ||
-        (writes && sqlite3_exec(db, kWriterSettings, nullptr, nullptr, &error) != SQLITE_OK)) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
-        const int code = sqlite3_extended_errcode(db);
+        (writes && JournalMode(db, kWriterSettings) != kWriterMode)) {
+        QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        int code = sqlite3_extended_errcode(db);
+        if (writes && JournalMode(db, "PRAGMA journal_mode") == "wal") {
+            message = QString::fromUtf8(kInWalMode);
+            code = SQLITE_BUSY;
+        }
         sqlite3_free(error);
         sqlite3_close_v2(db);
         throw DbException(message + QStringLiteral(": ") + name, QString(), code);

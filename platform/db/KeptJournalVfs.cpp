@@ -86,11 +86,15 @@ void PutKept(BaseJournal* journal) {
     if (older) CloseBase(older);
 }
 
+// Writes the gathered bytes. Bytes the disk refused stay gathered, and the journal still reads as
+// SQLite wrote it: SQLite changes a page in its cache as soon as the page's old content is
+// written to the journal, and rolling back reads that content again. Durability is what the
+// sync asks for, and the sync writes first and fails with the write.
 int Flush(JournalFile& j) {
     if (!j.pending || j.pending->empty()) return SQLITE_OK;
     sqlite3_file* real = j.real->file;
     const int rc = real->pMethods->xWrite(real, j.pending->data(), int(j.pending->size()), j.start);
-    j.pending->clear();
+    if (rc == SQLITE_OK) j.pending->clear();
     return rc;
 }
 
@@ -109,10 +113,27 @@ int Close(sqlite3_file* file) {
     return flushed != SQLITE_OK ? flushed : rc;
 }
 
+// The file's bytes with the gathered ones over them.
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     JournalFile& j = Of(file);
-    if (const int rc = Flush(j); rc != SQLITE_OK) return rc;
-    return Real(file)->pMethods->xRead(Real(file), buffer, amount, offset);
+    const std::vector<char>& pending = *j.pending;
+    const sqlite3_int64 start = j.start;
+    const sqlite3_int64 end = start + sqlite3_int64(pending.size());
+    const sqlite3_int64 last = offset + amount;
+    if (pending.empty() || offset >= end || last <= start)
+        return Real(file)->pMethods->xRead(Real(file), buffer, amount, offset);
+    int rc = SQLITE_OK;
+    if (offset < start || last > end) {
+        rc = Real(file)->pMethods->xRead(Real(file), buffer, amount, offset);
+        if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
+        // A file shorter than what was gathered reads as long as that.
+        if (rc == SQLITE_IOERR_SHORT_READ && last <= end) rc = SQLITE_OK;
+    }
+    const sqlite3_int64 from = std::max(offset, start);
+    const sqlite3_int64 to = std::min(last, end);
+    std::memcpy(static_cast<char*>(buffer) + (from - offset), pending.data() + (from - start),
+                size_t(to - from));
+    return rc;
 }
 
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
@@ -138,9 +159,17 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
     return SQLITE_OK;
 }
 
+// The gathered bytes past the new end go with the file's.
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-    if (const int rc = Flush(Of(file)); rc != SQLITE_OK) return rc;
-    return Real(file)->pMethods->xTruncate(Real(file), size);
+    JournalFile& j = Of(file);
+    if (const int rc = Real(file)->pMethods->xTruncate(Real(file), size); rc != SQLITE_OK)
+        return rc;
+    std::vector<char>& pending = *j.pending;
+    if (size <= j.start)
+        pending.clear();
+    else if (size < j.start + sqlite3_int64(pending.size()))
+        pending.resize(size_t(size - j.start));
+    return SQLITE_OK;
 }
 
 int Sync(sqlite3_file* file, int flags) {
@@ -149,8 +178,11 @@ int Sync(sqlite3_file* file, int flags) {
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-    if (const int rc = Flush(Of(file)); rc != SQLITE_OK) return rc;
-    return Real(file)->pMethods->xFileSize(Real(file), size);
+    JournalFile& j = Of(file);
+    if (const int rc = Real(file)->pMethods->xFileSize(Real(file), size); rc != SQLITE_OK)
+        return rc;
+    if (!j.pending->empty()) *size = std::max(*size, j.start + sqlite3_int64(j.pending->size()));
+    return SQLITE_OK;
 }
 
 int Lock(sqlite3_file* file, int level) {
@@ -308,6 +340,14 @@ const char* Register() {
 const char* KeptJournalVfsName() {
     static const char* const name = Register();
     return name;
+}
+
+sqlite3_vfs* SetKeptJournalBaseForTests(sqlite3_vfs* beneath) {
+    if (!KeptJournalVfsName()) return nullptr;
+    sqlite3_vfs* const before = base;
+    base = beneath;
+    layer.szOsFile = std::max(int(sizeof(JournalFile)), beneath->szOsFile);
+    return before;
 }
 
 }  // namespace platform::db

@@ -13,14 +13,24 @@
 //   may create would sync the folder again at every transaction, a disk flush for nothing. The
 //   kept journal is closed when SQLite deletes it, or when another program has deleted it.
 // - What SQLite writes into a journal (three writes for every page: its number, its content and
-//   a checksum) is gathered in memory and written as one block when SQLite reads, measures,
-//   truncates, syncs or closes the journal. SQLite relies on nothing of the journal before it
-//   has synced it, and changes no page of the database before that sync.
+//   a checksum) is gathered in memory and written as one block when the block is full, when
+//   SQLite writes elsewhere in the journal, syncs it or closes it; reading and measuring the
+//   journal see the gathered bytes. SQLite relies on nothing of the journal on the disk before
+//   it has synced it, and changes no page of the database file before that sync. A block the
+//   disk refuses (full, a quota, an I/O error) stays gathered, so that a rollback still reads
+//   every page's old content, and fails the write or the sync that needed it: a transaction
+//   the disk cannot hold is refused and undone whole, in SQLite's cache as in the file.
+
+struct sqlite3_vfs;
 
 namespace platform::db {
 
 // The name to open connections with; registered on first use. Null when SQLite has no file
 // layer to build on (the connection then uses the default).
 const char* KeptJournalVfsName();
+
+// The file layer this one builds on for files opened from now on; returns the one it built on
+// until now. Tests put a layer of their own beneath to make the disk fail where they choose.
+sqlite3_vfs* SetKeptJournalBaseForTests(sqlite3_vfs* beneath);
 
 }  // namespace platform::db

@@ -1,16 +1,23 @@
 // A change watch tells whether the file changed since it began: every committed write of any
 // connection, the watched connection's own writes before they are committed, and nothing that
 // leaves the file as it was (reading, a transaction rolled back by another connection); another
-// program's commit a moment later.
+// program's commit a moment later, also after a program killed inside its commit and in WAL mode.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
+#include <csignal>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "platform/db/ChangeWatch.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "tests/platform/db/TempDatabase.h"
 
@@ -77,6 +84,105 @@ TEST(ChangeWatch, SeesAnotherProgramsCommitAMomentLater) {
     while (!watch.Changed() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(ChangeWatch::kRecheck / 4);
     EXPECT_TRUE(watch.Changed());
+}
+
+// Another program on the file: a connection the layer did not open.
+class Program {
+public:
+    explicit Program(const QString& path) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~Program() { sqlite3_close_v2(db_); }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    bool Run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == 0; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// A program that dies inside its commit: every page it changed is in the file, the file's
+// header among them, and its journal is left for the next reader to undo it.
+void DieInsideACommit(const QString& path, const char* sql) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The database file's sync comes after its pages are written and before the journal
+        // is done with.
+        static sqlite3_vfs* disk = sqlite3_vfs_find(nullptr);
+        static sqlite3_vfs dying = *disk;
+        static sqlite3_io_methods dyingFile;
+        dying.zName = "dying";
+        dying.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags,
+                         int* outFlags) {
+            const int rc = disk->xOpen(disk, name, file, flags, outFlags);
+            if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && file->pMethods) {
+                dyingFile = *file->pMethods;
+                dyingFile.xSync = [](sqlite3_file*, int) {
+                    raise(SIGKILL);
+                    return SQLITE_IOERR;
+                };
+                file->pMethods = &dyingFile;
+            }
+            return rc;
+        };
+        sqlite3_vfs_register(&dying, 0);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, "dying");
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "it did not die committing";
+    ASSERT_GT(QFileInfo(path + "-journal").size(), 0) << "no journal left to undo it";
+}
+
+// A figure kept while the file is unchanged, as a calculation run keeps its sums: the watch
+// begins before the figure is read.
+class KeptFigure {
+public:
+    explicit KeptFigure(Database& db) : db_(db) {}
+    QString Read() {
+        if (!watch_ || watch_->Changed()) {
+            watch_ = std::make_unique<ChangeWatch>(db_);
+            Recordset rs(db_, QStringLiteral("SELECT Sum(v) FROM n"));
+            figure_ = rs.GetText(0);
+        }
+        return figure_;
+    }
+
+private:
+    Database& db_;
+    std::unique_ptr<ChangeWatch> watch_;
+    QString figure_;
+};
+
+// Whatever happened to the file before, a figure read once another program's commit has
+// returned and the watch's interval has passed is the new one.
+TEST(ChangeWatch, AFigureReadAfterAnotherProgramsCommitAndTheIntervalIsTheNewOne) {
+    const std::pair<const char*, std::function<void(const QString&, Program&)>> cases[] = {
+        {"nothing", [](const QString&, Program&) {}},
+        {"a program killed inside its commit",
+         [](const QString& path, Program&) { DieInsideACommit(path, "UPDATE n SET v = 5"); }},
+        {"a switch to WAL mode",
+         [](const QString&, Program& other) { ASSERT_TRUE(other.Run("PRAGMA journal_mode=WAL")); }},
+    };
+    for (const auto& [what, before] : cases) {
+        SCOPED_TRACE(what);
+        test::TempDatabase temp;
+        temp.Run({"CREATE TABLE n(v DOUBLE)", "INSERT INTO n VALUES(1)"});
+        const QString path = temp.db().Name();
+        Program other(path);
+        before(path, other);
+        KeptFigure figure(temp.db());
+        EXPECT_EQ(figure.Read(), "1");
+        for (const char* value : {"2", "3"}) {
+            ASSERT_TRUE(other.Run(QByteArray("UPDATE n SET v = ").append(value).constData()));
+            std::this_thread::sleep_for(ChangeWatch::kRecheck);
+            EXPECT_EQ(figure.Read(), value);
+        }
+    }
 }
 
 }  // namespace

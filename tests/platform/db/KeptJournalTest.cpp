@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "tests/platform/db/TempDatabase.h"
@@ -215,6 +216,56 @@ TEST(KeptJournal, AKilledProgramsPagesAreUndoneThroughAKeptJournal) {
         db->Close();
         EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
     }
+}
+
+// The program writes a year file in its rollback-journal mode only. A file another program
+// switched to WAL mode and left so, with commits still in its WAL, is switched back whole when
+// the program opens it; one another program still has open in WAL mode is refused, saying why.
+TEST(KeptJournal, AFileInWalModeIsSwitchedBackOrRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("2007.kvd");
+    Database::Create(path)->Execute("CREATE TABLE T(A LONG)");
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* other = nullptr;
+        sqlite3_open_v2(name.constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+        const bool done = sqlite3_exec(other, "PRAGMA journal_mode=WAL; INSERT INTO T VALUES(1)",
+                                       nullptr, nullptr, nullptr) == SQLITE_OK;
+        _exit(done ? 0 : 1);  // gone without closing: the WAL keeps the row
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(QFileInfo(path + "-wal").size(), 0);
+    {
+        auto db = Database::Open(path);
+        EXPECT_EQ(JournalMode(*db), "truncate");
+        EXPECT_EQ(Single(*db, "Select Count(*) From T"), "1");
+        db->Execute("Insert Into T Values(2)");
+        EXPECT_TRUE(db->IsIntact());
+    }
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(name.constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; INSERT INTO T VALUES(3)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    try {
+        Database::Open(path);
+        ADD_FAILURE() << "a file open in WAL mode elsewhere was opened to be written";
+    } catch (const DbException& error) {
+        EXPECT_TRUE(error.Message().startsWith(
+            QStringLiteral("年度数据文件正被其他程序以WAL方式打开，本程序不能以这种方式写入。")))
+            << error.Message().toStdString();
+        EXPECT_EQ(error.Kind(), DbError::Busy);
+    }
+    sqlite3_close_v2(other);
+    auto db = Database::Open(path);
+    EXPECT_EQ(JournalMode(*db), "truncate");
+    EXPECT_EQ(Single(*db, "Select Sum(A) From T"), "6");
 }
 
 }  // namespace

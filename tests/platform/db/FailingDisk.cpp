@@ -1,0 +1,164 @@
+#include "tests/platform/db/FailingDisk.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "platform/db/KeptJournalVfs.h"
+
+namespace platform::db::test {
+namespace {
+
+sqlite3_vfs* beneath = nullptr;
+sqlite3_vfs disk;
+
+int calls = 0;
+int failAt = 0;
+FailingDisk::Fault fault = FailingDisk::Fault::Full;
+bool failed = false;
+
+// Whether the call now counted fails, and with what.
+int Fails(int ioError) {
+    ++calls;
+    const bool full = failed && fault == FailingDisk::Fault::Full && ioError == SQLITE_IOERR_WRITE;
+    if (failAt == 0 || (calls != failAt && !full)) return SQLITE_OK;
+    failed = true;
+    return fault == FailingDisk::Fault::Full ? SQLITE_FULL : ioError;
+}
+
+struct File {
+    sqlite3_file file;
+    sqlite3_file* real;
+};
+
+sqlite3_file* Real(sqlite3_file* file) {
+    return reinterpret_cast<File*>(file)->real;
+}
+
+int Close(sqlite3_file* file) {
+    sqlite3_file* real = Real(file);
+    const int rc = real->pMethods->xClose(real);
+    sqlite3_free(real);
+    return rc;
+}
+
+int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+    return Real(file)->pMethods->xRead(Real(file), buffer, amount, offset);
+}
+
+int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    if (const int rc = Fails(SQLITE_IOERR_WRITE); rc != SQLITE_OK) {
+        if (rc == SQLITE_FULL && amount > 1)
+            Real(file)->pMethods->xWrite(Real(file), data, amount / 2, offset);
+        return rc;
+    }
+    return Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
+}
+
+int Truncate(sqlite3_file* file, sqlite3_int64 size) {
+    if (const int rc = Fails(SQLITE_IOERR_TRUNCATE); rc != SQLITE_OK) return rc;
+    return Real(file)->pMethods->xTruncate(Real(file), size);
+}
+
+int Sync(sqlite3_file* file, int flags) {
+    if (const int rc = Fails(SQLITE_IOERR_FSYNC); rc != SQLITE_OK) return rc;
+    return Real(file)->pMethods->xSync(Real(file), flags);
+}
+
+int FileSize(sqlite3_file* file, sqlite3_int64* size) {
+    return Real(file)->pMethods->xFileSize(Real(file), size);
+}
+
+int Lock(sqlite3_file* file, int level) {
+    return Real(file)->pMethods->xLock(Real(file), level);
+}
+
+int Unlock(sqlite3_file* file, int level) {
+    return Real(file)->pMethods->xUnlock(Real(file), level);
+}
+
+int CheckReservedLock(sqlite3_file* file, int* out) {
+    return Real(file)->pMethods->xCheckReservedLock(Real(file), out);
+}
+
+int FileControl(sqlite3_file* file, int op, void* arg) {
+    return Real(file)->pMethods->xFileControl(Real(file), op, arg);
+}
+
+int SectorSize(sqlite3_file* file) {
+    return Real(file)->pMethods->xSectorSize(Real(file));
+}
+
+int DeviceCharacteristics(sqlite3_file* file) {
+    return Real(file)->pMethods->xDeviceCharacteristics(Real(file));
+}
+
+// Files of version 1 only: no shared memory (the program writes no WAL) and no mapping.
+const sqlite3_io_methods kMethods = {1,
+                                     Close,
+                                     Read,
+                                     Write,
+                                     Truncate,
+                                     Sync,
+                                     FileSize,
+                                     Lock,
+                                     Unlock,
+                                     CheckReservedLock,
+                                     FileControl,
+                                     SectorSize,
+                                     DeviceCharacteristics,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr};
+
+int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    file->pMethods = nullptr;
+    auto* real = static_cast<sqlite3_file*>(sqlite3_malloc(beneath->szOsFile));
+    if (!real) return SQLITE_NOMEM;
+    std::memset(real, 0, size_t(beneath->szOsFile));
+    const int rc = beneath->xOpen(beneath, name, real, flags, outFlags);
+    if (rc != SQLITE_OK || !real->pMethods) {
+        if (real->pMethods) real->pMethods->xClose(real);
+        sqlite3_free(real);
+        return rc != SQLITE_OK ? rc : SQLITE_CANTOPEN;
+    }
+    reinterpret_cast<File*>(file)->real = real;
+    file->pMethods = &kMethods;
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+FailingDisk::FailingDisk() {
+    disk = *sqlite3_vfs_find(nullptr);
+    disk.zName = "failing-disk";
+    disk.pNext = nullptr;
+    disk.szOsFile = int(sizeof(File));
+    disk.xOpen = Open;
+    beneath = SetKeptJournalBaseForTests(&disk);
+    RoomAgain();
+}
+
+FailingDisk::~FailingDisk() {
+    SetKeptJournalBaseForTests(beneath);
+}
+
+void FailingDisk::FailAt(int n, Fault kind) {
+    calls = 0;
+    failAt = n;
+    fault = kind;
+    failed = false;
+}
+
+int FailingDisk::Count() const {
+    return calls;
+}
+
+bool FailingDisk::Failed() const {
+    return failed;
+}
+
+}  // namespace platform::db::test

@@ -1,0 +1,28 @@
+#pragma once
+// A disk that fails where a test chooses: a file layer put beneath the program's own, passing
+// everything through, except that counting from FailAt the n-th write, sync or truncate of any
+// file fails. A full disk fails that call and every write after it until RoomAgain, having
+// written half of the bytes of the write it stopped; an I/O error fails that one call alone.
+// One at a time; connections opened while it lives go through it and must close before it goes.
+
+namespace platform::db::test {
+
+class FailingDisk {
+public:
+    enum class Fault { Full, IoError };
+
+    FailingDisk();
+    ~FailingDisk();
+    FailingDisk(const FailingDisk&) = delete;
+    FailingDisk& operator=(const FailingDisk&) = delete;
+
+    // Counts writes, syncs and truncates from now on and fails the n-th (1 for the next); 0
+    // fails none and only counts.
+    void FailAt(int n, Fault fault);
+    void RoomAgain() { FailAt(0, Fault::Full); }
+    // The writes, syncs and truncates since FailAt, and whether one failed.
+    int Count() const;
+    bool Failed() const;
+};
+
+}  // namespace platform::db::test
