@@ -10,10 +10,18 @@
 
 namespace {
 
-enum { kChart, kTopLevel, kSums, kMonths, kOpening, kEntries };
+enum { kChart, kTopLevel, kSums, kMonths, kOpening, kEntries, kLevelGrouped, kLevelRanges };
 
 // The account and its subtree: the code itself or a code between "code-" and "code.".
 #define ACCOUNT_AND_SUBTREE "(KNO=?1 OR (KNO>=?2 AND KNO<?3))"
+
+// The six sums of the table over the lines of P0 as P.
+#define SIX_SUMS                                                           \
+    "SUM(CASE WHEN P.F>0 AND P.T>=?1 AND P.CER<>'' THEN P.MY ELSE 0 END)," \
+    "SUM(CASE WHEN P.F>0 AND P.T>=?1 AND P.CER<>'' THEN P.NU ELSE 0 END)," \
+    "SUM(CASE WHEN P.F<0 AND P.T>=?1 AND P.CER<>'' THEN P.MY ELSE 0 END)," \
+    "SUM(CASE WHEN P.F<0 AND P.T>=?1 AND P.CER<>'' THEN P.NU ELSE 0 END)," \
+    "SUM(P.F*P.MY),SUM(P.F*P.NU)"
 
 sqlite3_stmt* Prepare(sqlite3* handle, const char* sql) {
     sqlite3_stmt* statement = nullptr;
@@ -58,6 +66,17 @@ const char* const PlainBooks::kStatements[] = {
     "WHERE " ACCOUNT_AND_SUBTREE " AND MK='4' AND (TT<'01' OR CER='' OR CER IS NULL)",
     "SELECT T,trim(CER),rtrim(MRY),F,MY,TT,OPNO FROM P0 WHERE " ACCOUNT_AND_SUBTREE
     " AND MK='4' AND CER<>'' AND TT>='01' AND TT<='12' ORDER BY T,CER,RN",
+    // The top level rolled up in SQL: the lines grouped by their top-level code (the leading
+    // digits of KNO, the part before its first "-"), beside the chart's top-level rows.
+    "SELECT S.KNO,S.NA,S.FZ,G.* FROM SUBT S LEFT JOIN (SELECT "
+    "substr(P.KNO,1,length(P.KNO)-length(ltrim(P.KNO,'0123456789'))) AS K," SIX_SUMS
+    " FROM P0 P WHERE P.T<=?2 AND P.MK='4' GROUP BY K) G ON G.K=S.KNO WHERE S.CLAS=1 "
+    "ORDER BY S.KNO",
+    // The same through the covering index: each top-level account reads the range of its own
+    // code and its descendants' ("c" up to "c."; codes are digits and "-").
+    "SELECT S.KNO,S.NA,S.FZ,S.KNO," SIX_SUMS
+    " FROM SUBT S LEFT JOIN P0 P ON P.KNO>=S.KNO AND P.KNO<S.KNO||'.' AND P.T<=?2 AND "
+    "P.MK='4' WHERE S.CLAS=1 GROUP BY S.KNO ORDER BY S.KNO",
     nullptr};
 
 PlainBooks::PlainBooks(sqlite3* handle)
@@ -67,10 +86,13 @@ PlainBooks::PlainBooks(sqlite3* handle)
       sums_(Prepare(handle, kStatements[kSums])),
       months_(Prepare(handle, kStatements[kMonths])),
       opening_(Prepare(handle, kStatements[kOpening])),
-      entries_(Prepare(handle, kStatements[kEntries])) {}
+      entries_(Prepare(handle, kStatements[kEntries])),
+      levelGrouped_(Prepare(handle, kStatements[kLevelGrouped])),
+      levelRanges_(Prepare(handle, kStatements[kLevelRanges])) {}
 
 PlainBooks::~PlainBooks() {
-    for (sqlite3_stmt* statement : {chart_, topLevel_, sums_, months_, opening_, entries_})
+    for (sqlite3_stmt* statement :
+         {chart_, topLevel_, sums_, months_, opening_, entries_, levelGrouped_, levelRanges_})
         sqlite3_finalize(statement);
 }
 
@@ -104,6 +126,24 @@ std::vector<TableRow> PlainBooks::Table(bool allLevels, const char* start, const
         }
     }
     sqlite3_reset(sums_);
+    return rows;
+}
+
+std::vector<TableRow> PlainBooks::TopLevel(bool ranges, const char* start, const char* end) {
+    std::vector<TableRow> rows;
+    sqlite3_stmt* statement = ranges ? levelRanges_ : levelGrouped_;
+    sqlite3_bind_text(statement, 1, start, -1, SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, end, -1, SQLITE_STATIC);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        TableRow row;
+        row.code = Text(statement, 0);
+        row.name = Text(statement, 1);
+        const bool withQuantity = sqlite3_column_int(statement, 2) != 0;
+        for (int j = 0; j < 6; ++j)
+            if (j % 2 == 0 || withQuantity) row.sums[j] = sqlite3_column_double(statement, 4 + j);
+        rows.push_back(std::move(row));
+    }
+    sqlite3_reset(statement);
     return rows;
 }
 

@@ -35,6 +35,9 @@ public:
     // The whole chart depth first with indented names, or the top level; sums of reviewed lines
     // from start to end ("yyyymmdd"), each account with its descendants.
     std::vector<TableRow> Table(bool allLevels, const char* start, const char* end);
+    // The top level rolled up in SQL: grouped by the top-level code, or (ranges) summed over
+    // each top-level account's range of codes in the covering index.
+    std::vector<TableRow> TopLevel(bool ranges, const char* start, const char* end);
     // The detail book of the account and its sub-accounts over the whole year.
     std::vector<PlainBookRow> Detail(const QString& code);
 
@@ -49,4 +52,6 @@ private:
     sqlite3_stmt* months_ = nullptr;
     sqlite3_stmt* opening_ = nullptr;
     sqlite3_stmt* entries_ = nullptr;
+    sqlite3_stmt* levelGrouped_ = nullptr;
+    sqlite3_stmt* levelRanges_ = nullptr;
 };

@@ -11,9 +11,12 @@
 // detail rows of the busiest account's book (each with its six texts and amounts, month totals
 // and year-to-date rows included). The plain side runs prepared statements with bound values on
 // the same connection, with the best index the file has for each; the program runs its own code.
-// Each question runs five times per side, the sides alternating which goes first; the medians of
-// processor time are printed with their ratio beside the target. Then the first table after a
-// login (a new connection) beside the same table opened again on it.
+// The top-level roll-up has three plain forms (the lines grouped in SQL by their top-level code,
+// summed in SQL over each top-level account's range of codes, or grouped by code and rolled up
+// in C++), each timed, and the program is set beside the fastest. Each question runs five times
+// per side, the sides rotating which goes first; the medians of processor time are printed with
+// their ratio beside the target, and the plans SQLite chose for the plain statements. Then the
+// first table after a login (a new connection) beside the same table opened again on it.
 //
 // Then each book is opened several times: a typical
 // lowest-level account, the busiest one, a top-level account with its subtree, and the top-level
@@ -299,20 +302,34 @@ bool SameBook(const BookRowArray& ours, const std::vector<PlainBookRow>& plain) 
     return true;
 }
 
-// Runs both sides kRuns times each, alternating which goes first, and prints the medians of
-// processor time with their ratio beside the target.
+// Runs the program and each plain variant kRuns times, rotating which goes first, and prints the
+// medians of processor time with the ratio against the best plain variant beside the target.
+struct PlainVariant {
+    const char* how;
+    std::function<void()> run;
+};
+
 void Beside(const char* what, long rows, const std::function<void()>& ours,
-            const std::function<void()>& plain, bool same, bool& ok) {
-    std::vector<double> a, b;
+            const std::vector<PlainVariant>& plain, bool same, bool& ok) {
+    const size_t sides = plain.size() + 1;
+    std::vector<std::vector<double>> times(sides);
     for (int run = 0; run < kRuns; ++run) {
-        for (int k = 0; k < 2; ++k) {
-            const bool oursNow = (run + k) % 2 == 0;
+        for (size_t k = 0; k < sides; ++k) {
+            const size_t side = (size_t(run) + k) % sides;
             const double start = bench::ThreadSeconds();
-            (oursNow ? ours : plain)();
-            (oursNow ? a : b).push_back(bench::ThreadSeconds() - start);
+            (side == 0 ? ours : plain[side - 1].run)();
+            times[side].push_back(bench::ThreadSeconds() - start);
         }
     }
-    const double x = bench::Median(a), y = bench::Median(b);
+    const double x = bench::Median(times[0]);
+    size_t best = 1;
+    for (size_t side = 1; side < sides; ++side) {
+        const double y = bench::Median(times[side]);
+        if (y < bench::Median(times[best])) best = side;
+        if (plain.size() > 1)
+            std::printf("    plain, %-32s %10.1f ms\n", plain[side - 1].how, y * 1000);
+    }
+    const double y = bench::Median(times[best]);
     std::printf("%-40s %8ld %10.1f %10.1f %7.2f %7.2f %s\n", what, rows, x * 1000, y * 1000, x / y,
                 kTarget,
                 !same              ? "DIFFERENT"
@@ -335,14 +352,33 @@ void CompareWithPlain(Database& db, const QString& busiest, bool& ok) {
     };
     for (const Question& q :
          {Question{"table, whole year, all levels", true, "20070101", "20071231"},
-          Question{"table, one month (May), all levels", true, "20070501", "20070531"},
-          Question{"table, whole year, level-1 roll-up", false, "20070101", "20071231"}}) {
+          Question{"table, one month (May), all levels", true, "20070501", "20070531"}}) {
         std::vector<TableRow> ours, theirs;
         Beside(
             q.what, 0, [&] { ours = ProgramTable(db, q.allLevels, q.start, q.end); },
-            [&] { theirs = plain.Table(q.allLevels, q.start, q.end); },
+            {{"grouped by code, rolled up",
+              [&] { theirs = plain.Table(q.allLevels, q.start, q.end); }}},
             SameTable(ProgramTable(db, q.allLevels, q.start, q.end),
                       plain.Table(q.allLevels, q.start, q.end)),
+            ok);
+    }
+    {
+        // The top level: the plain side rolls up in SQL, grouped by the top-level code or over
+        // each top-level account's range of codes, or groups by code and rolls up itself; the
+        // program is set beside the fastest.
+        const char* start = "20070101";
+        const char* end = "20071231";
+        std::vector<TableRow> ours, theirs;
+        const std::vector<TableRow> program = ProgramTable(db, false, start, end);
+        Beside(
+            "table, whole year, level-1 roll-up", 0,
+            [&] { ours = ProgramTable(db, false, start, end); },
+            {{"grouped by top-level code", [&] { theirs = plain.TopLevel(false, start, end); }},
+             {"summed over code ranges", [&] { theirs = plain.TopLevel(true, start, end); }},
+             {"grouped by code, rolled up", [&] { theirs = plain.Table(false, start, end); }}},
+            SameTable(program, plain.TopLevel(false, start, end)) &&
+                SameTable(program, plain.TopLevel(true, start, end)) &&
+                SameTable(program, plain.Table(false, start, end)),
             ok);
     }
     BookRowArray rows;
@@ -356,9 +392,8 @@ void CompareWithPlain(Database& db, const QString& busiest, bool& ok) {
     ours();
     theirs = plain.Detail(busiest);
     const bool same = SameBook(rows, theirs);
-    Beside(
-        "account book, busiest account, detail", long(theirs.size()), ours,
-        [&] { theirs = plain.Detail(busiest); }, same, ok);
+    Beside("account book, busiest account, detail", long(theirs.size()), ours,
+           {{"entries in book order", [&] { theirs = plain.Detail(busiest); }}}, same, ok);
     std::printf("plain SQL plans:\n");
     for (int i = 0; PlainBooks::kStatements[i]; ++i)
         PrintPlan(db.Handle(), QString::fromUtf8(PlainBooks::kStatements[i]));

@@ -99,38 +99,47 @@ long long SegmentNumber(const QString& code) {
 
 // The subtree below the chart record's code, depth first, children in the numeric order of
 // their own segment and each name indented by two blanks per level above it: the listing of
-// CQvData::LoadIndentedTree, read in one select instead of one per account.
+// CQvData::LoadIndentedTree, read in one select instead of one per account. The rows loaded are
+// moved into the listing, each once.
 void LoadAccountTree(CZwSubt& chart, platform::db::Database& database, CQvDataArray& accounts) {
     const QString top = chart.Code();
     CQvDataArray rows;
     chart.LoadAll(database, rows, CQvData::kWhereSubtree);
     chart.SetCode(top);
+    const int count = rows.GetSize();
+    const CQvDataArray& loaded = rows;
+    std::vector<long long> segment(size_t(count), 0);
     QHash<QString, std::vector<int>> children;
-    for (int i = 0; i < rows.GetSize(); ++i) {
-        const QString code = rows[i].m_textValues.GetAt(CZwSubt::kKno);
+    children.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QString& code = loaded[i].m_textValues[CZwSubt::kKno];
         if (code == top) continue;
+        segment[size_t(i)] = SegmentNumber(code);
         children[GetParentCode(code, u'-')].push_back(i);
     }
     for (auto& list : children)
-        std::stable_sort(list.begin(), list.end(), [&rows](int a, int b) {
-            return SegmentNumber(rows[a].m_textValues.GetAt(CZwSubt::kKno)) <
-                   SegmentNumber(rows[b].m_textValues.GetAt(CZwSubt::kKno));
+        std::stable_sort(list.begin(), list.end(), [&segment](int a, int b) {
+            return segment[size_t(a)] < segment[size_t(b)];
         });
-    std::vector<std::pair<QString, int>> stack;  // parent code, next child
-    stack.push_back({top, 0});
-    while (!stack.empty()) {
-        auto& [parent, next] = stack.back();
+    accounts.Reserve(accounts.GetSize() + count);
+    std::vector<std::pair<const std::vector<int>*, size_t>> stack;  // children, next of them
+    const auto push = [&](const QString& parent) {
         const auto it = children.constFind(parent);
-        if (it == children.constEnd() || next >= int(it->size())) {
+        if (it != children.constEnd()) stack.push_back({&it.value(), 0});
+    };
+    push(top);
+    while (!stack.empty()) {
+        auto& [list, next] = stack.back();
+        if (next >= list->size()) {
             stack.pop_back();
             continue;
         }
-        CQvData row = rows[(*it)[size_t(next++)]];
-        const QString code = row.m_textValues.GetAt(CZwSubt::kKno);
-        row.m_textValues[CZwSubt::kNa] =
-            QString(2 * int(code.count(u'-')), u' ') + row.m_textValues.GetAt(CZwSubt::kNa);
-        accounts.Add(row);
-        stack.push_back({code, 0});
+        CQvData& row = rows[(*list)[next++]];
+        const QString code = row.m_textValues[CZwSubt::kKno];
+        QString& name = row.m_textValues[CZwSubt::kNa];
+        name.prepend(QString(2 * int(code.count(u'-')), u' '));
+        accounts.Add(std::move(row));
+        push(code);
     }
 }
 

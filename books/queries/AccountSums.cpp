@@ -2,6 +2,10 @@
 // then each entry code's sums go to every listed account that is the code itself or one of its
 // ancestors. The accounts are found by their codes in a hash, one lookup per level of each entry
 // code, so the matching costs entry codes times levels, never entry codes times accounts.
+//
+// A list of one level (the accounts right below the chosen one) lets the engine do the roll-up:
+// each listed account sums the lines of its own range of codes in the entry table's index, and
+// the select gives one row per listed account instead of one per entry code.
 #include <QHash>
 #include <cmath>
 
@@ -14,6 +18,31 @@
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;
+
+namespace {
+
+// True when the accounts are all of one level below the chosen account (its children, or the
+// top level for an empty code): then no listed account is the ancestor of another.
+bool IsOneLevel(const CQvDataArray& accounts, const QString& accountCode) {
+    const QString prefix = accountCode.isEmpty() ? QString() : accountCode + u'-';
+    const qsizetype dashes = accountCode.isEmpty() ? 0 : accountCode.count(u'-') + 1;
+    for (int i = 0; i < accounts.GetSize(); ++i) {
+        const QString& code = accounts[i].m_textValues.GetAt(CZwSubt::kKno);
+        if (code.isEmpty() || code.count(u'-') != dashes || !code.startsWith(prefix)) return false;
+    }
+    return true;
+}
+
+// The listed accounts' codes as a list of SQL texts.
+QString CodeList(const CQvDataArray& accounts) {
+    QStringList codes;
+    for (int i = 0; i < accounts.GetSize(); ++i)
+        codes << u'\'' + platform::db::QuoteText(accounts[i].m_textValues.GetAt(CZwSubt::kKno)) +
+                     u'\'';
+    return codes.join(u',');
+}
+
+}  // namespace
 
 int BookRow::QueryAccountSums(bool withUnreviewed, bool withOwnAccountRows, bool dropZeroBalance,
                               bool dropZeroTurnover, const QString& accountCode,
@@ -36,21 +65,39 @@ int BookRow::QueryAccountSums(bool withUnreviewed, bool withOwnAccountRows, bool
             accounts[i].m_textValues.GetAt(CZwSubt::kFz).trimmed().toInt() != 0;
     }
 
-    const QString start = platform::db::QuoteText(startDate);
-    QString sql = QStringLiteral(
-                      "Select Sum(MY*iif(F>0 And T>='%1' And Cer<>'',1,0)),"
-                      "Sum(NU*iif(F>0 And T>='%1' And Cer<>'',1,0)),"
-                      "Sum(MY*iif(F<0 And T>='%1' And Cer<>'',1,0)),"
-                      "Sum(NU*iif(F<0 And T>='%1' And Cer<>'',1,0)),"
-                      "Sum(F*MY),Sum(F*NU),KNO From %2 Where T<='%3'")
-                      .arg(start, m_source, platform::db::QuoteText(endDate));
-    if (!accountCode.isEmpty()) {
-        // Written in: the Like keeps its index range on the entry table.
-        sql += " And " + CodeAndDescendants(QStringLiteral("KNO"), accountCode).Inline();
-    }
+    // The six sums over the entry table's columns, named with the prefix.
+    const auto sumColumns = [&startDate](const QString& p) {
+        return QStringLiteral(
+                   "Sum(%2MY*iif(%2F>0 And %2T>='%1' And %2Cer<>'',1,0)),"
+                   "Sum(%2NU*iif(%2F>0 And %2T>='%1' And %2Cer<>'',1,0)),"
+                   "Sum(%2MY*iif(%2F<0 And %2T>='%1' And %2Cer<>'',1,0)),"
+                   "Sum(%2NU*iif(%2F<0 And %2T>='%1' And %2Cer<>'',1,0)),"
+                   "Sum(%2F*%2MY),Sum(%2F*%2NU)")
+            .arg(platform::db::QuoteText(startDate), p);
+    };
+    const QString end = platform::db::QuoteText(endDate);
     const QString status = BuildStatusFilter(withUnreviewed, withOwnAccountRows);
-    if (!status.isEmpty()) sql += QStringLiteral(" And ") + status;
-    sql += QStringLiteral(" Group By KNO");
+    QString sql;
+    if (IsOneLevel(accounts, accountCode)) {
+        // Codes are digits and "-": an account and its descendants are the codes from its own up
+        // to its own followed by ".", one range of the index on the entry codes.
+        const QString chart = IsSingleEntry() ? QStringLiteral("XM") : QStringLiteral("Subt");
+        sql = QStringLiteral(
+                  "Select %1,S.KNO From %2 S Inner Join %3 P On P.KNO>=S.KNO And "
+                  "P.KNO<RTrim(S.KNO)+'.' Where S.KNO In (%4) And P.T<='%5'")
+                  .arg(sumColumns(QStringLiteral("P.")), chart, m_source, CodeList(accounts), end);
+        if (!status.isEmpty()) sql += QStringLiteral(" And ") + status;
+        sql += QStringLiteral(" Group By S.KNO");
+    } else {
+        sql = QStringLiteral("Select %1,KNO From %2 Where T<='%3'")
+                  .arg(sumColumns(QString()), m_source, end);
+        if (!accountCode.isEmpty()) {
+            // Written in: the Like keeps its index range on the entry table.
+            sql += " And " + CodeAndDescendants(QStringLiteral("KNO"), accountCode).Inline();
+        }
+        if (!status.isEmpty()) sql += QStringLiteral(" And ") + status;
+        sql += QStringLiteral(" Group By KNO");
+    }
 
     if (count > 0) {
         QV_Dbset rows(0, 6, 1, database);

@@ -54,6 +54,10 @@ public:
         if (this != &other) Copy(other);
         return *this;
     }
+    // Moving hands the value arrays and options over, so that arrays of records grow without
+    // copying them.
+    CQvData(CQvData&& other) noexcept = default;
+    CQvData& operator=(CQvData&& other) noexcept = default;
     virtual ~CQvData();
 
     // Copies all values and the options.

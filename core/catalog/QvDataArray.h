@@ -3,6 +3,8 @@
 // options only); to run a catalogue operation on one, copy it into a record of the catalogue's
 // class (CQvData::CreateSameKind, CQvData::Copy).
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/catalog/QvData.h"
@@ -22,6 +24,13 @@ public:
         m_records.emplace_back(record);
         return GetSize() - 1;
     }
+    // Appends the record's values, taken over from it.
+    int Add(CQvData&& record) {
+        m_records.emplace_back(std::move(record));
+        return GetSize() - 1;
+    }
+    // Room for the count of records without moving the array again.
+    void Reserve(int count) { m_records.reserve(size_t(std::max(count, 0))); }
     // New elements are empty base records.
     void SetSize(int count) { m_records.resize(count < 0 ? 0 : count); }
     void RemoveAt(int index) { m_records.erase(m_records.begin() + index); }

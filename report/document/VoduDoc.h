@@ -300,6 +300,12 @@ public:
     static QString SetLayer(const QString& cellText, const QString& text, int layer);
     static QString GetPlainLayer(const QString& cellText, int layer);
     QString GetCellLayer(int column, int row, int layer) const;
+    // The current cell's text as its editor shows it: the edited layer, but in the sub-table
+    // state a cell whose mother text leaves no room for a sub-table text shows that mother text,
+    // which stays as it is (IsCellLocked).
+    QString GetCellEditText(int column, int row) const;
+    // True when typing cannot change the edited layer of the cell.
+    bool IsCellLocked(int column, int row) const;
     QString GetCellDisplayText(int column, int row, bool combine, bool format) const;
     void SetCellText(int column, int row, const QString& text);
     void GetLayerArray(QList<QString>& values, int layer) const;

@@ -74,6 +74,16 @@ QString CVoduDoc::GetCellLayer(int column, int row, int layer) const {
     return GetStylePrefix(first) + CVoduData::GetLayer(cell, layer);
 }
 
+bool CVoduDoc::IsCellLocked(int column, int row) const {
+    return m_nEditLayer == 3 && m_data.IsCellInside(column, row) &&
+           !LeavesRoomForSubTable(CVoduData::GetLayer(m_data.CellText(column, row), 0));
+}
+
+QString CVoduDoc::GetCellEditText(int column, int row) const {
+    if (IsCellLocked(column, row)) return GetCellLayer(column, row, 0);
+    return GetCellLayer(column, row, m_nEditLayer);
+}
+
 QString CVoduDoc::GetCellDisplayText(int column, int row, bool combine, bool format) const {
     if (!m_data.IsCellInside(column, row)) return QString();
     const QString text = ExtractLayer(m_data.CellText(column, row), m_nEditLayer, combine);

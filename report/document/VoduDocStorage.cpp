@@ -65,20 +65,31 @@ void CVoduDoc::AddCommands() {
         ui::ID_FILE_SAVE_AS, [this] { SaveReport(QString(), -1, 1); }, canSave);
     Commands().On(
         report::ID_SAVE_AS_TEXT, [this] { OnSaveAsText(); }, canSave);
+    // A sub-table is stored where its mother table is, beside the mother's layout (rows of the
+    // year file or a file beside the mother's file): the form is the mother's to switch, and a
+    // sub-table switched alone would be saved as a mother table over it or apart from it.
     Commands().On(
         report::ID_FILE_FORM,
         [this] {
+            if (bSubTable) return;
             bDatabase = 0;
             SetPathName(QString());
         },
-        [this](CommandState& state) { state.SetCheck(!bDatabase); });
+        [this](CommandState& state) {
+            state.Enable(!bSubTable);
+            state.SetCheck(!bDatabase);
+        });
     Commands().On(
         report::ID_DATABASE_FORM,
         [this] {
+            if (bSubTable) return;
             bDatabase = 1;
             SetPathName(QString());
         },
-        [this](CommandState& state) { state.SetCheck(bDatabase != 0); });
+        [this](CommandState& state) {
+            state.Enable(!bSubTable);
+            state.SetCheck(bDatabase != 0);
+        });
 }
 
 platform::db::Database* CVoduDoc::GetDatabase() const {

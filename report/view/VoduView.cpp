@@ -1084,7 +1084,7 @@ void CVoduView::DrawCurrentCell(QPainter& painter) {
     painter.setClipRect(s.area, Qt::IntersectClip);
     painter.fillRect(rect, back);
     DrawCellLines(s, d.nCurCol, d.nCurRow, rect);
-    const QString text = doc->GetCellLayer(d.nCurCol, d.nCurRow, doc->GetEditLayer());
+    const QString text = doc->GetCellEditText(d.nCurCol, d.nCurRow);
     if (!text.isEmpty()) {
         // Keep the caret inside the cell: the first shown character moves right as needed.
         if (d.nEditFirstChar > d.nCaretPos) d.nEditFirstChar = 0;
@@ -1127,7 +1127,7 @@ void CVoduView::PlaceCaret(bool byPoint, int clickX) {
     CVoduDoc* doc = GetDoc();
     CVoduData& d = doc->GetData();
     const QRect rect = GetCellRect(d.nCurCol, d.nCurRow);
-    const QString text = doc->GetCellLayer(d.nCurCol, d.nCurRow, doc->GetEditLayer());
+    const QString text = doc->GetCellEditText(d.nCurCol, d.nCurRow);
     if (d.nEditFirstChar > d.nCaretPos && !byPoint) d.nEditFirstChar = 0;
     int caretX = 0;
     RichTextResult measured;
@@ -1185,9 +1185,8 @@ void CVoduView::RedrawCurrentCell(int column, int row, bool byPoint, int mode) {
         d.nCurRow = row;
     }
     // A caret carried over from a longer text stays at the end of this one.
-    d.nCaretPos = std::clamp(
-        int(d.nCaretPos), 0,
-        CVoduDoc::VisibleLength(doc->GetCellLayer(d.nCurCol, d.nCurRow, doc->GetEditLayer())));
+    d.nCaretPos = std::clamp(int(d.nCaretPos), 0,
+                             CVoduDoc::VisibleLength(doc->GetCellEditText(d.nCurCol, d.nCurRow)));
     if (mode != 2) {
         if (byPoint) {
             PlaceCaret(true, column);

@@ -674,8 +674,7 @@ bool CVoduView::CaretRight() {
     CVoduDoc* doc = GetDoc();
     CVoduData& d = doc->GetData();
     if (ReadOnly() || IsCtrl() || d.nSelMode == 2) return false;
-    const QString text =
-        CVoduDoc::GetVisibleText(doc->GetCellLayer(d.nCurCol, d.nCurRow, doc->GetEditLayer()));
+    const QString text = CVoduDoc::GetVisibleText(doc->GetCellEditText(d.nCurCol, d.nCurRow));
     int bytes = 0;
     for (QChar ch : text) {
         if (bytes >= d.nCaretPos) {
@@ -696,8 +695,7 @@ bool CVoduView::CaretLeft() {
     CVoduDoc* doc = GetDoc();
     CVoduData& d = doc->GetData();
     if (ReadOnly() || IsCtrl() || d.nSelMode == 2 || d.nCaretPos <= 0) return false;
-    const QString text =
-        CVoduDoc::GetVisibleText(doc->GetCellLayer(d.nCurCol, d.nCurRow, doc->GetEditLayer()));
+    const QString text = CVoduDoc::GetVisibleText(doc->GetCellEditText(d.nCurCol, d.nCurRow));
     int bytes = 0;
     int previous = 0;
     for (QChar ch : text) {
@@ -769,8 +767,7 @@ void CVoduView::MoveHomeEnd(int key) {
         d.nCaretPos = 0;
         d.nEditFirstChar = 0;
     } else {
-        d.nCaretPos =
-            CVoduDoc::VisibleLength(doc->GetCellLayer(d.nCurCol, d.nCurRow, doc->GetEditLayer()));
+        d.nCaretPos = CVoduDoc::VisibleLength(doc->GetCellEditText(d.nCurCol, d.nCurRow));
     }
     if (IsShift()) d.nSelTextEnd = d.nCaretPos;
     RedrawCurrentCell(d.nCurCol, d.nCurRow, false, 1);
@@ -787,10 +784,10 @@ void CVoduView::DeleteKey(int key) {
         DeleteSelection();
         return;
     }
-    if (!d.IsCellInside(d.nCurCol, d.nCurRow)) return;
+    if (!d.IsCellInside(d.nCurCol, d.nCurRow) || doc->IsCellLocked(d.nCurCol, d.nCurRow)) return;
     const QString before = d.CellText(d.nCurCol, d.nCurRow);
     const int caretBefore = d.nCaretPos;
-    QString layer = doc->GetCellLayer(d.nCurCol, d.nCurRow, doc->GetEditLayer());
+    QString layer = doc->GetCellEditText(d.nCurCol, d.nCurRow);
     int caret = d.nCaretPos;
     CVoduDoc::DeleteChars(layer, caret, key == Qt::Key_Backspace ? -1 : 1);
     doc->SetCellText(d.nCurCol, d.nCurRow, layer);
@@ -812,12 +809,13 @@ void CVoduView::DeleteSelection() {
     CVoduData& d = doc->GetData();
     if (ReadOnly() || !HasTable()) return;
     if (d.nSelMode == 1) {
-        if (!d.IsCellInside(d.nCurCol, d.nCurRow)) return;
+        if (!d.IsCellInside(d.nCurCol, d.nCurRow) || doc->IsCellLocked(d.nCurCol, d.nCurRow))
+            return;
         ReportUndoRecord record;
         record.kind = ReportUndoRecord::kCell;
         record.text = d.CellText(d.nCurCol, d.nCurRow);
         doc->PushUndo(record, true, true, true);
-        QString layer = doc->GetCellLayer(d.nCurCol, d.nCurRow, doc->GetEditLayer());
+        QString layer = doc->GetCellEditText(d.nCurCol, d.nCurRow);
         CVoduDoc::CutTextRange(layer, d.nSelTextStart, d.nSelTextEnd);
         const int start = std::min(d.nSelTextStart, d.nSelTextEnd);
         d.nCaretPos = d.nSelTextStart = d.nSelTextEnd = start;
@@ -869,7 +867,8 @@ void CVoduView::OnChar(const QString& characters) {
         sPendingChars.clear();
         return;
     }
-    if (!d.IsCellInside(d.nCurCol, d.nCurRow)) {
+    // A cell whose mother text stands in the sub-table takes no typing there.
+    if (!d.IsCellInside(d.nCurCol, d.nCurRow) || doc->IsCellLocked(d.nCurCol, d.nCurRow)) {
         sPendingChars.clear();
         return;
     }
@@ -884,7 +883,7 @@ void CVoduView::OnChar(const QString& characters) {
         record.text = d.CellText(d.nCurCol, d.nCurRow);
         doc->PushUndo(record, true, true, true);
     }
-    QString layer = doc->GetCellLayer(d.nCurCol, d.nCurRow, doc->GetEditLayer());
+    QString layer = doc->GetCellEditText(d.nCurCol, d.nCurRow);
     int caret = d.nCaretPos;
     CVoduDoc::InsertText(layer, sPendingChars, caret);
     doc->SetCellText(d.nCurCol, d.nCurRow, layer);

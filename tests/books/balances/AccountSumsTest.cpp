@@ -118,3 +118,117 @@ TEST_F(AccountSums, TheAllLevelsListingIsTheIndentedTreeOfTheChart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chart whose codes share their first digits across levels (1002, 10021, 1002-1, 1002-10),
+// with opening rows, posted and unposted lines, quantities and a foreign currency, in both
+// ledgers: the table of one level must show exactly the rows the all-levels table shows for
+// that level.
+class OneLevelSums : public BookFixture {
+protected:
+    void SetUp() override {
+        BookFixture::SetUp();
+        db->Execute(QStringLiteral(
+            "CREATE TABLE XM(KNO CHAR(25),NA CHAR(30),CLAS LONG,OP CHAR(1),FZ CHAR(1),"
+            "FZN CHAR(10),DL CHAR(1),DLF LONG,DLW LONG,K0 CHAR(1),K1 CHAR(1),DW CHAR(1))"));
+        for (const char* table : {"SUBT", "XM"}) {
+            Chart(table, "1001", "0");
+            Chart(table, "1002", "0");
+            Chart(table, "1002-1", "0");
+            Chart(table, "1002-1-1", "2");
+            Chart(table, "1002-1-2", "0");
+            Chart(table, "1002-10", "1");
+            Chart(table, "1002-2", "0");
+            Chart(table, "10021", "0");
+            Chart(table, "10021-1", "1");
+            Chart(table, "10021-11", "0");
+            Chart(table, "1003", "1");
+        }
+        const char* codes[] = {"1001",    "1002-1-1", "1002-1-2", "1002-10", "1002-2",
+                               "10021-1", "10021-11", "1003",     "1002"};
+        for (const char* table : {"P0", "PX"}) {
+            int n = 0;
+            for (const char* code : codes) {
+                ++n;
+                // An opening row, lines in three months with quantities, an unposted line
+                // (single-entry ledger: the other side's and the own side's statuses).
+                Add({{table, "20070101", "", code, n % 2 ? 1 : -1, 100.25 * n, "4", nullptr, "",
+                      1.5 * n},
+                     {table, "20070215", "0001", code, 1, 10.1 * n, "4", nullptr, "", 0.3333},
+                     {table, "20070320", "0002", code, -1, 3.07 * n, "4", nullptr, "", 0.5},
+                     {table, "20070410", n % 3 ? "1" : "2", code, 1, 7.77 * n, "0", nullptr, "",
+                      2.25},
+                     {table, "20070411", "0", code, -1, 0.01 * n, "0", nullptr, "", 1}});
+            }
+        }
+    }
+    void Chart(const char* table, const char* code, const char* fz) {
+        const QString kno = QString::fromLatin1(code);
+        db->Execute(QStringLiteral("Insert Into %1(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,DW) "
+                                   "Values('%2','名%2',%3,'0','%4','','0',0,0,'','','')")
+                        .arg(QLatin1String(table), kno)
+                        .arg(kno.count(u'-') + 1)
+                        .arg(QLatin1String(fz)));
+    }
+
+    // The listed accounts as the table shows them: code and the six sums with the table's
+    // decimals, one line per account.
+    QStringList Table(bool generalLedger, const QString& code, bool allLevels, const char* start,
+                      const char* end, bool first, bool second) {
+        CQvDataArray accounts;
+        LoadBalanceAccounts(generalLedger, code, allLevels, *db, accounts);
+        CDoubleArray sums[6];
+        int kinds = 0;
+        const int left =
+            BookRow(generalLedger ? QStringLiteral("P0") : QStringLiteral("PX"))
+                .QueryAccountSums(first, second, false, false, code, QString::fromLatin1(start),
+                                  QString::fromLatin1(end), *db, kinds, accounts, sums);
+        QStringList rows;
+        for (int m = 0; m < left; ++m) {
+            QString row = accounts[m].m_textValues.GetAt(CZwSubt::kKno);
+            for (int j = 0; j < 6; ++j)
+                row += u' ' + QString::number(sums[j][m] + 0.0, 'f', j % 2 ? 4 : 2);
+            rows << row;
+        }
+        return rows;
+    }
+};
+
+TEST_F(OneLevelSums, EachLevelsTableIsTheAllLevelsTablesRowsOfThatLevel) {
+    for (const bool generalLedger : {true, false}) {
+        for (const auto& [first, second] : {std::pair{false, false}, std::pair{true, false},
+                                            std::pair{false, true}, std::pair{true, true}}) {
+            for (const auto& [start, end] :
+                 {std::pair{"20070101", "20071231"}, std::pair{"20070301", "20070331"},
+                  std::pair{"20070201", "20070410"}}) {
+                const QStringList all =
+                    Table(generalLedger, QString(), true, start, end, first, second);
+                for (const QString& code : {QString(), QStringLiteral("1002"),
+                                            QStringLiteral("1002-1"), QStringLiteral("10021")}) {
+                    // The all-levels rows right below the code, in the order listed.
+                    const qsizetype level = code.isEmpty() ? 0 : code.count(u'-') + 1;
+                    QStringList expected;
+                    for (const QString& row : all) {
+                        const QString kno = row.section(u' ', 0, 0);
+                        if (kno.count(u'-') == level &&
+                            (code.isEmpty() || kno.startsWith(code + u'-')))
+                            expected << row;
+                    }
+                    const QStringList oneLevel =
+                        Table(generalLedger, code, false, start, end, first, second);
+                    EXPECT_EQ(oneLevel, expected)
+                        << generalLedger << first << second << start << " " << code.toStdString();
+                    EXPECT_FALSE(oneLevel.isEmpty());
+                }
+            }
+        }
+    }
+    // The top level in the chart's order, 10021 a level-1 account of its own.
+    QStringList codes;
+    for (const QString& row : Table(true, QString(), false, "20070101", "20071231", false, false))
+        codes << row.section(u' ', 0, 0);
+    EXPECT_EQ(codes, (QStringList{"1001", "1002", "1003", "10021"}));
+}
+
+}  // namespace
