@@ -1,5 +1,5 @@
 // The lines of a bank reconciliation of the single-entry ledger.
-#include "single/reconciliation/Reconciliation.h"
+#include "single/reconciliation/model/Reconciliation.h"
 #include "tests/single/support/SingleFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "assets/cards/AssetCardRecord.h"
+#include "assets/cards/model/AssetCardRecord.h"
 
 #include <QHash>
 #include <cmath>

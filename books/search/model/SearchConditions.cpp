@@ -1,4 +1,4 @@
-#include "books/search/SearchConditions.h"
+#include "books/search/model/SearchConditions.h"
 
 #include <cmath>
 
