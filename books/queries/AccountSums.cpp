@@ -11,6 +11,7 @@
 #include "core/data/QvDbset.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;
@@ -38,12 +39,12 @@ int BookRow::QueryAccountSums(bool withUnreviewed, bool withOwnAccountRows, bool
 
     const QString start = platform::db::QuoteText(startDate);
     QString sql = QStringLiteral(
-                      "Select Sum(MY*iif(F>0 And T>='%1' And Cer<>'',1,0)),"
-                      "Sum(NU*iif(F>0 And T>='%1' And Cer<>'',1,0)),"
-                      "Sum(MY*iif(F<0 And T>='%1' And Cer<>'',1,0)),"
-                      "Sum(NU*iif(F<0 And T>='%1' And Cer<>'',1,0)),"
+                      "Select Sum(MY*iif(F>0 And T>='%1' And %4,1,0)),"
+                      "Sum(NU*iif(F>0 And T>='%1' And %4,1,0)),"
+                      "Sum(MY*iif(F<0 And T>='%1' And %4,1,0)),"
+                      "Sum(NU*iif(F<0 And T>='%1' And %4,1,0)),"
                       "Sum(F*MY),Sum(F*NU),KNO From %2 Where T<='%3'")
-                      .arg(start, m_source, platform::db::QuoteText(endDate));
+                      .arg(start, m_source, platform::db::QuoteText(endDate), VoucherLineSql());
     if (!accountCode.isEmpty()) {
         // Written in: the Like keeps its index range on the entry table.
         sql += " And " + CodeAndDescendants(QStringLiteral("KNO"), accountCode).Inline();
