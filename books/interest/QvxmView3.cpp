@@ -242,9 +242,14 @@ void CQvxmView3::OnPost() {
     CSystemApp* app = AfxGetApp();
     const QString operatorNo = app ? app->GetSession().GetOperatorNo() : QString();
     // All or nothing: after a failure the interest may be posted again once its cause is gone.
-    if (!PostInterestEntries(*doc->m_pDatabase, date, memo, codes, amounts, doc->EntryTable(),
-                             doc->m_debitDirection, operatorNo))
+    const QString refusal =
+        PostInterestEntries(*doc->m_pDatabase, date, memo, codes, amounts, doc->EntryTable(),
+                            doc->m_debitDirection, operatorNo);
+    if (!refusal.isEmpty()) {
+        platform::app::Message(refusal, QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONSTOP);
         return;
+    }
     platform::app::Message(QStringLiteral("记账完毕！"), QString(), platform::app::MB_OK,
                            platform::app::MB_ICONINFORMATION);
     m_postingAllowed = false;
