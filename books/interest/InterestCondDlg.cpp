@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "books/interest/InterestCalc.h"
+#include "books/interest/model/InterestCalc.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/DateHelpers.h"
 #include "ledger/vouchers/LineStatus.h"

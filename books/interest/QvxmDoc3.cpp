@@ -1,8 +1,8 @@
 #include "books/interest/QvxmDoc3.h"
 
-#include "books/interest/InterestCalc.h"
 #include "books/interest/InterestCondDlg.h"
 #include "books/interest/QvxmView3.h"
+#include "books/interest/model/InterestCalc.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "forms/templates/InstalledDocuments.h"

@@ -5,9 +5,9 @@
 
 #include "books/BooksCommands.h"
 #include "books/common/AccountLevelItems.h"
-#include "books/interest/InterestCalc.h"
 #include "books/interest/InterestPostDlg.h"
 #include "books/interest/QvxmDoc3.h"
+#include "books/interest/model/InterestCalc.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
 #include "forms/templates/FormDataType.h"

@@ -5,7 +5,7 @@
 
 #include <QElapsedTimer>
 
-#include "business/relationdlg/Completeness.h"
+#include "business/generator/Completeness.h"
 #include "tests/business/support/BusinessDataFile.h"
 
 namespace {

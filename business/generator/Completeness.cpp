@@ -1,4 +1,4 @@
-#include "business/relationdlg/Completeness.h"
+#include "business/generator/Completeness.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ledger/voucherdoc/ExchangeGainLoss.h"
+#include "ledger/voucherdoc/model/ExchangeGainLoss.h"
 
 #include <cmath>
 

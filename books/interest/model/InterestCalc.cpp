@@ -1,4 +1,4 @@
-#include "books/interest/InterestCalc.h"
+#include "books/interest/model/InterestCalc.h"
 
 #include <cmath>
 

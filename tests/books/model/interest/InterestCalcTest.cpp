@@ -1,8 +1,7 @@
 // The interest calculation: balance products by equal and actual months, the scope of accounts,
 // the status options, the rate kinds, and posting the interest as entries in one transaction.
-#include "books/interest/InterestCalc.h"
+#include "books/interest/model/InterestCalc.h"
 #include "core/data/SingleQueries.h"
-#include "platform/app/ScriptedMessages.h"
 #include "platform/db/DbException.h"
 #include "tests/books/support/BookFixture.h"
 
@@ -44,7 +43,6 @@ protected:
                          .arg(rows[i].interest, 0, 'f', 2);
         return texts;
     }
-    platform::app::ScriptedMessages messages;
 };
 
 TEST_F(InterestCalc, ProductsByEqualAndActualMonths) {
@@ -163,7 +161,6 @@ TEST_F(InterestCalc, PostingWritesOneEntryPerAccountAllOrNothing) {
     EXPECT_TRUE(PostInterestEntries(*db, QStringLiteral("20070331"), QStringLiteral("利息"), three,
                                     ones, QStringLiteral("PX"), true, QStringLiteral("102"))
                     .contains(QStringLiteral("refused")));
-    EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Count(*) From PX")), 0);
     db->Execute(QStringLiteral("DROP TRIGGER refuse"));
     EXPECT_EQ(PostInterestEntries(*db, QStringLiteral("20070331"), QStringLiteral("利息"), three,
