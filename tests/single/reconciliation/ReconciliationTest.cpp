@@ -72,6 +72,26 @@ TEST_F(ReconciliationTest, OwnBalanceCountsOpeningRowsAndStopsAtTheEndDate) {
                           {"", after, 920, "", otherAfter, 770.5}});
 }
 
+TEST_F(ReconciliationTest, EntriesOnThePeriodsFirstAndLastDayCount) {
+    // The statement's last day belongs to the balance and to the unreached lists, the period's
+    // first day to the lists; the day before and the day after belong to neither list.
+    const QString code = QStringLiteral("1002");
+    AddRow(code, QStringLiteral("20070331"), QStringLiteral("2"), 1, 50);
+    AddRow(code, QStringLiteral("20070301"), QStringLiteral("1"), 1, 7);
+    AddRow(code, QStringLiteral("20070301"), QStringLiteral("0"), 1, 11);
+    AddRow(code, QStringLiteral("20070331"), QStringLiteral("0"), -1, 3);
+    AddRow(code, QStringLiteral("20070331"), QStringLiteral("1"), -1, 13);
+    AddRow(code, QStringLiteral("20070228"), QStringLiteral("0"), 1, 1000);
+    AddRow(code, QStringLiteral("20070401"), QStringLiteral("0"), 1, 2000);
+    AddRow(code, QStringLiteral("20070401"), QStringLiteral("1"), 1, 4000);
+    Expect(Build(1000), {{"", before, 1058, "", otherBefore, 1000},
+                         {"", income, 7, "", income, 11},
+                         {"2007.03.01", memo, 7, "2007.03.01", memo, 11},
+                         {"", expense, 13, "", expense, 3},
+                         {"2007.03.31", memo, 13, "2007.03.31", memo, 3},
+                         {"", after, 1052, "", otherAfter, 1008}});
+}
+
 TEST_F(ReconciliationTest, ReceiptsMergeSideBySideBeforeEachSidesPayments) {
     AddRow(QStringLiteral("1002"), QStringLiteral("20070308"), QStringLiteral("1"), 1, 20);
     AddRow(QStringLiteral("1002"), QStringLiteral("20070304"), QStringLiteral("1"), 1, 10);
