@@ -2,8 +2,9 @@
 # The command ids live in the tables of command ids (ui/frames/CommandIds.h, the framework's and
 # the print loop's headers below it, and one *Commands.h per module); an id is declared there as
 # `constexpr int ID_NAME = <number>;`, an alias as `constexpr int ID_OTHER = ID_NAME;` (possibly
-# qualified). An id declared with a number anywhere else is reported as well, so that no table
-# grows beside these. Run as: cmake -DSOURCE_DIR=<checkout> -P CheckCommandIds.cmake
+# qualified). An enum member `ID_NAME = <number>` and a constant `constexpr int kNameCommand =
+# <number>;` declare a command id as well, and are held to the same rules. An id declared with a
+# number anywhere else is reported as well, so that no table grows beside these. Run as: cmake -DSOURCE_DIR=<checkout> -P CheckCommandIds.cmake
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
@@ -15,11 +16,13 @@ foreach(folder ${folders})
 endforeach()
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${patterns})
 
-set(declaration "^[ \t]*(static[ \t]+)?(inline[ \t]+)?constexpr[ \t]+int[ \t]+(ID_[A-Z0-9_]+)[ \t]*=[ \t]*([0-9]+)[ \t]*;")
+set(declaration "^[ \t]*(static[ \t]+)?(inline[ \t]+)?constexpr[ \t]+int[ \t]+(ID_[A-Z0-9_]+|k[A-Za-z0-9]*Command[A-Za-z0-9]*)[ \t]*=[ \t]*([0-9]+)[ \t]*;")
+set(member "^[ \t]*(ID_[A-Z0-9_]+)[ \t]*=[ \t]*([0-9]+)[ \t]*(,|}|//|$)")
 set(offences "")
 set(count 0)
 foreach(file ${files})
-  file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "constexpr[ \t]+int[ \t]+ID_[A-Z0-9_]+[ \t]*=[ \t]*[0-9]+")
+  file(STRINGS ${SOURCE_DIR}/${file} lines
+       REGEX "(constexpr[ \t]+int[ \t]+(ID_[A-Z0-9_]+|k[A-Za-z0-9]*Command[A-Za-z0-9]*)|^[ \t]*ID_[A-Z0-9_]+)[ \t]*=[ \t]*[0-9]+")
   if(NOT lines)
     continue()
   endif()
@@ -29,11 +32,15 @@ foreach(file ${files})
     set(table TRUE)
   endif()
   foreach(line ${lines})
-    if(NOT line MATCHES "${declaration}")
+    if(line MATCHES "${declaration}")
+      set(id ${CMAKE_MATCH_3})
+      set(number ${CMAKE_MATCH_4})
+    elseif(line MATCHES "${member}")
+      set(id ${CMAKE_MATCH_1})
+      set(number ${CMAKE_MATCH_2})
+    else()
       continue()
     endif()
-    set(id ${CMAKE_MATCH_3})
-    set(number ${CMAKE_MATCH_4})
     if(NOT table)
       list(APPEND offences "${file}: ${id} = ${number} is declared outside the tables of command ids")
       continue()

@@ -4,7 +4,11 @@
 # is checked from its first file. A module's model (ModelFolders.cmake) includes only platform/io,
 # platform/db, core and the models of its own and earlier modules, and no header of Qt's widgets,
 # GUI or printing. A module's windows include no window or document of another module (the
-# modules are KAVO_MODULES): what two modules share is a model or lies one layer down.
+# modules are KAVO_MODULES): what two modules share is a model or lies one layer down. The link
+# lists of the libraries (each folder's CMakeLists.txt and the *Model.cmake beside it) follow the
+# same rules: no library links one of a later folder, a model links only platform/io,
+# platform/db, core, Qt Core and the models of its own and earlier modules, and a module's
+# library links no other module's library but its model.
 # Run as: cmake -DSOURCE_DIR=<checkout> -P CheckLayers.cmake
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -117,8 +121,78 @@ foreach(dir ${order})
   endforeach()
 endforeach()
 
+# The libraries the folders build: the folder of each, and whether it is a model.
+set(libraries "")
+foreach(dir ${order})
+  file(GLOB lists ${SOURCE_DIR}/${dir}/CMakeLists.txt ${SOURCE_DIR}/${dir}/*.cmake)
+  foreach(list ${lists})
+    file(READ ${list} text)
+    string(REGEX MATCHALL "kavo_(folder|model)_library\\([^)]*\\)" calls "${text}")
+    foreach(call ${calls})
+      string(REGEX REPLACE "^kavo_(folder|model)_library\\(([^)]*)\\)$" "\\1;\\2" parts "${call}")
+      list(POP_FRONT parts kind words)
+      string(REGEX REPLACE "[ \t\r\n]+" ";" words "${words}")
+      list(FILTER words EXCLUDE REGEX "^$")
+      list(POP_FRONT words name)
+      if(kind STREQUAL "model")
+        set(name ${name}_model)
+      endif()
+      set(libs "")
+      set(reading FALSE)
+      foreach(word ${words})
+        if(word STREQUAL "LIBS")
+          set(reading TRUE)
+        elseif(word MATCHES "^(GUI|MODEL|EXCLUDE)$")
+          set(reading FALSE)
+          if(word STREQUAL "MODEL")
+            list(APPEND libs ${name}_model)
+          endif()
+        elseif(reading)
+          list(APPEND libs ${word})
+        endif()
+      endforeach()
+      file(RELATIVE_PATH where ${SOURCE_DIR} ${list})
+      list(APPEND libraries ${name})
+      set(folder_of_${name} ${dir})
+      set(links_of_${name} ${libs})
+      set(list_of_${name} ${where})
+    endforeach()
+  endforeach()
+endforeach()
+
+foreach(library ${libraries})
+  set(dir ${folder_of_${library}})
+  list(FIND order ${dir} rank)
+  list(FIND KAVO_MODULES ${dir} module)
+  foreach(link ${links_of_${library}})
+    if(link MATCHES "^Qt6::(Widgets|Gui|PrintSupport)$" AND library MATCHES "_model$")
+      list(APPEND offences "${list_of_${library}}: ${library} links ${link} (a model uses no widgets)")
+    endif()
+    if(NOT DEFINED folder_of_${link})
+      continue()  # Qt, SQLite and other libraries from outside the tree
+    endif()
+    set(linkDir ${folder_of_${link}})
+    list(FIND order ${linkDir} linkRank)
+    if(linkRank GREATER rank)
+      list(APPEND offences
+           "${list_of_${library}}: ${library} links ${link} (${linkDir} comes after ${dir})")
+    elseif(library MATCHES "_model$")
+      if(NOT linkDir MATCHES "^(platform/io|platform/db|core)$" AND NOT link MATCHES "_model$")
+        list(APPEND offences
+             "${list_of_${library}}: ${library} links ${link} (a model takes only platform, core and models)")
+      endif()
+    elseif(module GREATER -1 AND NOT linkDir STREQUAL dir)
+      list(FIND KAVO_MODULES ${linkDir} linkModule)
+      if(linkModule GREATER -1 AND NOT link MATCHES "_model$")
+        list(APPEND offences
+             "${list_of_${library}}: ${library} links ${link} (the windows of ${linkDir}: modules share models)")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
 if(offences)
   list(JOIN offences "\n" text)
-  message(FATAL_ERROR "Includes against the build order:\n${text}")
+  message(FATAL_ERROR "Includes and links against the build order:\n${text}")
 endif()
-message(STATUS "No include against the build order")
+message(STATUS "No include and no link against the build order")

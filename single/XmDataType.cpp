@@ -3,6 +3,7 @@
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 #include "ledger/carryforward/CarryForward.h"
+#include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "shell/app/SystemApp.h"
 #include "shell/yearfiles/CarryForward.h"
@@ -69,7 +70,11 @@ void CXmDataType::CopyTableGroup(int hundreds, int rest, platform::db::Database&
 bool CXmDataType::CanChangePeriodDates(int /*month*/, const QString& newDate,
                                        const QString& oldDate) {
     platform::db::Database* database = GetDataFileDatabase();
-    return !database || CanChangeSingleEntryPeriodDates(*database, newDate, oldDate);
+    if (!database) return true;
+    const QString refusal = SingleEntryPeriodDatesRefusal(*database, newDate, oldDate);
+    if (refusal.isEmpty()) return true;
+    platform::app::Message(refusal);
+    return false;
 }
 
 void CXmDataType::ChangePeriodDates(int month, const QString& newDate, const QString& /*oldDate*/) {

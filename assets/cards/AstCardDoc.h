@@ -8,7 +8,7 @@
 // Its frame, CAstCardChildFrm, splits the client area into the list (120) and the form (662).
 // The template keeps two parameters: the group account (default "171") and the card shown last.
 
-#include "assets/cards/AssetCardRecord.h"
+#include "assets/cards/model/AssetCardRecord.h"
 #include "forms/cards/QvCardDoc.h"
 #include "forms/frame/FormChildFrm.h"
 #include "ledger/accounts/ZwSubt.h"

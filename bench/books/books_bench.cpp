@@ -43,6 +43,7 @@
 #include "bench/books/PlainBooks.h"
 #include "bench/support/BenchTiming.h"
 #include "books/balances/ZwFaShengEDoc.h"
+#include "books/queries/BalanceAccounts.h"
 #include "books/queries/BookRow.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/months/BusinessMonths.h"

@@ -2,6 +2,7 @@
 
 #include "books/accountlist/ZwSubtPrnView.h"
 #include "books/balances/ZwFaShengEDoc.h"
+#include "books/queries/BalanceAccounts.h"
 #include "core/catalog/QvDataArray.h"
 #include "core/data/SingleQueries.h"
 #include "forms/templates/InstalledDocuments.h"

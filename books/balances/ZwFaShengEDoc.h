@@ -70,11 +70,5 @@ public:
     int m_accountKinds = 0;
 };
 
-// The accounts the table lists below the code (the top of the chart when it is empty): the next
-// level in the chart's order, or all levels depth first with the names indented by two blanks
-// per level above them.
-void LoadBalanceAccounts(bool generalLedger, const QString& accountCode, bool allLevels,
-                         platform::db::Database& database, CQvDataArray& accounts);
-
 // Installs the document and view as the general ledger's template 106 (once at start-up).
 void InstallBalancesTable();

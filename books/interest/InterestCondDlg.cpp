@@ -11,9 +11,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "books/interest/InterestCalc.h"
+#include "books/interest/model/InterestCalc.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/DateHelpers.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/app/Message.h"
 #include "platform/db/SqlText.h"
 #include "shell/app/AccountDialogs.h"
@@ -185,8 +186,9 @@ bool CInterestCondDlg::OnInitDialog() {
     if (QuerySingleLong(m_database, QStringLiteral("Select Count(*) From ") + chart) < 1)
         return end(QStringLiteral("本年度未建立账户无需计息！"));
     const QString entries = m_generalLedger ? QStringLiteral("P0") : QStringLiteral("PX");
-    if (QuerySingleLong(m_database,
-                        QStringLiteral("Select Count(*) From %1 Where MK='4'").arg(entries)) < 1)
+    if (QuerySingleLong(
+            m_database,
+            QStringLiteral("Select Count(*) From %1 Where %2").arg(entries, PostedSql())) < 1)
         return end(QStringLiteral("本年度无任何数据，无需计息！"));
     auto* kind = GetDlgItemAs<QComboBox>(kRateKind);
     kind->addItems(

@@ -1,8 +1,8 @@
 #include "books/interest/QvxmDoc3.h"
 
-#include "books/interest/InterestCalc.h"
 #include "books/interest/InterestCondDlg.h"
 #include "books/interest/QvxmView3.h"
+#include "books/interest/model/InterestCalc.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "forms/templates/InstalledDocuments.h"
@@ -12,6 +12,7 @@
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/ProgressPopupSteps.h"
 
 namespace {
 
@@ -147,9 +148,12 @@ void CQvxmDoc3::FillRows() {
     m_rows.RemoveAll();
     m_rowFlags.RemoveAll();
     InterestRowArray results;
+    // A scope of one or two accounts is done before a progress bar would be seen.
+    ProgressPopupSteps popup(2);
     ComputeInterestRows(m_accountCode, m_startDate, m_endDate, m_dailyRate, m_debitDirection,
                         m_thirtyDayMonths, m_allLevels, m_firstStatusFlag, m_secondStatusFlag,
-                        m_skipZero, results, *m_pDatabase, EntryTable());
+                        m_skipZero, results, *m_pDatabase, EntryTable(), popup.Steps());
+    popup.Hide();
     m_accountName.clear();
     if (!m_accountCode.isEmpty()) {
         CZwSubt account(IsGeneralLedger() ? 1 : 0);

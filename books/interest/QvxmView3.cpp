@@ -5,9 +5,9 @@
 
 #include "books/BooksCommands.h"
 #include "books/common/AccountLevelItems.h"
-#include "books/interest/InterestCalc.h"
 #include "books/interest/InterestPostDlg.h"
 #include "books/interest/QvxmDoc3.h"
+#include "books/interest/model/InterestCalc.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
 #include "forms/templates/FormDataType.h"
@@ -242,9 +242,14 @@ void CQvxmView3::OnPost() {
     CSystemApp* app = AfxGetApp();
     const QString operatorNo = app ? app->GetSession().GetOperatorNo() : QString();
     // All or nothing: after a failure the interest may be posted again once its cause is gone.
-    if (!PostInterestEntries(*doc->m_pDatabase, date, memo, codes, amounts, doc->EntryTable(),
-                             doc->m_debitDirection, operatorNo))
+    const QString refusal =
+        PostInterestEntries(*doc->m_pDatabase, date, memo, codes, amounts, doc->EntryTable(),
+                            doc->m_debitDirection, operatorNo);
+    if (!refusal.isEmpty()) {
+        platform::app::Message(refusal, QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONSTOP);
         return;
+    }
     platform::app::Message(QStringLiteral("记账完毕！"), QString(), platform::app::MB_OK,
                            platform::app::MB_ICONINFORMATION);
     m_postingAllowed = false;

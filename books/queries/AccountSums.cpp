@@ -15,6 +15,7 @@
 #include "core/data/QvDbset.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;
@@ -65,15 +66,16 @@ int BookRow::QueryAccountSums(bool withUnreviewed, bool withOwnAccountRows, bool
             accounts[i].m_textValues.GetAt(CZwSubt::kFz).trimmed().toInt() != 0;
     }
 
-    // The six sums over the entry table's columns, named with the prefix.
-    const auto sumColumns = [&startDate](const QString& p) {
+    // The six sums over the entry table's columns, of the table with the alias when it has one.
+    const auto sumColumns = [&startDate](const QString& alias) {
+        const QString p = alias.isEmpty() ? QString() : alias + u'.';
         return QStringLiteral(
-                   "Sum(%2MY*iif(%2F>0 And %2T>='%1' And %2Cer<>'',1,0)),"
-                   "Sum(%2NU*iif(%2F>0 And %2T>='%1' And %2Cer<>'',1,0)),"
-                   "Sum(%2MY*iif(%2F<0 And %2T>='%1' And %2Cer<>'',1,0)),"
-                   "Sum(%2NU*iif(%2F<0 And %2T>='%1' And %2Cer<>'',1,0)),"
+                   "Sum(%2MY*iif(%2F>0 And %2T>='%1' And %3,1,0)),"
+                   "Sum(%2NU*iif(%2F>0 And %2T>='%1' And %3,1,0)),"
+                   "Sum(%2MY*iif(%2F<0 And %2T>='%1' And %3,1,0)),"
+                   "Sum(%2NU*iif(%2F<0 And %2T>='%1' And %3,1,0)),"
                    "Sum(%2F*%2MY),Sum(%2F*%2NU)")
-            .arg(platform::db::QuoteText(startDate), p);
+            .arg(platform::db::QuoteText(startDate), p, VoucherLineSql(alias));
     };
     const QString end = platform::db::QuoteText(endDate);
     const QString status = BuildStatusFilter(withUnreviewed, withOwnAccountRows);
@@ -85,7 +87,7 @@ int BookRow::QueryAccountSums(bool withUnreviewed, bool withOwnAccountRows, bool
         sql = QStringLiteral(
                   "Select %1,S.KNO From %2 S Inner Join %3 P On P.KNO>=S.KNO And "
                   "P.KNO<RTrim(S.KNO)+'.' Where S.KNO In (%4) And P.T<='%5'")
-                  .arg(sumColumns(QStringLiteral("P.")), chart, m_source, CodeList(accounts), end);
+                  .arg(sumColumns(QStringLiteral("P")), chart, m_source, CodeList(accounts), end);
         if (!status.isEmpty()) sql += QStringLiteral(" And ") + status;
         sql += QStringLiteral(" Group By S.KNO");
     } else {

@@ -4,15 +4,20 @@
 #include "books/queries/MonthlyEntries.h"
 #include "core/catalog/CodeCondition.h"
 #include "core/data/QvDbset.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;
 
 namespace {
 
-// Both debit and credit: a voucher line, never an opening row (whose number is empty or NULL).
-const char kDebitCondition[] = "f>0 And Cer<>'' And Cer<>NULL";
-const char kCreditCondition[] = "f<0 And Cer<>'' And Cer<>NULL";
+// Both debit and credit: a voucher line, never an opening row.
+QString DebitCondition() {
+    return QStringLiteral("f>0 And ") + VoucherLineSql();
+}
+QString CreditCondition() {
+    return QStringLiteral("f<0 And ") + VoucherLineSql();
+}
 
 void SetNames(CTextArray& names, std::initializer_list<const char*> list) {
     int i = 0;
@@ -50,14 +55,7 @@ bool BookRow::IsSingleEntry() const {
 }
 
 QString BookRow::BuildStatusFilter(bool firstFlag, bool secondFlag) const {
-    if (!IsSingleEntry()) return firstFlag ? QString() : QStringLiteral("Mk='4'");
-    QString filter;
-    if (secondFlag) filter = QStringLiteral("(Cer='0' Or Cer='2' Or Cer='' Or Cer=NULL)");
-    if (firstFlag) {
-        if (!filter.isEmpty()) filter += QStringLiteral(" And ");
-        filter += QStringLiteral("(Cer='2' Or Cer='1')");
-    }
-    return filter;
+    return BookStatusSql(IsSingleEntry(), firstFlag, secondFlag);
 }
 
 QString BuildAccountFilter(const QString& accountCodes) {
@@ -100,9 +98,9 @@ int BookRow::QueryDetail(bool firstFlag, bool secondFlag, const QString& account
         opening.Open(WithStatus(
             QStringLiteral("Select Max(RTrim(Mry)),Max(OPNO),Sum(MY*iif(%1,1,0)),"
                            "Sum(MY*iif(%2,1,0)),\t\tSum(f*MY),Count(*) From %3 Where %4 And "
-                           "(TT<'%5' Or Cer='' Or Cer=NULL)")
-                .arg(QLatin1String(kDebitCondition), QLatin1String(kCreditCondition), m_source,
-                     accounts, first),
+                           "(TT<'%5' Or %6)")
+                .arg(DebitCondition(), CreditCondition(), m_source, accounts, first,
+                     OpeningRowSql()),
             status));
         const int count = opening.IsEOF() ? 0 : opening.m_longValues[0];
         if (count > 0) {
@@ -128,8 +126,8 @@ int BookRow::QueryDetail(bool firstFlag, bool secondFlag, const QString& account
     SetNames(entries.m_doubleNames, {"Expr1003", "Expr1004"});
     QString sql = WithStatus(
         QStringLiteral("select T,Trim(CER),Rtrim(MRY),0.5*(1+F)*MY,0.5*(1-F)*MY,TT,OPNO From %1 "
-                       "Where %2 And CER<>'' And TT>='%3' And TT<='%4'")
-            .arg(m_source, accounts, first, last),
+                       "Where %2 And %5 And TT>='%3' And TT<='%4'")
+            .arg(m_source, accounts, first, last, VoucherLineSql()),
         status);
     sql += IsSingleEntry() ? QStringLiteral(" Order By T,OPNO,Rn")
                            : QStringLiteral(" Order By T,CER,Rn");
@@ -155,11 +153,11 @@ int BookRow::QueryMonthlySummary(bool firstFlag, bool secondFlag, const QString&
     const QString first = platform::db::QuoteText(firstMonth);
     const QString last = platform::db::QuoteText(lastMonth);
     BusinessMonthDates dates(database);
-    // Opening rows (an empty or NULL voucher number) count into balances, never into the debit
-    // or credit of a month.
+    // Opening rows count into balances, never into the debit or credit of a month.
     const QString debitCredit = QStringLiteral(
-        "0.5*Sum((1+F)*MY*ABS(iif(CER='' Or CER=NULL,0,1))),"
-        "0.5*Sum((1-F)*MY*ABS(iif(CER='' Or CER=NULL,0,1))),Sum(F*MY) From ");
+                                    "0.5*Sum((1+F)*MY*ABS(iif(%1,0,1))),"
+                                    "0.5*Sum((1-F)*MY*ABS(iif(%1,0,1))),Sum(F*MY) From ")
+                                    .arg(OpeningRowSql());
 
     BookRow yearTotal;
     double balance = 0;
@@ -168,9 +166,8 @@ int BookRow::QueryMonthlySummary(bool firstFlag, bool secondFlag, const QString&
         SetNames(opening.m_longNames, {"Expr1000"});
         SetNames(opening.m_doubleNames, {"Expr1001", "Expr1002", "Expr1003"});
         opening.Open(WithStatus(QStringLiteral("Select Count(*),") + debitCredit + m_source +
-                                    QStringLiteral(" Where %1 And (TT<'%2' Or (TT='%2' And "
-                                                   "(CER='' Or CER=NULL)))")
-                                        .arg(accounts, first),
+                                    QStringLiteral(" Where %1 And (TT<'%2' Or (TT='%2' And %3))")
+                                        .arg(accounts, first, OpeningRowSql()),
                                 status));
         if (!opening.IsEOF() && opening.m_longValues[0] > 0) {
             BookRow row;
@@ -188,12 +185,12 @@ int BookRow::QueryMonthlySummary(bool firstFlag, bool secondFlag, const QString&
     QV_Dbset months(0, 3, 1, database);
     SetNames(months.m_textNames, {"TT"});
     SetNames(months.m_doubleNames, {"Expr1001", "Expr1002", "Expr1003"});
-    months.Open(WithStatus(QStringLiteral("Select TT,") + debitCredit + m_source +
-                               QStringLiteral(" Where %1 And (TT>'%2' Or (TT='%2' And CER<>'' "
-                                              "And CER<>NULL)) And TT<='%3'")
-                                   .arg(accounts, first, last),
-                           status) +
-                QStringLiteral(" GROUP BY TT ORDER BY TT"));
+    months.Open(
+        WithStatus(QStringLiteral("Select TT,") + debitCredit + m_source +
+                       QStringLiteral(" Where %1 And (TT>'%2' Or (TT='%2' And %4)) And TT<='%3'")
+                           .arg(accounts, first, last, VoucherLineSql()),
+                   status) +
+        QStringLiteral(" GROUP BY TT ORDER BY TT"));
     bool firstRow = true;
     for (; !months.IsEOF(); months.MoveNext()) {
         BookRow row;

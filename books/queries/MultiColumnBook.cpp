@@ -9,6 +9,7 @@
 #include "core/catalog/QvDataArray.h"
 #include "core/data/QvDbset.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;
@@ -127,11 +128,11 @@ int QueryMultiColumn(bool isGeneralLedger, bool firstFlag, bool secondFlag,
         QV_Dbset sums(0, 1, 1, database);
         sums.m_doubleNames[0] = QStringLiteral("Expr1000");
         sums.m_textNames[0] = QStringLiteral("Expr1001");
-        sums.Open(AndFilter(QStringLiteral("Select Sum(F*MY),%1 From %2 Where (TT<'%3' Or Cer='' "
-                                           "Or Cer=NULL)")
-                                .arg(child, table, platform::db::QuoteText(firstMonth)),
-                            filter) +
-                  QStringLiteral(" Group By ") + child);
+        sums.Open(
+            AndFilter(QStringLiteral("Select Sum(F*MY),%1 From %2 Where (TT<'%3' Or %4)")
+                          .arg(child, table, platform::db::QuoteText(firstMonth), OpeningRowSql()),
+                      filter) +
+            QStringLiteral(" Group By ") + child);
         for (; !sums.IsEOF(); sums.MoveNext()) {
             any = true;
             const int column = finder.Find(sums.m_textValues[0]);
@@ -168,9 +169,9 @@ int QueryMultiColumnDetail(const QString& table, const QString& filter,
     groups.m_doubleNames[0] = QStringLiteral("Expr1000");
     for (int i = 0; i < 5; ++i) groups.m_textNames[i] = QStringLiteral("Expr%1").arg(1001 + i);
     groups.Open(AndFilter(QStringLiteral("Select Sum(F*MY),RTrim(TT),RTrim(Cer),%1,Max(T),Max(Mry) "
-                                         "From %2 \t\tWhere TT>='%3' And TT<='%4' And Cer<>''")
+                                         "From %2 \t\tWhere TT>='%3' And TT<='%4' And %5")
                               .arg(childExpression, table, platform::db::QuoteText(firstMonth),
-                                   platform::db::QuoteText(lastMonth)),
+                                   platform::db::QuoteText(lastMonth), VoucherLineSql()),
                           filter) +
                 QStringLiteral(" Group By TT,Cer,") + childExpression +
                 QStringLiteral(" Order By Max(T),Cer"));
@@ -242,9 +243,9 @@ int QueryMultiColumnSummary(const QString& table, const QString& filter,
     groups.m_textNames[0] = QStringLiteral("Expr1001");
     groups.m_textNames[1] = QStringLiteral("Expr1002");
     groups.Open(AndFilter(QStringLiteral("Select Sum(F*MY),RTrim(TT),%1 From %2 \t\tWhere "
-                                         "TT>='%3' And TT<='%4' And Cer<>''")
+                                         "TT>='%3' And TT<='%4' And %5")
                               .arg(childExpression, table, platform::db::QuoteText(firstMonth),
-                                   platform::db::QuoteText(lastMonth)),
+                                   platform::db::QuoteText(lastMonth), VoucherLineSql()),
                           filter) +
                 QStringLiteral(" Group By TT,") + childExpression + QStringLiteral(" Order By TT"));
     if (groups.IsEOF()) return rows.GetSize();

@@ -4,6 +4,7 @@
 #include "books/queries/MonthDates.h"
 #include "books/queries/MonthlyEntries.h"
 #include "core/data/QvDbset.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;
@@ -46,14 +47,15 @@ int QtyBookRow::QueryQuantity(bool firstFlag, bool secondFlag, const QString& ac
         for (int i = 0; i < 6; ++i)
             opening.m_doubleNames[i] = QStringLiteral("Expr%1").arg(1002 + i);
         opening.m_longNames[0] = QStringLiteral("Expr1008");
-        const QString debit = QStringLiteral("f>0 And Cer<>'' And Cer<>NULL");
-        const QString credit = QStringLiteral("f<0 And Cer<>'' And Cer<>NULL");
+        const QString debit = QStringLiteral("f>0 And ") + VoucherLineSql();
+        const QString credit = QStringLiteral("f<0 And ") + VoucherLineSql();
         opening.Open(withStatus(
             QStringLiteral("Select Max(RTrim(Mry)),Max(RTrim(OPNO)),Sum(NU*iif(%1,1,0)),"
                            "Sum(MY*iif(%1,1,0)),\t\tSum(NU*iif(%2,1,0)),Sum(MY*iif(%2,1,0)),"
                            "Sum(f*NU),Sum(f*MY),Count(*) \t\t From %3 Where KNO='%4' And "
-                           "(TT<'%5' Or Cer='' Or Cer=NULL)")
-                .arg(debit, credit, table, code, platform::db::QuoteText(firstMonth))));
+                           "(TT<'%5' Or %6)")
+                .arg(debit, credit, table, code, platform::db::QuoteText(firstMonth),
+                     OpeningRowSql())));
         const int count = opening.IsEOF() ? 0 : opening.m_longValues[0];
         if (count > 0) {
             QtyBookRow row;
@@ -82,11 +84,11 @@ int QtyBookRow::QueryQuantity(bool firstFlag, bool secondFlag, const QString& ac
     entries.Open(
         withStatus(QStringLiteral("select RTrim(T),RTrim(CER),Rtrim(MRY),Rtrim(TT),Rtrim(OPNO),"
                                   "0.5*(1+F)*NU,0.5*(1+F)*MY,0.5*(1-F)*NU,0.5*(1-F)*MY From %1 "
-                                  "Where KNO='%2' And strcomp(CER,'    ',0)<>0 And Val(TT)>=%3 "
-                                  "And Val(TT)<=%4")
+                                  "Where KNO='%2' And %5 And Val(TT)>=%3 And Val(TT)<=%4")
                        .arg(table, code)
                        .arg(firstMonth.toInt())
-                       .arg(lastMonth.toInt())) +
+                       .arg(lastMonth.toInt())
+                       .arg(VoucherLineSql())) +
         QStringLiteral(" Order By T,CER"));
     if (entries.IsEOF()) return rows.GetSize();
 

@@ -9,7 +9,7 @@
 //   QString condition, select;
 //   if (dialog.Run(condition, select)) ...   // dialog.Conditions() holds what was chosen
 
-#include "books/search/SearchConditions.h"
+#include "books/search/model/SearchConditions.h"
 #include "core/text/TextArray.h"
 #include "ui/dialogs/CQvDlg.h"
 

@@ -5,6 +5,7 @@
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
 #include "forms/templates/InstalledDocuments.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
@@ -196,9 +197,9 @@ void CPzMakerMyDoc::FillBalances(const CRelationRowArray& relations, const QStri
         CTextArray& row = m_rows[r];
         const double posted = QuerySingleDouble(
             *m_pDatabase,
-            QStringLiteral("Select iif(Count(*)>0,Sum(F*My),0) From P0 Where Mk='4' And "
+            QStringLiteral("Select iif(Count(*)>0,Sum(F*My),0) From P0 Where %3 And "
                            "TT<='%1' And KNo='%2'")
-                .arg(month, platform::db::QuoteText(relations[r].value(0))));
+                .arg(month, platform::db::QuoteText(relations[r].value(0)), PostedSql()));
         double value = 0;
         const QString sql =
             m_generator.BuildBalanceQuery(m_dataSetIndex, m_category, month, relations[r], &value);

@@ -124,8 +124,13 @@ public:
     bool CodeExists(int fn, int rn, int column, const QString& code,
                     platform::db::Database& dataSet) const;
     // Are two relations of (fn, rn) overlapping, and is every code of the data set covered by a
-    // relation? 1 when complete (or no check exists), 0 after the message naming the problem.
-    int CheckCompleteness(int fn, int rn, platform::db::Database& dataSet);
+    // relation? Complete also when no check exists; the text is for the caller to show, as an
+    // information when complete and as a stop naming the problem otherwise.
+    struct Completeness {
+        bool complete = true;
+        QString text;
+    };
+    Completeness CheckCompleteness(int fn, int rn, platform::db::Database& dataSet);
     // The SQL text of the data set's balance at the end of `month` ("01".."12") for the codes of
     // one relation row; empty where the data set has no such query. `value` is set to 0.
     QString BuildBalanceQuery(int fn, int rn, const QString& month, const CRelationRow& row,

@@ -61,8 +61,13 @@ void CGeneratorCategoryListCtrl::OnOpen() {
     if (!m_dialog.DataSet() || m_dialog.CategoryIndex() < 0) return;
     CWaitPopup wait;
     try {
-        m_dialog.Generator().CheckCompleteness(m_dialog.DataSetIndex(), m_dialog.CategoryIndex(),
-                                               *m_dialog.DataSet());
+        const CVoucherGenerator::Completeness found = m_dialog.Generator().CheckCompleteness(
+            m_dialog.DataSetIndex(), m_dialog.CategoryIndex(), *m_dialog.DataSet());
+        if (found.text.isEmpty()) return;
+        if (found.complete)
+            ui::Inform(found.text);
+        else
+            ui::Stop(found.text);
     } catch (const platform::db::DbException& error) {
         // A business data file of another layout (a column missing).
         ui::Stop(platform::db::EngineErrorText(error));

@@ -11,6 +11,7 @@
 #include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/LikePattern.h"
@@ -147,9 +148,9 @@ void CarryForwardLedgerBalances(int ledgerFlag, Database& source, Database& targ
     std::vector<Balance> balances;
     {
         platform::db::Recordset sums(
-            source, QStringLiteral("Select Rtrim(KNo),Sum(f*My),Sum(f*Nu) From %1 Where mk='4' "
+            source, QStringLiteral("Select Rtrim(KNo),Sum(f*My),Sum(f*Nu) From %1 Where %2 "
                                    "Group By KNo")
-                        .arg(entries));
+                        .arg(entries, PostedSql()));
         for (; !sums.IsEOF(); sums.MoveNext())
             balances.push_back({sums.GetText(0), sums.GetDouble(1), sums.GetDouble(2)});
     }
@@ -157,8 +158,7 @@ void CarryForwardLedgerBalances(int ledgerFlag, Database& source, Database& targ
     platform::db::Transaction transaction(target);
     const SortedChart newChart(target, chart);
     PreparedStatement remove(
-        target,
-        QStringLiteral("Delete From %1 Where (Cer='' Or Cer Is Null) And KNo=?").arg(entries));
+        target, QStringLiteral("Delete From %1 Where %2 And KNo=?").arg(entries, OpeningRowSql()));
     PreparedStatement insert(
         target, QStringLiteral("Insert Into %1(TT,T,CER,RN,MRY,KNO,OPNO,F,MY,NU,MK,LY,bz) "
                                "Values('01',?,'',0,'上年结转',?,'',1,?,?,'4','0','0')")

@@ -15,6 +15,7 @@
 #include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/fetch/LedgerRunSums.h"
 #include "ledger/fetch/TransferLines.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
@@ -262,13 +263,13 @@ int LedgerCall::FetchTransfer(const QString& digits) {
         // business month comes along so that each voucher is found through the index on
         // (TT,CER) rather than by reading the whole table.
         platform::db::PreparedStatement vouchers(
-            Db(), QStringLiteral("SELECT TRIM(TT),TRIM(T),TRIM(CER) FROM P0 WHERE MK = '4' AND %1 "
+            Db(), QStringLiteral("SELECT TRIM(TT),TRIM(T),TRIM(CER) FROM P0 WHERE %5 AND %1 "
                                  "AND ((%2 AND F=1) OR (%3 AND F=-1))%4 GROUP BY TT,T,CER")
-                      .arg(month, a, b, alternative));
+                      .arg(month, a, b, alternative, PostedSql()));
         platform::db::PreparedStatement lines(
             Db(), QStringLiteral("SELECT iif((%1 And F=1) Or (%2 And F=-1),1,0),F,MY FROM P0 "
-                                 "WHERE TT=? AND T=? AND CER=? AND MK = '4' Order By Rn")
-                      .arg(a, b));
+                                 "WHERE TT=? AND T=? AND CER=? AND %3 Order By Rn")
+                      .arg(a, b, PostedSql()));
         double total = 0;
         while (vouchers.Step()) {
             double amount = 0;
@@ -358,13 +359,13 @@ int LedgerCall::FetchBalance(const QString& canonical, bool amount, const QStrin
     QString sql;
     if (canonical == u"fj" || canonical == u"fd")
         sql = QStringLiteral(
-                  "Select iif(Count(*)>0,Sum(%1),0) From %2 Where Mk = '4' And %3 %4 "
+                  "Select iif(Count(*)>0,Sum(%1),0) From %2 Where %7 And %3 %4 "
                   "And f=%5%6")
-                  .arg(column, table, keys, month, canonical == u"fj" ? u"1" : u"-1", alternative);
+                  .arg(column, table, keys, month, canonical == u"fj" ? u"1" : u"-1", alternative,
+                       PostedSql());
     else
-        sql =
-            QStringLiteral("Select iif(Count(*)>0,Sum(f*%1),0) From %2 Where Mk = '4' And %3 %4%5")
-                .arg(column, table, keys, month, alternative);
+        sql = QStringLiteral("Select iif(Count(*)>0,Sum(f*%1),0) From %2 Where %6 And %3 %4%5")
+                  .arg(column, table, keys, month, alternative, PostedSql());
     try {
         double value = QuerySingleDouble(Db(), sql);
         if (first != u'f' && canonical[1] == u'd') value = -value;
@@ -396,11 +397,11 @@ int LedgerCall::FetchSideBalances(const QString& canonical, bool amount, const Q
     // it (project 01 and 011) and count their rows twice.
     const QString sql =
         multi ? QStringLiteral(
-                    "SELECT SUM(F*%1) FROM PM WHERE MK = '4' AND %2 %3%4 "
+                    "SELECT SUM(F*%1) FROM PM WHERE %5 AND %2 %3%4 "
                     "GROUP BY KNO,KNO0,KNO1,DW")
-                    .arg(column, keys, month, alternative)
-              : QStringLiteral("SELECT SUM(F*%1) FROM P0 WHERE MK = '4' AND %2 %3%4 GROUP BY KNO")
-                    .arg(column, keys, month, alternative);
+                    .arg(column, keys, month, alternative, PostedSql())
+              : QStringLiteral("SELECT SUM(F*%1) FROM P0 WHERE %5 AND %2 %3%4 GROUP BY KNO")
+                    .arg(column, keys, month, alternative, PostedSql());
     const bool debit = canonical[1] == u'j';
     try {
         platform::db::PreparedStatement balances(Db(), sql);

@@ -7,6 +7,7 @@
 #include "ledger/fetch/PostedLineReader.h"
 #include "ledger/fetch/TextIds.h"
 #include "ledger/fetch/TransferLines.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
@@ -54,8 +55,8 @@ QString GroupedSql(const QString& keyColumns, const QString& table, const QStrin
     const QString key = keyColumns.isEmpty() ? QString() : keyColumns + u',';
     QString sql = QStringLiteral(
                       "Select %1TT,CER='',F,Sum(My),Sum(Nu),Sum(F*My),Sum(F*Nu)%2 From %3 "
-                      "Where Mk = '4'%4 Group By %1TT,CER='',F%2")
-                      .arg(key, flag, table, AndKeys(keys));
+                      "Where %5%4 Group By %1TT,CER='',F%2")
+                      .arg(key, flag, table, AndKeys(keys), PostedSql());
     if (!keyColumns.isEmpty()) sql += QStringLiteral(" Order By ") + keyColumns;
     return sql;
 }
@@ -366,15 +367,15 @@ const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const QStr
     // The vouchers come from two parts, each of which can seek its accounts in the index on KNO
     // (one condition joining both by "OR" would read the whole table). The second part's own
     // lines are then found through the index on month and number.
-    const QString vouchersOf = QStringLiteral(
-        "SELECT TT AS vt,T AS vd,CER AS vn FROM P0 WHERE MK = '4' AND CER<>'' AND "
-        "%1 AND F=%2%3");
+    const QString vouchersOf = "SELECT TT AS vt,T AS vd,CER AS vn FROM P0 WHERE " + PostedSql() +
+                               " AND " + VoucherLineSql() + " AND %1 AND F=%2%3";
     PreparedStatement lines(
         db, QStringLiteral("SELECT l.TT,l.T,l.CER,iif((%1 And l.F=1) Or (%2 And l.F=-1),1,0),"
                            "l.F,l.MY FROM (%3 UNION %4) v CROSS JOIN P0 l WHERE l.TT=v.vt AND "
-                           "l.T=v.vd AND l.CER=v.vn AND l.MK = '4' ORDER BY l.TT,l.T,l.CER,l.RN")
+                           "l.T=v.vd AND l.CER=v.vn AND %5 ORDER BY l.TT,l.T,l.CER,l.RN")
                 .arg(a, b, vouchersOf.arg(a, QStringLiteral("1"), alternative),
-                     vouchersOf.arg(b, QStringLiteral("-1"), alternative)));
+                     vouchersOf.arg(b, QStringLiteral("-1"), alternative),
+                     PostedSql(QStringLiteral("l"))));
     Vouchers vouchers;
     TransferLines voucher;
     QByteArray lastKey[3];

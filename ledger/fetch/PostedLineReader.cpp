@@ -3,6 +3,7 @@
 #include <QString>
 #include <system_error>
 
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/DbException.h"
 #include "platform/db/PreparedStatement.h"
 
@@ -17,7 +18,7 @@ constexpr int kBatches = 4;
 
 PostedLineReader::PostedLineReader(platform::db::Database& db)
     : rows_(std::make_unique<platform::db::PreparedStatement>(
-          db, QStringLiteral("Select KNO,TT,F,My,Nu,bz,T,CER,RN From P0 Where Mk = '4'"))) {
+          db, QStringLiteral("Select KNO,TT,F,My,Nu,bz,T,CER,RN From P0 Where ") + PostedSql())) {
     // A system out of threads fails the reading as the engine's refusal would: the fetch says
     // so rather than the program ending.
     try {

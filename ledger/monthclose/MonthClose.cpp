@@ -4,6 +4,7 @@
 
 #include "core/system/LogSink.h"
 #include "core/text/AmountDigits.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
@@ -46,7 +47,8 @@ int MonthVoucherCount(const QString& month, Database& database) {
 }
 
 int CheckMonthClose(const QString& month, Database& database, QString& message) {
-    if (SingleDouble(database, QStringLiteral("Select Count(*) From CerDir Where TT=? And MK<>'4'"),
+    if (SingleDouble(database,
+                     QStringLiteral("Select Count(*) From CerDir Where TT=? And ") + UnpostedSql(),
                      month) > 0) {
         message = QStringLiteral("本月尚有未复核的凭证，不能结账!");
         return 0;

@@ -13,6 +13,7 @@
 #include "core/text/NumberText.h"
 #include "ledger/stdinterface/AccountFile.h"
 #include "ledger/stdinterface/StdInterfaceFiles.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
@@ -404,7 +405,7 @@ bool ExportVouchers(Database& database, const QString& folder) {
                                             header.OPN,
                                             header.OPN,
                                             QString::number(header.PN),
-                                            QString::number(header.MK == u"4" ? 1 : 0)};
+                                            QString::number(IsPosted(header.MK) ? 1 : 0)};
                 file.WriteLine(fields.join(u'\t'));
             }
         }
@@ -427,10 +428,9 @@ bool ExportBalances(Database& database, const QString& folder, int year) {
     {
         PreparedStatement rows(
             database,
-            QStringLiteral("Select Rtrim(KNO),TT,F,Sum(iif(Cer='' Or Cer Is Null,MY,0)),"
-                           "Sum(iif(Cer='' Or Cer Is Null,NU,0)),Sum(iif(Cer='' Or Cer Is Null,0,"
-                           "MY)),Sum(iif(Cer='' Or Cer Is Null,0,NU)) From P0 Where MK='4' "
-                           "Group By KNO,TT,F"));
+            QStringLiteral("Select Rtrim(KNO),TT,F,Sum(iif(%1,MY,0)),Sum(iif(%1,NU,0)),"
+                           "Sum(iif(%1,0,MY)),Sum(iif(%1,0,NU)) From P0 Where %2 Group By KNO,TT,F")
+                .arg(OpeningRowSql(), PostedSql()));
         while (rows.Step()) {
             const int month = TextToInt(rows.GetText(1));
             if (month < 1 || month > 12) continue;

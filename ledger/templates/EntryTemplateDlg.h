@@ -8,7 +8,7 @@
 //   CEntryTemplateDlg dialog(db, true, this);
 //   if (dialog.DoModal() == IDOK) MakeVoucherFrom(dialog.m_chosen);
 
-#include "ledger/templates/EntryTemplates.h"
+#include "ledger/templates/model/EntryTemplates.h"
 #include "ui/dialogs/CQvDlg.h"
 #include "ui/lists/CQvListCtrl.h"
 

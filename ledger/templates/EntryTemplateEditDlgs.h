@@ -7,7 +7,7 @@
 //   CEntryTemplateEditDlg edit(db, current, true, this);   // add mode proposes the next number
 //   if (edit.DoModal() == IDOK) ... edit.m_record is stored
 
-#include "ledger/templates/EntryTemplates.h"
+#include "ledger/templates/model/EntryTemplates.h"
 #include "ui/dialogs/CPosMemoryDlg.h"
 
 class CMaskedEdit;

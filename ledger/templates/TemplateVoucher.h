@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "core/data/VoucherRecords.h"
-#include "ledger/templates/EntryTemplates.h"
+#include "ledger/templates/model/EntryTemplates.h"
 #include "report/calculator/CaculateChild.h"
 
 class CTemplateVoucherRun {

@@ -11,9 +11,9 @@
 #include "forms/templates/InstalledDocuments.h"
 #include "forms/view/FormRegions.h"
 #include "ledger/LedgerCommands.h"
-#include "ledger/voucherdoc/ExchangeGainLoss.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
+#include "ledger/voucherdoc/model/ExchangeGainLoss.h"
 #include "ledger/vouchers/VoucherReview.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/CommandTarget.h"
@@ -23,6 +23,8 @@
 #include "shell/app/SystemApp.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/log/LogEntry.h"
+#include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/ProgressPopupSteps.h"
 #include "ui/frames/CommandIds.h"
 
 using platform::app::CommandState;
@@ -384,7 +386,16 @@ void CQvzwpzView::OnExchangeGainLoss() {
         return;
     }
     CVoucherLineArray lines;
-    ComputeExchangeGainLoss(doc->m_header.TT, lines, *doc->m_pDatabase);
+    {
+        // A wait popup while the accounts are found, then the progress over them.
+        CWaitPopup wait;
+        ProgressPopupSteps popup;
+        ComputeExchangeGainLoss(doc->m_header.TT, lines, *doc->m_pDatabase,
+                                [&wait, &popup](int done, int total) {
+                                    if (done == 0) wait.Hide();
+                                    popup.Report(done, total);
+                                });
+    }
     InsertGeneratedLines(lines);
     WriteLogRow(kLedgerModule, kExchangeLogOperation, QStringLiteral("结转汇兑损益"));
 }

@@ -5,6 +5,7 @@
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/ReadOnlyQuery.h"
@@ -28,26 +29,27 @@ double Fetch(platform::db::Database& database, const QString& form, const QStrin
              const QString& accounts, const QString& months) {
     if (form == u"fj" || form == u"fd")
         return QuerySingleDouble(
-            database, QStringLiteral("Select iif(Count(*)>0,Sum(%1),0) From PX Where Mk = '4' And "
-                                     "%2 And %3 And f=%4")
+            database, (QStringLiteral("Select iif(Count(*)>0,Sum(%1),0) From PX Where ") +
+                       PostedSql() + QStringLiteral(" And %2 And %3 And f=%4"))
                           .arg(column, accounts, months,
                                form == u"fj" ? QStringLiteral("1") : QStringLiteral("-1")));
     if (form.startsWith(u't')) {
         QStringList codes;
         {
             platform::db::Recordset found(
-                database, QStringLiteral("SELECT DISTINCT RTRIM(KNO) FROM PX WHERE MK = '4' AND "
-                                         "%1 AND %2")
-                              .arg(accounts, months));
+                database,
+                QStringLiteral("SELECT DISTINCT RTRIM(KNO) FROM PX WHERE %3 AND %1 AND %2")
+                    .arg(accounts, months, PostedSql()));
             for (; !found.IsEOF(); found.MoveNext()) codes << found.GetText(0);
         }
         const bool debit = form[1] == u'j';
         double total = 0;
         for (const QString& code : codes) {
             const double balance = QuerySingleDouble(
-                database, QStringLiteral("Select iif(Count(*)>0,SUM(F*%1),0) FROM PX WHERE MK = "
-                                         "'4' AND %2 AND %3")
-                              .arg(column, AccountCondition(code), months));
+                database,
+                QStringLiteral("Select iif(Count(*)>0,SUM(F*%1),0) FROM PX WHERE %4 AND %2 "
+                               "AND %3")
+                    .arg(column, AccountCondition(code), months, PostedSql()));
             if (debit && balance > 1e-6) total += balance;
             if (!debit && balance < -1e-6) total -= balance;
         }
@@ -55,8 +57,8 @@ double Fetch(platform::db::Database& database, const QString& form, const QStrin
     }
     const double net = QuerySingleDouble(
         database,
-        QStringLiteral("Select iif(Count(*)>0,Sum(f*%1),0) From PX Where Mk = '4' And %2 And %3")
-            .arg(column, accounts, months));
+        QStringLiteral("Select iif(Count(*)>0,Sum(f*%1),0) From PX Where %4 And %2 And %3")
+            .arg(column, accounts, months, PostedSql()));
     return form == u"nd" || form == u"ydc" || form == u"ydm" ? -net : net;
 }
 

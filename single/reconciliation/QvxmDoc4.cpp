@@ -5,8 +5,8 @@
 #include "shell/app/SystemApp.h"
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
-#include "single/reconciliation/Reconciliation.h"
 #include "single/reconciliation/XmReconcileDlg.h"
+#include "single/reconciliation/model/Reconciliation.h"
 #include "ui/dialogs/CWaitPopup.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/data/QvDbset.h"
 #include "core/months/BusinessMonths.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
@@ -158,7 +159,8 @@ int SavePxRows(const QString& account, const QString& period, const PxRowArray& 
 double GetMonthOpeningBalance(const QString& account, const QString& month, Database& database) {
     PreparedStatement query(
         database, QStringLiteral("Select iif(Count(*)>0,Sum(F*MY),0) From PX Where KNO=? And "
-                                 "MK='4' And (Left(T,6)<? Or (Left(T,6)=? And RN=0))"));
+                                 "%1 And (Left(T,6)<? Or (Left(T,6)=? And RN=0))")
+                      .arg(PostedSql()));
     query.BindText(1, account);
     query.BindText(2, month);
     query.BindText(3, month);

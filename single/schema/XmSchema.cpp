@@ -3,7 +3,6 @@
 #include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
 #include "ledger/schema/LedgerSchema.h"
-#include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
@@ -77,8 +76,8 @@ void CreateSingleEntryTables(Database& database) {
     }
 }
 
-bool CanChangeSingleEntryPeriodDates(Database& database, const QString& newDate,
-                                     const QString& oldDate) {
+QString SingleEntryPeriodDatesRefusal(Database& database, const QString& newDate,
+                                      const QString& oldDate) {
     platform::db::PreparedStatement count(
         database, QStringLiteral("Select Count(*) From PX Where Cer<>'' And ((T>=? And T<=?) Or "
                                  "(T>=? And T<=?))"));
@@ -88,9 +87,8 @@ bool CanChangeSingleEntryPeriodDates(Database& database, const QString& newDate,
     count.BindText(4, newDate);
     const qint32 rows = count.Step() ? count.GetLong(0) : 0;
     count.Reset();
-    if (rows < 1) return true;
-    platform::app::Message(QStringLiteral("在修改的范围内已有单式账账簿记录，修改失败!"));
-    return false;
+    if (rows < 1) return {};
+    return QStringLiteral("在修改的范围内已有单式账账簿记录，修改失败!");
 }
 
 void ChangeSingleEntryPeriodDates(Database& database, int month, const QString& newDate) {

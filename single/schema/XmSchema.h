@@ -23,10 +23,11 @@ class Database;
 
 void CreateSingleEntryTables(platform::db::Database& database);
 
-// Whether business month `month` may start on newDate instead of oldDate: not when an entry row
-// lies between the two dates (both included), which is said in a message box.
-bool CanChangeSingleEntryPeriodDates(platform::db::Database& database, const QString& newDate,
-                                     const QString& oldDate);
+// Whether business month `month` may start on newDate instead of oldDate: an empty text when it
+// may, else the refusal for the caller to show (an entry row lies between the two dates, both
+// included).
+QString SingleEntryPeriodDatesRefusal(platform::db::Database& database, const QString& newDate,
+                                      const QString& oldDate);
 // A new start of business month 1 re-dates every opening row; other months change nothing.
 void ChangeSingleEntryPeriodDates(platform::db::Database& database, int month,
                                   const QString& newDate);

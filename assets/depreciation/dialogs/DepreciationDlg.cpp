@@ -6,6 +6,7 @@
 #include "assets/depreciation/Depreciation.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberFormat.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
@@ -85,7 +86,8 @@ void CDepreciationDlg::FillCardLines() {
     const int Mc = TextToInt(month);
     platform::db::PreparedStatement balance(
         m_db, QStringLiteral("select iif(Count(*)>0,sum(f*my),0) from p0 where kno=? and TT<=? "
-                             "And mk='4'"));
+                             "And ") +
+                  PostedSql());
     auto posted = [&](const QString& account) {
         balance.BindText(1, account);
         balance.BindText(2, month);

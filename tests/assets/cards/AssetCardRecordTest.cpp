@@ -1,7 +1,7 @@
 // The card record over a year data file: loading with the derived names and balances, listing
 // below a group account, comparing, and the save that replaces a card whole or not at all.
 
-#include "assets/cards/AssetCardRecord.h"
+#include "assets/cards/model/AssetCardRecord.h"
 #include "platform/db/DbException.h"
 #include "tests/ledger/support/LedgerFixture.h"
 

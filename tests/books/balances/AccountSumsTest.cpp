@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "books/balances/ZwFaShengEDoc.h"
+#include "books/queries/BalanceAccounts.h"
 #include "books/queries/BookRow.h"
 #include "core/catalog/QvDataArray.h"
 #include "ledger/accounts/ZwSubt.h"

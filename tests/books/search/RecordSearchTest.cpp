@@ -77,7 +77,7 @@ TEST_F(RecordSearch, ConditionsBecomeTheSelectAndItsSummary) {
     EXPECT_EQ(Found(c), "03/0001 03/0002 04/0001 06/0001 合      计 -1");
     c.secondAmount.clear();
     EXPECT_EQ(c.CountSql(),
-              "Select Count(*) From P0 Where Val(TT)>=1 And Val(TT)<=12 And MK='4' And "
+              "Select Count(*) From P0 Where Val(TT)>=1 And Val(TT)<=12 And Mk='4' And "
               "abs(MY-100.00)<0.00001");
     EXPECT_EQ(Found(c), "03/0001 06/0001 合      计 0");
     c.secondAmount = QStringLiteral("100.00");

@@ -5,7 +5,7 @@
 
 #include <QElapsedTimer>
 
-#include "business/relationdlg/Completeness.h"
+#include "business/generator/Completeness.h"
 #include "tests/business/support/BusinessDataFile.h"
 
 namespace {
@@ -23,13 +23,15 @@ protected:
     void Relate(int rn, const QString& account, const QString& first, const QString& second = {}) {
         ASSERT_EQ(generator->InsertRelation(0, rn, {account, first, second, {}, {}, {}}), 1);
     }
+    // 1 when complete; the rule shows nothing, the text is the window's to show.
     int Check(int rn) {
         messages.Clear();
-        return generator->CheckCompleteness(0, rn, Data());
+        found = generator->CheckCompleteness(0, rn, Data());
+        EXPECT_TRUE(messages.Shown().empty());
+        return found.complete ? 1 : 0;
     }
-    QString Shown() const {
-        return messages.Shown().empty() ? QString() : messages.Shown().back().text;
-    }
+    QString Shown() const { return found.text; }
+    CVoucherGenerator::Completeness found;
     std::unique_ptr<CVoucherGenerator> generator;
 };
 
@@ -38,14 +40,12 @@ TEST_F(Completeness, AGroupAndAnItemBelowItOverlapTheItemNamedFirst) {
     Relate(1, "1405", "1-2");
     EXPECT_EQ(Check(1), 0);
     EXPECT_EQ(Shown(), QStringLiteral("关联“ 1-2”和“ 1”存在包含关系！"));
-    EXPECT_EQ(messages.Shown().back().icon, platform::app::MB_ICONSTOP);
 }
 
 TEST_F(Completeness, EmptyCodesCoverEveryItem) {
     Relate(0, "1243", "", "");
     EXPECT_EQ(Check(0), 1);
     EXPECT_EQ(Shown(), QStringLiteral("此项数据关联已定义完备！"));
-    EXPECT_EQ(messages.Shown().back().icon, platform::app::MB_ICONINFORMATION);
 }
 
 TEST_F(Completeness, OnlyLowestLevelItemsThatNoRelationCoversAreListed) {

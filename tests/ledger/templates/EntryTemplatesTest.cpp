@@ -7,7 +7,7 @@
 
 #include "core/data/SingleQueries.h"
 #include "ledger/schema/LedgerSchema.h"
-#include "ledger/templates/EntryTemplates.h"
+#include "ledger/templates/model/EntryTemplates.h"
 #include "platform/db/Database.h"
 
 using platform::db::Database;

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "forms/templates/InstalledDocuments.h"
-#include "ledger/voucherdoc/ExchangeGainLoss.h"
+#include "ledger/voucherdoc/model/ExchangeGainLoss.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"

@@ -5,7 +5,7 @@
 #include <QtTest/QTest>
 
 #include "ledger/templates/EntryTemplateDlg.h"
-#include "ledger/templates/EntryTemplates.h"
+#include "ledger/templates/model/EntryTemplates.h"
 #include "shell/app/SystemCommands.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
 #include "tests/support/DialogDriving.h"

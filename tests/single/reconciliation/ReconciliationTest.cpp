@@ -1,5 +1,5 @@
 // The lines of a bank reconciliation of the single-entry ledger.
-#include "single/reconciliation/Reconciliation.h"
+#include "single/reconciliation/model/Reconciliation.h"
 #include "tests/single/support/SingleFixture.h"
 
 namespace {
@@ -70,6 +70,26 @@ TEST_F(ReconciliationTest, OwnBalanceCountsOpeningRowsAndStopsAtTheEndDate) {
                           {"2007.03.03", memo, 70, "", expense, 150},
                           {"", expense, 0, "2007.03.02", memo, 150},
                           {"", after, 920, "", otherAfter, 770.5}});
+}
+
+TEST_F(ReconciliationTest, EntriesOnThePeriodsFirstAndLastDayCount) {
+    // The statement's last day belongs to the balance and to the unreached lists, the period's
+    // first day to the lists; the day before and the day after belong to neither list.
+    const QString code = QStringLiteral("1002");
+    AddRow(code, QStringLiteral("20070331"), QStringLiteral("2"), 1, 50);
+    AddRow(code, QStringLiteral("20070301"), QStringLiteral("1"), 1, 7);
+    AddRow(code, QStringLiteral("20070301"), QStringLiteral("0"), 1, 11);
+    AddRow(code, QStringLiteral("20070331"), QStringLiteral("0"), -1, 3);
+    AddRow(code, QStringLiteral("20070331"), QStringLiteral("1"), -1, 13);
+    AddRow(code, QStringLiteral("20070228"), QStringLiteral("0"), 1, 1000);
+    AddRow(code, QStringLiteral("20070401"), QStringLiteral("0"), 1, 2000);
+    AddRow(code, QStringLiteral("20070401"), QStringLiteral("1"), 1, 4000);
+    Expect(Build(1000), {{"", before, 1058, "", otherBefore, 1000},
+                         {"", income, 7, "", income, 11},
+                         {"2007.03.01", memo, 7, "2007.03.01", memo, 11},
+                         {"", expense, 13, "", expense, 3},
+                         {"2007.03.31", memo, 13, "2007.03.31", memo, 3},
+                         {"", after, 1052, "", otherAfter, 1008}});
 }
 
 TEST_F(ReconciliationTest, ReceiptsMergeSideBySideBeforeEachSidesPayments) {

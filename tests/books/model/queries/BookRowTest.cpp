@@ -46,10 +46,10 @@ TEST(BookFilters, AccountAndStatusConditions) {
     EXPECT_EQ(p0.BuildStatusFilter(true, true), "");
     const BookRow px(QStringLiteral("px"));
     EXPECT_EQ(px.BuildStatusFilter(false, false), "");
-    EXPECT_EQ(px.BuildStatusFilter(false, true), "(Cer='0' Or Cer='2' Or Cer='' Or Cer=NULL)");
+    EXPECT_EQ(px.BuildStatusFilter(false, true), "(Cer='0' Or Cer='2' Or (Cer='' Or Cer Is Null))");
     EXPECT_EQ(px.BuildStatusFilter(true, false), "(Cer='2' Or Cer='1')");
     EXPECT_EQ(px.BuildStatusFilter(true, true),
-              "(Cer='0' Or Cer='2' Or Cer='' Or Cer=NULL) And (Cer='2' Or Cer='1')");
+              "(Cer='0' Or Cer='2' Or (Cer='' Or Cer Is Null)) And (Cer='2' Or Cer='1')");
 }
 
 TEST(BookRowRecord, AddAmountsTakesTheBalanceAndItsDirection) {

@@ -13,19 +13,26 @@
 #include "ledger/schema/LedgerSchema.h"
 #include "platform/db/Database.h"
 
+// A year data file of `year` with the ledger's tables, the header row and the default business
+// months, its chart and entry types empty.
+inline std::unique_ptr<platform::db::Database> MakeLedgerYearFile(const QString& path, int year) {
+    auto db = platform::db::Database::Create(path);
+    CreateLedgerTables(*db);
+    db->Execute(QStringLiteral("CREATE TABLE SYSTAB(NA CHAR(40),PY LONG,MM LONG)"));
+    db->Execute(QStringLiteral("INSERT INTO SYSTAB(NA,PY,MM) VALUES('单位',%1,0)").arg(year));
+    db->Execute(
+        QStringLiteral("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))"));
+    InsertDefaultBusinessMonths(*db, year);
+    db->Execute(QStringLiteral("Delete From Flxz"));
+    db->Execute(QStringLiteral("Delete From SUBT"));
+    return db;
+}
+
 class LedgerYearFile : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        db = platform::db::Database::Create(dir.path() + QStringLiteral("/2007.kvd"));
-        CreateLedgerTables(*db);
-        db->Execute(QStringLiteral("CREATE TABLE SYSTAB(NA CHAR(40),PY LONG,MM LONG)"));
-        db->Execute(QStringLiteral("INSERT INTO SYSTAB(NA,PY,MM) VALUES('单位',2007,0)"));
-        db->Execute(QStringLiteral(
-            "CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))"));
-        InsertDefaultBusinessMonths(*db, 2007);
-        db->Execute(QStringLiteral("Delete From Flxz"));
-        db->Execute(QStringLiteral("Delete From SUBT"));
+        db = MakeLedgerYearFile(dir.path() + QStringLiteral("/2007.kvd"), 2007);
         for (const char* code : {"1001", "2001"})
             db->Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','名',1)")
                             .arg(QLatin1String(code)));

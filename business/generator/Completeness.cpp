@@ -1,4 +1,4 @@
-#include "business/relationdlg/Completeness.h"
+#include "business/generator/Completeness.h"
 
 #include <QHash>
 #include <algorithm>
@@ -6,7 +6,6 @@
 #include "business/generator/VoucherGenerator.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "ui/dialogs/Messages.h"
 
 namespace {
 
@@ -115,19 +114,17 @@ CodeItems FindUncoveredItems(const CodeItems& items, const CodeItems& relations)
     return uncovered;
 }
 
-int CVoucherGenerator::CheckCompleteness(int fn, int rn, platform::db::Database& dataSet) {
+CVoucherGenerator::Completeness CVoucherGenerator::CheckCompleteness(
+    int fn, int rn, platform::db::Database& dataSet) {
     if (fn < 0 || fn >= m_dataSets.size() || rn < 0 || rn >= m_dataSets[fn].categories.size())
-        return 1;
+        return {};
     const int columns = m_dataSets[fn].categories[rn].codeCaptions.size();
     CRelationRowArray rows;
     LoadRelations(fn, rn, rows);
     CodeItems relations;
     for (const CRelationRow& row : rows) relations.append(row.mid(1, columns));
 
-    if (fn == 1) {
-        ui::Inform(QStringLiteral("程序不提供检测方案！"));
-        return 1;
-    }
+    if (fn == 1) return {true, QStringLiteral("程序不提供检测方案！")};
     CodeItems items;
     const QString query = fn == 0 ? GetCodeListQuery(rn) : QString();
     if (!query.isEmpty()) {
@@ -139,19 +136,15 @@ int CVoucherGenerator::CheckCompleteness(int fn, int rn, platform::db::Database&
     }
 
     if (const auto pair = FindOverlappingRelations(relations)) {
-        ui::Stop(QStringLiteral("关联“%1”和“%2”存在包含关系！")
-                     .arg(CodesText(relations[pair->second]), CodesText(relations[pair->first])));
-        return 0;
+        return {false,
+                QStringLiteral("关联“%1”和“%2”存在包含关系！")
+                    .arg(CodesText(relations[pair->second]), CodesText(relations[pair->first]))};
     }
     const CodeItems uncovered = FindUncoveredItems(items, relations);
-    if (uncovered.isEmpty()) {
-        ui::Inform(QStringLiteral("此项数据关联已定义完备！"));
-        return 1;
-    }
+    if (uncovered.isEmpty()) return {true, QStringLiteral("此项数据关联已定义完备！")};
     QString text = QStringLiteral("数据源文件“%1”中的下列数据项：\n\n\t").arg(dataSet.Name());
     for (int i = 0; i < uncovered.size() && i < 10; ++i) text += CodesText(uncovered[i]) + "\n\t";
     if (uncovered.size() > 10) text += QStringLiteral("…………\n\t");
     text += QStringLiteral("\n\t没有包含在关联表内！");
-    ui::Stop(text);
-    return 0;
+    return {false, text};
 }

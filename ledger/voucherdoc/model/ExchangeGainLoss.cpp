@@ -1,13 +1,12 @@
-#include "ledger/voucherdoc/ExchangeGainLoss.h"
+#include "ledger/voucherdoc/model/ExchangeGainLoss.h"
 
 #include <cmath>
 
 #include "core/months/BusinessMonths.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/currencies/CurrencyStore.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Recordset.h"
-#include "ui/dialogs/CProgressPopupDlg.h"
-#include "ui/dialogs/CWaitPopup.h"
 
 namespace {
 
@@ -36,8 +35,8 @@ int ComputeAccountGainLoss(const QString& month, const QString& code, VoucherLin
     {
         platform::db::Recordset set(
             database, QStringLiteral("Select Count(*),Sum(f*My),Sum(f*Nu) From P0 Where "
-                                     "Trim(KNO)='%1' And TT<='%2' And Mk='4'")
-                          .arg(SqlQuoted(code), SqlQuoted(month)));
+                                     "Trim(KNO)='%1' And TT<='%2' And %3")
+                          .arg(SqlQuoted(code), SqlQuoted(month), PostedSql()));
         if (set.IsEOF() || set.GetLong(0) == 0) return 0;
         home = set.GetDouble(1);
         foreign = set.GetDouble(2);
@@ -91,8 +90,7 @@ int ComputeAccountGainLoss(const QString& month, const QString& code, VoucherLin
 }
 
 void ComputeExchangeGainLoss(const QString& month, CVoucherLineArray& lines,
-                             platform::db::Database& database) {
-    CWaitPopup wait;
+                             platform::db::Database& database, const StepProgress& progress) {
     lines.RemoveAll();
     CVoucherLineArray counterparts;
     CTextArray codes;
@@ -102,18 +100,14 @@ void ComputeExchangeGainLoss(const QString& month, CVoucherLineArray& lines,
          !set.IsEOF(); set.MoveNext())
         codes.Add(set.GetText(0));
     if (codes.IsEmpty()) return;
-    wait.Hide();
-    CProgressPopupDlg progress;
-    const bool showProgress = progress.Create(codes.GetSize());
-    if (showProgress) progress.Show();
+    if (progress) progress(0, codes.GetSize());
     CVoucherLineArray made;
     for (int i = 0; i < codes.GetSize(); ++i) {
-        if (showProgress) progress.StepIt();
+        if (progress) progress(i + 1, codes.GetSize());
         VoucherLineRecord line;
         if (ComputeAccountGainLoss(month, codes[i], line, counterparts, database) != 0)
             made.Add(line);
     }
-    if (showProgress) progress.Hide();
     for (int i = 0; i < counterparts.GetSize(); ++i) made.Add(counterparts[i]);
     CVoucherLineArray credits;
     for (int i = 0; i < made.GetSize(); ++i) {

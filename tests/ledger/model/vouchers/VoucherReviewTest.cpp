@@ -1,31 +1,38 @@
-// Review and its cancellation on vouchers saved through the store, operator 101 logged in and the
-// vouchers prepared by 102: every refusal in its order, the balance margin, the entry types, the
-// closed month, and header and lines marked together.
+// Review and its cancellation on vouchers saved through the store, in a year data file made
+// without an application, operator 101 reviewing the vouchers prepared by 102: every refusal in its
+// order, the balance margin, the entry types, the closed month, and header and lines marked
+// together.
 
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QStringList>
 
+#include "core/session/Session.h"
 #include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/vouchers/VoucherReview.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
-#include "shell/app/CurrentSession.h"
-#include "tests/ledger/support/LedgerFixture.h"
+#include "platform/io/Clock.h"
+#include "tests/ledger/model/support/LedgerYearFile.h"
 #include "tests/support/StatementHook.h"
 
 namespace {
 
-class VoucherReviewTest : public LedgerFixture {
+class VoucherReviewTest : public LedgerYearFile {
 protected:
     void SetUp() override {
-        LedgerFixture::SetUp();
+        LedgerYearFile::SetUp();
+        platform::io::SetNowForTests(QDateTime(QDate(2007, 3, 15), QTime(8, 0)));
         Db().Execute(QStringLiteral("Delete From SUBT"));
         for (const char* code : {"1001", "1002", "1002-1", "2001", "51", "52", "61", "62"})
             Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','名',1)")
                              .arg(QLatin1String(code)));
         Db().Execute(QStringLiteral("Delete From Flxz"));
     }
+    void TearDown() override { platform::io::SetNowForTests(QDateTime()); }
+    Session Operator101() { return Session{Db(), 2007, QStringLiteral("101")}; }
+    QString YearPath() const { return dir.path() + QStringLiteral("/2007.kvd"); }
     void Save(const QString& number, std::initializer_list<VoucherLineRecord> lines,
               const QString& preparer = QStringLiteral("102")) {
         VoucherHeaderRecord header;
@@ -35,17 +42,16 @@ protected:
         header.OPP = preparer;
         CVoucherLineArray array;
         for (const VoucherLineRecord& line : lines) array.Add(line);
-        ASSERT_EQ(SaveVoucher(header, array, SessionOf(Db())), 1);
+        ASSERT_EQ(SaveVoucher(header, array, Operator101()), 1);
     }
     QString Review(const QString& number) {
         QString message;
-        return ReviewVoucher(message, "03", number, SessionOf(Db())) ? QStringLiteral("ok")
-                                                                     : message;
+        return ReviewVoucher(message, "03", number, Operator101()) ? QStringLiteral("ok") : message;
     }
     QString Cancel(const QString& number) {
         QString message;
-        return CancelVoucherReview(message, "03", number, SessionOf(Db())) ? QStringLiteral("ok")
-                                                                           : message;
+        return CancelVoucherReview(message, "03", number, Operator101()) ? QStringLiteral("ok")
+                                                                         : message;
     }
     QString State(const QString& number) {
         return Text("Select MK+'|'+OPN From CerDir Where TT='03' And CER='" + number + "'") + "/" +

@@ -1,4 +1,4 @@
-#include "ledger/templates/EntryTemplates.h"
+#include "ledger/templates/model/EntryTemplates.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"

@@ -1,9 +1,8 @@
-#include "books/interest/InterestCalc.h"
+#include "books/interest/model/InterestCalc.h"
 
 #include <cmath>
-#include <memory>
 
-#include "books/balances/ZwFaShengEDoc.h"
+#include "books/queries/BalanceAccounts.h"
 #include "books/queries/BookRow.h"
 #include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
@@ -13,13 +12,12 @@
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "platform/app/Message.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
-#include "ui/dialogs/CProgressPopupDlg.h"
 
 using platform::db::QuoteText;
 
@@ -43,31 +41,20 @@ int ComputeInterestRows(const QString& accountCode, const QString& startDate,
                         const QString& endDate, double dailyRate, bool debitDirection,
                         bool thirtyDayMonths, bool allLevels, bool firstStatusFlag,
                         bool secondStatusFlag, bool skipZero, InterestRowArray& rows,
-                        platform::db::Database& database, const QString& table) {
+                        platform::db::Database& database, const QString& table,
+                        const StepProgress& progress) {
     CQvDataArray accounts;
     LoadBalanceAccounts(table == u"P0", accountCode, allLevels, database, accounts);
-
-    std::unique_ptr<CProgressPopupDlg> progress;
-    if (accounts.GetSize() > 2) {
-        progress = std::make_unique<CProgressPopupDlg>();
-        if (progress->Create(accounts.GetSize()))
-            progress->Show();
-        else
-            progress.reset();
-    }
+    if (progress) progress(0, accounts.GetSize());
     const QString start = QuoteText(startDate);
     const QString end = QuoteText(endDate);
-    QString range = QStringLiteral(
-                        "Select Trim(T),f*My From %1 Where Cer<>'' And T>='%2' And "
-                        "T<='%3'")
-                        .arg(table, start, end);
+    QString range = QStringLiteral("Select Trim(T),f*My From %1 Where %4 And T>='%2' And T<='%3'")
+                        .arg(table, start, end, VoucherLineSql());
     QString before =
-        QStringLiteral("Select iif(Count(*)>0,sum(f*My),0) From %1 Where Cer<>'' And T<'%2'")
-            .arg(table, start);
-    // An opening row's CER is empty, or NULL where it was never written.
-    const QString opening =
-        QStringLiteral("Select iif(Count(*)>0,sum(f*My),0) From %1 Where (Cer='' Or Cer=NULL)")
-            .arg(table);
+        QStringLiteral("Select iif(Count(*)>0,sum(f*My),0) From %1 Where %3 And T<'%2'")
+            .arg(table, start, VoucherLineSql());
+    const QString opening = QStringLiteral("Select iif(Count(*)>0,sum(f*My),0) From %1 Where %2")
+                                .arg(table, OpeningRowSql());
     const QString status = BookRow(table).BuildStatusFilter(firstStatusFlag, secondStatusFlag);
     if (!status.isEmpty()) {
         range += QStringLiteral(" And ") + status;
@@ -91,7 +78,7 @@ int ComputeInterestRows(const QString& accountCode, const QString& startDate,
         }
         product += wholeRange * QuerySingleDouble(database, before + clause);
         product += wholeRange * QuerySingleDouble(database, opening + clause);
-        if (progress) progress->StepIt();
+        if (progress) progress(i + 1, accounts.GetSize());
         if (std::fabs(product) < 0.001 && skipZero) continue;
         if (!debitDirection) product = -product;
         row.code = code;
@@ -100,13 +87,12 @@ int ComputeInterestRows(const QString& accountCode, const QString& startDate,
         row.interest = product * dailyRate * 0.001;
         rows.Add(row);
     }
-    if (progress) progress->Hide();
     return rows.GetSize();
 }
 
-bool PostInterestEntries(platform::db::Database& database, const QString& date, const QString& memo,
-                         const CTextArray& codes, const CTextArray& amounts, const QString& table,
-                         bool debit, const QString& operatorNo) {
+QString PostInterestEntries(platform::db::Database& database, const QString& date,
+                            const QString& memo, const CTextArray& codes, const CTextArray& amounts,
+                            const QString& table, bool debit, const QString& operatorNo) {
     const int month = GetBusinessMonthOfDate(date, database);
     const QString monthText =
         month < 10 ? QStringLiteral("0%1").arg(month) : QString::number(month);
@@ -146,9 +132,7 @@ bool PostInterestEntries(platform::db::Database& database, const QString& date, 
         }
         transaction.Commit();
     } catch (const platform::db::DbException& error) {
-        platform::app::Message(platform::db::EngineErrorText(error), QString(),
-                               platform::app::MB_OK, platform::app::MB_ICONSTOP);
-        return false;
+        return platform::db::EngineErrorText(error);
     }
-    return true;
+    return {};
 }

@@ -1,16 +1,29 @@
 // The month-end close's rules over vouchers saved and reviewed directly: review first, each series
 // without a gap (with and without categories), the balance margin, and the close adding one month
-// and gathering the statistics the books' queries are planned on.
+// and gathering the statistics the books' queries are planned on; in a year data file made without
+// an application.
 
 #include <sqlite3.h>
 
+#include <utility>
+#include <vector>
+
+#include "core/system/LogSink.h"
 #include "ledger/monthclose/MonthClose.h"
-#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/ledger/model/support/LedgerYearFile.h"
 
 namespace {
 
-class MonthCloseTest : public LedgerFixture {
+class MonthCloseTest : public LedgerYearFile {
 protected:
+    void SetUp() override {
+        LedgerYearFile::SetUp();
+        previous = SetLogWriter(
+            [this](int code, const QString& note) { logged.emplace_back(code, note); });
+    }
+    void TearDown() override { SetLogWriter(previous); }
+    LogWriter previous;
+    std::vector<std::pair<int, QString>> logged;
     void Voucher(const QString& number, double amount = 100, const QString& mark = "4") {
         Db().Execute("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20070310','03','" +
                      number + "','102','101',0,'0','" + mark + "','0')");
@@ -55,8 +68,8 @@ TEST_F(MonthCloseTest, BalanceMarginAndTheClose) {
     CloseMonth("03", Db());
     EXPECT_EQ(Count(QStringLiteral("Select Max(MM) From SysTab")), 3);
     EXPECT_EQ(MonthToClose(Db()), "04");
-    ASSERT_FALSE(app.LogRows().empty());
-    EXPECT_EQ(app.LogRows().back(), std::make_pair(104, QStringLiteral("03 月份结账")));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back(), std::make_pair(104, QStringLiteral("03 月份结账")));
     Db().Execute(QStringLiteral("Update SysTab Set MM=12"));
     EXPECT_EQ(MonthToClose(Db()), "13");
 }

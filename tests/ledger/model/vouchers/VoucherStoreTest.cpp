@@ -1,20 +1,28 @@
-// The voucher store in a year data file made by the application, operator 101 logged in:
+// The voucher store in a year data file made without an application, as operator 101:
 // numbering within its series, the header's number checks, vouchers saved whole or not at all
 // (a line refused by the engine, a rewrite that fails half way), quotes stored unchanged, and
 // deletion only of one's own entered vouchers.
 
+#include <QDateTime>
 #include <QStringList>
 
+#include "core/session/Session.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
-#include "shell/app/CurrentSession.h"
-#include "tests/ledger/support/LedgerFixture.h"
+#include "platform/io/Clock.h"
+#include "tests/ledger/model/support/LedgerYearFile.h"
 
 namespace {
 
-class VoucherStoreTest : public LedgerFixture {
+class VoucherStoreTest : public LedgerYearFile {
 protected:
+    void SetUp() override {
+        LedgerYearFile::SetUp();
+        platform::io::SetNowForTests(QDateTime(QDate(2007, 3, 15), QTime(8, 0)));
+    }
+    void TearDown() override { platform::io::SetNowForTests(QDateTime()); }
+    Session Operator101() { return Session{Db(), 2007, QStringLiteral("101")}; }
     void AddCategory(const QString& code) {
         Db().Execute("Insert Into CerCls(CNO,NA) Values('" + code + "','类" + code + "')");
     }
@@ -88,7 +96,7 @@ TEST_F(VoucherStoreTest, NumberingNeverLeavesItsSeries) {
     Db().CommitTrans();
     EXPECT_EQ(FirstFreeVoucherNumber("A", "03", Db()), "");
     VoucherHeaderRecord header;
-    PrepareNewVoucher(header, "20070315", SessionOf(Db()));
+    PrepareNewVoucher(header, "20070315", Operator101());
     EXPECT_EQ(header.CER, "");  // the caller says the series is full
     EXPECT_FALSE(QString::fromUtf16(kVoucherSeriesFullText).isEmpty());
 }
@@ -151,7 +159,7 @@ TEST_F(VoucherStoreTest, SavesLinesUnderTheHeader) {
                                            {"空行", "1002", 1, 0, 0, ""},
                                            {"数量", "1243", -1, 0, 2.123456, ""},
                                            {"贷", "2001", -1, 100.01, 0, ""}});
-    ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1);
+    ASSERT_EQ(SaveVoucher(header, lines, Operator101()), 1);
     EXPECT_EQ(
         Rows(QStringLiteral("Select RN,MRY,KNO,OPNO,LY,bz,F,MY,NU,MK From P0 "
                             "Where CER='0001' Order By RN")),
@@ -178,37 +186,36 @@ TEST_F(VoucherStoreTest, RefusedLineLeavesNeitherHeaderNorLines) {
     const QString longMemo = QString(21, QChar(u'摘'));  // 42 GBK bytes in a 40-byte column
     const CVoucherLineArray bad =
         Lines({{"借", "1001", 1, 50, 0, ""}, {longMemo, "2001", -1, 50, 0, ""}});
-    EXPECT_THROW(SaveVoucher(Header("03", "0001"), bad, SessionOf(Db())),
-                 platform::db::DbException);
+    EXPECT_THROW(SaveVoucher(Header("03", "0001"), bad, Operator101()), platform::db::DbException);
     EXPECT_EQ(Vouchers(), QStringList());
     EXPECT_EQ(Db().TransDepth(), 0);
 
     // A rewrite that fails keeps the stored voucher as it was.
     const CVoucherLineArray good =
         Lines({{"借", "1001", 1, 50, 0, ""}, {"贷", "2001", -1, 50, 0, ""}});
-    ASSERT_EQ(SaveVoucher(Header("03", "0001"), good, SessionOf(Db())), 1);
+    ASSERT_EQ(SaveVoucher(Header("03", "0001"), good, Operator101()), 1);
     const QStringList stored = Vouchers();
-    EXPECT_THROW(SaveVoucher(Header("03", "0001"), bad, SessionOf(Db()), "03", "0001"),
+    EXPECT_THROW(SaveVoucher(Header("03", "0001"), bad, Operator101(), "03", "0001"),
                  platform::db::DbException);
     EXPECT_EQ(Vouchers(), stored);
     // A rewrite under a number taken by another voucher changes nothing either.
-    ASSERT_EQ(SaveVoucher(Header("03", "0002"), good, SessionOf(Db())), 1);
+    ASSERT_EQ(SaveVoucher(Header("03", "0002"), good, Operator101()), 1);
     const QStringList both = Vouchers();
-    EXPECT_EQ(SaveVoucher(Header("03", "0002"), good, SessionOf(Db()), "03", "0001"), 0);
+    EXPECT_EQ(SaveVoucher(Header("03", "0002"), good, Operator101(), "03", "0001"), 0);
     EXPECT_EQ(Vouchers(), both);
     // Amounts or quantities beyond 13 integer digits change nothing.
     for (const CVoucherLineArray& huge :
          {Lines({{"借", "1001", 1, 1e14, 0, ""}, {"贷", "2001", -1, 1e14, 0, ""}}),
           Lines({{"借", "1001", 1, 1e308, 0, ""}, {"贷", "2001", -1, 1e308, 0, ""}}),
           Lines({{"借", "1001", 1, 5, 1e14, ""}, {"贷", "2001", -1, 5, 0, ""}})}) {
-        EXPECT_EQ(SaveVoucher(Header("03", "0003"), huge, SessionOf(Db())), 0);
-        EXPECT_EQ(SaveVoucher(Header("03", "0001"), huge, SessionOf(Db()), "03", "0001"), 0);
+        EXPECT_EQ(SaveVoucher(Header("03", "0003"), huge, Operator101()), 0);
+        EXPECT_EQ(SaveVoucher(Header("03", "0001"), huge, Operator101(), "03", "0001"), 0);
         EXPECT_EQ(Vouchers(), both);
     }
     // A rewrite that succeeds replaces the lines.
     ASSERT_EQ(SaveVoucher(Header("03", "0001"),
                           Lines({{"改", "1002", 1, 70, 0, ""}, {"改", "2001", -1, 70, 0, ""}}),
-                          SessionOf(Db()), "03", "0001"),
+                          Operator101(), "03", "0001"),
               1);
     EXPECT_EQ(Rows(QStringLiteral("Select MRY,MY From P0 Where CER='0001' Order By RN")),
               QStringList({"改|70", "改|70"}));
@@ -220,38 +227,38 @@ TEST_F(VoucherStoreTest, DeletesOnlyOwnEnteredVouchers) {
     VoucherHeaderRecord reviewed = Header("03", "0001");
     reviewed.OPN = "102";
     reviewed.MK = "4";
-    ASSERT_EQ(SaveVoucher(reviewed, lines, SessionOf(Db())), 1);
-    ASSERT_EQ(SaveVoucher(Header("03", "0002", "102"), lines, SessionOf(Db())), 1);
-    ASSERT_EQ(SaveVoucher(Header("03", "0003"), lines, SessionOf(Db())), 1);
+    ASSERT_EQ(SaveVoucher(reviewed, lines, Operator101()), 1);
+    ASSERT_EQ(SaveVoucher(Header("03", "0002", "102"), lines, Operator101()), 1);
+    ASSERT_EQ(SaveVoucher(Header("03", "0003"), lines, Operator101()), 1);
     const QStringList before = Vouchers();
-    EXPECT_EQ(DeleteVoucher("03", "0001", SessionOf(Db()), true), 0);
-    EXPECT_EQ(DeleteVoucher("03", "0002", SessionOf(Db()), true), 0);
+    EXPECT_EQ(DeleteVoucher("03", "0001", Operator101(), true), 0);
+    EXPECT_EQ(DeleteVoucher("03", "0002", Operator101(), true), 0);
     EXPECT_EQ(Vouchers(), before);
 
-    EXPECT_EQ(DeleteVoucher("03", "0003", SessionOf(Db()), false), 1);
+    EXPECT_EQ(DeleteVoucher("03", "0003", Operator101(), false), 1);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir Where CER='0003'")), 0);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where CER='0003'")), 0);
     // Stray lines without a header go as well.
     Db().Execute(QStringLiteral("Delete From CerDir Where CER='0002'"));
-    EXPECT_EQ(DeleteVoucher("03", "0002", SessionOf(Db()), false), 1);
+    EXPECT_EQ(DeleteVoucher("03", "0002", Operator101(), false), 1);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where CER='0002'")), 0);
 }
 
 TEST_F(VoucherStoreTest, NewVoucherStaysInsideTheBusinessYear) {
     VoucherHeaderRecord header;
-    PrepareNewVoucher(header, "20061231", SessionOf(Db()));
+    PrepareNewVoucher(header, "20061231", Operator101());
     EXPECT_EQ(header.T, "20070101");
     EXPECT_EQ(header.TT, "01");
     EXPECT_EQ(header.OPP, "101");
     EXPECT_EQ(header.CER, "0001");
-    PrepareNewVoucher(header, "20080105", SessionOf(Db()));
+    PrepareNewVoucher(header, "20080105", Operator101());
     EXPECT_EQ(header.T, "20071231");
     EXPECT_EQ(header.TT, "12");
-    PrepareNewVoucher(header, "", SessionOf(Db()));  // today, 15 March
+    PrepareNewVoucher(header, "", Operator101());  // today, 15 March
     EXPECT_EQ(header.T, "20070315");
     EXPECT_EQ(header.TT, "03");
     Store("03", "0001");
-    PrepareNewVoucher(header, "20070320", SessionOf(Db()));
+    PrepareNewVoucher(header, "20070320", Operator101());
     EXPECT_EQ(header.CER, "0002");
 }
 

@@ -1,9 +1,10 @@
-#include "books/search/SearchConditions.h"
+#include "books/search/model/SearchConditions.h"
 
 #include <cmath>
 
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/SqlText.h"
 
 namespace {
@@ -19,12 +20,11 @@ QString Fixed2(double value) {
 }  // namespace
 
 QString SearchConditions::CountSql() const {
-    QString sql = QStringLiteral(
-                      "Select Count(*) From %1 Where Val(TT)>=%2 And Val(TT)<=%3 And "
-                      "MK='4'")
+    QString sql = QStringLiteral("Select Count(*) From %1 Where Val(TT)>=%2 And Val(TT)<=%3 And ")
                       .arg(generalLedger ? QStringLiteral("P0") : QStringLiteral("PX"))
                       .arg(firstMonth)
-                      .arg(lastMonth);
+                      .arg(lastMonth) +
+                  PostedSql();
     if (side == 1) sql += QStringLiteral(" And F=1");
     if (side == 2) sql += QStringLiteral(" And F=-1");
     if (!memo.isEmpty())

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include "core/system/StepProgress.h"
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 
@@ -43,17 +44,18 @@ QString RateText(double rate);
 // Appends one row per account of the scope (the children of accountCode, or with allLevels its
 // whole subtree; the top of the chart when the code is empty) and returns the number of rows the
 // array holds. table "P0" reads SUBT, anything else XM. With skipZero an account whose product is
-// below 0.001 in absolute value gets no row.
+// below 0.001 in absolute value gets no row. The progress counts the accounts of the scope.
 int ComputeInterestRows(const QString& accountCode, const QString& startDate,
                         const QString& endDate, double dailyRate, bool debitDirection,
                         bool thirtyDayMonths, bool allLevels, bool firstStatusFlag,
                         bool secondStatusFlag, bool skipZero, InterestRowArray& rows,
-                        platform::db::Database& database, const QString& table);
+                        platform::db::Database& database, const QString& table,
+                        const StepProgress& progress = {});
 
 // Writes one entry per listed account (codes and amounts parallel; amounts as shown, "," allowed)
 // dated `date` with the memo, own-books mark "0", posted. Accounts with sub-accounts, empty codes
-// and amounts below 0.0001 are skipped. All or nothing: on an engine error nothing is posted, the
-// error is shown and the result is false.
-bool PostInterestEntries(platform::db::Database& database, const QString& date, const QString& memo,
-                         const CTextArray& codes, const CTextArray& amounts, const QString& table,
-                         bool debit, const QString& operatorNo);
+// and amounts below 0.0001 are skipped. All or nothing: on an engine error nothing is posted and
+// the result is the engine's text for the caller to show; empty when everything was posted.
+QString PostInterestEntries(platform::db::Database& database, const QString& date,
+                            const QString& memo, const CTextArray& codes, const CTextArray& amounts,
+                            const QString& table, bool debit, const QString& operatorNo);

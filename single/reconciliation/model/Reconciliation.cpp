@@ -1,4 +1,4 @@
-#include "single/reconciliation/Reconciliation.h"
+#include "single/reconciliation/model/Reconciliation.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"

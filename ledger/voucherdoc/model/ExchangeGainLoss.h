@@ -13,15 +13,17 @@
 #include <QString>
 
 #include "core/data/VoucherRecords.h"
+#include "core/system/StepProgress.h"
 
 namespace platform::db {
 class Database;
 }
 
 // The lines of all foreign-currency accounts of the general ledger's chart for the month "01" to
-// "12", debit lines first (the credit lines with F = -1 and a positive amount).
+// "12", debit lines first (the credit lines with F = -1 and a positive amount). The progress
+// counts the foreign-currency accounts; it is not told when there are none.
 void ComputeExchangeGainLoss(const QString& month, CVoucherLineArray& lines,
-                             platform::db::Database& database);
+                             platform::db::Database& database, const StepProgress& progress = {});
 
 // One account: 0 no line; 1 a line for the account (no counterpart, or the counterpart cancelled
 // out and was removed); 2 a line for the account and its counterpart updated. The line's `MY` is

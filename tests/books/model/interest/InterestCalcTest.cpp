@@ -1,8 +1,7 @@
 // The interest calculation: balance products by equal and actual months, the scope of accounts,
 // the status options, the rate kinds, and posting the interest as entries in one transaction.
-#include "books/interest/InterestCalc.h"
+#include "books/interest/model/InterestCalc.h"
 #include "core/data/SingleQueries.h"
-#include "platform/app/ScriptedMessages.h"
 #include "platform/db/DbException.h"
 #include "tests/books/support/BookFixture.h"
 
@@ -44,7 +43,6 @@ protected:
                          .arg(rows[i].interest, 0, 'f', 2);
         return texts;
     }
-    platform::app::ScriptedMessages messages;
 };
 
 TEST_F(InterestCalc, ProductsByEqualAndActualMonths) {
@@ -101,6 +99,21 @@ TEST_F(InterestCalc, SingleEntryStatusOptions) {
               QStringList{"1-1|活期|30.00|0.01"});
 }
 
+TEST_F(InterestCalc, TheProgressCountsTheAccountsOfTheScope) {
+    Account("1002", "银行存款");
+    Account("1002-01", "工行");
+    Account("1002-02", "建行");
+    Account("1002-03", "农行");
+    QStringList told;
+    InterestRowArray rows;
+    ComputeInterestRows(
+        QStringLiteral("1002"), QStringLiteral("20070301"), QStringLiteral("20070331"), 0.3, true,
+        true, false, false, true, false, rows, *db, QStringLiteral("P0"),
+        [&told](int done, int total) { told << QStringLiteral("%1/%2").arg(done).arg(total); });
+    EXPECT_EQ(told, QStringList({"0/3", "1/3", "2/3", "3/3"}));
+    EXPECT_EQ(rows.GetSize(), 3);
+}
+
 TEST_F(InterestCalc, RateKindsKeepTheDailyRate) {
     EXPECT_NEAR(ToDailyRate(3.6, kYearlyRate), 0.01, 1e-12);
     EXPECT_EQ(RateText(FromDailyRate(ToDailyRate(3.6, kYearlyRate), kYearlyRate)), "3.6");
@@ -117,8 +130,9 @@ TEST_F(InterestCalc, PostingWritesOneEntryPerAccountAllOrNothing) {
     const CTextArray codes({"1", "1-1  ", "", "1-2", "2"});
     const CTextArray amounts({"5.00", "1,234.56", "9", "0.00001", "0.87"});
     const QString memo = QStringLiteral("O'Neil利息");
-    ASSERT_TRUE(PostInterestEntries(*db, QStringLiteral("20070331"), memo, codes, amounts,
-                                    QStringLiteral("PX"), true, QStringLiteral("102")));
+    ASSERT_EQ(PostInterestEntries(*db, QStringLiteral("20070331"), memo, codes, amounts,
+                                  QStringLiteral("PX"), true, QStringLiteral("102")),
+              QString());
     // The parent, the empty code and the amount below 0.0001 are skipped.
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Count(*) From PX")), 2);
     EXPECT_EQ(QuerySingleText(
@@ -130,12 +144,13 @@ TEST_F(InterestCalc, PostingWritesOneEntryPerAccountAllOrNothing) {
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select F*10+NU+RN From PX Where KNO='2'")), 11);
 
     // A second posting on the same date takes the next line number.
-    ASSERT_TRUE(PostInterestEntries(*db, QStringLiteral("20070331"), memo, codes, amounts,
-                                    QStringLiteral("PX"), false, QStringLiteral("102")));
+    ASSERT_EQ(PostInterestEntries(*db, QStringLiteral("20070331"), memo, codes, amounts,
+                                  QStringLiteral("PX"), false, QStringLiteral("102")),
+              QString());
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Max(RN) From PX Where KNO='2'")), 2);
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Min(F) From PX Where KNO='2'")), -1);
 
-    // An engine error on the third account posts nothing and is reported.
+    // An engine error on the third account posts nothing and is returned for the window to show.
     db->Execute(QStringLiteral("Delete From PX"));
     SingleAccount("3", "第三");
     db->Execute(
@@ -143,13 +158,14 @@ TEST_F(InterestCalc, PostingWritesOneEntryPerAccountAllOrNothing) {
                        "BEGIN SELECT RAISE(ABORT,'refused'); END"));
     const CTextArray three({"1-1", "2", "3"});
     const CTextArray ones({"1", "1", "1"});
-    EXPECT_FALSE(PostInterestEntries(*db, QStringLiteral("20070331"), QStringLiteral("利息"), three,
-                                     ones, QStringLiteral("PX"), true, QStringLiteral("102")));
-    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(PostInterestEntries(*db, QStringLiteral("20070331"), QStringLiteral("利息"), three,
+                                    ones, QStringLiteral("PX"), true, QStringLiteral("102"))
+                    .contains(QStringLiteral("refused")));
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Count(*) From PX")), 0);
     db->Execute(QStringLiteral("DROP TRIGGER refuse"));
-    EXPECT_TRUE(PostInterestEntries(*db, QStringLiteral("20070331"), QStringLiteral("利息"), three,
-                                    ones, QStringLiteral("PX"), true, QStringLiteral("102")));
+    EXPECT_EQ(PostInterestEntries(*db, QStringLiteral("20070331"), QStringLiteral("利息"), three,
+                                  ones, QStringLiteral("PX"), true, QStringLiteral("102")),
+              QString());
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Count(*) From PX")), 3);
 }
 

@@ -1,4 +1,4 @@
-#include "assets/cards/AssetCardRecord.h"
+#include "assets/cards/model/AssetCardRecord.h"
 
 #include <QHash>
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "core/data/SingleQueries.h"
 #include "core/text/IntegerText.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
@@ -72,13 +73,13 @@ void AssetCardRecord::LoadDetails(platform::db::Database& database) {
     cost = KNO.isEmpty()
                ? 0
                : QuerySingleDouble(database, QStringLiteral("Select iif(Count(*)>0,sum(f*my),0) "
-                                                            "From P0 Where KNO='%1' And Mk='4'")
-                                                 .arg(QuoteText(KNO)));
+                                                            "From P0 Where KNO='%1' And %2")
+                                                 .arg(QuoteText(KNO), PostedSql()));
     depreciated = MO.isEmpty() ? 0
                                : QuerySingleDouble(
                                      database, QStringLiteral("Select iif(Count(*)>0,-sum(f*my),0) "
-                                                              "From P0 Where KNO='%1' And Mk='4'")
-                                                   .arg(QuoteText(MO)));
+                                                              "From P0 Where KNO='%1' And %2")
+                                                   .arg(QuoteText(MO), PostedSql()));
 }
 
 int AssetCardRecord::ListCodes(const QString& parentCode, CTextArray& codes, CTextArray& names,
