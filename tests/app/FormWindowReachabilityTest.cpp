@@ -256,6 +256,8 @@ struct Form {
 };
 const Form kForms[] = {
     {1, "记账凭证", true, {}},
+    // The saved vouchers, chosen in the voucher browser.
+    {1, "记账凭证", false, ChooseEveryVoucher},
     {1, "会计账簿", false, Answer({{CAccountDlg::kAccountText, "1001"}}, CAccountDlg::kOpen)},
     {1, "账簿余额及发生额表", false, AnswerWithDefault},
     {1, "账户表", false, {}},
