@@ -1,6 +1,8 @@
 #include "ledger/ZwDataType.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QStyle>
 
@@ -87,6 +89,8 @@ void CZwDataType::Initialize() {
             [number] { return MakeInstalledView(number); }, number, row.listsVariants);
         made->m_nModule = m_moduleNo;
         made->SetToolButtons(LedgerToolButtons());
+        // Every ledger form window offers the module's Settings popup between 编辑 and 查看.
+        made->SetMenus({GetSettingsMenu()});
         made->SetAvailability([number] { return IsDocumentInstalled(number); });
         made->AddFormEntry(0, QString::fromUtf16(row.name), QString::fromUtf16(row.caption),
                            row.kind, QString::fromLatin1(row.rightCode), row.icon, nullptr);
@@ -123,7 +127,13 @@ QMenu* CZwDataType::GetSettingsMenu() {
         {ledger::ID_MAX_NUMBER, u"产生最大凭证号"},
         {ledger::ID_NEXT_FREE_NUMBER, u"产生连续凭证号"},
     };
-    for (const auto& item : items)
-        platform::app::AddCommand(m_settingsMenu.get(), item.id, QString::fromUtf16(item.text));
+    for (const auto& item : items) {
+        QAction* action =
+            platform::app::AddCommand(m_settingsMenu.get(), item.id, QString::fromUtf16(item.text));
+        // F11 reviews or cancels the review of the voucher shown, whichever applies: the voucher
+        // view takes the key itself, the two items only name it.
+        if (item.id == ledger::ID_REVIEW || item.id == ledger::ID_CANCEL_REVIEW)
+            action->setShortcut(QKeySequence());
+    }
     return m_settingsMenu.get();
 }

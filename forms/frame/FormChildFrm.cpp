@@ -80,7 +80,7 @@ QList<QMenu*> CFormChildFrm::LoadFormMenu(QWidget* parent) {
                              {ui::ID_FILE_PAGE_SETUP, "打印页面设置 ..."},
                              {ui::ID_FILE_PRINT, "打印(&P)...\tCtrl+P"},
                              {ui::ID_FILE_PRINT_PREVIEW, "打印预览(&V)"},
-                             {forms::ID_PRINT_ON_FORM, "套打(&T)"},
+                             {forms::ID_PRINT_ON_FORM, "套打(&T)\tCtrl+T"},
                              {forms::ID_PREVIEW_ON_FORM, "套打预览"},
                              {ID_FILE_PRINT_SETUP, "打印设置(&R)..."},
                              {0, nullptr},
@@ -105,9 +105,9 @@ QList<QMenu*> CFormChildFrm::LoadFormMenu(QWidget* parent) {
                              {ui::ID_EDIT_REPLACE, "替换(&E)\tCtrl+H"},
                              {0, nullptr},
                              {ui::ID_CALCULATOR, "计算器(D)...\tF12"}});
-    // The grid view takes its editing keys itself (an edited cell needs Delete and the arrows);
-    // the menu only names them.
-    for (QAction* action : edit->actions()) action->setShortcut(QKeySequence());
+    // The keys stay bound: a grid view claims its editing keys before the menu does (an edited
+    // cell needs Delete and the arrows), other views (the asset cards' list) are reached through
+    // them.
     return {file, edit, CreateWindowMenu(parent)};
 }
 

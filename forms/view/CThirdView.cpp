@@ -241,58 +241,80 @@ void CThirdView::contextMenuEvent(QContextMenuEvent* event) {
         RunCommand(chosen->data().toInt());
 }
 
-void CThirdView::keyPressEvent(QKeyEvent* event) {
-    if (!m_bEditing) return CSecondView::keyPressEvent(event);
+int CThirdView::EditKeyCommand(Qt::KeyboardModifiers modifiers, int key) {
     const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const int key = event->key();
-    int command = 0;
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (mods == Qt::NoModifier) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (LookupCurrentCell()) return;
-        } else if (key == Qt::Key_Delete) {
-            command = ui::ID_LIST_DELETE;
-        } else if (key == Qt::Key_F3) {
-            command = ui::ID_EDIT_REPEAT;
-        }
+        if (key == Qt::Key_Delete) return ui::ID_LIST_DELETE;
+        if (key == Qt::Key_F3) return ui::ID_EDIT_REPEAT;
+        if (key == Qt::Key_F12) return ui::ID_CALCULATOR;
     } else if (mods == Qt::ShiftModifier) {
-        if (key == Qt::Key_Insert) command = ui::ID_EDIT_PASTE;
-        if (key == Qt::Key_Delete) command = ui::ID_EDIT_CUT;
+        if (key == Qt::Key_Insert) return ui::ID_EDIT_PASTE;
+        if (key == Qt::Key_Delete) return ui::ID_EDIT_CUT;
+        if (enter) return forms::ID_INSERT_ROW;
     } else if (mods == Qt::ControlModifier) {
+        if (enter) return forms::ID_INSERT_ROW_AFTER;
         switch (key) {
             case Qt::Key_Insert:
             case Qt::Key_C:
-                command = ui::ID_EDIT_COPY;
-                break;
+                return ui::ID_EDIT_COPY;
             case Qt::Key_A:
-                command = ui::ID_EDIT_SELECT_ALL;
-                break;
+                return ui::ID_EDIT_SELECT_ALL;
+            case Qt::Key_B:
+                return forms::ID_PASTE_SEVERAL;
             case Qt::Key_F:
-                command = ui::ID_EDIT_FIND;
-                break;
+                return ui::ID_EDIT_FIND;
             case Qt::Key_H:
-                command = ui::ID_EDIT_REPLACE;
-                break;
+                return ui::ID_EDIT_REPLACE;
+            case Qt::Key_L:
+                return forms::ID_FILL_COLUMN;
             case Qt::Key_V:
-                command = ui::ID_EDIT_PASTE;
-                break;
+                return ui::ID_EDIT_PASTE;
             case Qt::Key_X:
-                command = ui::ID_EDIT_CUT;
-                break;
+                return ui::ID_EDIT_CUT;
             case Qt::Key_Y:
-                command = ui::ID_EDIT_REDO;
-                break;
+                return ui::ID_EDIT_REDO;
             case Qt::Key_Z:
-                command = ui::ID_EDIT_UNDO;
-                break;
+                return ui::ID_EDIT_UNDO;
             default:
                 break;
         }
     }
-    if (command != 0) {
+    return 0;
+}
+
+bool CThirdView::event(QEvent* event) {
+    // The editing keys belong to the grid, not to the shortcuts of the window's menus that show
+    // them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (EditKeyCommand(key->modifiers(), key->key()) != 0) {
+            event->accept();
+            return true;
+        }
+    }
+    return CSecondView::event(event);
+}
+
+void CThirdView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool plain =
+        !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (m_bEditing && plain && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (LookupCurrentCell()) return;
+        return CSecondView::keyPressEvent(event);
+    }
+    if (const int command = EditKeyCommand(event->modifiers(), key); command != 0) {
         platform::app::CommandState state(command);
-        if (!OnUpdateCommand(state) || state.IsEnabled()) RunCommand(command);
-        return;
+        const bool known = OnUpdateCommand(state);
+        // While editing the keys are the edit commands'. In a form that cannot be edited they
+        // reach the commands its menus enable (select all, copy, find, the calculator) and
+        // otherwise move as in any grid.
+        if (m_bEditing || (known && state.IsEnabled())) {
+            if (!known || state.IsEnabled()) RunCommand(command);
+            return;
+        }
     }
     CSecondView::keyPressEvent(event);
 }

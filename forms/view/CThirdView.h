@@ -64,6 +64,7 @@ public:
     bool m_bInitialUpdate = false;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -71,6 +72,8 @@ protected:
 private:
     void BuildContextMenu();
     bool RunCommand(int id);
+    // The edit command a key stands for in every form view (the keys its menus show), 0 for none.
+    static int EditKeyCommand(Qt::KeyboardModifiers modifiers, int key);
 
     std::unique_ptr<QMenu> m_contextMenu;
     // The page a framework page prints, set by OnPrepareDC in odd/even mode.

@@ -376,6 +376,15 @@ void CVoduChildFrm::AddAccelerators() {
         connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
         addAction(action);
     }
+    // The sub-window's own system menu closes it on Ctrl+F4 as well; the File menu's 关闭
+    // carries that key, so the system menu's item only names it.
+    if (QMenu* system = systemMenu())
+        for (QAction* action : system->actions())
+            for (const QKeySequence& keys : action->shortcuts())
+                if (menuKeys.contains(keys)) {
+                    action->setShortcuts({});
+                    break;
+                }
 }
 
 QLabel* CVoduChildFrm::GetStatusPane(int pane) const {

@@ -1,8 +1,10 @@
 // The commands of the ledger modules' Settings menus (menu 309 of the general ledger, menu 310 of
-// the single-entry ledger): each is enabled for the operators who hold its right, while no
-// document window is open, and opens one dialog of a module on the open year data file
-// (SettingsDialogs.h). Until a module has filled in the opener of a dialog, its command stays
-// disabled.
+// the single-entry ledger): each is enabled for the operators who hold its right and opens one
+// dialog of a module on the open year data file (SettingsDialogs.h). The set-ups of the voucher
+// generator (its data source, its relations, the generator in use) change what an open voucher
+// window builds from, so they wait until no document window is open; the others run beside open
+// windows. Until a module has filled in the opener of a dialog, its command
+// stays disabled.
 
 #include <functional>
 
@@ -26,8 +28,7 @@ constexpr int kLedgerModule = 1;
 }  // namespace
 
 void CAccountsApp::AddSettingsCommands() {
-    // A command runs when its dialog is there, a year data file is open, no document window is
-    // and the rule allows it.
+    // A command runs when its dialog is there, a year data file is open and the rule allows it.
     const auto on = [this](int id, std::function<bool()> installed,
                            std::function<void(Database&)> run, std::function<bool()> allowed) {
         Commands().On(
@@ -36,9 +37,11 @@ void CAccountsApp::AddSettingsCommands() {
                 if (GetDataFileDatabase() && installed()) run(*GetDataFileDatabase());
             },
             [this, installed, allowed](CommandState& state) {
-                state.Enable(GetDataFileDatabase() && installed() && allowed() &&
-                             !IsDocumentWindowOpen());
+                state.Enable(GetDataFileDatabase() && installed() && allowed());
             });
+    };
+    const auto withoutDocument = [this](std::function<bool()> allowed) {
+        return [this, allowed] { return allowed() && !IsDocumentWindowOpen(); };
     };
     const auto always = [] { return true; };
     const auto right = [this](const char* code) {
@@ -82,11 +85,11 @@ void CAccountsApp::AddSettingsCommands() {
         },
         right("0123"));
     on(shell::ID_GENERATOR_SOURCE, has(&SettingsDialogs::generatorSource),
-       open(&SettingsDialogs::generatorSource), moduleRight("26"));
+       open(&SettingsDialogs::generatorSource), withoutDocument(moduleRight("26")));
     on(shell::ID_GENERATOR_RELATION, has(&SettingsDialogs::generatorRelation),
-       open(&SettingsDialogs::generatorRelation), moduleRight("27"));
+       open(&SettingsDialogs::generatorRelation), withoutDocument(moduleRight("27")));
     on(shell::ID_CHOOSE_GENERATOR, has(&SettingsDialogs::generatorSelect),
-       open(&SettingsDialogs::generatorSelect), moduleRight("28"));
+       open(&SettingsDialogs::generatorSelect), withoutDocument(moduleRight("28")));
     on(shell::ID_MONTH_CLOSE, has(&SettingsDialogs::monthClose), open(&SettingsDialogs::monthClose),
        right("0119"));
     on(

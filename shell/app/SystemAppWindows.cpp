@@ -19,6 +19,7 @@
 #include "shell/mainframe/ModuleBarState.h"
 #include "shell/mainframe/SplashDlg.h"
 #include "shell/operators/OperatorRecord.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ void CSystemApp::AddApplicationCommands() {
     Commands().On(
         shell::ID_RELOGIN, [this] { OpenDataFile(QString()); },
         [this](platform::app::CommandState& state) { state.Enable(!IsDocumentWindowOpen()); });
+    // The program's name and version, as the report window's toolbar button "关于" asks.
+    Commands().On(ui::ID_APP_ABOUT, [this] {
+        platform::app::Message(QStringLiteral("%1(%2)").arg(m_productName, m_versionText),
+                               QStringLiteral("关于") + m_productName, platform::app::MB_OK,
+                               platform::app::MB_ICONINFORMATION);
+    });
 }
 
 bool CSystemApp::OpenDataFile(const QString& path) {

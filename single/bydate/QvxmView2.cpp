@@ -17,6 +17,9 @@ namespace {}  // namespace
 
 CQvxmView2::CQvxmView2() : CXmEntryView(CQvxmDoc2::kQuantityCell) {
     OnContextCommand(ui::ID_LOOK_UP, [this] { OnAccountBook(); });
+    // The module's "设置账户" (F2, the toolbar) chooses into the code cell while this view is
+    // active.
+    OnContextCommand(shell::ID_SINGLE_ENTRY_ACCOUNTS, [this] { OnAccounts(); });
     OnContextCommand(single::ID_PREVIOUS_DAY, [this] { MoveDay(false); });
     OnContextCommand(single::ID_NEXT_DAY, [this] { MoveDay(true); });
 }

@@ -24,6 +24,7 @@
 #include "single/bydate/QvxmView2.h"
 #include "single/reconciliation/QvxmDoc4.h"
 #include "single/reconciliation/QvxmView4.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/print/CPrintStyle.h"
 
 using platform::app::DocTemplate;
@@ -79,7 +80,7 @@ void AppendOperations(CIntArray& codes, CTextArray& names,
 }
 
 // The module's form toolbar beside the shared commands: stepping back and forward (Ctrl+PgUp,
-// Ctrl+PgDn) and the chart (F2).
+// Ctrl+PgDn), the chart (F2) and the calculator (its F12 belongs to the grid and the menu).
 std::vector<CQvDocTemplate::ToolButton> SingleToolButtons() {
     QStyle* style = QApplication::style();
     const auto button = [style](int id, const char16_t* tip, QStyle::StandardPixmap icon,
@@ -93,7 +94,8 @@ std::vector<CQvDocTemplate::ToolButton> SingleToolButtons() {
                    QKeySequence(Qt::CTRL | Qt::Key_PageDown)),
             {},
             button(shell::ID_SINGLE_ENTRY_ACCOUNTS, u"设置账户", QStyle::SP_DirIcon,
-                   QKeySequence(Qt::Key_F2))};
+                   QKeySequence(Qt::Key_F2)),
+            button(ui::ID_CALCULATOR, u"计算器", QStyle::SP_ComputerIcon, QKeySequence())};
 }
 
 }  // namespace
@@ -125,6 +127,8 @@ void CXmDataType::RegisterTemplates() {
             row.number, row.listsVariants);
         made->m_nModule = m_moduleNo;
         made->SetToolButtons(SingleToolButtons());
+        // Every single-entry form window offers the module's Settings popup between 编辑 and 查看.
+        made->SetMenus({GetSettingsMenu()});
         // A book not installed yet is listed with new and open disabled.
         made->SetAvailability(
             [&row] { return row.makeDocument || IsDocumentInstalled(row.number); });

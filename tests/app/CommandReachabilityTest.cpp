@@ -6,15 +6,30 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QMdiArea>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
 
+#include "platform/app/CommandAction.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/WindowMenu.h"
+#include "report/BbDataType.h"
+#include "report/tree/VoduTree.h"
+#include "report/view/VoduChildFrm.h"
+#include "report/view/VoduSplitter.h"
+#include "report/view/VoduView.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/app/scenario/Scenario.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/Reachability.h"
+#include "tests/support/Waiting.h"
+#include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
 
@@ -36,6 +51,8 @@ const CommandSet kAllowedInMainWindow = {
     platform::app::ID_WINDOW_ARRANGE,
     platform::app::ID_WINDOW_CASCADE,
     platform::app::ID_WINDOW_TILE,
+    // "关于": the report window's toolbar button shows the program's name and version.
+    ui::ID_APP_ABOUT,
 };
 
 // The widgets of the main window a person right-clicks: the empty MDI area and the lists and
@@ -67,4 +84,45 @@ TEST(CommandReachability, EveryCommandOfTheMainWindowHasAnItemAButtonOrAKey) {
     const CommandSet handledByMain = HandledCommands({&frame, &scenario.App()});
     EXPECT_EQ(ListCommands(Unreachable(handledByMain, reachableAnywhere, kAllowedInMainWindow)),
               "");
+}
+
+TEST(CommandReachability, TheReportWindowsAboutButtonAndCtrlF4Work) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    CQvMainFrm* main = scenario.Frame();
+    ShowActive(main);
+    // A new report from the root of the report tree, as a person makes one.
+    QTabBar* tabs = main->GetModuleBar()->GetTabBar();
+    int reportTab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("报表")) reportTab = i;
+    ASSERT_GE(reportTab, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(reportTab).center());
+    auto* reports = dynamic_cast<CBbDataType*>(scenario.App().FindDataType(3));
+    ASSERT_NE(reports, nullptr);
+    CVoduTree* tree = reports->GetTree();
+    QTRY_VERIFY(tree->isVisible());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(tree->topLevelItem(0)).center());
+    ASSERT_TRUE(ChooseMenuItem(main, {QStringLiteral("文件(&F)"), QStringLiteral("新建(&N)")}));
+    auto* frame = qobject_cast<CVoduChildFrm*>(main->GetActiveChildFrame());
+    ASSERT_NE(frame, nullptr);
+
+    // 关于 on the report toolbar shows the program's name and version.
+    QAction* about = nullptr;
+    for (QToolBar* bar : frame->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+            if (platform::app::CommandIdOf(action) == ui::ID_APP_ABOUT) about = action;
+    ASSERT_NE(about, nullptr);
+    QTRY_VERIFY(about->isEnabled());
+    scenario.Messages().Clear();
+    about->trigger();
+    ASSERT_EQ(scenario.Messages().Shown().size(), 1u);
+    EXPECT_EQ(scenario.Messages().Shown()[0].text, QStringLiteral("Qelmar财务软件(A4.2标准)"));
+
+    // Ctrl+F4, the key 文件 > 关闭 shows, closes the window; it is bound once.
+    AmbiguousShortcuts ambiguous;
+    PressKeys(frame->GetSplitter()->Pane(0, 0), QKeySequence(QStringLiteral("Ctrl+F4")));
+    EXPECT_EQ(ambiguous.Keys(), QStringList{});
+    QTRY_VERIFY(main->GetChildFrames().empty());
 }

@@ -1,12 +1,17 @@
 // Every command a form window handles can be reached by a person while that window is active: the
-// form menu bar, the window's toolbar, the keys and the context menus of its panes. The forms are
+// form menu bar with the module's Settings popup, the window's toolbar, the keys and the context
+// menus of its panes; and every key a menu shows runs its command once pressed. The forms are
 // opened as a person opens them: a click on the module's tab and on the form's row, then Enter or
 // File New, a query dialog answered with what it proposes.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <algorithm>
@@ -15,18 +20,24 @@
 #include "books/interest/InterestCondDlg.h"
 #include "books/search/RecordSearchDlg.h"
 #include "business/comparison/GeneratorCompareDlg.h"
+#include "forms/FormsCommands.h"
 #include "forms/templatelist/QvTemplateList.h"
 #include "forms/templates/FormDataType.h"
+#include "forms/view/CThirdView.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/Document.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/MessageCodes.h"
+#include "platform/app/ScriptedMessages.h"
 #include "platform/app/View.h"
 #include "platform/db/Database.h"
+#include "platform/print/PrintTargets.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
+#include "single/bydate/QvxmDoc2.h"
 #include "single/entries/XmEntryDialogs.h"
 #include "single/reconciliation/XmReconcileDlg.h"
 #include "tests/app/scenario/BusinessDataFile.h"
@@ -38,6 +49,7 @@
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Reachability.h"
 #include "tests/support/Waiting.h"
+#include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
 
@@ -60,6 +72,110 @@ const CommandSet kAllowedInFormWindow = {
     // in the general ledger answers it without offering it.
     43513,
 };
+
+// The form menu bar around the module's Settings popup, and the popups of the two ledgers.
+const QStringList kFormMenus = {"文件(&F)", "编辑(&E)", "设置(&S)",
+                                "查看(&V)", "窗口(&W)", "帮助(&H)"};
+const QStringList kLedgerSettings = {"会计科目(&S)...",
+                                     "年初科目余额...",
+                                     "外币科目设置...",
+                                     "凭证分类设置...",
+                                     "分录类型 ...",
+                                     "分录模板...",
+                                     "分录模板变量表...",
+                                     "凭证生成器的数据源文件",
+                                     "凭证生成器的数据关联",
+                                     "选择当前在使用凭证生成器",
+                                     "结账...",
+                                     "凭证复核登账",
+                                     "取消凭证复核",
+                                     "结转汇兑损益",
+                                     "计提固定资产折旧...",
+                                     "产生最大凭证号",
+                                     "产生连续凭证号"};
+const QStringList kSingleSettings = {"设置账户...", "年初账户余额...", "外币账户设置..."};
+
+// Keys a menu shows that leave the window: another document, another login.
+bool LeavesTheWindow(const QKeySequence& keys) {
+    return keys == QKeySequence(QStringLiteral("Ctrl+N")) ||
+           keys == QKeySequence(QStringLiteral("Ctrl+O")) ||
+           keys == QKeySequence(QStringLiteral("Alt+1"));
+}
+
+// The grid of the form window, which holds the focus while the window is active.
+CThirdView* GridOf(ChildFrame* frame) {
+    for (View* view : frame->GetActiveDocument()->GetViews())
+        if (auto* grid = dynamic_cast<CThirdView*>(view)) return grid;
+    return nullptr;
+}
+
+// Presses every key the window's menus and its grid's context menu show, with the grid focused,
+// and checks that the command behind it ran where the window enables it: the dialog it opens, the
+// row it adds, the question where to print. No key may be bound twice.
+void PressEveryShownKey(Scenario& scenario, ChildFrame* frame, const char* name) {
+    CQvMainFrm* main = scenario.Frame();
+    // The window's view: the grid of a form, the list of the asset cards.
+    QWidget* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr) << name;
+    CThirdView* grid = GridOf(frame);
+    std::vector<ShownKey> keys = MenuBarKeys(main);
+    if (grid)
+        for (const ShownKey& key : ShownKeys(grid->ContextMenu())) keys.push_back(key);
+    platform::print::ScriptedPrintTargets printTargets;
+    AmbiguousShortcuts ambiguous;
+    for (const ShownKey& key : keys) {
+        if (LeavesTheWindow(key.keys) || main->GetActiveChildFrame() != frame) continue;
+        const std::string label = std::string(name) + ": " + key.item.toStdString() + " " +
+                                  key.keys.toString().toStdString();
+        const bool enabled = main->QueryCommandState(key.id).IsEnabled();
+        const int rows = grid ? grid->m_textRows : 0;
+        const int row = grid ? grid->m_current.row : 0;
+        const size_t asked = printTargets.Asked().size();
+        const size_t told = scenario.Messages().Shown().size();
+        const QStringList dialogs = PressKeys(view, key.keys);
+        if (!enabled) continue;
+        switch (key.id) {
+            case ui::ID_CALCULATOR:
+                EXPECT_TRUE(dialogs.contains(QStringLiteral("CCalculatorDlg"))) << label;
+                break;
+            case ui::ID_EDIT_FIND:
+            case ui::ID_EDIT_REPLACE:
+                EXPECT_TRUE(dialogs.contains(QStringLiteral("CFindTextDlg"))) << label;
+                break;
+            case forms::ID_INSERT_ROW:
+            case forms::ID_INSERT_ROW_AFTER:
+                if (!grid) break;
+                // At the current row the blank row takes its place; after it the current cell
+                // moves onto the blank row.
+                EXPECT_EQ(grid->m_textRows, rows + 1) << label;
+                EXPECT_EQ(grid->m_current.row, row + (key.id == forms::ID_INSERT_ROW_AFTER ? 1 : 0))
+                    << label;
+                break;
+            case forms::ID_PRINT_ON_FORM:
+            case ui::ID_FILE_PRINT:
+                // Asked where to print, or told that there is nothing to print. (The asset
+                // cards' list holds no card here, and an empty list prints no page.)
+                if (!grid) break;
+                EXPECT_TRUE(printTargets.Asked().size() == asked + 1 ||
+                            scenario.Messages().Shown().size() > told)
+                    << label;
+                break;
+            case shell::ID_SINGLE_ENTRY_ACCOUNTS:
+                EXPECT_TRUE(dialogs.contains(QStringLiteral("CAccountDlg"))) << label;
+                break;
+            default:
+                break;
+        }
+    }
+    EXPECT_EQ(ambiguous.Keys().join(u',').toStdString(), "") << name;
+
+    // Ctrl+A then Ctrl+C copies the form's cells, as 全选 and 复制 of the context menu do.
+    if (!grid || main->GetActiveChildFrame() != frame) return;
+    QGuiApplication::clipboard()->clear();
+    PressKeys(view, QKeySequence(QStringLiteral("Ctrl+A")));
+    PressKeys(view, QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty()) << name << ": nothing copied";
+}
 
 // A query dialog answered with its default button, as Enter presses it; a dialog that stays open
 // is cancelled.
@@ -102,6 +218,32 @@ void ChooseTheFirstGenerator(QWidget* dialog) {
     ClickButton(query, IDOK);
 }
 
+// F2 on a code cell of entry by date opens the single-entry chart in choose mode; its choice goes
+// into the cell.
+void F2ChoosesIntoTheCodeCell(ChildFrame* frame) {
+    auto* doc = dynamic_cast<CQvxmDoc2*>(frame->GetActiveDocument());
+    CThirdView* grid = GridOf(frame);
+    ASSERT_TRUE(doc && grid);
+    const int column = doc->GetShownColumnIndex(CQvxmDoc2::kCodeField);
+    ASSERT_GE(column, 0);
+    grid->SetCurrentCell(0, column, 0, QStringLiteral("TEXT"));
+    ShowActive(grid->window());
+    grid->setFocus();
+    int mode = -1;
+    QString chosen;
+    WithModalDialogs([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); },
+                     {[&](QWidget* window) {
+                         auto* dialog = dynamic_cast<CAccountDlg*>(window);
+                         ASSERT_NE(dialog, nullptr);
+                         mode = dialog->GetChooseMode();
+                         ClickButton(window, CAccountDlg::kOpen);
+                         chosen = dialog->GetChosenCode();
+                     }});
+    EXPECT_EQ(mode, 1);
+    EXPECT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc2::kCodeField).trimmed(), chosen);
+}
+
 // Forms of the two ledgers' lists and how a person opens them: the voucher window, the books, the
 // entry forms of the single-entry ledger, the record search, the interest table and the asset card.
 struct Form {
@@ -110,9 +252,12 @@ struct Form {
     bool create;                          // File New on the row instead of Enter (File Open)
     std::function<void(QWidget*)> query;  // answers the form's query dialog; none without one
     CommandSet allowed = {};              // handled by this form's window, reached another way
+    std::function<void(ChildFrame*)> check = {};  // what else the window's keys do
 };
 const Form kForms[] = {
     {1, "记账凭证", true, {}},
+    // The saved vouchers, chosen in the voucher browser.
+    {1, "记账凭证", false, ChooseEveryVoucher},
     {1, "会计账簿", false, Answer({{CAccountDlg::kAccountText, "1001"}}, CAccountDlg::kOpen)},
     {1, "账簿余额及发生额表", false, AnswerWithDefault},
     {1, "账户表", false, {}},
@@ -122,7 +267,7 @@ const Form kForms[] = {
     {2, "账户表", false, {}},
     {2, "按户录入数据", false,
      Answer({{CXmByAccountDlg::kAccount, "1002"}}, CXmByAccountDlg::kOpen)},
-    {2, "按日期录入数据", false, AnswerWithDefault},
+    {2, "按日期录入数据", false, AnswerWithDefault, {}, F2ChoosesIntoTheCodeCell},
     // "查凭证": the single-entry book has no vouchers; it answers the command, disabled, without
     // offering it.
     {2,
@@ -252,6 +397,38 @@ TEST(FormWindowReachability, EveryCommandOfAFormWindowHasAnItemAButtonOrAKey) {
         const CommandSet missing =
             Unreachable(HandledCommands(targets), ReachableCommands(main, panes), allowed);
         EXPECT_EQ(ListCommands(missing), "") << form.name << " of module " << form.module;
+
+        // The module's Settings popup between 编辑 and 查看, its commands enabled beside the
+        // window but for the voucher generator's set-ups.
+        EXPECT_EQ(MenuTitles(main), kFormMenus) << form.name;
+        QMenu* settings = main->menuBar()->actions().value(2)->menu();
+        ASSERT_NE(settings, nullptr) << form.name;
+        EXPECT_EQ(MenuItemTexts(settings), form.module == 1 ? kLedgerSettings : kSingleSettings)
+            << form.name;
+        const auto enabled = [&](const char* item) {
+            return IsMenuItemEnabled(main, {QStringLiteral("设置(&S)"), QString::fromUtf8(item)});
+        };
+        if (form.module == 1) {
+            EXPECT_TRUE(enabled("会计科目(&S)...")) << form.name;
+            EXPECT_TRUE(enabled("结账...")) << form.name;
+            EXPECT_FALSE(enabled("凭证生成器的数据源文件")) << form.name;
+            EXPECT_FALSE(enabled("凭证生成器的数据关联")) << form.name;
+            EXPECT_FALSE(enabled("选择当前在使用凭证生成器")) << form.name;
+        } else {
+            EXPECT_TRUE(enabled("设置账户...")) << form.name;
+        }
+
+        if (form.module == 2) {
+            EXPECT_TRUE(ToolBarCommands(main).count(ui::ID_CALCULATOR)) << form.name;
+        }
+        if (form.check) form.check(frame);
+        PressEveryShownKey(scenario, frame, form.name);
+
+        // Closed without keeping what the keys changed.
+        platform::app::ScriptedMessages closing;
+        closing.Answer(IDNO);
+        ShowActive(main);
+        if (main->GetActiveChildFrame() != frame) frame->setFocus();
         ASSERT_TRUE(ChooseMenuItem(main, {QStringLiteral("文件(&F)"), QStringLiteral("关闭(&C)")}));
         QTRY_VERIFY(main->GetChildFrames().empty());
     }

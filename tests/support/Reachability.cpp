@@ -1,12 +1,18 @@
 #include "tests/support/Reachability.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMutex>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -24,6 +30,37 @@ void AddMenu(const QMenu* menu, CommandSet& ids) {
             ids.insert(id);
         }
     }
+}
+
+void AddKeys(const QMenu* menu, std::vector<ShownKey>& keys) {
+    if (!menu) return;
+    for (const QAction* action : menu->actions()) {
+        if (action->menu()) {
+            AddKeys(action->menu(), keys);
+            continue;
+        }
+        const qsizetype tab = action->text().indexOf(u'\t');
+        if (action->isSeparator() || tab < 0) continue;
+        // The menus write Page Up and Page Down as the keyboard labels them.
+        QString shown = action->text().mid(tab + 1);
+        shown.replace(QStringLiteral("PaUp"), QStringLiteral("PgUp"));
+        shown.replace(QStringLiteral("PaDn"), QStringLiteral("PgDown"));
+        keys.push_back(
+            {platform::app::CommandIdOf(action), action->text().left(tab), QKeySequence(shown)});
+    }
+}
+
+QMutex ambiguousLock;
+QStringList ambiguousKeys;
+QtMessageHandler previousHandler = nullptr;
+
+void CatchAmbiguous(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    static const QString marker = QStringLiteral("Ambiguous shortcut overload: ");
+    if (const qsizetype at = text.indexOf(marker); at >= 0) {
+        QMutexLocker locker(&ambiguousLock);
+        ambiguousKeys << text.mid(at + marker.size()).trimmed();
+    }
+    if (previousHandler) previousHandler(type, context, text);
 }
 
 bool IsShownIn(const QWidget* widget, const QWidget* window) {
@@ -134,4 +171,64 @@ std::string ListCommands(const CommandSet& ids) {
         text += std::to_string(id);
     }
     return text;
+}
+
+std::vector<ShownKey> ShownKeys(const QMenu* menu) {
+    std::vector<ShownKey> keys;
+    AddKeys(menu, keys);
+    return keys;
+}
+
+std::vector<ShownKey> MenuBarKeys(const QMainWindow* window) {
+    std::vector<ShownKey> keys;
+    for (const QAction* top : window->menuBar()->actions()) AddKeys(top->menu(), keys);
+    return keys;
+}
+
+AmbiguousShortcuts::AmbiguousShortcuts() {
+    QMutexLocker locker(&ambiguousLock);
+    ambiguousKeys.clear();
+    previousHandler = qInstallMessageHandler(CatchAmbiguous);
+}
+
+AmbiguousShortcuts::~AmbiguousShortcuts() {
+    qInstallMessageHandler(previousHandler);
+    previousHandler = nullptr;
+}
+
+QStringList AmbiguousShortcuts::Keys() const {
+    QMutexLocker locker(&ambiguousLock);
+    return ambiguousKeys;
+}
+
+QStringList PressKeys(QWidget* focus, const QKeySequence& keys) {
+    QWidget* window = focus->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) {
+        ADD_FAILURE() << "the window did not become active";
+        return {};
+    }
+    focus->setFocus();
+    QStringList opened;
+    QPointer<QWidget> current;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == current.data()) return;
+        current = modal;
+        opened << QString::fromLatin1(modal->metaObject()->className());
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    poll.start();
+    for (int i = 0; i < keys.count(); ++i) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : focus;
+        const QKeyCombination key = keys[i];
+        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+    }
+    poll.stop();
+    return opened;
 }

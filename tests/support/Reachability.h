@@ -10,7 +10,10 @@
 // Only items that carry a command id count (platform::app::CommandIdOf). Keys a widget handles
 // in its own key handler are not seen: a test lists such commands among the allowed ones.
 
+#include <QKeySequence>
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <functional>
 #include <set>
 #include <string>
@@ -54,3 +57,33 @@ CommandSet Unreachable(const CommandSet& handled, const CommandSet& reachable,
 
 // "43302, 43317" for a failure message.
 std::string ListCommands(const CommandSet& ids);
+
+// A key a menu item shows after its tab ("复制(&C)\tCtrl+C"), with the item's command.
+struct ShownKey {
+    int id = -1;
+    QString item;  // the item's text before the tab
+    QKeySequence keys;
+};
+// The keys the items of the menu and its submenus show.
+std::vector<ShownKey> ShownKeys(const QMenu* menu);
+// The keys the items of the menus the window's menu bar shows now.
+std::vector<ShownKey> MenuBarKeys(const QMainWindow* window);
+
+// Collects Qt's "Ambiguous shortcut overload" warnings while it lives: a key bound twice in one
+// window runs neither command.
+class AmbiguousShortcuts {
+public:
+    AmbiguousShortcuts();
+    ~AmbiguousShortcuts();
+    AmbiguousShortcuts(const AmbiguousShortcuts&) = delete;
+    AmbiguousShortcuts& operator=(const AmbiguousShortcuts&) = delete;
+
+    // The keys Qt named, in the order it warned of them.
+    QStringList Keys() const;
+};
+
+// Gives the widget the focus in its window, made active again (a closed dialog leaves no window
+// active on the offscreen platform), and presses the keys on the focus widget, as a person presses
+// them; every modal dialog that opens meanwhile is cancelled. The class names of those dialogs, in
+// the order they opened.
+QStringList PressKeys(QWidget* focus, const QKeySequence& keys);

@@ -195,7 +195,10 @@ TEST_F(LedgerModuleTest, SettingsMenuCarriesTheApplicationsCommands) {
                     shell::ID_CHOOSE_GENERATOR, shell::ID_MONTH_CLOSE, ledger::ID_REVIEW,
                     ledger::ID_CANCEL_REVIEW, ledger::ID_EXCHANGE_GAIN_LOSS, shell::ID_DEPRECIATION,
                     ledger::ID_MAX_NUMBER, ledger::ID_NEXT_FREE_NUMBER}));
-    EXPECT_EQ(menu->actions()[11]->shortcut(), QKeySequence(Qt::Key_F11));
+    // Review and its cancellation show F11, which the voucher view takes itself: bound to both
+    // items the key would be ambiguous and run neither.
+    EXPECT_TRUE(menu->actions()[11]->text().endsWith(QStringLiteral("\tF11")));
+    EXPECT_TRUE(menu->actions()[11]->shortcut().isEmpty());
     EXPECT_EQ(Ledger().GetSettingsMenu(), menu);
 }
 

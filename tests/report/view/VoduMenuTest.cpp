@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 
@@ -188,4 +189,25 @@ TEST_F(VoduMenuTest, EveryCommandTheReportWindowHandlesIsWithinAPersonsReach) {
                    ui::ID_FILE_PAGE_SETUP, shell::ID_VARIABLES, report::ID_PASSWORDS,
                    report::ID_FILE_FORM, report::ID_DATABASE_FORM, report::ID_SAVE_AS_TEXT})
         EXPECT_TRUE(reachable.count(id)) << id;
+}
+
+TEST_F(VoduMenuTest, EveryKeyTheReportMenusShowIsBoundOnceAndCtrlF4Closes) {
+    ASSERT_NE(Open(ReportGrid(3, 3)), nullptr);
+    AmbiguousShortcuts ambiguous;
+    // Keys that open other windows or another login are left to their own tests; every other key
+    // is pressed in the focused pane, the dialogs it opens cancelled.
+    const QList<QKeySequence> elsewhere = {
+        QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+O")),
+        QKeySequence(QStringLiteral("Alt+1")), QKeySequence(QStringLiteral("Ctrl+F4"))};
+    for (const ShownKey& key : MenuBarKeys(&main)) {
+        if (elsewhere.contains(key.keys)) continue;
+        ASSERT_EQ(main.GetActiveChildFrame(), frame) << key.item.toStdString();
+        PressKeys(view, key.keys);
+    }
+    EXPECT_EQ(ambiguous.Keys(), QStringList{});
+    QPointer<CVoduChildFrm> closing = frame;
+    PressKeys(view, QKeySequence(QStringLiteral("Ctrl+F4")));
+    EXPECT_EQ(ambiguous.Keys(), QStringList{});
+    QTRY_VERIFY(closing.isNull() || !closing->isVisible());
+    frame = nullptr;
 }

@@ -177,16 +177,21 @@ TEST_F(AppCommandsTest, SettingsCommandsWaitForTheirModulesAndFollowTheRights) {
     InstallModuleDialogs();
     SetVariableServices(std::make_unique<EditedVariables>(false));
     for (int id : settings) EXPECT_TRUE(Enabled(id)) << id;
+    // With a document window open only the voucher generator's set-ups wait.
     frame.documentOpen = true;
-    for (int id : settings) EXPECT_FALSE(Enabled(id)) << id << " with a document";
+    for (int id : settings) {
+        const bool waits = id == shell::ID_GENERATOR_SOURCE || id == shell::ID_GENERATOR_RELATION ||
+                           id == shell::ID_CHOOSE_GENERATOR;
+        EXPECT_EQ(Enabled(id), !waits) << id << " with a document";
+    }
     frame.documentOpen = false;
 
-    // The administrator holds no Settings right but the chart's, and no document may be open.
+    // The administrator holds no Settings right but the chart's, also with a document open.
     Login(YearPath(2007), QStringLiteral("101"));
     EXPECT_TRUE(Enabled(shell::ID_ACCOUNTS));
     EXPECT_FALSE(Enabled(shell::ID_OPENING_BALANCES));
     frame.documentOpen = true;
-    EXPECT_FALSE(Enabled(shell::ID_ACCOUNTS));
+    EXPECT_TRUE(Enabled(shell::ID_ACCOUNTS));
     frame.documentOpen = false;
 
     // Without "0112" the opening balances are closed, the chart stays open.
