@@ -110,6 +110,24 @@ TEST_F(CPosMemoryDlgTest, PlacementModeAppliesOnlyWithoutARememberedRectangle) {
     EXPECT_EQ(remembered.frameGeometry().topLeft(), QPoint(30, 40));
 }
 
+// The remembered rectangle is the frame's; the dialog reopens with its frame there, framed or
+// not (under the offscreen platform a framed dialog's client area lies 2 pixels inside).
+TEST_F(CPosMemoryDlgTest, ADialogOpenedAndClosedAgainAndAgainStaysPut) {
+    for (const bool framed : {true, false}) {
+        SCOPED_TRACE(framed ? "framed" : "without a frame");
+        const int key = framed ? 8008 : 8009;
+        memory.Remember(key, QRect(140, 110, 300, 200));
+        for (int round = 0; round < 3; ++round) {
+            SamplePosDlg dialog(unsigned(key), &main);
+            if (!framed) dialog.setWindowFlag(Qt::FramelessWindowHint);
+            ShowActive(&dialog);
+            EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(140, 110)) << round;
+            ClickButton(&dialog, 1);
+        }
+        EXPECT_EQ(Remembered(memory, key).topLeft(), QPoint(140, 110));
+    }
+}
+
 TEST(WindowPlacement, PlaceWindowNeedsAWindowAndAReference) {
     CRectMemory memory;
     QWidget lone;
