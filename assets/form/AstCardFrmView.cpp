@@ -24,8 +24,9 @@ namespace {
 // The words of the combos may not hold what the stored lists use as separators.
 const QString kRefused = QStringLiteral("'|[]\\");
 
+// The boxes show what they read back: no "," between the groups of digits.
 QString NumberText(double value, int decimals) {
-    return FormatNumber(value, 0, decimals == 2 ? 2 : 0, decimals);
+    return FormatNumber(value, 0, decimals == 2 ? 2 : 0, decimals).remove(u',');
 }
 
 }  // namespace

@@ -472,9 +472,12 @@ void CVoucherBrowserDlg::ShowFilters() {
     const int month = filter.record.TT.toInt();
     m_month->setCurrentIndex(month >= 0 && month < m_month->count() ? month : 0);
 
+    // Every entry begins with an empty filter, the empty entry too: a filter read back from the
+    // parameters is an empty text, the empty entry a null one, and QString's startsWith says a
+    // null text does not begin with an empty one.
     const auto selectPrefix = [](QComboBox* box, const QString& prefix) {
         for (int i = 0; i < box->count(); ++i) {
-            if (box->itemText(i).startsWith(prefix)) {
+            if (prefix.isEmpty() || box->itemText(i).startsWith(prefix)) {
                 box->setCurrentIndex(i);
                 return;
             }

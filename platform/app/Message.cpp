@@ -10,6 +10,7 @@
 #include "platform/app/MessageButtons.h"
 #include "platform/app/ProgramTitle.h"
 #include "platform/app/ScriptedMessages.h"
+#include "platform/app/WaitWindows.h"
 
 namespace platform::app {
 namespace {
@@ -71,6 +72,9 @@ void KeepTitleWhole(QMessageBox& box) {
 }  // namespace
 
 int Message(const QString& text, const QString& caption, int buttons, int icon) {
+    // No "please wait" picture stays over or behind a message the user has to read, whether the
+    // caller hid it or not.
+    HideWaitWindows();
     const int style = buttons | icon;
     const ShownMessage message{text, caption.isEmpty() ? ProgramTitle() : caption,
                                style & ~kIconMask, style & kIconMask};

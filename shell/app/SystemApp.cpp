@@ -21,6 +21,7 @@
 #include "shell/app/PrinterPaper.h"
 #include "shell/app/QvDataType.h"
 #include "shell/mainframe/ModuleBarState.h"
+#include "ui/dialogs/WindowActivation.h"
 #include "ui/dialogs/WindowPlacement.h"
 #include "ui/print/CPrintStyle.h"
 #include "ui/print/SpecialPrintForms.h"
@@ -61,6 +62,7 @@ bool ParseCommandLine(const QStringList& arguments, QString& file) {
 CSystemApp::CSystemApp() {
     theApp = this;
     ui::SetWindowRectMemory(&m_rectMemory);
+    ui::GiveActivationBackOnClose();
     AddApplicationCommands();
     AddSystemCommands();
     // Core's messages are shown in the program's own message box.

@@ -1,7 +1,7 @@
 #pragma once
 // COutBox: the information bar "信息框" of the main frame, a docking bar holding a list box
 // (1302) of several columns, 360 pixels each, that the module views fill with details of their
-// current row.
+// current row. An entry of several lines takes that many lines of its column.
 
 #include "ui/frames/CQvBar.h"
 

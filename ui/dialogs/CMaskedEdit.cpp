@@ -2,8 +2,25 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 #include "ui/dialogs/CCalculatorDlg.h"
+
+namespace {
+
+// For a "NUMBER" filter, a number as lists, reports and forms show it ("50,000.00", "  1,234")
+// as it is typed ("50000.00", "1234"): a field given or pasted the shown form keeps the number
+// instead of falling back to its last valid text, which would lose it at the next save. Only ","
+// between groups of three integer digits counts; any other text comes back as it is.
+QString WithoutGrouping(const QString& filter, const QString& text) {
+    if (!filter.startsWith(QLatin1String("NUMBER"))) return text;
+    static const QRegularExpression grouped(
+        QStringLiteral("^ *-?[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]*)? *$"));
+    if (!grouped.match(text).hasMatch()) return text;
+    return QString(text).remove(QLatin1Char(',')).trimmed();
+}
+
+}  // namespace
 
 CMaskedEdit::CMaskedEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, &CMaskedEdit::CheckChange);
@@ -56,9 +73,14 @@ void CMaskedEdit::inputMethodEvent(QInputMethodEvent* event) {
 void CMaskedEdit::CheckChange(const QString& changed) {
     if (m_reverting || m_guard.AcceptChange(changed)) return;
     m_reverting = true;
-    const int position = cursorPosition();
-    setText(m_guard.LastValidText());
-    setCursorPosition(qMin(position, int(text().size())));
+    const QString plain = WithoutGrouping(m_guard.Filter(), changed);
+    if (plain != changed && m_guard.AcceptChange(plain)) {
+        setText(plain);
+    } else {
+        const int position = cursorPosition();
+        setText(m_guard.LastValidText());
+        setCursorPosition(qMin(position, int(text().size())));
+    }
     m_reverting = false;
 }
 

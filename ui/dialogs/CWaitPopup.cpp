@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/app/WaitWindows.h"
 #include "ui/dialogs/ControlId.h"
 
 namespace {
@@ -46,6 +47,8 @@ CWaitPopup::CWaitPopup() {
     // the system gave one back, and a context menu opened meanwhile would close at once.
     m_popup = ui::WithId(new QDialog(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), kTemplateId);
     m_popup->setAttribute(Qt::WA_ShowWithoutActivating);
+    // A message during the work takes the picture away before it shows.
+    platform::app::MarkAsWaitWindow(m_popup);
     auto* layout = new QVBoxLayout(m_popup);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* picture = new QLabel(m_popup);
@@ -67,13 +70,6 @@ CWaitPopup::~CWaitPopup() {
 }
 
 void CWaitPopup::Hide() {
-    if (!m_popup) return;
-    const QRect area = m_popup->frameGeometry();
-    m_popup->hide();
     // What lay under the popup is drawn again at once, before the caller asks its question.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != m_popup && window->isVisible() && window->frameGeometry().intersects(area)) {
-            window->repaint();
-        }
-    }
+    platform::app::HideAndRepaintBelow(m_popup);
 }

@@ -5,11 +5,57 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <optional>
 
 namespace ui {
 namespace {
 
 CRectMemory* g_memory = nullptr;
+
+// Where the client area of a framed dialog stands in its frame, as last seen on a dialog that
+// was remembered (none until one was). Main windows, maximised, often have thinner frames.
+std::optional<QPoint> g_dialogClientOffset;
+
+bool IsDialog(const QWidget* window) {
+    return window->windowType() == Qt::Dialog;
+}
+
+bool HasNoFrame(const QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    return (window->windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup ||
+           type == Qt::ToolTip || type == Qt::SplashScreen;
+}
+
+// Until a window manager has framed the window on the screen, Qt knows no frame for it: its
+// frame and its client rectangle are the same, and a move places the client rectangle.
+bool FrameKnown(const QWidget* window) {
+    return window->frameGeometry() != window->geometry();
+}
+
+// Where the client area will stand in the frame the window gets: for a dialog as on the last
+// dialog remembered, else as on the window's parent or the main window when they have a frame.
+QPoint ExpectedClientOffset(const QWidget* window) {
+    if (HasNoFrame(window)) return {};
+    if (IsDialog(window) && g_dialogClientOffset) return *g_dialogClientOffset;
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    for (const QWidget* framed : {parent, static_cast<const QWidget*>(ApplicationMainWindow())})
+        if (framed && framed != window && framed->isVisible() && FrameKnown(framed))
+            return framed->geometry().topLeft() - framed->frameGeometry().topLeft();
+    return {};
+}
+
+// Moves the window so that its frame's top-left corner stands at the corner. A shown window's
+// frame is known and Qt places it; before the window manager has framed the window, Qt places
+// the client area at the point and the frame would come above and left of it: the client area
+// goes where it will stand in its frame.
+void MoveFrameTo(QWidget* window, const QPoint& corner) {
+    if (!window->isWindow() || !window->testAttribute(Qt::WA_WState_Created) ||
+        FrameKnown(window)) {
+        window->move(corner);
+        return;
+    }
+    window->move(corner + ExpectedClientOffset(window));
+}
 
 }  // namespace
 
@@ -40,13 +86,15 @@ QRect ScreenRectOf(const QWidget* widget) {
 
 void RememberWindow(CRectMemory& memory, int key, const QWidget* window) {
     if (!window) return;
+    if (window->isWindow() && IsDialog(window) && window->isVisible() && !HasNoFrame(window))
+        g_dialogClientOffset = window->geometry().topLeft() - window->frameGeometry().topLeft();
     memory.Remember(key, ScreenRectOf(window));
 }
 
 bool MoveToRemembered(const CRectMemory& memory, int key, QWidget* window) {
     QRect remembered;
     if (!window || memory.Find(key, remembered) < 0) return false;
-    window->move(remembered.topLeft());
+    MoveFrameTo(window, remembered.topLeft());
     window->update();
     return true;
 }
@@ -87,7 +135,7 @@ bool PlaceWindow(const CRectMemory& memory, int key, QWidget* window, int mode, 
     if (!reference) return false;
     const QRect placed = CRectMemory::PlaceRect(mode, ScreenRectOf(window), ScreenRectOf(reference),
                                                 PlacementMetrics(window, reference));
-    window->move(placed.topLeft());
+    MoveFrameTo(window, placed.topLeft());
     window->update();
     return true;
 }

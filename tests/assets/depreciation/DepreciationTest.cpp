@@ -1,5 +1,6 @@
 // The depreciation run that turns every card into one voucher through dialog 796.
 
+#include <QApplication>
 #include <QLineEdit>
 
 #include "assets/AssetsModule.h"
@@ -10,6 +11,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "ui/dialogs/CWaitPopup.h"
 
 using namespace platform::app;
 
@@ -62,6 +64,14 @@ protected:
     }
     std::unique_ptr<CDepreciationDlg> dialog;
 };
+
+// Whether the please-wait picture is on the screen.
+bool WaitPictureShown() {
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == QString::number(CWaitPopup::kTemplateId))
+            return true;
+    return false;
+}
 
 TEST_F(DepreciationRunTest, CardsSharingAccountsGiveOneDebitAndOneCredit) {
     Card("161-1");
@@ -140,6 +150,30 @@ TEST_F(DepreciationRunTest, ARunWithoutALineSaysWhyForEachCard) {
     Db().Execute(QStringLiteral("Delete From AST"));
     Run();
     EXPECT_EQ(messages.Texts(), QStringList{"未生成有效的会计分录行！\n没有固定资产卡片。"});
+}
+
+TEST_F(DepreciationRunTest, NoWaitPictureStaysOnScreenWithItsMessages) {
+    // Whether the picture was shown while each message was.
+    QList<bool> waiting;
+    const auto look = [&] { waiting << WaitPictureShown(); };
+    messages.Answer(IDOK, look);  // no card: no line
+    Run();
+    EXPECT_EQ(messages.Texts(), QStringList{"未生成有效的会计分录行！\n没有固定资产卡片。"});
+
+    Card("161-1", "");  // an account that does not exist
+    Post("161-1", 1, 6100);
+    messages.Answer(IDOK, look);
+    Run();
+    Db().Execute(QStringLiteral("Update AST Set MO='165'"));
+    messages.Answer(IDOK, look);  // made
+    Run();
+    messages.Answer(IDNO, look);  // the question before a second voucher of the month
+    Run();
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{"未生成有效的会计分录行！\n没有固定资产卡片。", "会计科目()不存在！",
+                           "凭证生成完毕！", "03月已生成过折旧凭证，还要再生成一张吗？"}));
+    EXPECT_EQ(waiting, (QList<bool>{false, false, false, false}));
+    EXPECT_FALSE(WaitPictureShown());
 }
 
 TEST_F(DepreciationRunTest, ACardWithoutAccumulatedAccountIsRefusedByItsAccount) {

@@ -192,6 +192,34 @@ TEST_F(VoucherBrowserTest, WithoutOperatorFiltersTheOperatorBoxesShowTheEmptyEnt
     }
 }
 
+// The filters go into the parameter store when the window that opened the browser closes and
+// come back as empty texts, not as the null texts of the boxes' empty entries: still no filter.
+TEST_F(VoucherBrowserTest, FiltersReadBackFromTheStoreShowNoOperatorWhenNoneIsSet) {
+    Db().Execute(QStringLiteral("Insert Into OPR(OPNO,NA,PSD) Values('104','王五','')"));
+    Save("03", "0001", "103");
+    Save("03", "0002", "103", "102");
+    for (const char* op : {"103", "104"}) {
+        SCOPED_TRACE(op);
+        LoginAs(QLatin1String(op));
+        document.m_params.RemoveAll();
+        Open();
+        ClickButton(dialog.get(), 2);  // closed without a filter
+        WriteFormParams(100, 0, document.m_params);
+        ReadFormParams(100, 0, document.m_params);
+        ASSERT_GE(document.m_params.GetSize(), 8);
+        EXPECT_FALSE(document.m_params[6].isNull());
+        Open();
+        for (int id : {CVoucherBrowserDlg::kPreparer, CVoucherBrowserDlg::kReviewer,
+                       CVoucherBrowserDlg::kCategory, CVoucherBrowserDlg::kMonth}) {
+            auto* box = qobject_cast<QComboBox*>(Control(dialog.get(), id));
+            EXPECT_EQ(box->currentIndex(), 0) << id;
+            EXPECT_EQ(box->currentText(), QString()) << id;
+        }
+        EXPECT_EQ(Keys(), QStringList({"03_0001", "03_0002"}));
+        ClickButton(dialog.get(), 2);
+    }
+}
+
 TEST_F(VoucherBrowserTest, OperatorAndMonthBoxesFilterAndRefill) {
     Save("03", "0001", "102");
     Save("03", "0002", "101");

@@ -3,7 +3,9 @@
 // layout switched by a quantity or currency account, the rate filled), saving with the
 // information list, and every refusal leaving the stored voucher as it was.
 
+#include "shell/mainframe/OutBox.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 
 using namespace platform::app;
@@ -357,6 +359,36 @@ TEST_F(VoucherEntryTest, HeaderRefusalsComeBeforeAnythingIsStored) {
     EXPECT_FALSE(doc->SaveRows(1));
     EXPECT_EQ(messages.Texts().back(), "该凭证号已存在，不能存盘！");
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 1);
+}
+
+TEST_F(VoucherEntryTest, TheInformationBarGivesARefusalOfSeveralLinesItsLines) {
+    CQvMainFrm* main = app.GetQvMainFrm();
+    ASSERT_NE(main, nullptr);
+    ShowActive(main);
+    main->GetOutBox()->show();
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    TypeRow(doc, 0, "付款", "1001", "100");
+    Db().Execute(QStringLiteral("Update SysTab Set MM=3"));
+    EXPECT_FALSE(doc->DoFileSave());
+    // Closing asks to save, and the save is refused once more.
+    messages.Answer(IDYES);
+    for (auto* frame : main->GetChildFrames()) frame->close();
+    EXPECT_EQ(Info(), QStringList({"本月已作月结，不能再作凭证！\n\n不能存盘！", "存盘失败！"}));
+
+    QListWidget* box = CForthView::GetInfoListBox();
+    ASSERT_NE(box, nullptr);
+    QTRY_VERIFY(box->isVisible());
+    box->doItemsLayout();
+    const int line = box->fontMetrics().height();
+    for (int i = 0; i < box->count(); ++i) {
+        const QRect rect = box->visualItemRect(box->item(i));
+        const int lines = int(box->item(i)->text().count(u'\n')) + 1;
+        EXPECT_GE(rect.height(), lines * line) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(rect.intersects(box->visualItemRect(box->item(j)))) << j << " and " << i;
+    }
+    SaveScreenshot(main->GetOutBox(), QStringLiteral("information_bar_refusal"));
 }
 
 TEST_F(VoucherEntryTest, ChosenVouchersOpenInWindowsOrOneByOne) {

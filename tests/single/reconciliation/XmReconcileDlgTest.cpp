@@ -52,8 +52,11 @@ TEST_F(XmReconcileDlgTest, RefusesInOrderAndHandsBackTheConditions) {
     // The open year lies within 2007: the years cannot be changed.
     EXPECT_FALSE(Control(&dialog, D::kStartYear)->isEnabled());
     EXPECT_FALSE(Control(&dialog, D::kEndYear)->isEnabled());
-    Edit(&dialog, D::kBalance)->setText(QStringLiteral("1,200"));
+    // A comma that groups no digits is refused; a number in its grouped form is kept as typed.
+    Edit(&dialog, D::kBalance)->setText(QStringLiteral("12,00"));
     EXPECT_EQ(Edit(&dialog, D::kBalance)->text(), QStringLiteral("0"));
+    Edit(&dialog, D::kBalance)->setText(QStringLiteral("1,200"));
+    EXPECT_EQ(Edit(&dialog, D::kBalance)->text(), QStringLiteral("1200"));
     Edit(&dialog, D::kBalance)->setText(QStringLiteral("-1200.50"));
     EXPECT_EQ(Edit(&dialog, D::kBalance)->text(), QStringLiteral("-1200.50"));
     Edit(&dialog, D::kAccount)->setText(QStringLiteral("1002-1"));

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/text/NumberFormat.h"
 #include "tests/support/DialogDriving.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CMaskedTextEdit.h"
@@ -109,6 +110,55 @@ TEST_F(MaskedEdit, NumbersTakeDigitsWithinTheirLimits) {
     edit->SetFilter(QStringLiteral("NUMBER 0"), 5, 2);
     QTest::keyClicks(edit, QStringLiteral("-7"));
     EXPECT_EQ(edit->text(), QStringLiteral("7"));
+}
+
+// A number field reads back every number it is given as the number formatter shows it, in a
+// form a person can type on: set by a form or pasted from a list, grouped or not.
+TEST_F(MaskedEdit, NumberFieldsKeepTheNumbersTheyAreGivenAsShown) {
+    const struct {
+        const char* filter;
+        int digits, decimals;
+        double value;
+        int minDecimals, maxDecimals;
+        const char* kept;
+    } cases[] = {
+        {"NUMBER", 14, 2, 999.99, 2, 2, "999.99"},
+        {"NUMBER", 14, 2, 50000, 2, 2, "50000.00"},
+        {"NUMBER", 14, 2, 12345678.91, 2, 2, "12345678.91"},
+        {"NUMBER", 14, 6, 1000, 0, 6, "1000"},
+        {"NUMBER", 14, 6, 12345.678901, 0, 6, "12345.678901"},
+        {"NUMBER", 14, 2, -1234.5, 2, 2, "-1234.50"},
+        {"NUMBER 0", 5, 0, 20000, 0, 0, "20000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        for (const QString& given : {FormatNumber(c.value, 0, c.minDecimals, c.maxDecimals),
+                                     FormatNumber(c.value, 18, c.minDecimals, c.maxDecimals),
+                                     QString::fromLatin1(c.kept)}) {
+            edit->clear();
+            edit->SetFilter(QString::fromLatin1(c.filter), c.digits, c.decimals);
+            edit->setText(given);
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept)) << given.toStdString();
+            edit->clear();
+            QApplication::clipboard()->setText(given);
+            edit->paste();  // as the context menu's 粘贴 does
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept)) << given.toStdString();
+        }
+    }
+    // Commas anywhere else are no grouping, and a number beyond the field's digits stays out.
+    edit->SetFilter(QStringLiteral("NUMBER"), 14, 2);
+    edit->setText(QStringLiteral("12"));
+    for (const char* refused : {"1,2,3", "12,34.5", ",123", "1,234,56", "1,234.567"}) {
+        edit->setText(QString::fromLatin1(refused));
+        EXPECT_EQ(edit->text(), QStringLiteral("12")) << refused;
+    }
+    edit->SetFilter(QStringLiteral("NUMBER"), 4, 2);
+    edit->setText(QStringLiteral("12,345.00"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    // Text fields keep their commas as text.
+    edit->SetFilter(QStringLiteral("MDBSTRING"), 20);
+    edit->setText(QStringLiteral("1,234"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1,234"));
 }
 
 TEST_F(MaskedEdit, MultiLineFieldsCheckChangesOnceTheyHaveSeveralLines) {

@@ -1,7 +1,11 @@
 // Dialogs that reopen where they were closed, and the window side of the rectangle memory.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "platform/app/Message.h"
@@ -108,6 +112,81 @@ TEST_F(CPosMemoryDlgTest, PlacementModeAppliesOnlyWithoutARememberedRectangle) {
     remembered.SetPlaceMode(CRectMemory::kBottomRightInside);
     ShowActive(&remembered);
     EXPECT_EQ(remembered.frameGeometry().topLeft(), QPoint(30, 40));
+}
+
+// The remembered rectangle is the frame's; the dialog reopens with its frame there, framed or
+// not (under the offscreen platform a framed dialog's client area lies 2 pixels inside).
+TEST_F(CPosMemoryDlgTest, ADialogOpenedAndClosedAgainAndAgainStaysPut) {
+    for (const bool framed : {true, false}) {
+        SCOPED_TRACE(framed ? "framed" : "without a frame");
+        const int key = framed ? 8008 : 8009;
+        memory.Remember(key, QRect(140, 110, 300, 200));
+        for (int round = 0; round < 3; ++round) {
+            SamplePosDlg dialog(unsigned(key), &main);
+            if (!framed) dialog.setWindowFlag(Qt::FramelessWindowHint);
+            ShowActive(&dialog);
+            EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(140, 110)) << round;
+            ClickButton(&dialog, 1);
+        }
+        EXPECT_EQ(Remembered(memory, key).topLeft(), QPoint(140, 110));
+    }
+}
+
+// Under a window manager a dialog gets its frame only after it was placed on showing. The test
+// runs itself once more on a private X server with openbox, and is skipped where either is
+// missing; in that run the dialog is opened and closed three times at its remembered place.
+TEST(PositionMemoryUnderAWindowManager, ADialogReopensWithItsFrameWhereItWasClosed) {
+    if (qEnvironmentVariableIsSet("KAVO_UNDER_OPENBOX")) {
+        QMainWindow main;
+        main.setGeometry(40, 60, 900, 700);
+        main.show();
+        QTRY_VERIFY(main.frameGeometry() != main.geometry());  // framed by openbox
+        CRectMemory& memory = ui::WindowRectMemory();
+        memory.Remember(8010, QRect(140, 110, 300, 200));
+        for (int round = 0; round < 3; ++round) {
+            SamplePosDlg dialog(8010, &main);
+            dialog.show();
+            QTRY_VERIFY(dialog.frameGeometry() != dialog.geometry());
+            QTest::qWait(200);  // the window manager done with it
+            EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(140, 110)) << round;
+            ClickButton(&dialog, 1);
+        }
+        return;
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (xvfb.isEmpty() || openbox.isEmpty()) GTEST_SKIP() << "no Xvfb or openbox";
+    const QString display =
+        QStringLiteral(":%1").arg(300 + QCoreApplication::applicationPid() % 600);
+    QProcess server;
+    server.start(
+        xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"),
+               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display.mid(1);
+    if (!server.waitForStarted() || !QTest::qWaitFor([&] { return QFileInfo::exists(socket); }))
+        GTEST_SKIP() << "Xvfb did not start on " << display.toStdString();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess manager;
+    manager.setProcessEnvironment(environment);
+    manager.start(openbox, {});
+    manager.waitForStarted();
+    QTest::qWait(1500);  // openbox takes over the screen
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("KAVO_UNDER_OPENBOX"), QStringLiteral("1"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=PositionMemoryUnderAWindowManager.*")});
+    const bool finished = run.waitForFinished(60000);
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    manager.kill();
+    manager.waitForFinished();
+    server.kill();
+    server.waitForFinished();
+    ASSERT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
 }
 
 TEST(WindowPlacement, PlaceWindowNeedsAWindowAndAReference) {
