@@ -201,7 +201,7 @@ std::string WriteCMap(const TextMapping& mapping) {
     if (space.empty()) space.emplace_back(std::string(2, '\0'), std::string(2, '\xFF'));
     cmap += std::to_string(space.size()) + " begincodespacerange\n";
     for (const auto& [low, high] : space)
-        cmap += "<" + HexBytes(low) + "> <" + HexBytes(high) + ">\n";
+        cmap.append("<").append(HexBytes(low)).append("> <").append(HexBytes(high)).append(">\n");
     cmap += "endcodespacerange\n";
     // At most 100 entries a section, as the CMap format asks.
     auto entry = mapping.texts.begin();
@@ -209,8 +209,11 @@ std::string WriteCMap(const TextMapping& mapping) {
         std::string section;
         int count = 0;
         for (; entry != mapping.texts.end() && count < 100; ++entry, ++count)
-            section +=
-                "<" + Hex(entry->first, mapping.codeBytes) + "> <" + HexText(entry->second) + ">\n";
+            section.append("<")
+                .append(Hex(entry->first, mapping.codeBytes))
+                .append("> <")
+                .append(HexText(entry->second))
+                .append(">\n");
         cmap += std::to_string(count) + " beginbfchar\n" + section + "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
