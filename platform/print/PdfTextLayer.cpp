@@ -13,7 +13,6 @@
 #include <exception>
 #include <map>
 #include <memory>
-#include <optional>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
