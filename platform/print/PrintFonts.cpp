@@ -70,6 +70,10 @@ QFont FaceFont(const QString& faceName, int height, int weight, bool italic, boo
     font.setItalic(italic);
     font.setUnderline(underline);
     font.setStrikeOut(strikeOut);
+    // Glyphs straight from the character map: the PDF's text layer reads a glyph back through
+    // that map, and the Latin-run digit forms Chinese fonts substitute are not in it ("A003"
+    // would copy as "A").
+    font.setStyleStrategy(QFont::PreferNoShaping);
     const int pixels = std::max(1, std::abs(height));
     font.setPixelSize(pixels);
     if (height > 0) {

@@ -101,13 +101,17 @@ void RunPrintLoop(PrintJobHooks& job, int commandId) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
+    bool ended = true;
     if (error) {
         dc.AbortDoc();
     } else {
-        dc.EndDoc();
+        ended = dc.EndDoc();
     }
     disabled.Enable();
     job.OnEndPrinting(dc, info);
+    if (!ended)
+        platform::app::Message(dc.ErrorText(), QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONEXCLAMATION);
 }
 
 }  // namespace platform::print

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,6 +11,7 @@
 #include "platform/app/MainFrame.h"
 #include "platform/io/ChooserFolder.h"
 #include "platform/io/Paths.h"
+#include "platform/print/PdfFileDialog.h"
 #include "platform/print/PrintInfo.h"
 
 namespace platform::print {
@@ -45,20 +45,7 @@ QString ProposedPdfName(const QWidget* parent) {
 }
 
 QString AskPdfFile(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("印出到文件"), platform::io::ChooserFolder());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setNameFilters({QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("所有文件 (*)")});
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The dialog's own words in the program's language, whatever Qt's translations hold.
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("保存类型："));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存(&S)"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
-    // Wide enough for the file-type texts and a long document title.
-    dialog.resize(std::max(dialog.sizeHint().width(), 720),
-                  std::max(dialog.sizeHint().height(), 440));
+    PdfFileDialog dialog(parent, platform::io::ChooserFolder());
     dialog.selectFile(ProposedPdfName(parent));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     platform::io::RememberChooserFolder(dialog.selectedFiles().first());

@@ -7,7 +7,10 @@
 //   PrinterDC dc(printer);
 //   if (!dc.StartDoc(name)) ...;          // the document cannot be started
 //   dc.StartPage(); ... dc.Painter() ...; dc.EndPage();
-//   dc.EndDoc();                           // or AbortDoc() after an error
+//   if (!dc.EndDoc()) ... dc.ErrorText();  // or AbortDoc() after an error
+//
+// A PDF printout is written beside its file and moved over it once whole, with its text layer
+// mended (MendPdfTextLayer): an earlier file of the name stays until the new one is complete.
 
 #include <QPainter>
 #include <QString>
@@ -43,14 +46,24 @@ public:
     // Page steps; a negative result is an error.
     int StartPage();
     int EndPage();
-    void EndDoc();
+    // Ends the document; false when its PDF file could not be written whole (nothing is left
+    // under its name) or written without its text mended (the printout is kept), ErrorText
+    // then says so.
+    bool EndDoc();
     // Ends an unfinished document; a PDF file begun for it is removed, so that no half printout
     // is left behind as if it had succeeded.
     void AbortDoc();
     bool IsPrinting() const { return m_started; }
+    const QString& ErrorText() const { return m_error; }
 
 private:
+    bool FinishPdf(bool written);
+    void RestoreOutputFile();
+
     QPrinter& m_printer;
+    QString m_pdfFile;     // the PDF file asked for; empty when not printing to PDF
+    QString m_partialPdf;  // the file Qt writes until the document is whole
+    QString m_error;
     QPainter m_painter;
     bool m_started = false;
     bool m_pageOpen = false;

@@ -1,11 +1,14 @@
 // Test entry point: every test process gets a private home folder (settings, data root and the
-// parameter database never touch the user's own) and the "C" numeric locale the program uses;
-// GUI tests also get Qt's Chinese translations, as the program loads them. Every test starts from
+// parameter database never touch the user's own), the "C" locale, and the fonts the install script
+// installs and no others (tests count rows per page and measure text in these fonts' metrics,
+// whatever else the machine has); GUI tests also get Qt's Chinese translations, as the program
+// loads them. Every test starts from
 // an empty home and clipboard, as it does when ctest runs it alone, so that a run of the whole
 // program gives the same results.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdlib>
@@ -44,6 +47,29 @@ private:
     QDir home_;
 };
 
+// A fontconfig file that lists only the fonts the install script installs (WenQuanYi Micro Hei
+// for Chinese, DejaVu for Latin), with the system's rules; tests that print with other fonts add
+// them as application fonts (tests/support/NotoCjkFonts.h).
+void PinFonts(const QString& folder) {
+    const QString path = folder + QStringLiteral("/fonts.conf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(QStringLiteral(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/wqy</dir>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir>%1/cache</cachedir>
+</fontconfig>
+)")
+                   .arg(folder)
+                   .toUtf8());
+    file.close();
+    setenv("FONTCONFIG_FILE", QFile::encodeName(path).constData(), 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +84,12 @@ int main(int argc, char** argv) {
     setenv("XDG_CACHE_HOME", (homePath + "/.cache").constData(), 1);
     setenv("XDG_RUNTIME_DIR", homePath.constData(), 1);
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Dates, sizes and the system's locale as on a machine set to no language.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("LANGUAGE");
+    // KAVO_TEST_FONTS=system keeps the machine's own fonts (to see what a desktop prints).
+    QTemporaryDir fonts(root + "/fonts-XXXXXX");
+    if (qEnvironmentVariable("KAVO_TEST_FONTS") != QLatin1String("system")) PinFonts(fonts.path());
 
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);

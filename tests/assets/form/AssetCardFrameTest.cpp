@@ -23,6 +23,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
+#include "tests/support/NotoCjkFonts.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
 #include "tests/support/Waiting.h"
@@ -344,6 +345,32 @@ TEST_F(AssetCardFrameTest, NamesCostAndDepreciationFollowTheCodesAsTheyAreTyped)
     // The items the controls lie on stay empty on the screen.
     EXPECT_EQ(shown(1), "");
     ExpectScreenshot(form->window(), QStringLiteral("asset-card-typed"));
+}
+
+}  // namespace
+
+namespace {
+
+// The printed card in the Chinese fonts most desktops have reads back as printed.
+TEST_F(AssetCardFrameTest, APrintedCardReadsBackAsPrintedInNotoFonts) {
+    NotoCjkFonts noto;
+    ASSERT_TRUE(noto.Installed()) << noto.Missing().toStdString();
+    Db().Execute(
+        QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values("
+                       "'20070105','0001',1,'','161-2',1,1234567.89,0,'4','01','101','0','0')"));
+    ASSERT_NE(Open(), nullptr);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+    {
+        platform::print::ScriptedPrintTargets targets;
+        targets.PrintToPdf(pdf);
+        form->OnCommand(platform::print::ID_FILE_PRINT);
+    }
+    const QString text = PdfPageTexts(pdf).join(QString());
+    for (const char* expected : {"固定资产卡片", "1,234,567.89", "累计折旧", "折旧费"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    EXPECT_EQ(PdfRadicals(pdf), QString());
 }
 
 }  // namespace

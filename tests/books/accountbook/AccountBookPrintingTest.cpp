@@ -6,6 +6,7 @@
 #include "books/BooksCommands.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/books/accountbook/AccountBookFixture.h"
+#include "tests/support/NotoCjkFonts.h"
 #include "tests/ui/print/PdfProbe.h"
 
 namespace {
@@ -154,6 +155,43 @@ TEST_F(BookPrinting, ManyAccountsPrintEachBookWithRowsWithoutADialog) {
     CZwSanLView::SetManyAccountsDialog([](CZwSanLDoc&, QStringList&) { return false; });
     View(*doc)->OnCommand(books::ID_PRINT_MANY);
     EXPECT_TRUE(TestBookView::printed.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Books printed directly in the Chinese fonts most desktops have read back as printed.
+TEST_F(BookPrinting, BooksPrintedDirectlyReadBackAsPrintedInNotoFonts) {
+    NotoCjkFonts noto;
+    ASSERT_TRUE(noto.Installed()) << noto.Missing().toStdString();
+    Account("1001", "库存现金");
+    Account("1002", "银行存款");
+    Account("1002-01", "工行用户");
+    Line("20070101", "", "1002-01", 1, 1234567.89);
+    Line("20070305", "A003", "1002-01", 1, 1000);
+    CZwSanLDoc* doc = OpenAccount(QStringLiteral("1001"));
+    ASSERT_NE(doc, nullptr);
+    CZwSanLView::SetManyAccountsDialog([](CZwSanLDoc& d, QStringList& codes) {
+        d.m_lastMonth = QStringLiteral("06");
+        codes = QStringList{QStringLiteral("1002")};
+        return true;
+    });
+    const QString folder = dir.filePath(QStringLiteral("打印"));
+    platform::print::SetDirectPrintFolder(folder);
+    platform::print::ScriptedPrintTargets targets;
+    View(*doc)->OnCommand(books::ID_PRINT_MANY);
+    platform::print::SetDirectPrintFolder(QString());
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 2);
+    QString all;
+    for (const QString& file : files) {
+        all += PdfPageTexts(QDir(folder).filePath(file)).join(QString());
+        EXPECT_EQ(PdfRadicals(QDir(folder).filePath(file)), QString()) << file.toStdString();
+    }
+    for (const char* expected : {"银行存款", "工行用户", "1,234,567.89", "1,235,567.89", "A003"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                               << all.toStdString();
 }
 
 }  // namespace

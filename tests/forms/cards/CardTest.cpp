@@ -10,6 +10,7 @@
 #include "platform/print/PrintTargets.h"
 #include "tests//forms/support/FormsFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/NotoCjkFonts.h"
 #include "tests/support/Screenshots.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "tests/ui/print/TestPrintHosts.h"
@@ -171,3 +172,36 @@ TEST_F(CardTest, PrePrintedPrintingLeavesOutTheTitleAndTheLabels) {
     EXPECT_EQ(edit.height(), 16);
     document.RemoveView(&view);
 }
+
+namespace {
+
+// A card printed in the Chinese fonts most desktops have reads back as printed.
+TEST_F(CardTest, ACardReadsBackAsPrintedInNotoFonts) {
+    NotoCjkFonts noto;
+    ASSERT_TRUE(noto.Installed()) << noto.Missing().toStdString();
+    CQvCardDoc document;
+    Fill(document);
+    document.m_layout.m_items[1].sText = QStringLiteral("A003");
+    document.m_layout.m_items[3].sText = QStringLiteral("银行存款用户");
+    document.m_layout.m_items[5].sText = QStringLiteral("1,234,567.89");
+    CQvCardFrmView view;
+    document.AddView(&view);
+    view.resize(820, 500);
+    view.OnInitialUpdate();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+    {
+        ScriptedPrintTargets targets;
+        targets.PrintToPdf(pdf);
+        view.OnCommand(platform::print::ID_FILE_PRINT);
+    }
+    const QString text = PdfPageTexts(pdf).join(QString());
+    for (const char* expected :
+         {"固定资产卡片", "资产编号", "资产名称", "A003", "银行存款用户", "1,234,567.89"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    EXPECT_EQ(PdfRadicals(pdf), QString());
+    document.RemoveView(&view);
+}
+
+}  // namespace

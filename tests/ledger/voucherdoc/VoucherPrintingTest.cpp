@@ -3,6 +3,7 @@
 
 #include "ledger/LedgerCommands.h"
 #include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
+#include "tests/support/NotoCjkFonts.h"
 
 using platform::print::ScriptedPrintTargets;
 using VoucherView = CQvzwpzView;
@@ -105,6 +106,56 @@ TEST_F(VoucherCommandsTest, PrintingChosenVouchersPrintsEachWithoutAskingAndRetu
         const QString text = PdfPageTexts(printed.filePath(file)).value(0);
         EXPECT_FALSE(text.contains(QStringLiteral("记账凭证"))) << file.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("付款"))) << file.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Vouchers printed in the Chinese fonts most desktops have read back as printed: the number with
+// its page count after a letter, the memos and the operators' captions, no radical for an
+// ideograph; the same for the chosen vouchers printed directly into the print folder.
+TEST_F(VoucherCommandsTest, VouchersReadBackAsPrintedInNotoFonts) {
+    NotoCjkFonts noto;
+    ASSERT_TRUE(noto.Installed()) << noto.Missing().toStdString();
+    CVoucherLineArray lines;
+    for (int i = 1; i <= 40; ++i)
+        lines.Add({i % 2 ? QStringLiteral("库存现金收款人")
+                         : QStringLiteral("银行存款日月方目示行入户用"),
+                   "1001", i % 2 ? 1 : -1, 1234567.89, 0, ""});
+    VoucherHeaderRecord header;
+    header.T = "20070310";
+    header.TT = "03";
+    header.CER = "0003";
+    header.OPP = "101";
+    ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1);
+    Doc* doc = OpenVoucher(QStringLiteral("03_0003"));
+    ASSERT_NE(doc, nullptr);
+    const QStringList pages = Print(doc, QStringLiteral("noto.pdf"));
+    ASSERT_GE(pages.size(), 2);
+    const QString all = pages.join(QString());
+    for (const QString& expected :
+         {QStringLiteral("第0003(1/%1)号").arg(pages.size()), QStringLiteral("库存现金收款人"),
+          QStringLiteral("银行存款日月方目示行入户用"), QStringLiteral("1,234,567.89"),
+          QStringLiteral("制证："), QStringLiteral("记账凭证")})
+        EXPECT_TRUE(all.contains(expected)) << expected.toStdString() << "\n" << all.toStdString();
+    EXPECT_EQ(PdfRadicals(printed.filePath(QStringLiteral("noto.pdf"))), QString());
+
+    StoreBalanced("0004", "101");
+    Doc* chosen = OpenChosen(QStringLiteral("03_000303_0004"), true);
+    ASSERT_NE(chosen, nullptr);
+    ScriptedPrintTargets targets;
+    View(chosen)->OnCommand(ledger::ID_PRINT_CHOSEN);
+    const QStringList files = QDir(printed.path()).entryList({QStringLiteral("直接打印*.pdf")});
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& file : files) {
+        const QString path = printed.filePath(file);
+        const QString text = PdfPageTexts(path).join(QString()).remove(u' ');
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("第000[34](\\(1/\\d\\))?号"))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("记账凭证"))) << text.toStdString();
+        EXPECT_EQ(PdfRadicals(path), QString()) << file.toStdString();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "platform/print/PrintInfo.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 
 namespace {
@@ -141,6 +143,104 @@ TEST(PrintTargets, ThePrintToFileQuestionIsChineseWideEnoughAndProposesTheDocume
         });
     EXPECT_FALSE(chosen);
     document->OnCloseDocument();
+}
+
+}  // namespace
+
+namespace {
+
+// Under a locale that is not Chinese (the tests run under "C"), the file list's types and dates
+// are in the Chinese forms, and every column and the side panel are as wide as their texts.
+TEST(PrintTargets, ThePrintToFileListSpeaksChineseAndFitsItsTexts) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("凭证")));
+    QFile earlier(dir.filePath(QStringLiteral("记账凭证汇总表_2007_03.pdf")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write(QByteArray(2500, 'x'));
+    earlier.close();
+    platform::io::RememberChooserFolder(dir.path());
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("记账凭证汇总表"));
+    window.resize(900, 600);
+    window.show();
+    PrintHost host;
+    int width = 2100, length = 2970, dpi = 0;
+    ASSERT_TRUE(host.SetupPrinterPaper(width, length, dpi, dpi));
+    PrintInfo info;
+    info.printer = host.GetPrinter();
+    WithModalDialog(
+        [&] { ChoosePrintTarget(info, &window); },
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setViewMode(QFileDialog::Detail);
+            auto* tree = dialog->findChild<QTreeView*>();
+            ASSERT_NE(tree, nullptr);
+            const QAbstractItemModel* model = tree->model();
+            QTRY_COMPARE(model->rowCount(tree->rootIndex()), 2);
+            QTest::qWait(50);  // the file list widens its columns once read
+            QStringList headers;
+            for (int column = 0; column < model->columnCount(); ++column)
+                headers << model->headerData(column, Qt::Horizontal).toString();
+            ASSERT_EQ(headers.size(), 4);
+            EXPECT_EQ(headers[0], QStringLiteral("名称"));
+            EXPECT_EQ(headers[2], QStringLiteral("类型"));
+            EXPECT_EQ(headers[3], QStringLiteral("修改日期"));
+            EXPECT_FALSE(headers[1].contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+            int pdfRow = -1;
+            for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row)
+                if (model->index(row, 0, tree->rootIndex())
+                        .data()
+                        .toString()
+                        .endsWith(QStringLiteral(".pdf")))
+                    pdfRow = row;
+            ASSERT_GE(pdfRow, 0);
+            const auto cell = [&](int row, int column) {
+                return model->index(row, column, tree->rootIndex()).data().toString();
+            };
+            EXPECT_EQ(cell(pdfRow, 2), QStringLiteral("PDF 文件"));
+            EXPECT_EQ(cell(1 - pdfRow, 2), QStringLiteral("文件夹"));
+            const QString date = cell(pdfRow, 3);
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}$"))
+                    .match(date)
+                    .hasMatch())
+                << date.toStdString();
+            EXPECT_FALSE(cell(pdfRow, 1).contains(QRegularExpression(QStringLiteral("[a-z]{2,}"))))
+                << cell(pdfRow, 1).toStdString();
+            // Every column as wide as its title and its texts.
+            const QFontMetrics metrics = tree->fontMetrics();
+            for (int column = 1; column < model->columnCount(); ++column) {
+                const int needed =
+                    std::max(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column),
+                             tree->header()->sectionSizeHint(column));
+                EXPECT_GE(tree->columnWidth(column), needed) << column;
+                EXPECT_GE(tree->columnWidth(column),
+                          metrics.horizontalAdvance(cell(pdfRow, column)))
+                    << column;
+            }
+            // The side panel's places, each as wide as it shows.
+            auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+            ASSERT_NE(sidebar, nullptr);
+            QStringList places;
+            for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+                const QModelIndex place = sidebar->model()->index(row, 0);
+                places << place.data().toString();
+                EXPECT_LE(
+                    sidebar->visualRect(place).left() + sidebar->sizeHintForIndex(place).width(),
+                    sidebar->viewport()->width())
+                    << place.data().toString().toStdString();
+            }
+            EXPECT_FALSE(places.isEmpty());
+            const QString home = QDir::home().dirName();  // the user's folder, as named
+            for (const QString& place : places) {
+                if (place == home) continue;
+                EXPECT_FALSE(place.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
+                    << place.toStdString();
+            }
+            ExpectScreenshot(dialog, QStringLiteral("print_to_file_dialog"));
+            dialog->reject();
+        });
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
-// The device context and the PDF host: exact paper sizes without a border, the page steps, and
-// an aborted document leaving no file behind.
+// The device context and the PDF host: exact paper sizes without a border, the page steps, an
+// aborted document leaving no file behind, a PDF replaced only once written whole, and a file that
+// cannot be written or mended reported.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "platform/print/PdfTextLayer.h"
 #include "platform/print/PrintHost.h"
 #include "platform/print/PrinterDC.h"
 
@@ -85,6 +89,65 @@ TEST(PrinterDC, AnAbortedDocumentLeavesNoFile) {
         dc.EndDoc();
     }
     EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// A printout replaces an earlier file of its name only once it is whole: an aborted one leaves the
+// earlier file as it was, and one whose file cannot take its place says so and leaves nothing.
+TEST(PrinterDC, APdfReplacesItsFileOnlyWhenWrittenWhole) {
+    QTemporaryDir dir;
+    PrintHost host;
+    int width = 2100, length = 2970, dpi = 0;
+    ASSERT_TRUE(host.SetupPrinterPaper(width, length, dpi, dpi));
+    QPrinter& printer = *host.GetPrinter();
+    const QString pdf = dir.filePath(QStringLiteral("凭证.pdf"));
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    printer.setOutputFileName(pdf);
+    {
+        PrinterDC dc(printer);
+        ASSERT_TRUE(dc.StartDoc(QStringLiteral("凭证")));
+        EXPECT_EQ(dc.StartPage(), 1);
+        dc.Painter().drawText(100, 100, QStringLiteral("半页"));
+        dc.AbortDoc();
+    }
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "earlier");
+    kept.close();
+    EXPECT_EQ(printer.outputFileName(), pdf);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // A folder of the name cannot be replaced by the file.
+    const QString folder = dir.filePath(QStringLiteral("账簿.pdf"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/内容")));
+    printer.setOutputFileName(folder);
+    PrinterDC dc(printer);
+    ASSERT_TRUE(dc.StartDoc(QStringLiteral("账簿")));
+    EXPECT_EQ(dc.StartPage(), 1);
+    EXPECT_EQ(dc.EndPage(), 1);
+    EXPECT_FALSE(dc.EndDoc());
+    EXPECT_TRUE(dc.ErrorText().contains(QStringLiteral("账簿.pdf")))
+        << dc.ErrorText().toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A file that is no PDF is refused with the reason and left as it was.
+TEST(PdfTextLayer, AFileThatIsNoPdfIsRefusedAndLeftAsItWas) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("坏.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no pdf");
+    file.close();
+    EXPECT_FALSE(platform::print::MendPdfTextLayer(path).isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "no pdf");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_FALSE(
+        platform::print::MendPdfTextLayer(dir.filePath(QStringLiteral("无.pdf"))).isEmpty());
 }
 
 }  // namespace

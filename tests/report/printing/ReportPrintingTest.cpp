@@ -7,6 +7,7 @@
 
 #include "platform/print/PrintTargets.h"
 #include "tests/report/view/ReportViewFixture.h"
+#include "tests/support/NotoCjkFonts.h"
 #include "tests/support/Waiting.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "tests/ui/print/PdfWordBoxes.h"
@@ -191,3 +192,33 @@ TEST_F(ReportPrintingTest, RowByRowAndColumnByColumnPrintStripsWithTheFixedBands
     EXPECT_EQ(text.count(QStringLiteral("b21")), 1);
     EXPECT_EQ(text.count(QStringLiteral("b22")), 1);
 }
+
+namespace {
+
+// A report printed in the Chinese fonts most desktops have reads back as printed, its page
+// numbers after a letter too.
+TEST_F(ReportPrintingTest, AReportReadsBackAsPrintedInNotoFonts) {
+    NotoCjkFonts noto;
+    ASSERT_TRUE(noto.Installed()) << noto.Missing().toStdString();
+    CVoduData data = ThreePageReport();
+    data.cellText[data.CellIndex(0, 0)] = QStringLiteral("资产负债表（银行存款）");
+    data.cellText[data.CellIndex(1, 1)] = QStringLiteral("A") + kPageNumber + u'/' + kPageCount;
+    data.cellText[data.CellIndex(0, 2)] = QStringLiteral("库存现金");
+    data.cellText[data.CellIndex(1, 2)] = QStringLiteral("1,234,567.89");
+    data.cellText[data.CellIndex(0, 3)] = QStringLiteral("日月方目示行入户用");
+    data.cellText[data.CellIndex(1, 3)] = QStringLiteral("第A003(1/3)号");
+    ASSERT_TRUE(Open(data));
+    const QString pdf = Print(QStringLiteral("noto.pdf"));
+    const QStringList pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    for (const QString& expected :
+         {QStringLiteral("资产负债表（银行存款）"), QStringLiteral("库存现金"),
+          QStringLiteral("1,234,567.89"), QStringLiteral("日月方目示行入户用"),
+          QStringLiteral("第A003(1/3)号"), QStringLiteral("A1/3")})
+        EXPECT_TRUE(pages[0].contains(expected)) << expected.toStdString() << "\n"
+                                                 << pages[0].toStdString();
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("A3/3"))) << pages[2].toStdString();
+    EXPECT_EQ(PdfRadicals(pdf), QString());
+}
+
+}  // namespace

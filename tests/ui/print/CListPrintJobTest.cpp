@@ -11,6 +11,7 @@
 #include "platform/app/ScriptedMessages.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/core/data/ParamTableFixture.h"
+#include "tests/support/NotoCjkFonts.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "tests/ui/print/TestPrintHosts.h"
 #include "ui/print/CListPrintJob.h"
@@ -286,6 +287,33 @@ TEST_F(ListPrinting, APrintedAccountListIsRuledAndChinese) {
     for (const QString& font : fonts) EXPECT_TRUE(font.contains(QStringLiteral(" yes ")));
     EXPECT_TRUE(fonts.join(QString()).contains(QStringLiteral("CID TrueType")));
     EXPECT_FALSE(RenderPdfPage(pdf, 1, QStringLiteral("list_print_accounts")).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The text layer of a list printed in the Chinese fonts most desktops have reads as the list: the
+// ideographs Noto draws with a radical's glyph, the digits after a letter, grouped amounts.
+TEST_F(ListPrinting, TheTextLayerReadsAsPrintedInNotoFonts) {
+    NotoCjkFonts noto;
+    ASSERT_TRUE(noto.Installed()) << noto.Missing().toStdString();
+    const QStringList memos = {QStringLiteral("库存现金"), QStringLiteral("银行存款"),
+                               QStringLiteral("收款人"), QStringLiteral("日月方目示行入户用"),
+                               QStringLiteral("第A003(1/3)号")};
+    TableSource list(kTwoColumns, int(memos.size()), [&](int row, int column) {
+        return column == 0 ? memos[row] : QStringLiteral("1,234,567.89");
+    });
+    const QString pdf = Print(list, QStringLiteral("银行存款日记账"));
+    const QString text = PdfPageTexts(pdf).join(QString());
+    for (const QString& expected :
+         memos + QStringList{QStringLiteral("银行存款日记账"), QStringLiteral("1,234,567.89"),
+                             QStringLiteral("A003"), QStringLiteral("1/3")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
+    EXPECT_EQ(PdfRadicals(pdf), QString());
+    EXPECT_TRUE(PdfFonts(pdf).join(u'\n').contains(QStringLiteral("NotoSansCJKsc")))
+        << PdfFonts(pdf).join(u'\n').toStdString();
 }
 
 }  // namespace

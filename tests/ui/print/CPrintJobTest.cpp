@@ -12,6 +12,7 @@
 #include "platform/app/ScriptedMessages.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/core/data/ParamTableFixture.h"
+#include "tests/support/NotoCjkFonts.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "tests/ui/print/TestPrintHosts.h"
 #include "ui/print/CPrintJob.h"
@@ -321,6 +322,40 @@ TEST(CPrintJob, TheMainWindowNamesTheDocumentAndRestsWhilePagesPrint) {
     EXPECT_EQ(ReadPdfInfo(pdf).title, thirty);
     EXPECT_FALSE(job.mainWindowEnabledWhilePrinting);
     EXPECT_TRUE(main.isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Fields on a pre-printed form in the Chinese fonts most desktops have: the text layer holds the
+// fields as printed, in the serif and the sans face.
+TEST(CPrintJob, FieldsReadBackAsPrintedInNotoFonts) {
+    NotoCjkFonts noto;
+    ASSERT_TRUE(noto.Installed()) << noto.Missing().toStdString();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cheque.pdf"));
+    CPrintJob job;
+    const QStringList texts = {QStringLiteral("收款人：库存现金"), QStringLiteral("第A003(1/3)号"),
+                               QStringLiteral("1,234,567.89"),
+                               QStringLiteral("日月方目示行入户用")};
+    for (int i = 0; i < int(texts.size()); ++i) {
+        PrintFieldItem field;
+        field.number = 1001 + i;
+        field.name = texts[i];
+        field.x = 200;
+        field.y = 300 + 300 * i;
+        field.faceName = i % 2 ? QStringLiteral("黑体") : QStringLiteral("宋体");
+        job.m_printFields.push_back(field);
+    }
+    ScriptedPrintTargets targets;
+    targets.PrintToPdf(pdf);
+    job.OnFilePrint(ID_FILE_PRINT);
+    const QString text = PdfPageTexts(pdf).join(QString());
+    for (const QString& expected : texts)
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
+    EXPECT_EQ(PdfRadicals(pdf), QString());
 }
 
 }  // namespace

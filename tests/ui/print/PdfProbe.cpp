@@ -51,6 +51,15 @@ QStringList PdfPageTexts(const QString& path) {
     return pages;
 }
 
+QString PdfRadicals(const QString& path) {
+    QString radicals;
+    for (const QString& page : PdfPageTexts(path))
+        for (QChar c : page)
+            if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF && !radicals.contains(c))
+                radicals += c;
+    return radicals;
+}
+
 QStringList PdfFonts(const QString& path) {
     QStringList lines = Run(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'));
     return lines.mid(2).filter(QRegularExpression(QStringLiteral("\\S")));

@@ -17,6 +17,10 @@ PdfInfo ReadPdfInfo(const QString& path);
 // The text of every page, in reading order with the layout kept.
 QStringList PdfPageTexts(const QString& path);
 
+// The characters of the text layer in U+2E80 to U+2FDF, each once: the radicals a reader copies
+// where a font draws an ideograph and its radical with one glyph and the PDF names the radical.
+QString PdfRadicals(const QString& path);
+
 // pdffonts' table, one line per font (name, type, encoding, embedded, subset, unicode).
 QStringList PdfFonts(const QString& path);
 
