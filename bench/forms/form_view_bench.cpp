@@ -2,7 +2,8 @@
 // page, and 1,000 vertical scroll positions stepped through the form, each scroll repainting what
 // the view repaints (only the body rows). It prints milliseconds per paint, the medians of five
 // runs, and for comparison the same 1,000 positions each followed by a repaint of the whole
-// window, which is what a view that did not keep its fixed regions in place would pay.
+// window, which is what a view that did not keep its fixed regions in place would pay. A form
+// of fewer rows than that is stepped through one position per row.
 //
 // Then the same number of rows as a form document in a document-bound view with a total row,
 // which sums every row at every paint: a whole page painted with and without the total row, and
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const int lines = view.GetLinesPerPage(false);
     const int last = std::max(0, rows - lines);
+    // A form of fewer rows than positions is stepped through row by row.
+    const int steps = std::min(kSteps, std::max(1, rows));
 
     std::vector<double> page, scroll, whole;
     QImage image(view.size(), QImage::Format_RGB32);
@@ -165,21 +168,21 @@ int main(int argc, char** argv) {
 
         // Body-only repaints, as the scroll asks for them.
         timer.restart();
-        for (int step = 1; step <= kSteps; ++step) {
-            view.SetScrollRow(int(qint64(last) * step / kSteps));
+        for (int step = 1; step <= steps; ++step) {
+            view.SetScrollRow(int(qint64(last) * step / steps));
             QApplication::processEvents();
         }
-        scroll.push_back(timer.nsecsElapsed() / 1e6 / kSteps);
+        scroll.push_back(timer.nsecsElapsed() / 1e6 / steps);
         view.SetScrollRow(0);
         QApplication::processEvents();
 
         timer.restart();
-        for (int step = 1; step <= kSteps; ++step) {
-            view.SetScrollRow(int(qint64(last) * step / kSteps));
+        for (int step = 1; step <= steps; ++step) {
+            view.SetScrollRow(int(qint64(last) * step / steps));
             view.update();
             QApplication::processEvents();
         }
-        whole.push_back(timer.nsecsElapsed() / 1e6 / kSteps);
+        whole.push_back(timer.nsecsElapsed() / 1e6 / steps);
         view.SetScrollRow(0);
         QApplication::processEvents();
     }
@@ -187,7 +190,7 @@ int main(int argc, char** argv) {
                 lines, view.width(), view.height(), kRuns);
     std::printf("  one page painted:                 %8.3f ms\n", bench::Median(page));
     std::printf("  scroll step (body rows repainted): %8.3f ms per paint over %d positions\n",
-                bench::Median(scroll), kSteps);
+                bench::Median(scroll), steps);
     std::printf("  scroll step with whole window:     %8.3f ms per paint (ratio %.2f)\n",
                 bench::Median(whole), bench::Median(whole) / std::max(bench::Median(scroll), 1e-9));
 

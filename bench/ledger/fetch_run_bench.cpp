@@ -14,18 +14,31 @@
 // run reads the file on a second thread). The targets: at least 50,000 fetches a second, the
 // whole report under 2 s.
 //
+// The same comparison for the other callers that fetch many figures in one run: the report audit
+// (F7) of the same report, whose every cell's audit formula is the cell's fetch formula (the
+// verdicts compared), and a voucher computed from an entry template of four lines per parent
+// account, each standing for the parent's sub-accounts and fetching five figures of each (the
+// voucher lines compared). Their per-call sides run once, their run sides as often as the
+// report's. Last, the memory the run keeps per posted line (what the heap holds once the lines
+// are read, against before).
+//
 //     fetch_run_bench [lines [runs [ours]]]   default 1000000 and 5; "ours" runs our side only
 //                                             (for a profile: nothing compared, no target)
+//     fetch_run_bench lines runs rows         a report of fewer rows, for a quick run
+
+#include <malloc.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "bench/ledger/PostedLines.h"
@@ -33,15 +46,20 @@
 #include "ledger/ZwDataType.h"
 #include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/schema/LedgerSchema.h"
+#include "ledger/templates/TemplateVoucher.h"
 #include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/Transaction.h"
 #include "report/BbDataType.h"
+#include "report/audit/ReportAuditRun.h"
 #include "report/calculation/ReportCalcRun.h"
 #include "report/document/VoduDoc.h"
 #include "shell/app/AccountsApp.h"
 
 namespace {
 
-constexpr int kRows = 900;
+// The report's rows: 900, fewer for a quick run.
+int g_rows = 900;
 constexpr int kColumns = 60;
 constexpr PostedChart kChart{290, 9};
 constexpr int kTransferRows = 30;
@@ -132,6 +150,84 @@ struct Side {
     std::vector<double> cpu;
 };
 
+// The entry template: four lines per parent account, each expanding to the parent's sub-accounts
+// and fetching five figures of each in its amount.
+constexpr int kTemplateLinesPerParent = 4;
+// The parents the template covers: all of them for the whole report, a share for fewer rows.
+int TemplateParents() {
+    return std::max(1, kChart.parents * g_rows / 900);
+}
+constexpr int kTemplateFetches = 5;
+
+QString TemplateAmount(int line) {
+    switch (line % kTemplateLinesPerParent) {
+        case 0:
+            return QStringLiteral("yjm(pk(),12)-yjc(pk(),1)+fj(pk(),6)-fd(pk(),6)+nj(pk(),3)");
+        case 1:
+            return QStringLiteral(
+                "ydm(pk(),12)+fd(pk(),\"1:3\")-fj(pk(),\"4:6\")+nd(pk(),9)+YJM(pk(),7)");
+        case 2:
+            return QStringLiteral(
+                "tjm(pk(),12)+tdm(pk(),6)+fj2(pk(),\"1:12\")+ydc(pk(),4)+yjm1(pk(),11)");
+        default:
+            return QStringLiteral(
+                "FJ(pk(),12)+FD(pk(),1)+nj(pk(),\"7:9\")+yjc(pk(),10)+"
+                "fd13(pk(),\"1:12\")");
+    }
+}
+
+// The chart, the template and the ledger's variables (#z naming the file), in one transaction.
+void AddChartAndTemplate(platform::db::Database& db, const CVariableSet& reportVariables) {
+    db.Execute(
+        QStringLiteral("CREATE TABLE QVVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP "
+                       "CHAR(200),SNOTE CHAR(60),NTYPE LONG)"));
+    platform::db::Transaction transaction(db);
+    CVariableSet variables = reportVariables;
+    variables.nSoft = 1;
+    variables.nNo = 0;
+    variables.Save(db);
+    platform::db::PreparedStatement account(
+        db, QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values(?,?,?)"));
+    for (int p = 0; p < kChart.parents; ++p)
+        for (int c = 0; c <= kChart.children; ++c) {
+            const QString code = c == 0 ? kChart.Parent(p) : kChart.Leaf(p, c);
+            account.BindText(1, code);
+            account.BindText(2, QStringLiteral("科目") + code);
+            account.BindLong(3, c == 0 ? 1 : 2);
+            account.Execute();
+        }
+    db.Execute(QStringLiteral("Insert Into AutDir(N,NA,bz) Values(1,'取数','0')"));
+    platform::db::PreparedStatement line(
+        db, QStringLiteral("Insert Into AutCer(N,RN,MRY,KNO,F,FML,FMLNU) "
+                           "Values(1,?,'pk()',?,?,?,'0')"));
+    for (int p = 0; p < TemplateParents(); ++p)
+        for (int l = 0; l < kTemplateLinesPerParent; ++l) {
+            line.BindLong(1, p * kTemplateLinesPerParent + l + 1);
+            line.BindText(2, kChart.Parent(p));
+            line.BindLong(3, l % 2 ? -1 : 1);
+            line.BindText(4, TemplateAmount(l));
+            line.Execute();
+        }
+    transaction.Commit();
+}
+
+QStringList VoucherTexts(const CVoucherLineArray& lines) {
+    QStringList texts;
+    for (int i = 0; i < lines.GetSize(); ++i)
+        texts << QStringLiteral("%1 %2 %3 %4")
+                     .arg(lines[i].KNO)
+                     .arg(lines[i].F)
+                     .arg(lines[i].MY, 0, 'f', 2)
+                     .arg(lines[i].NU);
+    return texts;
+}
+
+// The bytes the heap holds, in small blocks and in mapped ones.
+double HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,9 +239,10 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication qt(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int total = argc > 1 ? std::max(10000, std::atoi(argv[1])) : 1000000;
+    const int total = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 1000000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const bool oursOnly = argc > 3 && std::strcmp(argv[3], "ours") == 0;
+    if (argc > 3 && !oursOnly) g_rows = std::clamp(std::atoi(argv[3]), 1, 900);
 
     CAccountsApp app({[] { return std::make_unique<CZwDataType>(); },
                       [] { return std::make_unique<CBbDataType>(); }});
@@ -159,7 +256,9 @@ int main(int argc, char** argv) {
     // temporary folder for later runs (the same lines for the same arguments).
     const QString kept = QDir::tempPath() + QStringLiteral("/fetch_run_bench-%1-v1.kvd").arg(total);
     if (!QFileInfo::exists(kept)) {
-        const QString making = kept + QStringLiteral(".part");
+        // Written under a name of this process's own: two runs at once each make their copy.
+        const QString making =
+            kept + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
         QFile::remove(making);
         auto db = platform::db::Database::Create(making);
         CreateLedgerTables(*db);
@@ -178,17 +277,25 @@ int main(int argc, char** argv) {
     }
     QFile::copy(kept, path);
 
+    const CVariable file(QStringLiteral("#z"), QStringLiteral("\"%1\"").arg(path), CVariable::kText,
+                         QStringLiteral("年度文件"));
+    {
+        CVariableSet variables;
+        variables.variables.Add(file);
+        auto db = platform::db::Database::Open(path);
+        AddChartAndTemplate(*db, variables);
+    }
+
     CVoduData report;
-    report.nRowNum = kRows;
+    report.nRowNum = g_rows;
     report.nColNum = kColumns;
     report.SizeArrays();
-    for (int row = 0; row < kRows; ++row)
+    for (int row = 0; row < g_rows; ++row)
         for (int column = 0; column < kColumns; ++column)
             report.cellText[report.CellIndex(column, row)] =
                 CVoduData::SetLayer(QString(), 1, Formula(column, row));
-    report.variables.variables.Add(CVariable(QStringLiteral("#z"),
-                                             QStringLiteral("\"%1\"").arg(path), CVariable::kText,
-                                             QStringLiteral("年度文件")));
+    report.variables.variables.Add(file);
+
     const auto makeDoc = [&](CVoduDoc& doc) {
         doc.GetData() = report;
         // The variables are not part of the copy.
@@ -202,7 +309,7 @@ int main(int argc, char** argv) {
     std::printf(
         "fetch_run_bench: report calculation of a %d x %d sub-table, every cell a ledger fetch, "
         "over %d posted lines under %d accounts; median of %d interleaved runs of each side\n",
-        kRows, kColumns, total, kChart.parents * (kChart.children + 1), runs);
+        g_rows, kColumns, total, kChart.parents * (kChart.children + 1), runs);
     Side sides[] = {{"run sums (ours)", false, {}, {}}, {"query per call", true, {}, {}}};
     QList<QString> reference;
     int failures = 0;
@@ -248,24 +355,138 @@ int main(int argc, char** argv) {
             }
         }
     }
-    const double cells = double(kRows) * kColumns;
+    const double cells = double(g_rows) * kColumns;
     if (oursOnly) {
         std::printf("  %-18s %9.3f s  (cpu %8.3f s)\n", sides[0].name, bench::Median(sides[0].wall),
                     bench::Median(sides[0].cpu));
-        return failures ? 1 : 0;
+    } else {
+        for (const Side& side : sides) {
+            const double wall = bench::Median(side.wall);
+            std::printf("  %-18s %9.3f s  (cpu %8.3f s)  %10.0f fetches/s\n", side.name, wall,
+                        bench::Median(side.cpu), cells / wall);
+        }
+        const double ours = bench::Median(sides[0].wall);
+        std::printf("  target: >= 50000 fetches/s: %.0f %s; report under 2 s: %.3f s %s\n",
+                    cells / ours, cells / ours >= 50000 ? "met" : "NOT met", ours,
+                    ours < 2 ? "met" : "NOT met");
+        std::printf("  per call / run sums: %.1f times the time\n",
+                    bench::Median(sides[1].wall) / ours);
+        std::printf("  failed cells: %d; cells differing between the sides: %d of %d\n", failures,
+                    mismatches, int(cells) * (2 * runs - 1));
     }
-    for (const Side& side : sides) {
-        const double wall = bench::Median(side.wall);
-        std::printf("  %-18s %9.3f s  (cpu %8.3f s)  %10.0f fetches/s\n", side.name, wall,
-                    bench::Median(side.cpu), cells / wall);
+
+    // The audit of the same report: every cell's audit formula is its fetch formula.
+    for (int row = 0; row < g_rows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            QString& text = report.cellText[report.CellIndex(column, row)];
+            text = CVoduData::SetLayer(text, 2, Formula(column, row));
+        }
+    std::printf("report audit (F7) of the same report, every cell's audit formula its fetch:\n");
+    Side audits[] = {{"audit run (ours)", false, {}, {}}, {"audit per call", true, {}, {}}};
+    QList<QStringList> auditReference;
+    int auditMismatches = 0;
+    for (int i = 0; i < runs + 1; ++i) {
+        // The per-call side once, in the middle of ours.
+        const bool perCall = i == runs / 2;
+        if (perCall && oursOnly) continue;
+        Side& side = audits[perCall ? 1 : 0];
+        CVoduDoc doc;
+        makeDoc(doc);
+        const double cpuStart = bench::ProcessSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        CReportAuditRun audit;
+        audit.Prepare(doc);
+        if (perCall) audit.m_calc.EndFetchRun();
+        audit.Run(false);
+        side.wall.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        side.cpu.push_back(bench::ProcessSeconds() - cpuStart);
+        if (audit.m_rows.size() != qsizetype(cells)) ++auditMismatches;
+        if (auditReference.isEmpty()) {
+            auditReference = audit.m_rows;
+            for (const QStringList& row : audit.m_rows)
+                if (row.value(2).startsWith(QStringLiteral("公式错误")) && failures++ < 3)
+                    std::printf("  audit: %s fails: %s\n", qPrintable(row.value(3)),
+                                qPrintable(row.value(2)));
+        } else if (audit.m_rows != auditReference) {
+            ++auditMismatches;
+        }
     }
-    const double ours = bench::Median(sides[0].wall);
-    std::printf("  target: >= 50000 fetches/s: %.0f %s; report under 2 s: %.3f s %s\n",
-                cells / ours, cells / ours >= 50000 ? "met" : "NOT met", ours,
-                ours < 2 ? "met" : "NOT met");
-    std::printf("  per call / run sums: %.1f times the time\n",
-                bench::Median(sides[1].wall) / ours);
-    std::printf("  failed cells: %d; cells differing between the sides: %d of %d\n", failures,
-                mismatches, int(cells) * (2 * runs - 1));
-    return failures || mismatches ? 1 : 0;
+
+    // A voucher from the entry template.
+    auto templateDb = platform::db::Database::Open(path);
+    std::printf(
+        "entry-template voucher: %d template lines making %d voucher lines, %d fetches each:\n",
+        TemplateParents() * kTemplateLinesPerParent,
+        TemplateParents() * kChart.children * kTemplateLinesPerParent, kTemplateFetches);
+    Side vouchers[] = {{"template run (ours)", false, {}, {}}, {"template per call", true, {}, {}}};
+    QStringList voucherReference;
+    int voucherMismatches = 0;
+    int voucherLines = 0;
+    int templateFailures = 0;
+    for (int i = 0; i < runs + 1; ++i) {
+        const bool perCall = i == runs / 2;
+        if (perCall && oursOnly) continue;
+        Side& side = vouchers[perCall ? 1 : 0];
+        const double cpuStart = bench::ProcessSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        CTemplateVoucherRun voucher(*templateDb, QStringLiteral("1"), 2007, 12, 31);
+        if (voucher.Start({}) != CTemplateVoucherRun::kStarted) {
+            std::printf("  the template does not start\n");
+            return 1;
+        }
+        if (perCall) voucher.Calculator().EndFetchRun();
+        voucher.Step(false);
+        side.wall.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        side.cpu.push_back(bench::ProcessSeconds() - cpuStart);
+        const QStringList texts = VoucherTexts(voucher.Result());
+        voucherLines = int(texts.size());
+        if (voucherReference.isEmpty())
+            voucherReference = texts;
+        else if (texts != voucherReference)
+            ++voucherMismatches;
+    }
+    // The voucher has lines (those of accounts without posted lines come out zero at a small
+    // size).
+    const int templateLines = TemplateParents() * kChart.children * kTemplateLinesPerParent;
+    std::printf("  the voucher has %d lines of %d\n", voucherLines, templateLines);
+    if (voucherLines == 0) templateFailures = 1;
+    const double templateCalls = double(templateLines) * kTemplateFetches;
+    for (const auto& [name, calls, twoSides] :
+         {std::tuple{"audit", cells, &audits}, std::tuple{"template", templateCalls, &vouchers}}) {
+        for (const Side& side : *twoSides) {
+            if (side.wall.empty()) continue;
+            const double wall = bench::Median(side.wall);
+            std::printf("  %-20s %9.3f s  (cpu %8.3f s)  %10.0f fetches/s\n", side.name, wall,
+                        bench::Median(side.cpu), calls / wall);
+        }
+        const double ours = bench::Median((*twoSides)[0].wall);
+        std::printf("  %s target: >= 50000 fetches/s: %.0f %s\n", name, calls / ours,
+                    calls / ours >= 50000 ? "met" : "NOT met");
+    }
+    std::printf("  audits differing: %d; vouchers differing: %d\n", auditMismatches,
+                voucherMismatches);
+
+    // What the run keeps once it has read the posted lines.
+    double retained = 0;
+    {
+        CCaculateChild calculator;
+        calculator.m_variables = report.variables;
+        calculator.PrepareEvaluation();
+        malloc_trim(0);
+        const double before = HeapBytes();
+        calculator.BeginFetchRun();
+        QString result;
+        int type = 0;
+        calculator.Calculate(result, type, Formula(0, 0));
+        calculator.Calculate(result, type,
+                             QStringLiteral("tl(%1,%2,12)").arg(Account(0), Partner(0)));
+        retained = HeapBytes() - before;
+        calculator.EndFetchRun();
+    }
+    std::printf("memory the run keeps: %.1f MB, %.1f bytes per posted line\n", retained / 1e6,
+                retained / total);
+    return failures || mismatches || auditMismatches || voucherMismatches || templateFailures ? 1
+                                                                                              : 0;
 }

@@ -98,14 +98,30 @@ int main(int argc, char** argv) {
             header.BindText(2, number);
             header.BindText(3, tt);
             header.Execute();
+            // Debits and credits alternate and the last line balances the voucher (the import
+            // refuses a posted voucher out of balance); amounts in whole cents.
             const int n = lineCount(random);
+            std::vector<long long> amounts(static_cast<size_t>(n));
+            std::vector<int> sides(static_cast<size_t>(n));
+            long long balance = 0;  // debits less credits of the lines before the last
+            for (int k = 0; k < n - 1; ++k) {
+                amounts[size_t(k)] = cents(random);
+                sides[size_t(k)] = k % 2 ? -1 : 1;
+                balance += sides[size_t(k)] * amounts[size_t(k)];
+            }
+            if (balance == 0) {  // the first line, a debit, grows by a cent
+                ++amounts[0];
+                balance = 1;
+            }
+            sides[size_t(n - 1)] = balance > 0 ? -1 : 1;
+            amounts[size_t(n - 1)] = std::llabs(balance);
             for (int k = 0; k < n; ++k) {
                 line.BindText(1, date);
                 line.BindText(2, number);
                 line.BindLong(3, k + 1);
                 line.BindText(4, QStringLiteral("%1-1").arg(1001 + (i * 7 + k) % 200));
-                line.BindLong(5, k % 2 ? -1 : 1);
-                line.BindDouble(6, cents(random) / 100.0);
+                line.BindLong(5, sides[size_t(k)]);
+                line.BindDouble(6, double(amounts[size_t(k)]) / 100.0);
                 line.BindText(7, tt);
                 line.Execute();
             }

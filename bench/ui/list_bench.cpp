@@ -9,6 +9,8 @@
 // QStandardItemModel before a plain QTreeView is given it. Each run is a fresh process, so that
 // the resident set of one run is not left over from another; the two sides alternate and the
 // medians of five runs are printed.
+//
+//     list_bench [rows]   default 100000
 #include <unistd.h>
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -28,7 +31,8 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+// The rows of each side (list_bench [rows], default 100,000), handed on to the child processes.
+int g_rows = 100000;
 constexpr int kRuns = 5;
 
 const QStringList kColumns = {
@@ -141,7 +145,7 @@ Figures RunListControl() {
     list->InitList();
     list->InsertColumns(kColumns, kWidths);
     list->AddExtendedStyle(0x21);
-    for (int i = 0; i < kRows; ++i) list->AppendRow(RowTexts(i));
+    for (int i = 0; i < g_rows; ++i) list->AppendRow(RowTexts(i));
     figures.fill = bench::ProcessSeconds() - start;
     ShowUntilPainted(window, list->ReportView()->viewport());
     figures.shown = bench::ProcessSeconds() - start;
@@ -155,7 +159,7 @@ Figures RunListControl() {
     figures.selectAll = bench::ProcessSeconds() - at;
     figures.selected = list->GetSelectedCount();
     list->SetItemSelected(7, false);
-    list->SetItemSelected(kRows / 2, false);
+    list->SetItemSelected(g_rows / 2, false);
     at = bench::ProcessSeconds();
     list->SendCommand(ui::ID_LIST_INVERT_SELECTION);
     figures.invert = bench::ProcessSeconds() - at;
@@ -176,7 +180,7 @@ Figures RunStandardModel() {
     const double start = bench::ProcessSeconds();
     auto* model = new QStandardItemModel(0, int(kColumns.size()), &view);
     model->setHorizontalHeaderLabels(kColumns);
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < g_rows; ++i) {
         QList<QStandardItem*> items;
         for (const QString& text : RowTexts(i)) items << new QStandardItem(text);
         model->appendRow(items);
@@ -199,9 +203,9 @@ Figures RunStandardModel() {
     figures.selected = int(selection->selectedRows().size());
     const auto rowCommand = QItemSelectionModel::Deselect | QItemSelectionModel::Rows;
     selection->select(model->index(7, 0), rowCommand);
-    selection->select(model->index(kRows / 2, 0), rowCommand);
+    selection->select(model->index(g_rows / 2, 0), rowCommand);
     at = bench::ProcessSeconds();
-    selection->select(QItemSelection(model->index(0, 0), model->index(kRows - 1, 0)),
+    selection->select(QItemSelection(model->index(0, 0), model->index(g_rows - 1, 0)),
                       QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
     figures.invert = bench::ProcessSeconds() - at;
     figures.inverted = int(selection->selectedRows().size());
@@ -211,7 +215,8 @@ Figures RunStandardModel() {
 // Runs one side in a child process and reads its figures back.
 bool RunChild(const QString& program, const char* side, Figures& figures) {
     QProcess child;
-    child.start(program, {QStringLiteral("--run"), QString::fromLatin1(side)});
+    child.start(program,
+                {QStringLiteral("--run"), QString::fromLatin1(side), QString::number(g_rows)});
     if (!child.waitForFinished(600000) || child.exitCode() != 0) return false;
     const QByteArray out = child.readAllStandardOutput();
     return std::sscanf(out.constData(), "%lf %lf %lf %lf %d %lf %d %lf %d", &figures.fill,
@@ -223,7 +228,7 @@ bool RunChild(const QString& program, const char* side, Figures& figures) {
 // Both sides must end with every row there, then every row selected, then the two rows that were
 // deselected before the inversion.
 bool Checked(const Figures& f) {
-    return f.rows == kRows && f.selected == kRows && f.inverted == 2;
+    return f.rows == g_rows && f.selected == g_rows && f.inverted == 2;
 }
 
 void PrintMedians(const char* what, const std::vector<Figures>& runs) {
@@ -247,13 +252,15 @@ void PrintMedians(const char* what, const std::vector<Figures>& runs) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && std::strcmp(argv[1], "--run") == 0) {
+    if (argc == 4 && std::strcmp(argv[1], "--run") == 0) {
+        g_rows = std::max(2, std::atoi(argv[3]));
         QApplication app(argc, argv);
         const Figures f = std::strcmp(argv[2], "list") == 0 ? RunListControl() : RunStandardModel();
         std::printf("%.6f %.6f %.6f %.3f %d %.6f %d %.6f %d\n", f.fill, f.shown, f.wall, f.mib,
                     f.rows, f.selectAll, f.selected, f.invert, f.inverted);
         return 0;
     }
+    if (argc > 1) g_rows = std::max(2, std::atoi(argv[1]));
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     std::vector<Figures> list, standard;
@@ -270,7 +277,7 @@ int main(int argc, char** argv) {
         }
         standard.push_back(f);
     }
-    std::printf("%d rows of %d columns, offscreen, median of %d runs (processor time)\n", kRows,
+    std::printf("%d rows of %d columns, offscreen, median of %d runs (processor time)\n", g_rows,
                 int(kColumns.size()), kRuns);
     PrintMedians("list control (AppendRow)", list);
     PrintMedians("QStandardItemModel filled, then shown", standard);

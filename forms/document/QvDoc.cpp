@@ -442,8 +442,11 @@ void CQvDoc::EvaluateFormulas() {
     CIntArray positions;
     CTextArray formulas;
     if (!PrepareFormulas(*calculator, positions, formulas)) return;
+    // Every row evaluates the same formulas: the fetches of all rows share what they read.
+    calculator->BeginFetchRun();
     for (int r = 0; r < m_rows.GetSize(); ++r)
         EvaluateRowFormulas(*calculator, positions, formulas, m_rows[r]);
+    calculator->EndFetchRun();
 }
 
 void CQvDoc::FormatNumbers() {

@@ -51,6 +51,10 @@ CTemplateVoucherRun::StartResult CTemplateVoucherRun::Start(
     if (LoadEntryTemplateLines(m_template.N, m_lines, m_db) == 0) return kNoLines;
     ExpandAccounts(warn);
     m_done = QList<bool>(m_lines.GetSize(), false);
+    // A template line stands for every account its pattern matches, each fetching its figures:
+    // the fetches share what they read until the voucher is computed. What the caller saves in
+    // between is seen (the run drops what it read once the file has changed).
+    m_calculator.BeginFetchRun();
     return kStarted;
 }
 
@@ -66,9 +70,11 @@ void CTemplateVoucherRun::ExpandAccounts(const std::function<void(const QString&
                 parents.insert(code.left(dash));
         }
     }
-    for (int i = m_lines.GetSize() - 1; i >= 0; --i) {
-        const EntryTemplateLineRecord line = m_lines[i];
-        m_lines.RemoveAt(i);
+    // The expanded lines are gathered in a list of their own: a pattern may stand for thousands
+    // of accounts, and inserting them into the template's list would move its rest each time.
+    CEntryTemplateLineArray expanded;
+    for (int i = 0; i < m_lines.GetSize(); ++i) {
+        const EntryTemplateLineRecord& line = m_lines[i];
         if (line.KNO.trimmed().isEmpty()) continue;
         QString condition = line.KNO;
         if (!m_calculator.BuildCodeCondition(condition, QStringLiteral("KNO"),
@@ -80,15 +86,15 @@ void CTemplateVoucherRun::ExpandAccounts(const std::function<void(const QString&
         platform::db::PreparedStatement accounts(
             m_db,
             QStringLiteral("SELECT DISTINCT KNO FROM SUBT WHERE %1 ORDER BY KNO").arg(condition));
-        int at = i;
         while (accounts.Step()) {
             const QString code = accounts.GetText(0);
             if (parents.contains(code)) continue;
             EntryTemplateLineRecord made = line;
             made.KNO = code;
-            m_lines.InsertAt(at++, made);
+            expanded.Add(made);
         }
     }
+    m_lines = std::move(expanded);
 }
 
 void CTemplateVoucherRun::Advance() {
@@ -116,6 +122,7 @@ bool CTemplateVoucherRun::Step(bool pause, const std::function<void()>& evaluate
         if (evaluated) evaluated();
         if (pause) break;
     }
+    if (IsFinished()) m_calculator.EndFetchRun();
     return IsFinished();
 }
 

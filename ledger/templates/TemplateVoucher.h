@@ -12,7 +12,9 @@
 //   while (!run.Step(false)) {}
 //   run.Result();   // the voucher lines, amounts to 2 decimals, quantities to 4
 //
-// Nothing is written to the database; the caller types the lines into its voucher.
+// Nothing is written to the database; the caller types the lines into its voucher. From Start
+// until every line is done, the ledger fetches answer from sums they read once per account
+// (CCaculateChild::BeginFetchRun), as the report calculation's do.
 
 #include <QString>
 #include <functional>

@@ -22,19 +22,21 @@
 namespace platform::db {
 namespace {
 
-// Settings of every connection. The page cache keeps SQLite's default of 2 MB: a book over a
-// million entry lines reads more of the file than any cache a desktop would give it (the
-// balances table's index alone is larger than 32 MB), so a bigger cache saves nothing on the
-// second table, and filling it cost the first table after login a page fault for every page
-// (measured at a million lines: with 32 MB the first table took 1.23 times as long as the
-// second, with 2 MB 0.96 times, the second as fast). The operating system's file cache keeps
-// the file in memory between tables. Temporary tables and sorts stay in memory. Year files live
+// Settings of every connection. The page cache holds up to 32 MB (SQLite's default is 2 MB):
+// a fetch of a lowest-level account's balance reads that account's rows from table pages spread
+// over the file, and a report asks for the same accounts again and again; with 2 MB those pages
+// were gone by the next call (at 100,000 posted lines a leaf balance took three times as long),
+// while with 32 MB a year file of that size stays in the cache whole. The cache grows only as
+// pages are read: the first book after login costs no more than the second (measured at a
+// million lines, 0.98 to 1.07 times the second with either size), and at a million lines, where
+// no cache a desktop would give holds the file, the operating system's file cache keeps it in
+// memory between reads. Temporary tables and sorts stay in memory. Year files live
 // in shared folders that several computers open at once, where SQLite's WAL mode is not safe (it
 // needs shared memory on one machine): the rollback journal stays, with full syncs, so that a
 // crash or a lost connection never leaves a half-written file. The schema read makes a file that
 // is not a database fail now, not later.
 constexpr char kConnectionSettings[] =
-    "PRAGMA foreign_keys=OFF; PRAGMA cache_size=-2000; PRAGMA temp_store=MEMORY; "
+    "PRAGMA foreign_keys=OFF; PRAGMA cache_size=-32000; PRAGMA temp_store=MEMORY; "
     "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master";
 
 // A connection that writes keeps its journal file between transactions and empties it at a

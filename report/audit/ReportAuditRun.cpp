@@ -24,12 +24,20 @@ void CReportAuditRun::Prepare(const CVoduDoc& doc) {
     m_calc.m_bLabelFilter = 0;
     m_calc.m_nPass = 0;
     m_calc.PrepareEvaluation();
+    m_rowOfCell.clear();
+    // The audit formulas of a report fetch as its fetch formulas do: they share what they read,
+    // until the audit ends.
+    m_calc.BeginFetchRun();
     StartArea();
     if (!IsFinished()) LoadCell();
 }
 
 void CReportAuditRun::StartArea() {
-    if (IsFinished()) return;
+    if (IsFinished()) {
+        // An audit run again reads the files afresh.
+        m_calc.EndFetchRun();
+        return;
+    }
     m_nCurCol = m_areas[m_nArea].left;
     m_nCurRow = m_areas[m_nArea].top;
 }
@@ -63,14 +71,13 @@ int CReportAuditRun::EvaluateCell() {
         verdict = std::trunc(x) != 0.0 ? QStringLiteral("正确!") : QStringLiteral("错误!");
     }
     const QStringList row{cell, m_calc.GetComment(), verdict, m_strFormula};
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i][0] == cell) {
-            m_rows[i] = row;
-            m_nChangedRow = i;
-            return ok ? 1 : 0;
-        }
-    m_rows.append(row);
-    m_nChangedRow = m_rows.size() - 1;
+    // A report audits tens of thousands of cells: the row of a cell is found by its name.
+    const auto [at, isNew] = m_rowOfCell.try_emplace(cell, int(m_rows.size()));
+    if (isNew)
+        m_rows.append(row);
+    else
+        m_rows[at->second] = row;
+    m_nChangedRow = at->second;
     return ok ? 1 : 0;
 }
 

@@ -12,10 +12,14 @@
 //   for (const QStringList& row : run.m_rows) ...   // cell, description, verdict, formula
 //
 // A cell audited again (after a pause, or lying in two areas) keeps one row, at its first place.
+//
+// From Prepare until the last area is done, the ledger fetches of the audit answer from sums they
+// read once per account (CCaculateChild::BeginFetchRun), as the report calculation's do.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <unordered_map>
 
 #include "report/calculator/CaculateChild.h"
 #include "report/model/VoduData.h"
@@ -59,4 +63,6 @@ public:
 
 private:
     void StartArea();
+    // The index in m_rows of each cell's row, by cell name.
+    std::unordered_map<QString, int> m_rowOfCell;
 };

@@ -142,8 +142,8 @@ public:
     // From BeginFetchRun to EndFetchRun the fetch functions keep what they read (CFetchRun) and
     // answer later calls of the run from it; this calculator and its nested ones share it. A
     // new run starts empty; ending it lets everything go.
-    void BeginFetchRun();
-    void EndFetchRun();
+    void BeginFetchRun() override;
+    void EndFetchRun() override;
     // The run in progress; null outside a run.
     CFetchRun* GetFetchRun() const { return m_fetchRun.get(); }
 

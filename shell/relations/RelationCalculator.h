@@ -36,6 +36,11 @@ public:
     virtual void LoadVariables(platform::db::Database& database);
     // The preparation before a series of evaluations.
     virtual bool PrepareEvaluation() { return Prepare(); }
+    // A series of evaluations that fetch many figures brackets them with these: a calculator
+    // whose fetch functions can keep what they read answers the later fetches from it until the
+    // series ends (answers as each call would give on its own). Here they do nothing.
+    virtual void BeginFetchRun() {}
+    virtual void EndFetchRun() {}
 
     // The first variable of that name ("#" included) evaluates its formula in a nested
     // calculator with comments removed; a type of 4 or 5 must match the result's type.

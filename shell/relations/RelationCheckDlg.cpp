@@ -111,10 +111,13 @@ bool CRelationCheckDlg::ValidateData() {
         QList<int> rows;
         if (m_topics->GetSelectedIndices(rows) == 0)
             for (int row = 0; row < m_topics->GetItemCount(); ++row) rows.append(row);
+        // The topics' formulas fetch many ledger figures: they share what the fetches read.
+        calculator->BeginFetchRun();
         for (int row : rows)
             if (row < m_states.size())
                 m_states[row] = CheckRelationFormula(
                     *calculator, m_topics->GetItemText(row, kCheckFormulaColumn));
+        calculator->EndFetchRun();
     }
     EnableControls(true);
     m_topics->FillTopics(true);

@@ -5,6 +5,7 @@
 
 #include "core/data/ParamRow.h"
 #include "platform/app/Message.h"
+#include "shell/relations/RelationCalculator.h"
 #include "tests/forms/support/FormsFixture.h"
 
 using namespace platform::app;
@@ -116,6 +117,39 @@ TEST_F(QvDocTest, FormulasRunByLabelAndSeeEarlierResultsOfTheRow) {
               (QStringList{"1,000", "2", "2200", "2000", "200", "1002", "2001"}));
     EXPECT_EQ(Cells(document->m_rows[1]).mid(2, 5), (QStringList{"13.2", "12", "1.2", "7", "13"}));
     EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(QvDocTest, TheRowsFormulasFetchInOneRun) {
+    // Every row's formulas fetch through one calculator, in one run from the first row to the
+    // last, so that a module's fetches can share what they read.
+    std::vector<QString> events;
+    struct Probe : CRelationCalculator {
+        std::vector<QString>* events = nullptr;
+        void BeginFetchRun() override { events->push_back(QStringLiteral("begin")); }
+        void EndFetchRun() override { events->push_back(QStringLiteral("end")); }
+        bool CallFunction(const QString& name, const QString&, QString& value, int& type) override {
+            events->push_back(name);
+            value = QStringLiteral("7");
+            type = kNumber;
+            return true;
+        }
+    };
+    SetRelationCalculatorFactory([&events] {
+        auto probe = std::make_unique<Probe>();
+        probe->events = &events;
+        return probe;
+    });
+    FormScript::Get().columns = {
+        Column(101, 1010, 2, QStringLiteral("甲/NUMBER/RIGHT")),
+        Column(100, 1010, 2, QStringLiteral("乙/NUMBER/RIGHT/12/0/qs()+#c1")),
+    };
+    FormScript::Get().rows = {{"1"}, {"2"}};
+    auto document = Open();
+    events.clear();
+    document->EvaluateFormulas();
+    SetRelationCalculatorFactory({});
+    EXPECT_EQ(events, (std::vector<QString>{"begin", "qs", "qs", "end"}));
+    EXPECT_EQ(Cells(document->m_rows[1]).mid(0, 2), (QStringList{"2", "9"}));
 }
 
 TEST_F(QvDocTest, AFormulaWithABrokenCommentEvaluatesNothing) {

@@ -7,9 +7,14 @@
 #include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/fetch/LedgerFetch.h"
 #include "ledger/schema/LedgerSchema.h"
+#include "ledger/templates/EntryTemplates.h"
+#include "ledger/templates/TemplateVoucher.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
+#include "report/audit/ReportAuditRun.h"
 #include "report/calculator/CaculateChild.h"
+#include "report/document/VoduDoc.h"
+#include "shell/relations/RelationCalculator.h"
 #include "tests/ledger/support/LedgerFixture.h"
 
 namespace {
@@ -377,50 +382,55 @@ protected:
         return result + QStringLiteral(" type %1").arg(type);
     }
 
+    // Every fetch function over the fixture's accounts, months, pairs and files, with failures.
+    QStringList AllFormulas() const {
+        const QString other = QStringLiteral("\"%1\"").arg(previous);
+        QStringList formulas;
+        // Every balance and turnover name, amount and quantity, in months at the year's start and
+        // end, over parents with sub-accounts, leaves, lists and patterns.
+        const char* const accounts[] = {"1001",      "1002", "1002-01", "1122", "1122-03",
+                                        "1001;1122", "10*",  "1\\",     "9999", "2001"};
+        const char* const months[] = {"1", "2", "3", "5", "6", "11", "12", "#y"};
+        for (const char* name : {"yjc", "yjm", "ydc", "ydm", "YJC", "YJM", "yjm1", "yjm12", "ydc2",
+                                 "tjm", "tdm", "tjc", "tdc", "TJM", "tdm1"})
+            for (const char* account : accounts)
+                for (const char* month : months)
+                    formulas << QStringLiteral("%1(%2,%3)").arg(name, account, month);
+        const char* const ranges[] = {"1", "12", "\"1:3\"", "\"12:1\"", "1;12", "\"1:2\";5", "#q"};
+        for (const char* name : {"fj", "fd", "nj", "nd", "FJ", "FD", "NJ", "fj2", "fd13", "nj1"})
+            for (const char* account : accounts)
+                for (const char* month : ranges)
+                    formulas << QStringLiteral("%1(%2,%3)").arg(name, account, month);
+        // Transfers, the k family and entry types.
+        for (const char* month : {"1", "3", "4", "6", "12", "\"1:3\"", "\"5:12\"", "#q"})
+            for (const char* pair : {"1002,1001", "1001,1002", "1002,1001;6001", "1*,6001",
+                                     "1001,1122", "1002-01,1001"})
+                for (const char* name : {"tl", "tl1", "tl2", "tll", "k", "kd", "k2"})
+                    formulas << QStringLiteral("%1(%2,%3)").arg(name, pair, month);
+        for (const char* month : {"\"1:12\"", "12", "#q"})
+            for (const char* name : {"tp", "tpp"})
+                for (const char* types : {"\"1\"", "\"4\"", "\"1;4\"", "\"2;4\""})
+                    formulas << QStringLiteral("%1(%2,%3)").arg(name, types, month);
+        // Projects (PM), another year file, and the failures.
+        for (const char* text :
+             {"yjm(1001\\01,12)", "yjm(1001\\011,12)", "yjm(1001\\,12)", "fd(1001\\0,\"1:12\")",
+              "tjm(1001\\0,12)", "tdm(1001\\0,12)", "tdc(1001\\0,12)", "yjm(1001,#q)",
+              "yjm(1001,1;3)", "tjm(1001,1;3)", "yjc(1001,\"2:x\")", "yjm(1\\2\\3\\4\\5\\6)",
+              "tl(1002,1001,4)", "tl(1002,1001,\"1:12\")", "yjm(1001,12,\"/nowhere/2006.kvd\")"})
+            formulas << QString::fromUtf8(text);
+        for (const char* name : {"yjm", "yjc", "fj", "fd", "tjm"})
+            formulas << QStringLiteral("%1(1001,12,%2)").arg(name, other)
+                     << QStringLiteral("%1(1001,1,%2)+%1(1001,1)").arg(name, other);
+        formulas << QStringLiteral("tl(1002,1001,11,%1)").arg(other)
+                 << QStringLiteral("tl(1002,1001,\"1:12\",%1)-tl(1002,1001,\"1:12\")").arg(other);
+        return formulas;
+    }
+
     QString previous;
 };
 
 TEST_F(LedgerFetchRun, AnswersAsThePerCallQueriesDo) {
-    const QString other = QStringLiteral("\"%1\"").arg(previous);
-    QStringList formulas;
-    // Every balance and turnover name, amount and quantity, in months at the year's start and
-    // end, over parents with sub-accounts, leaves, lists and patterns.
-    const char* const accounts[] = {"1001",      "1002", "1002-01", "1122", "1122-03",
-                                    "1001;1122", "10*",  "1\\",     "9999", "2001"};
-    const char* const months[] = {"1", "2", "3", "5", "6", "11", "12", "#y"};
-    for (const char* name : {"yjc", "yjm", "ydc", "ydm", "YJC", "YJM", "yjm1", "yjm12", "ydc2",
-                             "tjm", "tdm", "tjc", "tdc", "TJM", "tdm1"})
-        for (const char* account : accounts)
-            for (const char* month : months)
-                formulas << QStringLiteral("%1(%2,%3)").arg(name, account, month);
-    const char* const ranges[] = {"1", "12", "\"1:3\"", "\"12:1\"", "1;12", "\"1:2\";5", "#q"};
-    for (const char* name : {"fj", "fd", "nj", "nd", "FJ", "FD", "NJ", "fj2", "fd13", "nj1"})
-        for (const char* account : accounts)
-            for (const char* month : ranges)
-                formulas << QStringLiteral("%1(%2,%3)").arg(name, account, month);
-    // Transfers, the k family and entry types.
-    for (const char* month : {"1", "3", "4", "6", "12", "\"1:3\"", "\"5:12\"", "#q"})
-        for (const char* pair :
-             {"1002,1001", "1001,1002", "1002,1001;6001", "1*,6001", "1001,1122", "1002-01,1001"})
-            for (const char* name : {"tl", "tl1", "tl2", "tll", "k", "kd", "k2"})
-                formulas << QStringLiteral("%1(%2,%3)").arg(name, pair, month);
-    for (const char* month : {"\"1:12\"", "12", "#q"})
-        for (const char* name : {"tp", "tpp"})
-            for (const char* types : {"\"1\"", "\"4\"", "\"1;4\"", "\"2;4\""})
-                formulas << QStringLiteral("%1(%2,%3)").arg(name, types, month);
-    // Projects (PM), another year file, and the failures.
-    for (const char* text :
-         {"yjm(1001\\01,12)", "yjm(1001\\011,12)", "yjm(1001\\,12)", "fd(1001\\0,\"1:12\")",
-          "tjm(1001\\0,12)", "tdm(1001\\0,12)", "tdc(1001\\0,12)", "yjm(1001,#q)", "yjm(1001,1;3)",
-          "tjm(1001,1;3)", "yjc(1001,\"2:x\")", "yjm(1\\2\\3\\4\\5\\6)", "tl(1002,1001,4)",
-          "tl(1002,1001,\"1:12\")", "yjm(1001,12,\"/nowhere/2006.kvd\")"})
-        formulas << QString::fromUtf8(text);
-    for (const char* name : {"yjm", "yjc", "fj", "fd", "tjm"})
-        formulas << QStringLiteral("%1(1001,12,%2)").arg(name, other)
-                 << QStringLiteral("%1(1001,1,%2)+%1(1001,1)").arg(name, other);
-    formulas << QStringLiteral("tl(1002,1001,11,%1)").arg(other)
-             << QStringLiteral("tl(1002,1001,\"1:12\",%1)-tl(1002,1001,\"1:12\")").arg(other);
-
+    const QStringList formulas = AllFormulas();
     CCaculateChild inRun;
     inRun.m_variables = calculator.m_variables;
     inRun.m_nYear = 2007;
@@ -447,6 +457,101 @@ TEST_F(LedgerFetchRun, AnswersAsThePerCallQueriesDo) {
     EXPECT_GT(nonZero, formulas.size() / 3);
     inRun.EndFetchRun();
     EXPECT_EQ(inRun.GetFetchRun(), nullptr);
+}
+
+// The report audit and the entry templates evaluate many fetches in one run: every answer of
+// their calculators, in the run from the start to the end, is the per-call answer.
+TEST_F(LedgerFetchRun, TheAuditAndEntryTemplatesAnswerAsThePerCallQueriesDo) {
+    const QStringList formulas = AllFormulas();
+    const auto compare = [&](CCaculateChild& inRun, CCaculateChild& perCall, const char* caller) {
+        ASSERT_NE(inRun.GetFetchRun(), nullptr) << caller;
+        ASSERT_EQ(perCall.GetFetchRun(), nullptr) << caller;
+        int differences = 0;
+        int answered = 0;
+        for (int round = 0; round < 2; ++round)
+            for (const QString& formula : formulas) {
+                const QString expected = EvalWith(perCall, formula);
+                const QString got = EvalWith(inRun, formula);
+                EXPECT_EQ(got, expected) << caller << ": " << formula.toStdString();
+                differences += got != expected;
+                answered += !expected.startsWith(u' ') && !expected.startsWith(u'e');
+            }
+        EXPECT_EQ(differences, 0) << caller;
+        EXPECT_GT(answered, formulas.size() * 2 / 3) << caller;
+    };
+
+    // The audit of a report whose every cell audits one of the formulas.
+    CVoduDoc doc;
+    CVoduData& data = doc.GetData();
+    data.nColNum = 1;
+    data.nRowNum = int(formulas.size());
+    data.SizeArrays();
+    for (qsizetype i = 0; i < formulas.size(); ++i)
+        data.cellText[i] = CVoduData::SetLayer(QString(), 2, formulas[i]);
+    data.variables = calculator.m_variables;
+    doc.bSubTable = 1;
+    doc.pathName = app.Folder() + QStringLiteral("/报表.QXR");
+    doc.subPathName = app.Folder() + QStringLiteral("/报表/1.BSJ");
+    CReportAuditRun audit, perCallAudit;
+    audit.Prepare(doc);
+    perCallAudit.Prepare(doc);
+    perCallAudit.m_calc.EndFetchRun();
+    compare(audit.m_calc, perCallAudit.m_calc, "audit");
+    audit.Run(false);
+    perCallAudit.Run(false);
+    EXPECT_EQ(audit.m_rows.size(), formulas.size());
+    EXPECT_EQ(audit.m_rows, perCallAudit.m_rows);
+    // An audit run again reads the file afresh.
+    EXPECT_EQ(audit.m_calc.GetFetchRun(), nullptr);
+
+    // A voucher of an entry template over the ledger's accounts.
+    for (const char* code : {"1001", "1002", "1002-01", "1122", "1122-01", "1122-03", "6001"})
+        Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','科目',%2)")
+                         .arg(QLatin1String(code))
+                         .arg(QString::fromLatin1(code).count(u'-') + 1));
+    ASSERT_TRUE(InsertEntryTemplate({"5", "取数", 0}, Db()));
+    ASSERT_TRUE(InsertEntryTemplateLine(
+        "5", {"1", "pk()", "1*", 1, 0, "yjm(pk(),12)-fj(pk(),\"1:3\")+tl(pk(),1001,12)", ""},
+        Db()));
+    ASSERT_TRUE(InsertEntryTemplateLine(
+        "5", {"2", "\"对方\"", "6001", -1, 0, "p()-d()+tdm(6001,12)", "yjm(1002-01,12,#z)"}, Db()));
+    CTemplateVoucherRun voucher(Db(), "5", 2007, 12, 31);
+    CTemplateVoucherRun perCallVoucher(Db(), "5", 2007, 12, 31);
+    ASSERT_EQ(voucher.Start({}), CTemplateVoucherRun::kStarted);
+    ASSERT_EQ(perCallVoucher.Start({}), CTemplateVoucherRun::kStarted);
+    perCallVoucher.Calculator().EndFetchRun();
+    for (CCaculateChild* c : {&voucher.Calculator(), &perCallVoucher.Calculator()}) {
+        c->m_variables = calculator.m_variables;
+        ASSERT_TRUE(c->PrepareEvaluation());
+    }
+    compare(voucher.Calculator(), perCallVoucher.Calculator(), "entry template");
+    EXPECT_TRUE(voucher.Step(false));
+    EXPECT_TRUE(perCallVoucher.Step(false));
+    const auto texts = [](const CVoucherLineArray& lines) {
+        QStringList texts;
+        for (int i = 0; i < lines.GetSize(); ++i)
+            texts << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(lines[i].MRY, lines[i].KNO)
+                         .arg(lines[i].F)
+                         .arg(lines[i].MY, 0, 'f', 2)
+                         .arg(lines[i].NU);
+        return texts;
+    };
+    EXPECT_GE(voucher.Result().GetSize(), 3);
+    EXPECT_EQ(texts(voucher.Result()), texts(perCallVoucher.Result()));
+    EXPECT_EQ(voucher.Calculator().GetFetchRun(), nullptr);
+}
+
+// A relation check or a form's formulas ask the calculator of the check for a run through its
+// interface: the report module's calculator then keeps what its fetches read.
+TEST_F(LedgerFetchRun, TheCheckCalculatorRunsWhenAsked) {
+    const std::unique_ptr<CRelationCalculator> check = CreateRelationCalculator();
+    auto* child = dynamic_cast<CCaculateChild*>(check.get());
+    ASSERT_NE(child, nullptr);
+    check->BeginFetchRun();
+    EXPECT_NE(child->GetFetchRun(), nullptr);
+    check->EndFetchRun();
+    EXPECT_EQ(child->GetFetchRun(), nullptr);
 }
 
 TEST_F(LedgerFetchRun, AWriteInTheRunIsSeen) {

@@ -242,14 +242,14 @@ int Pragma(Database& db, const char* name) {
     return value;
 }
 
-TEST(Database, ConnectionsKeepARollbackJournalAndSQLitesDefaultPageCache) {
+TEST(Database, ConnectionsKeepARollbackJournalAndA32MbPageCache) {
     test::TempDatabase t;
     t.Run({"CREATE TABLE T(A LONG)"});
     for (const auto& db : {Database::Open(t.db().Name()), Database::Open(t.db().Name(), true)}) {
         const bool writes = sqlite3_db_readonly(db->Handle(), "main") == 0;
-        EXPECT_EQ(Pragma(*db, "cache_size"), -2000);  // 2 MB: larger ones slow the first book
-        EXPECT_EQ(Pragma(*db, "temp_store"), 2);      // memory
-        EXPECT_EQ(Pragma(*db, "synchronous"), 2);     // full
+        EXPECT_EQ(Pragma(*db, "cache_size"), -32000);  // 32 MB: a leaf balance's pages stay
+        EXPECT_EQ(Pragma(*db, "temp_store"), 2);       // memory
+        EXPECT_EQ(Pragma(*db, "synchronous"), 2);      // full
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db->Handle(), "PRAGMA journal_mode", -1, &stmt, nullptr);
         ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
