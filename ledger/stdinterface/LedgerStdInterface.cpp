@@ -13,6 +13,7 @@
 #include "core/text/NumberText.h"
 #include "ledger/stdinterface/AccountFile.h"
 #include "ledger/stdinterface/StdInterfaceFiles.h"
+#include "ledger/vouchers/VoucherCents.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
@@ -206,8 +207,7 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
     struct Voucher {
         const StdInterfaceLine* first = nullptr;
         QString state;
-        qint64 debitCents = 0;
-        qint64 creditCents = 0;
+        VoucherCents cents;
     };
     std::vector<Line> stored;
     std::map<QString, Voucher> balances;
@@ -240,24 +240,21 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
                                                                       : QStringLiteral("0");
         if (std::fabs(line.amount) < 0.00001 && std::fabs(line.extra) < 0.0000001) continue;
 
-        // The first stored line gives its voucher the state; amounts are summed in whole cents,
-        // so that no sum of many lines drifts away from what the lines say.
+        // The first stored line gives its voucher the state.
         Voucher& voucher = balances[VoucherKey(line.tt, line.word, line.number)];
         if (!voucher.first) {
             voucher.first = &fields;
             voucher.state = line.state;
         }
-        (line.side < 0 ? voucher.creditCents : voucher.debitCents) +=
-            std::llround(line.amount * 100);
+        voucher.cents.Add(line.side, line.amount);
         stored.push_back(std::move(line));
     }
     for (const auto& [key, voucher] : balances) {
-        if (voucher.state != u"4" || voucher.debitCents == voucher.creditCents) continue;
+        if (voucher.state != u"4" || voucher.cents.Balanced()) continue;
         throw StdInterfaceFault(
             file.Name(), voucher.first->number, file.FieldName(at[kNumber]),
             QStringLiteral("所在的已过账凭证借贷不平衡（借方合计%1，贷方合计%2）")
-                .arg(QString::number(voucher.debitCents / 100.0, 'f', 2),
-                     QString::number(voucher.creditCents / 100.0, 'f', 2)),
+                .arg(voucher.cents.DebitText(), voucher.cents.CreditText()),
             file.Text(*voucher.first, at[kNumber]));
     }
     if (stored.empty()) RefuseMissingVouchers(description, folder, fileName);
