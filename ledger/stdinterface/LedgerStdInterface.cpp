@@ -117,6 +117,18 @@ QString VoucherKey(const QString& month, const QString& word, const QString& num
     return key;
 }
 
+// A voucher number as ledgers write it: digits, after the letters of a category code, ten bytes
+// at most. A sign, a decimal point or an exponent ("-3", "1.5", "1e2") makes a number but no
+// voucher number, and a longer one would be cut into another voucher's.
+bool IsVoucherNumberText(const QString& text) {
+    qsizetype digits = text.size();
+    while (digits > 0 && text[digits - 1] >= u'0' && text[digits - 1] <= u'9') --digits;
+    if (digits == text.size() || platform::io::GbkLength(text) > 10) return false;
+    for (qsizetype i = 0; i < digits; ++i)
+        if (!text[i].isLetter()) return false;
+    return true;
+}
+
 // The codes of the chart the account file gave the rebuilt year file.
 std::set<QString> ChartCodes(Database& database) {
     std::set<QString> codes;
@@ -218,8 +230,11 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
             file.Integer(fields, at[kMonth], 1, 12, QStringLiteral("不是1至12的期间")));
         line.date = file.Date(fields, at[kDate]);
         line.word = platform::io::GbkLeft(file.Text(fields, at[kWord]), 10);
-        line.number = platform::io::GbkLeft(file.Text(fields, at[kNumber]), 10);
+        line.number = file.Text(fields, at[kNumber]);
         if (line.number.isEmpty()) file.Refuse(fields, at[kNumber], QStringLiteral("为空"));
+        if (!IsVoucherNumberText(line.number))
+            file.Refuse(fields, at[kNumber],
+                        QStringLiteral("不是凭证号（类别字后跟数字，至多10个字节）"));
         line.memo = platform::io::GbkLeft(file.Text(fields, at[kMemo]), 40);
         line.code = ReadChartCode(file, fields, at[kCode], widths, chart);
         const double foreign = file.Amount(fields, at[kForeign], 6);
@@ -498,7 +513,12 @@ bool ExportBalances(Database& database, const QString& folder, int year) {
                     values[kEndDebit + k] = 0;
                 }
             QStringList fields = {QString::number(year), QString::number(month), plain, currency};
-            for (double value : values) fields << SixDecimals(value);
+            // Home amounts to the cent, as the import reads them back; the sums of many lines
+            // are not whole cents in binary.
+            for (size_t k = 0; k < values.size(); ++k)
+                fields << (BalanceFieldDecimals(kFirstBalanceNumber + int(k)) == 2
+                               ? TwoDecimals(values[k])
+                               : SixDecimals(values[k]));
             file.WriteLine(fields.join(u'\t'));
         }
     }
