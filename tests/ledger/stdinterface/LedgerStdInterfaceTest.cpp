@@ -244,9 +244,10 @@ TEST_F(LedgerStdInterfaceTest, ExportOfManyPostedLinesImportsBackToTheSameTables
     AddOpening(Db(), "1001", 1, 504236231.11);
     AddOpening(Db(), "1002", -1, 504236231.11);
     const double amounts[] = {0.1, 0.2, 0.3, 504236231.11, 7.01, 1234567.89};
-    for (int v = 1; v <= 40; ++v) {
-        const QString tt = QStringLiteral("%1").arg(v % 12 + 1, 2, 10, QChar(u'0'));
-        const QString cer = QStringLiteral("%1").arg(v, 4, 10, QChar(u'0'));
+    // Numbered 0001 upwards in each month, as the import numbers them.
+    for (int v = 0; v < 36; ++v) {
+        const QString tt = QStringLiteral("%1").arg(v / 3 + 1, 2, 10, QChar(u'0'));
+        const QString cer = QStringLiteral("%1").arg(v % 3 + 1, 4, 10, QChar(u'0'));
         AddVoucher(tt, cer, "4", v % 3);
         double total = 0;
         for (int rn = 1; rn <= 6; ++rn) {
