@@ -24,6 +24,7 @@ public:
 
     void CreateTables(platform::db::Database& database) override;
     void InsertDefaultRows(platform::db::Database& database, int year) override;
+    QString CheckDataFile(platform::db::Database& database) override;
     void GetRightItems(CTextArray& items, CTextArray& names) override;
     void GetExtraRights(CTextArray& codes, CTextArray& names) override;
     void GetKeyReferences(const QString& keyKind, CTextArray& tables, CTextArray& columns) override;

@@ -1,6 +1,7 @@
 #include "core/files/DatabaseArchive.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
@@ -86,6 +87,19 @@ bool CDatabaseArchive::WriteArchive(platform::io::ArchiveWriter& archive) {
     if (!m_database) return false;
     // One read transaction: every count matches the rows that follow it.
     platform::db::Transaction snapshot(*m_database);
+    // The header's texts come from the year file's surroundings (its folder, the unit, the
+    // operator): one that GBK cannot hold is named before a byte is written, not left to a
+    // bare write failure.
+    const std::pair<const char16_t*, const QString&> headerTexts[] = {
+        {u"数据文件的路径", m_databaseName},
+        {u"单位名称", m_unitName},
+        {u"操作员", m_operatorText}};
+    for (const auto& [what, text] : headerTexts) {
+        if (platform::io::IsGbkText(text)) continue;
+        StopMessage(QStringLiteral("%1“%2”中有GBK编码不能表示的字符，备份失败！")
+                        .arg(QString::fromUtf16(what), text));
+        return false;
+    }
     const QStringList tables = ListTables();
     archive.WriteText(m_marker);
     archive.WriteText(m_databaseName);

@@ -26,6 +26,10 @@
 // database object is closed: the engine cannot keep a file open that is replaced under it, so
 // the owner opens the path again (for the year data file: CDataFileSession::Open).
 //
+// A backup ends with a checksum of everything before it (core/files/ArchiveChecksum.h), which a
+// reader counting the table blocks never reaches; a rebuild refuses an archive that does not match
+// it before it builds anything, and reads an archive without one as before.
+//
 // Doubles are restored exactly: values are bound to the insert, never formatted into it.
 
 #include <QString>
@@ -71,8 +75,9 @@ public:
     // The tables to archive, in archive order.
     QStringList ListTables();
 
-    // The header and every table. FALSE (after a stop message) at the first table that cannot
-    // be archived. The writer's errors (ArchiveException) pass to the caller.
+    // The header and every table. FALSE (after a stop message) for a header text GBK cannot hold
+    // (the data file's path, the unit name, the operator) and at the first table that cannot be
+    // archived. The writer's errors (ArchiveException) pass to the caller.
     bool WriteArchive(platform::io::ArchiveWriter& archive);
     // One table block; FALSE without a message when the table does not exist, with a stop
     // message when it has no columns, a column that cannot be archived, or rows that cannot be
@@ -81,7 +86,8 @@ public:
 
     // Reads the archive in one of the modes. FALSE for an empty file, another marker, and in
     // modes 1 and 2 another product number or year (all without a message), for a table-count
-    // question answered No, and for a rebuild that did not complete (with its message). A
+    // question answered No, for an archive in modes 2 and 3 whose checksum does not match what it
+    // holds, and for a rebuild that did not complete (both with their message). A
     // truncated or malformed archive (bytes after the last table, values archived as another
     // kind than their column's) throws platform::io::ArchiveException; the target is then
     // untouched and nothing of the rebuild remains.
@@ -90,6 +96,7 @@ public:
     void SetRebuildCheck(RebuildCheck check) { m_rebuildCheck = std::move(check); }
 
     QString m_marker;
+    // After a read: the marker found, empty when the file holds none (no archive at all).
     QString m_markerRead;
     QString m_databaseName;
     qint32 m_productNo = 0;
@@ -109,4 +116,7 @@ private:
     bool ReadTable(platform::io::ArchiveReader& archive, platform::db::Database& rebuilt);
 
     RebuildCheck m_rebuildCheck;
+    // Where the tables of the archive being rebuilt end (before its checksum); -1 at the end of
+    // the device.
+    qint64 m_dataEnd = -1;
 };

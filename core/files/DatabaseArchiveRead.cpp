@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/files/ArchiveChecksum.h"
 #include "core/files/DatabaseArchive.h"
 #include "core/files/FileReplace.h"
 #include "core/files/IntegrityCheck.h"
@@ -166,12 +167,28 @@ bool CDatabaseArchive::ReadArchive(int mode, QIODevice& device) {
         if (zero >= 0) bytes.truncate(zero);
         return bytes.contains(m_marker.toLatin1());
     }
-    if (mode < kHeaderRead || mode > kUncheckedRestore || device.atEnd()) return false;
-    if (mode != kHeaderRead && !m_database) return false;
+    if (mode < kHeaderRead || mode > kUncheckedRestore) return false;
+    m_markerRead.clear();
+    if (device.atEnd() || (mode != kHeaderRead && !m_database)) return false;
 
     ArchiveReader archive(device);
     if (!ReadHeader(mode, device, archive)) return false;
     if (mode == kHeaderRead) return true;
+
+    // A rebuild reads the archive whole first: one that is not what its backup wrote is refused
+    // before anything is built from it.
+    m_dataEnd = -1;
+    if (!device.isSequential()) {
+        const qint64 tablesStart = device.pos();
+        const ArchiveChecksum checksum = CheckArchiveChecksum(device, m_dataEnd);
+        device.seek(tablesStart);
+        if (checksum == ArchiveChecksum::Differs) {
+            StopMessage(
+                QStringLiteral("文件已损坏：其中的数据与备份时记下的校验和不符，不能用它"
+                               "恢复数据！"));
+            return false;
+        }
+    }
 
     const qint32 tableCount = archive.ReadInt32();
     if (mode == kCheckedRestore && tableCount != m_database->TableNames().size() &&
@@ -189,6 +206,7 @@ bool CDatabaseArchive::ReadHeader(int mode, QIODevice& device, ArchiveReader& ar
         return false;
     const QString marker = archive.ReadText();
     if (marker != m_marker) return false;
+    m_markerRead = marker;
     const QString databaseName = archive.ReadText();
     const qint32 productNo = archive.ReadInt32();
     if (checked && productNo != m_productNo) return false;
@@ -197,7 +215,6 @@ bool CDatabaseArchive::ReadHeader(int mode, QIODevice& device, ArchiveReader& ar
     m_unitName = archive.ReadText();
     m_operatorText = archive.ReadText();
     m_backupTime = archive.ReadText();
-    m_markerRead = marker;
     m_databaseName = databaseName;
     m_productNo = productNo;
     m_year = year;
@@ -223,7 +240,7 @@ bool CDatabaseArchive::Rebuild(ArchiveReader& archive, QIODevice& device, qint32
         if (!ReadTable(archive, *rebuilt)) return false;
     // The archive ends with its last table: bytes after it mean a count in it was wrong (a row
     // count that was lowered leaves the rows after it unread), so nothing of it can be trusted.
-    if (!device.atEnd()) Malformed();
+    if (m_dataEnd < 0 ? !device.atEnd() : device.pos() != m_dataEnd) Malformed();
 
     try {
         rebuilt->CommitTrans();

@@ -1,6 +1,6 @@
 // What the general ledger answers the application about itself: its rights, its logged
-// operations, the columns holding operator numbers, its formula variables, its default rows and
-// the guard on business-month dates.
+// operations, the columns holding operator numbers, its formula variables, its default rows, the
+// guard on business-month dates and the check of its rows in a year file rebuilt from a backup.
 
 #include "core/data/SingleQueries.h"
 #include "core/text/Containers.h"
@@ -8,6 +8,7 @@
 #include "ledger/ZwDataType.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/schema/LedgerSchema.h"
+#include "ledger/vouchers/StoredVoucherCheck.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
@@ -47,6 +48,10 @@ void CZwDataType::CreateTables(Database& database) {
     // Every opening of a year data file passes here: links to the business data file that a
     // killed program left recorded are completed before anyone works with the file.
     CompletePendingVoucherLinks(database);
+}
+
+QString CZwDataType::CheckDataFile(Database& database) {
+    return FindBrokenVoucher(database);
 }
 
 void CZwDataType::InsertDefaultRows(Database& database, int /*year*/) {

@@ -14,6 +14,7 @@
 #include "ledger/stdinterface/AccountFile.h"
 #include "ledger/stdinterface/StdInterfaceFiles.h"
 #include "ledger/vouchers/LineStatus.h"
+#include "ledger/vouchers/VoucherCents.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
@@ -117,6 +118,18 @@ QString VoucherKey(const QString& month, const QString& word, const QString& num
     return key;
 }
 
+// A voucher number as ledgers write it: digits, after the letters of a category code, ten bytes
+// at most. A sign, a decimal point or an exponent ("-3", "1.5", "1e2") makes a number but no
+// voucher number, and a longer one would be cut into another voucher's.
+bool IsVoucherNumberText(const QString& text) {
+    qsizetype digits = text.size();
+    while (digits > 0 && text[digits - 1] >= u'0' && text[digits - 1] <= u'9') --digits;
+    if (digits == text.size() || platform::io::GbkLength(text) > 10) return false;
+    for (qsizetype i = 0; i < digits; ++i)
+        if (!text[i].isLetter()) return false;
+    return true;
+}
+
 // The codes of the chart the account file gave the rebuilt year file.
 std::set<QString> ChartCodes(Database& database) {
     std::set<QString> codes;
@@ -207,8 +220,7 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
     struct Voucher {
         const StdInterfaceLine* first = nullptr;
         QString state;
-        qint64 debitCents = 0;
-        qint64 creditCents = 0;
+        VoucherCents cents;
     };
     std::vector<Line> stored;
     std::map<QString, Voucher> balances;
@@ -219,8 +231,11 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
             file.Integer(fields, at[kMonth], 1, 12, QStringLiteral("不是1至12的期间")));
         line.date = file.Date(fields, at[kDate]);
         line.word = platform::io::GbkLeft(file.Text(fields, at[kWord]), 10);
-        line.number = platform::io::GbkLeft(file.Text(fields, at[kNumber]), 10);
+        line.number = file.Text(fields, at[kNumber]);
         if (line.number.isEmpty()) file.Refuse(fields, at[kNumber], QStringLiteral("为空"));
+        if (!IsVoucherNumberText(line.number))
+            file.Refuse(fields, at[kNumber],
+                        QStringLiteral("不是凭证号（类别字后跟数字，至多10个字节）"));
         line.memo = platform::io::GbkLeft(file.Text(fields, at[kMemo]), 40);
         line.code = ReadChartCode(file, fields, at[kCode], widths, chart);
         const double foreign = file.Amount(fields, at[kForeign], 6);
@@ -241,24 +256,21 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
                                                                       : QStringLiteral("0");
         if (std::fabs(line.amount) < 0.00001 && std::fabs(line.extra) < 0.0000001) continue;
 
-        // The first stored line gives its voucher the state; amounts are summed in whole cents,
-        // so that no sum of many lines drifts away from what the lines say.
+        // The first stored line gives its voucher the state.
         Voucher& voucher = balances[VoucherKey(line.tt, line.word, line.number)];
         if (!voucher.first) {
             voucher.first = &fields;
             voucher.state = line.state;
         }
-        (line.side < 0 ? voucher.creditCents : voucher.debitCents) +=
-            std::llround(line.amount * 100);
+        voucher.cents.Add(line.side, line.amount);
         stored.push_back(std::move(line));
     }
     for (const auto& [key, voucher] : balances) {
-        if (voucher.state != u"4" || voucher.debitCents == voucher.creditCents) continue;
+        if (voucher.state != u"4" || voucher.cents.Balanced()) continue;
         throw StdInterfaceFault(
             file.Name(), voucher.first->number, file.FieldName(at[kNumber]),
             QStringLiteral("所在的已过账凭证借贷不平衡（借方合计%1，贷方合计%2）")
-                .arg(QString::number(voucher.debitCents / 100.0, 'f', 2),
-                     QString::number(voucher.creditCents / 100.0, 'f', 2)),
+                .arg(voucher.cents.DebitText(), voucher.cents.CreditText()),
             file.Text(*voucher.first, at[kNumber]));
     }
     if (stored.empty()) RefuseMissingVouchers(description, folder, fileName);
@@ -501,7 +513,12 @@ bool ExportBalances(Database& database, const QString& folder, int year) {
                     values[kEndDebit + k] = 0;
                 }
             QStringList fields = {QString::number(year), QString::number(month), plain, currency};
-            for (double value : values) fields << SixDecimals(value);
+            // Home amounts to the cent, as the import reads them back; the sums of many lines
+            // are not whole cents in binary.
+            for (size_t k = 0; k < values.size(); ++k)
+                fields << (BalanceFieldDecimals(kFirstBalanceNumber + int(k)) == 2
+                               ? TwoDecimals(values[k])
+                               : SixDecimals(values[k]));
             file.WriteLine(fields.join(u'\t'));
         }
     }

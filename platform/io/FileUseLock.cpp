@@ -47,7 +47,17 @@ FileUseLock::Result FileUseLock::Lock(const QString& path, Mode mode) {
         // lock file others made read-only still takes shared locks.
         m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (m_fd < 0) m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) return Unavailable;
+        if (m_fd < 0) {
+            struct stat found {};
+            return ::stat(name.constData(), &found) == 0 && !S_ISREG(found.st_mode) ? NotAFile
+                                                                                    : Unavailable;
+        }
+        // A folder opens for reading, and takes locks that no other program looks for.
+        struct stat opened {};
+        if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            Unlock();
+            return NotAFile;
+        }
         // Everyone who may open the data file must be able to lock it: the umask does not
         // decide that.
         (void)::fchmod(m_fd, 0666);

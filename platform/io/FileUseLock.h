@@ -28,6 +28,8 @@ public:
         Locked,       // the lock is held in the mode asked
         InUse,        // another holder's lock conflicts; what this object held before stays
         Unavailable,  // no lock file can be made (a read-only folder): nobody can lock the file
+        NotAFile,     // a folder (or another non-file) has the lock file's name: a lock taken on
+                      // it would not be one the other programs see
     };
 
     FileUseLock() = default;

@@ -151,6 +151,13 @@ int CReportExchange::OpenFile(const QString& path, QList<ExchangeRow>& rows, QSt
         CQvMDBBak archive(m_temporary.get());
         if (!archive.RestoreFromFile(path, CDatabaseArchive::kUncheckedRestore)) {
             DropTemporary();
+            // Damage within an archive has been reported; a file that is none says nothing of
+            // itself.
+            if (archive.m_markerRead.isEmpty()) {
+                wait.Hide();
+                Message(QStringLiteral("文件“%1”不是报表数据文件，不能打开！").arg(path), QString(),
+                        MB_OK, platform::app::MB_ICONEXCLAMATION);
+            }
             return 0;
         }
     }

@@ -1,5 +1,6 @@
 #include "shell/app/DataFileSession.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <climits>
 
@@ -86,8 +87,20 @@ bool CDataFileSession::Open(QString path, QString operatorNo, bool messages, QSt
 
     CloseDatabase();
     // Other programs see that the file is open; while one of them replaces it, it cannot be.
-    if (m_useLock.Lock(path, platform::io::FileUseLock::Shared) == platform::io::FileUseLock::InUse)
-        return ReportError(kCannotOpen, messages);
+    using platform::io::FileUseLock;
+    const FileUseLock::Result locked = m_useLock.Lock(path, FileUseLock::Shared);
+    if (locked == FileUseLock::InUse) return ReportError(kCannotOpen, messages);
+    // Without its lock the file could be replaced under this program, or this program's work
+    // lost in another's restore.
+    if (locked == FileUseLock::NotAFile) {
+        if (messages)
+            platform::app::Message(
+                QStringLiteral("数据文件的锁文件“%1”不是文件（是文件夹），无法锁定此数据文件，"
+                               "不能打开！\n请删除或改名该文件夹后再试。")
+                    .arg(QDir::toNativeSeparators(FileUseLock::LockFilePath(path))),
+                QString(), platform::app::MB_OK);
+        return false;
+    }
     try {
         m_database = Database::Open(path);
     } catch (const DbException&) {

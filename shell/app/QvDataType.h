@@ -53,6 +53,9 @@ public:
     // Creates the module's tables in a new year data file, or adds what an older file lacks.
     virtual void CreateTables(platform::db::Database&) {}
     virtual void InsertDefaultRows(platform::db::Database&, int /*year*/) {}
+    // What is wrong with the module's rows of a year data file that is about to replace the open
+    // one (a rebuild from a backup), said for the user; empty when they are sound.
+    virtual QString CheckDataFile(platform::db::Database&) { return QString(); }
     // The module's rights as two-character items; the application prefixes the module number.
     virtual void GetRightItems(CTextArray& /*items*/, CTextArray& /*names*/) {}
     // Rights given as complete four-character codes, possibly shared by several modules.

@@ -52,7 +52,7 @@ void CBackupRestoreDlg::Unload() {
     {
         const CWaitPopup wait;
         CQvMDBBak archive(GetDataFileDatabase());
-        if (!archive.SaveToFile(m_unloadPath)) return;
+        if (!archive.SaveToFile(m_unloadPath, CQvMDBBak::kWithChecksum)) return;
     }
     m_browseButton->setEnabled(true);
     m_targetEdit->setEnabled(true);

@@ -7,6 +7,7 @@
 #include "core/files/FileReplace.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/backup/QvMDBBak.h"
@@ -93,6 +94,14 @@ bool RestoreDataFile(CSystemApp& app, const QString& archivePath) {
             return false;
         }
         if (!IsUsableYearFile(rebuilt, year, newIdentity)) return false;
+        for (CQvDataType* dataType : app.GetDataTypes()) {
+            const QString fault = dataType->CheckDataFile(rebuilt);
+            if (fault.isEmpty()) continue;
+            wait.Hide();
+            Message(QStringLiteral("备份件中的数据已损坏：%1。\n不能用它恢复数据！").arg(fault),
+                    QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
+            return false;
+        }
         if (newIdentity == identity) return true;
         wait.Hide();
         refused =

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <cerrno>
 
+#include "core/files/ArchiveChecksum.h"
 #include "core/files/FileReplace.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
@@ -73,7 +74,7 @@ void CQvMDBBak::CreateSchema(platform::db::Database& database) {
     if (CSystemApp* app = AfxGetApp()) app->CreateDataFileTables(database);
 }
 
-bool CQvMDBBak::SaveToFile(const QString& path) {
+bool CQvMDBBak::SaveToFile(const QString& path, Checksum checksum) {
     const WaitCursor wait;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -82,11 +83,13 @@ bool CQvMDBBak::SaveToFile(const QString& path) {
     }
     errno = 0;  // what SavePrompt finds then comes from this save
     try {
-        platform::io::ArchiveWriter archive(file);
+        ChecksumDevice hashed(file);
+        platform::io::ArchiveWriter archive(hashed);
         if (!WriteArchive(archive)) {
             file.cancelWriting();
             return false;
         }
+        if (checksum == kWithChecksum) WriteArchiveChecksum(file, hashed.Digest());
     } catch (const platform::io::ArchiveException&) {
         // cancelWriting sets an error of its own: the cause is read before.
         const QString prompt = SavePrompt(file);

@@ -18,11 +18,15 @@ public:
     CQvMDBBak();
     explicit CQvMDBBak(platform::db::Database* database);
 
+    enum Checksum { kNoChecksum, kWithChecksum };
+
     // Writes the archive under a temporary name beside the path and renames it to the path only
     // when complete: a failed backup leaves no archive behind and an older one at the path as it
-    // was. "无效的文件名。" when the file cannot be made, "目的磁盘驱动器已满。" or
-    // "保存文档失败。" when writing fails.
-    bool SaveToFile(const QString& path);
+    // was. A backup of a year data file ends with the checksum of what it holds; the files other
+    // installations read (report exchange, form structures) end with their last table, as every
+    // reader of the format expects. "无效的文件名。" when the file cannot be made,
+    // "目的磁盘驱动器已满。" or "保存文档失败。" when writing fails.
+    bool SaveToFile(const QString& path, Checksum checksum = kNoChecksum);
     // Reads the archive in one of the modes (CDatabaseArchive::Mode). A missing file, one that
     // cannot be read and a truncated or malformed archive are reported ("无法找到该文件。...",
     // "打开文档失败。", "非预期的文件格式。") and give FALSE; an empty file is FALSE in every mode.

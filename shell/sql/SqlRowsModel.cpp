@@ -3,31 +3,36 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
-namespace {
-
-// Rows read from the recordset each time the view needs more.
-constexpr int kRowsPerFetch = 256;
-
-}  // namespace
-
 CSqlRowsModel::CSqlRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 CSqlRowsModel::~CSqlRowsModel() = default;
 
 void CSqlRowsModel::Open(platform::db::Database& database, const QString& sql) {
     Clear();
-    auto recordset = std::make_unique<platform::db::Recordset>(database, sql);
+    QStringList columns;
+    std::vector<QStringList> rows;
+    {
+        // Read whole and ended at once: a query left open keeps the file's read lock, and every
+        // other program's save would wait for it as long as the rows are shown.
+        platform::db::Recordset recordset(database, sql);
+        for (int column = 0; column < recordset.ColumnCount(); ++column)
+            columns.append(recordset.ColumnName(column));
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            QStringList row;
+            row.reserve(columns.size());
+            for (int column = 0; column < columns.size(); ++column)
+                row.append(recordset.GetText(column));
+            rows.push_back(std::move(row));
+        }
+    }
     beginResetModel();
-    for (int column = 0; column < recordset->ColumnCount(); ++column)
-        m_columns.append(recordset->ColumnName(column));
-    m_recordset = std::move(recordset);
+    m_columns = std::move(columns);
+    m_rows = std::move(rows);
     endResetModel();
-    fetchMore(QModelIndex());
 }
 
 void CSqlRowsModel::Clear() {
     beginResetModel();
-    m_recordset.reset();
     m_columns.clear();
     m_rows.clear();
     endResetModel();
@@ -51,30 +56,4 @@ QVariant CSqlRowsModel::headerData(int section, Qt::Orientation orientation, int
     if (role != Qt::DisplayRole) return QVariant();
     if (orientation == Qt::Vertical) return section + 1;
     return m_columns.value(section);
-}
-
-bool CSqlRowsModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && m_recordset && !m_recordset->IsEOF();
-}
-
-void CSqlRowsModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent)) return;
-    std::vector<QStringList> fetched;
-    try {
-        for (int n = 0; n < kRowsPerFetch && !m_recordset->IsEOF(); ++n) {
-            QStringList row;
-            for (int column = 0; column < m_columns.size(); ++column)
-                row.append(m_recordset->GetText(column));
-            fetched.push_back(row);
-            m_recordset->MoveNext();
-        }
-        if (m_recordset->IsEOF()) m_recordset.reset();  // the query ends with its last row
-    } catch (const platform::db::DbException&) {
-        m_recordset.reset();  // the rows read so far stay
-    }
-    if (fetched.empty()) return;
-    const int first = int(m_rows.size());
-    beginInsertRows(QModelIndex(), first, first + int(fetched.size()) - 1);
-    for (QStringList& row : fetched) m_rows.push_back(std::move(row));
-    endInsertRows();
 }

@@ -1,15 +1,14 @@
 #pragma once
-// CSqlRowsModel: the rows of a Select typed into the SQL maintenance window, read from the
-// recordset as the view scrolls to them, so that a query over a large table shows at once.
+// CSqlRowsModel: the rows of a Select typed into the SQL maintenance window, read whole into
+// memory by a query that ends before they are shown, so that the window holds no read of the
+// file open while the user looks at them and other programs' saves go through.
 
 #include <QAbstractTableModel>
 #include <QStringList>
-#include <memory>
 #include <vector>
 
 namespace platform::db {
 class Database;
-class Recordset;
 }  // namespace platform::db
 
 class CSqlRowsModel : public QAbstractTableModel {
@@ -19,10 +18,10 @@ public:
     explicit CSqlRowsModel(QObject* parent = nullptr);
     ~CSqlRowsModel() override;
 
-    // Runs the query and shows its first rows; throws platform::db::DbException when the engine
-    // refuses it (the model is then empty).
+    // Runs the query to its end and shows its rows; throws platform::db::DbException when the
+    // engine refuses it or a row cannot be read (the model is then empty).
     void Open(platform::db::Database& database, const QString& sql);
-    // Empties the model and ends the query, so that the database is free for other statements.
+    // Empties the model.
     void Clear();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -30,11 +29,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
 
 private:
-    std::unique_ptr<platform::db::Recordset> m_recordset;
     QStringList m_columns;
     std::vector<QStringList> m_rows;
 };

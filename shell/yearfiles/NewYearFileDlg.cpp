@@ -12,6 +12,7 @@
 
 #include "platform/app/Message.h"
 #include "platform/io/FileUseLock.h"
+#include "platform/io/Gbk.h"
 #include "platform/io/Paths.h"
 #include "shell/app/SystemApp.h"
 #include "shell/yearfiles/YearFiles.h"
@@ -40,6 +41,18 @@ bool IsOpenFile(const QString& path) {
     if (!app || !app->GetDataFileDatabase()) return false;
     const QString open = QFileInfo(app->GetSession().GetFilePath()).canonicalFilePath();
     return !open.isEmpty() && QFileInfo(path).canonicalFilePath() == open;
+}
+
+// The first character (a whole surrogate pair) of the text that GBK cannot hold; empty when it
+// holds them all.
+QString FirstNonGbkCharacter(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!platform::io::IsGbkText(character)) return character;
+        i += length - 1;
+    }
+    return QString();
 }
 
 // An existing folder, or one whose nearest existing level is a folder one can write into.
@@ -206,6 +219,15 @@ void CNewYearFileDlg::CreateYear(const QString& year) {
     const QString resolved = ResolveFolder(m_folder->text(), RootFolder());
     if (resolved.isEmpty()) {
         ui::Stop(QStringLiteral("账套文件夹名无效！"));
+        m_folder->setFocus();
+        return;
+    }
+    // Every backup writes the year file's path in GBK: a set whose folder GBK cannot name could
+    // never be backed up.
+    if (const QString character = FirstNonGbkCharacter(resolved); !character.isEmpty()) {
+        ui::Stop(QStringLiteral("账套文件夹名中的字符“%1”不能用GBK编码表示，这样的账套无法备份，"
+                                "请另取一个名称！")
+                     .arg(character));
         m_folder->setFocus();
         return;
     }

@@ -46,7 +46,7 @@ protected:
                                     "Values('%1','%2',%3,'%4','%5',%6,%7,%8,'%9',")
                          .arg(QStringLiteral("2007") + tt + QStringLiteral("10"), cer,
                               QString::number(rn), platform::db::QuoteText(memo), code,
-                              QString::number(f), QString::number(my), QString::number(nu), mk) +
+                              QString::number(f), Exact(my), Exact(nu), mk) +
                      QStringLiteral("'%1','102','0','0')").arg(tt));
     }
     void AddOpening(platform::db::Database& db, const QString& code, int f, double my,
@@ -56,9 +56,10 @@ protected:
                                   "'102','0','0')")
                        .arg(code)
                        .arg(f)
-                       .arg(my)
-                       .arg(nu));
+                       .arg(Exact(my), Exact(nu)));
     }
+    // A double as SQL reads it back to the same value.
+    static QString Exact(double value) { return QString::number(value, 'g', 17); }
 
     // A year file of 2007 made beside the open one, as the import rebuilds it.
     platform::db::Database& Rebuilt() {

@@ -235,6 +235,44 @@ TEST_F(LedgerStdInterfaceTest, ExportThenImportIntoAnEmptiedYearFileGivesTheSame
     }
 }
 
+// Sums of many posted lines do not come out whole in binary (0.1 + 0.2, 504236231.11 taken many
+// times): the files carry them to the cent, and import back as they were.
+TEST_F(LedgerStdInterfaceTest, ExportOfManyPostedLinesImportsBackToTheSameTables) {
+    AddAccount(Db(), "1001", "现金");
+    AddAccount(Db(), "1002", "银行");
+    AddAccount(Db(), "1201", "材料", "1", "吨");
+    AddOpening(Db(), "1001", 1, 504236231.11);
+    AddOpening(Db(), "1002", -1, 504236231.11);
+    const double amounts[] = {0.1, 0.2, 0.3, 504236231.11, 7.01, 1234567.89};
+    // Numbered 0001 upwards in each month, as the import numbers them.
+    for (int v = 0; v < 36; ++v) {
+        const QString tt = QStringLiteral("%1").arg(v / 3 + 1, 2, 10, QChar(u'0'));
+        const QString cer = QStringLiteral("%1").arg(v % 3 + 1, 4, 10, QChar(u'0'));
+        AddVoucher(tt, cer, "4", v % 3);
+        double total = 0;
+        for (int rn = 1; rn <= 6; ++rn) {
+            const double amount = amounts[(v + rn) % 6];
+            total += amount;
+            AddLine(tt, cer, rn, QStringLiteral("第%1行").arg(rn), rn % 2 ? "1001" : "1201", 1,
+                    amount, rn % 2 ? 0 : 0.3, "4");
+        }
+        AddLine(tt, cer, 7, "合计", "1002", -1, std::round(total * 100) / 100, 0, "4");
+    }
+    const QString index = GetLedgerStdInterfaceIndex(Db());
+    Ledger().ExportStdInterface(folder);
+    Ledger().ImportStdInterface(index, folder, Rebuilt());
+
+    for (const char* sql :
+         {"Select KNO,NA,CLAS,FZ,FZN From Subt Order By KNO", "Select WNO,NA From Wbt",
+          "Select KNO,F,MY,NU,MK,TT From P0 Where CER='' Order By KNO",
+          "Select TT,CER,RN,MRY,KNO,F,MY,NU,MK From P0 Where CER<>'' Order By TT,CER,RN",
+          "Select TT,CER,MK,PN From CerDir Order By TT,CER"}) {
+        EXPECT_EQ(TableText(Rebuilt(), QString::fromLatin1(sql)),
+                  TableText(Db(), QString::fromLatin1(sql)))
+            << sql;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -94,4 +95,15 @@ TEST(FileUseLock, AFolderWithoutRightsGivesNoLockRatherThanAFalseRefusal) {
     EXPECT_EQ(lock.Lock(QStringLiteral("/proc/no-such-folder/2007.kvd"), FileUseLock::Shared),
               FileUseLock::Unavailable);
     EXPECT_FALSE(lock.IsLocked());
+}
+
+TEST(FileUseLock, AFolderInPlaceOfTheLockFileIsNoLock) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2007.kvd"));
+    ASSERT_TRUE(QDir().mkdir(FileUseLock::LockFilePath(path)));
+    FileUseLock lock;
+    for (FileUseLock::Mode mode : {FileUseLock::Shared, FileUseLock::Exclusive}) {
+        EXPECT_EQ(lock.Lock(path, mode), FileUseLock::NotAFile);
+        EXPECT_FALSE(lock.IsLocked());
+    }
 }

@@ -1,6 +1,7 @@
 // Report exchange: export into an exchange file, load under target numbers (reports, sub-tables
 // named after the reporting unit, missing levels as "?"), the upload number check, and dialog 794.
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/db/Recordset.h"
@@ -129,6 +130,33 @@ TEST_F(ReportExchangeTest, DialogKeepsOneRowPerReportAndChecksUploadNumbers) {
     EXPECT_TRUE(dialog.SetUploadNumber(0, QStringLiteral(" 05\n")));
     EXPECT_EQ(dialog.Rows()[0].upload, QStringLiteral("05"));
     dialog.reject();
+}
+
+TEST_F(ReportExchangeTest, AFileThatIsNoExchangeFileIsRefusedWithAMessage) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"text", "报表数据"},
+        {"empty", QByteArray()},
+        {"binary", QByteArray(300, '\xA5')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile file(File());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.bytes);
+        }
+        messages.Clear();
+        CReportExchange load(*other);
+        QList<ExchangeRow> rows;
+        QString unit;
+        EXPECT_EQ(load.OpenFile(File(), rows, unit), 0);
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{QStringLiteral("文件“%1”不是报表数据文件，不能打开！").arg(File())});
+        EXPECT_TRUE(rows.isEmpty());
+    }
 }
 
 TEST_F(ReportExchangeTest, ClosingLoadModeLeavesNoTemporaryFile) {

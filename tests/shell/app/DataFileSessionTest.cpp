@@ -180,6 +180,21 @@ TEST_F(DataFileSessionTest, DatabaseWithoutYearTablesIsRefusedNotThrown) {
     EXPECT_FALSE(session.IsOpen());
 }
 
+TEST_F(DataFileSessionTest, AFolderInPlaceOfTheLockFileRefusesTheLogin) {
+    // Opened without its lock, the file could be replaced under the login by another program.
+    const QString lock = Dir() + QStringLiteral("/.2007.kvd.lock");
+    ASSERT_TRUE(QDir().mkdir(lock));
+    CDataFileSession session;
+    EXPECT_EQ(OpenMessages(session, YearPath(), QStringLiteral("101")),
+              QStringList{QStringLiteral("数据文件的锁文件“%1”不是文件（是文件夹），无法锁定此数据"
+                                         "文件，不能打开！\n请删除或改名该文件夹后再试。")
+                              .arg(lock)});
+    EXPECT_FALSE(session.IsOpen());
+    EXPECT_FALSE(CDataFileSession::OpensAsYearFile(YearPath(), QStringLiteral("101")));
+    ASSERT_TRUE(QDir().rmdir(lock));
+    EXPECT_TRUE(session.Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+}
+
 TEST_F(DataFileSessionTest, RightsTextAndRightTests) {
     Run(QStringLiteral("Delete From PWR Where OPNO='101'"));
     Run(QStringLiteral("INSERT INTO PWR(OPNO,PWR) VALUES('101','0003')"));

@@ -79,6 +79,23 @@ TEST_F(QvMDBBakTest, AFailedBackupLeavesTheOlderArchiveAndNothingElse) {
     EXPECT_EQ(FolderFiles(), files);
 }
 
+TEST_F(QvMDBBakTest, AHeaderTextGbkCannotHoldNamesTheCause) {
+    // A set made before its folder name was checked, and a unit name from the SQL window.
+    const QString folder = app.Folder() + QStringLiteral("/账套€/2007.kvd");
+    CQvMDBBak inFolder(app.GetDataFileDatabase());
+    inFolder.m_databaseName = folder;
+    EXPECT_FALSE(inFolder.SaveToFile(ArchivePath()));
+    CQvMDBBak ofUnit(app.GetDataFileDatabase());
+    ofUnit.m_unitName = QStringLiteral("单位\U0001F600");
+    EXPECT_FALSE(ofUnit.SaveToFile(ArchivePath()));
+    EXPECT_EQ(
+        messages.Texts(),
+        (QStringList{
+            QStringLiteral("数据文件的路径“%1”中有GBK编码不能表示的字符，备份失败！").arg(folder),
+            QStringLiteral("单位名称“单位\U0001F600”中有GBK编码不能表示的字符，备份失败！")}));
+    EXPECT_FALSE(QFile::exists(ArchivePath()));
+}
+
 TEST_F(QvMDBBakTest, FileErrorsOfARestoreAreReportedAndLeaveTheFile) {
     ASSERT_TRUE(CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(ArchivePath()));
     const QByteArray archive = FileBytes(ArchivePath());

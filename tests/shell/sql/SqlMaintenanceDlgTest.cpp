@@ -11,8 +11,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/data/SingleQueries.h"
 #include "platform/app/Message.h"
 #include "platform/db/EngineErrorText.h"
+#include "platform/db/Transaction.h"
 #include "platform/io/Gbk.h"
 #include "shell/sql/SqlMaintenanceDlg.h"
 #include "shell/sql/SqlRowsModel.h"
@@ -238,6 +240,29 @@ TEST_F(SqlMaintenanceDlgTest, ASelectShowsItsRowsWithoutAsking) {
     Run(QStringLiteral("Select * From Nowhere"));
     ASSERT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(messages.Shown()[1].icon, MB_ICONSTOP);
+}
+
+TEST_F(SqlMaintenanceDlgTest, AnotherProgramSavesWhileTheRowsOfALargeSelectAreShown) {
+    Db().Execute(QStringLiteral("CREATE TABLE P9(A LONG,B CHAR(20))"));
+    {
+        platform::db::Transaction transaction(Db());
+        for (int i = 0; i < 3000; ++i)
+            Db().Execute(QStringLiteral("INSERT INTO P9 VALUES(%1,'第%1行')").arg(i));
+        transaction.Commit();
+    }
+    Run(QStringLiteral("SELECT * FROM P9"));
+    QApplication::processEvents();
+    const CSqlRowsModel& rows = dialog->GetRows();
+    EXPECT_EQ(rows.rowCount(), 3000);
+    EXPECT_EQ(rows.data(rows.index(2999, 1)).toString(), QStringLiteral("第2999行"));
+
+    // Another program's save while the rows are shown goes through at once.
+    const std::unique_ptr<platform::db::Database> other =
+        platform::db::Database::Open(YearPath(2007));
+    EXPECT_NO_THROW(other->Execute(QStringLiteral("INSERT INTO P9 VALUES(-1,'他人')")));
+    EXPECT_EQ(QuerySingleLong(*other, QStringLiteral("Select Count(*) From P9")), 3001);
+    EXPECT_EQ(rows.rowCount(), 3000);
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(SqlMaintenanceDlgTest, ScriptsAreSavedAndReadAsGbkFilesProposingTheUnitName) {

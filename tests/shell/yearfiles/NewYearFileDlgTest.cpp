@@ -287,6 +287,33 @@ TEST_F(NewYearFileDlgTest, AnInvalidFolderIsRefusedBeforeTheQuestion) {
     EXPECT_EQ(dialog.GetFolder(), QString());
 }
 
+TEST_F(NewYearFileDlgTest, AFolderNameGbkCannotHoldIsRefusedBeforeTheQuestion) {
+    // The field itself takes no such character, but a plain name goes under the root the login
+    // came from, which another program may have named so. Its backups could never be written.
+    app.GetSession().CloseDatabase();
+    for (const QString& character : {QStringLiteral("\U0001F600"), QStringLiteral("€")}) {
+        SCOPED_TRACE(character.toStdString());
+        const QString root = app.Folder() + QStringLiteral("/数据") + character + u'/';
+        QDir().mkpath(root);
+        CNewYearFileDlg first(nullptr, root);
+        ShowActive(&first);
+        messages.Clear();
+        auto* folder = qobject_cast<QLineEdit*>(Control(&first, 1155));
+        folder->clear();
+        TypeInto(&first, 1155, QStringLiteral("测试公司"));
+        ASSERT_EQ(folder->text(), QStringLiteral("测试公司"));
+        TypeInto(&first, 1105, QStringLiteral("2026"));
+        ClickButton(&first, 1);
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{QStringLiteral("账套文件夹名中的字符“%1”不能用GBK编码表示，这样的账套"
+                                             "无法备份，请另取一个名称！")
+                                  .arg(character)});
+        EXPECT_EQ(first.focusWidget(), Control(&first, 1155));
+        EXPECT_EQ(first.GetFolder(), QString());
+        EXPECT_FALSE(QDir(root + QStringLiteral("测试公司")).exists());
+    }
+}
+
 TEST_F(NewYearFileDlgTest, DeletingAYearAsksFirstAndNeverTakesTheOpenFile) {
     MakeYearFile(app, YearPath(2006), 2006);
     ShowActive(&dialog);

@@ -1,0 +1,160 @@
+// A restore from a damaged backup archive: whatever the damage, the year file stays byte for byte
+// as it was and the message says what is wrong; a sound archive, with or without its checksum,
+// still restores.
+
+#include <QFile>
+#include <cstring>
+
+#include "platform/db/Transaction.h"
+#include "shell/backup/DataFileRestore.h"
+#include "shell/backup/QvMDBBak.h"
+#include "tests/ledger/stdinterface/LedgerStdInterfaceFixture.h"
+#include "tests/support/DatabaseRows.h"
+
+namespace {
+
+// The bytes of an amount as the archive holds it.
+QByteArray AmountBytes(double amount) {
+    QByteArray bytes(sizeof amount, '\0');
+    std::memcpy(bytes.data(), &amount, sizeof amount);
+    return bytes;
+}
+
+// The 72 bytes of the checksum a backup ends with: without them the archive is one of an older
+// backup.
+constexpr qsizetype kChecksumBytes = 72;
+
+const QString kFailed = QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！");
+const QString kChecksumFault =
+    QStringLiteral("文件已损坏：其中的数据与备份时记下的校验和不符，不能用它恢复数据！");
+
+class DamagedBackupTest : public LedgerStdInterfaceTest {
+protected:
+    void SetUp() override {
+        LedgerStdInterfaceTest::SetUp();
+        // A posted voucher of many lines and an entered one.
+        AddVoucher("03", "0001", "4");
+        for (int rn = 1; rn <= 3; ++rn) AddLine("03", "0001", rn, "收款", "1001", 1, 100.1, 0, "4");
+        AddLine("03", "0001", 4, "收款", "1002", -1, 300.3, 0, "4");
+        AddVoucher("04", "0001", "0");
+        AddLine("04", "0001", 1, "付款", "1001", 1, 1234.57, 0, "0");
+        AddLine("04", "0001", 2, "付款", "1002", -1, 1234.57, 0, "0");
+        archive = app.Folder() + QStringLiteral("/2007.kvd.bak");
+        ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
+        saved = FileBytes(archive);
+    }
+
+    // The archive with the bytes of one amount replaced by those of another.
+    static QByteArray Replaced(QByteArray bytes, double from, double to) {
+        const qsizetype at = bytes.indexOf(AmountBytes(from));
+        EXPECT_GE(at, 0);
+        return bytes.replace(at, sizeof(double), AmountBytes(to));
+    }
+
+    void Write(const QByteArray& bytes) {
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QString archive;
+    QByteArray saved;
+};
+
+TEST_F(DamagedBackupTest, ADamagedArchiveIsRefusedAndTheYearFileKept) {
+    QByteArray flipped = saved;
+    const qsizetype amountAt = saved.indexOf(AmountBytes(1234.57));
+    ASSERT_GE(amountAt, 0);
+    flipped[amountAt + 3] = char(flipped[amountAt + 3] ^ 0x10);
+    const QByteArray old = saved.left(saved.size() - kChecksumBytes);
+    const QString unbalanced = QStringLiteral(
+        "备份件中的数据已损坏：03月的0001号凭证已过账而借贷不平衡（借方合计300.30，"
+        "贷方合计400.30）。\n不能用它恢复数据！");
+
+    const struct {
+        const char* damage;
+        QByteArray bytes;
+        QStringList shown;
+    } cases[] = {
+        {"a flipped bit in an entered voucher's amount", flipped, {kChecksumFault, kFailed}},
+        {"another integer in a posted voucher's amount",
+         Replaced(saved, 300.3, 400.3),
+         {kChecksumFault, kFailed}},
+        {"a truncated archive",
+         saved.left(saved.size() - 100),
+         {QStringLiteral("非预期的文件格式。"), kFailed}},
+        {"a truncated checksum",
+         saved.left(saved.size() - 1),
+         {QStringLiteral("非预期的文件格式。"), kFailed}},
+        {"an old archive with an unbalanced posted voucher",
+         Replaced(old, 300.3, 400.3),
+         {unbalanced, kFailed}},
+    };
+    const QByteArray before = FileBytes(YearPath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        Write(c.bytes);
+        messages.Clear();
+        EXPECT_FALSE(RestoreDataFile(app, archive));
+        EXPECT_EQ(messages.Texts(), c.shown);
+        EXPECT_EQ(FileBytes(YearPath()), before);
+        EXPECT_TRUE(Db().IsOpen());
+    }
+}
+
+TEST_F(DamagedBackupTest, AVoucherThatIsNotWholeIsRefused) {
+    const QByteArray before = FileBytes(YearPath());
+    const struct {
+        const char* damage;
+        const char* sql;
+        QString fault;
+    } cases[] = {
+        {"a line without its voucher", "Delete From CerDir Where TT='04'",
+         QStringLiteral("04月的0001号凭证有分录而无凭证头")},
+        {"a voucher without lines", "Delete From P0 Where TT='04'",
+         QStringLiteral("04月的0001号凭证没有分录")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        // Written as an older backup would have written it: without its checksum.
+        {
+            const platform::db::Transaction undone(Db());
+            Db().Execute(QString::fromUtf8(c.sql));
+            ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
+        }
+        const QByteArray bytes = FileBytes(archive);
+        Write(bytes.left(bytes.size() - kChecksumBytes));
+        messages.Clear();
+        EXPECT_FALSE(RestoreDataFile(app, archive));
+        EXPECT_EQ(messages.Texts(),
+                  (QStringList{
+                      QStringLiteral("备份件中的数据已损坏：%1。\n不能用它恢复数据！").arg(c.fault),
+                      kFailed}));
+        EXPECT_EQ(FileBytes(YearPath()), before);
+    }
+}
+
+TEST_F(DamagedBackupTest, ASoundArchiveRestoresWithOrWithoutItsChecksum) {
+    const QString success = QStringLiteral("数据恢复成功！\n  请退出重新注册。");
+    for (const QByteArray& bytes : {saved, saved.left(saved.size() - kChecksumBytes)}) {
+        Write(bytes);
+        Db().Execute(QStringLiteral("Delete From P0 Where TT='03'"));
+        messages.Clear();
+        EXPECT_TRUE(RestoreDataFile(app, archive));
+        EXPECT_EQ(messages.Texts(), QStringList{success});
+        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where TT='03'")), 4);
+    }
+}
+
+TEST_F(DamagedBackupTest, TheKeptArchiveOfAnOlderBackupStillRestores) {
+    // Written before backups carried a checksum, by a program of other modules and from another
+    // set: the questions about its tables, rows and identity code are answered Yes.
+    for (int i = 0; i < 4; ++i) messages.Answer(platform::app::IDYES);
+    EXPECT_TRUE(
+        RestoreDataFile(app, QStringLiteral(KAVO_SOURCE_DIR "/tests/fixtures/backup-2007.bak")));
+    ASSERT_EQ(messages.Texts().size(), 5) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.Texts().back(), QStringLiteral("数据恢复成功！\n  请退出重新注册。"));
+    EXPECT_EQ(Text(QStringLiteral("Select Rtrim(AN) From SysTab")), QStringLiteral("ID-1"));
+}
+
+}  // namespace
