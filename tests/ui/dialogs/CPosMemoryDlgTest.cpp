@@ -147,8 +147,9 @@ TEST(PositionMemoryUnderAWindowManager, ADialogReopensWithItsFrameWhereItWasClos
             SamplePosDlg dialog(8010, &main);
             dialog.show();
             QTRY_VERIFY(dialog.frameGeometry() != dialog.geometry());
-            QTest::qWait(200);  // the window manager done with it
-            EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(140, 110)) << round;
+            // The window manager may move the frame once more after framing it; a slow machine
+            // sees that later, not elsewhere.
+            QTRY_COMPARE_WITH_TIMEOUT(dialog.frameGeometry().topLeft(), QPoint(140, 110), 3000);
             ClickButton(&dialog, 1);
         }
         return;
