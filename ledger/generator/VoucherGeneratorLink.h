@@ -19,8 +19,9 @@
 // The generator shows its own messages (stop icon). Engine errors of the business data file reach
 // the caller as platform::db::DbException; the business data file is another database, so what
 // the generator wrote there is never part of the ledger's transaction. The helpers below make one
-// change on their own; the voucher window and browser keep the two files in step through
-// GeneratedLinkChange (GeneratedLinkChange.h), which records each change in the year data file.
+// change on their own; the voucher save (ledger/vouchers/VoucherSave.h) and the browser's delete
+// keep the two files in step through GeneratedLinkChange (GeneratedLinkChange.h), which records
+// each change in the year data file.
 
 #include <QString>
 #include <functional>

@@ -11,6 +11,7 @@
 #include "ledger/entrytypes/dialogs/EntryTypeEditDlg.h"
 #include "ledger/monthclose/dialogs/MonthCloseDlg.h"
 #include "ledger/templates/EntryTemplateDlg.h"
+#include "ledger/vouchers/VoucherSave.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "shell/app/AccountDialogs.h"
 #include "shell/app/CurrentSession.h"
@@ -83,6 +84,9 @@ void InstallLedgerDialogs() {
     };
     making.save = [](const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
                      platform::db::Database& database) {
-        return SaveVoucher(header, lines, SessionOf(database)) != 0;
+        VoucherSave save;
+        save.header = header;
+        save.lines = lines;
+        return SaveVoucher(save, SessionOf(database)).text;
     };
 }

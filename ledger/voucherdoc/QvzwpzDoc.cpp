@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/months/BusinessMonths.h"
-#include "core/text/AmountDigits.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
@@ -16,8 +15,8 @@
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
 #include "ledger/entrytypes/EntryTypes.h"
-#include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
+#include "ledger/vouchers/VoucherSave.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/CommandTarget.h"
 #include "platform/app/Message.h"
@@ -25,7 +24,6 @@
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
-#include "platform/db/Transaction.h"
 #include "platform/io/Clock.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
@@ -641,97 +639,54 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
     }
     if (QListWidget* list = InfoList()) list->clear();
 
-    // Every check runs before the stored version is touched.
+    // The key is checked before the rows are collected; the save checks it again under the lock.
     const QString headerProblem = CollectVoucherHeader();
     if (!headerProblem.isEmpty()) return Refuse(headerProblem, false);
     if (m_header.CER.isEmpty()) return Refuse(QStringLiteral("未录入有效凭证号"), false);
+    const Session session = SessionOf(database);
     const bool replacing = m_bOpenMode == 1;
-    const bool keyChanged = m_header.TT != m_baseline.TT || m_header.CER != m_baseline.CER;
-    VoucherHeaderRecord stored;
-    if (ReadVoucherHeader(m_header.TT, m_header.CER, stored, database) &&
-        (!replacing || keyChanged))
-        return Refuse(QStringLiteral("该凭证号已存在，不能存盘！"), true);
+    const QString keyProblem =
+        VoucherKeyRefusal(m_header, replacing ? m_baseline : VoucherHeaderRecord(), session);
+    if (!keyProblem.isEmpty()) return Refuse(keyProblem, true);
     VoucherHeaderRecord previous;
     const bool previousStored =
         replacing && ReadVoucherHeader(m_baseline.TT, m_baseline.CER, previous, database);
-    if (previousStored && (!previous.OPN.isEmpty() || previous.OPP != op))
-        return Refuse(QStringLiteral("原凭证已被复核，不能存盘！"), true);
 
-    CVoucherLineArray lines;
-    const int bad = CollectVoucherLines(lines);
+    VoucherSave save;
+    const int bad = CollectVoucherLines(save.lines);
     Inform(bad == 0 ? QStringLiteral("全部记录行正确！")
                     : QStringLiteral("一共有 %1 行记录有问题").arg(bad));
     // Rows that all failed their checks do not replace a stored voucher: only rows emptied on
     // purpose delete it.
-    if (lines.GetSize() == 0 && bad > 0 && previousStored)
+    if (save.lines.GetSize() == 0 && bad > 0 && previousStored)
         return Refuse(QStringLiteral("无有效记录！"), false);
-    // Typed amounts are held to the column's digits; computed ones (templates, exchange
-    // differences) are held here, before a sum of them can lose a cent.
-    for (int i = 0; i < lines.GetSize(); ++i) {
-        if (!IsAmountInRange(lines.ElementAt(i).MY))
-            return Refuse(QString::fromUtf16(kAmountTooLargeText), false);
-        if (!IsQuantityInRange(lines.ElementAt(i).NU))
-            return Refuse(QString::fromUtf16(kQuantityTooLargeText), false);
+    const QString linesProblem = VoucherLinesRefusal(save.lines);
+    if (!linesProblem.isEmpty()) return Refuse(linesProblem, false);
+
+    save.header = m_header;
+    if (previousStored) save.replaced = m_baseline;
+    save.source = m_generatorSource;
+    save.headerStored = [this](const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
+                               platform::db::Database& db) {
+        return NotifyVoucherHeader(header, lines, db);
+    };
+    VoucherRefusal refusal;
+    try {
+        refusal = SaveVoucher(save, session);
+    } catch (const platform::db::DbException& error) {
+        // Said in the user's words first: another program keeping the file busy, above all.
+        refusal = VoucherRefusal{true, platform::db::EngineErrorText(error), false};
     }
-    // The links of a generated voucher change with it: written for a new one, moved with a new
-    // month or number, cleared when emptied rows delete it. The business data file stays locked
-    // from the check of the documents until the links are written, so that no other program
-    // links them in between, and the change is recorded in the voucher's transaction, so that a
-    // kill between the two files' commits is completed later.
-    const bool writeLinks = lines.GetSize() > 0 && !m_generatorSource.IsEmpty();
-    const bool generated = previousStored && IsGeneratedVoucherMark(m_baseline.LY);
-    const bool moveLinks = generated && lines.GetSize() > 0 && keyChanged;
-    const bool clearLinks = generated && lines.GetSize() == 0;
-    GeneratedLinkChange links(database);
-    if ((writeLinks || moveLinks || clearLinks) && !links.Begin(true) && writeLinks) {
-        m_header.LY = QStringLiteral("0");
-        Inform(QStringLiteral("存盘失败！"));
-        return false;
-    }
-    if (writeLinks && !links.Check(m_generatorSource, m_header.LY)) {
+    // The generator's letter as checked (or "0" when its documents were refused).
+    m_header.LY = save.header.LY;
+    // The generator has said why it refused its documents.
+    if (refusal && refusal.text.isEmpty()) {
         Inform(QStringLiteral("存盘失败！"));
         return false;
     }
     m_params.SetAtGrow(11, m_header.T);
-
-    QString refusal;
-    bool refusedWhole = true;
-    try {
-        // The stored version goes and the new one comes in one transaction, which holds the
-        // write lock from before the stored version is checked again; a refusal is shown only
-        // once the lock is released.
-        platform::db::ImmediateTransaction transaction(database);
-        if (previousStored &&
-            !DeleteVoucher(m_baseline.TT, m_baseline.CER, SessionOf(database), false)) {
-            refusal = QStringLiteral("原凭证已被复核，不能存盘！");
-        } else if (lines.GetSize() > 0 && !InsertVoucherHeader(m_header, database)) {
-            refusal = QStringLiteral("该凭证号已存在，不能存盘！");
-        } else {
-            if (lines.GetSize() > 0) {
-                if (!NotifyVoucherHeader(m_header, lines, database)) return false;
-                InsertVoucherLines(m_header, lines, database);
-            }
-            if (moveLinks)
-                links.Record(PendingVoucherLink::Move(m_baseline.LY, m_baseline.TT, m_baseline.CER,
-                                                      m_header.TT, m_header.CER));
-            if (clearLinks)
-                links.Record(
-                    PendingVoucherLink::Clear(m_baseline.LY, m_baseline.TT, m_baseline.CER));
-            // A voucher whose links cannot be written is not saved.
-            if (writeLinks)
-                links.Record(PendingVoucherLink::Write(
-                    m_generatorSource.kind, m_generatorSource.linkText, m_header.TT, m_header.CER));
-            transaction.Commit();
-        }
-    } catch (const platform::db::DbException& error) {
-        // Rolled back, in both files: the stored voucher and its documents are as they were.
-        // Said in the user's words first: another program keeping the file busy, above all.
-        if (writeLinks) m_header.LY = QStringLiteral("0");
-        refusal = platform::db::EngineErrorText(error);
-        refusedWhole = false;
-    }
-    if (!refusal.isEmpty()) return Refuse(refusal, refusedWhole);
-    links.Commit();
+    if (refusal) return Refuse(refusal.text, refusal.whole);
+    const CVoucherLineArray& lines = save.lines;
     const QString note = replacing ? QStringLiteral("修改凭证：") : QStringLiteral("新增凭证：");
     m_baseline = m_header;
     m_bOpenMode = 1;

@@ -7,8 +7,9 @@
 //
 // Saving never loses a voucher: every check (date, closed month, number, number in use, the stored
 // version's preparer and review, the generator's links, rows all bad) runs before anything is
-// removed; then the stored version is removed and the new one inserted in one transaction, so a
-// refused header or an engine error on a line leaves the stored voucher as it was. Rows with
+// removed; then the voucher save (ledger/vouchers/VoucherSave.h) removes the stored version and
+// inserts the new one with its generator links in one transaction, so a refused header or an
+// engine error on a line leaves the stored voucher as it was. Rows with
 // problems are reported in the information list and left out; debits need not equal credits.
 //
 // The layout has two forms: form 0 with five columns, form 1 with the quantity (or foreign amount)

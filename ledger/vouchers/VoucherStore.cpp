@@ -5,7 +5,6 @@
 #include "core/catalog/CodeCondition.h"
 #include "core/months/BusinessMonths.h"
 #include "core/session/Session.h"
-#include "core/text/AmountDigits.h"
 #include "ledger/vouchers/VoucherKeys.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
@@ -350,22 +349,6 @@ int DeleteVoucher(const QString& month, const QString& number, const Session& se
             clear.Execute();
         }
     }
-    transaction.Commit();
-    return 1;
-}
-
-int SaveVoucher(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
-                const Session& session, const QString& replacedMonth,
-                const QString& replacedNumber) {
-    Database& database = session.database;
-    for (int i = 0; i < lines.GetSize(); ++i)
-        if (!IsAmountInRange(lines.ElementAt(i).MY) || !IsQuantityInRange(lines.ElementAt(i).NU))
-            return 0;
-    platform::db::ImmediateTransaction transaction(database);
-    if (!replacedNumber.isEmpty() && !DeleteVoucher(replacedMonth, replacedNumber, session, false))
-        return 0;
-    if (!InsertVoucherHeader(header, database)) return 0;
-    InsertVoucherLines(header, lines, database);
     transaction.Commit();
     return 1;
 }

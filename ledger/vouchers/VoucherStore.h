@@ -14,12 +14,12 @@
 // the rest in zero-padded digits counting from 1 within a month and category. Numbering never
 // leaves its series: after A999 (or 9999) nothing is proposed and no number of all zeros is stored.
 //
-// A voucher is saved whole or not at all: SaveVoucher puts the removal of a stored version, the
-// header and every line in one transaction, so a refused line (a memo over its width), an engine
-// error or a crash leaves the stored voucher as it was. Values are bound, never pasted into SQL,
-// so a memo "O'Neil" is stored unchanged. The functions show no messages: a refusal is a 0 or a
-// message text; engine errors reach the caller as platform::db::DbException after everything the
-// call began is rolled back.
+// A voucher is saved whole or not at all: SaveVoucher (VoucherSave.cpp) puts the removal of a
+// stored version, the header and every line in one transaction, so a refused line (a memo over its
+// width), an engine error or a crash leaves the stored voucher as it was. Values are bound, never
+// pasted into SQL, so a memo "O'Neil" is stored unchanged. The functions show no messages: a
+// refusal is a 0 or a message text; engine errors reach the caller as platform::db::DbException
+// after everything the call began is rolled back.
 
 #include <QString>
 
@@ -83,9 +83,10 @@ void InsertVoucherLines(const VoucherHeaderRecord& header, const CVoucherLineArr
 int DeleteVoucher(const QString& month, const QString& number, const Session& session,
                   bool clearReferences);
 
-// Saves a voucher whole: when `replacedMonth`/`replacedNumber` name a stored voucher it is deleted
-// first (as DeleteVoucher without clearing references), then the header and the lines are
-// inserted, all in one transaction. 1 saved; 0 when an amount or a quantity is too large (see
+// Saves an ordinary voucher whole through the one voucher save (VoucherSave.h), without generator
+// links: when `replacedMonth`/`replacedNumber` name a stored voucher it is deleted first (as
+// DeleteVoucher without clearing references), then the header and the lines are inserted, all in
+// one transaction. 1 saved; 0 when an amount or a quantity is too large (see
 // core/text/AmountDigits.h), the stored voucher may not be deleted or the header is refused
 // (nothing changed). Engine errors roll everything back and are rethrown.
 int SaveVoucher(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,

@@ -239,8 +239,8 @@ bool CMakeVoucherDlg::Save() {
         // Header and lines in one transaction: a refused number or line leaves nothing behind.
         const VoucherMaking& rules = GetVoucherMaking();
         if (!rules.save) return false;
-        if (!rules.save(m_header, m_lines, m_database))
-            return RefuseAt(kNumber, QStringLiteral("该凭证号已存在，不能存盘！"));
+        const QString refusal = rules.save(m_header, m_lines, m_database);
+        if (!refusal.isEmpty()) return RefuseAt(kNumber, refusal);
     } catch (const platform::db::DbException& error) {
         Message(platform::db::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
         return false;

@@ -5,7 +5,10 @@
 //
 //   GetVoucherMaking().save = [](const VoucherHeaderRecord& header,
 //                                const CVoucherLineArray& lines, platform::db::Database& db) {
-//       return SaveVoucher(header, lines, SessionOf(db)) != 0;
+//       VoucherSave save;
+//       save.header = header;
+//       save.lines = lines;
+//       return SaveVoucher(save, SessionOf(db)).text;
 //   };
 //
 // The dialog refuses to store a voucher while the table is not filled.
@@ -28,10 +31,11 @@ struct VoucherMaking {
     // Rows of the account and its whole subtree in the general ledger's chart: 1 for a lowest-level
     // account, 0 for a missing one.
     std::function<int(const QString& code, platform::db::Database&)> accountRows;
-    // Stores header and lines whole or not at all; false when the number is taken. Engine errors
-    // reach the caller as platform::db::DbException.
-    std::function<bool(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
-                       platform::db::Database&)>
+    // Stores header and lines whole or not at all: the refusal ("该凭证号已存在，不能存盘！" when
+    // the number is taken), empty when stored. Engine errors reach the caller as
+    // platform::db::DbException.
+    std::function<QString(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
+                          platform::db::Database&)>
         save;
 };
 

@@ -1,0 +1,200 @@
+// The one voucher save in a year data file made without an application, with a generator whose
+// business data file is a list of link changes made under its lock and kept only when committed:
+// a generated voucher saved, moved to another number and emptied changes its links with it, and a
+// refused save changes neither the voucher, its lines, the links nor the recorded changes.
+
+#include <QStringList>
+
+#include "core/session/Session.h"
+#include "ledger/generator/PendingVoucherLinks.h"
+#include "ledger/generator/VoucherGeneratorLink.h"
+#include "ledger/vouchers/VoucherSave.h"
+#include "ledger/vouchers/VoucherStore.h"
+#include "platform/db/Recordset.h"
+#include "tests/ledger/model/support/LedgerYearFile.h"
+
+namespace {
+
+// The business data file: changes made under the lock are kept when the lock ends committing.
+struct ListedBusinessFile {
+    QStringList committed;
+    QStringList open;
+    bool allow = true;
+};
+
+struct ListedLinkGenerator : VoucherGeneratorLink {
+    ListedBusinessFile* file = nullptr;
+    bool BeginLinkChanges(bool) override { return true; }
+    void EndLinkChanges(bool commit) override {
+        if (commit) file->committed += file->open;
+        file->open.clear();
+    }
+    bool CheckVoucherLinks(int, const QString&, QString& letter) override {
+        letter = QStringLiteral("1");
+        return file->allow;
+    }
+    void WriteVoucherLinks(int kind, const QString& text, const QString& month,
+                           const QString& number) override {
+        file->open << QStringLiteral("write %1 %2 %3 %4").arg(kind).arg(text, month, number);
+    }
+    void UpdateVoucherLinks(const QString& letter, const QString& oldMonth,
+                            const QString& oldNumber, const QString& newMonth,
+                            const QString& newNumber) override {
+        file->open << QStringLiteral("move %1 %2 %3 %4 %5")
+                          .arg(letter, oldMonth, oldNumber, newMonth, newNumber);
+    }
+    void ClearVoucherLinks(const QString& letter, const QString& month,
+                           const QString& number) override {
+        file->open << QStringLiteral("clear %1 %2 %3").arg(letter, month, number);
+    }
+    bool BuildVoucherLines(int&, QString&, CVoucherLineArray&) override { return false; }
+};
+
+class VoucherSaveTest : public LedgerYearFile {
+protected:
+    void SetUp() override {
+        LedgerYearFile::SetUp();
+        RegisterVoucherGeneratorLink([this](platform::db::Database&) {
+            auto generator = std::make_unique<ListedLinkGenerator>();
+            generator->file = &business;
+            return generator;
+        });
+    }
+    void TearDown() override { RegisterVoucherGeneratorLink({}); }
+
+    Session Operator101() { return Session{Db(), 2007, QStringLiteral("101")}; }
+    static VoucherHeaderRecord Header(const QString& number) {
+        VoucherHeaderRecord header;
+        header.T = QStringLiteral("20070310");
+        header.TT = QStringLiteral("03");
+        header.CER = number;
+        header.OPP = QStringLiteral("101");
+        header.LY = QStringLiteral("0");
+        return header;
+    }
+    static CVoucherLineArray Lines(double amount) {
+        CVoucherLineArray lines;
+        lines.Add({QStringLiteral("借"), QStringLiteral("1001"), 1, amount, 0, QString()});
+        lines.Add({QStringLiteral("贷"), QStringLiteral("2001"), -1, amount, 0, QString()});
+        return lines;
+    }
+    QStringList Rows(const QString& sql) {
+        QStringList rows;
+        for (platform::db::Recordset set(Db(), sql); !set.IsEOF(); set.MoveNext()) {
+            QStringList values;
+            for (int i = 0; i < set.ColumnCount(); ++i) values << set.GetText(i);
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+    // Headers, lines and the link changes still recorded in the year data file.
+    QStringList State() {
+        return Rows(QStringLiteral("Select TT,CER,OPP,OPN,LY From CerDir Order By TT,CER")) +
+               Rows(QStringLiteral("Select TT,CER,RN,KNO,F,MY,LY From P0 Order By TT,CER,RN")) +
+               QStringList{QString::number(ReadPendingVoucherLinks(Db()).size())};
+    }
+
+    ListedBusinessFile business;
+};
+
+TEST_F(VoucherSaveTest, GeneratedVoucherCarriesItsLinksThroughSaveMoveAndDelete) {
+    VoucherSave save;
+    save.header = Header(QStringLiteral("0001"));
+    save.lines = Lines(50);
+    save.source = GeneratedVoucherSource{2, QStringLiteral("000007000008")};
+    EXPECT_FALSE(SaveVoucher(save, Operator101()));
+    EXPECT_EQ(save.header.LY, "1");
+    EXPECT_EQ(State(), QStringList({"03|0001|101||1", "03|0001|1|1001|1|50|1",
+                                    "03|0001|2|2001|-1|50|1", "0"}));
+    EXPECT_EQ(business.committed, QStringList({"write 2 000007000008 03 0001"}));
+
+    // The stored version replaced under another number: its links follow.
+    VoucherSave moved;
+    moved.replaced = save.header;
+    moved.header = save.header;
+    moved.header.CER = QStringLiteral("0002");
+    moved.lines = Lines(70);
+    EXPECT_FALSE(SaveVoucher(moved, Operator101()));
+    EXPECT_EQ(State(), QStringList({"03|0002|101||1", "03|0002|1|1001|1|70|1",
+                                    "03|0002|2|2001|-1|70|1", "0"}));
+    EXPECT_EQ(business.committed.last(), "move 1 03 0001 03 0002");
+
+    // Saved without lines: the voucher goes and its documents are freed.
+    VoucherSave emptied;
+    emptied.replaced = moved.header;
+    emptied.header = moved.header;
+    EXPECT_FALSE(SaveVoucher(emptied, Operator101()));
+    EXPECT_EQ(State(), QStringList({"0"}));
+    EXPECT_EQ(business.committed.last(), "clear 1 03 0002");
+    EXPECT_EQ(business.committed.size(), 3);
+}
+
+TEST_F(VoucherSaveTest, RefusedSaveChangesNothingInEitherFile) {
+    VoucherSave first;
+    first.header = Header(QStringLiteral("0001"));
+    first.lines = Lines(50);
+    first.source = GeneratedVoucherSource{2, QStringLiteral("000007")};
+    ASSERT_FALSE(SaveVoucher(first, Operator101()));
+    ASSERT_EQ(SaveVoucher(Header(QStringLiteral("0002")), Lines(10), Operator101()), 1);
+    const QStringList before = State();
+    const QStringList links = business.committed;
+
+    struct Case {
+        const char* name;
+        QString number;    // the new version's number
+        bool reviewFirst;  // another operator reviews the stored version before the save
+        bool allow;        // the generator accepts the documents
+        double amount;
+        QString text;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"number taken", "0002", false, true, 60, "该凭证号已存在，不能存盘！", true},
+        {"reviewed meanwhile", "0003", true, true, 60, "原凭证已被复核，不能存盘！", true},
+        {"documents refused", "0003", false, false, 60, "", true},
+        {"amount too large", "0003", false, true, 1e14, "金额超过13位整数，不能接受！", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reviewFirst)
+            Db().Execute(QStringLiteral("Update CerDir Set OPN='102' Where CER='0001'"));
+        business.allow = c.allow;
+        VoucherSave save;
+        save.replaced = first.header;
+        save.header = first.header;
+        save.header.CER = c.number;
+        save.lines = Lines(c.amount);
+        save.source = GeneratedVoucherSource{2, QStringLiteral("000009")};
+        const VoucherRefusal refusal = SaveVoucher(save, Operator101());
+        EXPECT_TRUE(refusal);
+        EXPECT_EQ(refusal.text, c.text);
+        EXPECT_EQ(refusal.whole, c.whole);
+        if (c.reviewFirst)
+            Db().Execute(QStringLiteral("Update CerDir Set OPN='' Where CER='0001'"));
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(business.committed, links);
+        EXPECT_TRUE(business.open.isEmpty());
+        EXPECT_EQ(Db().TransDepth(), 0);
+    }
+}
+
+TEST_F(VoucherSaveTest, KeyIsCheckedAgainstTheStoredVouchers) {
+    ASSERT_EQ(SaveVoucher(Header(QStringLiteral("0001")), Lines(50), Operator101()), 1);
+    VoucherHeaderRecord reviewed = Header(QStringLiteral("0002"));
+    reviewed.OPN = QStringLiteral("102");
+    ASSERT_EQ(SaveVoucher(reviewed, Lines(50), Operator101()), 1);
+    const VoucherHeaderRecord none;
+    EXPECT_EQ(VoucherKeyRefusal(Header("0001"), none, Operator101()), "该凭证号已存在，不能存盘！");
+    EXPECT_EQ(VoucherKeyRefusal(Header("0003"), none, Operator101()), "");
+    // Rewriting a voucher under its own number is no clash; moving it onto another one is.
+    EXPECT_EQ(VoucherKeyRefusal(Header("0001"), Header("0001"), Operator101()), "");
+    EXPECT_EQ(VoucherKeyRefusal(Header("0002"), Header("0001"), Operator101()),
+              "该凭证号已存在，不能存盘！");
+    EXPECT_EQ(VoucherKeyRefusal(Header("0002"), Header("0002"), Operator101()),
+              "原凭证已被复核，不能存盘！");
+    EXPECT_EQ(VoucherKeyRefusal(Header("0001"), Header("0001"),
+                                Session{Db(), 2007, QStringLiteral("103")}),
+              "原凭证已被复核，不能存盘！");
+}
+
+}  // namespace
