@@ -18,6 +18,7 @@
 #include "single/XmDataType.h"
 #include "tests/ledger/support/TableText.h"
 #include "tests/shell/support/ShellTestApp.h"
+#include "tests/single/model/support/SingleEntryRows.h"
 
 class SingleFixture : public ::testing::Test {
 protected:
@@ -46,22 +47,12 @@ protected:
                          .arg(QLatin1String(number)));
     }
     void AddAccount(const QString& code, const QString& kind = QStringLiteral("0")) {
-        Db().Execute(QStringLiteral("Insert Into XM(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,DW) "
-                                    "Values('%1','名%1',%2,'0','%3','','0',0,0,'','','')")
-                         .arg(code)
-                         .arg(code.count(u'-') + 1)
-                         .arg(kind));
+        AddSingleEntryAccount(Db(), code, kind);
     }
     // An entry row (RN above 0) or, with an empty mark, an opening row of business month 1.
     void AddRow(const QString& code, const QString& date, const QString& cer, int f, double my,
                 double nu = 0, const QString& op = QStringLiteral("101"), int rn = 1) {
-        const bool opening = cer.trimmed().isEmpty();
-        Db().Execute(QStringLiteral("Insert Into PX(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
-                                    "Values('%1','%2',%3,'摘要','%4',%5,%6,%7,'%8',")
-                         .arg(date, cer, QString::number(opening ? 0 : rn), code,
-                              QString::number(f), QString::number(my), QString::number(nu),
-                              cer == u"1" ? QStringLiteral("0") : QStringLiteral("4")) +
-                     QStringLiteral("'%1','%2','0','0')").arg(date.mid(4, 2), op));
+        AddSingleEntryRow(Db(), code, date, cer, f, my, nu, op, rn);
     }
 
     ShellTestApp app{{[] { return std::make_unique<CZwDataType>(); },

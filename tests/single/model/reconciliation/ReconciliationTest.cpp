@@ -1,6 +1,14 @@
-// The lines of a bank reconciliation of the single-entry ledger.
+// The lines of a bank reconciliation of the single-entry ledger, over a year data file made
+// without an application.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/db/Database.h"
 #include "single/reconciliation/model/Reconciliation.h"
-#include "tests/single/support/SingleFixture.h"
+#include "single/schema/XmSchema.h"
+#include "tests/single/model/support/SingleEntryRows.h"
 
 namespace {
 
@@ -11,12 +19,20 @@ struct Line {
     double otherAmount;
 };
 
-class ReconciliationTest : public SingleFixture {
+class ReconciliationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SingleFixture::SetUp();
-        AddAccount(QStringLiteral("1002"));
+        ASSERT_TRUE(dir.isValid());
+        db = platform::db::Database::Create(dir.path() + QStringLiteral("/2007.kvd"));
+        CreateSingleEntryTables(*db);
+        AddSingleEntryAccount(*db, QStringLiteral("1002"));
     }
+
+    platform::db::Database& Db() { return *db; }
+    void AddRow(const QString& code, const QString& date, const QString& cer, int f, double my) {
+        AddSingleEntryRow(*db, code, date, cer, f, my);
+    }
+    void AddAccount(const QString& code) { AddSingleEntryAccount(*db, code); }
 
     ReconcileRowArray Build(double otherBalance, const QString& end = QStringLiteral("20070331")) {
         ReconcileRowArray rows;
@@ -45,6 +61,9 @@ protected:
     const QString after = QStringLiteral("调节后本账户余额");
     const QString otherAfter = QStringLiteral("调节后对方账户余额");
     const QString memo = QStringLiteral("摘要");
+
+    QTemporaryDir dir;
+    std::unique_ptr<platform::db::Database> db;
 };
 
 TEST_F(ReconciliationTest, ReconciledEntriesGiveFourLinesWithBothSeparators) {
