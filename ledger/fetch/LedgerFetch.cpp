@@ -21,7 +21,7 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "report/calculator/CaculateChild.h"
-#include "report/calculator/FetchNames.h"
+#include "report/fetch/FetchNames.h"
 
 using platform::db::Database;
 using platform::db::DbException;

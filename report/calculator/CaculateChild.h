@@ -28,10 +28,10 @@
 #include <array>
 #include <memory>
 
-#include "report/calculator/CodeSelection.h"
-#include "report/calculator/FetchRun.h"
-#include "report/calculator/MonthSelection.h"
 #include "report/calculator/ReportRef.h"
+#include "report/fetch/CodeSelection.h"
+#include "report/fetch/FetchRun.h"
+#include "report/fetch/MonthSelection.h"
 #include "report/variables/VariableSet.h"
 #include "shell/relations/RelationCalculator.h"
 

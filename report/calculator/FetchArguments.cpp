@@ -6,7 +6,7 @@
 #include "core/text/DelimitedTokens.h"
 #include "core/text/TextHelpers.h"
 #include "report/calculator/CaculateChild.h"
-#include "report/calculator/FetchNames.h"
+#include "report/fetch/FetchNames.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/db/ReadOnlyQuery.h"
 #include "platform/db/Recordset.h"
 #include "report/calculator/CaculateChild.h"
-#include "report/calculator/FetchNames.h"
+#include "report/fetch/FetchNames.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "report/calculator/CaculateChild.h"
-#include "report/calculator/CodeSelection.h"
+#include "report/fetch/CodeSelection.h"
 
 namespace {
 

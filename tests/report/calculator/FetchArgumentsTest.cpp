@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "report/calculator/CaculateChild.h"
-#include "report/calculator/CodeSelection.h"
-#include "report/calculator/FetchNames.h"
-#include "report/calculator/MonthSelection.h"
+#include "report/fetch/CodeSelection.h"
+#include "report/fetch/FetchNames.h"
+#include "report/fetch/MonthSelection.h"
 
 namespace {
 
