@@ -2,12 +2,12 @@
 
 #include "ledger/ZwDataType.h"
 #include "ledger/fetch/LedgerFetch.h"
-#include "report/calculator/CaculateChild.h"
+#include "report/fetch/FetchContext.h"
 
 int CZwDataType::CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
                               QString& result, int& type) {
-    // Only the application calculator carries the data file, the date and the context the
-    // ledger's functions read.
-    auto* child = dynamic_cast<CCaculateChild*>(calculator);
-    return child ? CallLedgerFunction(*child, name, arguments, result, type) : 0;
+    // Only a calculator that is a fetch context (the application's) carries the data file, the
+    // date and the entry-template context the ledger's functions read.
+    auto* context = dynamic_cast<CFetchContext*>(calculator);
+    return context ? CallLedgerFunction(*context, name, arguments, result, type) : 0;
 }

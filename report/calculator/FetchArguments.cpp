@@ -1,16 +1,9 @@
-// The fetch-argument operations of the calculator: report cells and ranges, month lists and
-// account-code lists as SQL conditions.
+// The report-cell arguments of the calculator: cell addresses and ranges.
 
-#include <optional>
-
-#include "core/text/DelimitedTokens.h"
 #include "core/text/TextHelpers.h"
 #include "report/calculator/CaculateChild.h"
 
 namespace {
-
-const QString kCodeCharacters = QStringLiteral("0123456789-;*?");
-const QString kBlanks = QStringLiteral(" \n\t\r");
 
 bool IsDigits(QStringView text) {
     for (QChar ch : text)
@@ -25,25 +18,6 @@ int ReadDigits(QStringView text) {
         if (value > 99999999) break;
     }
     return value;
-}
-
-// "%2d" with its blanks turned into "0".
-QString TwoDigits(int month) {
-    return QStringLiteral("%1").arg(month, 2, 10, QChar(u'0'));
-}
-
-// The months of a field that evaluates to itself: a number of up to four digits (12), or a text
-// of such numbers around a colon ("1:3"). Empty for any other field, which is evaluated.
-QString PlainMonths(const QString& field) {
-    const auto digits = [](QStringView text) {
-        return !text.isEmpty() && text.size() <= 4 && IsDigits(text);
-    };
-    if (digits(field)) return field;
-    if (field.size() < 5 || !field.startsWith(u'"') || !field.endsWith(u'"')) return QString();
-    const QStringView inner = QStringView(field).mid(1, field.size() - 2);
-    const qsizetype colon = inner.indexOf(u':');
-    if (colon < 0 || !digits(inner.left(colon)) || !digits(inner.mid(colon + 1))) return QString();
-    return inner.toString();
 }
 
 }  // namespace
@@ -82,116 +56,4 @@ bool CCaculateChild::ParseCellRange(const QString& range, int& firstColumn, int&
     }
     return ParseCellAddress(range.left(colon), firstColumn, firstRow) &&
            ParseCellAddress(range.mid(colon + 1), lastColumn, lastRow);
-}
-
-bool CCaculateChild::ParseMonthRange(const QString& text, int& firstMonth, int& lastMonth) {
-    const QString months = TrimCharSet(text, kBlanks);
-    const qsizetype colon = months.indexOf(u':');
-    QString first = months;
-    QString last = months;
-    if (colon >= 0) {
-        if (colon == 0 || colon == months.size() - 1) {
-            SetError(kErrMonth);
-            return false;
-        }
-        first = months.left(colon);
-        last = months.mid(colon + 1);
-    }
-    if (!IsDigits(first) || !IsDigits(last)) {
-        SetError(kErrMonth);
-        return false;
-    }
-    firstMonth = ReadDigits(first);
-    lastMonth = ReadDigits(last);
-    if (lastMonth < firstMonth) std::swap(firstMonth, lastMonth);
-    return true;
-}
-
-bool CCaculateChild::BuildMonthCondition(QString& argument, int mode, const QString& monthColumn,
-                                         const QString& blankColumn) {
-    CMonthSelection months;
-    if (!BuildMonthSelection(argument, mode, months)) return false;
-    argument = months.Condition(monthColumn, blankColumn);
-    return true;
-}
-
-bool CCaculateChild::BuildMonthSelection(const QString& argument, int mode,
-                                         CMonthSelection& months) {
-    // A report asks for the same few month arguments thousands of times: those of plain months
-    // are read once.
-    const QString key = QString::number(mode) + u':' + argument;
-    if (auto found = m_monthSelections.constFind(key); found != m_monthSelections.cend()) {
-        months = *found;
-        return true;
-    }
-    const int fields = CountDelimitedFields(argument, u';', u'"');
-    if (mode != 0 && fields > 1) {
-        SetError(kErrMonthList);
-        return false;
-    }
-    months.mode = mode;
-    months.pieces.clear();
-    // A calculator is lent only for a field that is no plain month: a report asks for months
-    // 54,000 times in one calculation.
-    std::optional<Nested> nested;
-    for (int i = 0; i < fields; ++i) {
-        const QString field = GetDelimitedField(argument, i, u';', u'"');
-        QString value = PlainMonths(field);
-        if (value.isEmpty()) {
-            int type = kText;
-            if (!nested) nested.emplace(CreateNested());
-            if (!NestedCalculate(**nested, field, value, type)) return false;
-        }
-        int first = 0;
-        int last = 0;
-        if (!ParseMonthRange(value, first, last)) return false;
-        if (mode != 0 && first != last) {
-            SetError(kErrMonthBlock);
-            return false;
-        }
-        months.pieces.append(
-            CMonthSelection::Piece{TwoDigits(first).toLatin1(), TwoDigits(last).toLatin1()});
-    }
-    // What a formula gave may differ at the next call.
-    if (!nested) Remember(m_monthSelections, key, months);
-    return true;
-}
-
-bool CCaculateChild::BuildCodeCondition(QString& argument, const QString& codeColumn,
-                                        const QString& separator) {
-    CCodeSelection codes(separator);
-    if (!BuildCodeSelection(argument, codes)) return false;
-    argument = codes.Condition(codeColumn);
-    return true;
-}
-
-bool CCaculateChild::BuildCodeSelection(const QString& argument, CCodeSelection& selection) {
-    // Plain codes are read once, as plain months are.
-    const QString key = selection.Key() + u'\n' + argument;
-    if (auto found = m_codeSelections.constFind(key); found != m_codeSelections.cend()) {
-        selection = *found;
-        return true;
-    }
-    // Lent only when a code is a formula.
-    std::optional<Nested> nested;
-    QString codes = argument;
-    if (!IsTextOfCharSet(codes, kCodeCharacters)) {
-        int type = kText;
-        nested.emplace(CreateNested());
-        if (!NestedCalculate(**nested, argument, codes, type)) return false;
-    }
-    const int fields = CountDelimitedFields(codes, u';', u'"');
-    for (int i = 0; i < fields; ++i) {
-        QString code = GetDelimitedField(codes, i, u';', u'"');
-        if (!IsTextOfCharSet(code, kCodeCharacters)) {
-            QString value;
-            int type = kText;
-            if (!nested) nested.emplace(CreateNested());
-            if (!NestedCalculate(**nested, code, value, type)) return false;
-            code = value;
-        }
-        selection.Add(code);
-    }
-    if (!nested) Remember(m_codeSelections, key, selection);
-    return true;
 }
