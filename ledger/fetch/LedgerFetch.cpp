@@ -20,8 +20,8 @@
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
-#include "report/calculator/CaculateChild.h"
-#include "report/calculator/FetchNames.h"
+#include "report/fetch/FetchContext.h"
+#include "report/fetch/FetchNames.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -76,7 +76,7 @@ QString FetchFlagAlternative(const QString& digits) {
 class MultiKey {
 public:
     // As BuildMultiKeyCondition: 1 for more than one part, 0 for one, -1 when it cannot be read.
-    int Read(CCaculateChild& calculator, const QString& argument);
+    int Read(CFetchContext& calculator, const QString& argument);
     // The non-empty parts' conditions, each followed by " And ".
     QString Condition() const;
     // The accounts of an argument of one part, or null.
@@ -92,7 +92,7 @@ private:
 // The functions of one calculator call.
 class LedgerCall {
 public:
-    LedgerCall(CCaculateChild& calculator, const QString& arguments, QString& result, int& type)
+    LedgerCall(CFetchContext& calculator, const QString& arguments, QString& result, int& type)
         : c_(calculator), arguments_(arguments), result_(result), type_(type) {}
 
     int FetchPeriodDate();
@@ -111,8 +111,8 @@ private:
         return IsBlank(argument) ? fallback : argument;
     }
     bool Evaluate(const QString& formula, QString& value, int& type) {
-        const CCaculate::Nested nested = c_.CreateNested();
-        return c_.NestedCalculate(*nested, formula, value, type);
+        const CCaculate::Nested nested = c_.Calculator().CreateNested();
+        return c_.Calculator().NestedCalculate(*nested, formula, value, type);
     }
     // The file argument (blank: #z) evaluated and made the database of the queries.
     bool SelectFile(int index) {
@@ -121,7 +121,7 @@ private:
         const QString argument = Argument(index);
         // Without one, the value of #z is asked for directly rather than through a formula "#z"
         // in a nested calculator: every fetch of a report does this.
-        if (IsBlank(argument) ? !c_.GetVariableValue(QStringLiteral("z"), path, type)
+        if (IsBlank(argument) ? !c_.Calculator().GetVariableValue(QStringLiteral("z"), path, type)
                               : !Evaluate(argument, path, type))
             return false;
         return c_.SelectDataFile(path);
@@ -163,23 +163,23 @@ private:
                         const QString& digits, const QString& table, const MultiKey& key,
                         const CMonthSelection& months);
 
-    CCaculateChild& c_;
+    CFetchContext& c_;
     const QString& arguments_;
     QString& result_;
     int& type_;
 };
 
 int LedgerCall::FetchPeriodDate() {
-    if (!c_.CheckArgCountRange(arguments_, 0, 1)) return kFailed;
+    if (!c_.Calculator().CheckArgCountRange(arguments_, 0, 1)) return kFailed;
     const QDate date = c_.GetCalculationDate();
     if (CCaculate::CountArguments(arguments_) == 0) {
         result_ = QString::number(date.year() * 10000 + date.month() * 100 + date.day());
         type_ = CCaculate::kText;
         return kDone;
     }
-    const CCaculate::Nested nested = c_.CreateNested();
+    const CCaculate::Nested nested = c_.Calculator().CreateNested();
     double which = 0;
-    if (!c_.NestedCalculateNumber(*nested, Argument(0), which)) return kFailed;
+    if (!c_.Calculator().NestedCalculateNumber(*nested, Argument(0), which)) return kFailed;
     const int part = int(std::trunc(which));
     result_ = QString::number(part == 0 ? date.year() : part == 1 ? date.month() : date.day());
     type_ = CCaculate::kNumber;
@@ -188,22 +188,22 @@ int LedgerCall::FetchPeriodDate() {
 
 int LedgerCall::FetchContextValue(const QString& name) {
     if (name != u"pk") {
-        if (!c_.CheckArgCount(arguments_, 0)) return kFailed;
+        if (!c_.Calculator().CheckArgCount(arguments_, 0)) return kFailed;
         const bool debit = name == u"p" || name == u"jp" || name == u"pj";
         const double total = debit ? c_.m_dDebitTotal : c_.m_dCreditTotal;
         result_ = NumberResult(total, 2);
         type_ = CCaculate::kNumber;
         return kDone;
     }
-    if (!c_.CheckArgCountRange(arguments_, 0, 1)) return kFailed;
+    if (!c_.Calculator().CheckArgCountRange(arguments_, 0, 1)) return kFailed;
     type_ = CCaculate::kText;
     if (CCaculate::CountArguments(arguments_) == 0) {
         result_ = c_.m_contextTexts[0];
         return kDone;
     }
-    const CCaculate::Nested nested = c_.CreateNested();
+    const CCaculate::Nested nested = c_.Calculator().CreateNested();
     double index = 0;
-    if (!c_.NestedCalculateNumber(*nested, Argument(0), index)) return kFailed;
+    if (!c_.Calculator().NestedCalculateNumber(*nested, Argument(0), index)) return kFailed;
     const int n = int(std::trunc(index));
     if (n < 0 || n > 3) return kFailed;
     result_ = c_.m_contextTexts[n + 1];
@@ -211,7 +211,7 @@ int LedgerCall::FetchContextValue(const QString& name) {
 }
 
 int LedgerCall::FetchNetExcluding(const QString& name, const QString& digits) {
-    if (!c_.CheckArgCountRange(arguments_, 2, 4)) return kFailed;
+    if (!c_.Calculator().CheckArgCountRange(arguments_, 2, 4)) return kFailed;
     const QString a = Argument(0);
     const QString b = Argument(1);
     const QString month = ArgumentOr(2, QStringLiteral("#y"));
@@ -236,7 +236,7 @@ bool LedgerCall::VoucherTransferAmount(platform::db::PreparedStatement& lines, c
 }
 
 int LedgerCall::FetchTransfer(const QString& digits) {
-    if (!c_.CheckArgCountRange(arguments_, 2, 4)) return kFailed;
+    if (!c_.Calculator().CheckArgCountRange(arguments_, 2, 4)) return kFailed;
     CCodeSelection accountsA(QStringLiteral("-"));
     CCodeSelection accountsB(QStringLiteral("-"));
     CMonthSelection months;
@@ -301,7 +301,8 @@ int LedgerCall::RunTransfer(const CMonthSelection& months,
 
 int LedgerCall::FetchTransferDifference(const QString& name, const QString& digits) {
     const bool pair = name == u"tll";
-    if (!(pair ? c_.CheckArgCountRange(arguments_, 2, 4) : c_.CheckArgCountRange(arguments_, 1, 3)))
+    if (!(pair ? c_.Calculator().CheckArgCountRange(arguments_, 2, 4)
+               : c_.Calculator().CheckArgCountRange(arguments_, 1, 3)))
         return kFailed;
     const int monthIndex = pair ? 2 : 1;
     const QString month = ArgumentOr(monthIndex, QStringLiteral("#y"));
@@ -340,7 +341,7 @@ int LedgerCall::FetchTransferDifference(const QString& name, const QString& digi
 }
 
 int LedgerCall::FetchBalance(const QString& canonical, bool amount, const QString& digits) {
-    if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
+    if (!c_.Calculator().CheckArgCountRange(arguments_, 1, 3)) return kFailed;
     MultiKey key;
     const int multi = key.Read(c_, Argument(0));
     if (multi < 0) return kFailed;
@@ -376,7 +377,7 @@ int LedgerCall::FetchBalance(const QString& canonical, bool amount, const QStrin
 }
 
 int LedgerCall::FetchSideBalances(const QString& canonical, bool amount, const QString& digits) {
-    if (!c_.CheckArgCountRange(arguments_, 1, 3)) return kFailed;
+    if (!c_.Calculator().CheckArgCountRange(arguments_, 1, 3)) return kFailed;
     MultiKey key;
     const int multi = key.Read(c_, Argument(0));
     if (multi < 0) return kFailed;
@@ -504,12 +505,12 @@ int LedgerCall::RunSideBalances(LedgerRunSums& sums, const QString& canonical, b
     }
 }
 
-int MultiKey::Read(CCaculateChild& calculator, const QString& argument) {
+int MultiKey::Read(CFetchContext& calculator, const QString& argument) {
     QString keys = argument;
     if (!IsTextOfCharSet(keys, kKeyCharacters)) {
         int type = CCaculate::kText;
-        const CCaculate::Nested nested = calculator.CreateNested();
-        if (!calculator.NestedCalculate(*nested, argument, keys, type)) return kFailed;
+        const CCaculate::Nested nested = calculator.Calculator().CreateNested();
+        if (!calculator.Calculator().NestedCalculate(*nested, argument, keys, type)) return kFailed;
     }
     const QStringList parts = SplitOutsideQuotes(keys, u'\\');
     if (parts.size() > 5) return kFailed;
@@ -534,8 +535,7 @@ QString MultiKey::Condition() const {
 
 }  // namespace
 
-int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument,
-                           CCodeSelection* accounts) {
+int BuildMultiKeyCondition(CFetchContext& calculator, QString& argument, CCodeSelection* accounts) {
     MultiKey key;
     const int multi = key.Read(calculator, argument);
     if (multi < 0) return kFailed;
@@ -544,7 +544,7 @@ int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument,
     return multi;
 }
 
-int CallLedgerFunction(CCaculateChild& calculator, const QString& name, const QString& arguments,
+int CallLedgerFunction(CFetchContext& calculator, const QString& name, const QString& arguments,
                        QString& result, int& type) {
     LedgerCall call(calculator, arguments, result, type);
     if (name == u"pzt") return call.FetchPeriodDate();

@@ -17,14 +17,14 @@
 
 #include <QString>
 
-class CCaculateChild;
+class CFetchContext;
 class CCodeSelection;
 
 // 0: not a ledger name (the next module is asked); 1: result and type (4 number, 5 text) set;
 // -1: failed, with the calculator's code set, or with no code where the function fails without
 // one (a voucher "tl" cannot split, "pk" index outside 0 to 3, more than five parts). A query the
 // engine refuses fails with code 0 and the engine's words.
-int CallLedgerFunction(CCaculateChild& calculator, const QString& name, const QString& arguments,
+int CallLedgerFunction(CFetchContext& context, const QString& name, const QString& arguments,
                        QString& result, int& type);
 
 // The condition of a multi-part account argument "account\project\project2\unit\jc", each part a
@@ -33,5 +33,5 @@ int CallLedgerFunction(CCaculateChild& calculator, const QString& name, const QS
 // " And ". 1 when it had more than one part (rows of PM), 0 for one part (rows of P0), -1 when
 // evaluation failed (code set) or it had more than five parts (no code). With accounts given, an
 // argument of one part also leaves its accounts there.
-int BuildMultiKeyCondition(CCaculateChild& calculator, QString& argument,
+int BuildMultiKeyCondition(CFetchContext& context, QString& argument,
                            CCodeSelection* accounts = nullptr);

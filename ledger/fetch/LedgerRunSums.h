@@ -27,8 +27,8 @@
 #include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/fetch/PostedVouchers.h"
 #include "platform/db/ChangeWatch.h"
-#include "report/calculator/CodeSelection.h"
-#include "report/calculator/FetchRun.h"
+#include "report/fetch/CodeSelection.h"
+#include "report/fetch/FetchRun.h"
 
 namespace platform::db {
 class Database;

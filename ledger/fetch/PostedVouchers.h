@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "report/calculator/CodeSelection.h"
+#include "report/fetch/CodeSelection.h"
 
 // What one voucher moved from account B to account A.
 struct VoucherTransfer {

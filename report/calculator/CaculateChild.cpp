@@ -44,7 +44,7 @@ bool CCaculateChild::SameFile(const QString& normalized, const QString& name) {
     return normalized.compare(FileName(name), Qt::CaseInsensitive) == 0;
 }
 
-CCaculateChild::CCaculateChild() = default;
+CCaculateChild::CCaculateChild() : CFetchContext(static_cast<CCaculate&>(*this)) {}
 
 CCaculateChild::~CCaculateChild() {
     if (!m_fetchRun) return;
@@ -69,11 +69,6 @@ int CCaculateChild::ErrorCode() const {
     QString message;
     CCaculate::GetErrorMessage(code, message, position);
     return code;
-}
-
-void CCaculateChild::FailWithMessage(const QString& message) {
-    SetMessageText(message);
-    SetError(0);
 }
 
 bool CCaculateChild::GetVariableValue(const QString& name, QString& value, int& type) {

@@ -6,11 +6,13 @@
 // - resolves variables from its CVariableSet, each variable's formula in a nested calculator;
 // - answers the application functions day, zw, bb, qxr, bsj, rownum, colnum, co and sql, and
 //   offers every other name to the module data types in their registration order (the report
-//   module answers its report functions, the ledgers their fetch functions);
+//   module answers its report functions, the ledgers their fetch functions, which see it as
+//   their CFetchContext);
 // - holds the report references through which formulas read reports (the default report, the
 //   current one and five cached) and two database slots through which fetch functions read a year
 //   data file other than the open one;
-// - offers the fetch functions the parsing of their arguments (cells, months, account codes).
+// - offers the fetch functions the parsing of their arguments (cells here, months and account
+//   codes through CFetchContext).
 //
 //   CCaculateChild calculator;
 //   calculator.m_variables.nSoft = 3; calculator.m_variables.nNo = 12;
@@ -28,10 +30,8 @@
 #include <array>
 #include <memory>
 
-#include "report/calculator/CodeSelection.h"
-#include "report/calculator/FetchRun.h"
-#include "report/calculator/MonthSelection.h"
 #include "report/calculator/ReportRef.h"
+#include "report/fetch/FetchContext.h"
 #include "report/variables/VariableSet.h"
 #include "shell/relations/RelationCalculator.h"
 
@@ -39,19 +39,16 @@ namespace platform::db {
 class Database;
 }
 
-class CCaculateChild : public CRelationCalculator {
+class CCaculateChild : public CRelationCalculator, public CFetchContext {
 public:
     // The calculator's own error codes.
     static constexpr int kErrArea = -200;             // "报表区域参数出错！"
     static constexpr int kErrNoDefaultReport = -201;  // "未设置默认报表！"
     static constexpr int kErrNoReport = -202;         // "无此报表！"
-    static constexpr int kErrTwoFiles = -203;       // "文件名参数不能多于两个文件！"
-    static constexpr int kErrDayYear = -204;        // "取月末日函数据的年参数出错！"
-    static constexpr int kErrDayMonth = -205;       // "取月末日函数据的月参数出错！"
-    static constexpr int kErrOpenDatabase = -206;   // "打开数据库失败！"
-    static constexpr int kErrMonth = -207;          // "月参数出错！"
-    static constexpr int kErrMonthBlock = -208;     // "不能使用块参数！"
-    static constexpr int kErrMonthList = -209;      // "不能使用并列参数！"
+    static constexpr int kErrTwoFiles = -203;  // "文件名参数不能多于两个文件！"
+    static constexpr int kErrDayYear = -204;   // "取月末日函数据的年参数出错！"
+    static constexpr int kErrDayMonth = -205;  // "取月末日函数据的月参数出错！"
+    // -209 to -206: CFetchContext's (the file and the month arguments).
     static constexpr int kErrSameEntries = -210;    // "同类分录出错！"
     static constexpr int kErrDefaultReport = -211;  // "默认表名出错！"
     static constexpr int kErrDefaultFile = -212;    // "默认账务文件名出错！"
@@ -90,9 +87,9 @@ public:
     // -211 when #z fails other than by being undefined.
     bool OpenDataFile(const QString& path) override;
     // OpenDataFile with -206 on any failure.
-    bool SelectDataFile(const QString& path);
+    bool SelectDataFile(const QString& path) override;
     // The database the last selection chose; null before the first.
-    platform::db::Database* GetDataDatabase() const { return m_pDataDb; }
+    platform::db::Database* GetDataDatabase() const override { return m_pDataDb; }
 
     // Makes m_currentReport hold the named report: the current, the default or a cached one when
     // the name (completed against the default) is theirs, otherwise loaded, the current report
@@ -117,25 +114,6 @@ public:
     // "A1:C3", or one cell for both; the cells are not put in order. -200.
     bool ParseCellRange(const QString& range, int& firstColumn, int& firstRow, int& lastColumn,
                         int& lastRow);
-    // "5", "2:5" or "5:2" (both 2 to 5); an empty part is month 0. -207.
-    bool ParseMonthRange(const QString& text, int& firstMonth, int& lastMonth);
-    // Turns the month argument ("1:3;5", each field a formula) into an SQL condition on the month
-    // column: mode 0 rows in the months (and a filled blank-test column), 1 before the month (and
-    // the month's rows with an empty blank-test column), 2 up to and including the month. Modes 1
-    // and 2 take one month: several fields -209, a range -208; a bad month -207.
-    bool BuildMonthCondition(QString& argument, int mode, const QString& monthColumn,
-                             const QString& blankColumn);
-    // The same months as a selection, with the same failures.
-    bool BuildMonthSelection(const QString& argument, int mode, CMonthSelection& months);
-    // Turns the code argument ("101;1002", a formula when it holds other characters than
-    // "0123456789-;*?") into an SQL condition selecting each code and its sub-codes.
-    bool BuildCodeCondition(QString& argument, const QString& codeColumn, const QString& separator);
-    // The same codes as a selection (made with its separator), with the same failures.
-    bool BuildCodeSelection(const QString& argument, CCodeSelection& selection);
-
-    // Fails with code 0 and the message: a query the database engine refused has no code of
-    // its own, only the engine's words.
-    void FailWithMessage(const QString& message);
 
     // --- Calculation runs ------------------------------------------------------------------
 
@@ -145,10 +123,10 @@ public:
     void BeginFetchRun() override;
     void EndFetchRun() override;
     // The run in progress; null outside a run.
-    CFetchRun* GetFetchRun() const { return m_fetchRun.get(); }
+    CFetchRun* GetFetchRun() const override { return m_fetchRun.get(); }
 
     // The calculation date: m_nYear, m_nMonth and m_nDay, each 0 standing for today's.
-    QDate GetCalculationDate() const;
+    QDate GetCalculationDate() const override;
 
     // The variables this calculator resolves (module 0, number 0 and empty when new).
     CVariableSet m_variables;
@@ -158,12 +136,6 @@ public:
     // The cell a conditional sum or count is visiting (read by horz and vert).
     int m_groupColumn = 0;
     int m_groupRow = 0;
-
-    // The entry-template context: the voucher generator keeps the running debit and credit
-    // totals here and the current account in text 0; texts 1 to 4 are free for its callers.
-    double m_dDebitTotal = 0;
-    double m_dCreditTotal = 0;
-    std::array<QString, 5> m_contextTexts;
 
 private:
     // The value of a variable (with "#") in a nested calculator; FALSE with its error.
@@ -202,16 +174,7 @@ private:
     std::unique_ptr<platform::db::Database> m_dbOther;
     platform::db::Database* m_pDataDb = nullptr;
     QHash<QString, QString> m_fileNames;  // FileName's, for absolute names
-    // The selections of arguments read without a formula, by selection key (or mode) and text.
-    QHash<QString, CCodeSelection> m_codeSelections;
-    QHash<QString, CMonthSelection> m_monthSelections;
-    // Keeps a value read once; a table that grows past a few thousand starts again.
-    template <class T>
-    static void Remember(QHash<QString, T>& table, const QString& key, const T& value) {
-        if (table.size() >= 4096) table.clear();
-        table.insert(key, value);
-    }
-    QString m_fileName;  // FileName's last relative one
+    QString m_fileName;                   // FileName's last relative one
     // Nested calculators between this one and the owner's.
     int m_depth = 0;
 };

@@ -10,8 +10,8 @@
 #include "platform/db/DbException.h"
 #include "platform/db/ReadOnlyQuery.h"
 #include "platform/db/Recordset.h"
-#include "report/calculator/CaculateChild.h"
-#include "report/calculator/FetchNames.h"
+#include "report/fetch/FetchContext.h"
+#include "report/fetch/FetchNames.h"
 
 namespace {
 
@@ -70,21 +70,21 @@ int CallXmFetchFunction(CCaculate* calculator, const QString& name, const QStrin
     QString form = name.mid(2);
     const int lowerCase = ParseLedgerFetchName(form);
     if (lowerCase < 0) return 0;
-    auto* child = dynamic_cast<CCaculateChild*>(calculator);
-    if (!child) return 0;
-    if (!child->CheckArgCountRange(arguments, 1, 3)) return -1;
+    auto* context = dynamic_cast<CFetchContext*>(calculator);
+    if (!context) return 0;
+    if (!calculator->CheckArgCountRange(arguments, 1, 3)) return -1;
 
     QString file;
     {
         const QString argument = CCaculate::GetArgument(arguments, 2);
         int fileType = CCaculate::kText;
-        const CCaculate::Nested nested = child->CreateNested();
-        if (!child->NestedCalculate(*nested,
-                                    IsBlankArgument(argument) ? QStringLiteral("#z") : argument,
-                                    file, fileType))
+        const CCaculate::Nested nested = calculator->CreateNested();
+        if (!calculator->NestedCalculate(
+                *nested, IsBlankArgument(argument) ? QStringLiteral("#z") : argument, file,
+                fileType))
             return -1;
     }
-    if (!child->SelectDataFile(file)) return -1;
+    if (!context->SelectDataFile(file)) return -1;
 
     // Turnovers leave the opening rows out; an opening balance takes the months before and the
     // month's opening rows; a closing balance everything up to the month.
@@ -93,12 +93,13 @@ int CallXmFetchFunction(CCaculate* calculator, const QString& name, const QStrin
                                                                     : 2;
     QString months = CCaculate::GetArgument(arguments, 1);
     if (IsBlankArgument(months)) months = QStringLiteral("#y");
-    if (!child->BuildMonthCondition(months, mode, QStringLiteral("TT"), QStringLiteral("CER")))
+    if (!context->BuildMonthCondition(months, mode, QStringLiteral("TT"), QStringLiteral("CER")))
         return -1;
     QString accounts = CCaculate::GetArgument(arguments, 0);
-    if (!child->BuildCodeCondition(accounts, QStringLiteral("KNO"), QStringLiteral("-"))) return -1;
+    if (!context->BuildCodeCondition(accounts, QStringLiteral("KNO"), QStringLiteral("-")))
+        return -1;
 
-    platform::db::Database& database = *child->GetDataDatabase();
+    platform::db::Database& database = *context->GetDataDatabase();
     try {
         platform::db::ReadOnlyQuery readOnly(database);
         const double value =
@@ -109,7 +110,7 @@ int CallXmFetchFunction(CCaculate* calculator, const QString& name, const QStrin
         if (result.isEmpty()) result = QStringLiteral("0");
     } catch (const platform::db::DbException& error) {
         // The engine's words are all there is to say about a refused query.
-        child->FailWithMessage(error.Message());
+        context->FailWithMessage(error.Message());
         return -1;
     }
     type = CCaculate::kNumber;

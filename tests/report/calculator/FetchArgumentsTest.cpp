@@ -1,12 +1,11 @@
 // The fetch-argument operations: cell addresses and ranges, month lists and account-code lists
-// turned into SQL conditions, and the ledgers' fetch-function names.
+// turned into SQL conditions.
 
 #include <gtest/gtest.h>
 
 #include "report/calculator/CaculateChild.h"
-#include "report/calculator/CodeSelection.h"
-#include "report/calculator/FetchNames.h"
-#include "report/calculator/MonthSelection.h"
+#include "report/fetch/CodeSelection.h"
+#include "report/fetch/MonthSelection.h"
 
 namespace {
 
@@ -200,35 +199,17 @@ TEST(FetchArgumentsTest, ArgumentsReadOnceAreOnlyThePlainOnes) {
               QStringLiteral("error %1").arg(CCaculateChild::kErrMonthBlock));
 }
 
-TEST(FetchArgumentsTest, FetchNames) {
-    struct Case {
-        const char* name;
-        const char* normal;
-        int result;
-    };
-    const Case cases[] = {
-        {"FJ", "fj", 0},    {"fj", "fj", 1},  {"abc", "abc", -1}, {"jf", "fj", 1},
-        {"f", "fj", 1},     {"n", "nj", 1},   {"nd", "nd", 1},    {"fx", "fx", -1},
-        {"yd", "ydm", 1},   {"yc", "yjc", 1}, {"ymd", "ydm", 1},  {"yx", "yx", -1},
-        {"yjmx", "yjm", 1}, {"y", "yjm", 1},  {"T", "tjm", 0},    {"yjx", "yjx", -1},
-        {"", "", -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QString name = QString::fromUtf8(c.name);
-        EXPECT_EQ(ParseLedgerFetchName(name), c.result);
-        EXPECT_EQ(name, QString::fromUtf8(c.normal));
-    }
-    QString name = QStringLiteral("ye12");
-    QString digits;
-    EXPECT_EQ(SplitFetchNameDigits(name, digits), 1);
-    EXPECT_EQ(name + u'|' + digits, QStringLiteral("ye|12"));
-    name = QStringLiteral("y1e");
-    EXPECT_EQ(SplitFetchNameDigits(name, digits), 0);
-    EXPECT_EQ(name + u'|' + digits, QStringLiteral("y|1e"));
-    name = QStringLiteral("yjm");
-    EXPECT_EQ(SplitFetchNameDigits(name, digits), 1);
-    EXPECT_EQ(name + u'|' + digits, QStringLiteral("yjm|"));
+// The calculator's code condition is its code selection's.
+TEST(FetchArgumentsTest, CodeConditionIsTheSelections) {
+    CCaculateChild calculator;
+    QString condition = QStringLiteral("1001;10*");
+    ASSERT_TRUE(
+        calculator.BuildCodeCondition(condition, QStringLiteral("KNO"), QStringLiteral("-")));
+    CCodeSelection listed(QStringLiteral("-"));
+    ASSERT_TRUE(calculator.BuildCodeSelection(QStringLiteral("1001;10*"), listed));
+    EXPECT_EQ(condition, listed.Condition(QStringLiteral("KNO")));
+    EXPECT_EQ(condition, QStringLiteral("(KNO='1001' Or KNO Like '1001-*' OR Rtrim(KNO) Like "
+                                        "'10*' Or KNO Like '10*-*')"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "report/calculator/MonthSelection.h"
+#include "report/fetch/MonthSelection.h"
 
 #include "platform/db/Collation.h"
 

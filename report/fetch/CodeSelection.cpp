@@ -1,4 +1,4 @@
-#include "report/calculator/CodeSelection.h"
+#include "report/fetch/CodeSelection.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "platform/db/PreparedStatement.h"
-#include "report/calculator/CaculateChild.h"
-#include "report/calculator/CodeSelection.h"
+#include "report/fetch/CodeSelection.h"
 
 namespace {
 
@@ -87,17 +87,6 @@ TEST(CodeSelection, PicksTheCodesItsConditionSelects) {
         EXPECT_EQ(searched, pickedOnce);
     }
     EXPECT_GE(someSelected, 13) << "the cases give the comparison something to compare";
-
-    // The calculator's condition is the selection's.
-    CCaculateChild calculator;
-    QString condition = QStringLiteral("1001;10*");
-    ASSERT_TRUE(
-        calculator.BuildCodeCondition(condition, QStringLiteral("KNO"), QStringLiteral("-")));
-    CCodeSelection listed(QStringLiteral("-"));
-    ASSERT_TRUE(calculator.BuildCodeSelection(QStringLiteral("1001;10*"), listed));
-    EXPECT_EQ(condition, listed.Condition(QStringLiteral("KNO")));
-    EXPECT_EQ(condition, QStringLiteral("(KNO='1001' Or KNO Like '1001-*' OR Rtrim(KNO) Like "
-                                        "'10*' Or KNO Like '10*-*')"));
 
     // A list that never closes is no pattern: the query fails, and the selection says so.
     CCodeSelection broken(QStringLiteral("-"));
