@@ -98,10 +98,10 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
     // Every posted line of P0 in one reading of the table, summed per account, month, row kind,
     // side and fetch flag, and the voucher rows gathered into vouchers: the rows come in the
     // table's order and are summed here, which costs far less than having the engine sort a
-    // million rows into groups. Codes, and the month, row kind, side and flag of a group, are
-    // numbered as they first come (TextIds), so that a line costs two look-ups of short keys
-    // and integer work only. The engine steps through the rows on a thread of its own
-    // (PostedLineReader) while the lines it has read are summed here.
+    // million rows into groups. The engine steps through the rows on a thread of its own
+    // (PostedLineReader), which also numbers each line's code and group kind and tells where a
+    // voucher begins, while the lines it has read are summed here with integer work only: the
+    // summing thread was the slower of the two.
     // The buffers are sized once: growing them would copy and first touch them again and again.
     long long lines = 0;
     {
@@ -123,36 +123,25 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
     };
     std::vector<Reading> reading;
     std::vector<std::pair<QByteArray, bool>> codes;
-    TextIds codeIds;  // by null or not, and the code
     // A group's kind: its month, row kind, side and fetch flag; the plain kind leaves out
-    // the flag.
-    TextIds kindIds;
+    // the flag. The reader numbers the kinds; the plain kinds are numbered here as kinds come.
     TextIds plainKindIds;
-    std::vector<Group> kinds;  // by kind, the sums zero
+    std::vector<Group> kinds;      // by kind, the sums zero
+    std::vector<unsigned> digits;  // by kind: its fetch flag's digits (FetchFlagDigits)
     std::string key;
     PostedLineReader reader(db);
     while (const PostedLineReader::Batch* batch = reader.Next()) {
         for (const PostedLine& line : batch->lines) {
-            const QByteArrayView code = batch->Text(line.code);
-            key.assign(1, line.codeNull ? '\1' : '\0');
-            key.append(code.data(), size_t(code.size()));
-            const int account = codeIds.Id(key);
+            const int account = line.account;
             if (account == int(reading.size())) {
                 reading.emplace_back();
-                codes.emplace_back(code.toByteArray(), line.codeNull);
+                codes.emplace_back(batch->Text(line.code).toByteArray(), line.codeNull);
             }
 
-            const QByteArrayView month = batch->Text(line.month);
-            const QByteArrayView flag = batch->Text(line.flag);
-            key.assign(1, char(int(line.monthNull) | (line.Blank() + 1) << 1 |
-                               int(line.sideNull) << 3 | int(line.flagNull) << 4));
-            AppendBytes(key, line.side);
-            AppendBytes(key, month.size());
-            key.append(month.data(), size_t(month.size()));
-            const size_t plainLength = key.size();
-            key.append(flag.data(), size_t(flag.size()));
-            const int kind = kindIds.Id(key);
+            const int kind = line.kind;
             if (kind == int(kinds.size())) {
+                const QByteArrayView month = batch->Text(line.month);
+                const QByteArrayView flag = batch->Text(line.flag);
                 Group made;
                 made.month = month.toByteArray();
                 made.monthNull = line.monthNull;
@@ -162,10 +151,14 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
                 made.flag = flag.toByteArray();
                 made.flagNull = line.flagNull;
                 made.kind = kind;
-                key[0] = char(key[0] & ~(1 << 4));
-                key.resize(plainLength);
+                key.assign(1, char(int(line.monthNull) | (line.Blank() + 1) << 1 |
+                                   int(line.sideNull) << 3));
+                AppendBytes(key, line.side);
+                AppendBytes(key, month.size());
+                key.append(month.data(), size_t(month.size()));
                 made.plainKind = plainKindIds.Id(key);
                 kinds.push_back(made);
+                digits.push_back(FetchFlagDigits(flag, line.flagNull));
             }
             Reading& sumsOf = reading[size_t(account)];
             if (kind >= int(sumsOf.groupOfKind.size())) sumsOf.groupOfKind.resize(kinds.size(), -1);
@@ -190,12 +183,16 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
             // The voucher rows: CER<>'' holds where CER='' is false.
             if (line.Blank() != 0) continue;
             PostedVoucherLine voucherLine;
-            voucherLine.month = month;
+            voucherLine.sameAsLast = line.sameVoucher ? 1 : 0;
+            voucherLine.month = batch->Text(line.month);
             voucherLine.monthNull = line.monthNull;
-            voucherLine.date = batch->Text(line.date);
             voucherLine.dateNull = line.dateNull;
-            voucherLine.number = batch->Text(line.number);
             voucherLine.numberNull = line.numberNull;
+            // A voucher's texts are needed at its first line only.
+            if (!line.sameVoucher) {
+                voucherLine.date = batch->Text(line.date);
+                voucherLine.number = batch->Text(line.number);
+            }
             voucherLine.rnNull = line.rnNull;
             voucherLine.rn = line.rn;
             voucherLine.account = account;
@@ -203,7 +200,7 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
             voucherLine.sideNull = line.sideNull;
             voucherLine.sideLong = line.SideLong();
             voucherLine.amount = line.amount;
-            voucherLine.flags = FetchFlagDigits(flag, line.flagNull);
+            voucherLine.flags = digits[size_t(kind)];
             vouchers->Add(voucherLine);
         }
     }
@@ -224,7 +221,7 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
         }
     }
     file.accounts = MergeEqualCodes(std::move(accounts));
-    file.kinds = kindIds.Count();
+    file.kinds = int(kinds.size());
     file.plainKinds = plainKindIds.Count();
     file.vouchers = std::move(vouchers);
 }

@@ -79,6 +79,7 @@ void PostedLineReader::Read() {
             text(6, line.date, line.dateNull);
             text(7, line.number, line.numberNull);
             number(8, line.rn, line.rnNull);
+            Number(line, *batch);
             if (batch->lines.size() < kLines) continue;
             {
                 std::lock_guard lock(mutex_);
@@ -100,6 +101,39 @@ void PostedLineReader::Read() {
         done_ = true;
     }
     changed_.notify_all();
+}
+
+void PostedLineReader::Number(PostedLine& line, const Batch& batch) {
+    const QByteArrayView code = batch.Text(line.code);
+    key_.assign(1, line.codeNull ? '\1' : '\0');
+    key_.append(code.data(), size_t(code.size()));
+    line.account = accountIds_.Id(key_);
+
+    // Lines of one voucher mostly share their kind: the key is compared before it is looked up.
+    const QByteArrayView month = batch.Text(line.month);
+    const QByteArrayView flag = batch.Text(line.flag);
+    key_.assign(1, char(int(line.monthNull) | (line.Blank() + 1) << 1 | int(line.sideNull) << 3 |
+                        int(line.flagNull) << 4));
+    key_.append(reinterpret_cast<const char*>(&line.side), sizeof line.side);
+    const qsizetype monthSize = month.size();
+    key_.append(reinterpret_cast<const char*>(&monthSize), sizeof monthSize);
+    key_.append(month.data(), size_t(month.size()));
+    key_.append(flag.data(), size_t(flag.size()));
+    if (lastKindId_ < 0 || key_ != lastKind_) {
+        lastKindId_ = kindIds_.Id(key_);
+        lastKind_ = key_;
+    }
+    line.kind = lastKindId_;
+
+    line.sameVoucher = false;
+    if (line.Blank() != 0 || line.monthNull || line.dateNull || line.numberNull) return;
+    const QByteArrayView texts[3] = {month, batch.Text(line.date), batch.Text(line.number)};
+    line.sameVoucher = anyVoucher_ && texts[0] == QByteArrayView(lastVoucher_[0]) &&
+                       texts[1] == QByteArrayView(lastVoucher_[1]) &&
+                       texts[2] == QByteArrayView(lastVoucher_[2]);
+    if (line.sameVoucher) return;
+    anyVoucher_ = true;
+    for (int i = 0; i < 3; ++i) lastVoucher_[i].assign(texts[i].data(), size_t(texts[i].size()));
 }
 
 const PostedLineReader::Batch* PostedLineReader::Next() {

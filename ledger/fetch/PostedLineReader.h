@@ -8,6 +8,11 @@
 //   while (const PostedLineReader::Batch* batch = reader.Next())
 //       for (const PostedLine& line : batch->lines) ... batch->Text(line.code) ...
 //
+// The reading thread also numbers what the run would otherwise look up line by line: each line's
+// account (null or not, and code) and kind (month, row kind, side and fetch flag), densely in the
+// order first seen, and whether a voucher row continues the voucher of the last voucher row.
+// Summing then costs the run's thread integer work only.
+//
 // Next() rethrows what the reading threw; a thread that cannot be started is a DbException too.
 // Until Next() has returned null, or the reader is destroyed, the connection belongs to the
 // reader's thread: nothing else may use it meanwhile.
@@ -24,6 +29,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "ledger/fetch/TextIds.h"
 
 namespace platform::db {
 class Database;
@@ -46,6 +53,15 @@ struct PostedLine {
     bool codeNull = false, monthNull = false, flagNull = false, dateNull = false,
          numberNull = false;
     bool sideNull = false, amountNull = false, quantityNull = false, rnNull = false;
+    // A voucher row (CER<>'') whose month, date and number are all filled in and equal, byte for
+    // byte, to those of the last such row before it.
+    bool sameVoucher = false;
+    // 0, 1, 2 ... for each distinct code (a NULL code apart from every text), in the order
+    // first seen.
+    int account = 0;
+    // 0, 1, 2 ... for each distinct month, CER='', side and fetch flag (NULLs apart from every
+    // value, sides bit for bit), in the order first seen.
+    int kind = 0;
 
     // F read as an integer, as GetLong reads it: rounded, within the range of a long.
     std::int32_t SideLong() const {
@@ -79,7 +95,19 @@ private:
     // A batch to fill, once one is free; null when the reading is to stop.
     std::unique_ptr<Batch> Free();
 
+    // Numbers the line's account and kind and tells whether it continues the last voucher.
+    void Number(PostedLine& line, const Batch& batch);
+
     std::unique_ptr<platform::db::PreparedStatement> rows_;
+    // The reading thread's own, while it reads.
+    TextIds accountIds_;
+    TextIds kindIds_;
+    std::string key_;
+    std::string lastKind_;  // the key of the last line's kind
+    int lastKindId_ = -1;
+    std::string lastVoucher_[3];  // the month, date and number of the last voucher row
+    bool anyVoucher_ = false;
+
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::unique_ptr<Batch>> full_;

@@ -53,8 +53,10 @@ void PostedVouchers::Add(const PostedVoucherLine& line) {
     // A voucher's lines are mostly written one after the other: only a line of another voucher
     // than the last needs its key.
     const Number number{line.rn, line.rnNull};
-    if (runs_.empty() || line.month != last_[0] || line.date != last_[1] ||
-        line.number != last_[2]) {
+    const bool same = line.sameAsLast >= 0 ? line.sameAsLast == 1 && !runs_.empty()
+                                           : !runs_.empty() && line.month == last_[0] &&
+                                                 line.date == last_[1] && line.number == last_[2];
+    if (!same) {
         const size_t keyAt = runKeys_.size();
         AppendSortKey(runKeys_, line.month);
         AppendSortKey(runKeys_, line.date);
@@ -64,9 +66,12 @@ void PostedVouchers::Add(const PostedVoucherLine& line) {
             months_.push_back(line.month.toByteArray());
         runs_.push_back({unsigned(keyAt), unsigned(runKeys_.size() - keyAt), int(lines_.size()), 0,
                          int(months_.size() - 1), true});
-        last_[0].assign(line.month.data(), size_t(line.month.size()));
-        last_[1].assign(line.date.data(), size_t(line.date.size()));
-        last_[2].assign(line.number.data(), size_t(line.number.size()));
+        // Where the caller tells, the texts need not be kept for comparing.
+        if (line.sameAsLast < 0) {
+            last_[0].assign(line.month.data(), size_t(line.month.size()));
+            last_[1].assign(line.date.data(), size_t(line.date.size()));
+            last_[2].assign(line.number.data(), size_t(line.number.size()));
+        }
     } else if (number < numbers_.back()) {
         runs_.back().sorted = false;
     }

@@ -43,6 +43,9 @@ struct PostedVoucherLine {
     qint32 sideLong = 0;  // F as the transfer's rule reads it
     double amount = 0;
     unsigned flags = 0;  // bit d: the fetch flag is the digit d
+    // 1: the month, date and number are those of the last line added, 0: they are not, -1: not
+    // known (Add compares them). A caller tells it for every line or for none.
+    signed char sameAsLast = -1;
 };
 
 // The fetch-flag bits of a flag text (UTF-8, or null): the digit it equals as the database

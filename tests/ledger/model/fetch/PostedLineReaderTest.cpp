@@ -109,6 +109,69 @@ TEST_F(PostedLineReading, HandsOverEveryPostedLineInOrder) {
     EXPECT_GT(batches, 4);
 }
 
+// The reader numbers each line's code and kind in the order first seen and tells where a
+// voucher row continues the last voucher row: NULLs apart from blanks, trailing blanks as the
+// texts are read, opening and unposted rows in between leaving the voucher open.
+TEST_F(PostedLineReading, NumbersCodesAndKindsAndTellsWhereAVoucherGoesOn) {
+    db->Execute(QStringLiteral("Delete From P0"));
+    struct Case {
+        const char* code;  // null: NULL
+        const char* month;
+        double side;
+        const char* flag;
+        const char* date;
+        const char* number;
+        const char* mk;
+        int account, kind;
+        bool sameVoucher;
+    };
+    const Case cases[] = {
+        {"1001", "01", 1, "1", "20070101", "001", "4", 0, 0, false},
+        {"1002", "01", -1, "1", "20070101", "001", "4", 1, 1, true},
+        {"1001 ", "01", -1, "1", "20070101", "001 ", "4", 0, 1, true},
+        {"1002", "01", -1, "1", "20070101", "001", "0", -1, -1, false},  // not posted
+        {"1002", "01", -1, "1", "20070101", "", "4", 1, 2, false},       // an opening row
+        {"1003", "01", -1, "1", "20070101", "001", "4", 2, 1, true},
+        {nullptr, "01", -1, "2", "20070101", "002", "4", 3, 3, false},
+        {"", "01", -1, nullptr, "20070101", "002", "4", 4, 4, true},
+        {"1001", nullptr, -1, "2", "20070101", "002", "4", 0, 5, false},  // a NULL month
+        {"1001", "01", -1, "2", "20070101", "002", "4", 0, 3, true},
+        {"1001", "02", 1, "1", "20070101", "002", "4", 0, 6, false},
+        {"1001", "02", 1.5, "1", "20070101", "002", "4", 0, 7, true},
+    };
+    PreparedStatement insert(
+        *db, QStringLiteral("Insert Into P0(KNO,TT,F,BZ,T,CER,MK,MY) Values(?,?,?,?,?,?,?,1)"));
+    for (const Case& c : cases) {
+        int column = 0;
+        for (const char* text : {c.code, c.month}) {
+            ++column;
+            text ? insert.BindText(column, QString::fromUtf8(text)) : insert.BindNull(column);
+        }
+        insert.BindDouble(3, c.side);
+        c.flag ? insert.BindText(4, QString::fromUtf8(c.flag)) : insert.BindNull(4);
+        insert.BindText(5, QString::fromUtf8(c.date));
+        insert.BindText(6, QString::fromUtf8(c.number));
+        insert.BindText(7, QString::fromUtf8(c.mk));
+        insert.Execute();
+    }
+    std::vector<const Case*> posted;
+    for (const Case& c : cases)
+        if (c.account >= 0) posted.push_back(&c);
+    size_t at = 0;
+    PostedLineReader reader(*db);
+    while (const PostedLineReader::Batch* batch = reader.Next()) {
+        for (const PostedLine& line : batch->lines) {
+            ASSERT_LT(at, posted.size());
+            SCOPED_TRACE(at);
+            EXPECT_EQ(line.account, posted[at]->account);
+            EXPECT_EQ(line.kind, posted[at]->kind);
+            EXPECT_EQ(line.sameVoucher, posted[at]->sameVoucher);
+            ++at;
+        }
+    }
+    EXPECT_EQ(at, posted.size());
+}
+
 TEST_F(PostedLineReading, ADroppedReaderStopsAndLeavesTheConnection) {
     {
         PostedLineReader reader(*db);
