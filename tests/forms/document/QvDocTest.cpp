@@ -7,6 +7,7 @@
 #include "platform/app/Message.h"
 #include "shell/relations/RelationCalculator.h"
 #include "tests/forms/support/FormsFixture.h"
+#include "tests/shell/support/FetchRunProbe.h"
 
 using namespace platform::app;
 
@@ -122,33 +123,16 @@ TEST_F(QvDocTest, FormulasRunByLabelAndSeeEarlierResultsOfTheRow) {
 TEST_F(QvDocTest, TheRowsFormulasFetchInOneRun) {
     // Every row's formulas fetch through one calculator, in one run from the first row to the
     // last, so that a module's fetches can share what they read.
-    std::vector<QString> events;
-    struct Probe : CRelationCalculator {
-        std::vector<QString>* events = nullptr;
-        void BeginFetchRun() override { events->push_back(QStringLiteral("begin")); }
-        void EndFetchRun() override { events->push_back(QStringLiteral("end")); }
-        bool CallFunction(const QString& name, const QString&, QString& value, int& type) override {
-            events->push_back(name);
-            value = QStringLiteral("7");
-            type = kNumber;
-            return true;
-        }
-    };
-    SetRelationCalculatorFactory([&events] {
-        auto probe = std::make_unique<Probe>();
-        probe->events = &events;
-        return probe;
-    });
+    FetchRunProbe probe(QStringLiteral("7"));
     FormScript::Get().columns = {
         Column(101, 1010, 2, QStringLiteral("甲/NUMBER/RIGHT")),
         Column(100, 1010, 2, QStringLiteral("乙/NUMBER/RIGHT/12/0/qs()+#c1")),
     };
     FormScript::Get().rows = {{"1"}, {"2"}};
     auto document = Open();
-    events.clear();
+    probe.events.clear();
     document->EvaluateFormulas();
-    SetRelationCalculatorFactory({});
-    EXPECT_EQ(events, (std::vector<QString>{"begin", "qs", "qs", "end"}));
+    EXPECT_EQ(probe.events, (std::vector<QString>{"begin", "qs", "qs", "end"}));
     EXPECT_EQ(Cells(document->m_rows[1]).mid(0, 2), (QStringList{"2", "9"}));
 }
 

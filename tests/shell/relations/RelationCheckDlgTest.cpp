@@ -17,6 +17,7 @@
 #include "shell/relations/RelationTopics.h"
 #include "shell/relations/VariableServices.h"
 #include "tests/shell/support/AdminFixture.h"
+#include "tests/shell/support/FetchRunProbe.h"
 #include "tests/support/DialogDriving.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
@@ -187,28 +188,12 @@ TEST_F(RelationCheckTest, TheMonthListAndTheCalculatorsDate) {
 TEST_F(RelationCheckTest, TheTopicsFetchInOneRun) {
     // The topics' formulas fetch through one calculator in one run, so that a module's fetches
     // can share what they read.
-    std::vector<QString> events;
-    struct Probe : CRelationCalculator {
-        std::vector<QString>* events = nullptr;
-        void BeginFetchRun() override { events->push_back(QStringLiteral("begin")); }
-        void EndFetchRun() override { events->push_back(QStringLiteral("end")); }
-        bool CallFunction(const QString& name, const QString&, QString& value, int& type) override {
-            events->push_back(name);
-            value = QStringLiteral("1");
-            type = kNumber;
-            return true;
-        }
-    };
-    SetRelationCalculatorFactory([&events] {
-        auto probe = std::make_unique<Probe>();
-        probe->events = &events;
-        return probe;
-    });
+    FetchRunProbe probe(QStringLiteral("1"));
     AddTopic(1, QStringLiteral("qa()=1"));
     AddTopic(2, QStringLiteral("qb()=1"));
     Open();
     ClickButton(dialog.get(), 1);
-    EXPECT_EQ(events, (std::vector<QString>{"begin", "qa", "qb", "end"}));
+    EXPECT_EQ(probe.events, (std::vector<QString>{"begin", "qa", "qb", "end"}));
 }
 
 TEST_F(RelationCheckTest, PastedTopicsFollowTheHighestNumberWithTheirQuotesKept) {
