@@ -24,6 +24,7 @@
 #include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
+#include "tests/app/scenario/ReportWindow.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/MenuDriving.h"
@@ -92,18 +93,7 @@ TEST(CommandReachability, TheReportWindowsAboutButtonAndCtrlF4Work) {
     CQvMainFrm* main = scenario.Frame();
     ShowActive(main);
     // A new report from the root of the report tree, as a person makes one.
-    QTabBar* tabs = main->GetModuleBar()->GetTabBar();
-    int reportTab = -1;
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == QStringLiteral("报表")) reportTab = i;
-    ASSERT_GE(reportTab, 0);
-    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(reportTab).center());
-    auto* reports = dynamic_cast<CBbDataType*>(scenario.App().FindDataType(3));
-    ASSERT_NE(reports, nullptr);
-    CVoduTree* tree = reports->GetTree();
-    QTRY_VERIFY(tree->isVisible());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      tree->visualItemRect(tree->topLevelItem(0)).center());
+    ASSERT_NE(scenario::ReportTreeAtItsRoot(scenario), nullptr);
     ASSERT_TRUE(ChooseMenuItem(main, {QStringLiteral("文件(&F)"), QStringLiteral("新建(&N)")}));
     auto* frame = qobject_cast<CVoduChildFrm*>(main->GetActiveChildFrame());
     ASSERT_NE(frame, nullptr);

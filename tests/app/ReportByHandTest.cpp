@@ -52,6 +52,7 @@ namespace {
 
 using scenario::ActiveReportFrame;
 using scenario::kReportModule;
+using scenario::ReportTreeAtItsRoot;
 
 using platform::app::IDOK;
 
@@ -124,19 +125,7 @@ TEST(AReportMadeByHand, ReachesEveryStepThroughMenusAndKeys) {
     ShowActive(main);
 
     // A click on the tab 报表 of the module bar, one on the tree's root, then File New.
-    QTabBar* tabs = main->GetModuleBar()->GetTabBar();
-    int reportTab = -1;
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == QStringLiteral("报表")) reportTab = i;
-    ASSERT_GE(reportTab, 0);
-    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(reportTab).center());
-    auto* reports = dynamic_cast<CBbDataType*>(scenario.App().FindDataType(kReportModule));
-    ASSERT_NE(reports, nullptr);
-    CVoduTree* tree = reports->GetTree();
-    QTRY_VERIFY(tree->isVisible());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      tree->visualItemRect(tree->topLevelItem(0)).center());
-    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    ASSERT_NE(ReportTreeAtItsRoot(scenario), nullptr);
     ASSERT_TRUE(ChooseMenuItem(main, Path({"文件(&F)", "新建(&N)"})));
     CVoduChildFrm* frame = ActiveReportFrame(scenario);
     ASSERT_NE(frame, nullptr);
@@ -312,19 +301,8 @@ TEST(TheFirstSteps, TakeANewUserToACalculatedMonthSubTable) {
     ShowActive(main);
 
     // The 报表 tab, its tree's root, Ctrl+N.
-    QTabBar* tabs = main->GetModuleBar()->GetTabBar();
-    int reportTab = -1;
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == QStringLiteral("报表")) reportTab = i;
-    ASSERT_GE(reportTab, 0);
-    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(reportTab).center());
-    auto* reports = dynamic_cast<CBbDataType*>(scenario.App().FindDataType(kReportModule));
-    ASSERT_NE(reports, nullptr);
-    CVoduTree* tree = reports->GetTree();
-    QTRY_VERIFY(tree->isVisible());
-    QTreeWidgetItem* root = tree->topLevelItem(0);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      tree->visualItemRect(root).center());
+    CVoduTree* tree = ReportTreeAtItsRoot(scenario);
+    ASSERT_NE(tree, nullptr);
     QTest::keyClick(tree, Qt::Key_N, Qt::ControlModifier);
     CVoduChildFrm* frame = ActiveReportFrame(scenario);
     ASSERT_NE(frame, nullptr);
@@ -364,7 +342,7 @@ TEST(TheFirstSteps, TakeANewUserToACalculatedMonthSubTable) {
     QTRY_VERIFY(main->IsModuleBarVisible());
 
     // Right click on the report in the tree → 产生当前报表的月子表.
-    root = tree->topLevelItem(0);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
     root->setExpanded(true);
     QTreeWidgetItem* report = ChildWithText(root, QStringLiteral("(%1)现金表").arg(reportNo));
     ASSERT_NE(report, nullptr);
