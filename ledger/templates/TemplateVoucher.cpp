@@ -50,7 +50,8 @@ CTemplateVoucherRun::StartResult CTemplateVoucherRun::Start(
     m_lines.RemoveAll();
     if (LoadEntryTemplateLines(m_template.N, m_lines, m_db) == 0) return kNoLines;
     ExpandAccounts(warn);
-    m_done = QList<bool>(m_lines.GetSize(), false);
+    m_state.assign(size_t(m_lines.GetSize()), kPending);
+    m_live = m_lines.GetSize();
     // A template line stands for every account its pattern matches, each fetching its figures:
     // the fetches share what they read until the voucher is computed. What the caller saves in
     // between is seen (the run drops what it read once the file has changed).
@@ -107,14 +108,12 @@ void CTemplateVoucherRun::Advance() {
 }
 
 bool CTemplateVoucherRun::Step(bool pause, const std::function<void()>& evaluated) {
-    while (m_finished < m_lines.GetSize()) {
+    while (m_finished < m_live) {
         if (m_calculator.m_nPass > kLastPass) {
             // Every pass has been walked: what is not done by now never will be.
-            for (int i = m_lines.GetSize() - 1; i >= 0; --i)
-                if (!m_done[i]) {
-                    m_lines.RemoveAt(i);
-                    m_done.removeAt(i);
-                }
+            for (LineState& state : m_state)
+                if (state == kPending) state = kDropped;
+            m_live = m_finished;
             break;
         }
         if (m_index >= m_lines.GetSize()) Advance();
@@ -122,12 +121,24 @@ bool CTemplateVoucherRun::Step(bool pause, const std::function<void()>& evaluate
         if (evaluated) evaluated();
         if (pause) break;
     }
-    if (IsFinished()) m_calculator.EndFetchRun();
-    return IsFinished();
+    if (!IsFinished()) return false;
+    DropLeftOut();
+    m_calculator.EndFetchRun();
+    return true;
+}
+
+void CTemplateVoucherRun::DropLeftOut() {
+    if (m_live == m_lines.GetSize()) return;
+    CEntryTemplateLineArray kept;
+    for (int i = 0; i < m_lines.GetSize(); ++i)
+        if (m_state[size_t(i)] != kDropped) kept.Add(m_lines[i]);
+    m_lines = std::move(kept);
+    m_state.assign(size_t(m_lines.GetSize()), kDone);
+    m_index = 0;
 }
 
 bool CTemplateVoucherRun::EvaluateCurrent() {
-    if (m_done[m_index]) {
+    if (m_state[size_t(m_index)] != kPending) {
         Advance();
         return false;
     }
@@ -185,12 +196,15 @@ bool CTemplateVoucherRun::EvaluateCurrent() {
         made.MY = amount;
         made.NU = quantity;
         m_result.Add(made);
-        m_done[m_index] = true;
+        m_state[size_t(m_index)] = kDone;
         ++m_finished;
-        Advance();
     } else {
-        m_lines.RemoveAt(m_index);
-        m_done.removeAt(m_index);
+        // Left out of the voucher. The line stays in the list until the run ends and is skipped
+        // meanwhile: taking it out of the middle would move every line after it, for each of
+        // thousands of lines that come out zero.
+        m_state[size_t(m_index)] = kDropped;
+        --m_live;
     }
+    Advance();
     return true;
 }

@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "core/data/VoucherRecords.h"
 #include "ledger/templates/model/EntryTemplates.h"
@@ -47,11 +48,12 @@ public:
     // Evaluates lines until every line is done (TRUE) or, with `pause`, one line was evaluated;
     // `evaluated` is told after each line that was evaluated (LastShown holds it).
     bool Step(bool pause, const std::function<void()>& evaluated = {});
-    bool IsFinished() const { return m_finished >= m_lines.GetSize(); }
+    bool IsFinished() const { return m_finished >= m_live; }
 
     const Shown& LastShown() const { return m_shown; }
     const CVoucherLineArray& Result() const { return m_result; }
-    // The working list: the template lines after expansion.
+    // The working list: the template lines after expansion; once finished, without the lines
+    // that made no voucher line.
     const CEntryTemplateLineArray& WorkingLines() const { return m_lines; }
     CCaculateChild& Calculator() { return m_calculator; }
 
@@ -59,6 +61,8 @@ private:
     // TRUE when the current line was evaluated (not skipped as finished or of another pass).
     bool EvaluateCurrent();
     void Advance();
+    // Takes the lines that made no voucher line out of the working list.
+    void DropLeftOut();
     void ExpandAccounts(const std::function<void(const QString&)>& warn);
     QString ErrorText() const;
 
@@ -67,8 +71,10 @@ private:
     int m_year, m_month, m_day;
     EntryTemplateRecord m_template;
     CCaculateChild m_calculator;
+    enum LineState : char { kPending, kDone, kDropped };
     CEntryTemplateLineArray m_lines;
-    QList<bool> m_done;
+    std::vector<LineState> m_state;  // by line of m_lines
+    int m_live = 0;                  // lines not dropped
     CVoucherLineArray m_result;
     int m_index = -1;
     int m_finished = 0;
