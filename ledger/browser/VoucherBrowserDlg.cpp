@@ -360,7 +360,8 @@ void CVoucherListCtrl::OnPaste() {
         // The generator's links of the source file do not reach this file: the voucher is an
         // ordinary one here, and deleting it must not clear another voucher's links.
         header.LY = QStringLiteral("0");
-        // Header and lines go in whole or not at all.
+        // Header and lines go in whole or not at all; a month closed by another program since
+        // the check above is refused by the save.
         if (!SaveVoucher(header, lines, SessionOf(database))) continue;
         pasted << *key;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/months/BusinessMonths.h"
+#include "core/months/ClosedMonths.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
@@ -547,8 +548,9 @@ QString CQvzwpzDoc::CheckVoucherDate() {
     if (month < 1 || month > 12) return QStringLiteral("时间不在本年度内");
     m_header.TT = QStringLiteral("%1").arg(month, 2, 10, QChar(u'0'));
     CDataFileSession* session = CurrentSession();
+    // Said before the rows are collected; the save checks it again under the file's lock.
     if (month <= (session ? session->GetClosedMonths(1) : 0))
-        return QStringLiteral("本月已作月结，不能再作凭证！");
+        return QString::fromUtf16(kClosedMonthText);
     return QString();
 }
 

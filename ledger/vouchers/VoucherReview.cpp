@@ -4,6 +4,7 @@
 
 #include "core/catalog/CodeCondition.h"
 #include "core/data/SingleQueries.h"
+#include "core/months/ClosedMonths.h"
 #include "core/text/AmountDigits.h"
 #include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/vouchers/VoucherKeys.h"
@@ -30,8 +31,7 @@ int AccountRowCount(const QString& code, Database& database) {
 // The closed months as two digits ("00", "05"), read from the file itself: another program may
 // have closed one since the login.
 QString ClosedMonthText(Database& database) {
-    PreparedStatement query(database, QStringLiteral("Select MM From SysTab"));
-    return QString::number((query.Step() ? query.GetLong(0) : 0) + 100).right(2);
+    return QString::number(ReadClosedMonths(database) + 100).right(2);
 }
 
 // Header, lines and the references of other modules, inside the caller's transaction.

@@ -1,5 +1,6 @@
 #include "ledger/vouchers/VoucherSave.h"
 
+#include "core/months/ClosedMonths.h"
 #include "core/text/AmountDigits.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/vouchers/VoucherStore.h"
@@ -18,6 +19,18 @@ VoucherRefusal Refused(const QString& text, bool whole) {
 
 bool KeyChanged(const VoucherHeaderRecord& header, const VoucherHeaderRecord& replaced) {
     return header.TT != replaced.TT || header.CER != replaced.CER;
+}
+
+// A voucher neither goes into a closed month nor leaves one. Read under the save's write lock:
+// the window's own check came before, and another program may have closed the month since.
+bool TouchesClosedMonth(const VoucherHeaderRecord& header, const VoucherHeaderRecord& replaced,
+                        platform::db::Database& database) {
+    const int closed = ReadClosedMonths(database);
+    const auto isClosed = [closed](const QString& month) {
+        const int m = month.toInt();
+        return m >= 1 && m <= closed;
+    };
+    return isClosed(header.TT) || (!replaced.CER.isEmpty() && isClosed(replaced.TT));
 }
 
 }  // namespace
@@ -74,6 +87,8 @@ VoucherRefusal SaveVoucher(VoucherSave& save, const Session& session) {
         // The stored version goes and the new one comes in one transaction, which holds the
         // write lock from before the stored version is checked again.
         platform::db::ImmediateTransaction transaction(database);
+        if (TouchesClosedMonth(header, replaced, database))
+            return Refused(QString::fromUtf16(kClosedMonthText), false);
         if (replacing && !DeleteVoucher(replaced.TT, replaced.CER, session, false))
             return Refused(kReplacedReviewedText, true);
         if (hasLines) {

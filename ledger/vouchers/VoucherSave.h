@@ -70,8 +70,9 @@ QString VoucherKeyRefusal(const VoucherHeaderRecord& header, const VoucherHeader
 QString VoucherLinesRefusal(const CVoucherLineArray& lines);
 
 // Saves the voucher whole, with the change of its generator links. Refused (nothing changed):
-// a line too large, the generator's documents or data file, the replaced version reviewed or
-// prepared by another operator meanwhile, the number taken or outside its series. Engine errors
-// roll everything back in both files (a new link's letter LY becomes "0") and are rethrown as
+// a line too large, the generator's documents or data file, the new or the replaced version's
+// month closed (kClosedMonthText, as a reason), the replaced version reviewed or prepared by
+// another operator meanwhile, the number taken or outside its series. Engine errors roll
+// everything back in both files (a new link's letter LY becomes "0") and are rethrown as
 // platform::db::DbException.
 VoucherRefusal SaveVoucher(VoucherSave& save, const Session& session);

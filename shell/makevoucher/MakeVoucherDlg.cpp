@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/months/BusinessMonths.h"
+#include "core/months/ClosedMonths.h"
 #include "core/text/AmountDigits.h"
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
@@ -224,10 +225,11 @@ bool CMakeVoucherDlg::Save() {
         if (!FillLines()) return false;
         if (!CheckLines()) return false;
     }
+    // Said before the lines are looked at; the save checks the month again under the file's lock.
     const int month = m_header.TT.toInt();
     CSystemApp* app = AfxGetApp();
     if (app && app->GetSession().GetClosedMonths(1) >= month)
-        return RefuseAt(kDay, QStringLiteral("本月已作月结，不能再作凭证！"));
+        return RefuseAt(kDay, QString::fromUtf16(kClosedMonthText));
     // Lines of neither amount nor quantity are not stored: without one that is, nothing is.
     bool anyLine = false;
     for (int i = 0; i < m_lines.GetSize(); ++i) anyLine |= IsStoredLine(m_lines[i]);
@@ -240,7 +242,10 @@ bool CMakeVoucherDlg::Save() {
         const VoucherMaking& rules = GetVoucherMaking();
         if (!rules.save) return false;
         const QString refusal = rules.save(m_header, m_lines, m_database);
-        if (!refusal.isEmpty()) return RefuseAt(kNumber, refusal);
+        // Another program may have closed the month since the check above.
+        if (!refusal.isEmpty())
+            return RefuseAt(refusal == QString::fromUtf16(kClosedMonthText) ? kDay : kNumber,
+                            refusal);
     } catch (const platform::db::DbException& error) {
         Message(platform::db::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
         return false;

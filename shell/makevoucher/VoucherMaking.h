@@ -32,8 +32,8 @@ struct VoucherMaking {
     // account, 0 for a missing one.
     std::function<int(const QString& code, platform::db::Database&)> accountRows;
     // Stores header and lines whole or not at all: the refusal ("该凭证号已存在，不能存盘！" when
-    // the number is taken), empty when stored. Engine errors reach the caller as
-    // platform::db::DbException.
+    // the number is taken, kClosedMonthText when the month was closed meanwhile), empty when
+    // stored. Engine errors reach the caller as platform::db::DbException.
     std::function<QString(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
                           platform::db::Database&)>
         save;

@@ -154,12 +154,12 @@ TEST(VoucherBrowserCondition, FiltersJoinInTheirOrderWithoutTheLeadingAnd) {
 }
 
 TEST_F(VoucherBrowserTest, ReviewStateBoxesExcludeEachOtherAndFilter) {
-    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
     Save("02", "0001", "102", "101");
     Save("03", "0001", "102", "101");
     Save("03", "0002", "102", "103");
     Save("03", "0003", "102");
     Save("04", "0001", "101");
+    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
     Open();
     EXPECT_EQ(Keys(), QStringList({"02_0001", "03_0001", "03_0002", "03_0003", "04_0001"}));
     ClickButton(dialog.get(), CVoucherBrowserDlg::kReviewed);
@@ -247,12 +247,12 @@ TEST_F(VoucherBrowserTest, DeleteRefusesPerVoucherAndLogsTheRestOnce) {
         recorder->cleared = &cleared;
         return recorder;
     });
-    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
     Save("02", "0002", "102");
     Save("03", "0003", "101");
     Save("03", "0004", "102");
     Save("03", "0005", "102", "103");
     Save("03", "0006", "102");
+    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
     Db().Execute(QStringLiteral("Update CerDir Set LY='1' Where CER='0004'"));
     LoginAs("102");
     Open();

@@ -12,6 +12,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/StatementHook.h"
 #include "tests/support/Waiting.h"
 
 using namespace platform::app;
@@ -114,6 +115,23 @@ TEST_F(MakeVoucherDlgTest, DateAttachmentsAndClosedMonthRefusedInOrder) {
     EXPECT_EQ(Stored(), "0|");
     EXPECT_EQ(dialog->saved, 0);
     ExpectScreenshot(dialog.get(), "make_voucher_796");
+}
+
+// Another program closes March after the dialog has checked the month, as the save begins: the
+// save refuses it in the same words, the day is where to change it, and nothing is stored.
+TEST_F(MakeVoucherDlgTest, MonthClosedByAnotherProgramAsTheSaveBeginsIsRefused) {
+    Fill("2007", "3", "31", "1");
+    auto other = platform::db::Database::Open(Db().Name());
+    StatementHook hook(Db(), QStringLiteral("BEGIN IMMEDIATE"),
+                       [&] { other->Execute(QStringLiteral("Update SysTab Set MM=3")); });
+    ClickButton(dialog.get(), IDOK);
+    ASSERT_TRUE(hook.Ran());
+    EXPECT_FALSE(hook.ActionRefused());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(messages.Texts(), QStringList{"本月已作月结，不能再作凭证！"});
+    EXPECT_EQ(dialog->window()->focusWidget(), Control(dialog.get(), 1003));
+    EXPECT_EQ(Stored(), "0|");
+    EXPECT_EQ(dialog->saved, 0);
 }
 
 TEST_F(MakeVoucherDlgTest, LinesAreMergedOrderedAndStoredOnce) {

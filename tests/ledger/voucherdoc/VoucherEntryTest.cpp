@@ -7,6 +7,7 @@
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/StatementHook.h"
 
 using namespace platform::app;
 
@@ -359,6 +360,31 @@ TEST_F(VoucherEntryTest, HeaderRefusalsComeBeforeAnythingIsStored) {
     EXPECT_FALSE(doc->SaveRows(1));
     EXPECT_EQ(messages.Texts().back(), "该凭证号已存在，不能存盘！");
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 1);
+}
+
+// Another program closes March after the window has checked the month, while it checks the rows:
+// the save itself refuses, with the window's own words, and the stored voucher stays as it was.
+TEST_F(VoucherEntryTest, MonthClosedByAnotherProgramDuringTheSaveIsRefused) {
+    CQvMainFrm* main = app.GetQvMainFrm();
+    ShowActive(main);
+    Store("0001", {{"付款", "1001", 1, 100, 0, ""}, {"付款", "5101", -1, 100, 0, ""}});
+    const QStringList stored = Stored();
+    Doc* doc = OpenVoucher(QStringLiteral("03_0001"));
+    ASSERT_NE(doc, nullptr);
+    Type(doc, 0, Doc::kDebitField, QStringLiteral("250"));
+    Type(doc, 1, Doc::kCreditField, QStringLiteral("250"));
+    auto other = platform::db::Database::Open(Db().Name());
+    StatementHook hook(Db(), QStringLiteral("From SUBT"),
+                       [&] { other->Execute(QStringLiteral("Update SysTab Set MM=3")); });
+    QTest::keyClick(View(doc), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(hook.Ran());
+    EXPECT_FALSE(hook.ActionRefused());
+    EXPECT_EQ(messages.Texts().value(messages.Texts().size() - 1),
+              "本月已作月结，不能再作凭证！\n\n不能存盘！");
+    EXPECT_EQ(Info().mid(Info().size() - 2),
+              QStringList({"本月已作月结，不能再作凭证！\n\n不能存盘！", "存盘失败！"}));
+    EXPECT_EQ(Stored(), stored);
+    EXPECT_TRUE(doc->HasUnsavedEdits());
 }
 
 TEST_F(VoucherEntryTest, TheInformationBarGivesARefusalOfSeveralLinesItsLines) {

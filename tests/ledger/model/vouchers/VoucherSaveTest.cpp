@@ -136,32 +136,58 @@ TEST_F(VoucherSaveTest, RefusedSaveChangesNothingInEitherFile) {
     first.source = GeneratedVoucherSource{2, QStringLiteral("000007")};
     ASSERT_FALSE(SaveVoucher(first, Operator101()));
     ASSERT_EQ(SaveVoucher(Header(QStringLiteral("0002")), Lines(10), Operator101()), 1);
+    VoucherHeaderRecord april = Header(QStringLiteral("0001"));
+    april.T = QStringLiteral("20070410");
+    april.TT = QStringLiteral("04");
+    ASSERT_EQ(SaveVoucher(april, Lines(20), Operator101()), 1);
     const QStringList before = State();
     const QStringList links = business.committed;
+    // Another program on the same year file, closing months as month-end close does.
+    auto other = platform::db::Database::Open(dir.path() + QStringLiteral("/2007.kvd"));
 
+    const QString closedText = QStringLiteral("本月已作月结，不能再作凭证！");
     struct Case {
         const char* name;
-        QString number;    // the new version's number
+        QString replaced;  // the stored version replaced (month, number), empty for a new one
+        QString month;     // the new version's month and number
+        QString number;
         bool reviewFirst;  // another operator reviews the stored version before the save
         bool allow;        // the generator accepts the documents
         double amount;
+        int closedMeanwhile;  // months the other program closed after the caller's own check
         QString text;
         bool whole;
     };
     const Case cases[] = {
-        {"number taken", "0002", false, true, 60, "该凭证号已存在，不能存盘！", true},
-        {"reviewed meanwhile", "0003", true, true, 60, "原凭证已被复核，不能存盘！", true},
-        {"documents refused", "0003", false, false, 60, "", true},
-        {"amount too large", "0003", false, true, 1e14, "金额超过13位整数，不能接受！", false},
+        {"number taken", "03 0001", "03", "0002", false, true, 60, 0, "该凭证号已存在，不能存盘！",
+         true},
+        {"reviewed meanwhile", "03 0001", "03", "0003", true, true, 60, 0,
+         "原凭证已被复核，不能存盘！", true},
+        {"documents refused", "03 0001", "03", "0003", false, false, 60, 0, "", true},
+        {"amount too large", "03 0001", "03", "0003", false, true, 1e14, 0,
+         "金额超过13位整数，不能接受！", false},
+        {"new voucher into a month closed meanwhile", "", "03", "0003", false, true, 60, 3,
+         closedText, false},
+        {"moved from an open month into one closed meanwhile", "04 0001", "03", "0003", false, true,
+         60, 3, closedText, false},
+        {"stored voucher of a month closed meanwhile", "03 0001", "04", "0002", false, true, 60, 3,
+         closedText, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.reviewFirst)
-            Db().Execute(QStringLiteral("Update CerDir Set OPN='102' Where CER='0001'"));
+            Db().Execute(
+                QStringLiteral("Update CerDir Set OPN='102' Where TT='03' And CER='0001'"));
+        if (c.closedMeanwhile)
+            other->Execute(QStringLiteral("Update SysTab Set MM=%1").arg(c.closedMeanwhile));
         business.allow = c.allow;
         VoucherSave save;
-        save.replaced = first.header;
-        save.header = first.header;
+        if (!c.replaced.isEmpty())
+            ASSERT_TRUE(ReadVoucherHeader(c.replaced.section(u' ', 0, 0),
+                                          c.replaced.section(u' ', 1), save.replaced, Db()));
+        save.header = save.replaced.CER.isEmpty() ? Header(c.number) : save.replaced;
+        save.header.TT = c.month;
+        save.header.T = QStringLiteral("2007") + c.month + QStringLiteral("10");
         save.header.CER = c.number;
         save.lines = Lines(c.amount);
         save.source = GeneratedVoucherSource{2, QStringLiteral("000009")};
@@ -170,7 +196,8 @@ TEST_F(VoucherSaveTest, RefusedSaveChangesNothingInEitherFile) {
         EXPECT_EQ(refusal.text, c.text);
         EXPECT_EQ(refusal.whole, c.whole);
         if (c.reviewFirst)
-            Db().Execute(QStringLiteral("Update CerDir Set OPN='' Where CER='0001'"));
+            Db().Execute(QStringLiteral("Update CerDir Set OPN='' Where TT='03' And CER='0001'"));
+        if (c.closedMeanwhile) other->Execute(QStringLiteral("Update SysTab Set MM=0"));
         EXPECT_EQ(State(), before);
         EXPECT_EQ(business.committed, links);
         EXPECT_TRUE(business.open.isEmpty());
