@@ -118,6 +118,9 @@ constexpr char kNoSyncs[] = "PRAGMA synchronous=OFF";
 Run SaveThroughStore(const QString& path, int total, bool syncs) {
     auto db = Database::Create(path);
     CreateLedgerTables(*db);
+    // The year's header row, where a save finds which months are closed.
+    db->Execute(QStringLiteral("CREATE TABLE SYSTAB(NA CHAR(40),PY LONG,MM LONG)"));
+    db->Execute(QStringLiteral("INSERT INTO SYSTAB(NA,PY,MM) VALUES('单位',2007,0)"));
     if (!syncs) sqlite3_exec(db->Handle(), kNoSyncs, nullptr, nullptr, nullptr);
     Run run = TimeSaves(total, [&](VoucherHeaderRecord& header, CVoucherLineArray& lines) {
         header.CER = NextVoucherNumber(QString(), header.TT, *db);

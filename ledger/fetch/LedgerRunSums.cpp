@@ -1,11 +1,8 @@
 #include "ledger/fetch/LedgerRunSums.h"
 
 #include <algorithm>
-#include <string>
-#include <unordered_map>
 
-#include "ledger/fetch/PostedLineReader.h"
-#include "ledger/fetch/TextIds.h"
+#include "ledger/fetch/PostedLineParts.h"
 #include "ledger/fetch/TransferLines.h"
 #include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Collation.h"
@@ -61,12 +58,6 @@ QString GroupedSql(const QString& keyColumns, const QString& table, const QStrin
     return sql;
 }
 
-// Appends a value's bytes to a key.
-template <class T>
-void AppendBytes(std::string& key, const T& value) {
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
 // The accounts' codes the database deems equal (case, trailing blanks) are one: the accounts in
 // the order of their codes, each one's groups after the other's.
 std::vector<LedgerRunSums::Account> MergeEqualCodes(std::vector<LedgerRunSums::Account> accounts) {
@@ -97,133 +88,13 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
     if (file.accounts && file.vouchers) return;
     // Every posted line of P0 in one reading of the table, summed per account, month, row kind,
     // side and fetch flag, and the voucher rows gathered into vouchers: the rows come in the
-    // table's order and are summed here, which costs far less than having the engine sort a
-    // million rows into groups. The engine steps through the rows on a thread of its own
-    // (PostedLineReader), which also numbers each line's code and group kind and tells where a
-    // voucher begins, while the lines it has read are summed here with integer work only: the
-    // summing thread was the slower of the two.
-    // The buffers are sized once: growing them would copy and first touch them again and again.
-    long long lines = 0;
-    {
-        PreparedStatement count(db, QStringLiteral("Select Count(*) From P0"));
-        if (count.Step()) lines = count.GetLong(0);
-    }
-    auto vouchers = std::make_unique<PostedVouchers>();
-    vouchers->Reserve(size_t(std::max(0LL, lines)));
-    // The sums of each account's groups while reading, side by side in one array: a line
-    // adds to one of them, and a small array keeps those additions in the processor's
-    // cache.
-    struct Sums {
-        double amount = 0, quantity = 0, signedAmount = 0, signedQuantity = 0;
-    };
-    std::vector<Sums> sums;
-    struct Reading {
-        std::vector<int> kinds;        // of its groups, in the order first seen
-        std::vector<int> groupOfKind;  // into sums by kind, -1 for none yet
-    };
-    std::vector<Reading> reading;
-    std::vector<std::pair<QByteArray, bool>> codes;
-    // A group's kind: its month, row kind, side and fetch flag; the plain kind leaves out
-    // the flag. The reader numbers the kinds; the plain kinds are numbered here as kinds come.
-    TextIds plainKindIds;
-    std::vector<Group> kinds;      // by kind, the sums zero
-    std::vector<unsigned> digits;  // by kind: its fetch flag's digits (FetchFlagDigits)
-    std::string key;
-    PostedLineReader reader(db);
-    while (const PostedLineReader::Batch* batch = reader.Next()) {
-        for (const PostedLine& line : batch->lines) {
-            const int account = line.account;
-            if (account == int(reading.size())) {
-                reading.emplace_back();
-                codes.emplace_back(batch->Text(line.code).toByteArray(), line.codeNull);
-            }
-
-            const int kind = line.kind;
-            if (kind == int(kinds.size())) {
-                const QByteArrayView month = batch->Text(line.month);
-                const QByteArrayView flag = batch->Text(line.flag);
-                Group made;
-                made.month = month.toByteArray();
-                made.monthNull = line.monthNull;
-                made.blank = line.Blank();
-                made.sideNull = line.sideNull;
-                made.side = line.side;
-                made.flag = flag.toByteArray();
-                made.flagNull = line.flagNull;
-                made.kind = kind;
-                key.assign(1, char(int(line.monthNull) | (line.Blank() + 1) << 1 |
-                                   int(line.sideNull) << 3));
-                AppendBytes(key, line.side);
-                AppendBytes(key, month.size());
-                key.append(month.data(), size_t(month.size()));
-                made.plainKind = plainKindIds.Id(key);
-                kinds.push_back(made);
-                digits.push_back(FetchFlagDigits(flag, line.flagNull));
-            }
-            Reading& sumsOf = reading[size_t(account)];
-            if (kind >= int(sumsOf.groupOfKind.size())) sumsOf.groupOfKind.resize(kinds.size(), -1);
-            int& group = sumsOf.groupOfKind[size_t(kind)];
-            if (group < 0) {
-                group = int(sums.size());
-                sums.emplace_back();
-                sumsOf.kinds.push_back(kind);
-            }
-            // Sum(F*My) and Sum(F*Nu) leave out the lines where either is NULL, as Sum leaves
-            // out NULL products.
-            Sums& sum = sums[size_t(group)];
-            if (!line.amountNull) {
-                sum.amount += line.amount;
-                if (!line.sideNull) sum.signedAmount += line.side * line.amount;
-            }
-            if (!line.quantityNull) {
-                sum.quantity += line.quantity;
-                if (!line.sideNull) sum.signedQuantity += line.side * line.quantity;
-            }
-
-            // The voucher rows: CER<>'' holds where CER='' is false.
-            if (line.Blank() != 0) continue;
-            PostedVoucherLine voucherLine;
-            voucherLine.sameAsLast = line.sameVoucher ? 1 : 0;
-            voucherLine.month = batch->Text(line.month);
-            voucherLine.monthNull = line.monthNull;
-            voucherLine.dateNull = line.dateNull;
-            voucherLine.numberNull = line.numberNull;
-            // A voucher's texts are needed at its first line only.
-            if (!line.sameVoucher) {
-                voucherLine.date = batch->Text(line.date);
-                voucherLine.number = batch->Text(line.number);
-            }
-            voucherLine.rnNull = line.rnNull;
-            voucherLine.rn = line.rn;
-            voucherLine.account = account;
-            voucherLine.side = line.side;
-            voucherLine.sideNull = line.sideNull;
-            voucherLine.sideLong = line.SideLong();
-            voucherLine.amount = line.amount;
-            voucherLine.flags = digits[size_t(kind)];
-            vouchers->Add(voucherLine);
-        }
-    }
-    vouchers->Finish(codes);
-    std::vector<Account> accounts(reading.size());
-    for (size_t i = 0; i < reading.size(); ++i) {
-        accounts[i].code = codes[i].first;
-        accounts[i].codeNull = codes[i].second;
-        Groups& groups = accounts[i].groups;
-        groups.reserve(reading[i].kinds.size());
-        for (int kind : reading[i].kinds) {
-            groups.push_back(kinds[size_t(kind)]);
-            const Sums& sum = sums[size_t(reading[i].groupOfKind[size_t(kind)])];
-            groups.back().amount = sum.amount;
-            groups.back().quantity = sum.quantity;
-            groups.back().signedAmount = sum.signedAmount;
-            groups.back().signedQuantity = sum.signedQuantity;
-        }
-    }
-    file.accounts = MergeEqualCodes(std::move(accounts));
-    file.kinds = int(kinds.size());
-    file.plainKinds = plainKindIds.Count();
-    file.vouchers = std::move(vouchers);
+    // table's order and are summed as they come, which costs far less than having the engine
+    // sort a million rows into groups (PostedLineParts.h tells how a large table is read).
+    PostedLineSums sums = ReadPostedLines(db);
+    file.accounts = MergeEqualCodes(sums.Accounts());
+    file.kinds = sums.Kinds();
+    file.plainKinds = sums.PlainKinds();
+    file.vouchers = sums.TakeVouchers();
 }
 
 LedgerRunSums::FileSums& LedgerRunSums::File(Database& db) {

@@ -14,11 +14,18 @@ namespace {
 constexpr size_t kLines = 4096;
 constexpr int kBatches = 4;
 
+// The posted lines of the range, in the order of their rowids.
+QString PostedLinesSql(const PostedLineReader::RowRange& rows) {
+    QString sql = QStringLiteral("Select KNO,TT,F,My,Nu,bz,T,CER,RN From P0 Where ") + PostedSql();
+    if (rows.from) sql += QStringLiteral(" And rowid>=%1").arg(*rows.from);
+    if (rows.to) sql += QStringLiteral(" And rowid<%1").arg(*rows.to);
+    return sql;
+}
+
 }  // namespace
 
-PostedLineReader::PostedLineReader(platform::db::Database& db)
-    : rows_(std::make_unique<platform::db::PreparedStatement>(
-          db, QStringLiteral("Select KNO,TT,F,My,Nu,bz,T,CER,RN From P0 Where ") + PostedSql())) {
+PostedLineReader::PostedLineReader(platform::db::Database& db, const RowRange& rows)
+    : rows_(std::make_unique<platform::db::PreparedStatement>(db, PostedLinesSql(rows))) {
     // A system out of threads fails the reading as the engine's refusal would: the fetch says
     // so rather than the program ending.
     try {

@@ -26,6 +26,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +75,12 @@ struct PostedLine {
 
 class PostedLineReader {
 public:
+    // The part of the table to read, by rowid: from `from` on (inclusive) and before `to`; an
+    // end without a value leaves that side open.
+    struct RowRange {
+        std::optional<long long> from, to;
+    };
+
     struct Batch {
         std::vector<PostedLine> lines;
         std::string bytes;
@@ -82,7 +89,7 @@ public:
         }
     };
 
-    explicit PostedLineReader(platform::db::Database& db);
+    explicit PostedLineReader(platform::db::Database& db, const RowRange& rows = {});
     ~PostedLineReader();
     PostedLineReader(const PostedLineReader&) = delete;
     PostedLineReader& operator=(const PostedLineReader&) = delete;

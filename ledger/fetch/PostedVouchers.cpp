@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "ledger/fetch/SideBySide.h"
 #include "ledger/fetch/TransferLines.h"
 #include "platform/db/Collation.h"
 
@@ -13,22 +14,23 @@ namespace {
 // Appends a text so that the keys of several texts compare with memcmp as the database compares
 // the texts one after the other: an ASCII character is its sort key in one byte, any other
 // character 0xFF and its sort key in three, and a zero ends each text.
-void AppendSortKey(std::string& key, QByteArrayView text) {
+template <class Key>
+void AppendSortKey(Key& key, QByteArrayView text) {
     using platform::db::utf8::Byte;
     const Byte* p = reinterpret_cast<const Byte*>(text.data());
     const Byte* end = p + platform::db::utf8::TrimmedLength(p, int(text.size()));
     while (p < end) {
         if (*p < 0x80) {
-            key += char(platform::db::SortKey(*p++));
+            key.push_back(char(platform::db::SortKey(*p++)));
             continue;
         }
         const uint32_t sortKey = platform::db::SortKey(platform::db::utf8::Next(p, end));
-        key += char(0xFF);
-        key += char(sortKey >> 16);
-        key += char(sortKey >> 8);
-        key += char(sortKey);
+        key.push_back(char(0xFF));
+        key.push_back(char(sortKey >> 16));
+        key.push_back(char(sortKey >> 8));
+        key.push_back(char(sortKey));
     }
-    key += '\0';
+    key.push_back('\0');
 }
 
 }  // namespace
@@ -82,6 +84,53 @@ void PostedVouchers::Add(const PostedVoucherLine& line) {
     numbers_.push_back(number);
 }
 
+void PostedVouchers::Append(const std::vector<PostedVouchers*>& later,
+                            const std::vector<std::vector<int>>& accounts) {
+    // Where each part goes. A voucher whose lines two parts share is two runs of one key, one
+    // after the other, which Finish makes one.
+    struct Place {
+        size_t lines, runs, keys;
+        int months;
+    };
+    std::vector<Place> places;
+    Place end{lines_.size(), runs_.size(), runKeys_.size(), int(months_.size())};
+    for (PostedVouchers* part : later) {
+        places.push_back(end);
+        end.lines += part->lines_.size();
+        end.runs += part->runs_.size();
+        end.keys += part->runKeys_.size();
+        end.months += int(part->months_.size());
+        months_.insert(months_.end(), std::make_move_iterator(part->months_.begin()),
+                       std::make_move_iterator(part->months_.end()));
+    }
+    lines_.resize(end.lines);
+    numbers_.resize(end.lines);
+    runs_.resize(end.runs);
+    runKeys_.resize(end.keys);
+    RunSideBySide(int(later.size()), [&](int at) {
+        PostedVouchers& part = *later[size_t(at)];
+        const Place& place = places[size_t(at)];
+        const std::vector<int>& account = accounts[size_t(at)];
+        Line* line = lines_.data() + place.lines;
+        for (Line from : part.lines_) {
+            from.account = account[size_t(from.account)];
+            *line++ = from;
+        }
+        std::copy(part.numbers_.begin(), part.numbers_.end(),
+                  numbers_.begin() + std::ptrdiff_t(place.lines));
+        Run* run = runs_.data() + place.runs;
+        for (Run from : part.runs_) {
+            from.keyAt += unsigned(place.keys);
+            from.firstLine += int(place.lines);
+            from.month += place.months;
+            *run++ = from;
+        }
+        std::copy(part.runKeys_.begin(), part.runKeys_.end(),
+                  runKeys_.begin() + std::ptrdiff_t(place.keys));
+        part = PostedVouchers();
+    });
+}
+
 void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& accountCodes) {
     // The runs in the order of their keys, the first read first among equal ones: runs of equal
     // keys are one voucher, which keeps the month as its first line gave it.
@@ -97,7 +146,8 @@ void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& acco
     vouchers_.clear();
     vouchers_.reserve(runs_.size());
     std::vector<char> sorted;  // by voucher: one run whose lines come in order
-    bool inPlace = true;       // every voucher one run, in the order read
+    // Runs in the order read: each voucher's runs follow one another, and so do its lines.
+    bool inPlace = true;
     for (size_t i = 0; i < order.size(); ++i) {
         const Run& run = runs_[size_t(order[i])];
         if (i == 0 || key(size_t(order[i - 1])) != key(size_t(order[i]))) {
@@ -107,7 +157,7 @@ void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& acco
             sorted.back() = false;
         }
         vouchers_.back().lineCount += run.lineCount;
-        inPlace = inPlace && order[i] == int(vouchers_.size() - 1);
+        inPlace = inPlace && order[i] == int(i);
     }
     int next = 0;
     for (Voucher& voucher : vouchers_) {
@@ -116,8 +166,8 @@ void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& acco
     }
     if (!inPlace) {
         // Each voucher's lines together: its runs one after the other, in the order read.
-        std::vector<Line> lines;
-        std::vector<Number> numbers;
+        Large<Line> lines;
+        Large<Number> numbers;
         lines.reserve(lines_.size());
         numbers.reserve(numbers_.size());
         for (int at : order) {
@@ -150,6 +200,8 @@ void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& acco
         }
     }
     numbers_ = {};
+    // Room reserved for lines that did not come (numbers left unused in the table) goes.
+    if (lines_.capacity() > lines_.size() + lines_.size() / 4) lines_.shrink_to_fit();
     runs_ = {};
     runKeys_ = {};
     for (std::string& text : last_) text = {};
@@ -206,8 +258,16 @@ std::vector<VoucherTransfer> PostedVouchers::Between(const CCodeSelection& a,
                (inB[size_t(line.account)] && line.side == -1);
     };
     std::vector<VoucherTransfer> transfers;
-    for (int index : candidates) {
-        const Voucher& voucher = vouchers_[size_t(index)];
+    // The candidates lie scattered over the year's vouchers: each voucher and its lines are
+    // asked for from memory a few candidates ahead, so that the waits overlap.
+    constexpr size_t kAhead = 8;
+    for (size_t at = 0; at < candidates.size(); ++at) {
+        if (at + 2 * kAhead < candidates.size())
+            __builtin_prefetch(&vouchers_[size_t(candidates[at + 2 * kAhead])]);
+        if (at + kAhead < candidates.size())
+            __builtin_prefetch(lines_.data() +
+                               vouchers_[size_t(candidates[at + kAhead])].firstLine);
+        const Voucher& voucher = vouchers_[size_t(candidates[at])];
         const Line* first = lines_.data() + voucher.firstLine;
         const Line* end = first + voucher.lineCount;
         const bool asked = std::any_of(first, end, [&](const Line& line) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system/UninitializedAllocator.h"
 #include "report/fetch/CodeSelection.h"
 
 // What one voucher moved from account B to account A.
@@ -57,6 +58,13 @@ public:
     void Reserve(size_t lines);
     // One more line, in any order.
     void Add(const PostedVoucherLine& line);
+    // The lines other readings gathered from parts of the table that come after the lines here,
+    // one after the other; each part's account numbers are turned into these by
+    // `accounts[part]` (its number -> ours). All unfinished; the parts are left empty. The parts
+    // are copied side by side, on threads of their own.
+    void Append(const std::vector<PostedVouchers*>& later,
+                const std::vector<std::vector<int>>& accounts);
+    size_t LineCount() const { return lines_.size(); }
     // After the last line: puts the vouchers in order. The codes are those of the reader's
     // account numbers (UTF-8, or null).
     void Finish(const std::vector<std::pair<QByteArray, bool>>& accountCodes);
@@ -82,6 +90,7 @@ private:
     // gives is one, and a million numbers take half the room without a flag beside each.
     struct Number {
         double rn;
+        Number() = default;
         Number(double value, bool null) : rn(null ? std::nan("") : value) {}
         bool operator<(const Number& other) const {
             const bool null = std::isnan(rn);
@@ -113,9 +122,12 @@ private:
     std::vector<Account> accounts_;
     std::vector<size_t> byCode_;     // the accounts with a code, in the order of the codes
     std::vector<Voucher> vouchers_;  // in the order of month, date and number
-    std::vector<Line> lines_;
-    std::vector<Number> numbers_;  // of the lines while reading
-    std::vector<Run> runs_;
-    std::string runKeys_;
+    // Arrays of a million entries, joined from parts on several threads.
+    template <class T>
+    using Large = std::vector<T, UninitializedAllocator<T>>;
+    Large<Line> lines_;
+    Large<Number> numbers_;  // of the lines while reading
+    Large<Run> runs_;
+    Large<char> runKeys_;
     std::string last_[3];  // the month, date and number of the last line read, as read
 };

@@ -39,6 +39,9 @@ constexpr char kConnectionSettings[] =
     "PRAGMA foreign_keys=OFF; PRAGMA cache_size=-32000; PRAGMA temp_store=MEMORY; "
     "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master";
 
+// A connection that reads part of a table once (OpenReader) needs few pages at a time.
+constexpr char kReaderCacheSize[] = "PRAGMA cache_size=-1024";
+
 // A connection that writes keeps its journal file between transactions and empties it at a
 // commit: making and deleting the file for every saved voucher cost the file system a directory
 // change and a deletion each time, about a third of the time of a save. An empty journal is
@@ -115,7 +118,7 @@ Database::~Database() {
     Close();
 }
 
-std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
+std::unique_ptr<Database> Database::Connect(const QString& path, int flags, int busyTimeoutMs) {
     const QString name = QFileInfo(path).absoluteFilePath();
     sqlite3* db = nullptr;
     // A connection is only ever used by one thread at a time, so it goes without the lock SQLite
@@ -130,7 +133,7 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags) {
         throw DbException(message + QStringLiteral(": ") + name, QString(), rc);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     ChangeWatch::CountCommits(db);
     // No statement may corrupt the file on purpose: defensive mode refuses writable_schema,
     // journal_mode=OFF and writes to the engine's internal tables, whoever sends them.
@@ -163,11 +166,17 @@ std::unique_ptr<Database> Database::Create(const QString& path) {
     if (QFileInfo::exists(path))
         throw DbException(QStringLiteral("Database already exists: ") +
                           QFileInfo(path).absoluteFilePath());
-    return Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kBusyTimeoutMs);
 }
 
 std::unique_ptr<Database> Database::Open(const QString& path, bool readOnly) {
-    return Connect(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    return Connect(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, kBusyTimeoutMs);
+}
+
+std::unique_ptr<Database> Database::OpenReader(const QString& path) {
+    auto database = Connect(path, SQLITE_OPEN_READONLY, 0);
+    sqlite3_exec(database->db_, kReaderCacheSize, nullptr, nullptr, nullptr);
+    return database;
 }
 
 void Database::Close() {

@@ -32,6 +32,12 @@ public:
     static std::unique_ptr<Database> Create(const QString& path);
     // An existing database file; throws when it is missing or not a database.
     static std::unique_ptr<Database> Open(const QString& path, bool readOnly = false);
+    // One more connection that reads a file, for reading part of a large table on another
+    // thread while a connection of this program holds the file open for reading. It is
+    // read-only, never waits for a busy file (a writer about to commit refuses it at once:
+    // waiting would be waiting for the reading that holds that writer back), and keeps a small
+    // page cache, since it reads each page once.
+    static std::unique_ptr<Database> OpenReader(const QString& path);
 
     ~Database();
     Database(const Database&) = delete;
@@ -87,7 +93,7 @@ private:
     friend class Recordset;
 
     Database(sqlite3* db, const QString& name);
-    static std::unique_ptr<Database> Connect(const QString& path, int flags);
+    static std::unique_ptr<Database> Connect(const QString& path, int flags, int busyTimeoutMs);
     void RequireOpen(const QString& sql) const;
     // The text rewritten for SQLite (from the cache when seen before) and a statement of it.
     std::shared_ptr<const RewriteResult> Rewrite(const QString& sql, bool skipRefusedRows);

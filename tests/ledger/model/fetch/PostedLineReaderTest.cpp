@@ -1,14 +1,19 @@
 // The posted lines a calculation run sums are read on a thread of their own and handed over in
 // batches: every posted line comes, once, in the table's order, each column as the database
 // gives it (NULLs, blanks, numbers read as texts, a side that is no whole number); a reader
-// dropped early stops; an error of the reading reaches the caller.
+// dropped early stops; an error of the reading reaches the caller. A table read in parts side by
+// side sums up to what one reading gives.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <vector>
 
+#include "ledger/fetch/PostedLineParts.h"
 #include "ledger/fetch/PostedLineReader.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "platform/db/Database.h"
@@ -200,6 +205,127 @@ TEST_F(PostedLineReading, AnErrorOfTheReadingReachesTheCaller) {
     };
     EXPECT_THROW(readAll(), platform::db::DbException);
     EXPECT_GT(batches, 0) << "the lines read before the damage come first";
+}
+
+// Vouchers of one to six lines, their lines' numbers now and then descending, and numbers used
+// again in the same month and day far apart: parts cut through vouchers, and a voucher's lines
+// come from several parts.
+void AddVouchers(Database& db) {
+    PreparedStatement insert(db, QStringLiteral("Insert Into P0(KNO,TT,F,MY,NU,BZ,T,CER,RN,MK)"
+                                                " Values(?,?,?,?,?,?,'20070315',?,?,'4')"));
+    db.BeginTrans();
+    for (int voucher = 0; voucher < 6000; ++voucher) {
+        const int lines = 1 + voucher % 6;
+        for (int line = 0; line < lines; ++line) {
+            insert.BindText(1, QStringLiteral("%1").arg((voucher + line * 7) % 97));
+            insert.BindText(2,
+                            QStringLiteral("%1").arg(voucher / 500 % 12 + 1, 2, 10, QChar(u'0')));
+            insert.BindDouble(3, line % 2 ? -1 : 1);
+            insert.BindDouble(4, voucher * 0.37 + line);
+            insert.BindDouble(5, line);
+            insert.BindText(6, QStringLiteral("%1").arg(line % 3));
+            insert.BindText(7, QStringLiteral("%1").arg(voucher % 1000, 4, 10, QChar(u'0')));
+            insert.BindDouble(8, voucher % 5 == 0 ? lines - line : line + 1);
+            insert.Execute();
+        }
+    }
+    db.CommitTrans();
+}
+
+// What a reading summed, to compare: every account's groups and the vouchers between some
+// accounts.
+struct Read {
+    std::vector<LedgerRunSums::Account> accounts;
+    int kinds = 0, plainKinds = 0;
+    std::vector<std::vector<VoucherTransfer>> transfers;
+};
+
+Read Sum(PostedLineSums sums) {
+    Read read;
+    read.accounts = sums.Accounts();
+    read.kinds = sums.Kinds();
+    read.plainKinds = sums.PlainKinds();
+    const std::unique_ptr<PostedVouchers> vouchers = sums.TakeVouchers();
+    const std::vector<std::pair<std::vector<const char*>, std::vector<const char*>>> pairs = {
+        {{"1", "2", "3"}, {"5", "6"}}, {{"1001-01"}, {"4"}}, {{"9*"}, {"1*"}}};
+    for (const auto& [a, b] : pairs) {
+        CCodeSelection from(QStringLiteral("-")), to(QStringLiteral("-"));
+        for (const char* code : a) from.Add(QString::fromUtf8(code));
+        for (const char* code : b) to.Add(QString::fromUtf8(code));
+        for (const char* digits : {"", "12"})
+            read.transfers.push_back(vouchers->Between(from, to, QString::fromUtf8(digits)));
+    }
+    return read;
+}
+
+void ExpectSame(const Read& whole, const Read& parts) {
+    // The parts' sums are added up in another order than one reading's: the last bits may
+    // differ.
+    const auto near = [](double a, double b) {
+        return std::abs(a - b) <= 1e-9 * (1 + std::abs(a));
+    };
+    ASSERT_EQ(whole.accounts.size(), parts.accounts.size());
+    EXPECT_EQ(whole.kinds, parts.kinds);
+    EXPECT_EQ(whole.plainKinds, parts.plainKinds);
+    for (size_t i = 0; i < whole.accounts.size(); ++i) {
+        const LedgerRunSums::Account& a = whole.accounts[i];
+        const LedgerRunSums::Account& b = parts.accounts[i];
+        SCOPED_TRACE(a.code.toStdString());
+        EXPECT_EQ(a.code, b.code);
+        EXPECT_EQ(a.codeNull, b.codeNull);
+        ASSERT_EQ(a.groups.size(), b.groups.size());
+        for (size_t g = 0; g < a.groups.size(); ++g) {
+            const LedgerRunSums::Group& x = a.groups[g];
+            const LedgerRunSums::Group& y = b.groups[g];
+            EXPECT_EQ(std::tie(x.month, x.monthNull, x.flag, x.flagNull, x.blank, x.kind,
+                               x.plainKind, x.sideNull),
+                      std::tie(y.month, y.monthNull, y.flag, y.flagNull, y.blank, y.kind,
+                               y.plainKind, y.sideNull));
+            EXPECT_EQ(x.side, y.side);
+            EXPECT_TRUE(near(x.amount, y.amount) && near(x.quantity, y.quantity) &&
+                        near(x.signedAmount, y.signedAmount) &&
+                        near(x.signedQuantity, y.signedQuantity))
+                << x.amount << " " << y.amount;
+        }
+    }
+    ASSERT_EQ(whole.transfers.size(), parts.transfers.size());
+    for (size_t t = 0; t < whole.transfers.size(); ++t) {
+        ASSERT_EQ(whole.transfers[t].size(), parts.transfers[t].size()) << t;
+        for (size_t v = 0; v < whole.transfers[t].size(); ++v) {
+            const VoucherTransfer& x = whole.transfers[t][v];
+            const VoucherTransfer& y = parts.transfers[t][v];
+            EXPECT_EQ(std::tie(x.month, x.monthNull, x.splits),
+                      std::tie(y.month, y.monthNull, y.splits));
+            EXPECT_TRUE(near(x.amount, y.amount)) << t << " " << v;
+        }
+    }
+}
+
+TEST_F(PostedLineReading, PartsSideBySideSumUpToWhatOneReadingGives) {
+    AddVouchers(*db);
+    const Read whole = Sum(ReadPostedLines(*db, 1));
+    EXPECT_GT(whole.transfers[0].size(), 100u);
+    for (const int parts : {2, 3, 8}) {
+        SCOPED_TRACE(parts);
+        ExpectSame(whole, Sum(ReadPostedLines(*db, parts)));
+    }
+    // A connection that cannot open the file leaves its part to the caller's connection.
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved")));
+    ExpectSame(whole, Sum(ReadPostedLines(*db, 3)));
+}
+
+TEST_F(PostedLineReading, WhatTheConnectionHasNotCommittedIsSummedToo) {
+    db->BeginTrans();
+    db->Execute(
+        QStringLiteral("Insert Into P0(KNO,TT,F,MY,T,CER,RN,MK) "
+                       "Values('9999','12',1,5,'20071231','0001',1,'4')"));
+    const Read read = Sum(ReadPostedLines(*db, 3));
+    db->Rollback();
+    const auto found = std::find_if(read.accounts.begin(), read.accounts.end(),
+                                    [](const auto& account) { return account.code == "9999"; });
+    ASSERT_NE(found, read.accounts.end());
+    ASSERT_EQ(found->groups.size(), 1u);
+    EXPECT_EQ(found->groups[0].amount, 5);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "ledger/fetch/PostedLineParts.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "ledger/fetch/SideBySide.h"
+#include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
+
+using platform::db::Database;
+using platform::db::PreparedStatement;
+
+namespace {
+
+// A part of fewer rows is not worth a connection of its own.
+constexpr long long kRowsPerPart = 250000;
+constexpr int kMostParts = 8;
+// Room made at once for the lines of a part: a table numbered far apart gets the rest as it
+// comes.
+constexpr long long kMostReserved = 1LL << 26;
+
+// The processors this program may run on.
+int Processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+void ReadPart(Database& db, const PostedLineReader::RowRange& rows, PostedLineSums& sums) {
+    PostedLineReader reader(db, rows);
+    while (const PostedLineReader::Batch* batch = reader.Next()) sums.Add(*batch);
+}
+
+}  // namespace
+
+PostedLineSums ReadPostedLines(Database& db) {
+    return ReadPostedLines(db, 0);
+}
+
+PostedLineSums ReadPostedLines(Database& db, int parts) {
+    // The highest rowid holds the file's read lock until the parts are joined: no writer
+    // commits in between, so every part's connection reads what this one would.
+    PreparedStatement last(db, QStringLiteral("Select Max(rowid) From P0"));
+    PreparedStatement first(db, QStringLiteral("Select Min(rowid) From P0"));
+    const bool any = last.Step() && !last.IsNull(0) && first.Step() && !first.IsNull(0);
+    const long long low = any ? (long long)first.GetDouble(0) : 0;
+    const long long high = any ? (long long)last.GetDouble(0) : -1;
+    const long long span = high - low + 1;
+
+    // Each part takes two processors, one stepping the engine and one summing. A connection of
+    // another thread would not see what this one has not committed.
+    if (parts <= 0)
+        parts = int(std::clamp<long long>(span / kRowsPerPart, 1,
+                                          std::min(kMostParts, std::max(1, Processors() / 2))));
+    if (db.TransDepth() > 0 || span < parts) parts = 1;
+    // The first part starts and the last ends open: rows a writer added before the lock was
+    // taken are read too.
+    std::vector<PostedLineReader::RowRange> ranges(static_cast<size_t>(parts));
+    for (int part = 1; part < parts; ++part) {
+        const long long from = low + span * part / parts;
+        ranges[size_t(part - 1)].to = from;
+        ranges[size_t(part)].from = from;
+    }
+    // The first part makes room for the lines of all: the others' are copied to their places.
+    std::vector<PostedLineSums> sums;
+    for (int part = 0; part < parts; ++part)
+        sums.emplace_back(size_t(std::clamp(part == 0 ? span : span / parts, 0LL, kMostReserved)));
+    std::vector<char> failed(size_t(parts), 0);
+    RunSideBySide(parts, [&](int part) {
+        if (part == 0) return ReadPart(db, ranges[0], sums[0]);
+        try {
+            std::unique_ptr<Database> reader = Database::OpenReader(db.Name());
+            ReadPart(*reader, ranges[size_t(part)], sums[size_t(part)]);
+        } catch (...) {
+            failed[size_t(part)] = 1;
+        }
+    });
+    for (int part = 1; part < parts; ++part) {
+        if (!failed[size_t(part)]) continue;
+        sums[size_t(part)] = PostedLineSums();
+        ReadPart(db, ranges[size_t(part)], sums[size_t(part)]);
+    }
+
+    std::vector<PostedLineSums> later(std::make_move_iterator(sums.begin() + 1),
+                                      std::make_move_iterator(sums.end()));
+    sums[0].Append(later);
+    return std::move(sums[0]);
+}
