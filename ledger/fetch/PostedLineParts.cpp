@@ -51,11 +51,12 @@ PostedLineSums ReadPostedLines(Database& db, int parts) {
     const long long high = any ? (long long)last.GetDouble(0) : -1;
     const long long span = high - low + 1;
 
-    // Each part takes two processors, one stepping the engine and one summing. A connection of
-    // another thread would not see what this one has not committed.
+    // A part per processor: each part's two threads, one stepping the engine and one summing,
+    // seldom keep a processor busy each. A connection of another thread would not see what this
+    // one has not committed.
     if (parts <= 0)
-        parts = int(std::clamp<long long>(span / kRowsPerPart, 1,
-                                          std::min(kMostParts, std::max(1, Processors() / 2))));
+        parts =
+            int(std::clamp<long long>(span / kRowsPerPart, 1, std::min(kMostParts, Processors())));
     if (db.TransDepth() > 0 || span < parts) parts = 1;
     // The first part starts and the last ends open: rows a writer added before the lock was
     // taken are read too.
