@@ -2,13 +2,21 @@
 // UninitializedAllocator: the allocator of large arrays of plain entries that are sized first and
 // filled afterwards, possibly part by part on several threads. A plain std::vector zeroes what
 // resize adds, which writes every page of it on the resizing thread; this one leaves the entries
-// as they are until they are written.
+// as they are until they are written. An array of megabytes also asks for huge pages where the
+// system gives them on request (transparent huge pages in "madvise" mode): the kernel then maps
+// its memory 2 MB at a time as it is first written instead of 4 KB, and the many faults of a
+// freshly filled array become few.
 //
 //   std::vector<Line, UninitializedAllocator<Line>> lines;
 //   lines.resize(total);                 // nothing written yet
 //   ... each thread writes its own range of lines
 
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -23,6 +31,21 @@ struct UninitializedAllocator : std::allocator<T> {
     template <class U>
     UninitializedAllocator(const UninitializedAllocator<U>&) {}
 
+    T* allocate(std::size_t n) {
+        if (!Large(n)) return std::allocator<T>::allocate(n);
+        if (n > (std::size_t(-1) - kHugePage) / sizeof(T)) throw std::bad_alloc();
+        const std::size_t bytes = (n * sizeof(T) + kHugePage - 1) / kHugePage * kHugePage;
+        void* memory = std::aligned_alloc(kHugePage, bytes);
+        if (!memory) throw std::bad_alloc();
+        // Only advice: where the system has no huge pages, small ones are mapped as ever.
+        madvise(memory, bytes, MADV_HUGEPAGE);
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* memory, std::size_t n) {
+        if (!Large(n)) return std::allocator<T>::deallocate(memory, n);
+        std::free(memory);
+    }
+
     // Entries made without a value are left unwritten.
     template <class U>
     void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
@@ -33,4 +56,9 @@ struct UninitializedAllocator : std::allocator<T> {
         std::allocator_traits<std::allocator<T>>::construct(static_cast<std::allocator<T>&>(*this),
                                                             at, std::forward<Args>(args)...);
     }
+
+private:
+    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    // Arrays of two huge pages and more ask for them.
+    static bool Large(std::size_t n) { return n >= 2 * kHugePage / sizeof(T); }
 };
