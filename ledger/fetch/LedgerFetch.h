@@ -28,7 +28,7 @@ void RegisterLedgerFetchFunctions(const void* owner);
 // and #y the year and the month of the calculation date (pzt(0), pzt(1)).
 void AppendLedgerFetchVariables(CVariableSet& set);
 
-// 0: not a ledger name (the next module is asked); 1: result and type (4 number, 5 text) set;
+// 0: not a ledger name (the calculator looks further); 1: result and type (4 number, 5 text) set;
 // -1: failed, with the calculator's code set, or with no code where the function fails without
 // one (a voucher "tl" cannot split, "pk" index outside 0 to 3, more than five parts). A query the
 // engine refuses fails with code 0 and the engine's words.

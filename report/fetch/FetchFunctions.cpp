@@ -15,8 +15,9 @@ struct Registered {
 };
 
 QHash<QString, std::vector<Registered>>& Table() {
-    static QHash<QString, std::vector<Registered>> table;
-    return table;
+    // Never destroyed: a module may take its names out while the program's statics go.
+    static auto* table = new QHash<QString, std::vector<Registered>>;
+    return *table;
 }
 
 // The forms after the name itself under which a written name may be registered.

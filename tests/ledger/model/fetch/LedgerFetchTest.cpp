@@ -214,7 +214,7 @@ TEST_F(LedgerFetch, DateContextAndNames) {
     EXPECT_EQ(Eval("pk(0)"), "a");
     EXPECT_EQ(Eval("pk(3)"), "d");
 
-    // Names the ledger does not know pass to the next module untouched.
+    // Names the ledger does not know are left untouched for the calculator to look further.
     for (const char* name : {"sum", "get", "dirt", "totalpage", "yx", "yjm1x", "abc", "K"}) {
         QString result = "untouched";
         int resultType = 77;
