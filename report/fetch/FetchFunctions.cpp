@@ -39,20 +39,36 @@ QStringList OtherKeys(const QString& name) {
     return keys;
 }
 
-int CallUnder(const QString& key, CFetchContext& context, const QString& name,
-              const QString& arguments, QString& result, int& type) {
-    const auto found = Table().constFind(key);
-    if (found == Table().cend()) return 0;
-    for (const Registered& entry : *found)
-        if (const int answer = entry.function(context, name, arguments, result, type))
-            return answer;
-    return 0;
+// The functions a written name finds, in the order they are asked, kept by written name: a report
+// asks the same few names for every cell. Any change of the table forgets them. The pointers stay
+// valid until then: an entry moves only when the table changes.
+using Found = QList<const FetchFunction*>;
+
+QHash<QString, Found>& Resolved() {
+    static auto* resolved = new QHash<QString, Found>;
+    return *resolved;
+}
+
+Found Resolve(const QString& name) {
+    QHash<QString, Found>& resolved = Resolved();
+    if (const auto found = resolved.constFind(name); found != resolved.cend()) return *found;
+    Found functions;
+    const auto collect = [&functions](const QString& key) {
+        if (const auto found = Table().constFind(key); found != Table().cend())
+            for (const Registered& entry : *found) functions << &entry.function;
+    };
+    collect(name);
+    for (const QString& key : OtherKeys(name)) collect(key);
+    if (resolved.size() >= 4096) resolved.clear();
+    resolved.insert(name, functions);
+    return functions;
 }
 
 }  // namespace
 
 void RegisterFetchFunctions(const void* owner, std::initializer_list<const char16_t*> names,
                             FetchFunction function) {
+    Resolved().clear();
     for (const char16_t* text : names) {
         std::vector<Registered>& entries = Table()[QString::fromUtf16(text)];
         bool replaced = false;
@@ -66,6 +82,7 @@ void RegisterFetchFunctions(const void* owner, std::initializer_list<const char1
 }
 
 void UnregisterFetchFunctions(const void* owner) {
+    Resolved().clear();
     for (auto it = Table().begin(); it != Table().end();) {
         std::erase_if(it.value(),
                       [owner](const Registered& entry) { return entry.owner == owner; });
@@ -75,10 +92,9 @@ void UnregisterFetchFunctions(const void* owner) {
 
 int CallFetchFunction(CFetchContext& context, const QString& name, const QString& arguments,
                       QString& result, int& type) {
-    // The functions' own names come first: most calls find their function at once.
-    if (const int answer = CallUnder(name, context, name, arguments, result, type)) return answer;
-    for (const QString& key : OtherKeys(name))
-        if (const int answer = CallUnder(key, context, name, arguments, result, type))
-            return answer;
+    // A copy (shared, not copied): the functions may evaluate formulas that resolve other names.
+    const Found functions = Resolve(name);
+    for (const FetchFunction* function : functions)
+        if (const int answer = (*function)(context, name, arguments, result, type)) return answer;
     return 0;
 }
