@@ -5,7 +5,7 @@
 # the models of earlier modules only; the layering check (CheckLayers.cmake) holds its sources to
 # that.
 set(KAVO_MODELS report ledger books single assets business)
-set(KAVO_MODEL_FOLDERS_report model files variables storage catalog fetch)
+set(KAVO_MODEL_FOLDERS_report model files variables storage catalog fetch calculator functions)
 set(KAVO_MODEL_FOLDERS_ledger accounts vouchers entrytypes monthclose categories carryforward schema
     generator currencies templates/model voucherdoc/model fetch)
 set(KAVO_MODEL_FOLDERS_books queries search/model interest/model)

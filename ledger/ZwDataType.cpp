@@ -10,7 +10,9 @@
 #include "forms/templates/InstalledDocuments.h"
 #include "forms/templates/QvDocTemplate.h"
 #include "ledger/LedgerCommands.h"
+#include "ledger/fetch/LedgerFetch.h"
 #include "platform/app/CommandAction.h"
+#include "report/fetch/FetchFunctions.h"
 #include "shell/app/SystemCommands.h"
 
 namespace {
@@ -60,7 +62,9 @@ std::vector<CQvDocTemplate::ToolButton> LedgerToolButtons() {
 }  // namespace
 
 CZwDataType::CZwDataType() = default;
-CZwDataType::~CZwDataType() = default;
+CZwDataType::~CZwDataType() {
+    UnregisterFetchFunctions(this);
+}
 
 const std::vector<int>& CZwDataType::TemplateNumbers() {
     static const std::vector<int> numbers = [] {
@@ -75,6 +79,7 @@ void CZwDataType::Initialize() {
     m_moduleNo = 1;
     m_resourceId = kLedgerResource;
     m_tabLabel = QStringLiteral("复式账");
+    RegisterLedgerFetchFunctions(this);
     m_templates.clear();
     for (const LedgerTemplate& row : kTemplates) {
         const int number = row.number;

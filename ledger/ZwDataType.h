@@ -3,8 +3,8 @@
 // ledger's form templates (vouchers, the voucher summary, the books and searches, the account
 // list, the fixed-asset cards), keeps the ledger's tables current in every year data file, lists
 // its rights and logged operations, names the columns that hold operator numbers, adjusts the
-// default print styles of its forms, gives its formula variables and guards the business-month
-// dates against its vouchers.
+// default print styles of its forms, gives its formula variables and fetch functions and guards
+// the business-month dates against its vouchers.
 //
 // Several of its templates show documents that later folders build (books/, assets/, business/,
 // the voucher entry of ledger/): each is registered now with its number, right and flags, and the
@@ -19,7 +19,8 @@ public:
     ~CZwDataType() override;
 
     // Module number 1, resource id 309 (the form menu and the Settings menu), default tab label
-    // "复式账"; registers the templates in list order.
+    // "复式账"; registers the templates in list order and the ledger's fetch functions
+    // (ledger/fetch), which it takes out of the table again when it goes.
     void Initialize() override;
 
     void CreateTables(platform::db::Database& database) override;
@@ -33,9 +34,6 @@ public:
     bool CanChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
     void ChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
     void GetDefaultVariables(CVariableSet& set) override;
-    // The ledger's fetch functions (ledger/fetch).
-    int CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
-                     QString& result, int& type) override;
     QMenu* GetSettingsMenu() override;
     // The year-end carry-forward (ledger/carryforward).
     void GetTableGroups(CLongArray& numbers, CTextArray& names, CTextArray& tableLists) override;

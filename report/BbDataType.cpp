@@ -11,7 +11,6 @@
 #include "report/dialogs/VoduFileDialog.h"
 #include "report/document/VoduDoc.h"
 #include "report/document/VoduDocTemplate.h"
-#include "report/functions/ReportFunctions.h"
 #include "report/groups/ReportGroupDialogs.h"
 #include "report/services/ReportVariableServices.h"
 #include "report/stdinterface/ReportStdInterface.h"
@@ -122,12 +121,6 @@ void CBbDataType::Initialize() {
 
 void CBbDataType::GetDefaultVariables(CVariableSet& set) {
     AppendReportDefaults(set);
-}
-
-int CBbDataType::CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
-                              QString& result, int& type) {
-    auto* child = dynamic_cast<CCaculateChild*>(calculator);
-    return child ? CallReportFunction(*child, name, arguments, result, type) : 0;
 }
 
 void CBbDataType::CreateTables(platform::db::Database& database) {

@@ -46,9 +46,6 @@ public:
 
     // The report module's 25 default variables.
     void GetDefaultVariables(CVariableSet& set) override;
-    // The report formula functions (report/functions) for an application calculator.
-    int CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
-                     QString& result, int& type) override;
 
     // Creates the report tables, or upgrades a file from before multi-level sub-tables (after
     // "需要为“报表的多级化”而升级本年度数据").

@@ -15,6 +15,7 @@ void CXmDataType::Initialize() {
     m_resourceId = 310;
     m_tabLabel = QStringLiteral("单式账");
     RegisterTemplates();
+    RegisterXmFetchFunctions(this);
     CFormDataType::Initialize();
 }
 
@@ -80,9 +81,4 @@ bool CXmDataType::CanChangePeriodDates(int /*month*/, const QString& newDate,
 void CXmDataType::ChangePeriodDates(int month, const QString& newDate, const QString& /*oldDate*/) {
     if (platform::db::Database* database = GetDataFileDatabase())
         ChangeSingleEntryPeriodDates(*database, month, newDate);
-}
-
-int CXmDataType::CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
-                              QString& result, int& type) {
-    return CallXmFetchFunction(calculator, name, arguments, result, type);
 }

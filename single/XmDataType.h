@@ -3,7 +3,7 @@
 // ledger. It keeps the single-entry tables (XM, PX) current in every year data file, names the
 // column of PX that holds operator numbers, carries its chart and balances (and, when the
 // general ledger does not, the currencies and rates) into a new year, guards the business-month
-// dates against its entry rows and answers the "xm" fetch functions.
+// dates against its entry rows and registers the "xm" fetch functions.
 
 #include <memory>
 #include <vector>
@@ -18,7 +18,8 @@ public:
     ~CXmDataType() override;
 
     // Module number 2, resource id 310 (Settings menu), default tab label "单式账"; registers
-    // the templates 120 to 130 in list order (single/module).
+    // the templates 120 to 130 in list order (single/module) and the "xm" fetch functions, which
+    // it takes out of the table again when it goes.
     void Initialize() override;
     void InsertDefaultRows(platform::db::Database& database, int year) override;
     void GetRightItems(CTextArray& items, CTextArray& names) override;
@@ -36,8 +37,6 @@ public:
                         platform::db::Database& target, QWidget* status) override;
     bool CanChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
     void ChangePeriodDates(int month, const QString& newDate, const QString& oldDate) override;
-    int CallFunction(CCaculate* calculator, const QString& name, const QString& arguments,
-                     QString& result, int& type) override;
 
     // The template numbers in registration order.
     static const std::vector<int>& TemplateNumbers();

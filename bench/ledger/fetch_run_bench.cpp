@@ -46,7 +46,7 @@
 #include "ledger/ZwDataType.h"
 #include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/schema/LedgerSchema.h"
-#include "ledger/templates/TemplateVoucher.h"
+#include "ledger/templates/model/TemplateVoucher.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/data/ParamRow.h"
+#include "core/formula/RelationCalculator.h"
 #include "core/text/NumberFormat.h"
 #include "forms/FormsCommands.h"
 #include "forms/document/FormEditState.h"
@@ -25,7 +26,6 @@
 #include "shell/app/SystemApp.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
-#include "shell/relations/RelationCalculator.h"
 #include "ui/frames/CommandIds.h"
 
 using namespace platform::app;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/formula/RelationCalculator.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "forms/FormsCommands.h"
@@ -21,7 +22,6 @@
 #include "shell/app/SystemApp.h"
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
-#include "shell/relations/RelationCalculator.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/print/ColorRef.h"
 

@@ -21,7 +21,9 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "report/fetch/FetchContext.h"
+#include "report/fetch/FetchFunctions.h"
 #include "report/fetch/FetchNames.h"
+#include "report/variables/VariableSet.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -566,4 +568,21 @@ int CallLedgerFunction(CFetchContext& calculator, const QString& name, const QSt
     if (lowerCase < 0) return kNotMine;
     if (letters.startsWith(u't')) return call.FetchSideBalances(letters, lowerCase == 1, digits);
     return call.FetchBalance(letters, lowerCase == 1, digits);
+}
+
+void RegisterLedgerFetchFunctions(const void* owner) {
+    RegisterFetchFunctions(
+        owner, {u"pzt", u"p",   u"jp",  u"pj",  u"dp",  u"pd",  u"pk",  u"k",  u"kj", u"kd",
+                u"jk",  u"dk",  u"tl",  u"tll", u"tp",  u"tpp", u"fj",  u"fd", u"nj", u"nd",
+                u"yjc", u"yjm", u"ydc", u"ydm", u"tjc", u"tjm", u"tdc", u"tdm"},
+        CallLedgerFunction);
+}
+
+void AppendLedgerFetchVariables(CVariableSet& set) {
+    set.variables.Add(CVariable(QStringLiteral("#z"), QStringLiteral("zw()"), CVariable::kText,
+                                QStringLiteral("当前账务数据文件名")));
+    set.variables.Add(CVariable(QStringLiteral("#n"), QStringLiteral("pzt(0)"), CVariable::kNumber,
+                                QStringLiteral("凭证年")));
+    set.variables.Add(CVariable(QStringLiteral("#y"), QStringLiteral("pzt(1)"), CVariable::kNumber,
+                                QStringLiteral("凭证月")));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The general ledger's formula functions: what report cells, form columns, entry templates and
-// data checks read of the ledger. The application calculator offers every name it does not know
-// to the modules; these are the general ledger's answers:
+// data checks read of the ledger. The ledger registers them in the table of fetch functions
+// (report/fetch/FetchFunctions.h) when it registers at start-up; the application calculator finds
+// them there:
 //
 //   yjm(1001,3)        balance of 1001 and its sub-accounts at the end of month 3 (yjc: at its
 //                      start; ydm, ydc: credit balance counted positive; YJM: quantity column)
@@ -19,8 +20,15 @@
 
 class CFetchContext;
 class CCodeSelection;
+class CVariableSet;
 
-// 0: not a ledger name (the next module is asked); 1: result and type (4 number, 5 text) set;
+// Registers the functions below under the owner in the table of fetch functions.
+void RegisterLedgerFetchFunctions(const void* owner);
+// The variables the functions take their defaults from: #z the open year data file (zw()), #n
+// and #y the year and the month of the calculation date (pzt(0), pzt(1)).
+void AppendLedgerFetchVariables(CVariableSet& set);
+
+// 0: not a ledger name (the calculator looks further); 1: result and type (4 number, 5 text) set;
 // -1: failed, with the calculator's code set, or with no code where the function fails without
 // one (a voucher "tl" cannot split, "pk" index outside 0 to 3, more than five parts). A query the
 // engine refuses fails with code 0 and the engine's words.

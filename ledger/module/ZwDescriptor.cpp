@@ -6,6 +6,7 @@
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 #include "ledger/ZwDataType.h"
+#include "ledger/fetch/LedgerFetch.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "ledger/vouchers/StoredVoucherCheck.h"
@@ -125,12 +126,7 @@ void CZwDataType::GetLogOperationNames(CIntArray& codes, CTextArray& names) {
 }
 
 void CZwDataType::GetDefaultVariables(CVariableSet& set) {
-    set.variables.Add(CVariable(QStringLiteral("#z"), QStringLiteral("zw()"), CVariable::kText,
-                                QStringLiteral("当前账务数据文件名")));
-    set.variables.Add(CVariable(QStringLiteral("#n"), QStringLiteral("pzt(0)"), CVariable::kNumber,
-                                QStringLiteral("凭证年")));
-    set.variables.Add(CVariable(QStringLiteral("#y"), QStringLiteral("pzt(1)"), CVariable::kNumber,
-                                QStringLiteral("凭证月")));
+    AppendLedgerFetchVariables(set);
 }
 
 bool CZwDataType::CanChangePeriodDates(int month, const QString& newDate, const QString& oldDate) {

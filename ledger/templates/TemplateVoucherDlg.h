@@ -8,7 +8,7 @@
 //   CTemplateVoucherDlg dialog(db, "3", 2007, 3, 31, this);
 //   if (dialog.DoModal() == IDOK) TypeLines(dialog.Lines(), dialog.Template().bz);
 
-#include "ledger/templates/TemplateVoucher.h"
+#include "ledger/templates/model/TemplateVoucher.h"
 #include "ui/dialogs/CQvDlg.h"
 
 class CQvListCtrl;

@@ -5,6 +5,7 @@
 #include "core/data/SingleQueries.h"
 #include "core/files/FileTools.h"
 #include "core/formula/CaculateValue.h"
+#include "core/session/CurrentLogin.h"
 #include "core/text/DateHelpers.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
@@ -12,7 +13,6 @@
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/ReadOnlyQuery.h"
 #include "report/calculator/CaculateChild.h"
-#include "shell/app/SystemApp.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool CCaculateChild::CallDay(const QString& arguments, QString& value, int& type
 
 bool CCaculateChild::CallZw(const QString& arguments, QString& value, int& type) {
     if (!CheckArgCountRange(arguments, 0, 0)) return false;
-    const platform::db::Database* open = GetDataFileDatabase();
+    const platform::db::Database* open = LoggedInDataFile();
     value = open ? open->Name() : QString();
     type = kText;
     return true;
@@ -146,7 +146,7 @@ bool CCaculateChild::CallCo(const QString& arguments, QString& value, int& type)
                 value = header.m_textValues[2];
                 break;
             case 3:
-                value = AfxGetApp() ? AfxGetApp()->GetSession().GetOperatorName() : QString();
+                value = LoggedInOperatorName();
                 break;
             default:
                 value = header.m_textValues[0];

@@ -4,9 +4,11 @@
 #include <QFileInfo>
 
 #include "core/files/FileTools.h"
+#include "core/session/CurrentLogin.h"
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
-#include "shell/app/SystemApp.h"
+#include "report/fetch/FetchFunctions.h"
+#include "report/functions/ReportFunctions.h"
 
 namespace {
 
@@ -122,7 +124,12 @@ bool CCaculateChild::CallFunction(const QString& name, const QString& arguments,
     if (name == u"sql") return CallSql(arguments, value, type);
     // A module failing without a message of its own must not show one left from before.
     SetMessageText(QString());
-    return CRelationCalculator::CallFunction(name, arguments, value, type);
+    // The modules' fetch functions, then the report's own; a failed one has set its code.
+    int answer = CallFetchFunction(*this, name, arguments, value, type);
+    if (!answer) answer = CallReportFunction(*this, name, arguments, value, type);
+    if (answer == 1) return true;
+    if (answer == 0) return CCaculate::CallFunction(name, arguments, value, type);
+    return false;
 }
 
 void CCaculateChild::CopyContextTo(CCaculate& nested) {
@@ -181,8 +188,7 @@ QDate CCaculateChild::GetCalculationDate() const {
 bool CCaculateChild::OpenDataFile(const QString& path) {
     if (path.trimmed().isEmpty()) return false;
     const QString wanted = FileName(path);
-    if (platform::db::Database* open = GetDataFileDatabase();
-        open && SameFile(wanted, open->Name())) {
+    if (platform::db::Database* open = LoggedInDataFile(); open && SameFile(wanted, open->Name())) {
         m_pDataDb = open;
         return true;
     }

@@ -4,10 +4,9 @@
 // generator. On top of the core evaluator it
 //
 // - resolves variables from its CVariableSet, each variable's formula in a nested calculator;
-// - answers the application functions day, zw, bb, qxr, bsj, rownum, colnum, co and sql, and
-//   offers every other name to the module data types in their registration order (the report
-//   module answers its report functions, the ledgers their fetch functions, which see it as
-//   their CFetchContext);
+// - answers the application functions day, zw, bb, qxr, bsj, rownum, colnum, co and sql, then
+//   the fetch functions the modules registered (FetchFunctions.h; they see it as their
+//   CFetchContext), then the report functions (ReportFunctions.h);
 // - holds the report references through which formulas read reports (the default report, the
 //   current one and five cached) and two database slots through which fetch functions read a year
 //   data file other than the open one;
@@ -21,6 +20,10 @@
 //   calculator.PrepareEvaluation();
 //   if (!calculator.Calculate(result, type, formula)) calculator.GetErrorMessage(code, text, pos);
 //
+// What it needs of the running application, the open year data file and the operator's name, it
+// asks of the login the application installed (core/session/CurrentLogin.h); without one, files
+// are opened only by name.
+//
 // A failure returns FALSE and leaves a code: -15 to -1 from the core, -212 to -200 its own, 0 with
 // a message text for a query the database engine refused. Nothing is thrown to the caller.
 
@@ -30,10 +33,10 @@
 #include <array>
 #include <memory>
 
+#include "core/formula/RelationCalculator.h"
 #include "report/calculator/ReportRef.h"
 #include "report/fetch/FetchContext.h"
 #include "report/variables/VariableSet.h"
-#include "shell/relations/RelationCalculator.h"
 
 namespace platform::db {
 class Database;
@@ -68,7 +71,7 @@ public:
     // An owner value of that name, else the first variable of the set named "#" + name; a
     // variable's type (4 or 5) must match the result's.
     bool GetVariableValue(const QString& name, QString& value, int& type) override;
-    // The application functions, then the modules (first non-zero answer).
+    // The application functions, the registered fetch functions, then the report functions.
     bool CallFunction(const QString& name, const QString& arguments, QString& value,
                       int& type) override;
     // Variables, date, entry-template context, group cell and report references; never the
@@ -81,7 +84,7 @@ public:
     void LoadVariables(platform::db::Database& database) override;
 
     // Makes the named year data file the one the fetch functions read (m_pDataDb): the
-    // application's open file, the file already in use, or a file opened in a slot (the slot of
+    // login's open file, the file already in use, or a file opened in a slot (the slot of
     // #z's file, or the second). Names compare without regard to case after "\" became "/" and
     // ".." was resolved. A file that does not exist or is no database is never created: FALSE.
     // -211 when #z fails other than by being undefined.

@@ -5,11 +5,11 @@
 #include <climits>
 
 #include "core/files/FileTools.h"
+#include "core/session/CurrentLogin.h"
 #include "core/system/MessageSink.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "platform/db/Database.h"
-#include "shell/app/SystemApp.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ int CReportRef::Open(const QString& reference) {
         try {
             // "…\2007.kvd\..\2006.kvd\12" names 2006.kvd: the file system would look for a
             // folder 2007.kvd.
-            if (!block.LoadSubTableValues(ReportFileSystemPath(reference), GetDataFileDatabase()))
+            if (!block.LoadSubTableValues(ReportFileSystemPath(reference), LoggedInDataFile()))
                 return 0;
         } catch (const platform::db::DbException&) {
             return 0;

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-class CCaculate;
 class CIntArray;
 class CLongArray;
 class CPrintStyle;
@@ -80,15 +79,6 @@ public:
     }
     virtual void ChangePeriodDates(int /*month*/, const QString& /*newDate*/,
                                    const QString& /*oldDate*/) {}
-    // A formula function of the module, offered by the calculator to the modules in their
-    // registration order until one answers non-zero. 0: the name is not the module's. 1: evaluated,
-    // result and type (4 number, 5 text) set. Any other answer, by convention -1: the module knew
-    // the name and failed, having set the calculator's error code itself (calculator->SetError);
-    // the calculator fails with that code, never with the answer.
-    virtual int CallFunction(CCaculate* /*calculator*/, const QString& /*name*/,
-                             const QString& /*arguments*/, QString& /*result*/, int& /*type*/) {
-        return 0;
-    }
     // With form -1 appends the module's forms for field-position printing; with a form number
     // writes that form's default print fields into the database.
     virtual void GetSpecialPrintForms(int /*mode*/, int /*form*/, CLongArray& /*numbers*/,

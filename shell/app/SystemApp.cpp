@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/data/ParamRow.h"
+#include "core/session/CurrentLogin.h"
 #include "core/session/KeyReferences.h"
 #include "core/system/LogSink.h"
 #include "core/system/MessageSink.h"
@@ -65,6 +66,9 @@ CSystemApp::CSystemApp() {
     ui::GiveActivationBackOnClose();
     AddApplicationCommands();
     AddSystemCommands();
+    // Formulas see the open year data file and the operator through the login.
+    InstallCurrentLogin({[this] { return m_session.GetDatabase(); },
+                         [this] { return m_session.GetOperatorName(); }});
     // Core's messages are shown in the program's own message box.
     SetMessageHandler([](const QString& text, const QString& caption, int buttons, int icon) {
         return platform::app::Message(text, caption, buttons, icon);
@@ -86,6 +90,8 @@ CSystemApp::CSystemApp() {
 
 CSystemApp::~CSystemApp() {
     ui::SetWindowRectMemory(nullptr);
+    // Another application made since has installed its own login.
+    if (theApp == this) InstallCurrentLogin({});
     SetMessageHandler({});
     SetLogWriter({});
     for (CQvDataType* dataType : m_dataTypes) UnregisterKeyReferences(dataType);

@@ -18,7 +18,6 @@
 #include "shell/app/RootApp.h"
 #include "shell/log/LogEntry.h"
 
-class CCaculate;
 class CIntArray;
 class CLongArray;
 class CMainFrameLink;
@@ -82,9 +81,6 @@ public:
     virtual bool CanAddLowerAccount(const QString& accountCode, const QString& table);
     virtual bool CanChangePeriodDates(int month, const QString& newDate, const QString& oldDate);
     virtual void ChangePeriodDates(int month, const QString& newDate, const QString& oldDate);
-    // The first module's non-zero answer; 0 when no module knows the function.
-    virtual int CallModuleFunction(CCaculate* calculator, const QString& name,
-                                   const QString& arguments, QString& result, int& type);
     virtual void GetSpecialPrintForms(int mode, int form, CLongArray& numbers, CTextArray& names,
                                       platform::db::Database& database);
     // The product identity; the base leaves it empty.

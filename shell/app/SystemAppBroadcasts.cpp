@@ -46,14 +46,6 @@ void CSystemApp::ChangePeriodDates(int month, const QString& newDate, const QStr
     for (CQvDataType* dataType : m_dataTypes) dataType->ChangePeriodDates(month, newDate, oldDate);
 }
 
-int CSystemApp::CallModuleFunction(CCaculate* calculator, const QString& name,
-                                   const QString& arguments, QString& result, int& type) {
-    for (CQvDataType* dataType : m_dataTypes)
-        if (const int code = dataType->CallFunction(calculator, name, arguments, result, type))
-            return code;
-    return 0;
-}
-
 void CSystemApp::GetSpecialPrintForms(int mode, int form, CLongArray& numbers, CTextArray& names,
                                       platform::db::Database& database) {
     numbers.RemoveAll();

@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "core/data/SingleQueries.h"
+#include "core/formula/RelationCalculator.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
 #include "shell/app/SystemApp.h"
-#include "shell/relations/RelationCalculator.h"
 #include "shell/relations/RelationStateIcons.h"
 #include "shell/relations/RelationTopicListCtrl.h"
 #include "shell/relations/RelationTopics.h"

@@ -4,9 +4,9 @@
 
 #include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
+#include "core/formula/RelationCalculator.h"
 #include "platform/db/Database.h"
 #include "platform/io/Gbk.h"
-#include "shell/relations/RelationCalculator.h"
 
 void ReadRelationTopics(platform::db::Database& database, CParamRowArray& topics) {
     topics.RemoveAll();

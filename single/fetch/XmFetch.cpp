@@ -11,6 +11,7 @@
 #include "platform/db/ReadOnlyQuery.h"
 #include "platform/db/Recordset.h"
 #include "report/fetch/FetchContext.h"
+#include "report/fetch/FetchFunctions.h"
 #include "report/fetch/FetchNames.h"
 
 namespace {
@@ -64,14 +65,13 @@ double Fetch(platform::db::Database& database, const QString& form, const QStrin
 
 }  // namespace
 
-int CallXmFetchFunction(CCaculate* calculator, const QString& name, const QString& arguments,
+int CallXmFetchFunction(CFetchContext& context, const QString& name, const QString& arguments,
                         QString& result, int& type) {
     if (!name.startsWith(QStringLiteral("xm"))) return 0;
     QString form = name.mid(2);
     const int lowerCase = ParseLedgerFetchName(form);
     if (lowerCase < 0) return 0;
-    auto* context = dynamic_cast<CFetchContext*>(calculator);
-    if (!context) return 0;
+    CCaculate* calculator = &context.Calculator();
     if (!calculator->CheckArgCountRange(arguments, 1, 3)) return -1;
 
     QString file;
@@ -84,7 +84,7 @@ int CallXmFetchFunction(CCaculate* calculator, const QString& name, const QStrin
                 fileType))
             return -1;
     }
-    if (!context->SelectDataFile(file)) return -1;
+    if (!context.SelectDataFile(file)) return -1;
 
     // Turnovers leave the opening rows out; an opening balance takes the months before and the
     // month's opening rows; a closing balance everything up to the month.
@@ -93,13 +93,13 @@ int CallXmFetchFunction(CCaculate* calculator, const QString& name, const QStrin
                                                                     : 2;
     QString months = CCaculate::GetArgument(arguments, 1);
     if (IsBlankArgument(months)) months = QStringLiteral("#y");
-    if (!context->BuildMonthCondition(months, mode, QStringLiteral("TT"), QStringLiteral("CER")))
+    if (!context.BuildMonthCondition(months, mode, QStringLiteral("TT"), QStringLiteral("CER")))
         return -1;
     QString accounts = CCaculate::GetArgument(arguments, 0);
-    if (!context->BuildCodeCondition(accounts, QStringLiteral("KNO"), QStringLiteral("-")))
+    if (!context.BuildCodeCondition(accounts, QStringLiteral("KNO"), QStringLiteral("-")))
         return -1;
 
-    platform::db::Database& database = *context->GetDataDatabase();
+    platform::db::Database& database = *context.GetDataDatabase();
     try {
         platform::db::ReadOnlyQuery readOnly(database);
         const double value =
@@ -110,9 +110,16 @@ int CallXmFetchFunction(CCaculate* calculator, const QString& name, const QStrin
         if (result.isEmpty()) result = QStringLiteral("0");
     } catch (const platform::db::DbException& error) {
         // The engine's words are all there is to say about a refused query.
-        context->FailWithMessage(error.Message());
+        context.FailWithMessage(error.Message());
         return -1;
     }
     type = CCaculate::kNumber;
     return 1;
+}
+
+void RegisterXmFetchFunctions(const void* owner) {
+    RegisterFetchFunctions(owner,
+                           {u"xmfj", u"xmfd", u"xmnj", u"xmnd", u"xmyjc", u"xmyjm", u"xmydc",
+                            u"xmydm", u"xmtjc", u"xmtjm", u"xmtdc", u"xmtdm"},
+                           CallXmFetchFunction);
 }

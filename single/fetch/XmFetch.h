@@ -16,10 +16,14 @@
 
 #include <QString>
 
-class CCaculate;
+class CFetchContext;
 
-// 0 when the name is not one of these functions (the calculator asks the next module); 1 with a
-// number result (type 4, at most six decimals, no separators); -1 with the calculator's error
-// set: the argument count, the file (-206), the months (-207 to -209) or the engine's refusal.
-int CallXmFetchFunction(CCaculate* calculator, const QString& name, const QString& arguments,
+// 0 when the name is not one of these functions (the calculator looks further); 1 with a number
+// result (type 4, at most six decimals, no separators); -1 with the calculator's error set: the
+// argument count, the file (-206), the months (-207 to -209) or the engine's refusal.
+int CallXmFetchFunction(CFetchContext& context, const QString& name, const QString& arguments,
                         QString& result, int& type);
+
+// Registers the functions under the owner in the table of fetch functions
+// (report/fetch/FetchFunctions.h).
+void RegisterXmFetchFunctions(const void* owner);

@@ -13,6 +13,7 @@
 #include "forms/templates/QvDocTemplate.h"
 #include "platform/app/CommandAction.h"
 #include "platform/db/Database.h"
+#include "report/fetch/FetchFunctions.h"
 #include "report/variables/VariableSet.h"
 #include "shell/app/PrintStyleTables.h"
 #include "shell/app/SystemCommands.h"
@@ -101,7 +102,9 @@ std::vector<CQvDocTemplate::ToolButton> SingleToolButtons() {
 }  // namespace
 
 CXmDataType::CXmDataType() = default;
-CXmDataType::~CXmDataType() = default;
+CXmDataType::~CXmDataType() {
+    UnregisterFetchFunctions(this);
+}
 
 const std::vector<int>& CXmDataType::TemplateNumbers() {
     static const std::vector<int> numbers = [] {

@@ -4,8 +4,8 @@
 #include <QDir>
 
 #include "core/data/ParamRow.h"
+#include "core/formula/RelationCalculator.h"
 #include "platform/app/Message.h"
-#include "shell/relations/RelationCalculator.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/shell/support/FetchRunProbe.h"
 

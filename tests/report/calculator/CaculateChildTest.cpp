@@ -5,8 +5,8 @@
 #include <QFileInfo>
 
 #include "core/data/SingleQueries.h"
+#include "core/formula/RelationCalculator.h"
 #include "platform/io/Clock.h"
-#include "shell/relations/RelationCalculator.h"
 #include "tests/report/support/CalculatorFixture.h"
 
 namespace {
@@ -165,7 +165,7 @@ TEST_F(CalculatorTest, ModuleFunctionsKeepTheCodeTheySet) {
     Module().errorCode = CCaculateChild::kErrOpenDatabase;
     EXPECT_EQ(Eval(QStringLiteral("modfn()")), QStringLiteral("error -206"));
     EXPECT_EQ(Message(), QStringLiteral("打开数据库失败！"));
-    // The shell's relation calculator keeps it too.
+    // A calculator that offers the modules no fetch context knows none of their functions.
     CRelationCalculator plain;
     QString result;
     int type = 0;
@@ -174,7 +174,11 @@ TEST_F(CalculatorTest, ModuleFunctionsKeepTheCodeTheySet) {
     int position = 0;
     QString message;
     plain.GetErrorMessage(code, message, position);
-    EXPECT_EQ(code, -206);
+    EXPECT_EQ(code, CCaculate::kErrFunction);
+    // A module taken out of the table leaves its names unknown.
+    UnregisterFetchFunctions(&Module());
+    EXPECT_EQ(Eval(QStringLiteral("modfn()")),
+              QStringLiteral("error %1").arg(CCaculate::kErrFunction));
 }
 
 TEST_F(CalculatorTest, RegisteringTheReportModuleInstallsTheCalculatorForTheRelationCheck) {

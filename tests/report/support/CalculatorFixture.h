@@ -1,6 +1,6 @@
 #pragma once
-// What the calculator tests share: an application with the report module and a test module that
-// answers a formula function as the test says, the year data file 2007 open with operator 101
+// What the calculator tests share: an application with the report module and a test module whose
+// fetch function answers as the test says, the year data file 2007 open with operator 101
 // logged in, and helpers that write report files and evaluate formulas.
 
 #include <gtest/gtest.h>
@@ -14,28 +14,30 @@
 #include "platform/db/Database.h"
 #include "report/BbDataType.h"
 #include "report/calculator/CaculateChild.h"
+#include "report/fetch/FetchFunctions.h"
 #include "report/model/VoduData.h"
 #include "shell/app/AccountsApp.h"
 #include "shell/app/QvDataType.h"
 #include "tests/report/support/ReportTestSupport.h"
 
-// A module whose function "modfn" answers what the test sets: the answer and, before it, the
-// error code it leaves in the calculator.
+// A module whose fetch function "modfn", registered as the modules register theirs, answers what
+// the test sets: the answer and, before it, the error code it leaves in the calculator.
 class CalculatorTestModule : public CQvDataType {
 public:
+    ~CalculatorTestModule() override { UnregisterFetchFunctions(this); }
     void Initialize() override {
         m_moduleNo = 7;
         m_tabLabel = QStringLiteral("测试");
         AddDocTemplate(nullptr);
+        RegisterFetchFunctions(this, {u"modfn"},
+                               [this](CFetchContext& context, const QString&, const QString&,
+                                      QString& result, int& type) {
+                                   if (errorCode) context.Calculator().SetError(errorCode);
+                                   result = QStringLiteral("模块值");
+                                   type = 5;
+                                   return answer;
+                               });
         CQvDataType::Initialize();
-    }
-    int CallFunction(CCaculate* calculator, const QString& name, const QString&, QString& result,
-                     int& type) override {
-        if (name != u"modfn") return 0;
-        if (errorCode) calculator->SetError(errorCode);
-        result = QStringLiteral("模块值");
-        type = 5;
-        return answer;
     }
 
     int answer = 1;

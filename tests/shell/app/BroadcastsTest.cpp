@@ -14,28 +14,6 @@ protected:
     ShellTestApp app{TestModules({1, 2, 3})};
 };
 
-TEST_F(BroadcastsTest, FunctionGoesToTheFirstModuleThatKnowsIt) {
-    app.Module(1)->functionName = QStringLiteral("other");
-    app.Module(1)->functionAnswer = 1;
-    app.Module(2)->functionName = QStringLiteral("fs");
-    app.Module(2)->functionAnswer = 1;
-    app.Module(2)->functionResult = QStringLiteral("42");
-    app.Module(3)->functionName = QStringLiteral("fs");
-    app.Module(3)->functionAnswer = 1;
-    app.Module(3)->functionResult = QStringLiteral("never");
-
-    QString result;
-    int type = 0;
-    EXPECT_EQ(app.CallModuleFunction(nullptr, QStringLiteral("fs"), QString(), result, type), 1);
-    EXPECT_EQ(result, QStringLiteral("42"));
-
-    // An error answer also ends the search.
-    app.Module(2)->functionAnswer = -205;
-    EXPECT_EQ(app.CallModuleFunction(nullptr, QStringLiteral("fs"), QString(), result, type), -205);
-    EXPECT_EQ(app.CallModuleFunction(nullptr, QStringLiteral("nobody"), QString(), result, type),
-              0);
-}
-
 TEST_F(BroadcastsTest, PeriodChangeStopsAtTheFirstRefusal) {
     EXPECT_TRUE(
         app.CanChangePeriodDates(3, QStringLiteral("20070315"), QStringLiteral("20070301")));

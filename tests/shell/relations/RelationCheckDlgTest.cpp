@@ -10,7 +10,7 @@
 
 #include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
-#include "shell/relations/RelationCalculator.h"
+#include "core/formula/RelationCalculator.h"
 #include "shell/relations/RelationCheckDlg.h"
 #include "shell/relations/RelationTopicDlg.h"
 #include "shell/relations/RelationTopicListCtrl.h"
@@ -93,10 +93,18 @@ protected:
 };
 
 TEST_F(RelationCheckTest, TheCheckMarksEachTopicByItsFormula) {
-    TestDataType& ledger = *app.Module(1);
-    ledger.functionName = QStringLiteral("fs");
-    ledger.functionResult = QStringLiteral("2");
-    ledger.functionAnswer = 1;
+    // The calculator the application installs answers a module's function "fs" with 2.
+    struct ModuleCalculator : CRelationCalculator {
+        bool CallFunction(const QString& name, const QString& arguments, QString& result,
+                          int& type) override {
+            if (name != u"fs")
+                return CRelationCalculator::CallFunction(name, arguments, result, type);
+            result = QStringLiteral("2");
+            type = kNumber;
+            return true;
+        }
+    };
+    SetRelationCalculatorFactory([] { return std::make_unique<ModuleCalculator>(); });
     Db().Execute(
         QStringLiteral("Insert Into QVVAR(nSoft,nNo,SVAR,SEXP,SNOTE,NTYPE) "
                        "Values(0,0,'#a','1+1','',4)"));

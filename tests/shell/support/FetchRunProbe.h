@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/relations/RelationCalculator.h"
+#include "core/formula/RelationCalculator.h"
 
 class FetchRunProbe {
 public:

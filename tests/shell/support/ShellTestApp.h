@@ -52,12 +52,6 @@ public:
         ++periodChecks;
         return allowPeriodChange;
     }
-    int CallFunction(CCaculate*, const QString& name, const QString&, QString& result,
-                     int&) override {
-        if (name != functionName) return 0;
-        result = functionResult;
-        return functionAnswer;
-    }
     void GetAppLogOperationNames(CIntArray& codes, CTextArray& names) override {
         for (const auto& [code, name] : appLogOperations) {
             codes.Add(code);
@@ -95,9 +89,6 @@ public:
     QStringList defaultRowStatements;
     bool allowPeriodChange = true;
     int periodChecks = 0;
-    QString functionName;
-    QString functionResult;
-    int functionAnswer = 0;
     std::vector<std::pair<int, QString>> appLogOperations;
     std::vector<std::pair<int, QString>> logOperations;
     // Year-end carry-forward items: code (kind × 100 + item), name, blank-separated tables.

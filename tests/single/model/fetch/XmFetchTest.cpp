@@ -2,16 +2,31 @@
 // them: turnovers, balances and one-sided totals of single-entry accounts and their
 // sub-accounts, amounts and quantities, and the failures the calculator reports.
 
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/session/CurrentLogin.h"
+#include "platform/db/Database.h"
 #include "report/calculator/CaculateChild.h"
+#include "report/fetch/FetchFunctions.h"
 #include "single/fetch/XmFetch.h"
-#include "tests/single/support/SingleFixture.h"
+#include "single/schema/XmSchema.h"
+#include "tests/single/model/support/SingleEntryRows.h"
 
 namespace {
 
-class XmFetchTest : public SingleFixture {
+// A year data file with the single-entry tables, open as the login's file, and the "xm"
+// functions registered as the module registers them at start-up; no application.
+class XmFetchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SingleFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        db = platform::db::Database::Create(dir.path() + QStringLiteral("/2007.kvd"));
+        CreateSingleEntryTables(*db);
+        InstallCurrentLogin({[this] { return db.get(); }, {}});
+        RegisterXmFetchFunctions(this);
         for (const char* code : {"1001", "1001-1", "1001-2", "1002", "1201"})
             AddAccount(QString::fromLatin1(code), code[1] == '2' ? "1" : "0");
         AddRow("1001-1", "20070101", "", 1, 200);
@@ -28,6 +43,18 @@ protected:
         calculator.m_variables.variables.Add(
             CVariable(QStringLiteral("#y"), QStringLiteral("3"), 4, QString()));
     }
+    void TearDown() override {
+        UnregisterFetchFunctions(this);
+        InstallCurrentLogin({});
+    }
+    void AddAccount(const QString& code, const char* kind) {
+        AddSingleEntryAccount(*db, code, QString::fromLatin1(kind));
+    }
+    void AddRow(const char* code, const char* date, const char* cer, int f, double my,
+                double nu = 0) {
+        AddSingleEntryRow(*db, QString::fromLatin1(code), QString::fromLatin1(date),
+                          QString::fromLatin1(cer), f, my, nu);
+    }
     // The result, or "error" and the calculator's code.
     QString Evaluate(const QString& formula) {
         QString result;
@@ -39,6 +66,8 @@ protected:
         return QStringLiteral("error %1").arg(code);
     }
 
+    QTemporaryDir dir;
+    std::unique_ptr<platform::db::Database> db;
     CCaculateChild calculator;
 };
 
@@ -88,8 +117,12 @@ TEST_F(XmFetchTest, NamesThatAreNotFetchNamesAreLeftToTheNextModule) {
     for (const char* name : {"XMfj", "xmq", "xm", "zwfj"}) {
         QString result;
         int type = 0;
-        EXPECT_EQ(Single().CallFunction(&calculator, QString::fromLatin1(name),
-                                        QStringLiteral("1001,3"), result, type),
+        EXPECT_EQ(CallXmFetchFunction(calculator, QString::fromLatin1(name),
+                                      QStringLiteral("1001,3"), result, type),
+                  0)
+            << name;
+        EXPECT_EQ(CallFetchFunction(calculator, QString::fromLatin1(name), QStringLiteral("1001,3"),
+                                    result, type),
                   0)
             << name;
     }

@@ -1,10 +1,10 @@
-#include "shell/relations/RelationCalculator.h"
+#include "core/formula/RelationCalculator.h"
 
 #include <QFileInfo>
 
 #include "core/data/QvDbset.h"
+#include "core/session/CurrentLogin.h"
 #include "platform/db/Database.h"
-#include "shell/app/SystemApp.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::unique_ptr<CCaculate> CRelationCalculator::CreateObject() const {
 }
 
 bool CRelationCalculator::OpenDataFile(const QString& path) {
-    const platform::db::Database* database = GetDataFileDatabase();
+    const platform::db::Database* database = LoggedInDataFile();
     return database &&
            QFileInfo(path).absoluteFilePath().compare(
                QFileInfo(database->Name()).absoluteFilePath(), Qt::CaseInsensitive) == 0;
@@ -77,16 +77,6 @@ bool CRelationCalculator::GetVariableValue(const QString& name, QString& value, 
         return false;
     }
     return true;
-}
-
-bool CRelationCalculator::CallFunction(const QString& name, const QString& arguments,
-                                       QString& value, int& type) {
-    CSystemApp* app = AfxGetApp();
-    const int answer = app ? app->CallModuleFunction(this, name, arguments, value, type) : 0;
-    if (answer == 1) return true;
-    if (answer == 0) return CCaculate::CallFunction(name, arguments, value, type);
-    // The module has set its own error code: the answer is no code.
-    return false;
 }
 
 void CRelationCalculator::CopyContextTo(CCaculate& nested) {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/relations/RelationCalculator.h"
+#include "core/formula/RelationCalculator.h"
 
 namespace {
 
-QString Evaluate(CRelationCalculator& calculator, const QString& formula, bool* ok = nullptr) {
+QString EvaluateOwned(CRelationCalculator& calculator, const QString& formula, bool* ok = nullptr) {
     QString result;
     int type = 0;
     const bool done = calculator.Calculate(result, type, formula);
@@ -21,19 +21,20 @@ TEST(OwnerValuesTest, CellsAreAnsweredAsTheyAreAndReachNestedCalculators) {
     calculator.SetOwnerValue(QStringLiteral("c2"), QStringLiteral("2"), CCaculate::kNumber);
     calculator.SetOwnerValue(QStringLiteral("c3"), QStringLiteral("他说\"好\""), CCaculate::kText);
     calculator.SetOwnerValue(QStringLiteral("c4"), QString(), CCaculate::kNumber);
-    EXPECT_EQ(Evaluate(calculator, QStringLiteral("#c1*#c2")), QStringLiteral("2401"));
+    EXPECT_EQ(EvaluateOwned(calculator, QStringLiteral("#c1*#c2")), QStringLiteral("2401"));
     // Function arguments run in nested calculators, which get the values too.
-    EXPECT_EQ(Evaluate(calculator, QStringLiteral("round(#c1,0)+#c2")), QStringLiteral("1203"));
+    EXPECT_EQ(EvaluateOwned(calculator, QStringLiteral("round(#c1,0)+#c2")),
+              QStringLiteral("1203"));
     // A text with quotes stays whole: it is never put into a formula.
-    EXPECT_EQ(Evaluate(calculator, QStringLiteral("#c3")), QStringLiteral("他说\"好\""));
-    EXPECT_EQ(Evaluate(calculator, QStringLiteral("#c4+#c2")), QStringLiteral("2"));
+    EXPECT_EQ(EvaluateOwned(calculator, QStringLiteral("#c3")), QStringLiteral("他说\"好\""));
+    EXPECT_EQ(EvaluateOwned(calculator, QStringLiteral("#c4+#c2")), QStringLiteral("2"));
 
     calculator.SetOwnerValue(QStringLiteral("c2"), QStringLiteral("abc"), CCaculate::kNumber);
     bool ok = true;
-    Evaluate(calculator, QStringLiteral("#c1+#c2"), &ok);
+    EvaluateOwned(calculator, QStringLiteral("#c1+#c2"), &ok);
     EXPECT_FALSE(ok);
     calculator.ClearOwnerValues();
-    Evaluate(calculator, QStringLiteral("#c1"), &ok);
+    EvaluateOwned(calculator, QStringLiteral("#c1"), &ok);
     EXPECT_FALSE(ok);
 }
 

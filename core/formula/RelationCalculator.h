@@ -1,11 +1,13 @@
 #pragma once
-// CRelationCalculator: the calculator the data-relation check evaluates its topics' formulas
-// with. On top of the core evaluator it answers the application's formula variables (the QVVAR
-// rows of module 0, number 0) and offers every function it does not know to the module data
-// types (CSystemApp::CallModuleFunction), so that ledger figures come from the modules.
+// CRelationCalculator: the calculator the data-relation check and the forms' computed columns
+// evaluate their formulas with. On top of the core evaluator it answers the application's formula
+// variables (the QVVAR rows of module 0, number 0) and the values its owner supplies, and keeps
+// the date the fetch functions work for. It knows no function of its own: the modules' fetch
+// functions need a fetch context, which the report module's application calculator, derived from
+// this one, offers them.
 //
-// The check creates it through CreateRelationCalculator; the report module, whose application
-// calculator adds its own functions, installs a factory of a derived class when it registers.
+// The check creates it through CreateRelationCalculator; the report module installs a factory of
+// its application calculator when it registers.
 
 #include <QHash>
 #include <QString>
@@ -29,8 +31,8 @@ public:
 
     std::unique_ptr<CCaculate> CreateObject() const override;
 
-    // The year data file the fetch functions read. The modules read the open year data file; a
-    // path naming another file is refused (FALSE).
+    // The year data file the fetch functions read: here only the open year data file
+    // (LoggedInDataFile); a path naming another file, or none open, is refused (FALSE).
     virtual bool OpenDataFile(const QString& path);
     // Replaces the variables by the QVVAR rows of module 0, number 0 of the database.
     virtual void LoadVariables(platform::db::Database& database);
@@ -45,10 +47,6 @@ public:
     // The first variable of that name ("#" included) evaluates its formula in a nested
     // calculator with comments removed; a type of 4 or 5 must match the result's type.
     bool GetVariableValue(const QString& name, QString& value, int& type) override;
-    // The modules' functions (CQvDataType::CallFunction): evaluated, unknown to every module
-    // (kErrFunction), or failed with the code the module set.
-    bool CallFunction(const QString& name, const QString& arguments, QString& value,
-                      int& type) override;
     // A nested calculator sees the same variables, owner values and date.
     void CopyContextTo(CCaculate& nested) override;
 

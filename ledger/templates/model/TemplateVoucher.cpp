@@ -1,4 +1,4 @@
-#include "ledger/templates/TemplateVoucher.h"
+#include "ledger/templates/model/TemplateVoucher.h"
 
 #include <QSet>
 #include <cmath>
