@@ -1,6 +1,7 @@
 #include "ledger/fetch/PostedVouchers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <string_view>
@@ -245,14 +246,21 @@ std::vector<VoucherTransfer> PostedVouchers::Between(const CCodeSelection& a,
     };
     pick(a, inA);
     pick(b, inB);
-    std::vector<int> candidates;
+    // The vouchers of the accounts, each once and in order: marked in a bit per voucher, which
+    // costs less than sorting the accounts' lists together.
+    std::vector<std::uint64_t> marked((vouchers_.size() + 63) / 64);
+    size_t count = 0;
     for (size_t i = 0; i < accounts_.size(); ++i) {
-        if (inA[i] || inB[i])
-            candidates.insert(candidates.end(), accounts_[i].vouchers.begin(),
-                              accounts_[i].vouchers.end());
+        if (!inA[i] && !inB[i]) continue;
+        for (const int voucher : accounts_[i].vouchers)
+            marked[size_t(voucher) / 64] |= std::uint64_t(1) << (voucher % 64);
+        count += accounts_[i].vouchers.size();
     }
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<int> candidates;
+    candidates.reserve(count);
+    for (size_t word = 0; word < marked.size(); ++word)
+        for (std::uint64_t bits = marked[word]; bits != 0; bits &= bits - 1)
+            candidates.push_back(int(word * 64 + size_t(__builtin_ctzll(bits))));
     const auto matched = [&](const Line& line) {
         return (inA[size_t(line.account)] && line.side == 1) ||
                (inB[size_t(line.account)] && line.side == -1);
