@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <QFileInfo>
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -18,8 +19,7 @@ namespace {
 // A part of fewer rows is not worth a connection of its own.
 constexpr long long kRowsPerPart = 250000;
 constexpr int kMostParts = 8;
-// Room made at once for the lines of a part: a table numbered far apart gets the rest as it
-// comes.
+// Room made at once for the lines of a part, at most: more come as they come.
 constexpr long long kMostReserved = 1LL << 26;
 
 // The processors this program may run on.
@@ -47,9 +47,12 @@ PostedLineSums ReadPostedLines(Database& db, int parts) {
     PreparedStatement last(db, QStringLiteral("Select Max(rowid) From P0"));
     PreparedStatement first(db, QStringLiteral("Select Min(rowid) From P0"));
     const bool any = last.Step() && !last.IsNull(0) && first.Step() && !first.IsNull(0);
-    const long long low = any ? (long long)first.GetDouble(0) : 0;
-    const long long high = any ? (long long)last.GetDouble(0) : -1;
+    const long long low = any ? static_cast<long long>(first.GetDouble(0)) : 0;
+    const long long high = any ? static_cast<long long>(last.GetDouble(0)) : -1;
     const long long span = high - low + 1;
+    // Rowids left unused (lines deleted) make the span more than the lines: no file holds more
+    // rows than it has room for, at 32 bytes a row at least.
+    const long long most = std::min(kMostReserved, QFileInfo(db.Name()).size() / 32);
 
     // A part per processor: each part's two threads, one stepping the engine and one summing,
     // seldom keep a processor busy each. A connection of another thread would not see what this
@@ -58,8 +61,8 @@ PostedLineSums ReadPostedLines(Database& db, int parts) {
         parts =
             int(std::clamp<long long>(span / kRowsPerPart, 1, std::min(kMostParts, Processors())));
     if (db.TransDepth() > 0 || span < parts) parts = 1;
-    // The first part starts and the last ends open: rows a writer added before the lock was
-    // taken are read too.
+    // The first part starts and the last ends open: together the parts take every row, whatever
+    // the bounds read.
     std::vector<PostedLineReader::RowRange> ranges(static_cast<size_t>(parts));
     for (int part = 1; part < parts; ++part) {
         const long long from = low + span * part / parts;
@@ -69,7 +72,7 @@ PostedLineSums ReadPostedLines(Database& db, int parts) {
     // The first part makes room for the lines of all: the others' are copied to their places.
     std::vector<PostedLineSums> sums;
     for (int part = 0; part < parts; ++part)
-        sums.emplace_back(size_t(std::clamp(part == 0 ? span : span / parts, 0LL, kMostReserved)));
+        sums.emplace_back(size_t(std::clamp(part == 0 ? span : span / parts, 0LL, most)));
     std::vector<char> failed(size_t(parts), 0);
     RunSideBySide(parts, [&](int part) {
         if (part == 0) return ReadPart(db, ranges[0], sums[0]);

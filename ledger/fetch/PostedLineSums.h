@@ -6,7 +6,7 @@
 //
 //   PostedLineSums sums(reserve);
 //   while (const PostedLineReader::Batch* batch = reader.Next()) sums.Add(*batch);
-//   sums.Append(std::move(sumsOfTheNextPart));
+//   sums.Append(sumsOfTheLaterParts);                                  // in the table's order
 //   std::vector<LedgerRunSums::Account> accounts = sums.Accounts();   // in the order first seen
 //
 // Accounts, and each account's groups, are numbered in the order first seen; so are the kinds
@@ -28,13 +28,9 @@ public:
 
     // The lines of a batch, after those added before.
     void Add(const PostedLineReader::Batch& batch);
-    // Room for this many voucher lines in all, before parts are appended.
-    void Reserve(size_t lines) { vouchers_->Reserve(lines); }
     // The sums of parts of the table that come after the lines added here, one after the other;
     // the parts are left empty.
     void Append(std::vector<PostedLineSums>& later);
-    // The lines of voucher rows added so far.
-    size_t VoucherLines() const { return vouchers_->LineCount(); }
 
     // After the last part: the accounts with their groups and sums, in the order first seen;
     // the groups carry their kinds and plain kinds.

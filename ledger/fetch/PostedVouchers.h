@@ -64,7 +64,6 @@ public:
     // are copied side by side, on threads of their own.
     void Append(const std::vector<PostedVouchers*>& later,
                 const std::vector<std::vector<int>>& accounts);
-    size_t LineCount() const { return lines_.size(); }
     // After the last line: puts the vouchers in order. The codes are those of the reader's
     // account numbers (UTF-8, or null).
     void Finish(const std::vector<std::pair<QByteArray, bool>>& accountCodes);
