@@ -23,12 +23,7 @@ protected:
         previous = app.Folder() + QStringLiteral("/2006.kvd");
         InsertLedgerFetchRunLines(Db(), previous);
         Ledger().GetDefaultVariables(calculator.m_variables);
-        calculator.m_variables.variables.Add(
-            CVariable(QStringLiteral("#q"), QStringLiteral("\"1:3\""), 5, QString()));
-        calculator.m_nYear = 2007;
-        calculator.m_nMonth = 12;
-        calculator.m_nDay = 31;
-        ASSERT_TRUE(calculator.PrepareEvaluation());
+        ASSERT_NO_FATAL_FAILURE(PrepareFetchCalculator(calculator));
     }
 
     CCaculateChild calculator;

@@ -32,12 +32,7 @@ protected:
         RegisterLedgerFetchFunctions(this);
         InsertLedgerFetchLines(Db());
         AppendLedgerFetchVariables(calculator.m_variables);
-        calculator.m_variables.variables.Add(
-            CVariable(QStringLiteral("#q"), QStringLiteral("\"1:3\""), 5, QString()));
-        calculator.m_nYear = 2007;
-        calculator.m_nMonth = 12;
-        calculator.m_nDay = 31;
-        ASSERT_TRUE(calculator.PrepareEvaluation());
+        ASSERT_NO_FATAL_FAILURE(PrepareFetchCalculator(calculator));
     }
     void TearDown() override {
         UnregisterFetchFunctions(this);

@@ -140,6 +140,17 @@ inline void InsertLedgerFetchRunLines(platform::db::Database& db, const QString&
 }
 
 // The result text and its type, or "error <code>" after a failure, of the calculator given.
+// Readies a calculator whose default variables are set as the fetch tests evaluate: "#q" the
+// months 1 to 3, the date the year's last day.
+inline void PrepareFetchCalculator(CCaculateChild& calculator) {
+    calculator.m_variables.variables.Add(
+        CVariable(QStringLiteral("#q"), QStringLiteral("\"1:3\""), 5, QString()));
+    calculator.m_nYear = 2007;
+    calculator.m_nMonth = 12;
+    calculator.m_nDay = 31;
+    ASSERT_TRUE(calculator.PrepareEvaluation());
+}
+
 inline QString EvalFetchWith(CCaculateChild& with, const QString& formula) {
     QString result;
     int type = 0;
