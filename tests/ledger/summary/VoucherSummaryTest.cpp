@@ -14,6 +14,7 @@
 #include "platform/app/ChildFrame.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "tests/ledger/model/support/MarchVoucher.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
@@ -72,15 +73,10 @@ protected:
         double amount;
     };
     void Save(const QString& number, std::initializer_list<Line> lines) {
-        VoucherHeaderRecord header;
-        header.T = "20070310";
-        header.TT = "03";
-        header.CER = number;
-        header.OPP = "101";
         CVoucherLineArray array;
         for (const Line& line : lines)
             array.Add({"摘要", line.account, line.f, line.amount, 0, ""});
-        ASSERT_EQ(SaveVoucher(header, array, SessionOf(Db())), 1);
+        ASSERT_EQ(StoreMarchVoucher(SessionOf(Db()), number, array, QStringLiteral("101")), 1);
     }
     // Opens the summary, choosing the keys in the browser.
     CQvzwpzAllDoc* OpenSummary(const QString& keys) {

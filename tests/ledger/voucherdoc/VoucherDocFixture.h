@@ -19,6 +19,7 @@
 #include "platform/db/Recordset.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "tests/ledger/model/support/MarchVoucher.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 
@@ -175,13 +176,8 @@ protected:
     }
     void Store(const QString& number, std::initializer_list<VoucherLineRecord> lines,
                const QString& preparer = QStringLiteral("101")) {
-        VoucherHeaderRecord header;
-        header.T = "20070310";
-        header.TT = "03";
-        header.CER = number;
-        header.OPP = preparer;
         CVoucherLineArray array;
         for (const VoucherLineRecord& line : lines) array.Add(line);
-        ASSERT_EQ(SaveVoucher(header, array, SessionOf(Db())), 1);
+        ASSERT_EQ(StoreMarchVoucher(SessionOf(Db()), number, array, preparer), 1);
     }
 };

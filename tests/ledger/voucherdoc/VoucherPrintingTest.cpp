@@ -2,6 +2,7 @@
 // voucher's page count and totals, and every chosen voucher printed without a question.
 
 #include "ledger/LedgerCommands.h"
+#include "tests/ledger/model/support/MarchVoucher.h"
 #include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
 #include "tests/support/NotoCjkFonts.h"
 
@@ -43,12 +44,9 @@ TEST_F(VoucherCommandsTest, LongVoucherPrintsItsPageCountAndRunningOrPageTotals)
     CVoucherLineArray lines;
     for (int i = 1; i <= 40; ++i)
         lines.Add({QStringLiteral("行%1").arg(i, 2, 10, QChar(u'0')), "1001", 1, double(i), 0, ""});
-    VoucherHeaderRecord header;
-    header.T = "20070310";
-    header.TT = "03";
-    header.CER = "0001";
-    header.OPP = "101";
-    ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1);
+    ASSERT_EQ(
+        StoreMarchVoucher(SessionOf(Db()), QStringLiteral("0001"), lines, QStringLiteral("101")),
+        1);
     Doc* doc = OpenVoucher(QStringLiteral("03_0001"));
     ASSERT_NE(doc, nullptr);
     const QStringList pages = Print(doc, QStringLiteral("long.pdf"));
@@ -124,12 +122,9 @@ TEST_F(VoucherCommandsTest, VouchersReadBackAsPrintedInNotoFonts) {
         lines.Add({i % 2 ? QStringLiteral("库存现金收款人")
                          : QStringLiteral("银行存款日月方目示行入户用"),
                    "1001", i % 2 ? 1 : -1, 1234567.89, 0, ""});
-    VoucherHeaderRecord header;
-    header.T = "20070310";
-    header.TT = "03";
-    header.CER = "0003";
-    header.OPP = "101";
-    ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1);
+    ASSERT_EQ(
+        StoreMarchVoucher(SessionOf(Db()), QStringLiteral("0003"), lines, QStringLiteral("101")),
+        1);
     Doc* doc = OpenVoucher(QStringLiteral("03_0003"));
     ASSERT_NE(doc, nullptr);
     const QStringList pages = Print(doc, QStringLiteral("noto.pdf"));

@@ -15,6 +15,7 @@
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
 #include "tests/ledger/model/support/LedgerYearFile.h"
+#include "tests/ledger/model/support/MarchVoucher.h"
 #include "tests/support/StatementHook.h"
 
 namespace {
@@ -35,14 +36,9 @@ protected:
     QString YearPath() const { return dir.path() + QStringLiteral("/2007.kvd"); }
     void Save(const QString& number, std::initializer_list<VoucherLineRecord> lines,
               const QString& preparer = QStringLiteral("102")) {
-        VoucherHeaderRecord header;
-        header.T = "20070310";
-        header.TT = "03";
-        header.CER = number;
-        header.OPP = preparer;
         CVoucherLineArray array;
         for (const VoucherLineRecord& line : lines) array.Add(line);
-        ASSERT_EQ(SaveVoucher(header, array, Operator101()), 1);
+        ASSERT_EQ(StoreMarchVoucher(Operator101(), number, array, preparer), 1);
     }
     QString Review(const QString& number) {
         QString message;
