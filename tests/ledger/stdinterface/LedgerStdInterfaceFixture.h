@@ -13,6 +13,7 @@
 #include "shell/login/AccountSetSearch.h"
 #include "shell/stdinterface/GbkTextFile.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/ledger/support/TableText.h"
 
 class LedgerStdInterfaceTest : public LedgerFixture {
 protected:
@@ -70,6 +71,25 @@ protected:
             rebuilt = platform::db::Database::Open(path);
         }
         return *rebuilt;
+    }
+
+    // Exports the open year file and imports what it wrote into Rebuilt(): the accounts,
+    // currencies, openings, voucher lines and headers come out the same. `filled`: each of those
+    // tables has rows to compare.
+    void ExpectExportImportsBackTheSameTables(bool filled) {
+        const QString index = GetLedgerStdInterfaceIndex(Db());
+        Ledger().ExportStdInterface(folder);
+        Ledger().ImportStdInterface(index, folder, Rebuilt());
+        for (const char* sql :
+             {"Select KNO,NA,CLAS,FZ,FZN From Subt Order By KNO", "Select WNO,NA From Wbt",
+              "Select KNO,F,MY,NU,MK,TT From P0 Where CER='' Order By KNO",
+              "Select TT,CER,RN,MRY,KNO,F,MY,NU,MK From P0 Where CER<>'' Order By TT,CER,RN",
+              "Select TT,CER,MK,PN From CerDir Order By TT,CER"}) {
+            if (filled) EXPECT_FALSE(TableText(Db(), QString::fromLatin1(sql)).isEmpty()) << sql;
+            EXPECT_EQ(TableText(Rebuilt(), QString::fromLatin1(sql)),
+                      TableText(Db(), QString::fromLatin1(sql)))
+                << sql;
+        }
     }
 
     void WriteDataFile(const QString& name, const QStringList& lines) {

@@ -219,20 +219,7 @@ TEST_F(LedgerStdInterfaceTest, ExportThenImportIntoAnEmptiedYearFileGivesTheSame
     AddVoucher("03", "0002", "0");
     AddLine("03", "0002", 1, "存美元", "1002-1", 1, 80, 10, "0");
     AddLine("03", "0002", 2, "存美元", "1001", -1, 80, 0, "0");
-    const QString index = GetLedgerStdInterfaceIndex(Db());
-    Ledger().ExportStdInterface(folder);
-    Ledger().ImportStdInterface(index, folder, Rebuilt());
-
-    for (const char* sql :
-         {"Select KNO,NA,CLAS,FZ,FZN From Subt Order By KNO", "Select WNO,NA From Wbt",
-          "Select KNO,F,MY,NU,MK,TT From P0 Where CER='' Order By KNO",
-          "Select TT,CER,RN,MRY,KNO,F,MY,NU,MK From P0 Where CER<>'' Order By TT,CER,RN",
-          "Select TT,CER,MK,PN From CerDir Order By TT,CER"}) {
-        EXPECT_FALSE(TableText(Db(), QString::fromLatin1(sql)).isEmpty()) << sql;
-        EXPECT_EQ(TableText(Rebuilt(), QString::fromLatin1(sql)),
-                  TableText(Db(), QString::fromLatin1(sql)))
-            << sql;
-    }
+    ExpectExportImportsBackTheSameTables(true);
 }
 
 // Sums of many posted lines do not come out whole in binary (0.1 + 0.2, 504236231.11 taken many
@@ -258,19 +245,7 @@ TEST_F(LedgerStdInterfaceTest, ExportOfManyPostedLinesImportsBackToTheSameTables
         }
         AddLine(tt, cer, 7, "合计", "1002", -1, std::round(total * 100) / 100, 0, "4");
     }
-    const QString index = GetLedgerStdInterfaceIndex(Db());
-    Ledger().ExportStdInterface(folder);
-    Ledger().ImportStdInterface(index, folder, Rebuilt());
-
-    for (const char* sql :
-         {"Select KNO,NA,CLAS,FZ,FZN From Subt Order By KNO", "Select WNO,NA From Wbt",
-          "Select KNO,F,MY,NU,MK,TT From P0 Where CER='' Order By KNO",
-          "Select TT,CER,RN,MRY,KNO,F,MY,NU,MK From P0 Where CER<>'' Order By TT,CER,RN",
-          "Select TT,CER,MK,PN From CerDir Order By TT,CER"}) {
-        EXPECT_EQ(TableText(Rebuilt(), QString::fromLatin1(sql)),
-                  TableText(Db(), QString::fromLatin1(sql)))
-            << sql;
-    }
+    ExpectExportImportsBackTheSameTables(false);
 }
 
 }  // namespace
