@@ -46,7 +46,6 @@ class CVoduChildFrm : public CQvChildFrm {
 
 public:
     static constexpr int kResourceId = 304;
-    static constexpr int kFirstPaneId = 0xE900;
     static constexpr int kStatusPanes = 5;
 
     explicit CVoduChildFrm(QWidget* parent = nullptr);

@@ -18,6 +18,8 @@
 #include <QList>
 #include <QPixmap>
 
+#include "ui/frames/CommandIds.h"
+
 class CQvButton;
 class QMainWindow;
 
@@ -25,15 +27,15 @@ class CQvBar : public QDockWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kHideButtonId = 43020;
-    static constexpr int kToggleButtonId = 43021;
+    static constexpr int kHideButtonId = ui::ID_HIDE_BAR;
+    static constexpr int kToggleButtonId = ui::ID_TOGGLE_BAR_DOCKING;
 
     // The frame's dock bars, by id.
-    static constexpr int kDockTop = 59419;
-    static constexpr int kDockLeft = 59420;
-    static constexpr int kDockRight = 59421;
-    static constexpr int kDockBottom = 59422;
-    static constexpr int kDockFloating = 59423;
+    static constexpr int kDockTop = ui::ID_DOCKBAR_TOP;
+    static constexpr int kDockLeft = ui::ID_DOCKBAR_LEFT;
+    static constexpr int kDockRight = ui::ID_DOCKBAR_RIGHT;
+    static constexpr int kDockBottom = ui::ID_DOCKBAR_BOTTOM;
+    static constexpr int kDockFloating = ui::ID_DOCKBAR_FLOAT;
 
     static constexpr int kMinimumSize = 32;
 

@@ -42,6 +42,16 @@ constexpr int ID_SAVE_WORD = 43023;          // "保存词语"
 constexpr int ID_DELETE_WORD = 43024;        // "删除词条"
 constexpr int ID_RESTORE_DEFAULTS = 43203;   // the print-field list's "恢复默认值"
 
+// The docking bars (CQvBar): their caption buttons, and the frame's dock bars a bar docks at (the
+// module bar's row in the parameter database keeps the number of its dock bar).
+constexpr int ID_HIDE_BAR = 43020;            // "Hide Docked Window"
+constexpr int ID_TOGGLE_BAR_DOCKING = 43021;  // "Minimize Docked Window"
+constexpr int ID_DOCKBAR_TOP = 59419;
+constexpr int ID_DOCKBAR_LEFT = 59420;
+constexpr int ID_DOCKBAR_RIGHT = 59421;
+constexpr int ID_DOCKBAR_BOTTOM = 59422;
+constexpr int ID_DOCKBAR_FLOAT = 59423;
+
 // The Enter key of a dialog whose default button is the focus-moving Enter command.
 constexpr int ID_ENTER = 3;
 
