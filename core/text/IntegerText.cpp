@@ -14,8 +14,17 @@ int TextToLong(const QString& text) {
     return TextToInt(text);
 }
 
-bool IsAllDigits(const QString& text) {
+bool IsAllDigits(QStringView text) {
     for (QChar ch : text)
         if (ch < u'0' || ch > u'9') return false;
     return true;
+}
+
+int ReadDigits(QStringView digits) {
+    int value = 0;
+    for (QChar ch : digits) {
+        value = value * 10 + (ch.unicode() - u'0');
+        if (value > 99999999) break;
+    }
+    return value;
 }

@@ -3,6 +3,7 @@
 // test.
 
 #include <QString>
+#include <QStringView>
 
 // The text read with "%d" when it is a number text (IsNumberText without limits), else 0: "12a"
 // and " 7" give 0, "-7" gives -7, "12.9" gives 12. Values beyond the int range are clamped.
@@ -11,4 +12,10 @@ int TextToInt(const QString& text);
 int TextToLong(const QString& text);
 
 // TRUE when every character is a decimal digit "0" to "9" (also for the empty text).
-bool IsAllDigits(const QString& text);
+bool IsAllDigits(QStringView text);
+inline bool IsAllDigits(const QString& text) {
+    return IsAllDigits(QStringView(text));
+}
+// The number the decimal digits of the text (IsAllDigits) spell; reading stops once it passes
+// 99999999, so that a long run of digits gives a large number instead of overflowing.
+int ReadDigits(QStringView digits);

@@ -1,26 +1,8 @@
 // The report-cell arguments of the calculator: cell addresses and ranges.
 
+#include "core/text/IntegerText.h"
 #include "core/text/TextHelpers.h"
 #include "report/calculator/CaculateChild.h"
-
-namespace {
-
-bool IsDigits(QStringView text) {
-    for (QChar ch : text)
-        if (ch < u'0' || ch > u'9') return false;
-    return true;
-}
-
-int ReadDigits(QStringView text) {
-    int value = 0;
-    for (QChar ch : text) {
-        value = value * 10 + (ch.unicode() - u'0');
-        if (value > 99999999) break;
-    }
-    return value;
-}
-
-}  // namespace
 
 bool CCaculateChild::ParseCellAddress(const QString& address, int& column, int& row) {
     column = 0;
@@ -35,8 +17,8 @@ bool CCaculateChild::ParseCellAddress(const QString& address, int& column, int& 
     }
     const QStringView digits = QStringView(address).mid(letters);
     // The row is read whole: "A1B" is no address rather than cell A1.
-    if (letters < 1 || letters > 2 || digits.isEmpty() || digits.size() > 3 || !IsDigits(digits) ||
-        ReadDigits(digits) < 1) {
+    if (letters < 1 || letters > 2 || digits.isEmpty() || digits.size() > 3 ||
+        !IsAllDigits(digits) || ReadDigits(digits) < 1) {
         SetError(kErrArea);
         return false;
     }

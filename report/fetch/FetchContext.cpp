@@ -5,27 +5,13 @@
 #include <optional>
 
 #include "core/text/DelimitedTokens.h"
+#include "core/text/IntegerText.h"
 #include "core/text/TextHelpers.h"
 
 namespace {
 
 const QString kCodeCharacters = QStringLiteral("0123456789-;*?");
 const QString kBlanks = QStringLiteral(" \n\t\r");
-
-bool IsMonthDigits(QStringView text) {
-    for (QChar ch : text)
-        if (ch < u'0' || ch > u'9') return false;
-    return true;
-}
-
-int ReadMonthDigits(QStringView text) {
-    int value = 0;
-    for (QChar ch : text) {
-        value = value * 10 + (ch.unicode() - u'0');
-        if (value > 99999999) break;
-    }
-    return value;
-}
 
 // "%2d" with its blanks turned into "0".
 QString TwoDigits(int month) {
@@ -36,7 +22,7 @@ QString TwoDigits(int month) {
 // of such numbers around a colon ("1:3"). Empty for any other field, which is evaluated.
 QString PlainMonths(const QString& field) {
     const auto digits = [](QStringView text) {
-        return !text.isEmpty() && text.size() <= 4 && IsMonthDigits(text);
+        return !text.isEmpty() && text.size() <= 4 && IsAllDigits(text);
     };
     if (digits(field)) return field;
     if (field.size() < 5 || !field.startsWith(u'"') || !field.endsWith(u'"')) return QString();
@@ -66,12 +52,12 @@ bool CFetchContext::ParseMonthRange(const QString& text, int& firstMonth, int& l
         first = months.left(colon);
         last = months.mid(colon + 1);
     }
-    if (!IsMonthDigits(first) || !IsMonthDigits(last)) {
+    if (!IsAllDigits(first) || !IsAllDigits(last)) {
         m_calculator.SetError(kErrMonth);
         return false;
     }
-    firstMonth = ReadMonthDigits(first);
-    lastMonth = ReadMonthDigits(last);
+    firstMonth = ReadDigits(first);
+    lastMonth = ReadDigits(last);
     if (lastMonth < firstMonth) std::swap(firstMonth, lastMonth);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "core/files/FileTools.h"
 #include "core/formula/CaculateValue.h"
 #include "core/text/DelimitedTokens.h"
+#include "core/text/IntegerText.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextHelpers.h"
@@ -33,12 +34,6 @@ bool IsBlank(const QString& text) {
 
 qsizetype LastSeparator(const QString& path) {
     return qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-}
-
-bool IsDigits(const QString& text) {
-    for (QChar ch : text)
-        if (ch < u'0' || ch > u'9') return false;
-    return true;
 }
 
 // Functions of one calculator call.
@@ -118,7 +113,7 @@ int ReportCall::Dir(int mode) {
     QString text;
     if (!DirText(text)) return kFailed;
     if (mode != 0) text = text.mid(LastSeparator(text) + 1);
-    if (mode == 2 && !IsDigits(text)) return Fail(CCaculate::kErrType);
+    if (mode == 2 && !IsAllDigits(text)) return Fail(CCaculate::kErrType);
     result_ = text;
     type_ = mode == 2 ? CCaculate::kNumber : CCaculate::kText;
     return kDone;

@@ -37,6 +37,19 @@ TEST(IntegerTextTest, IsAllDigits) {
     EXPECT_FALSE(IsAllDigits("12a"));
     EXPECT_FALSE(IsAllDigits("-1"));
     EXPECT_FALSE(IsAllDigits(QStringLiteral("２００７")));  // full-width digits are no digits
+    EXPECT_TRUE(IsAllDigits(QStringView(u"A12").mid(1)));
+}
+
+// The number of a run of digits; a run too long for an int stops growing past 99999999 instead
+// of overflowing into a small or negative number.
+TEST(IntegerTextTest, ReadDigits) {
+    EXPECT_EQ(ReadDigits(u""), 0);
+    EXPECT_EQ(ReadDigits(u"007"), 7);
+    EXPECT_EQ(ReadDigits(u"2007"), 2007);
+    EXPECT_EQ(ReadDigits(u"99999999"), 99999999);
+    const int longRun = ReadDigits(u"12345678901234567890");
+    EXPECT_GT(longRun, 99999999);
+    EXPECT_EQ(longRun, ReadDigits(u"123456789"));
 }
 
 }  // namespace
