@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
+#include "core/data/SchemaSteps.h"
 #include "core/data/SingleQueries.h"
-#include "core/data/TableCopy.h"
 #include "core/system/MessageSink.h"
 #include "ledger/generator/PendingVoucherLinks.h"
 #include "platform/db/Database.h"
@@ -11,19 +11,13 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 
-using platform::db::ColumnDef;
-using platform::db::ColumnKind;
 using platform::db::Database;
 
 namespace {
 
-void Run(Database& database, std::initializer_list<const char16_t*> statements) {
-    for (const char16_t* statement : statements)
-        database.Execute(QString::fromUtf16(statement), Database::FailOnError);
-}
-
 void CreateProjectTables(Database& database) {
-    Run(database,
+    RunSchemaStatements(
+        database,
         {u"CREATE TABLE PRG(KNO CHAR(16),Na CHAR(40),UN CHAR(10))", u"CREATE INDEX PRG ON PRG(KNO)",
          u"CREATE TABLE CKDW(KNO CHAR(4),Na CHAR(40),Path CHAR(255))",
          u"CREATE INDEX CKDW ON CKDW(KNO)",
@@ -39,7 +33,7 @@ void CreateProjectTables(Database& database) {
 // account's opening rows and months: an index that holds every column they read spares them a
 // row lookup per line.
 void CreateBalanceIndex(Database& database) {
-    Run(database, {u"CREATE INDEX P03 ON P0(KNO,T,TT,CER,MK,F,MY,NU)"});
+    RunSchemaStatements(database, {u"CREATE INDEX P03 ON P0(KNO,T,TT,CER,MK,F,MY,NU)"});
 }
 
 bool HasBalanceIndex(Database& database) {
@@ -48,26 +42,9 @@ bool HasBalanceIndex(Database& database) {
 }
 
 void CreateEntryTypes(Database& database) {
-    Run(database, {u"CREATE TABLE Flxz(KNO CHAR(4),NA CHAR(250),KNOj CHAR(250),KNOd CHAR(250),"
+    RunSchemaStatements(
+        database, {u"CREATE TABLE Flxz(KNO CHAR(4),NA CHAR(250),KNOj CHAR(250),KNOd CHAR(250),"
                    u"Use0 CHAR(1),Use1 CHAR(1))"});
-}
-
-void AddText(Database& database, const char* table, const char* column, int width) {
-    database.AddColumn(QString::fromLatin1(table),
-                       ColumnDef{QString::fromLatin1(column), ColumnKind::Text, width}, QString());
-}
-
-void AddDouble(Database& database, const char* table, const char* column) {
-    database.AddColumn(QString::fromLatin1(table),
-                       ColumnDef{QString::fromLatin1(column), ColumnKind::Double, 8}, QString());
-}
-
-bool HasTable(Database& database, const char* table) {
-    return FindTableDef(database, QString::fromLatin1(table));
-}
-
-bool HasColumn(Database& database, const char* table, const char* column) {
-    return FindTableField(database, QString::fromLatin1(table), QString::fromLatin1(column));
 }
 
 void Inform(const char16_t* text) {
@@ -87,7 +64,8 @@ void RunStep(Database& database, const char16_t* message, Step step) {
 
 void CreateAllTables(Database& database) {
     platform::db::Transaction transaction(database);
-    Run(database, {u"CREATE TABLE SUBT(KNO CHAR(25),NA CHAR(30),CLAS LONG,OP CHAR(1),FZ CHAR(1),"
+    RunSchemaStatements(
+        database, {u"CREATE TABLE SUBT(KNO CHAR(25),NA CHAR(30),CLAS LONG,OP CHAR(1),FZ CHAR(1),"
                    u"FZN CHAR(10),DL CHAR(1),DLF LONG,DLW LONG,K0 CHAR(1),K1 CHAR(1),DW CHAR(1))",
                    u"CREATE INDEX SUBT ON SUBT(KNO)", u"CREATE INDEX SUBT1 ON SUBT(CLAS,KNO)",
                    u"CREATE TABLE P0(T CHAR(8),CER CHAR(4),RN LONG,MRY CHAR(40),KNO CHAR(25),"
@@ -98,7 +76,8 @@ void CreateAllTables(Database& database) {
     CreateBalanceIndex(database);
     CreateEntryTypes(database);
     CreateProjectTables(database);
-    Run(database,
+    RunSchemaStatements(
+        database,
         {u"CREATE TABLE CERCLS(CNO CHAR(2),NA CHAR(20))",
          u"CREATE TABLE AUTDIR(N LONG,NA CHAR(40),bz CHAR(1))",
          u"CREATE TABLE AUTCER(N LONG,RN LONG,MRY CHAR(40),KNO CHAR(200),F LONG,FML CHAR(250),"
@@ -107,11 +86,7 @@ void CreateAllTables(Database& database) {
          u"MK CHAR(1),TT CHAR(2),bz CHAR(1))",
          u"CREATE INDEX CERDIR ON CERDIR(T,CER)", u"CREATE INDEX CERDIR1 ON CERDIR(TT,CER)"});
     // The engine layer sees new tables at once: the file needs no reopening here.
-    if (!HasTable(database, "WBT"))
-        Run(database, {u"CREATE TABLE WBT(WNO CHAR(4),NA CHAR(10),HO CHAR(25))"});
-    if (!HasTable(database, "WBR"))
-        Run(database, {u"CREATE TABLE WBR(WNO CHAR(4),T CHAR(8),MY1 DOUBLE,MY2 DOUBLE)",
-                       u"CREATE INDEX WBR ON WBR(WNO,T)"});
+    CreateCurrencyTables(database);
     transaction.Commit();
 }
 
@@ -119,49 +94,50 @@ void Upgrade(Database& database) {
     if (!HasBalanceIndex(database))
         RunStep(database, nullptr, [&] { CreateBalanceIndex(database); });
 
-    if (!HasColumn(database, "P0", "Opno"))
+    if (!HasSchemaColumn(database, "P0", "Opno"))
         RunStep(database, u"该年度数据需要升级！", [&] {
-            AddText(database, "P0", "Opno", 3);
+            AddTextColumn(database, "P0", "Opno", 3);
             FillMissingVoucherOperators(database);
         });
 
-    if (!HasTable(database, "PRG")) {
+    if (!HasSchemaTable(database, "PRG")) {
         RunStep(database, u"该年度数据需要升级：支持分项目、单位核算！", [&] {
             CreateProjectTables(database);
-            AddText(database, "P0", "LY", 1);
-            AddText(database, "P0", "bz", 1);
-            AddText(database, "CerDir", "bz", 1);
-            AddText(database, "AutDir", "bz", 1);
-            Run(database, {u"Update P0 Set LY='0',bz='0'", u"Update CerDir Set bz='0'",
-                           u"Update AUTDIR Set bz='0'"});
-            AddText(database, "SUBT", "K0", 1);
-            AddText(database, "SUBT", "K1", 1);
-            AddText(database, "SUBT", "DW", 1);
-            Run(database, {u"Update SUBT Set K0='',K1='',DW=''"});
+            AddTextColumn(database, "P0", "LY", 1);
+            AddTextColumn(database, "P0", "bz", 1);
+            AddTextColumn(database, "CerDir", "bz", 1);
+            AddTextColumn(database, "AutDir", "bz", 1);
+            RunSchemaStatements(database,
+                                {u"Update P0 Set LY='0',bz='0'", u"Update CerDir Set bz='0'",
+                                 u"Update AUTDIR Set bz='0'"});
+            AddTextColumn(database, "SUBT", "K0", 1);
+            AddTextColumn(database, "SUBT", "K1", 1);
+            AddTextColumn(database, "SUBT", "DW", 1);
+            RunSchemaStatements(database, {u"Update SUBT Set K0='',K1='',DW=''"});
         });
     } else {
-        if (!HasColumn(database, "PM", "NU"))
+        if (!HasSchemaColumn(database, "PM", "NU"))
             RunStep(database, u"该年度数据需要升级：支持分项目的数量核算！", [&] {
-                AddDouble(database, "PM", "NU");
-                Run(database, {u"Update PM Set NU=0"});
-                AddText(database, "Prg", "UN", 10);
-                Run(database, {u"Update Prg Set UN=''"});
+                AddDoubleColumn(database, "PM", "NU");
+                RunSchemaStatements(database, {u"Update PM Set NU=0"});
+                AddTextColumn(database, "Prg", "UN", 10);
+                RunSchemaStatements(database, {u"Update Prg Set UN=''"});
             });
-        if (!HasColumn(database, "CKDW", "Path"))
+        if (!HasSchemaColumn(database, "CKDW", "Path"))
             RunStep(database, u"该年度数据需要升级：支持单位的账套位置！", [&] {
-                AddText(database, "CkDw", "Path", 255);
-                Run(database, {u"Update CkDw Set Path=''"});
+                AddTextColumn(database, "CkDw", "Path", 255);
+                RunSchemaStatements(database, {u"Update CkDw Set Path=''"});
             });
     }
 
-    if (!HasTable(database, "Flxz")) {
+    if (!HasSchemaTable(database, "Flxz")) {
         RunStep(database, u"该年度数据需要升级：支持分录类型定义！",
                 [&] { CreateEntryTypes(database); });
-    } else if (!HasColumn(database, "Flxz", "Use0")) {
+    } else if (!HasSchemaColumn(database, "Flxz", "Use0")) {
         RunStep(database, nullptr, [&] {
-            AddText(database, "Flxz", "Use0", 1);
-            AddText(database, "Flxz", "Use1", 1);
-            Run(database, {u"Update Flxz Set Use0='1',Use1='1'"});
+            AddTextColumn(database, "Flxz", "Use0", 1);
+            AddTextColumn(database, "Flxz", "Use1", 1);
+            RunSchemaStatements(database, {u"Update Flxz Set Use0='1',Use1='1'"});
         });
     }
 }
@@ -177,24 +153,35 @@ QString FirstOperator(Database& database) {
 }  // namespace
 
 void CreateLedgerTables(Database& database) {
-    if (!HasTable(database, "PzMakerKno"))
-        Run(database, {u"CREATE TABLE PzMakerKno(Fn Long,Rn Long,ZWNO Char(25),FNO1 CHAR(25),"
-                       u"FNO2 CHAR(25),FNO3 CHAR(25),FNO4 CHAR(25),FNO5 CHAR(25))"});
+    if (!HasSchemaTable(database, "PzMakerKno"))
+        RunSchemaStatements(database,
+                            {u"CREATE TABLE PzMakerKno(Fn Long,Rn Long,ZWNO Char(25),FNO1 CHAR(25),"
+                             u"FNO2 CHAR(25),FNO3 CHAR(25),FNO4 CHAR(25),FNO5 CHAR(25))"});
     CreatePendingVoucherLinkTable(database);
-    if (!HasTable(database, "AST")) {
+    if (!HasSchemaTable(database, "AST")) {
         platform::db::Transaction transaction(database);
-        Run(database, {u"CREATE TABLE AST(KNO Char(25),ggtz Char(60),cfdd Char(60),sybm Char(30),"
+        RunSchemaStatements(
+            database, {u"CREATE TABLE AST(KNO Char(25),ggtz Char(60),cfdd Char(60),sybm Char(30),"
                        u"uy Double,nu Double,dw Char(10),mmy Double,Amy Double,zy Double,"
                        u"MO Char(25),ZO Char(25),BT Char(6),K Char(1),gb Char(10),bz Char(250),"
                        u"zt Double,my Double)",
                        u"CREATE INDEX AST ON AST(KNO)"});
         transaction.Commit();
     }
-    if (!HasTable(database, "SUBT")) {
+    if (!HasSchemaTable(database, "SUBT")) {
         CreateAllTables(database);
         return;
     }
     Upgrade(database);
+}
+
+void CreateCurrencyTables(Database& database) {
+    if (!HasSchemaTable(database, "WBT"))
+        RunSchemaStatements(database, {u"CREATE TABLE WBT(WNO CHAR(4),NA CHAR(10),HO CHAR(25))"});
+    if (!HasSchemaTable(database, "WBR"))
+        RunSchemaStatements(database,
+                            {u"CREATE TABLE WBR(WNO CHAR(4),T CHAR(8),MY1 DOUBLE,MY2 DOUBLE)",
+                             u"CREATE INDEX WBR ON WBR(WNO,T)"});
 }
 
 void FillMissingVoucherOperators(Database& database) {

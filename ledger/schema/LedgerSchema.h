@@ -18,6 +18,9 @@ class Database;
 }
 
 void CreateLedgerTables(platform::db::Database& database);
+// The currency tables WBT and WBR where they are missing. They belong to the general ledger; the
+// single-entry ledger makes them in a file without it.
+void CreateCurrencyTables(platform::db::Database& database);
 
 // Gives the opening rows of P0 the smallest operator other than the administrator and every
 // voucher line its voucher's preparer; rows whose operator column is empty or NULL (as a freshly
