@@ -211,14 +211,8 @@ void CQvxmView3::OnShowBook() {
     if (!doc || !IsContextCommandEnabled(ui::ID_LOOK_UP)) return;
     const QString code = CurrentCode();
     if (code.isEmpty()) return;
-    auto* dataType = dynamic_cast<CFormDataType*>(FindDataType(doc->m_nModule));
-    if (!dataType) return;
-    CTextArray params;
-    params.Add(QStringLiteral("01"));
-    params.Add(QStringLiteral("12"));
-    params.Add(code);
-    dataType->OpenForm(doc->IsGeneralLedger() ? kGeneralBookTemplate : kSingleBookTemplate, 0,
-                       params);
+    CFormDataType::OpenYearBook(
+        doc->m_nModule, doc->IsGeneralLedger() ? kGeneralBookTemplate : kSingleBookTemplate, code);
 }
 
 void CQvxmView3::OnPost() {

@@ -187,6 +187,13 @@ CQvDoc* CFormDataType::OpenFormWithParam(int flag, int form, const QString& para
     return OpenForm(flag, form, CTextArray{param});
 }
 
+CQvDoc* CFormDataType::OpenYearBook(int moduleNo, int bookTemplate, const QString& code) {
+    auto* dataType = dynamic_cast<CFormDataType*>(FindDataType(moduleNo));
+    if (!dataType) return nullptr;
+    return dataType->OpenForm(bookTemplate, 0,
+                              CTextArray{QStringLiteral("01"), QStringLiteral("12"), code});
+}
+
 int CFormDataType::OpenOperationLog() {
     OpenLogDocument();
     return 1;

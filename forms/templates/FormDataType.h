@@ -52,6 +52,10 @@ public:
     int GetFormListIndex(int flag, int form) const;
     CQvDoc* OpenForm(int flag, int form, CTextArray params);
     CQvDoc* OpenFormWithParam(int flag, int form, const QString& param);
+    // The account book of the code over the whole year (months "01" to "12"), the first form of
+    // the book template of the module: the drill-down of a row of a list, summary or entry view
+    // to its account. Null when the module is not a form module or the book is not available.
+    static CQvDoc* OpenYearBook(int moduleNo, int bookTemplate, const QString& code);
     // Opens entry 0 of template 990 of module 0; always 1.
     int OpenOperationLog();
     void RegisterLogTemplate();

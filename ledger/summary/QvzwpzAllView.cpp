@@ -135,13 +135,7 @@ void CQvzwpzAllView::OnShowLedgerBook() {
     if (!doc || m_current.region != kText) return;
     const QString code = doc->RowCode(m_current.row);
     if (code.isEmpty()) return;
-    auto* dataType = dynamic_cast<CFormDataType*>(FindDataType(doc->m_nModule));
-    if (!dataType) return;
-    CTextArray params;
-    params.Add(QStringLiteral("01"));
-    params.Add(QStringLiteral("12"));
-    params.Add(code);
-    dataType->OpenForm(kLedgerBookTemplate, 0, params);
+    CFormDataType::OpenYearBook(doc->m_nModule, kLedgerBookTemplate, code);
 }
 
 void CQvzwpzAllView::OnEnterCell(int row, int column, const QString& region) {

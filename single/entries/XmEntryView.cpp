@@ -79,7 +79,5 @@ bool CXmEntryView::IsAccountBookEnabled() const {
 }
 
 void CXmEntryView::OpenAccountBook(const QString& code) {
-    if (auto* single = dynamic_cast<CFormDataType*>(FindDataType(kEntryLogModule)))
-        single->OpenForm(kBookTemplate, 0,
-                         CTextArray{QStringLiteral("01"), QStringLiteral("12"), code});
+    CFormDataType::OpenYearBook(kEntryLogModule, kBookTemplate, code);
 }
