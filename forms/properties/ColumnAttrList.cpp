@@ -7,6 +7,7 @@
 #include "forms/document/QvDoc.h"
 #include "forms/properties/ColumnEditDlg.h"
 #include "forms/properties/PropertyLists.h"
+#include "forms/structure/ColumnTexts.h"
 #include "forms/structure/FormStructure.h"
 #include "platform/app/MessageCodes.h"
 #include "ui/dialogs/ControlId.h"
@@ -19,14 +20,6 @@ constexpr unsigned kRowIcon = 626;
 
 }  // namespace
 
-QString ScaleName(int exponent) {
-    static const char* const names[] = {
-        "百万分之一", "十万分之一", "万分之一", "千分之一", "百分之一", "十分之一", "原数",
-        "十倍",       "百倍",       "千倍",     "万倍",     "十万倍",   "百万倍"};
-    if (exponent < -6 || exponent > 6) return {};
-    return QString::fromUtf8(names[exponent + 6]);
-}
-
 CColumnAttrList::CColumnAttrList(QWidget* parent) : CQvListCtrl(parent) {
     setObjectName(QString::number(kControlId));
     ListCommands().On(forms::ID_TAKE_DEFAULTS, [this] { OnTakeDefaults(); });
@@ -37,27 +30,7 @@ void CColumnAttrList::FillList() {
     m_bRefilling = true;
     for (int position = 0; position < m_pLayout->m_columns.GetSize(); ++position) {
         FormColumnRecord& column = m_pLayout->m_columns[position];
-        QString title, type, align, formula;
-        int kind = 0, scale = 0, total = 0;
-        column.ParseDefinition(title, type, align, kind, formula, scale, total);
-        const QString kindText = kind == 0   ? QStringLiteral("固定栏")
-                                 : kind == 1 ? QStringLiteral("公式栏")
-                                             : QStringLiteral("运算栏");
-        const QString alignText = align.isEmpty() || align == QLatin1String("LEFT")
-                                      ? QStringLiteral("居左")
-                                  : align == QLatin1String("RIGHT") ? QStringLiteral("居右")
-                                                                    : QStringLiteral("居中");
-        const QString totalText = total == 0   ? QString()
-                                  : total == 1 ? QStringLiteral("√↓")
-                                               : QStringLiteral("√→");
-        const int row =
-            AppendRow({QString::number(position + 1), title, formula, kindText,
-                       type.left(6) == QLatin1String("NUMBER") ? QStringLiteral("数值")
-                                                               : QStringLiteral("文字"),
-                       alignText, QString::number(column.nFact / 100),
-                       QString::number(column.nFact % 100), QString::number(column.nLess),
-                       QString::number(column.nMore), ScaleName(scale), totalText},
-                      0);
+        const int row = AppendRow(ColumnListTexts(column, position + 1), 0);
         if (column.nType % 100 != 0) {
             const int decided = m_pDoc->GetColumnVisibility(*m_pLayout, position);
             if (decided == 1) column.nType = column.nType % 100 + 100;

@@ -12,9 +12,6 @@
 class CFormStructure;
 class CQvDoc;
 
-// The name of a scale exponent (-6 to 6): "百万分之一" ... "原数" ... "百万倍".
-QString ScaleName(int exponent);
-
 class CColumnAttrList : public CQvListCtrl {
     Q_OBJECT
 

@@ -14,6 +14,7 @@
 
 #include "forms/document/QvDoc.h"
 #include "forms/properties/ColumnAttrList.h"
+#include "forms/structure/ColumnTexts.h"
 #include "forms/structure/FormStructure.h"
 #include "platform/io/Gbk.h"
 #include "ui/dialogs/CMaskedEdit.h"

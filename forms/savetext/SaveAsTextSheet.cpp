@@ -10,6 +10,7 @@
 #include "core/data/ParamRow.h"
 #include "core/files/FileNameCheck.h"
 #include "forms/document/QvDoc.h"
+#include "forms/structure/ColumnTexts.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/io/Gbk.h"
@@ -25,14 +26,6 @@ namespace {
 // SysCsTab of the year data file: the chosen columns, per template (CsN) and form (CsNa).
 constexpr int kChoiceCs = 1358;
 constexpr unsigned kColumnIcon = 626;
-
-const char16_t* const kScaleNames[] = {
-    u"百万分之一", u"十万分之一", u"万分之一", u"千分之一", u"百分之一", u"十分之一", u"原数",
-    u"十倍",       u"百倍",       u"千倍",     u"万倍",     u"十万倍",   u"百万倍"};
-
-QString ScaleText(int scale) {
-    return scale >= -6 && scale <= 6 ? QString::fromUtf16(kScaleNames[scale + 6]) : QString();
-}
 
 bool IsNumberColumn(const QString& type) {
     return type.left(6) == QLatin1String("NUMBER");
@@ -61,23 +54,9 @@ void CSaveColumnList::FillList(CQvDoc& document) {
     choice = u' ' + choice + u' ';
     DeleteAllItems();
     for (int i = 0; i < document.m_nShownColumns; ++i) {
-        const FormColumnRecord& column = ShownColumn(document, i);
-        QString title, type, align, formula;
-        int kind = 0, scale = 0, total = 0;
-        column.ParseDefinition(title, type, align, kind, formula, scale, total);
-        const QString kindText = kind == 0   ? QStringLiteral("固定栏")
-                                 : kind == 1 ? QStringLiteral("公式栏")
-                                             : QStringLiteral("运算栏");
-        const QString alignText = align.isEmpty() || align == QLatin1String("LEFT")
-                                      ? QStringLiteral("居左")
-                                  : align == QLatin1String("RIGHT") ? QStringLiteral("居右")
-                                                                    : QStringLiteral("居中");
-        const int row = AppendRow(
-            {QString::number(i + 1), title, formula, kindText,
-             IsNumberColumn(type) ? QStringLiteral("数值") : QStringLiteral("文字"), alignText,
-             QString::number(column.nFact / 100), QString::number(column.nFact % 100),
-             QString::number(column.nLess), QString::number(column.nMore), ScaleText(scale)},
-            0);
+        QStringList texts = ColumnListTexts(ShownColumn(document, i), i + 1);
+        texts.removeLast();  // the choice lists no totals
+        const int row = AppendRow(texts, 0);
         SetItemCheck(row, choice.contains(QStringLiteral(" %1 ").arg(i)));
     }
 }
