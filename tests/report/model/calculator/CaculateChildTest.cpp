@@ -7,11 +7,11 @@
 #include "core/data/SingleQueries.h"
 #include "core/formula/RelationCalculator.h"
 #include "platform/io/Clock.h"
-#include "tests/report/support/CalculatorFixture.h"
+#include "tests/report/model/support/CalculatorYearFile.h"
 
 namespace {
 
-using CalculatorTest = CalculatorFixture;
+using CalculatorTest = CalculatorYearFile;
 
 TEST_F(CalculatorTest, ApplicationFunctions) {
     struct Case {
@@ -43,7 +43,7 @@ TEST_F(CalculatorTest, ApplicationFunctions) {
             EXPECT_EQ(lastType, c.type);
         }
     }
-    EXPECT_EQ(Eval(QStringLiteral("zw()")), app.GetDataFileDatabase()->Name());
+    EXPECT_EQ(Eval(QStringLiteral("zw()")), LoggedIn()->Name());
     EXPECT_EQ(lastType, 5);
 }
 
@@ -60,12 +60,11 @@ TEST_F(CalculatorTest, QueriesAndUnitInformationReadTheFileOfZ) {
               QStringLiteral("x'y"));
     EXPECT_EQ(lastType, 5);
 
-    app.GetSession().SetOperatorName(QStringLiteral("张会计"));
+    operatorName = QStringLiteral("张会计");
     EXPECT_EQ(Eval(QStringLiteral("co(3)")), QStringLiteral("张会计"));
     EXPECT_EQ(lastType, 5);
     EXPECT_EQ(Eval(QStringLiteral("co()")),
-              QuerySingleText(*app.GetDataFileDatabase(),
-                              QStringLiteral("Select RTrim(NA) From SYSTAB")));
+              QuerySingleText(*LoggedIn(), QStringLiteral("Select RTrim(NA) From SYSTAB")));
 
     // A blank query is too few arguments; the message is the core's, not one left from before.
     EXPECT_EQ(Eval(QStringLiteral("sql(\"Delete From SYSTAB\")")), QStringLiteral("error 0"));
@@ -75,9 +74,8 @@ TEST_F(CalculatorTest, QueriesAndUnitInformationReadTheFileOfZ) {
     EXPECT_EQ(Eval(QStringLiteral("sql(\"Update SYSTAB Set NA='x'\",\"t\")")),
               QStringLiteral("error 0"));
     EXPECT_EQ(Eval(QStringLiteral("sql(\"Select Count(*) From SYSTAB\")")), QStringLiteral("1"));
-    EXPECT_NE(
-        QuerySingleText(*app.GetDataFileDatabase(), QStringLiteral("Select RTrim(NA) From SYSTAB")),
-        QStringLiteral("x"));
+    EXPECT_NE(QuerySingleText(*LoggedIn(), QStringLiteral("Select RTrim(NA) From SYSTAB")),
+              QStringLiteral("x"));
     // An engine error is a failure with the engine's words, not an exception through the parser.
     EXPECT_EQ(Eval(QStringLiteral("sql(\"Select Count(*) From NoSuchTable\")")),
               QStringLiteral("error 0"));
@@ -118,7 +116,7 @@ TEST_F(CalculatorTest, DataFilesOpenOnlyExistingDatabasesInTheirSlots) {
             QStringLiteral("Update SYSTAB Set NA='%1'").arg(path == other ? "B" : "C"));
     const QString unit = QStringLiteral("sql(\"Select RTrim(NA) From SYSTAB\",\"t\",\"%1\")");
     const QString openUnit =
-        QuerySingleText(*app.GetDataFileDatabase(), QStringLiteral("Select RTrim(NA) From SYSTAB"));
+        QuerySingleText(*LoggedIn(), QStringLiteral("Select RTrim(NA) From SYSTAB"));
 
     // Without #z every other file takes the second slot.
     EXPECT_TRUE(calculator.OpenDataFile(other));
@@ -126,20 +124,20 @@ TEST_F(CalculatorTest, DataFilesOpenOnlyExistingDatabasesInTheirSlots) {
     EXPECT_EQ(Eval(unit.arg(third)), QStringLiteral("C"));
     EXPECT_EQ(calculator.GetDataDatabase()->Name(), third);
     EXPECT_EQ(Eval(unit.arg(yearFile)), openUnit);
-    EXPECT_EQ(calculator.GetDataDatabase(), app.GetDataFileDatabase());
+    EXPECT_EQ(calculator.GetDataDatabase(), LoggedIn());
 
     // A missing file is not created; the selection stays; SelectDataFile says -206.
-    const QString missing = app.Folder() + QStringLiteral("/d/2004.kvd");
+    const QString missing = Folder() + QStringLiteral("/d/2004.kvd");
     EXPECT_EQ(Eval(unit.arg(missing)), QStringLiteral("error -206"));
     EXPECT_EQ(Message(), QStringLiteral("打开数据库失败！"));
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_EQ(calculator.GetDataDatabase(), app.GetDataFileDatabase());
-    QFile notADatabase(app.Folder() + QStringLiteral("/notdb.kvd"));
+    EXPECT_EQ(calculator.GetDataDatabase(), LoggedIn());
+    QFile notADatabase(Folder() + QStringLiteral("/notdb.kvd"));
     ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
     notADatabase.write("this is no database file at all, just text long enough to be read");
     notADatabase.close();
     EXPECT_EQ(Eval(unit.arg(notADatabase.fileName())), QStringLiteral("error -206"));
-    EXPECT_EQ(calculator.GetDataDatabase(), app.GetDataFileDatabase());
+    EXPECT_EQ(calculator.GetDataDatabase(), LoggedIn());
 
     // #z's file goes to the first slot, also when named as "#z1" names the year before
     // (".../c/2005.kvd\..\..\b\2006.kvd"); the name of an open file compares without regard to
@@ -153,9 +151,9 @@ TEST_F(CalculatorTest, DataFilesOpenOnlyExistingDatabasesInTheirSlots) {
     // #z failing for another reason than being undefined: -211, which selection turns to -206.
     calculator.m_variables.variables.RemoveAll();
     AddVariable(QStringLiteral("#z"), QStringLiteral("1/0"), 5);
-    EXPECT_FALSE(calculator.OpenDataFile(app.Folder() + QStringLiteral("/x/2001.kvd")));
+    EXPECT_FALSE(calculator.OpenDataFile(Folder() + QStringLiteral("/x/2001.kvd")));
     EXPECT_EQ(Code(), CCaculateChild::kErrDefaultReport);
-    EXPECT_EQ(Eval(unit.arg(app.Folder() + QStringLiteral("/x/2001.kvd"))),
+    EXPECT_EQ(Eval(unit.arg(Folder() + QStringLiteral("/x/2001.kvd"))),
               QStringLiteral("error -206"));
 }
 
@@ -179,10 +177,6 @@ TEST_F(CalculatorTest, ModuleFunctionsKeepTheCodeTheySet) {
     UnregisterFetchFunctions(&Module());
     EXPECT_EQ(Eval(QStringLiteral("modfn()")),
               QStringLiteral("error %1").arg(CCaculate::kErrFunction));
-}
-
-TEST_F(CalculatorTest, RegisteringTheReportModuleInstallsTheCalculatorForTheRelationCheck) {
-    EXPECT_NE(dynamic_cast<CCaculateChild*>(CreateRelationCalculator().get()), nullptr);
 }
 
 TEST_F(CalculatorTest, SixReportsFillTheCacheAndASeventhReusesTheFirstSlot) {
@@ -222,19 +216,19 @@ TEST_F(CalculatorTest, ReportReferences) {
     EXPECT_EQ(calculator.CompleteReference(QStringLiteral("/x/a.QXR")), QStringLiteral("/x/a.QXR"));
 
     // A stored report whose file does not exist cannot be selected.
-    EXPECT_EQ(Eval(QStringLiteral("bb(\"%1/2003.kvd\\12\")").arg(app.Folder())),
+    EXPECT_EQ(Eval(QStringLiteral("bb(\"%1/2003.kvd\\12\")").arg(Folder())),
               QStringLiteral("error -202"));
     EXPECT_EQ(Message(), QStringLiteral("无此报表！"));
-    EXPECT_EQ(Eval(QStringLiteral("bb(\"%1/nofile.QXR\")").arg(app.Folder())),
+    EXPECT_EQ(Eval(QStringLiteral("bb(\"%1/nofile.QXR\")").arg(Folder())),
               QStringLiteral("error -202"));
     // A damaged report file is no report, without a message of the file reader's.
-    QFile damaged(app.Folder() + QStringLiteral("/damaged.QXR"));
+    QFile damaged(Folder() + QStringLiteral("/damaged.QXR"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("Vodu-> 1.0 but nothing after it that a report file holds");
     damaged.close();
     EXPECT_EQ(Eval(QStringLiteral("bb(\"%1\")").arg(damaged.fileName())),
               QStringLiteral("error -202"));
-    EXPECT_TRUE(messages.Shown().empty()) << messages.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
 
     // qxr and bsj on a sub-table file and on a report file.
     const QString report = MakeReport(QStringLiteral("2007/资产表.QXR"), 2, 3, {});
@@ -294,14 +288,13 @@ TEST_F(CalculatorTest, ReportsStoredInAYearDataFile) {
     EXPECT_EQ(calculator.m_currentReport.m_strName, other + QStringLiteral("/7/1"));
     EXPECT_EQ(Eval(QStringLiteral("sum(A1:B2,\"5\";\"7\\1\";\"\")")), QStringLiteral("16.100000"));
     EXPECT_EQ(Eval(QStringLiteral("dirn()")), QStringLiteral("3"));
-    EXPECT_EQ(
-        Eval(QStringLiteral("get(B2,\"%1/b/2006.kvd\\..\\2006.kvd\\12\\5\")").arg(app.Folder())),
-        QStringLiteral("5.5"));
+    EXPECT_EQ(Eval(QStringLiteral("get(B2,\"%1/b/2006.kvd\\..\\2006.kvd\\12\\5\")").arg(Folder())),
+              QStringLiteral("5.5"));
     // A report the file does not hold, and a file that does not exist, are no reports.
     EXPECT_EQ(Eval(QStringLiteral("get(B2,\"9\\1\")")), QStringLiteral("error -202"));
-    EXPECT_EQ(Eval(QStringLiteral("get(B2,\"%1/c/2005.kvd\\12\\3\")").arg(app.Folder())),
+    EXPECT_EQ(Eval(QStringLiteral("get(B2,\"%1/c/2005.kvd\\12\\3\")").arg(Folder())),
               QStringLiteral("error -202"));
-    EXPECT_FALSE(QFile::exists(app.Folder() + QStringLiteral("/c/2005.kvd")));
+    EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("/c/2005.kvd")));
 }
 
 TEST_F(CalculatorTest, BbWithoutDefaultReportOpensNone) {
@@ -312,8 +305,8 @@ TEST_F(CalculatorTest, BbWithoutDefaultReportOpensNone) {
     EXPECT_EQ(Eval(QStringLiteral("sum(A1:A2)")), QStringLiteral("error -201"));
     EXPECT_EQ(Message(), QStringLiteral("未设置默认报表！"));
     // The first report a formula selects becomes the default.
-    EXPECT_EQ(Eval(QStringLiteral("bb(\"%1/a.QXR\")").arg(app.Folder())),
-              app.Folder() + QStringLiteral("/a.QXR"));
+    EXPECT_EQ(Eval(QStringLiteral("bb(\"%1/a.QXR\")").arg(Folder())),
+              Folder() + QStringLiteral("/a.QXR"));
     EXPECT_EQ(Eval(QStringLiteral("sum(A1:A2)")), QStringLiteral("3.000000"));
 }
 

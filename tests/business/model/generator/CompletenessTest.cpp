@@ -6,14 +6,19 @@
 #include <QElapsedTimer>
 
 #include "business/generator/Completeness.h"
-#include "tests/business/support/BusinessDataFile.h"
+#include "core/system/MessageSink.h"
+#include "tests/business/model/support/BusinessYearFile.h"
 
 namespace {
 
-class Completeness : public BusinessFixture {
+class Completeness : public BusinessYearFile {
 protected:
     void SetUp() override {
-        BusinessFixture::SetUp();
+        BusinessYearFile::SetUp();
+        previousHandler = SetMessageHandler([this](const QString& text, const QString&, int, int) {
+            shown << text;
+            return platform::io::IDOK;
+        });
         for (const char* code : {"1243", "1405", "1406", "2202"})
             Db().Execute(QStringLiteral("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW) "
                                         "Values('%1','名','1','0','0','','0',0,0)")
@@ -23,16 +28,22 @@ protected:
     void Relate(int rn, const QString& account, const QString& first, const QString& second = {}) {
         ASSERT_EQ(generator->InsertRelation(0, rn, {account, first, second, {}, {}, {}}), 1);
     }
+    void TearDown() override {
+        SetMessageHandler(previousHandler);
+        BusinessYearFile::TearDown();
+    }
     // 1 when complete; the rule shows nothing, the text is the window's to show.
     int Check(int rn) {
-        messages.Clear();
+        shown.clear();
         found = generator->CheckCompleteness(0, rn, Data());
-        EXPECT_TRUE(messages.Shown().empty());
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
         return found.complete ? 1 : 0;
     }
     QString Shown() const { return found.text; }
     CVoucherGenerator::Completeness found;
     std::unique_ptr<CVoucherGenerator> generator;
+    QStringList shown;  // the texts of core's messages
+    MessageHandler previousHandler;
 };
 
 TEST_F(Completeness, AGroupAndAnItemBelowItOverlapTheItemNamedFirst) {

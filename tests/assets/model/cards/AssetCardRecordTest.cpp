@@ -3,14 +3,14 @@
 
 #include "assets/cards/model/AssetCardRecord.h"
 #include "platform/db/DbException.h"
-#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/ledger/model/support/LedgerYearFile.h"
 
 namespace {
 
-class AssetCardRecordTest : public LedgerFixture {
+class AssetCardRecordTest : public LedgerYearFile {
 protected:
     void SetUp() override {
-        LedgerFixture::SetUp();
+        LedgerYearFile::SetUp();
         Db().Execute(QStringLiteral("Delete From SUBT"));
         for (const char* row : {"161,固定资产", "161-01,房屋", "161-01-02,仓库", "1610,其他",
                                 "165,累计折旧", "165-1,房屋折旧", "521,管理费用"})

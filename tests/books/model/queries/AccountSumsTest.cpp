@@ -2,7 +2,6 @@
 // subtree included, quantities only for accounts that keep them, and the drop options.
 #include <gtest/gtest.h>
 
-#include "books/balances/ZwFaShengEDoc.h"
 #include "books/queries/BalanceAccounts.h"
 #include "books/queries/BookRow.h"
 #include "core/catalog/QvDataArray.h"
