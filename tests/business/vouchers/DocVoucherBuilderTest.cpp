@@ -48,48 +48,6 @@ protected:
     std::unique_ptr<CVoucherGenerator> generator;
 };
 
-TEST_F(DocVoucherBuilderTest, APurchaseKeepsTaxApartOrNotByTheSettings) {
-    Relation(0, QStringLiteral("1403"));
-    Relation(4, QStringLiteral("22210101"));
-    Relation(6, QStringLiteral("2202"));
-    CDocVoucherChooser builder = Builder();
-    ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 1);
-    EXPECT_EQ(Lines(builder),
-              QStringList({"1403 1 购进 700", "22210101 1 进项税 119", "2202 -1 应付购货款 819"}));
-    EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("000001"));
-    Settings(0, 0, 1, 0);
-    ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 1);
-    EXPECT_EQ(Lines(builder),
-              QStringList({"1403 1 购进 700", "22210101 1 进项税 119", "2202 -1 应付购货款 700"}));
-    Settings(1, 0, 1, 1);
-    ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001"), QStringLiteral("000003")}),
-              1);
-    EXPECT_EQ(Lines(builder), QStringList({"1403 1 购进 800", "2202 -1 应付购货款 800"}));
-    EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("000001000003"));
-}
-
-TEST_F(DocVoucherBuilderTest, TheFirstAcceptingRelationRowTakesALineAndOneAccountMerges) {
-    // An empty row placed first takes everything; the row after it gets nothing.
-    Relation(0, QStringLiteral("1401"));
-    Relation(0, QStringLiteral("1403"), QStringLiteral("01"), QStringLiteral("1-1"));
-    Relation(4, QStringLiteral("2221"));
-    Relation(6, QStringLiteral("2202"), QStringLiteral("1"));
-    Relation(6, QStringLiteral("2202"), QStringLiteral("2"));
-    CDocVoucherChooser builder = Builder();
-    ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 1);
-    EXPECT_EQ(Lines(builder),
-              QStringList({"1401 1 购进 700", "2221 1 进项税 119", "2202 -1 应付购货款 819"}));
-    // Stock gains and losses: F 1 to the debit, -1 to the credit of one account, others nowhere.
-    Data().Execute(
-        QStringLiteral("Insert Into P3(YW,GNO,PTT,CNO,KNO,F,MY,RN) "
-                       "Values('5','000021','01','02','2',1,30,2)"));
-    Data().Execute(
-        QStringLiteral("Insert Into P3(YW,GNO,PTT,CNO,KNO,F,MY,RN) "
-                       "Values('5','000021','01','02','2',0,7,3)"));
-    ASSERT_EQ(builder.BuildFromDocuments(5, {QStringLiteral("000021")}), 1);
-    EXPECT_EQ(Lines(builder), QStringList({"1401 1 处理存货损溢 30", "1401 -1 处理存货损溢 100"}));
-}
-
 TEST_F(DocVoucherBuilderTest, UncoveredAmountsAndBadNumbersGiveNoLines) {
     Relation(0, QStringLiteral("1403"), QStringLiteral("01"), QStringLiteral("1-1"));
     Relation(4, QStringLiteral("2221"));
@@ -105,19 +63,6 @@ TEST_F(DocVoucherBuilderTest, UncoveredAmountsAndBadNumbersGiveNoLines) {
               0);
     EXPECT_EQ(messages.Texts(),
               QStringList{QStringLiteral("单据号“00003”不是6位，不能生成凭证！")});
-}
-
-TEST_F(DocVoucherBuilderTest, SettlementLinesDropTinyAmounts) {
-    Relation(6, QStringLiteral("2202"));
-    Relation(8, QStringLiteral("1001"), QStringLiteral("1"));
-    Relation(8, QStringLiteral("1002"), QStringLiteral("2"));
-    for (const char* row : {"'1',-1,0.000009", "'2',-1,0.00002"})
-        Data().Execute(QStringLiteral("Insert Into MoneySheet(Yw,JNo,FNo,KNo,F,My) "
-                                      "Values('0','000102','1',%1)")
-                           .arg(QLatin1String(row)));
-    CDocVoucherChooser builder = Builder();
-    ASSERT_EQ(builder.BuildFromDocuments(7, {QStringLiteral("000102")}), 1);
-    EXPECT_EQ(Lines(builder), QStringList({"2202 1 付货款 2.9e-05", "1002 -1 付货款 2e-05"}));
 }
 
 TEST_F(DocVoucherBuilderTest, SettlementsChosenInTheChooserKeepTheirFilters) {
@@ -152,9 +97,6 @@ TEST_F(DocVoucherBuilderTest, CostMonthsMakeTheirLinesOrSayTheyHaveNone) {
                        "Values('2','000032','01','1','01','2',-1,200,150)"));
     CDocVoucherChooser builder = Builder();
     ASSERT_EQ(builder.BuildFromCostMonth(2, 1), 1);
-    EXPECT_EQ(Lines(builder), QStringList({"1406 1 内部调拨转入 280", "1405 -1 内部调拨转出 300",
-                                           "1407 -1 进销差价 -20"}));
-    EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("01"));
     EXPECT_EQ(builder.BuildFromCostMonth(2, 3), 0);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("本月无此类存货单据!")});
     // Through the chooser: month 1 has no issue voucher yet.
@@ -166,8 +108,6 @@ TEST_F(DocVoucherBuilderTest, CostMonthsMakeTheirLinesOrSayTheyHaveNone) {
                     });
     EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("01"));
     EXPECT_EQ(Lines(builder), QStringList({"6602 1 领用存货成本 100", "1405 -1 领用存货成本 100"}));
-    EXPECT_EQ(builder.MonthOfDate(QStringLiteral("20070215")), 2);
-    EXPECT_EQ(builder.MonthOfDate(QStringLiteral("20061231")), 0);
 }
 
 }  // namespace

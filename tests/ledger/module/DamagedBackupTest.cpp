@@ -146,6 +146,43 @@ TEST_F(DamagedBackupTest, ASoundArchiveRestoresWithOrWithoutItsChecksum) {
     }
 }
 
+// An archive many times the size of the blocks the checksum is read in: damage far from its start
+// is found as well as near it, and the whole archive restores.
+TEST_F(DamagedBackupTest, ALargeArchiveIsCheckedToItsLastByte) {
+    constexpr int kLines = 5000;
+    {
+        platform::db::Transaction lines(Db());
+        AddVoucher("05", "0001", "4");
+        for (int rn = 1; rn <= kLines; ++rn)
+            AddLine("05", "0001", rn, QStringLiteral("第%1行收款").arg(rn), "1001", 1,
+                    rn == kLines ? 98765.43 : 10.01, 0, "4");
+        AddLine("05", "0001", kLines + 1, "合计", "1002", -1, 10.01 * (kLines - 1) + 98765.43, 0,
+                "4");
+        lines.Commit();
+    }
+    ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
+    const QByteArray large = FileBytes(archive);
+    ASSERT_GT(large.size(), 4 << 16);
+    const qsizetype lastAmount = large.indexOf(AmountBytes(98765.43));
+    ASSERT_GT(lastAmount, 2 << 16);
+
+    QByteArray damaged = large;
+    damaged[lastAmount + 3] = char(damaged[lastAmount + 3] ^ 0x10);
+    const QByteArray before = FileBytes(YearPath());
+    Write(damaged);
+    messages.Clear();
+    EXPECT_FALSE(RestoreDataFile(app, archive));
+    EXPECT_EQ(messages.Texts(), (QStringList{kChecksumFault, kFailed}));
+    EXPECT_EQ(FileBytes(YearPath()), before);
+
+    Write(large);
+    Db().Execute(QStringLiteral("Delete From P0 Where TT='05'"));
+    messages.Clear();
+    EXPECT_TRUE(RestoreDataFile(app, archive));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("数据恢复成功！\n  请退出重新注册。")});
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where TT='05'")), kLines + 1);
+}
+
 TEST_F(DamagedBackupTest, TheKeptArchiveOfAnOlderBackupStillRestores) {
     // Written before backups carried a checksum, by a program of other modules and from another
     // set: the questions about its tables, rows and identity code are answered Yes.

@@ -33,7 +33,13 @@ TEST(ComputeDepreciationTest, EachMethodChargesItsShare) {
         {"years' digits quarter at the anniversary", 3700, 100, 5, 2, 2007, 1, 2008, 1, 3, 240},
         // Two months at digit 5, one at digit 4.
         {"years' digits quarter over the anniversary", 3700, 100, 5, 2, 2007, 1, 2007, 11, 3, 280},
+        // A period past the end of the life charges the months left at the last year's digit 1.
+        {"years' digits period over the end of life", 3700, 100, 5, 2, 2007, 1, 2011, 12, 3, 20},
         {"double declining year 1", 120000, 0, 5, 3, 2007, 1, 2007, 6, 1, 4000},
+        // A period reaching into the last two years: one month declining (1200), two straight
+        // (900 each).
+        {"double declining period into the last two years", 100000, 0, 5, 3, 2007, 1, 2009, 12, 3,
+         3000},
         {"double declining year 2", 120000, 0, 5, 3, 2007, 1, 2008, 6, 1, 2400},
         {"double declining year 3", 120000, 0, 5, 3, 2007, 1, 2009, 6, 1, 1440},
         {"double declining year 4", 100000, 0, 5, 3, 2007, 1, 2010, 6, 1, 900},

@@ -314,6 +314,38 @@ TEST_F(PostedLineReading, PartsSideBySideSumUpToWhatOneReadingGives) {
     ExpectSame(whole, Sum(ReadPostedLines(*db, 3)));
 }
 
+// A NULL account code and an empty one are two accounts to one reading; read in parts they stay
+// two when one part ends with the one and the next begins with the other. The codes alternate,
+// so that neighbouring parts hold different ones wherever the table is cut.
+TEST_F(PostedLineReading, ANullAndAnEmptyCodeInNeighbouringPartsStayApart) {
+    for (const bool nullFirst : {true, false}) {
+        SCOPED_TRACE(nullFirst ? "NULL first" : "empty first");
+        db->Execute(QStringLiteral("Delete From P0"));
+        PreparedStatement insert(*db,
+                                 QStringLiteral("Insert Into P0(KNO,TT,F,MY,BZ,T,CER,RN,MK) "
+                                                "Values(?,'03',1,?,'0','20070315','0001',?,'4')"));
+        for (int line = 0; line < 8; ++line) {
+            if ((line % 2 == 0) == nullFirst)
+                insert.BindNull(1);
+            else
+                insert.BindText(1, QString());
+            insert.BindDouble(2, line % 2 ? 10 : 1);
+            insert.BindDouble(3, line + 1);
+            insert.Execute();
+        }
+        const Read whole = Sum(ReadPostedLines(*db, 1));
+        ASSERT_EQ(whole.accounts.size(), 2u);
+        EXPECT_EQ(whole.accounts[0].codeNull, nullFirst);
+        EXPECT_EQ(whole.accounts[1].codeNull, !nullFirst);
+        ASSERT_EQ(whole.accounts[0].groups.size(), 1u);
+        EXPECT_EQ(whole.accounts[0].groups[0].amount, 4);
+        for (const int parts : {2, 4, 8}) {
+            SCOPED_TRACE(parts);
+            ExpectSame(whole, Sum(ReadPostedLines(*db, parts)));
+        }
+    }
+}
+
 TEST_F(PostedLineReading, WhatTheConnectionHasNotCommittedIsSummedToo) {
     db->BeginTrans();
     db->Execute(

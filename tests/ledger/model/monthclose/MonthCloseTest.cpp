@@ -110,4 +110,34 @@ TEST_F(MonthCloseTest, BalanceIsSummedInWholeCents) {
     EXPECT_EQ(Check(), "本月账务未平衡，不能结账!");
 }
 
+// The close after the question checks again under the write lock what may have changed while the
+// question was shown: another program closed the month, or saved a voucher that keeps it open. An
+// empty month closes.
+TEST_F(MonthCloseTest, TheCheckedCloseLooksAgainBeforeItCloses) {
+    Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
+    QString why;
+    const struct {
+        const char* what;
+        const char* month;
+        const char* unreviewed;  // a voucher of month 3 left unreviewed, or none
+        const char* refusal;     // empty: closed
+    } cases[] = {
+        {"a month closed meanwhile", "02", nullptr, "02 月份已被其他程序结账！"},
+        {"a month not next", "04", nullptr, "04 月份已被其他程序结账！"},
+        {"a voucher saved meanwhile", "03", "0001", "本月尚有未复核的凭证，不能结账!"},
+        {"an empty month", "03", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db().Execute(QStringLiteral("Delete From CerDir"));
+        Db().Execute(QStringLiteral("Delete From P0 Where CER<>''"));
+        if (c.unreviewed) Voucher(QString::fromLatin1(c.unreviewed), 100, QStringLiteral("0"));
+        const QString refusal = QString::fromUtf8(c.refusal);
+        why.clear();
+        EXPECT_EQ(CloseMonthChecked(QString::fromLatin1(c.month), Db(), why), refusal.isEmpty());
+        EXPECT_EQ(why, refusal);
+        EXPECT_EQ(MonthToClose(Db()), refusal.isEmpty() ? "04" : "03");
+    }
+}
+
 }  // namespace
