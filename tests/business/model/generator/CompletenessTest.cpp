@@ -94,6 +94,9 @@ TEST(CompletenessLists, RepeatedAndParentItemsAreNotLeaves) {
     EXPECT_EQ(FindOverlappingRelations({{"01", "1"}, {"02", "1-1"}}), std::nullopt);
     EXPECT_EQ(FindOverlappingRelations({{"01", "1"}, {"02", ""}, {"01", "1-1"}}),
               std::make_pair(0, 2));
+    // The wider relation after the narrower one overlaps it as well.
+    EXPECT_EQ(FindOverlappingRelations({{"01", "1-1"}, {"02", "2"}, {"01", "1"}}),
+              std::make_pair(0, 2));
 }
 
 // 50 warehouses by 5,000 goods items (250,000 pairs) against the pairwise rule's result.
