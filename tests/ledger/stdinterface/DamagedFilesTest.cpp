@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "core/data/SingleQueries.h"
+#include "core/stdinterface/StdInterfaceFault.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/io/Gbk.h"
-#include "shell/stdinterface/StdInterfaceFault.h"
 #include "tests/ledger/stdinterface/LedgerStdInterfaceFixture.h"
 #include "tests/ledger/support/TableText.h"
 

@@ -7,11 +7,11 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/files/GbkTextFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "shell/login/AccountSetSearch.h"
-#include "shell/stdinterface/GbkTextFile.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/ledger/support/TableText.h"
 

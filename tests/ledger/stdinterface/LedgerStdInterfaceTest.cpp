@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/data/SingleQueries.h"
+#include "core/files/GbkTextFile.h"
 #include "ledger/stdinterface/AccountFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
 #include "platform/app/MessageCodes.h"
@@ -15,7 +16,6 @@
 #include "platform/db/SqlText.h"
 #include "platform/io/Gbk.h"
 #include "shell/login/AccountSetSearch.h"
-#include "shell/stdinterface/GbkTextFile.h"
 #include "tests/ledger/stdinterface/LedgerStdInterfaceFixture.h"
 #include "tests/ledger/support/TableText.h"
 
