@@ -3,6 +3,7 @@
 #include "core/months/ClosedMonths.h"
 #include "core/text/AmountDigits.h"
 #include "ledger/generator/GeneratedLinkChange.h"
+#include "ledger/vouchers/VoucherDelete.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
@@ -21,16 +22,12 @@ bool KeyChanged(const VoucherHeaderRecord& header, const VoucherHeaderRecord& re
     return header.TT != replaced.TT || header.CER != replaced.CER;
 }
 
-// A voucher neither goes into a closed month nor leaves one. Read under the save's write lock:
-// the window's own check came before, and another program may have closed the month since.
-bool TouchesClosedMonth(const VoucherHeaderRecord& header, const VoucherHeaderRecord& replaced,
-                        platform::db::Database& database) {
-    const int closed = ReadClosedMonths(database);
-    const auto isClosed = [closed](const QString& month) {
-        const int m = month.toInt();
-        return m >= 1 && m <= closed;
-    };
-    return isClosed(header.TT) || (!replaced.CER.isEmpty() && isClosed(replaced.TT));
+// A voucher goes into no closed month (nor leaves one: the deletion of the replaced version checks
+// its own month). Read under the save's write lock: the window's own check came before, and
+// another program may have closed the month since.
+bool GoesIntoClosedMonth(const VoucherHeaderRecord& header, platform::db::Database& database) {
+    const int month = header.TT.toInt();
+    return month >= 1 && month <= ReadClosedMonths(database);
 }
 
 }  // namespace
@@ -87,10 +84,20 @@ VoucherRefusal SaveVoucher(VoucherSave& save, const Session& session) {
         // The stored version goes and the new one comes in one transaction, which holds the
         // write lock from before the stored version is checked again.
         platform::db::ImmediateTransaction transaction(database);
-        if (TouchesClosedMonth(header, replaced, database))
+        if (GoesIntoClosedMonth(header, database))
             return Refused(QString::fromUtf16(kClosedMonthText), false);
-        if (replacing && !DeleteVoucher(replaced.TT, replaced.CER, session, false))
-            return Refused(kReplacedReviewedText, true);
+        // The replaced version is deleted as the voucher list deletes one, its references kept
+        // for the new version; saved without lines, the voucher is gone.
+        if (replacing) {
+            VoucherHeaderRecord stored;
+            const VoucherDeletionStep step =
+                DeleteVoucherInTransaction(replaced.TT, replaced.CER, false, session, stored);
+            if (step == VoucherDeletionStep::kClosedMonth)
+                return Refused(QString::fromUtf16(kClosedMonthText), false);
+            // Gone meanwhile, the stored version has nothing left to replace.
+            if (step != VoucherDeletionStep::kDeleted && step != VoucherDeletionStep::kMissing)
+                return Refused(kReplacedReviewedText, true);
+        }
         if (hasLines) {
             if (!InsertVoucherHeader(header, database)) return Refused(kNumberTakenText, true);
             if (save.headerStored && !save.headerStored(header, save.lines, database))
