@@ -1,12 +1,16 @@
 #include "ledger/vouchers/VoucherSave.h"
 
+#include "core/catalog/CodeCondition.h"
+#include "core/data/SingleQueries.h"
 #include "core/months/ClosedMonths.h"
 #include "core/text/AmountDigits.h"
+#include "ledger/accounts/ChartRules.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/vouchers/VoucherDelete.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 
 namespace {
@@ -56,6 +60,20 @@ QString VoucherLinesRefusal(const CVoucherLineArray& lines) {
             return QString::fromUtf16(kQuantityTooLargeText);
     }
     return QString();
+}
+
+QString VoucherLineAccountRefusal(const VoucherLineRecord& line, platform::db::Database& database) {
+    const QString missing = QStringLiteral("会计科目不存在");
+    if (line.KNO.isEmpty()) return missing;
+    const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), line.KNO);
+    const qint32 rows =
+        QuerySingleLong(database, "Select Count(*) From SUBT Where " + subtree.sql, subtree.values);
+    if (rows == 0) return missing;
+    if (rows > 1) return QStringLiteral("会计科目非最低级");
+    platform::db::PreparedStatement kind(database,
+                                         QStringLiteral("Select Trim(FZ) From SUBT Where KNO=?"));
+    kind.BindText(1, line.KNO);
+    return AuxiliarySignRefusal(kind.Step() ? kind.GetText(0) : QString(), line.MY, line.NU);
 }
 
 VoucherRefusal SaveVoucher(VoucherSave& save, const Session& session) {
