@@ -7,7 +7,7 @@
 set(KAVO_MODELS report ledger books single assets business)
 set(KAVO_MODEL_FOLDERS_report model files variables storage catalog fetch calculator functions)
 set(KAVO_MODEL_FOLDERS_ledger accounts vouchers entrytypes monthclose categories carryforward schema
-    generator currencies templates/model voucherdoc/model fetch)
+    generator currencies templates/model voucherdoc/model fetch stdinterface)
 set(KAVO_MODEL_FOLDERS_books queries search/model interest/model)
 set(KAVO_MODEL_FOLDERS_single rows reconciliation/model schema fetch)
 set(KAVO_MODEL_FOLDERS_assets depreciation cards/model)

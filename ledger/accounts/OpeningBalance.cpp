@@ -8,6 +8,7 @@
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
@@ -19,7 +20,7 @@ using platform::db::QuoteText;
 namespace {
 
 // An opening row: its voucher number is blank, however it was written.
-const QString kOpeningRow = QStringLiteral("strcomp(CER,'    ',0)=0");
+const QString kOpeningRow = OpeningRowSql();
 
 QString ParentOf(const QString& code) {
     const int dash = code.lastIndexOf(QLatin1Char('-'));
@@ -118,4 +119,16 @@ bool OpeningBalanceRecord::Write(const QString& code, int direction, double quan
     }
     transaction.Commit();
     return true;
+}
+
+void RedateOpeningRows(const QString& date, Database& database) {
+    platform::db::Transaction transaction(database);
+    for (const char* table : {"P0", "PM"}) {
+        platform::db::PreparedStatement update(database,
+                                               QStringLiteral("Update %1 Set T=? Where %2")
+                                                   .arg(QLatin1String(table), OpeningRowSql()));
+        update.BindText(1, date);
+        update.Execute();
+    }
+    transaction.Commit();
 }

@@ -61,3 +61,7 @@ public:
 };
 
 using COpeningBalanceArray = QList<OpeningBalanceRecord>;
+
+// Dates the general ledger's opening rows (P0, and PM's alike) with `date`, the new first day of
+// business month 1, in one transaction.
+void RedateOpeningRows(const QString& date, platform::db::Database& database);

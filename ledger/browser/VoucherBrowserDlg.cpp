@@ -16,14 +16,13 @@
 #include "forms/document/QvDoc.h"
 #include "forms/log/LogQueryDlg.h"
 #include "ledger/LedgerCommands.h"
-#include "ledger/generator/GeneratedLinkChange.h"
+#include "ledger/vouchers/VoucherDelete.h"
 #include "ledger/vouchers/VoucherReview.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
-#include "platform/db/Transaction.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
@@ -219,52 +218,19 @@ void CVoucherListCtrl::OnDelete() {
                 MB_ICONQUESTION) != IDYES)
         return;
     platform::db::Database& database = Database();
-    const QString closed = ClosedMonthText();
     CDataFileSession* session = CurrentSession();
-    const QString op = CurrentOperatorNo();
     QString note = QStringLiteral("删除凭证：");
     int deleted = 0;
     for (int row : rows) {
         const QString key = GetItemText(row, 0);
-        const QString month = key.left(2);
-        const QString number = key.section(u'_', 1);
-        const QString prefix = month + QStringLiteral("月份 ") + number + QStringLiteral("号凭证");
-        VoucherHeaderRecord header;
+        const VoucherDeletion deletion{key.left(2), key.section(u'_', 1),
+                                       session ? session->GetOperatorName() : QString()};
         QString refusal;
         try {
-            // A generated voucher's documents are locked before the year data file, as every
-            // save of links does, and freed in the deletion's transaction.
-            VoucherHeaderRecord seen;
-            GeneratedLinkChange links(database);
-            if (ReadVoucherHeader(month, number, seen, database) && IsGeneratedVoucherMark(seen.LY))
-                links.Begin(true);
-            {
-                // The checks and the deletion under the write lock: another program can neither
-                // review nor delete the voucher in between.
-                platform::db::ImmediateTransaction transaction(database);
-                if (!ReadVoucherHeader(month, number, header, database)) {
-                    refusal = prefix + QStringLiteral("不存在！");
-                } else if (month <= closed) {
-                    refusal = prefix + QStringLiteral("已被月结，不能删除！");
-                } else if (!header.OPN.isEmpty()) {
-                    refusal =
-                        prefix +
-                        QStringLiteral("已被复核登账，不能删除！\n\t若真的要删除，请先取消复核。");
-                } else if (header.OPP != op) {
-                    refusal =
-                        prefix + QStringLiteral("不能被%1(%2)操作员删除！")
-                                     .arg(op, session ? session->GetOperatorName() : QString());
-                } else if (!DeleteVoucher(month, number, SessionOf(database), true)) {
-                    refusal = prefix + QStringLiteral("无法被删除！");
-                } else {
-                    if (IsGeneratedVoucherMark(header.LY))
-                        links.Record(PendingVoucherLink::Clear(header.LY, header.TT, header.CER));
-                    transaction.Commit();
-                }
-            }
-            if (refusal.isEmpty()) links.Commit();
+            refusal = DeleteStoredVoucher(deletion, SessionOf(database)).text;
         } catch (const platform::db::DbException& error) {
-            refusal = prefix + u'\n' + platform::db::EngineErrorText(error);
+            refusal = DeletedVoucherName(deletion.month, deletion.number) + u'\n' +
+                      platform::db::EngineErrorText(error);
         }
         if (!refusal.isEmpty()) {
             Message(refusal, QString(), MB_OK, MB_ICONSTOP);

@@ -1,11 +1,9 @@
 #include "ledger/generator/GeneratedLinkChange.h"
 
 #include "core/system/MessageSink.h"
-#include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
-#include "platform/db/Transaction.h"
 
 GeneratedLinkChange::GeneratedLinkChange(platform::db::Database& year)
     : m_year(year), m_link(LoadVoucherGeneratorLink(year)) {}
@@ -86,22 +84,6 @@ void GeneratedLinkChange::Make(const PendingVoucherLink& link) {
         default:
             break;
     }
-}
-
-int DeleteVoucherWithLinks(const VoucherHeaderRecord& header, const Session& session) {
-    platform::db::Database& year = session.database;
-    if (!IsGeneratedVoucherMark(header.LY))
-        return DeleteVoucher(header.TT, header.CER, session, true);
-    GeneratedLinkChange links(year);
-    links.Begin(true);
-    {
-        platform::db::ImmediateTransaction transaction(year);
-        if (!DeleteVoucher(header.TT, header.CER, session, true)) return 0;
-        links.Record(PendingVoucherLink::Clear(header.LY, header.TT, header.CER));
-        transaction.Commit();
-    }
-    links.Commit();
-    return 1;
 }
 
 void CompletePendingVoucherLinks(platform::db::Database& year) {

@@ -23,7 +23,6 @@
 #include <QString>
 #include <memory>
 
-#include "core/session/Session.h"
 #include "ledger/generator/PendingVoucherLinks.h"
 #include "ledger/generator/VoucherGeneratorLink.h"
 
@@ -57,12 +56,6 @@ private:
     bool m_locked = false;
     qint32 m_lastDone = 0;
 };
-
-// Deletes a stored voucher of the session's operator (DeleteVoucher with its references cleared);
-// a generated one frees its source documents in the same step. A business data file that cannot
-// be opened now is brought in step the next time it is. 1 when deleted; 0 when the store refused,
-// nothing changed then.
-int DeleteVoucherWithLinks(const VoucherHeaderRecord& header, const Session& session);
 
 // Completes the changes of links a killed program left recorded in the year data file (nothing
 // when there are none or no generator is registered); called when the year data file is opened.

@@ -6,6 +6,7 @@
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 #include "ledger/ZwDataType.h"
+#include "ledger/accounts/OpeningBalance.h"
 #include "ledger/fetch/LedgerFetch.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/schema/LedgerSchema.h"
@@ -13,7 +14,6 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
-#include "platform/db/Transaction.h"
 #include "report/variables/VariableSet.h"
 #include "shell/app/PrintStyleTables.h"
 #include "shell/app/SystemApp.h"
@@ -150,9 +150,5 @@ void CZwDataType::ChangePeriodDates(int month, const QString& newDate, const QSt
     if (month != 1) return;
     Database* database = GetDataFileDatabase();
     if (!database) return;
-    const QString date = platform::db::QuoteText(newDate);
-    platform::db::Transaction transaction(*database);
-    database->Execute(QStringLiteral("Update P0 Set T='%1' Where Cer=''").arg(date));
-    database->Execute(QStringLiteral("Update PM Set T='%1' Where Cer=''").arg(date));
-    transaction.Commit();
+    RedateOpeningRows(newDate, *database);
 }

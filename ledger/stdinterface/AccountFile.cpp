@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+#include "core/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberText.h"
 #include "ledger/stdinterface/StdInterfaceFiles.h"
@@ -12,8 +14,6 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Gbk.h"
-#include "shell/stdinterface/StdInterfaceFileReader.h"
-#include "shell/stdinterface/StdInterfaceText.h"
 
 using platform::db::Database;
 using platform::db::PreparedStatement;

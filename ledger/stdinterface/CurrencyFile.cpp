@@ -5,11 +5,11 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/files/GbkTextFile.h"
+#include "core/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceText.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "platform/io/Gbk.h"
-#include "shell/stdinterface/GbkTextFile.h"
-#include "shell/stdinterface/StdInterfaceFileReader.h"
-#include "shell/stdinterface/StdInterfaceText.h"
 
 using platform::db::Database;
 

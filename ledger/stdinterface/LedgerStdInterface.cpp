@@ -8,10 +8,15 @@
 #include <set>
 #include <vector>
 
+#include "core/data/SingleQueries.h"
 #include "core/months/BusinessMonths.h"
+#include "core/stdinterface/StdInterfaceFault.h"
+#include "core/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberText.h"
 #include "ledger/stdinterface/AccountFile.h"
+#include "ledger/stdinterface/CurrencyFile.h"
 #include "ledger/stdinterface/StdInterfaceFiles.h"
 #include "ledger/vouchers/LineStatus.h"
 #include "ledger/vouchers/VoucherCents.h"
@@ -20,10 +25,6 @@
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Gbk.h"
-#include "shell/operators/OperatorRecord.h"
-#include "shell/stdinterface/StdInterfaceFault.h"
-#include "shell/stdinterface/StdInterfaceFileReader.h"
-#include "shell/stdinterface/StdInterfaceText.h"
 
 using platform::db::ColumnDef;
 using platform::db::ColumnKind;
@@ -341,8 +342,8 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
         }
     }
 
-    OperatorRecord reviewer;
-    if (!LoadOperator(QStringLiteral("103"), reviewer, database))
+    // The posted vouchers name reviewer 103, who must be an operator of the year file.
+    if (QuerySingleLong(database, QStringLiteral("Select Count(*) From OPR Where OPNO='103'")) == 0)
         database.Execute(QStringLiteral("Insert Into OPR(OPNO,NA,PSD) Values('103','复核员','')"));
 }
 
@@ -620,4 +621,23 @@ void ImportVouchers(const QString& description, const QString& folder, Database&
         for (const char* column : {"CER0", "CER1"})
             database.DropColumn(table, QString::fromLatin1(column));
     transaction.Commit();
+}
+
+void ExportLedgerStdInterface(Database& database, const QString& folder, int year) {
+    ExportAccountFile(database, folder);
+    ExportCurrencies(database, folder);
+    ExportVouchers(database, folder);
+    ExportBalances(database, folder, year);
+}
+
+void ImportLedgerStdInterface(const QString& description, const QString& folder, Database& database,
+                              int year) {
+    {
+        platform::db::Transaction transaction(database);
+        ImportCurrencies(description, database, folder);
+        transaction.Commit();
+    }
+    ImportAccountFile(description, folder, database);
+    ImportBalances(description, folder, database, year);
+    ImportVouchers(description, folder, database);
 }

@@ -3,6 +3,11 @@
 // ("Format.int"), and the voucher file "凭证.txt" and balance file "余额.txt" beside it. The
 // account file and the currency file have their own homes (AccountFile.h, CurrencyStore.h).
 //
+//   ExportLedgerStdInterface(db, folder, 2007);            // the four files
+//   ImportLedgerStdInterface(index, folder, rebuilt, 2007); // into the year file rebuilt
+//
+// or one file at a time:
+//
 //   ExportVouchers(db, folder);              // one line per voucher line, posted or not
 //   ExportBalances(db, folder, 2007);        // twelve lines per account
 //   ImportBalances(index, folder, db, 2007); // the opening balances of month 1
@@ -44,3 +49,12 @@ void ImportBalances(const QString& description, const QString& folder,
 // passed over.
 void ImportVouchers(const QString& description, const QString& folder,
                     platform::db::Database& database);
+
+// Writes the account file, the currency file, the voucher file and the balance file of `year`
+// into the folder (a file that cannot be written is left out).
+void ExportLedgerStdInterface(platform::db::Database& database, const QString& folder, int year);
+// Reads the currencies, the accounts, the opening balances of `year` and the vouchers from the
+// folder into the rebuilt year file, in that order, each as its import above; the first refusal
+// (StdInterfaceFault) or engine error (platform::db::DbException) ends it.
+void ImportLedgerStdInterface(const QString& description, const QString& folder,
+                              platform::db::Database& database, int year);

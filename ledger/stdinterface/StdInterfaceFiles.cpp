@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/DelimitedTokens.h"
 #include "core/text/IntegerText.h"
-#include "shell/stdinterface/StdInterfaceText.h"
 
 QString StdInterfaceDataFile(const QString& section, const QString& folder) {
     const QString name = GetIniValue(section, QStringLiteral("文件名"), 0).trimmed();

@@ -2,7 +2,7 @@
 // What the ledger's standard-interface files have in common: the data file a section of the
 // description names in the exchange folder, the positions of the named fields, and a data file
 // written line by line in GBK with CR LF line ends. The files are read and checked with
-// StdInterfaceFileReader (shell/stdinterface).
+// StdInterfaceFileReader (core/stdinterface).
 
 #include <QSaveFile>
 #include <QString>

@@ -584,23 +584,12 @@ int CQvzwpzDoc::CollectVoucherLines(CVoucherLineArray& lines) {
         }
         if (GetShownColumnIndex(kAccountField) < 0) return rows;
         line.KNO = Cell(r, kAccountField);
-        CZwSubt account(1);
-        account.SetCode(line.KNO);
-        const int subtree =
-            m_pDatabase ? account.LoadFirst(*m_pDatabase, CQvData::kWhereSubtree, false) : 0;
-        if (subtree != 1 || line.KNO.isEmpty()) {
-            Inform(prefix + (subtree == 0 || line.KNO.isEmpty()
-                                 ? QStringLiteral("会计科目不存在")
-                                 : QStringLiteral("会计科目非最低级")));
+        const QString refusal = m_pDatabase ? VoucherLineAccountRefusal(line, *m_pDatabase)
+                                            : QStringLiteral("会计科目不存在");
+        if (!refusal.isEmpty()) {
+            Inform(prefix + refusal);
+            // A row without an account is left out without counting against the voucher.
             if (!line.KNO.isEmpty()) ++bad;
-            continue;
-        }
-        account.LoadFirst(*m_pDatabase, CQvData::kWhereKey, false);
-        const QString kind = account.Text(CZwSubt::kFz).trimmed();
-        if (line.MY * line.NU < 0 && !kind.isEmpty() && kind != u"0") {
-            Inform(prefix + (kind == u"1" ? QStringLiteral("数量、金额的符号不匹配！")
-                                          : QStringLiteral("外币与本位币金额的符号不匹配！")));
-            ++bad;
             continue;
         }
         lines.Add(line);

@@ -1,11 +1,16 @@
 #include "ledger/vouchers/VoucherSave.h"
 
+#include "core/catalog/CodeCondition.h"
+#include "core/data/SingleQueries.h"
 #include "core/months/ClosedMonths.h"
 #include "core/text/AmountDigits.h"
+#include "ledger/accounts/ChartRules.h"
 #include "ledger/generator/GeneratedLinkChange.h"
+#include "ledger/vouchers/VoucherDelete.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 
 namespace {
@@ -21,16 +26,12 @@ bool KeyChanged(const VoucherHeaderRecord& header, const VoucherHeaderRecord& re
     return header.TT != replaced.TT || header.CER != replaced.CER;
 }
 
-// A voucher neither goes into a closed month nor leaves one. Read under the save's write lock:
-// the window's own check came before, and another program may have closed the month since.
-bool TouchesClosedMonth(const VoucherHeaderRecord& header, const VoucherHeaderRecord& replaced,
-                        platform::db::Database& database) {
-    const int closed = ReadClosedMonths(database);
-    const auto isClosed = [closed](const QString& month) {
-        const int m = month.toInt();
-        return m >= 1 && m <= closed;
-    };
-    return isClosed(header.TT) || (!replaced.CER.isEmpty() && isClosed(replaced.TT));
+// A voucher goes into no closed month (nor leaves one: the deletion of the replaced version checks
+// its own month). Read under the save's write lock: the window's own check came before, and
+// another program may have closed the month since.
+bool GoesIntoClosedMonth(const VoucherHeaderRecord& header, platform::db::Database& database) {
+    const int month = header.TT.toInt();
+    return month >= 1 && month <= ReadClosedMonths(database);
 }
 
 }  // namespace
@@ -61,6 +62,20 @@ QString VoucherLinesRefusal(const CVoucherLineArray& lines) {
     return QString();
 }
 
+QString VoucherLineAccountRefusal(const VoucherLineRecord& line, platform::db::Database& database) {
+    const QString missing = QStringLiteral("会计科目不存在");
+    if (line.KNO.isEmpty()) return missing;
+    const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), line.KNO);
+    const qint32 rows =
+        QuerySingleLong(database, "Select Count(*) From SUBT Where " + subtree.sql, subtree.values);
+    if (rows == 0) return missing;
+    if (rows > 1) return QStringLiteral("会计科目非最低级");
+    platform::db::PreparedStatement kind(database,
+                                         QStringLiteral("Select Trim(FZ) From SUBT Where KNO=?"));
+    kind.BindText(1, line.KNO);
+    return AuxiliarySignRefusal(kind.Step() ? kind.GetText(0) : QString(), line.MY, line.NU);
+}
+
 VoucherRefusal SaveVoucher(VoucherSave& save, const Session& session) {
     platform::db::Database& database = session.database;
     VoucherHeaderRecord& header = save.header;
@@ -87,10 +102,20 @@ VoucherRefusal SaveVoucher(VoucherSave& save, const Session& session) {
         // The stored version goes and the new one comes in one transaction, which holds the
         // write lock from before the stored version is checked again.
         platform::db::ImmediateTransaction transaction(database);
-        if (TouchesClosedMonth(header, replaced, database))
+        if (GoesIntoClosedMonth(header, database))
             return Refused(QString::fromUtf16(kClosedMonthText), false);
-        if (replacing && !DeleteVoucher(replaced.TT, replaced.CER, session, false))
-            return Refused(kReplacedReviewedText, true);
+        // The replaced version is deleted as the voucher list deletes one, its references kept
+        // for the new version; saved without lines, the voucher is gone.
+        if (replacing) {
+            VoucherHeaderRecord stored;
+            const VoucherDeletionStep step =
+                DeleteVoucherInTransaction(replaced.TT, replaced.CER, false, session, stored);
+            if (step == VoucherDeletionStep::kClosedMonth)
+                return Refused(QString::fromUtf16(kClosedMonthText), false);
+            // Gone meanwhile, the stored version has nothing left to replace.
+            if (step != VoucherDeletionStep::kDeleted && step != VoucherDeletionStep::kMissing)
+                return Refused(kReplacedReviewedText, true);
+        }
         if (hasLines) {
             if (!InsertVoucherHeader(header, database)) return Refused(kNumberTakenText, true);
             if (save.headerStored && !save.headerStored(header, save.lines, database))

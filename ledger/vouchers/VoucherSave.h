@@ -68,6 +68,11 @@ QString VoucherKeyRefusal(const VoucherHeaderRecord& header, const VoucherHeader
                           const Session& session);
 // A line whose amount or quantity has more digits than the books hold; empty when none has.
 QString VoucherLinesRefusal(const CVoucherLineArray& lines);
+// The line's account in the general ledger's chart, as the voucher window checks each row it
+// collects: "会计科目不存在" (no account, or none of that code), "会计科目非最低级" (it has
+// sub-accounts), or the amount and the quantity or foreign amount of opposite signs on an account
+// that keeps them (AuxiliarySignRefusal, ChartRules.h). Empty when the line may be stored.
+QString VoucherLineAccountRefusal(const VoucherLineRecord& line, platform::db::Database& database);
 
 // Saves the voucher whole, with the change of its generator links. Refused (nothing changed):
 // a line too large, the generator's documents or data file, the new or the replaced version's

@@ -79,7 +79,9 @@ void InsertVoucherLines(const VoucherHeaderRecord& header, const CVoucherLineArr
 // Deletes an entered voucher of the session's operator with its lines and the references other
 // modules announce; with `clearReferences` their month and number columns are also emptied where
 // a module asks for that. 0 (nothing changed) for a reviewed voucher or another preparer's;
-// 1 otherwise, also when no header existed (its stray lines go).
+// 1 otherwise, also when no header existed (its stray lines go). The store's step: a window
+// deletes through DeleteStoredVoucher (VoucherDelete.h), which checks the voucher's month and the
+// voucher again under the write lock and frees a generated voucher's documents.
 int DeleteVoucher(const QString& month, const QString& number, const Session& session,
                   bool clearReferences);
 

@@ -8,6 +8,8 @@
 
 #include "core/data/SingleQueries.h"
 #include "core/files/FileTools.h"
+#include "core/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/DelimitedTokens.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberText.h"
@@ -20,8 +22,6 @@
 #include "platform/io/Gbk.h"
 #include "report/catalog/ReportIdInfo.h"
 #include "report/model/VoduData.h"
-#include "shell/stdinterface/StdInterfaceFileReader.h"
-#include "shell/stdinterface/StdInterfaceText.h"
 
 using platform::db::Database;
 using platform::db::DbException;

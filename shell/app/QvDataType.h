@@ -89,7 +89,7 @@ public:
     virtual void ExportStdInterface(const QString& /*folder*/) {}
     // Reads the module's data files from the folder, guided by the whole index text, into the
     // year data file being rebuilt beside the open one (the database given, not the open one).
-    // A damaged data file throws StdInterfaceFault (shell/stdinterface/StdInterfaceFault.h).
+    // A damaged data file throws StdInterfaceFault (core/stdinterface/StdInterfaceFault.h).
     virtual void ImportStdInterface(const QString& /*indexText*/, const QString& /*folder*/,
                                     platform::db::Database& /*database*/) {}
     virtual void GetDefaultVariables(CVariableSet&) {}

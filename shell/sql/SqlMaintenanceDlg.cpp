@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/files/GbkTextFile.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
@@ -18,7 +19,6 @@
 #include "platform/io/ChooserFolder.h"
 #include "shell/app/SystemApp.h"
 #include "shell/sql/SqlRowsModel.h"
-#include "shell/stdinterface/GbkTextFile.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/Messages.h"

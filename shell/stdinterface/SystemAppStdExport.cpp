@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/files/GbkTextFile.h"
 #include "core/months/BusinessMonths.h"
+#include "core/stdinterface/StdInterfaceText.h"
 #include "platform/app/Message.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
-#include "shell/stdinterface/GbkTextFile.h"
-#include "shell/stdinterface/StdInterfaceText.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CWaitPopup.h"
 

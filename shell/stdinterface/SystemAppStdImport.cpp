@@ -12,6 +12,10 @@
 #include <QStringDecoder>
 
 #include "core/files/FileReplace.h"
+#include "core/files/GbkTextFile.h"
+#include "core/stdinterface/StdInterfaceFault.h"
+#include "core/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/DelimitedTokens.h"
 #include "core/text/IntegerText.h"
 #include "platform/app/Message.h"
@@ -24,10 +28,6 @@
 #include "shell/app/SystemApp.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/login/AccountSetSearch.h"
-#include "shell/stdinterface/GbkTextFile.h"
-#include "shell/stdinterface/StdInterfaceFault.h"
-#include "shell/stdinterface/StdInterfaceFileReader.h"
-#include "shell/stdinterface/StdInterfaceText.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/Messages.h"
 

@@ -7,6 +7,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "forms/view/CForthView.h"
+#include "ledger/accounts/ChartRules.h"
 #include "platform/app/Message.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/log/LogEntry.h"
@@ -112,10 +113,9 @@ bool CXmEntryDoc::ReadAmount(int row, PxRow& px) const {
 }
 
 bool CXmEntryDoc::SignsMismatch(const PxRow& px, int auxKind, bool report, const QString& prefix) {
-    if (px.MY * px.NU >= 0 || auxKind == 0) return false;
-    if (report)
-        Inform(prefix + (auxKind == 1 ? QStringLiteral("数量、金额的符号不匹配！")
-                                      : QStringLiteral("外币与本位币金额的符号不匹配！")));
+    const QString refusal = AuxiliarySignRefusal(QString::number(auxKind), px.MY, px.NU);
+    if (refusal.isEmpty()) return false;
+    if (report) Inform(prefix + refusal);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The monthly depreciation run: dialog 796 "生成会计记账凭证" whose lines come from the fixed-asset
-// cards of AST. For each card the month's (or the card's period's) depreciation by its method is
-// a debit on its expense account ZO and a credit on its accumulated-depreciation account MO; the
-// base dialog merges lines of one account and side, checks the accounts and stores the voucher.
+// cards of AST (DepreciationRun.h). For each card the month's (or the card's period's) depreciation
+// by its method is a debit on its expense account ZO and a credit on its accumulated-depreciation
+// account MO; the base dialog merges lines of one account and side, checks the accounts and stores
+// the voucher.
 //
 //   CDepreciationDlg dialog(database, QStringLiteral("03"));
 //   dialog.DoModal();

@@ -11,18 +11,15 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
-#include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/LedgerCommands.h"
+#include "ledger/accounts/ChartRules.h"
 #include "ledger/accounts/OpeningBalance.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/accounts/dialogs/AccountAttrDlg.h"
 #include "ledger/accounts/dialogs/AccountEditDlg.h"
 #include "platform/db/Database.h"
-#include "platform/db/PreparedStatement.h"
-#include "platform/db/SqlText.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
@@ -33,17 +30,11 @@
 #include "ui/lists/ListControl.h"
 #include "ui/lists/ListMenus.h"
 
-using platform::db::QuoteText;
 using namespace ui;
 
 namespace {
 
 constexpr unsigned kAccountIcon = 600;
-constexpr int kMaxCodeLength = 25;
-
-SqlCondition Subtree(const QString& code) {
-    return CodeAndDescendants(QStringLiteral("KNO"), code);
-}
 
 // A valid month as the book queries keep it: "03", "11".
 QString MonthText(int month) {
@@ -465,15 +456,11 @@ void CAccountDlg::OnChooseItem() {
 }
 
 bool CAccountDlg::CodeExists(const QString& code) {
-    return QuerySingleLong(*GetDatabase(), "Select Count(*) From " + ChartTable() + " Where KNO='" +
-                                               QuoteText(code) + "'") > 0;
+    return AccountExists(m_nLedgerFlag, code, *GetDatabase());
 }
 
 bool CAccountDlg::IsLowestLevel(const QString& code) {
-    const SqlCondition subtree = Subtree(code);
-    return QuerySingleLong(*GetDatabase(),
-                           "Select Count(*) From " + ChartTable() + " Where " + subtree.sql,
-                           subtree.values) == 1;
+    return IsLowestLevelAccount(m_nLedgerFlag, code, *GetDatabase());
 }
 
 bool CAccountDlg::IsReferenced(const QString& code) {
@@ -483,26 +470,17 @@ bool CAccountDlg::IsReferenced(const QString& code) {
 }
 
 bool CAccountDlg::HasLowerLevel(const QString& code) {
-    if (code.size() >= kMaxCodeLength) return false;
-    platform::db::Database& db = *GetDatabase();
-    const SqlCondition subtree = Subtree(code);
-    const qint32 rows = QuerySingleLong(
-        db, "Select Count(*) From " + ChartTable() + " Where " + subtree.sql, subtree.values);
-    if (rows > 1) return true;
-    if (rows == 0) return false;
-    // A lowest-level account takes sub-accounts only when nothing ties it to its own level:
-    // asset cards, foreign-currency or quantity accounting, a voucher-generator relation.
-    if (m_nLedgerFlag &&
-        QuerySingleLong(db, "Select Count(*) From AST Where KNO='" + QuoteText(code) + "'") > 0)
-        return false;
-    CZwSubt account(m_nLedgerFlag);
-    account.SetCode(code);
-    account.LoadFirst(db, CQvData::kWhereKey, false);
-    const QString kind = account.Text(CZwSubt::kFz);
-    if (!kind.isEmpty() && kind != QLatin1String("0")) return false;
-    if (account.Text(CZwSubt::kOp) != QLatin1String("0")) return false;
-    CSystemApp* app = AfxGetApp();
-    return !app || app->CanAddLowerAccount(code, ChartTable());
+    switch (AccountLowerLevel(m_nLedgerFlag, code, *GetDatabase())) {
+        case LowerLevelAccess::kSubAccounts:
+            return true;
+        case LowerLevelAccess::kFirstSubAccount: {
+            CSystemApp* app = AfxGetApp();
+            return !app || app->CanAddLowerAccount(code, ChartTable());
+        }
+        case LowerLevelAccess::kClosed:
+            break;
+    }
+    return false;
 }
 
 bool CAccountDlg::EditItem(QString& code, bool isNew) {
@@ -555,14 +533,7 @@ bool CAccountDlg::CopyItem(platform::db::Database& source, const QString& code, 
         if (done) {
             newCode = target.Code();
             // A copy is not related to the voucher generator's codes as its original is.
-            if (m_nLedgerFlag) {
-                const SqlCondition subtree = Subtree(newCode);
-                platform::db::PreparedStatement unrelate(
-                    db, "Update Subt Set OP='0',K0='',K1='',DW='' Where " + subtree.sql +
-                            " And OP<>'0'");
-                BindAll(unrelate, subtree.values);
-                unrelate.Execute();
-            }
+            if (m_nLedgerFlag) UnrelateCopiedAccounts(newCode, db);
         }
         text = QStringLiteral("复制：");
     }

@@ -9,29 +9,19 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/catalog/CatalogSql.h"
-#include "core/catalog/CodeCondition.h"
-#include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
+#include "ledger/accounts/ChartRules.h"
 #include "ledger/accounts/OpeningBalance.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/accounts/dialogs/AccountNumbers.h"
 #include "platform/db/Database.h"
-#include "platform/db/SqlText.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/Messages.h"
 
-using platform::db::QuoteText;
 using ui::WithId;
-
-namespace {
-
-constexpr int kMaxAccountCodeLength = 25;
-
-}  // namespace
 
 CAccountEditDlg::CAccountEditDlg(int ledgerFlag, platform::db::Database& database,
                                  const QString& levelCode, const QString& code, bool isNew,
@@ -117,10 +107,6 @@ CAccountEditDlg::~CAccountEditDlg() {
     for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
-QString CAccountEditDlg::ChartTable() const {
-    return m_nLedgerFlag ? QStringLiteral("SUBT") : QStringLiteral("XM");
-}
-
 void CAccountEditDlg::DoDataExchange(bool save) {
     CPosMemoryDlg::DoDataExchange(save);
     ExchangeText(save, kCode, m_sCodeText);
@@ -134,44 +120,6 @@ void CAccountEditDlg::DoDataExchange(bool save) {
         m_debit->setChecked(m_nDirection == 1);
         m_credit->setChecked(m_nDirection != 1);
     }
-}
-
-QString CAccountEditDlg::ProposeNumber() const {
-    const QString table = ChartTable();
-    qint32 maximum = 0;
-    qint32 count = 0;
-    if (m_sPrefix.isEmpty()) {
-        maximum =
-            QuerySingleLong(m_database, "Select Max(Val(KNO)) From " + table + " Where CLAS=1");
-        count = QuerySingleLong(m_database, "Select Count(*) From " + table + " Where CLAS=1");
-    } else {
-        const int level = int(m_sPrefix.count(QLatin1Char('-'))) + 1;
-        const QString where = " Where KNO Like ? And CLAS=" + QString::number(level);
-        const QStringList below{LikeLiteral(m_sPrefix) + u'*'};
-        maximum = QuerySingleLong(m_database,
-                                  "Select Max(Val(Mid(KNO," +
-                                      QString::number(SqlCharCount(m_sPrefix) + 1) + "))) From " +
-                                      table + where,
-                                  below);
-        count = QuerySingleLong(m_database, "Select Count(*) From " + table + where, below);
-    }
-    const QString proposal = QString::number(count == 0 ? 1 : qint64(maximum) + 1);
-    if (proposal.size() > m_nMaxSegment)
-        return QString(std::max(m_nMaxSegment, 0), QLatin1Char('9'));
-    return proposal;
-}
-
-bool CAccountEditDlg::OpeningAllowedForNew() const {
-    if (m_sLevelCode.isEmpty()) return true;
-    // A parent that already has sub-accounts keeps no opening row of its own.
-    if (QuerySingleLong(m_database, "Select Count(*) From " + ChartTable() + " Where KNO Like ?",
-                        {LikeLiteral(m_sPrefix) + u'*'}) > 0)
-        return true;
-    // The first sub-account takes over the parent's opening row: it gets none here.
-    OpeningBalanceRecord parent(m_nLedgerFlag);
-    return QuerySingleLong(m_database, "Select Count(*) From " + parent.EntryTable() +
-                                           " Where KNO='" + QuoteText(m_sLevelCode) +
-                                           "' And strcomp(CER,'    ',0)=0") == 0;
 }
 
 bool CAccountEditDlg::OnInitDialog() {
@@ -188,12 +136,12 @@ bool CAccountEditDlg::OnInitDialog() {
     bool blockAllowed = false;
     if (m_bNew) {
         m_nMaxSegment = kMaxAccountCodeLength - int(m_sPrefix.size());
-        m_sCodeText = ProposeNumber();
+        m_sCodeText = ProposeAccountNumber(m_nLedgerFlag, m_sLevelCode, m_nMaxSegment, m_database);
         if (!m_sCode.isEmpty() && account.LoadFirst(m_database, CQvData::kWhereKey, false) > 0) {
             m_sName = account.Name();
             m_sKind = account.Text(CZwSubt::kFz);
         }
-        blockAllowed = OpeningAllowedForNew();
+        blockAllowed = NewAccountTakesOpeningBalance(m_nLedgerFlag, m_sLevelCode, m_database);
     } else {
         const int rows = account.LoadFirst(m_database, CQvData::kWhereSubtree, true);
         m_bHasSubAccounts = rows > 1;

@@ -69,10 +69,6 @@ protected:
 
 private:
     int ModuleNo() const { return m_nLedgerFlag ? 1 : 2; }
-    QString ChartTable() const;
-    // The next free number under the prefix, or all "9" when it would not fit.
-    QString ProposeNumber() const;
-    bool OpeningAllowedForNew() const;
     void ShowOpeningRow();
     void ApplyLayout(const QString& kind);
     void HideOpeningBlock();

@@ -19,6 +19,7 @@
 #include "business/module/BusinessModule.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/generator/GeneratedLinkChange.h"
+#include "ledger/vouchers/VoucherDelete.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
         std::fputs("go\n", stdout);
         std::fflush(stdout);
         for (int i = 0; done && i < headers.GetSize(); ++i)
-            done = DeleteVoucherWithLinks(headers[i], SessionOf(year)) == 1;
+            done = !DeleteStoredVoucher({headers[i].TT, headers[i].CER}, SessionOf(year));
     } else {
         return 3;
     }

@@ -8,7 +8,8 @@
 #include "platform/db/Transaction.h"
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
-#include "tests/ledger/stdinterface/LedgerStdInterfaceFixture.h"
+#include "tests/ledger/model/support/StdInterfaceBooks.h"
+#include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DatabaseRows.h"
 
 namespace {
@@ -28,17 +29,18 @@ const QString kFailed = QStringLiteral("数据恢复失败！\n  系统将试图
 const QString kChecksumFault =
     QStringLiteral("文件已损坏：其中的数据与备份时记下的校验和不符，不能用它恢复数据！");
 
-class DamagedBackupTest : public LedgerStdInterfaceTest {
+class DamagedBackupTest : public LedgerFixture {
 protected:
     void SetUp() override {
-        LedgerStdInterfaceTest::SetUp();
+        LedgerFixture::SetUp();
         // A posted voucher of many lines and an entered one.
-        AddVoucher("03", "0001", "4");
-        for (int rn = 1; rn <= 3; ++rn) AddLine("03", "0001", rn, "收款", "1001", 1, 100.1, 0, "4");
-        AddLine("03", "0001", 4, "收款", "1002", -1, 300.3, 0, "4");
-        AddVoucher("04", "0001", "0");
-        AddLine("04", "0001", 1, "付款", "1001", 1, 1234.57, 0, "0");
-        AddLine("04", "0001", 2, "付款", "1002", -1, 1234.57, 0, "0");
+        AddVoucherRow(Db(), "03", "0001", "4");
+        for (int rn = 1; rn <= 3; ++rn)
+            AddLineRow(Db(), "03", "0001", rn, "收款", "1001", 1, 100.1, 0, "4");
+        AddLineRow(Db(), "03", "0001", 4, "收款", "1002", -1, 300.3, 0, "4");
+        AddVoucherRow(Db(), "04", "0001", "0");
+        AddLineRow(Db(), "04", "0001", 1, "付款", "1001", 1, 1234.57, 0, "0");
+        AddLineRow(Db(), "04", "0001", 2, "付款", "1002", -1, 1234.57, 0, "0");
         archive = app.Folder() + QStringLiteral("/2007.kvd.bak");
         ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
         saved = FileBytes(archive);

@@ -5,10 +5,10 @@
 #include <QFile>
 
 #include "core/data/SingleQueries.h"
+#include "core/stdinterface/StdInterfaceFault.h"
 #include "platform/io/Gbk.h"
 #include "report/model/VoduData.h"
 #include "report/stdinterface/ReportStdInterface.h"
-#include "shell/stdinterface/StdInterfaceFault.h"
 #include "tests/report/storage/ReportStorageFixture.h"
 
 namespace {

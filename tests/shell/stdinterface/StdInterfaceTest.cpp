@@ -10,14 +10,14 @@
 #include <QTemporaryDir>
 
 #include "core/data/SingleQueries.h"
+#include "core/files/GbkTextFile.h"
+#include "core/stdinterface/StdInterfaceText.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/FileUseLock.h"
 #include "platform/io/Gbk.h"
 #include "shell/login/AccountSetSearch.h"
-#include "shell/stdinterface/GbkTextFile.h"
-#include "shell/stdinterface/StdInterfaceText.h"
 #include "tests/shell/support/ShellTestApp.h"
 #include "tests/support/DialogDriving.h"
 

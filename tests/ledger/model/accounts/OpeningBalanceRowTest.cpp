@@ -1,5 +1,6 @@
 // An opening-balance row written without an application: it carries the operator and the memo
-// the caller states, and a second write replaces it.
+// the caller states, a second write replaces it, and a new start of the business year dates
+// every opening row anew.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,25 @@ TEST_F(OpeningBalanceRow, TheRowCarriesTheSessionsOperatorAndTheStatedMemo) {
     OpeningBalanceRecord read(1);
     EXPECT_EQ(read.Read(QStringLiteral("1001"), Db()), -1);
     EXPECT_DOUBLE_EQ(read.m_dAmount, 30);
+}
+
+TEST_F(OpeningBalanceRow, ANewStartOfTheYearDatesEveryOpeningRowAndNoVoucherLine) {
+    for (const char* table : {"P0", "PM"})
+        for (const char* number : {"''", "'    '", "Null", "'0001'"})
+            Db().Execute(QStringLiteral("Insert Into %1(T,CER,RN,KNO,TT,MK) "
+                                        "Values('20070101',%2,0,'1001','01','4')")
+                             .arg(QLatin1String(table), QLatin1String(number)));
+    RedateOpeningRows(QStringLiteral("20061226"), Db());
+    for (const char* table : {"P0", "PM"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From %1 Where T='20061226' And (CER='' Or "
+                                       "CER Is Null)")
+                            .arg(QLatin1String(table))),
+                  3);
+        EXPECT_EQ(Text(QStringLiteral("Select RTrim(T) From %1 Where CER='0001'")
+                           .arg(QLatin1String(table))),
+                  QStringLiteral("20070101"));
+    }
 }
 
 }  // namespace

@@ -1,74 +1,64 @@
 #pragma once
-// The general ledger's standard interface under test: the open year file 2007 that exports, a
-// year file rebuilt beside it that imports, the exchange folder between them, and rows and file
-// lines made to order.
+// The general ledger's standard interface under test without an application: the year file 2007
+// that exports, a year file rebuilt beside it that imports, the exchange folder between them, and
+// rows and file lines made to order.
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
+#include "core/files/GbkTextFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
 #include "platform/db/Database.h"
-#include "platform/db/SqlText.h"
-#include "shell/login/AccountSetSearch.h"
-#include "shell/stdinterface/GbkTextFile.h"
-#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/ledger/model/support/LedgerYearFile.h"
+#include "tests/ledger/model/support/StdInterfaceBooks.h"
 #include "tests/ledger/support/TableText.h"
 
-class LedgerStdInterfaceTest : public LedgerFixture {
+class LedgerStdInterfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LedgerFixture::SetUp();
-        folder = app.Folder() + QStringLiteral("/exchange");
+        ASSERT_TRUE(dir.isValid());
+        open = MakeYearFile(dir.path() + QStringLiteral("/2007.kvd"));
+        folder = dir.path() + QStringLiteral("/exchange");
         ASSERT_TRUE(QDir().mkpath(folder));
     }
 
+    // A year file of 2007 with the ledger's tables and the operators' table, its chart empty, as
+    // the application makes it.
+    static std::unique_ptr<platform::db::Database> MakeYearFile(const QString& path) {
+        auto db = MakeLedgerYearFile(path, 2007);
+        db->Execute(QStringLiteral("CREATE TABLE OPR(OPNO CHAR(3),NA CHAR(8),PSD CHAR(10))"));
+        return db;
+    }
+
+    platform::db::Database& Db() { return *open; }
     void Run(platform::db::Database& db, std::initializer_list<QString> statements) {
         for (const QString& sql : statements) db.Execute(sql);
     }
     void AddAccount(platform::db::Database& db, const QString& code, const QString& name,
                     const QString& kind = "0", const QString& attribute = QString()) {
-        db.Execute(QStringLiteral("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,DW) "
-                                  "Values('%1','%2',%3,'0','%4','%5','0',0,0,'','','')")
-                       .arg(code, platform::db::QuoteText(name))
-                       .arg(code.count(u'-') + 1)
-                       .arg(kind, attribute));
+        AddAccountRow(db, code, name, kind, attribute);
     }
     void AddVoucher(const QString& tt, const QString& cer, const QString& mk, int pn = 0) {
-        Db().Execute(QStringLiteral("Insert Into CerDir(T,CER,OPP,OPN,PN,LY,MK,TT,bz) "
-                                    "Values('%1','%2','102','%3',%4,'0','%5','%6','0')")
-                         .arg(QStringLiteral("2007") + tt + QStringLiteral("10"), cer,
-                              mk == u"4" ? QStringLiteral("103") : QString(), QString::number(pn),
-                              mk, tt));
+        AddVoucherRow(Db(), tt, cer, mk, pn);
     }
     void AddLine(const QString& tt, const QString& cer, int rn, const QString& memo,
                  const QString& code, int f, double my, double nu, const QString& mk) {
-        Db().Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
-                                    "Values('%1','%2',%3,'%4','%5',%6,%7,%8,'%9',")
-                         .arg(QStringLiteral("2007") + tt + QStringLiteral("10"), cer,
-                              QString::number(rn), platform::db::QuoteText(memo), code,
-                              QString::number(f), Exact(my), Exact(nu), mk) +
-                     QStringLiteral("'%1','102','0','0')").arg(tt));
+        AddLineRow(Db(), tt, cer, rn, memo, code, f, my, nu, mk);
     }
     void AddOpening(platform::db::Database& db, const QString& code, int f, double my,
                     double nu = 0) {
-        db.Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
-                                  "Values('20070101','',0,'期 初 余 额','%1',%2,%3,%4,'4','01',"
-                                  "'102','0','0')")
-                       .arg(code)
-                       .arg(f)
-                       .arg(Exact(my), Exact(nu)));
+        AddOpeningRow(db, code, f, my, nu);
     }
-    // A double as SQL reads it back to the same value.
-    static QString Exact(double value) { return QString::number(value, 'g', 17); }
 
     // A year file of 2007 made beside the open one, as the import rebuilds it.
     platform::db::Database& Rebuilt() {
         if (!rebuilt) {
-            const QString path = app.Folder() + QStringLiteral("/rebuilt/2007.kvd");
-            QDir().mkpath(app.Folder() + QStringLiteral("/rebuilt"));
-            MakeYearFile(app, path, 2007);
-            rebuilt = platform::db::Database::Open(path);
+            QDir().mkpath(dir.path() + QStringLiteral("/rebuilt"));
+            rebuilt = MakeYearFile(dir.path() + QStringLiteral("/rebuilt/2007.kvd"));
         }
         return *rebuilt;
     }
@@ -78,8 +68,8 @@ protected:
     // tables has rows to compare.
     void ExpectExportImportsBackTheSameTables(bool filled) {
         const QString index = GetLedgerStdInterfaceIndex(Db());
-        Ledger().ExportStdInterface(folder);
-        Ledger().ImportStdInterface(index, folder, Rebuilt());
+        ExportLedgerStdInterface(Db(), folder, 2007);
+        ImportLedgerStdInterface(index, folder, Rebuilt(), 2007);
         for (const char* sql :
              {"Select KNO,NA,CLAS,FZ,FZN From Subt Order By KNO", "Select WNO,NA From Wbt",
               "Select KNO,F,MY,NU,MK,TT From P0 Where CER='' Order By KNO",
@@ -133,6 +123,8 @@ protected:
             .join(u'\t');
     }
 
+    QTemporaryDir dir;
+    std::unique_ptr<platform::db::Database> open;
     QString folder;
     std::unique_ptr<platform::db::Database> rebuilt;
 };

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "core/data/SingleQueries.h"
+#include "core/stdinterface/StdInterfaceFault.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "ledger/stdinterface/CurrencyFile.h"
@@ -16,7 +17,6 @@
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
 #include "platform/io/Gbk.h"
-#include "shell/stdinterface/StdInterfaceFault.h"
 
 using platform::db::Database;
 

@@ -1,4 +1,4 @@
-#include "shell/stdinterface/StdInterfaceText.h"
+#include "core/stdinterface/StdInterfaceText.h"
 
 #include <QStringList>
 

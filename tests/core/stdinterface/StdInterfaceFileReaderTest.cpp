@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/stdinterface/StdInterfaceFault.h"
+#include "core/stdinterface/StdInterfaceFileReader.h"
 #include "platform/io/Gbk.h"
-#include "shell/stdinterface/StdInterfaceFault.h"
-#include "shell/stdinterface/StdInterfaceFileReader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/stdinterface/StdInterfaceFault.h"
+#include "core/stdinterface/StdInterfaceFault.h"
 
 namespace {
 

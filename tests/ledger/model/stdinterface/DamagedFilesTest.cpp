@@ -1,101 +1,49 @@
-// Damaged files of the general ledger's standard interface: a folder exported from the open year
-// file, one file then damaged in one place. The import refuses it with a message naming the file,
-// the line and the field, writes nothing, and through the application leaves the open year file
-// byte for byte as it was. What the format allows (an entered voucher out of balance, an empty
-// voucher file of a year without entries) still imports.
+// Damaged files of the general ledger's standard interface without an application: a folder
+// exported from a year file, one file then damaged in one place. The import refuses it with a
+// message naming the file, the line and the field, and writes nothing. What the format allows (an
+// entered voucher out of balance, an empty voucher file of a year without entries) still imports.
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <functional>
 
 #include "core/data/SingleQueries.h"
-#include "platform/app/MessageCodes.h"
+#include "core/stdinterface/StdInterfaceFault.h"
 #include "platform/io/Gbk.h"
-#include "shell/stdinterface/StdInterfaceFault.h"
-#include "tests/ledger/stdinterface/LedgerStdInterfaceFixture.h"
+#include "tests/ledger/model/stdinterface/LedgerStdInterfaceFixture.h"
 #include "tests/ledger/support/TableText.h"
 
 namespace {
 
-// A field position that stands for the whole line, and one that drops the line's last field.
-constexpr int kWholeLine = -1;
-constexpr int kDropLastField = -2;
-
 class DamagedFilesTest : public LedgerStdInterfaceTest {
 protected:
-    // Accounts 1001, 1002, 1002-1 (dollars), 1201 (tons) and 2001 with opening balances; voucher
-    // 03-0001 posted (lines 1 and 2 of 凭证.txt), 03-0002 entered (lines 3 and 4).
-    void MakeBooks(bool withVouchers = true) {
-        Run(Db(), {QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('0001','美元','')")});
-        AddAccount(Db(), "1001", "现金");
-        AddAccount(Db(), "1002", "银行");
-        AddAccount(Db(), "1002-1", "美元户", "2", "0001");
-        AddAccount(Db(), "1201", "材料", "1", "吨");
-        AddAccount(Db(), "2001", "借款");
-        AddOpening(Db(), "1001", 1, 100);
-        AddOpening(Db(), "1201", 1, 50, 5);
-        AddOpening(Db(), "2001", -1, 150);
-        if (!withVouchers) return;
-        AddVoucher("03", "0001", "4", 1);
-        AddLine("03", "0001", 1, "O'Neil", "1001", 1, 30, 0, "4");
-        AddLine("03", "0001", 2, "领料", "1201", -1, 30, 3, "4");
-        AddVoucher("03", "0002", "0");
-        AddLine("03", "0002", 1, "存美元", "1002-1", 1, 80, 10, "0");
-        AddLine("03", "0002", 2, "存美元", "1001", -1, 80, 0, "0");
-    }
+    void MakeBooks(bool withVouchers = true) { AddDamagedFilesBooks(Db(), withVouchers); }
+    void Export() { ExportLedgerStdInterface(Db(), folder, 2007); }
 
-    QByteArray ReadBytes(const QString& name) {
-        QFile file(QDir(folder).filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray ReadBytes(const QString& name) { return ReadDataFileBytes(folder, name); }
     void WriteBytes(const QString& name, const QByteArray& bytes) {
-        QFile file(QDir(folder).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        WriteDataFileBytes(folder, name, bytes);
     }
     // Replaces one field of a line (from 1) of the exported file, or the whole line.
     void Damage(const QString& name, int line, int field, const QByteArray& value) {
-        QList<QByteArray> lines = ReadBytes(name).split('\n');
-        for (QByteArray& text : lines)
-            if (text.endsWith('\r')) text.chop(1);
-        ASSERT_LT(line - 1, lines.size()) << name.toStdString();
-        QList<QByteArray> fields = lines[line - 1].split('\t');
-        if (field == kWholeLine)
-            fields = {value};
-        else if (field == kDropLastField)
-            fields.removeLast();
-        else
-            fields[field] = value;
-        lines[line - 1] = fields.join('\t');
-        WriteBytes(name, lines.join("\r\n"));
+        DamageDataFile(folder, name, line, field, value);
     }
 
     // A year file rebuilt anew for each import.
     platform::db::Database& FreshRebuilt() {
         rebuilt.reset();
-        QDir(app.Folder() + QStringLiteral("/rebuilt")).removeRecursively();
+        QDir(dir.path() + QStringLiteral("/rebuilt")).removeRecursively();
         return Rebuilt();
     }
     // The refusal's message; empty when the ledger took the folder.
     QString Import(const QString& index) {
         try {
-            Ledger().ImportStdInterface(index, folder, FreshRebuilt());
+            ImportLedgerStdInterface(index, folder, FreshRebuilt(), 2007);
         } catch (const StdInterfaceFault& fault) {
             return fault.Message();
         }
         return QString();
-    }
-    qint32 RebuiltRows() {
-        return QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From Subt")) +
-               QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From P0")) +
-               QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From CerDir"));
-    }
-    QByteArray YearFileHash() {
-        QFile file(YearPath());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
     }
 };
 
@@ -157,7 +105,7 @@ TEST_F(DamagedFilesTest, ABadFieldIsRefusedNamingTheFileTheLineAndTheField) {
         const QString file = QString::fromUtf8(c.file);
         SCOPED_TRACE(
             QStringLiteral("%1 line %2 field %3").arg(file).arg(c.line).arg(c.field).toStdString());
-        Ledger().ExportStdInterface(folder);
+        Export();
         Damage(file, c.line, c.field, c.value);
         const QString message = Import(index);
         EXPECT_TRUE(message.startsWith(QStringLiteral("标准接口文件“%1”第%2行的字段“%3”")
@@ -210,14 +158,14 @@ TEST_F(DamagedFilesTest, AFileInAnotherEncodingOrWithoutItsVouchersIsRefusedWhol
     for (const auto& c : cases) {
         const QString file = QString::fromUtf8(c.file);
         SCOPED_TRACE(c.message);
-        Ledger().ExportStdInterface(folder);
+        Export();
         WriteBytes(file, c.damage(ReadBytes(file)));
         const QString message = Import(index);
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
         EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From CerDir")), 0);
     }
     // A voucher file that is missing where vouchers are expected is refused the same way.
-    Ledger().ExportStdInterface(folder);
+    Export();
     ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("凭证.txt"))));
     EXPECT_TRUE(Import(index).startsWith(QStringLiteral("标准接口文件“凭证.txt”中没有凭证")));
 }
@@ -227,7 +175,7 @@ TEST_F(DamagedFilesTest, WhatTheFormatAllowsStillImports) {
     const QString index = GetLedgerStdInterfaceIndex(Db());
     // An entered voucher may be out of balance; blank lines, lone CR line ends, empty amounts
     // and amounts of 13 integer digits are sound.
-    Ledger().ExportStdInterface(folder);
+    Export();
     Damage(QStringLiteral("凭证.txt"), 3, 9, "81.00");
     Damage(QStringLiteral("凭证.txt"), 2, 9, "");
     Damage(QStringLiteral("余额.txt"), 60, 5, "9999999999999.99");
@@ -242,43 +190,11 @@ TEST_F(DamagedFilesTest, WhatTheFormatAllowsStillImports) {
     // A year without entries exports an empty voucher file, and imports it.
     Run(Db(),
         {QStringLiteral("Delete From P0 Where CER<>''"), QStringLiteral("Delete From CerDir")});
-    Ledger().ExportStdInterface(folder);
+    Export();
     ASSERT_TRUE(ReadBytes(QStringLiteral("凭证.txt")).isEmpty());
     EXPECT_EQ(Import(index), QString());
     EXPECT_EQ(TableText(Rebuilt(), "Select KNO,F,MY From P0 Order By KNO"),
               "1001|1|100;1201|1|50;2001|-1|150");
-}
-
-TEST_F(DamagedFilesTest, ARefusedImportLeavesTheYearFileByteForByte) {
-    MakeBooks();
-    const struct {
-        const char* file;
-        int line;
-        int field;
-        QByteArray value;
-        const char* message;
-    } cases[] = {
-        {"会计科目.txt", 2, kWholeLine, QByteArray("\x00\x01\x02\x03\xFE\xFF", 6),
-         "标准接口文件“会计科目.txt”第2行的字段“科目代码”含有二进制数据"},
-        {"凭证.txt", 3, 0, "13", "标准接口文件“凭证.txt”第3行的字段“期间”不是1至12的期间"},
-        {"凭证.txt", 1, 9, "1,234.00", "标准接口文件“凭证.txt”第1行的字段“借方金额”"},
-        {"余额.txt", 1, 17, "abc", "标准接口文件“余额.txt”第1行的字段“本位币期初借方余额”"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        app.ExportStdInterface(folder);
-        Damage(QString::fromUtf8(c.file), c.line, c.field, c.value);
-        const QByteArray before = YearFileHash();
-        messages.Clear();
-        messages.Answer(platform::app::IDYES);
-        EXPECT_FALSE(app.ImportStdInterface(folder));
-        ASSERT_EQ(messages.Texts().size(), 2);
-        EXPECT_TRUE(messages.Texts()[1].startsWith(QString::fromUtf8(c.message)))
-            << messages.Texts()[1].toStdString();
-        EXPECT_EQ(YearFileHash(), before);
-        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 2);
-        EXPECT_FALSE(QDir(YearPath() + kImportBuildingSuffix).exists());
-    }
 }
 
 }  // namespace

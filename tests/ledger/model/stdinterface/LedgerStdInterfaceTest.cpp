@@ -1,6 +1,7 @@
-// The general ledger's files of the standard interface: the account file, the voucher file and
-// the balance file written from the open year file (2007) and read into a year file rebuilt
-// beside it, as the application's import does; and a round trip through all of them.
+// The general ledger's files of the standard interface without an application: the account
+// file, the voucher file and the balance file written from a year file (2007) and read into a
+// year file rebuilt beside it, as the application's import does; and a round trip through all of
+// them.
 
 #include <QDir>
 #include <QFile>
@@ -8,15 +9,13 @@
 #include <memory>
 
 #include "core/data/SingleQueries.h"
+#include "core/files/GbkTextFile.h"
 #include "ledger/stdinterface/AccountFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
-#include "platform/app/MessageCodes.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/Gbk.h"
-#include "shell/login/AccountSetSearch.h"
-#include "shell/stdinterface/GbkTextFile.h"
-#include "tests/ledger/stdinterface/LedgerStdInterfaceFixture.h"
+#include "tests/ledger/model/stdinterface/LedgerStdInterfaceFixture.h"
 #include "tests/ledger/support/TableText.h"
 
 using platform::db::Database;
@@ -246,27 +245,6 @@ TEST_F(LedgerStdInterfaceTest, ExportOfManyPostedLinesImportsBackToTheSameTables
         AddLine(tt, cer, 7, "合计", "1002", -1, std::round(total * 100) / 100, 0, "4");
     }
     ExpectExportImportsBackTheSameTables(false);
-}
-
-}  // namespace
-
-namespace {
-
-// The application's import over the real ledger: an account the engine refuses ends the import
-// with the rebuilt file discarded and the open file as it was.
-TEST_F(LedgerStdInterfaceTest, ApplicationImportThatFailsLeavesTheOpenFileAsItWas) {
-    AddAccount(Db(), "9999", "旧账户");
-    const QString index = QStringLiteral("[帐套]\n帐套名称=测试\n单位名称=测试\n会计年度=2007\n") +
-                          GetLedgerStdInterfaceIndex(Db());
-    ASSERT_TRUE(WriteGbkTextFile(QDir(folder).filePath(QStringLiteral("Format.int")), index));
-    WriteDataFile(QStringLiteral("会计科目.txt"),
-                  {"1001\t1\t现金\t资产\t借\t\t", "1002\t1\t材料\t资产\t借\t吨吨吨吨吨吨\t"});
-    messages.Answer(platform::app::IDYES);
-    EXPECT_FALSE(app.ImportStdInterface(folder));
-    ASSERT_FALSE(messages.Texts().isEmpty());
-    EXPECT_TRUE(messages.Texts().back().startsWith(QStringLiteral("创建当前年度数据文件失败！")));
-    EXPECT_EQ(TableText(Db(), "Select KNO,NA From Subt"), "9999|旧账户");
-    EXPECT_FALSE(QDir(YearPath() + kImportBuildingSuffix).exists());
 }
 
 }  // namespace

@@ -2,12 +2,8 @@
 // export of its four files from the open year file and their import into the rebuilt one.
 
 #include "ledger/ZwDataType.h"
-#include "ledger/currencies/CurrencyStore.h"
-#include "ledger/stdinterface/AccountFile.h"
-#include "ledger/stdinterface/CurrencyFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
 #include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
 #include "shell/app/SystemApp.h"
 
 QString CZwDataType::GetStdInterfaceIndex() {
@@ -19,21 +15,11 @@ void CZwDataType::ExportStdInterface(const QString& folder) {
     platform::db::Database* database = GetDataFileDatabase();
     CSystemApp* app = AfxGetApp();
     if (!database || !app) return;
-    ExportAccountFile(*database, folder);
-    ExportCurrencies(*database, folder);
-    ExportVouchers(*database, folder);
-    ExportBalances(*database, folder, app->GetSession().GetYear());
+    ExportLedgerStdInterface(*database, folder, app->GetSession().GetYear());
 }
 
 void CZwDataType::ImportStdInterface(const QString& indexText, const QString& folder,
                                      platform::db::Database& database) {
     CSystemApp* app = AfxGetApp();
-    {
-        platform::db::Transaction transaction(database);
-        ImportCurrencies(indexText, database, folder);
-        transaction.Commit();
-    }
-    ImportAccountFile(indexText, folder, database);
-    ImportBalances(indexText, folder, database, app ? app->GetSession().GetYear() : 0);
-    ImportVouchers(indexText, folder, database);
+    ImportLedgerStdInterface(indexText, folder, database, app ? app->GetSession().GetYear() : 0);
 }

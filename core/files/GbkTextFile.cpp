@@ -1,4 +1,4 @@
-#include "shell/stdinterface/GbkTextFile.h"
+#include "core/files/GbkTextFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,17 +1,17 @@
-#include "shell/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceFileReader.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "core/stdinterface/StdInterfaceFault.h"
+#include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/DelimitedTokens.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextHelpers.h"
 #include "platform/io/Gbk.h"
-#include "shell/stdinterface/StdInterfaceFault.h"
-#include "shell/stdinterface/StdInterfaceText.h"
 
 namespace {
 

@@ -1,0 +1,61 @@
+#pragma once
+// The rules of the chart that the account dialogs and the entry windows ask before they change
+// it or take a line on an account: the number a new account is offered, whether it may take an
+// opening balance, whether an account may get a lower level, and whether a line's quantity or
+// foreign amount agrees with its amount. One set of rules serves both charts: a non-zero ledger
+// flag asks the general ledger's (SUBT, entries in P0), zero the single-entry ledger's (XM, PX).
+//
+//   ProposeAccountNumber(1, "1001", 21, db);        // "3" after 1001-1 and 1001-2
+//   if (AccountLowerLevel(1, "1001-1", db) == LowerLevelAccess::kFirstSubAccount) ...
+//   AuxiliarySignRefusal("1", 100, -2);             // "数量、金额的符号不匹配！"
+
+#include <QString>
+
+namespace platform::db {
+class Database;
+}
+
+// The longest account code of either chart.
+inline constexpr int kMaxAccountCodeLength = 25;
+
+// Whether the chart has the account.
+bool AccountExists(int ledgerFlag, const QString& code, platform::db::Database& database);
+// Whether the chart has the account without sub-accounts.
+bool IsLowestLevelAccount(int ledgerFlag, const QString& code, platform::db::Database& database);
+
+// The last segment offered to a new account under `levelCode` (empty: a top-level account): one
+// above the highest number among the level's accounts, 1 for the level's first; `maxSegment`
+// nines when that is longer than `maxSegment` characters.
+QString ProposeAccountNumber(int ledgerFlag, const QString& levelCode, int maxSegment,
+                             platform::db::Database& database);
+
+// Whether a new account under `levelCode` is offered an opening balance: always at the top level
+// and under an account that has sub-accounts already; under a lowest-level account only when that
+// one keeps no opening row, since the first sub-account takes over its parent's rows.
+bool NewAccountTakesOpeningBalance(int ledgerFlag, const QString& levelCode,
+                                   platform::db::Database& database);
+
+// How the account dialog may go down into an account.
+enum class LowerLevelAccess {
+    // No lower level: no such account, a code as long as codes go, or a lowest-level account
+    // that something ties to its own level (fixed-asset cards, quantity or foreign-currency
+    // accounting, a relation of the voucher generator).
+    kClosed,
+    // The account has sub-accounts.
+    kSubAccounts,
+    // A lowest-level account free to take its first sub-account; the application has the last
+    // word.
+    kFirstSubAccount,
+};
+LowerLevelAccess AccountLowerLevel(int ledgerFlag, const QString& code,
+                                   platform::db::Database& database);
+
+// A subtree of the general ledger's chart pasted as a copy is not related to the voucher
+// generator's codes as its original is: OP becomes "0", K0, K1 and DW empty, for the account
+// `code` and every account below it.
+void UnrelateCopiedAccounts(const QString& code, platform::db::Database& database);
+
+// What is said of a line whose amount and quantity (or foreign amount) have opposite signs on an
+// account of kind `kind` (FZ: "1" quantity, "2" foreign currency); empty when they agree or the
+// account keeps neither.
+QString AuxiliarySignRefusal(const QString& kind, double amount, double quantity);

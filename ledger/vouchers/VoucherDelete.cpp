@@ -1,0 +1,70 @@
+#include "ledger/vouchers/VoucherDelete.h"
+
+#include "core/months/ClosedMonths.h"
+#include "ledger/generator/GeneratedLinkChange.h"
+#include "ledger/vouchers/VoucherStore.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+VoucherDeletionStep DeleteVoucherInTransaction(const QString& month, const QString& number,
+                                               bool clearReferences, const Session& session,
+                                               VoucherHeaderRecord& stored) {
+    platform::db::Database& database = session.database;
+    if (!ReadVoucherHeader(month, number, stored, database)) {
+        DeleteVoucher(month, number, session, clearReferences);
+        return VoucherDeletionStep::kMissing;
+    }
+    // The months are compared as the two-digit texts they are stored as.
+    if (month <= QString::number(ReadClosedMonths(database) + 100).right(2))
+        return VoucherDeletionStep::kClosedMonth;
+    if (!stored.OPN.isEmpty()) return VoucherDeletionStep::kReviewed;
+    if (stored.OPP != session.operatorNo) return VoucherDeletionStep::kOtherPreparer;
+    if (!DeleteVoucher(month, number, session, clearReferences))
+        return VoucherDeletionStep::kRefused;
+    return VoucherDeletionStep::kDeleted;
+}
+
+QString DeletedVoucherName(const QString& month, const QString& number) {
+    return month + QStringLiteral("月份 ") + number + QStringLiteral("号凭证");
+}
+
+VoucherRefusal DeleteStoredVoucher(const VoucherDeletion& deletion, const Session& session) {
+    platform::db::Database& database = session.database;
+    const QString name = DeletedVoucherName(deletion.month, deletion.number);
+    // A generated voucher's documents are locked before the year data file, as every change of
+    // links is; a voucher the generator made meanwhile has its change recorded all the same, and
+    // made the next time the business data file can be locked.
+    GeneratedLinkChange links(database);
+    VoucherHeaderRecord seen;
+    if (ReadVoucherHeader(deletion.month, deletion.number, seen, database) &&
+        IsGeneratedVoucherMark(seen.LY))
+        links.Begin(true);
+    {
+        platform::db::ImmediateTransaction transaction(database);
+        VoucherHeaderRecord stored;
+        switch (
+            DeleteVoucherInTransaction(deletion.month, deletion.number, true, session, stored)) {
+            case VoucherDeletionStep::kDeleted:
+                break;
+            case VoucherDeletionStep::kMissing:
+                return VoucherRefusal{true, name + QStringLiteral("不存在！")};
+            case VoucherDeletionStep::kClosedMonth:
+                return VoucherRefusal{true, name + QStringLiteral("已被月结，不能删除！")};
+            case VoucherDeletionStep::kReviewed:
+                return VoucherRefusal{
+                    true, name + QStringLiteral(
+                                     "已被复核登账，不能删除！\n\t若真的要删除，请先取消复核。")};
+            case VoucherDeletionStep::kOtherPreparer:
+                return VoucherRefusal{true,
+                                      name + QStringLiteral("不能被%1(%2)操作员删除！")
+                                                 .arg(session.operatorNo, deletion.operatorName)};
+            case VoucherDeletionStep::kRefused:
+                return VoucherRefusal{true, name + QStringLiteral("无法被删除！")};
+        }
+        if (IsGeneratedVoucherMark(stored.LY))
+            links.Record(PendingVoucherLink::Clear(stored.LY, stored.TT, stored.CER));
+        transaction.Commit();
+    }
+    links.Commit();
+    return VoucherRefusal{};
+}

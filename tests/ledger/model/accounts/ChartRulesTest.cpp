@@ -1,0 +1,173 @@
+// The chart's rules the account dialogs and the entry windows ask, over both charts of a year data
+// file made without an application: the number a new account is offered, its opening balance,
+// the lower level of an account, and the accounts and signs of voucher lines.
+
+#include <gtest/gtest.h>
+
+#include "ledger/accounts/ChartRules.h"
+#include "ledger/vouchers/VoucherSave.h"
+#include "tests/ledger/model/support/LedgerYearFile.h"
+#include "tests/ledger/support/TableText.h"
+
+namespace {
+
+class ChartRulesTest : public LedgerYearFile {
+protected:
+    void SetUp() override {
+        LedgerYearFile::SetUp();
+        Db().Execute(QStringLiteral("Delete From SUBT"));
+        // The single-entry ledger's chart and entries, as far as the rules read them.
+        Db().Execute(
+            QStringLiteral("CREATE TABLE XM(KNO CHAR(25),NA CHAR(30),CLAS LONG,OP CHAR(1),"
+                           "FZ CHAR(1),FZN CHAR(10))"));
+        Db().Execute(
+            QStringLiteral("CREATE TABLE PX(T CHAR(8),CER CHAR(4),RN LONG,KNO CHAR(25),"
+                           "F LONG,MY DOUBLE,NU DOUBLE,MK CHAR(1),TT CHAR(2))"));
+    }
+    // An account of the chart ("SUBT" or "XM") with its kind FZ and its generator relation OP.
+    void Account(const QString& code, const char* kind = "0", const char* relation = "0",
+                 const QString& chart = QStringLiteral("SUBT")) {
+        Db().Execute(QStringLiteral("Insert Into %1(KNO,NA,CLAS,OP,FZ) Values('%2','名',%3,'%4',"
+                                    "'%5')")
+                         .arg(chart, code)
+                         .arg(code.count(u'-') + 1)
+                         .arg(QLatin1String(relation), QLatin1String(kind)));
+    }
+    // An entry row of the account; `number` NULL writes no voucher number at all.
+    void Entry(const QString& code, const char* number, const QString& table = "P0") {
+        Db().Execute(QStringLiteral("Insert Into %1(T,CER,RN,KNO,F,MY,NU,MK,TT) "
+                                    "Values('20070101',%2,0,'%3',1,10,0,'4','01')")
+                         .arg(table, QLatin1String(number), code));
+    }
+};
+
+TEST_F(ChartRulesTest, ANewAccountIsOfferedTheNumberAfterTheHighestOfItsLevel) {
+    for (const char* code : {"1001", "1002", "2001", "1001-1", "1001-3", "1001-3-7", "2001-99"})
+        Account(QString::fromLatin1(code));
+    Account(QStringLiteral("101"), "0", "0", QStringLiteral("XM"));
+    const struct {
+        int ledger;
+        const char* level;
+        int maxSegment;
+        const char* proposed;
+    } cases[] = {
+        {1, "", 25, "2002"},    {1, "1001", 20, "4"},  {1, "1001-3", 18, "8"},
+        {1, "1001-1", 18, "1"}, {1, "2001", 3, "100"}, {1, "2001", 2, "99"},
+        {0, "", 25, "102"},     {0, "101", 21, "1"},   {1, "9", 23, "1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposeAccountNumber(c.ledger, QString::fromLatin1(c.level), c.maxSegment, Db()),
+                  QString::fromLatin1(c.proposed))
+            << c.ledger << " " << c.level;
+}
+
+TEST_F(ChartRulesTest, AFirstSubAccountTakesNoOpeningBalanceWhereItsParentKeepsOne) {
+    for (const char* code : {"1001", "1001-1", "1002", "1003", "1004", "1005"})
+        Account(QString::fromLatin1(code));
+    Account(QStringLiteral("101"), "0", "0", QStringLiteral("XM"));
+    Entry("1001", "''");  // a parent with sub-accounts keeps nothing of its own
+    Entry("1002", "''");  // the opening row, however its blank number was written
+    Entry("1003", "'    '");
+    Entry("1004", "Null");
+    Entry("1005", "'0001'");  // a voucher line is no opening row
+    Entry("101", "''", QStringLiteral("PX"));
+    const struct {
+        int ledger;
+        const char* level;
+        bool offered;
+    } cases[] = {
+        {1, "", true},      {1, "1001", true}, {1, "1002", false}, {1, "1003", false},
+        {1, "1004", false}, {1, "1005", true}, {0, "101", false},  {0, "1005", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NewAccountTakesOpeningBalance(c.ledger, QString::fromLatin1(c.level), Db()),
+                  c.offered)
+            << c.ledger << " " << c.level;
+}
+
+TEST_F(ChartRulesTest, OnlyAnAccountNothingTiesToItsLevelTakesItsFirstSubAccount) {
+    const QString longest(kMaxAccountCodeLength, u'1');
+    Account(QStringLiteral("1001"));
+    Account(QStringLiteral("1001-1"));
+    Account(QStringLiteral("1002"));
+    Account(QStringLiteral("1003"), "1");
+    Account(QStringLiteral("1004"), "2");
+    Account(QStringLiteral("1005"), "0", "a");
+    Account(QStringLiteral("1006"), "");
+    Account(QStringLiteral("1601"));
+    Account(longest);
+    Account(QStringLiteral("1601"), "0", "0", QStringLiteral("XM"));
+    Db().Execute(QStringLiteral("Insert Into AST(KNO) Values('1601')"));
+    using enum LowerLevelAccess;
+    const struct {
+        int ledger;
+        QString code;
+        LowerLevelAccess access;
+    } cases[] = {
+        {1, "1001", kSubAccounts},     {1, "1002", kFirstSubAccount},
+        {1, "1006", kFirstSubAccount},  // no kind is a plain account
+        {1, "1003", kClosed},           // quantities
+        {1, "1004", kClosed},           // foreign currency
+        {1, "1005", kClosed},           // related to the generator
+        {1, "1601", kClosed},           // fixed-asset cards
+        {0, "1601", kFirstSubAccount},  // the cards are the general ledger's
+        {1, "9999", kClosed},          {1, longest, kClosed},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AccountLowerLevel(c.ledger, c.code, Db()), c.access)
+            << c.ledger << " " << c.code.toStdString();
+    EXPECT_TRUE(AccountExists(1, QStringLiteral("1001"), Db()));
+    EXPECT_FALSE(AccountExists(0, QStringLiteral("1001"), Db()));
+    EXPECT_FALSE(IsLowestLevelAccount(1, QStringLiteral("1001"), Db()));
+    EXPECT_TRUE(IsLowestLevelAccount(1, QStringLiteral("1001-1"), Db()));
+    EXPECT_FALSE(IsLowestLevelAccount(1, QStringLiteral("9999"), Db()));
+}
+
+TEST_F(ChartRulesTest, APastedCopyLosesItsRelationsToTheGeneratorsCodes) {
+    for (const char* code : {"1001", "1001-1", "1001-1-1", "1002", "1001A"})
+        Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS,OP,FZ,K0,K1,DW) "
+                                    "Values('%1','名',1,'a','0','x','y','z')")
+                         .arg(QLatin1String(code)));
+    UnrelateCopiedAccounts(QStringLiteral("1001-1"), Db());
+    EXPECT_EQ(TableText(Db(), "Select KNO,OP,K0,K1,DW From SUBT Order By KNO"),
+              "1001|a|x|y|z;1001-1|0|||;1001-1-1|0|||;1001A|a|x|y|z;1002|a|x|y|z");
+}
+
+TEST_F(ChartRulesTest, AVoucherLineNeedsALowestLevelAccountAndAgreeingSigns) {
+    Account(QStringLiteral("1001"));
+    Account(QStringLiteral("1001-1"));
+    Account(QStringLiteral("1201"), "1");
+    Account(QStringLiteral("1002"), "2");
+    const QString quantity = QStringLiteral("数量、金额的符号不匹配！");
+    const QString foreign = QStringLiteral("外币与本位币金额的符号不匹配！");
+    const struct {
+        const char* account;
+        double amount, extra;
+        QString refusal;
+    } cases[] = {
+        {"1001-1", 100, -2, ""},  // a plain account compares no signs
+        {"1001", 100, 0, "会计科目非最低级"},
+        {"", 100, 0, "会计科目不存在"},
+        {"1009", 100, 0, "会计科目不存在"},
+        {"1201", 100, 2, ""},
+        {"1201", -100, -2, ""},
+        {"1201", 100, -2, quantity},
+        {"1201", 0, -2, ""},
+        {"1002", -100, 15, foreign},
+    };
+    for (const auto& c : cases) {
+        VoucherLineRecord line;
+        line.KNO = QString::fromLatin1(c.account);
+        line.F = 1;
+        line.MY = c.amount;
+        line.NU = c.extra;
+        EXPECT_EQ(VoucherLineAccountRefusal(line, Db()), c.refusal)
+            << c.account << " " << c.amount << " " << c.extra;
+    }
+    // The single-entry ledger's rows say the same of their kinds.
+    EXPECT_EQ(AuxiliarySignRefusal(QStringLiteral("1"), 5, -1), quantity);
+    EXPECT_EQ(AuxiliarySignRefusal(QStringLiteral("2"), -5, 1), foreign);
+    EXPECT_EQ(AuxiliarySignRefusal(QStringLiteral("0"), -5, 1), QString());
+}
+
+}  // namespace
