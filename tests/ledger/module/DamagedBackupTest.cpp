@@ -154,12 +154,12 @@ TEST_F(DamagedBackupTest, ALargeArchiveIsCheckedToItsLastByte) {
     constexpr int kLines = 5000;
     {
         platform::db::Transaction lines(Db());
-        AddVoucher("05", "0001", "4");
+        AddVoucherRow(Db(), "05", "0001", "4");
         for (int rn = 1; rn <= kLines; ++rn)
-            AddLine("05", "0001", rn, QStringLiteral("第%1行收款").arg(rn), "1001", 1,
-                    rn == kLines ? 98765.43 : 10.01, 0, "4");
-        AddLine("05", "0001", kLines + 1, "合计", "1002", -1, 10.01 * (kLines - 1) + 98765.43, 0,
-                "4");
+            AddLineRow(Db(), "05", "0001", rn, QStringLiteral("第%1行收款").arg(rn), "1001", 1,
+                       rn == kLines ? 98765.43 : 10.01, 0, "4");
+        AddLineRow(Db(), "05", "0001", kLines + 1, "合计", "1002", -1,
+                   10.01 * (kLines - 1) + 98765.43, 0, "4");
         lines.Commit();
     }
     ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
