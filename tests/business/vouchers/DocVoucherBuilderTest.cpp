@@ -1,8 +1,10 @@
-// Voucher lines built from the business data file's documents: the lines each kind makes, the
-// relation rows that take them, merging and dropping, and the refusals that keep a voucher from
-// marking documents booked whose amounts it does not hold.
+// Voucher lines built from the business data file's documents through the chooser of the voucher
+// window: the refusals it shows that keep a voucher from marking documents booked whose amounts it
+// does not hold, and the settlements and cost sheets chosen in its lists. (The lines each kind
+// makes are the model's, tested without windows.)
 
 #include "business/vouchers/dialogs/DocVoucherChooser.h"
+#include "tests/business/model/support/DocVoucherText.h"
 #include "tests/business/support/BusinessScript.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
@@ -16,32 +18,11 @@ protected:
     void SetUp() override {
         CatalogFixture::SetUp();
         generator = Generator();
-        Settings(0, 0, 1, 1);
-    }
-    // CsN 2, 3, 6 and 7 of the accounting options.
-    void Settings(int csn2, int csn3, int csn6, int csn7) {
-        Data().Execute(QStringLiteral("Delete From SysCsTab Where Cs=1"));
-        const int values[][2] = {{2, csn2}, {3, csn3}, {6, csn6}, {7, csn7}};
-        for (const auto& value : values)
-            Data().Execute(QStringLiteral("Insert Into SysCsTab VALUES(1,%1,'','%2')")
-                               .arg(value[0])
-                               .arg(value[1]));
+        SetAccountingOptions(Data(), 0, 0, 1, 1);
     }
     void Relation(int rn, const QString& account, const QString& fno1 = {},
                   const QString& fno2 = {}) {
         AddRelation(Db(), rn, account, fno1, fno2);
-    }
-    // "account side memo amount" per line.
-    static QStringList Lines(const CDocVoucherBuilder& builder) {
-        QStringList lines;
-        const CVoucherLineArray& array = builder.GetLines();
-        for (int i = 0; i < array.GetSize(); ++i)
-            lines << QStringLiteral("%1 %2 %3 %4")
-                         .arg(array.GetAt(i).KNO)
-                         .arg(array.GetAt(i).F)
-                         .arg(array.GetAt(i).MRY)
-                         .arg(array.GetAt(i).MY);
-        return lines;
     }
     CDocVoucherChooser Builder() { return CDocVoucherChooser(generator.get(), &Data()); }
 
@@ -82,7 +63,8 @@ TEST_F(DocVoucherBuilderTest, SettlementsChosenInTheChooserKeepTheirFilters) {
                         ClickButton(chooser, 1);
                     });
     EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("000201"));
-    EXPECT_EQ(Lines(builder), QStringList({"1002 1 收货款 400", "1122 -1 收货款 400"}));
+    EXPECT_EQ(VoucherLinesText(builder.GetLines()),
+              QStringList({"1002 1 收货款 400", "1122 -1 收货款 400"}));
     EXPECT_EQ(DataCount(QStringLiteral("Select Count(*) From SysCsTab Where Cs=9000 And "
                                        "CsN=160")),
               5);
@@ -90,13 +72,7 @@ TEST_F(DocVoucherBuilderTest, SettlementsChosenInTheChooserKeepTheirFilters) {
 
 TEST_F(DocVoucherBuilderTest, CostMonthsMakeTheirLinesOrSayTheyHaveNone) {
     Relation(0, QStringLiteral("1405"));
-    Relation(9, QStringLiteral("1406"));
-    Relation(10, QStringLiteral("1407"));
-    Data().Execute(
-        QStringLiteral("Insert Into P3(YW,GNO,PTT,FNO,CNO,KNO,F,MY,MYS) "
-                       "Values('2','000032','01','1','01','2',-1,200,150)"));
     CDocVoucherChooser builder = Builder();
-    ASSERT_EQ(builder.BuildFromCostMonth(2, 1), 1);
     EXPECT_EQ(builder.BuildFromCostMonth(2, 3), 0);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("本月无此类存货单据!")});
     // Through the chooser: month 1 has no issue voucher yet.
@@ -107,7 +83,8 @@ TEST_F(DocVoucherBuilderTest, CostMonthsMakeTheirLinesOrSayTheyHaveNone) {
                         ClickButton(chooser, 1);
                     });
     EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("01"));
-    EXPECT_EQ(Lines(builder), QStringList({"6602 1 领用存货成本 100", "1405 -1 领用存货成本 100"}));
+    EXPECT_EQ(VoucherLinesText(builder.GetLines()),
+              QStringList({"6602 1 领用存货成本 100", "1405 -1 领用存货成本 100"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "business/vouchers/DocVoucherBuilder.h"
 #include "tests/business/model/support/BusinessYearFile.h"
+#include "tests/business/model/support/DocVoucherText.h"
 
 namespace {
 
@@ -13,28 +14,7 @@ protected:
     void SetUp() override {
         BusinessYearFile::SetUp();
         generator = Generator();
-        Settings(0, 0, 1, 1);
-    }
-    // CsN 2, 3, 6 and 7 of the accounting options.
-    void Settings(int csn2, int csn3, int csn6, int csn7) {
-        Data().Execute(QStringLiteral("Delete From SysCsTab Where Cs=1"));
-        const int values[][2] = {{2, csn2}, {3, csn3}, {6, csn6}, {7, csn7}};
-        for (const auto& value : values)
-            Data().Execute(QStringLiteral("Insert Into SysCsTab VALUES(1,%1,'','%2')")
-                               .arg(value[0])
-                               .arg(value[1]));
-    }
-    // "account side memo amount" per line.
-    static QStringList Lines(const CDocVoucherBuilder& builder) {
-        QStringList lines;
-        const CVoucherLineArray& array = builder.GetLines();
-        for (int i = 0; i < array.GetSize(); ++i)
-            lines << QStringLiteral("%1 %2 %3 %4")
-                         .arg(array.GetAt(i).KNO)
-                         .arg(array.GetAt(i).F)
-                         .arg(array.GetAt(i).MRY)
-                         .arg(array.GetAt(i).MY);
-        return lines;
+        SetAccountingOptions(Data(), 0, 0, 1, 1);
     }
     CDocVoucherBuilder Builder() { return CDocVoucherBuilder(generator.get(), &Data(), 2007); }
 
@@ -47,17 +27,18 @@ TEST_F(DocVoucherLines, APurchaseKeepsTaxApartOrNotByTheSettings) {
     Relation(6, QStringLiteral("2202"));
     CDocVoucherBuilder builder = Builder();
     ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 1);
-    EXPECT_EQ(Lines(builder),
+    EXPECT_EQ(VoucherLinesText(builder.GetLines()),
               QStringList({"1403 1 购进 700", "22210101 1 进项税 119", "2202 -1 应付购货款 819"}));
     EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("000001"));
-    Settings(0, 0, 1, 0);
+    SetAccountingOptions(Data(), 0, 0, 1, 0);
     ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 1);
-    EXPECT_EQ(Lines(builder),
+    EXPECT_EQ(VoucherLinesText(builder.GetLines()),
               QStringList({"1403 1 购进 700", "22210101 1 进项税 119", "2202 -1 应付购货款 700"}));
-    Settings(1, 0, 1, 1);
+    SetAccountingOptions(Data(), 1, 0, 1, 1);
     ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001"), QStringLiteral("000003")}),
               1);
-    EXPECT_EQ(Lines(builder), QStringList({"1403 1 购进 800", "2202 -1 应付购货款 800"}));
+    EXPECT_EQ(VoucherLinesText(builder.GetLines()),
+              QStringList({"1403 1 购进 800", "2202 -1 应付购货款 800"}));
     EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("000001000003"));
 }
 
@@ -70,7 +51,7 @@ TEST_F(DocVoucherLines, TheFirstAcceptingRelationRowTakesALineAndOneAccountMerge
     Relation(6, QStringLiteral("2202"), QStringLiteral("2"));
     CDocVoucherBuilder builder = Builder();
     ASSERT_EQ(builder.BuildFromDocuments(0, {QStringLiteral("000001")}), 1);
-    EXPECT_EQ(Lines(builder),
+    EXPECT_EQ(VoucherLinesText(builder.GetLines()),
               QStringList({"1401 1 购进 700", "2221 1 进项税 119", "2202 -1 应付购货款 819"}));
     // Stock gains and losses: F 1 to the debit, -1 to the credit of one account, others nowhere.
     Data().Execute(
@@ -80,7 +61,8 @@ TEST_F(DocVoucherLines, TheFirstAcceptingRelationRowTakesALineAndOneAccountMerge
         QStringLiteral("Insert Into P3(YW,GNO,PTT,CNO,KNO,F,MY,RN) "
                        "Values('5','000021','01','02','2',0,7,3)"));
     ASSERT_EQ(builder.BuildFromDocuments(5, {QStringLiteral("000021")}), 1);
-    EXPECT_EQ(Lines(builder), QStringList({"1401 1 处理存货损溢 30", "1401 -1 处理存货损溢 100"}));
+    EXPECT_EQ(VoucherLinesText(builder.GetLines()),
+              QStringList({"1401 1 处理存货损溢 30", "1401 -1 处理存货损溢 100"}));
 }
 
 TEST_F(DocVoucherLines, SettlementLinesDropTinyAmounts) {
@@ -93,7 +75,8 @@ TEST_F(DocVoucherLines, SettlementLinesDropTinyAmounts) {
                            .arg(QLatin1String(row)));
     CDocVoucherBuilder builder = Builder();
     ASSERT_EQ(builder.BuildFromDocuments(7, {QStringLiteral("000102")}), 1);
-    EXPECT_EQ(Lines(builder), QStringList({"2202 1 付货款 2.9e-05", "1002 -1 付货款 2e-05"}));
+    EXPECT_EQ(VoucherLinesText(builder.GetLines()),
+              QStringList({"2202 1 付货款 2.9e-05", "1002 -1 付货款 2e-05"}));
 }
 
 TEST_F(DocVoucherLines, CostMonthsMakeTheirLinesInTheBusinessMonthOfTheirDates) {
@@ -105,8 +88,9 @@ TEST_F(DocVoucherLines, CostMonthsMakeTheirLinesInTheBusinessMonthOfTheirDates) 
                        "Values('2','000032','01','1','01','2',-1,200,150)"));
     CDocVoucherBuilder builder = Builder();
     ASSERT_EQ(builder.BuildFromCostMonth(2, 1), 1);
-    EXPECT_EQ(Lines(builder), QStringList({"1406 1 内部调拨转入 280", "1405 -1 内部调拨转出 300",
-                                           "1407 -1 进销差价 -20"}));
+    EXPECT_EQ(VoucherLinesText(builder.GetLines()),
+              QStringList(
+                  {"1406 1 内部调拨转入 280", "1405 -1 内部调拨转出 300", "1407 -1 进销差价 -20"}));
     EXPECT_EQ(builder.GetSourceKey(), QStringLiteral("01"));
     EXPECT_EQ(builder.MonthOfDate(QStringLiteral("20070215")), 2);
     EXPECT_EQ(builder.MonthOfDate(QStringLiteral("20061231")), 0);

@@ -6,10 +6,10 @@
 #include "core/session/Session.h"
 #include "ledger/vouchers/VoucherKeys.h"
 #include "ledger/vouchers/VoucherReview.h"
-#include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
 #include "tests/ledger/model/support/LedgerYearFile.h"
+#include "tests/ledger/model/support/MarchVoucher.h"
 
 namespace {
 
@@ -35,15 +35,10 @@ protected:
     }
     // A balanced voucher of month 3 prepared by operator 102, with a row about it in GenBack.
     void Store(const char* number) {
-        VoucherHeaderRecord header;
-        header.T = "20070310";
-        header.TT = "03";
-        header.CER = QString::fromLatin1(number);
-        header.OPP = "102";
         CVoucherLineArray lines;
         lines.Add({"付", "1001", 1, 100, 0, ""});
         lines.Add({"付", "2001", -1, 100, 0, ""});
-        ASSERT_EQ(SaveVoucher(header, lines, As("102")), 1);
+        ASSERT_EQ(StoreMarchVoucher(As("102"), QString::fromLatin1(number), lines, "102"), 1);
         Db().Execute(QStringLiteral("Insert Into GenBack(YM,PZH,DOC) Values('03','%1','单%1')")
                          .arg(QLatin1String(number)));
     }

@@ -17,8 +17,8 @@
 #include "platform/db/Database.h"
 #include "report/calculator/CaculateChild.h"
 #include "report/fetch/FetchFunctions.h"
-#include "report/model/VoduData.h"
 #include "report/storage/ReportTables.h"
+#include "tests/report/model/support/CalculatorEval.h"
 
 // The module standing in for a ledger: its fetch function "modfn" answers `answer` and, before
 // it, leaves `errorCode` in the calculator.
@@ -76,20 +76,10 @@ protected:
         return path;
     }
 
-    // Writes a report or sub-table file of rows × columns whose cells hold the texts given row
-    // after row (missing ones empty).
+    // Writes a report or sub-table file below the test folder (see WriteReportFile).
     QString MakeReport(const QString& relativePath, int rows, int columns,
                        const QStringList& texts) {
-        const QString path = Folder() + u'/' + relativePath;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        CVoduData data;
-        data.nRowNum = rows;
-        data.nColNum = columns;
-        data.SizeArrays();
-        for (int i = 0; i < texts.size() && i < data.cellText.size(); ++i)
-            data.cellText[i] = texts[i];
-        EXPECT_EQ(data.SaveFile(path), 1);
-        return path;
+        return WriteReportFile(Folder() + u'/' + relativePath, rows, columns, texts);
     }
 
     void AddVariable(const QString& name, const QString& formula, int type = 100) {
@@ -97,26 +87,9 @@ protected:
     }
 
     // The result text, or "error <code>" after a failure.
-    QString Eval(const QString& formula) {
-        QString result;
-        lastType = 0;
-        if (calculator.Calculate(result, lastType, formula)) return result;
-        return QStringLiteral("error %1").arg(Code());
-    }
-    int Code() const {
-        int code = 0;
-        int position = 0;
-        QString message;
-        calculator.GetErrorMessage(code, message, position);
-        return code;
-    }
-    QString Message() const {
-        int code = 0;
-        int position = 0;
-        QString message;
-        calculator.GetErrorMessage(code, message, position);
-        return message;
-    }
+    QString Eval(const QString& formula) { return EvaluateFormula(calculator, formula, lastType); }
+    int Code() const { return CalculatorError(calculator).first; }
+    QString Message() const { return CalculatorError(calculator).second; }
     CalculatorTestModule& Module() { return module; }
 
     QTemporaryDir folder;
