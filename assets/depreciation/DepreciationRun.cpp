@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "assets/depreciation/Depreciation.h"
+#include "core/data/LineStatus.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberFormat.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 

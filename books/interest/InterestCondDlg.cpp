@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "books/interest/model/InterestCalc.h"
+#include "core/data/LineStatus.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/DateHelpers.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/app/Message.h"
 #include "platform/db/SqlText.h"
 #include "shell/app/AccountDialogs.h"

@@ -12,10 +12,10 @@
 #include "books/queries/BookRow.h"
 #include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
+#include "core/data/LineStatus.h"
 #include "core/data/QvDbset.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;

@@ -3,8 +3,8 @@
 #include "books/queries/MonthDates.h"
 #include "books/queries/MonthlyEntries.h"
 #include "core/catalog/CodeCondition.h"
+#include "core/data/LineStatus.h"
 #include "core/data/QvDbset.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;

@@ -2,10 +2,10 @@
 
 #include "business/comparison/GeneratorCompareDlg.h"
 #include "business/generator/dialogs/GeneratorRefusals.h"
+#include "core/data/LineStatus.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
 #include "forms/templates/InstalledDocuments.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"

@@ -4,9 +4,9 @@
 
 #include "core/catalog/CatalogSql.h"
 #include "core/catalog/CodeCondition.h"
+#include "core/data/LineStatus.h"
 #include "core/data/SingleQueries.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 

@@ -4,11 +4,11 @@
 
 #include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
+#include "core/data/LineStatus.h"
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/NumberFormat.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"

@@ -7,11 +7,11 @@
 
 #include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
+#include "core/data/LineStatus.h"
 #include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/LikePattern.h"

@@ -8,14 +8,13 @@
 #include <functional>
 #include <vector>
 
+#include "core/data/LineStatus.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/DelimitedTokens.h"
-#include "core/text/NumberFormat.h"
 #include "core/text/TextHelpers.h"
 #include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/fetch/LedgerRunSums.h"
 #include "ledger/fetch/TransferLines.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
@@ -23,6 +22,7 @@
 #include "report/fetch/FetchContext.h"
 #include "report/fetch/FetchFunctions.h"
 #include "report/fetch/FetchNames.h"
+#include "report/fetch/FetchNumber.h"
 #include "report/variables/VariableSet.h"
 
 using platform::db::Database;
@@ -38,14 +38,6 @@ const QString kKeyCharacters = QStringLiteral("0123456789-\\;*?");
 
 bool IsBlank(const QString& text) {
     return text.trimmed().isEmpty();
-}
-
-// A number as the fetch functions give it: no thousands separators, at most 6 decimals, trailing
-// zeros dropped, zero as the empty text.
-QString NumberResult(double value, int decimals = 6) {
-    QString text = FormatNumber(value, 0, decimals == 6 ? 0 : decimals, decimals);
-    text.remove(u',');
-    return text;
 }
 
 // Splits at the separator outside double quotes.
@@ -138,7 +130,7 @@ private:
         return kDone;
     }
     int Number(double value) {
-        result_ = NumberResult(value);
+        result_ = FetchNumberText(value);
         type_ = CCaculate::kNumber;
         return kDone;
     }
@@ -193,7 +185,7 @@ int LedgerCall::FetchContextValue(const QString& name) {
         if (!c_.Calculator().CheckArgCount(arguments_, 0)) return kFailed;
         const bool debit = name == u"p" || name == u"jp" || name == u"pj";
         const double total = debit ? c_.m_dDebitTotal : c_.m_dCreditTotal;
-        result_ = NumberResult(total, 2);
+        result_ = FetchNumberText(total, 2);
         type_ = CCaculate::kNumber;
         return kDone;
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/data/LineStatus.h"
 #include "ledger/fetch/PostedLineParts.h"
 #include "ledger/fetch/TransferLines.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"

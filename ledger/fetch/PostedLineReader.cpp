@@ -3,7 +3,7 @@
 #include <QString>
 #include <system_error>
 
-#include "ledger/vouchers/LineStatus.h"
+#include "core/data/LineStatus.h"
 #include "platform/db/DbException.h"
 #include "platform/db/PreparedStatement.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/data/LineStatus.h"
 #include "core/system/LogSink.h"
 #include "core/text/AmountDigits.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"

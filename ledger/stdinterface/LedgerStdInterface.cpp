@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "core/data/LineStatus.h"
 #include "core/data/SingleQueries.h"
 #include "core/months/BusinessMonths.h"
 #include "core/stdinterface/StdInterfaceFault.h"
@@ -18,7 +19,6 @@
 #include "ledger/stdinterface/AccountFile.h"
 #include "ledger/stdinterface/CurrencyFile.h"
 #include "ledger/stdinterface/StdInterfaceFiles.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "ledger/vouchers/VoucherCents.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"

@@ -1,5 +1,6 @@
 #include "report/fetch/MonthSelection.h"
 
+#include "core/data/LineStatus.h"
 #include "platform/db/Collation.h"
 
 namespace {
@@ -29,12 +30,12 @@ QString CMonthSelection::Condition(const QString& monthColumn, const QString& bl
     if (!blankColumn.isEmpty()) {
         const QString lastMonth =
             pieces.isEmpty() ? QString() : QString::fromLatin1(pieces.last().first);
+        // The voucher lines and the opening rows as every reader of the entry tables tells them.
         if (mode == 0)
-            condition =
-                u'(' + condition + QStringLiteral(") AND ") + blankColumn + QStringLiteral("<>''");
+            condition = u'(' + condition + QStringLiteral(") AND ") + VoucherLineSqlOn(blankColumn);
         else if (mode == 1)
             condition += QStringLiteral(" OR (") + monthColumn + QStringLiteral("='") + lastMonth +
-                         QStringLiteral("' AND ") + blankColumn + QStringLiteral("='')");
+                         QStringLiteral("' AND ") + OpeningRowSqlOn(blankColumn) + u')';
     }
     return u'(' + condition + u')';
 }
@@ -56,5 +57,6 @@ bool CMonthSelection::Contains(const QByteArray& month, bool monthNull, int blan
     const Piece& piece = pieces.first();
     const int order = Compare(month, piece.first);
     if (mode == 2) return order <= 0;
-    return order < 0 || (order == 0 && blank == 1);
+    // A NULL number makes an opening row as an empty one does.
+    return order < 0 || (order == 0 && blank != 0);
 }

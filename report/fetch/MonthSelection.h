@@ -6,6 +6,8 @@
 //
 //   CMonthSelection months;                      // filled by CCaculateChild::BuildMonthSelection
 //   months.Condition("TT", "CER")                // ((TT='03') AND CER<>'') for month 3, mode 0
+//                                                // (TT<'03' OR (TT='03' AND (CER='' Or CER Is
+//                                                // Null))) for month 3, mode 1
 //   months.Contains(groupMonth, false, blank)    // what that condition says of a row
 
 #include <QByteArray>
@@ -13,9 +15,10 @@
 #include <QString>
 
 struct CMonthSelection {
-    // 0: rows within the months whose blank-test column is filled; 1: rows before the month and
-    // the month's rows whose blank-test column is empty (the opening rows); 2: rows up to and
-    // including the month. Modes 1 and 2 hold one single month.
+    // 0: rows within the months whose blank-test column is filled (the voucher lines); 1: rows
+    // before the month and the month's rows whose blank-test column is empty or NULL (the
+    // opening rows, core/data/LineStatus.h); 2: rows up to and including the month. Modes 1 and
+    // 2 hold one single month.
     int mode = 0;
     struct Piece {
         // Month numbers as the condition writes them: at least two digits ("03", "123").

@@ -3,9 +3,8 @@
 #include <QStringList>
 
 #include "core/catalog/CodeCondition.h"
+#include "core/data/LineStatus.h"
 #include "core/data/SingleQueries.h"
-#include "core/text/NumberFormat.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/ReadOnlyQuery.h"
@@ -13,6 +12,7 @@
 #include "report/fetch/FetchContext.h"
 #include "report/fetch/FetchFunctions.h"
 #include "report/fetch/FetchNames.h"
+#include "report/fetch/FetchNumber.h"
 
 namespace {
 
@@ -105,9 +105,7 @@ int CallXmFetchFunction(CFetchContext& context, const QString& name, const QStri
         const double value =
             Fetch(database, form, lowerCase ? QStringLiteral("My") : QStringLiteral("Nu"), accounts,
                   months);
-        result = FormatNumber(value, 0, 0, 6);
-        result.remove(u',');
-        if (result.isEmpty()) result = QStringLiteral("0");
+        result = FetchNumberText(value);
     } catch (const platform::db::DbException& error) {
         // The engine's words are all there is to say about a refused query.
         context.FailWithMessage(error.Message());

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/LineStatus.h"
 #include "core/data/QvDbset.h"
 #include "core/months/BusinessMonths.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "core/catalog/CodeCondition.h"
+#include "core/data/LineStatus.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/IntegerText.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/catalog/CodeCondition.h"
+#include "core/data/LineStatus.h"
 #include "core/data/SingleQueries.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/SqlText.h"
 
 namespace {

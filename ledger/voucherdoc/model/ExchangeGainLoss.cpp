@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/data/LineStatus.h"
 #include "core/months/BusinessMonths.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/currencies/CurrencyStore.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Recordset.h"
 
 namespace {

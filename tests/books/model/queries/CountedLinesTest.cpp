@@ -5,8 +5,8 @@
 #include "books/queries/BookRow.h"
 #include "books/queries/QtyBookRow.h"
 #include "core/catalog/QvDataArray.h"
+#include "core/data/LineStatus.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Recordset.h"
 #include "tests/books/support/BookFixture.h"
 

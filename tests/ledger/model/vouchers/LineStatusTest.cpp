@@ -2,7 +2,7 @@
 // predicates pick from the same rows read back, blank and NULL voucher numbers included.
 #include <gtest/gtest.h>
 
-#include "ledger/vouchers/LineStatus.h"
+#include "core/data/LineStatus.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
 #include "tests/ledger/model/support/LedgerYearFile.h"

@@ -86,7 +86,8 @@ TEST(FetchArgumentsTest, MonthConditions) {
     };
     const Case cases[] = {
         {"1:3;5", 0, "CER", "(((TT>='01' AND TT<='03') OR TT='05') AND CER<>'')"},
-        {"4", 1, "CER", "(TT<'04' OR (TT='04' AND CER=''))"},
+        // the month's opening rows: an empty number or none
+        {"4", 1, "CER", "(TT<'04' OR (TT='04' AND (CER='' Or CER Is Null)))"},
         {"12", 2, "CER", "(TT<='12')"},
         {"4", 0, "", "(TT='04')"},
         {"\"1:\"+3", 0, "", "((TT>='01' AND TT<='03'))"},  // each field is a formula

@@ -91,10 +91,22 @@ TEST_F(XmFetchTest, TurnoversAndBalancesOfAnAccountWithItsSubAccounts) {
         {"xmFJ(1201,3)", "4"},      // capitals fetch the quantity
         {"xmfj(1201,3)", "80"},
         {"xmfj(1001,3,zw())", "150"},
+        // nothing fetched is the empty text, as the ledger's fetches give it
+        {"xmyjm(1002-9,3)", ""},
+        {"xmfj(1201,4)", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Evaluate(QString::fromUtf8(c.formula)), QString::fromLatin1(c.expected))
             << c.formula;
+}
+
+// An opening row whose number is NULL is an opening row as one with an empty number is: the
+// opening balance counts it, the turnovers do not.
+TEST_F(XmFetchTest, AnOpeningRowWithoutANumberCountsAsOpening) {
+    db->Execute(QStringLiteral("Update PX Set CER=NULL Where KNO='1001-2' And CER=''"));
+    EXPECT_EQ(Evaluate(QStringLiteral("xmyjc(1001,1)")), QStringLiteral("160"));
+    EXPECT_EQ(Evaluate(QStringLiteral("xmyjm(1001,4)")), QStringLiteral("170"));
+    EXPECT_EQ(Evaluate(QStringLiteral("xmfd(1001,1)")), QString());
 }
 
 TEST_F(XmFetchTest, FailuresCarryTheCalculatorsCodes) {

@@ -1,4 +1,4 @@
-#include "ledger/vouchers/LineStatus.h"
+#include "core/data/LineStatus.h"
 
 namespace {
 
@@ -18,12 +18,20 @@ QString UnpostedSql(const QString& alias) {
 }
 
 QString OpeningRowSql(const QString& alias) {
-    const QString cer = Column(alias, "Cer");
-    return u'(' + cer + QStringLiteral("='' Or ") + cer + QStringLiteral(" Is Null)");
+    return OpeningRowSqlOn(Column(alias, "Cer"));
 }
 
 QString VoucherLineSql(const QString& alias) {
-    return Column(alias, "Cer") + QStringLiteral("<>''");
+    return VoucherLineSqlOn(Column(alias, "Cer"));
+}
+
+QString OpeningRowSqlOn(const QString& numberColumn) {
+    return u'(' + numberColumn + QStringLiteral("='' Or ") + numberColumn +
+           QStringLiteral(" Is Null)");
+}
+
+QString VoucherLineSqlOn(const QString& numberColumn) {
+    return numberColumn + QStringLiteral("<>''");
 }
 
 bool IsPosted(const QString& mk) {

@@ -23,6 +23,9 @@ QString UnpostedSql(const QString& alias = {});
 QString OpeningRowSql(const QString& alias = {});
 // "Cer<>''": the voucher lines, every row but the opening rows (a NULL number is no number).
 QString VoucherLineSql(const QString& alias = {});
+// The same two on a number column named as the query names it ("CER", "l.Cer").
+QString OpeningRowSqlOn(const QString& numberColumn);
+QString VoucherLineSqlOn(const QString& numberColumn);
 
 // The same over a row read back (a NULL column reads as an empty text).
 bool IsPosted(const QString& mk);
