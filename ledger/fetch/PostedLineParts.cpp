@@ -22,6 +22,15 @@ constexpr int kMostParts = 8;
 // Room made at once for the lines of a part, at most: more come as they come.
 constexpr long long kMostReserved = 1LL << 26;
 
+// Wide enough for the span of any two rowids and its multiples by a part's number.
+using Wide = __int128;
+
+// The rowid the statement's first column holds; read as the engine writes it, since a double
+// does not hold every long long.
+long long Rowid(const PreparedStatement& row) {
+    return row.GetUtf8(0).toByteArray().toLongLong();
+}
+
 // The processors this program may run on.
 int Processors() {
     cpu_set_t set;
@@ -42,14 +51,18 @@ PostedLineSums ReadPostedLines(Database& db) {
 }
 
 PostedLineSums ReadPostedLines(Database& db, int parts) {
-    // The highest rowid holds the file's read lock until the parts are joined: no writer
-    // commits in between, so every part's connection reads what this one would.
+    // The highest rowid holds the file's read until the parts are joined. In the rollback-journal
+    // modes no writer commits meanwhile, so every part's connection reads what this one would;
+    // in WAL mode each would read the state its own read began with, and the table is read in
+    // one part through this connection.
     PreparedStatement last(db, QStringLiteral("Select Max(rowid) From P0"));
     PreparedStatement first(db, QStringLiteral("Select Min(rowid) From P0"));
     const bool any = last.Step() && !last.IsNull(0) && first.Step() && !first.IsNull(0);
-    const long long low = any ? static_cast<long long>(first.GetDouble(0)) : 0;
-    const long long high = any ? static_cast<long long>(last.GetDouble(0)) : -1;
-    const long long span = high - low + 1;
+    const long long low = any ? Rowid(first) : 0;
+    const long long high = any ? Rowid(last) : -1;
+    // Rowids may lie anywhere from the lowest to the highest a long long holds: the span and
+    // the bounds are worked out wider than that.
+    const Wide span = Wide(high) - low + 1;
     // Rowids left unused (lines deleted) make the span more than the lines: no file holds more
     // rows than it has room for, at 32 bytes a row at least.
     const long long most = std::min(kMostReserved, QFileInfo(db.Name()).size() / 32);
@@ -58,21 +71,21 @@ PostedLineSums ReadPostedLines(Database& db, int parts) {
     // seldom keep a processor busy each. A connection of another thread would not see what this
     // one has not committed.
     if (parts <= 0)
-        parts =
-            int(std::clamp<long long>(span / kRowsPerPart, 1, std::min(kMostParts, Processors())));
-    if (db.TransDepth() > 0 || span < parts) parts = 1;
+        parts = int(std::clamp<Wide>(span / kRowsPerPart, 1, std::min(kMostParts, Processors())));
+    if (db.TransDepth() > 0 || span < parts || !db.WritersWaitForReaders()) parts = 1;
     // The first part starts and the last ends open: together the parts take every row, whatever
     // the bounds read.
     std::vector<PostedLineReader::RowRange> ranges(static_cast<size_t>(parts));
     for (int part = 1; part < parts; ++part) {
-        const long long from = low + span * part / parts;
+        // Between low and high: within a long long.
+        const long long from = static_cast<long long>(low + span * part / parts);
         ranges[size_t(part - 1)].to = from;
         ranges[size_t(part)].from = from;
     }
     // The first part makes room for the lines of all: the others' are copied to their places.
     std::vector<PostedLineSums> sums;
     for (int part = 0; part < parts; ++part)
-        sums.emplace_back(size_t(std::clamp(part == 0 ? span : span / parts, 0LL, most)));
+        sums.emplace_back(size_t(std::clamp<Wide>(part == 0 ? span : span / parts, 0, most)));
     std::vector<char> failed(size_t(parts), 0);
     RunSideBySide(parts, [&](int part) {
         if (part == 0) return ReadPart(db, ranges[0], sums[0]);

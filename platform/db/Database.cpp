@@ -179,6 +179,12 @@ std::unique_ptr<Database> Database::OpenReader(const QString& path) {
     return database;
 }
 
+bool Database::WritersWaitForReaders() {
+    if (!db_) return false;
+    const QByteArray mode = JournalMode(db_, "PRAGMA main.journal_mode");
+    return !mode.isEmpty() && mode != "wal";
+}
+
 void Database::Close() {
     if (!db_) return;
     // Idle statements go now; a recordset still open keeps its statement, and with it the

@@ -79,6 +79,13 @@ public:
     // index names the column. Inside a transaction it is undone by a roll-back like any change.
     void DropColumn(const QString& table, const QString& column);
 
+    // Whether a read of this connection keeps every writer from committing: true in the
+    // rollback-journal modes; false in WAL mode (another program may switch a file to it), where
+    // writers commit beside readers and each connection reads the state its read began with, and
+    // when the mode cannot be told. Only while the connection holds a read is the answer sure to
+    // stay (changing the mode needs the file to itself).
+    bool WritersWaitForReaders();
+
     // True when SQLite's integrity check of the whole file finds nothing wrong.
     bool IsIntact();
     // Writes a compacted copy of the whole file to a path where no file exists yet.

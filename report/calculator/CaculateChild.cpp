@@ -230,7 +230,11 @@ void CCaculateChild::ReplaceSlot(std::unique_ptr<platform::db::Database>& slot,
 }
 
 bool CCaculateChild::SelectDataFile(const QString& path) {
-    if (OpenDataFile(path)) return true;
+    if (OpenDataFile(path)) {
+        // Every fetch of a run reads the state of the file its first one read.
+        if (m_fetchRun) m_fetchRun->HoldState(*m_pDataDb);
+        return true;
+    }
     SetError(kErrOpenDatabase);
     return false;
 }

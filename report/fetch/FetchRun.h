@@ -16,10 +16,19 @@
 // A part must not answer from what it read once the file has changed since (it compares the
 // file's change stamp on every use), and must forget what it read through a connection the
 // calculator closes (Forget), whose address a later connection may take.
+//
+// A run reads one state of each file from its first fetch to its end: the calculator has the run
+// hold a read on every connection a fetch selects (HoldState), so that a cell computed after
+// another program committed agrees with the cells before it. The next run reads the state
+// committed by then. In the rollback-journal modes the held read keeps other programs' writes
+// waiting until the run ends, and every connection to the file reads that one state; in WAL mode
+// they commit meanwhile, each connection reading the state its hold began with.
 
 #include <map>
 #include <memory>
 #include <string>
+
+#include "platform/db/HeldRead.h"
 
 namespace platform::db {
 class Database;
@@ -42,10 +51,20 @@ public:
         return static_cast<T&>(*part);
     }
 
+    // Keeps the connection reading the state it reads now until the run ends or forgets the
+    // connection; nothing when it holds one already. A read that cannot be had (the file busy
+    // past the wait) is tried again at the next call.
+    void HoldState(platform::db::Database& database) {
+        std::unique_ptr<platform::db::HeldRead>& held = m_held[&database];
+        if (!held || !held->Held()) held = std::make_unique<platform::db::HeldRead>(database);
+    }
+
     void Forget(const platform::db::Database* database) {
         for (auto& [name, part] : m_parts) part->Forget(database);
+        m_held.erase(database);
     }
 
 private:
     std::map<std::string, std::unique_ptr<Part>> m_parts;
+    std::map<const platform::db::Database*, std::unique_ptr<platform::db::HeldRead>> m_held;
 };

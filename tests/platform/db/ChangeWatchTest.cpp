@@ -20,6 +20,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "tests/platform/db/TempDatabase.h"
+#include "tests/support/OtherProgram.h"
 
 using namespace platform::db;
 
@@ -87,19 +88,7 @@ TEST(ChangeWatch, SeesAnotherProgramsCommitAMomentLater) {
 }
 
 // Another program on the file: a connection the layer did not open.
-class Program {
-public:
-    explicit Program(const QString& path) {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    }
-    ~Program() { sqlite3_close_v2(db_); }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-    bool Run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == 0; }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using Program = OtherProgram;
 
 // A program that dies inside its commit: every page it changed is in the file, the file's
 // header among them, and its journal is left for the next reader to undo it.

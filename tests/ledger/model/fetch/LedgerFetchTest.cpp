@@ -16,6 +16,7 @@
 #include "report/fetch/FetchFunctions.h"
 #include "tests/ledger/model/support/LedgerFetchLines.h"
 #include "tests/ledger/model/support/LedgerYearFile.h"
+#include "tests/support/OtherProgram.h"
 
 namespace {
 
@@ -106,6 +107,22 @@ TEST_F(LedgerFetch, BalancesAndTurnoversCountPostedLinesOnly) {
                   QString::fromUtf8(c.result) == u"0" ? QString() : QString::fromUtf8(c.result))
             << c.formula;
         EXPECT_EQ(type, CCaculate::kNumber) << c.formula;
+    }
+}
+
+// An opening row whose number is NULL is an opening row as the books count it: in the opening
+// balance of month 1, in no turnover; per call and in a run alike.
+TEST_F(LedgerFetch, AnOpeningRowWithoutANumberCountsAsOpening) {
+    Db().Execute(QStringLiteral("Update P0 Set CER=NULL Where KNO='1001' And CER=''"));
+    ASSERT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where CER Is Null")), 1);
+    for (const bool inRun : {false, true}) {
+        SCOPED_TRACE(inRun ? "in a run" : "per call");
+        if (inRun) calculator.BeginFetchRun();
+        EXPECT_EQ(Eval(QStringLiteral("yjc(1001,1)")), QStringLiteral("1000"));
+        EXPECT_EQ(Eval(QStringLiteral("yjc(1001,4)")), QStringLiteral("1050"));
+        EXPECT_EQ(Eval(QStringLiteral("nj(1001,#q)")), QStringLiteral("50"));
+        EXPECT_EQ(Eval(QStringLiteral("fj(1001,1)")), QString());
+        calculator.EndFetchRun();
     }
 }
 
@@ -353,21 +370,48 @@ TEST_F(LedgerFetchRun, AWriteInTheRunIsSeen) {
     EXPECT_EQ(EvalFetchWith(inRun, "yjm(1001,12)"), "895.25 type 4");
     EXPECT_EQ(EvalFetchWith(inRun, "tl(1002,1001,1)"), "100 type 4");
     EXPECT_EQ(EvalFetchWith(inRun, "tp(\"1\",1)"), "100 type 4");
-    // Through the application's own connection...
+    // Through the application's own connection.
     InsertFetchLines(Db(), QStringLiteral("P0"),
                      {{"07", "0001", "1001", 1, 10}, {"07", "0001", "6001", -1, 10}});
     EXPECT_EQ(EvalFetchWith(inRun, "yjm(1001,12)"), "905.25 type 4");
     Db().Execute(QStringLiteral("Update Flxz Set KNOD='6001' Where KNO='0001'"));
     EXPECT_EQ(EvalFetchWith(inRun, "tp(\"1\",1)"), " type 4");
-    // ... and through another one.
-    {
-        auto second = platform::db::Database::Open(YearPath());
-        InsertFetchLines(*second, QStringLiteral("P0"),
-                         {{"01", "0009", "1002", 1, 5}, {"01", "0009", "1001", -1, 5}});
-    }
-    EXPECT_EQ(EvalFetchWith(inRun, "yjm(1001,12)"), "900.25 type 4");
-    EXPECT_EQ(EvalFetchWith(inRun, "tl(1002,1001,1)"), "105 type 4");
     inRun.EndFetchRun();
+}
+
+// Another program commits between two cells of a run: both cells read the state the run's first
+// fetch read, from the sums read once and from queries asked per call alike. In the
+// rollback-journal mode the commit waits for the run's end; in WAL mode, which another program
+// may switch the file to, it goes through beside the run. The next run reads it.
+TEST_F(LedgerFetchRun, ARunReadsOneStateWhileAnotherProgramCommits) {
+    const char* commit =
+        "Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+        "Values('20070715','0099',1,'','1001',1,1000,0,'4','07','101','0','1')";
+    const QStringList cells = {"yjm(1001,12)", "fj(1001,7)", "sql(\"Select Count(*) From P0\")",
+                               "sql(\"Select Sum(MY) From P0 Where KNO='1001'\",1)"};
+    OtherProgram other(YearPath());
+    CCaculateChild& inRun = calculator;
+    for (const bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "WAL" : "rollback journal");
+        if (wal) ASSERT_TRUE(other.Run("PRAGMA journal_mode=WAL"));
+        const auto evaluate = [&] {
+            QStringList values;
+            for (const QString& cell : cells) values << EvalFetchWith(inRun, cell);
+            return values;
+        };
+        inRun.BeginFetchRun();
+        const QStringList before = evaluate();
+        EXPECT_EQ(other.Execute(commit), wal ? SQLITE_OK : SQLITE_BUSY);
+        EXPECT_EQ(evaluate(), before);
+        inRun.EndFetchRun();
+        if (!wal) ASSERT_TRUE(other.Run(commit));
+        inRun.BeginFetchRun();
+        const QStringList after = evaluate();
+        inRun.EndFetchRun();
+        ASSERT_EQ(after.size(), before.size());
+        for (int i = 0; i < cells.size(); ++i)
+            EXPECT_NE(after[i], before[i]) << cells[i].toStdString();
+    }
 }
 
 TEST_F(LedgerFetchRun, VouchersWrittenInterleavedStayWhole) {

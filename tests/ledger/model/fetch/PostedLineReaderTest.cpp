@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/PreparedStatement.h"
+#include "tests/support/OtherProgram.h"
 
 namespace {
 
@@ -343,6 +345,56 @@ TEST_F(PostedLineReading, ANullAndAnEmptyCodeInNeighbouringPartsStayApart) {
             SCOPED_TRACE(parts);
             ExpectSame(whole, Sum(ReadPostedLines(*db, parts)));
         }
+    }
+}
+
+// Rowids anywhere in the range of a long long, far apart or side by side at either end: the
+// parts' bounds are worked out without overflowing, and every line is summed once.
+TEST_F(PostedLineReading, PartsOfRowidsAtTheEndsOfTheirRangeSumEveryLineOnce) {
+    constexpr long long kLowest = std::numeric_limits<long long>::min();
+    constexpr long long kHighest = std::numeric_limits<long long>::max();
+    const std::vector<std::vector<long long>> cases = {
+        {1, 6000000000000000000LL},          {kLowest, kHighest},
+        {kLowest, -1, 0, 1, kHighest},       {kHighest - 2, kHighest - 1, kHighest},
+        {kLowest, kLowest + 1, kLowest + 2}, {kLowest + 5, 4611686018427387904LL, kHighest - 7},
+    };
+    for (const std::vector<long long>& rowids : cases) {
+        SCOPED_TRACE(::testing::PrintToString(rowids));
+        db->Execute(QStringLiteral("Delete From P0"));
+        for (size_t i = 0; i < rowids.size(); ++i)
+            db->Execute(QStringLiteral("Insert Into P0(rowid,KNO,TT,F,MY,BZ,T,CER,RN,MK) "
+                                       "Values(%1,'1001','03',1,%2,'0','20070315','0001',%3,'4')")
+                            .arg(rowids[i])
+                            .arg(1 << i)
+                            .arg(i + 1));
+        const Read whole = Sum(ReadPostedLines(*db, 1));
+        ASSERT_EQ(whole.accounts.size(), 1u);
+        ASSERT_EQ(whole.accounts[0].groups.size(), 1u);
+        EXPECT_EQ(whole.accounts[0].groups[0].amount, (1 << rowids.size()) - 1);
+        for (const int parts : {2, 3, 8}) {
+            SCOPED_TRACE(parts);
+            ExpectSame(whole, Sum(ReadPostedLines(*db, parts)));
+        }
+    }
+}
+
+// Another program commits after the caller's connection began its read: the parts read what
+// that connection reads. In the rollback-journal mode the commit waits for the read; in WAL mode
+// (which another program may switch the file to) it goes through, and the table is read through
+// the caller's connection alone.
+TEST_F(PostedLineReading, PartsReadTheStateTheCallersConnectionReads) {
+    AddVouchers(*db);
+    const Read whole = Sum(ReadPostedLines(*db, 1));
+    OtherProgram other(path);
+    for (const bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "WAL" : "rollback journal");
+        if (wal) ASSERT_TRUE(other.Run("PRAGMA journal_mode=WAL"));
+        // The caller's connection holds a read, as a calculation run holds one.
+        PreparedStatement held(*db, QStringLiteral("Select Count(*) From P0"));
+        ASSERT_TRUE(held.Step());
+        EXPECT_EQ(other.Execute("Update P0 Set MY=MY+1000"), wal ? SQLITE_OK : SQLITE_BUSY);
+        ExpectSame(whole, Sum(ReadPostedLines(*db, 3)));
+        if (wal) ASSERT_TRUE(other.Run("Update P0 Set MY=MY-1000"));
     }
 }
 
