@@ -38,23 +38,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <random>
 
+#include "bench/books/BooksYear.h"
 #include "bench/books/PlainBooks.h"
+#include "bench/books/ProgramBooks.h"
 #include "bench/support/BenchTiming.h"
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/queries/BalanceAccounts.h"
 #include "books/queries/BookRow.h"
 #include "core/catalog/QvDataArray.h"
-#include "core/months/BusinessMonths.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "ledger/schema/LedgerSchema.h"
 #include "platform/db/Database.h"
-#include "platform/db/PreparedStatement.h"
-#include "platform/db/Transaction.h"
 
 using platform::db::Database;
-using platform::db::PreparedStatement;
+using namespace BooksYear;
 
 namespace {
 
@@ -65,102 +62,6 @@ constexpr double kLoginTarget = 1.2;  // the first table after login over the se
 double WallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-QString Top(int i) {
-    return QString::number(1001 + i);
-}
-QString Child(int i, int c) {
-    return Top(i) + QStringLiteral("-%1").arg(c + 1, 2, 10, QChar('0'));
-}
-QString Leaf(int i, int c, int g) {
-    return Child(i, c) + QStringLiteral("-%1").arg(g + 1, 2, 10, QChar('0'));
-}
-
-// Writes the chart, the opening rows and `total` posted lines in vouchers of 2 to 16 lines.
-void Generate(Database& db, int total) {
-    platform::db::Transaction transaction(db);
-    PreparedStatement account(db, QStringLiteral("Insert Into SUBT(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,"
-                                                 "DLW,K0,K1,DW) Values(?,?,?,'0','0','','0',0,0,"
-                                                 "'','','')"));
-    QStringList leaves;
-    for (int i = 0; i < 100; ++i) {
-        const auto add = [&](const QString& code, int level) {
-            account.BindText(1, code);
-            account.BindText(2, QStringLiteral("科目") + code);
-            account.BindLong(3, level);
-            account.Execute();
-        };
-        add(Top(i), 1);
-        for (int c = 0; c < 10; ++c) {
-            add(Child(i, c), 2);
-            for (int g = 0; g < 2; ++g) {
-                add(Leaf(i, c, g), 3);
-                leaves << Leaf(i, c, g);
-            }
-        }
-    }
-    PreparedStatement header(db, QStringLiteral("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) "
-                                                "Values(?,?,?,'102','103',1,'0','4','0')"));
-    PreparedStatement line(db,
-                           QStringLiteral("Insert Into P0(T,TT,CER,MK,RN,MRY,KNO,OPNO,LY,bz,F,"
-                                          "MY,NU) Values(?,?,?,'4',?,?,?,'102','0','0',?,?,0)"));
-    std::mt19937 random(2007);
-    std::uniform_int_distribution<int> cents(1, 10000000);
-    std::uniform_int_distribution<int> lineCount(2, 16);
-    std::uniform_int_distribution<int> leafIndex(0, int(leaves.size()) - 1);
-    std::uniform_real_distribution<double> unit(0, 1);
-    const auto putLine = [&](const QString& date, const QString& month, const QString& cer, int rn,
-                             const QString& code, int f, double amount) {
-        line.BindText(1, date);
-        line.BindText(2, month);
-        line.BindText(3, cer);
-        line.BindLong(4, rn);
-        line.BindText(
-            5, cer.isEmpty() ? QStringLiteral("上年结转") : QStringLiteral("摘要 %1").arg(rn));
-        line.BindText(6, code);
-        line.BindLong(7, f);
-        line.BindDouble(8, amount);
-        line.Execute();
-    };
-    for (const QString& code : leaves)
-        putLine(QStringLiteral("20070101"), QStringLiteral("01"), QString(), 1, code,
-                unit(random) < 0.5 ? 1 : -1, cents(random) / 100.0);
-    const int perMonth = (total + 11) / 12;
-    int written = 0;
-    for (int month = 1; month <= 12 && written < total; ++month) {
-        const QString tt = QStringLiteral("%1").arg(month, 2, 10, QChar('0'));
-        int inMonth = 0;
-        for (int number = 1; inMonth < perMonth && written < total; ++number) {
-            if (number > 9999) {
-                std::fprintf(stderr, "month %d is full\n", month);
-                std::exit(1);
-            }
-            const QString cer = QStringLiteral("%1").arg(number, 4, 10, QChar('0'));
-            const QString date =
-                QStringLiteral("2007%1%2").arg(tt).arg(1 + number % 28, 2, 10, QChar('0'));
-            header.BindText(1, date);
-            header.BindText(2, tt);
-            header.BindText(3, cer);
-            header.Execute();
-            const int n = std::min(lineCount(random), total - written);
-            double debit = 0;
-            for (int k = 0; k < n; ++k) {
-                const QString code =
-                    unit(random) < 0.08 ? Leaf(0, 0, 0) : leaves[leafIndex(random)];
-                if (k + 1 < n || n == 1) {
-                    const double amount = cents(random) / 100.0;
-                    debit += amount;
-                    putLine(date, tt, cer, k + 1, code, 1, amount);
-                } else {
-                    putLine(date, tt, cer, k + 1, code, -1, std::round(debit * 100) / 100);
-                }
-            }
-            written += n;
-            inMonth += n;
-        }
-    }
-    transaction.Commit();
 }
 
 double Time(const std::function<void()>& work) {
@@ -252,28 +153,6 @@ struct Plain {
 
 // ---------------------------------------------------------------------------------------------
 // The program beside plain SQLite on the same questions and output.
-
-// The balances and turnover table as its document computes it: the listed accounts, their sums,
-// and the codes and names the rows are made of.
-std::vector<TableRow> ProgramTable(Database& db, bool allLevels, const char* start,
-                                   const char* end) {
-    CQvDataArray accounts;
-    LoadBalanceAccounts(true, QString(), allLevels, db, accounts);
-    CDoubleArray sums[6];
-    int kinds = 0;
-    const int listed =
-        BookRow(QStringLiteral("P0"))
-            .QueryAccountSums(false, false, false, false, QString(), QString::fromLatin1(start),
-                              QString::fromLatin1(end), db, kinds, accounts, sums);
-    std::vector<TableRow> rows(static_cast<size_t>(listed));
-    for (int m = 0; m < listed; ++m) {
-        TableRow& row = rows[size_t(m)];
-        row.code = accounts[m].m_textValues.GetAt(CZwSubt::kKno);
-        row.name = accounts[m].m_textValues.GetAt(CZwSubt::kNa);
-        for (int j = 0; j < 6; ++j) row.sums[j] = sums[j][m];
-    }
-    return rows;
-}
 
 bool Near(double a, double b) {
     return std::fabs(a - b) <= 0.005 + 1e-9 * std::fabs(a);
@@ -428,13 +307,8 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int total = argc > 1 ? std::max(100, std::atoi(argv[1])) : 1000000;
     QTemporaryDir dir;
-    auto db = Database::Create(dir.path() + QStringLiteral("/2007.kvd"));
-    db->Execute(QStringLiteral(
-        "CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,\t\tCSNA CHAR(200),CSVAL CHAR(200))"));
-    CreateLedgerTables(*db);
-    InsertDefaultBusinessMonths(*db, 2007);
     double start = WallSeconds();
-    Generate(*db, total);
+    auto db = CreateBooksYear(dir.path() + QStringLiteral("/2007.kvd"), total);
     std::printf("year data file: %d entry lines over 3100 accounts written in %.1f s\n", total,
                 WallSeconds() - start);
     // Opened again the way a login opens it: a file without statistics gets them now.
