@@ -1,0 +1,108 @@
+#include "tests/app/scenario/RoadDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+#include <algorithm>
+
+#include "forms/templatelist/QvTemplateList.h"
+#include "forms/templates/FormDataType.h"
+#include "platform/app/MessageCodes.h"
+#include "shell/login/LoginDlg.h"
+#include "shell/mainframe/QvMainFrm.h"
+#include "shell/mainframe/QvTemplateBox.h"
+#include "tests/app/scenario/Scenario.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
+#include "tests/support/MenuDriving.h"
+#include "tests/support/Waiting.h"
+
+namespace scenario {
+
+ui::ListControl* ClickFormRow(Scenario& scenario, int moduleNo, const QString& form) {
+    CQvMainFrm* main = scenario.Frame();
+    ShowActive(main);
+    auto* module = dynamic_cast<CFormDataType*>(scenario.App().FindDataType(moduleNo));
+    auto* list = module ? dynamic_cast<CQvTemplateList*>(module->GetTemplateList()) : nullptr;
+    if (!list) {
+        ADD_FAILURE() << "no form list of module " << moduleNo;
+        return nullptr;
+    }
+    const std::vector<CQvDataType*>& modules = scenario.App().GetDataTypes();
+    const int tab = int(std::find(modules.begin(), modules.end(), module) - modules.begin());
+    QTabBar* tabs = main->GetModuleBar()->GetTabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+    QTRY_VERIFY(list->isVisible());
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        if (list->GetItemText(row, 0) == form) {
+            ClickRow(*list, row);
+            return list;
+        }
+    ADD_FAILURE() << "no form " << form.toStdString() << " in the module bar";
+    return nullptr;
+}
+
+bool LogInByMenu(Scenario& scenario, const QString& operatorNo) {
+    ShowActive(scenario.Frame());
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(scenario.Frame(),
+                           {QStringLiteral("文件(&F)"), QStringLiteral("操作环境注册 ...")});
+        },
+        [&](QWidget* modal) {
+            auto* login = qobject_cast<CLoginDlg*>(modal);
+            ASSERT_NE(login, nullptr) << "not the login dialog";
+            auto* operators = qobject_cast<QComboBox*>(Control(login, CLoginDlg::kOperatorBox));
+            const int index = operators->findText(operatorNo + u' ', Qt::MatchStartsWith);
+            ASSERT_GE(index, 0) << "no operator " << operatorNo.toStdString();
+            operators->setCurrentIndex(index);
+            ClickButton(login, platform::app::IDOK);
+        });
+    const bool changed = scenario.App().GetSession().GetOperatorNo() == operatorNo;
+    EXPECT_TRUE(changed) << "still logged in as "
+                         << scenario.App().GetSession().GetOperatorNo().toStdString();
+    return changed;
+}
+
+void PressAlt(QWidget* window, Qt::Key letter) {
+    ShowActive(window);
+    // A button pressed by its key clicks a moment later: the press is done once it was released.
+    const QString mnemonic = QStringLiteral("&") + QChar(letter);
+    QAbstractButton* pressed = nullptr;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text().contains(mnemonic, Qt::CaseInsensitive))
+            pressed = button;
+    bool released = false;
+    QMetaObject::Connection watch;
+    if (pressed)
+        watch = QObject::connect(pressed, &QAbstractButton::released, [&] { released = true; });
+    QTest::keyClick(window, letter, Qt::AltModifier);
+    if (!pressed) return;
+    QTRY_VERIFY(released);
+    QObject::disconnect(watch);
+}
+
+void ChooseFromContextMenu(QWidget* widget, int command,
+                           const std::function<void(QWidget*)>& drive) {
+    const auto rightClick = [&] {
+        WithPopupMenu(
+            [&] {
+                const QPoint at = widget->rect().center();
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+                QApplication::sendEvent(widget, &event);
+            },
+            [&](QMenu* menu) { EXPECT_TRUE(ChooseMenuCommand(menu, command)) << command; });
+    };
+    if (drive)
+        WithModalDialog(rightClick, drive);
+    else
+        rightClick();
+}
+
+}  // namespace scenario
