@@ -96,6 +96,9 @@ public:
         return false;
     }
     virtual bool CanShowProperties() { return true; }
+    // Its window has become the active one: a document showing stored data that others may
+    // change meanwhile brings itself up to date here.
+    virtual void OnFrameActivated() {}
     virtual void GetCellText(int row, int position, const QString& region, QString& text,
                              QString& valueType, int& editWidth, int& decimals, int extra = 0);
     virtual void SetCellText(int row, int position, const QString& region, QString text);

@@ -200,6 +200,12 @@ void CFormChildFrm::ToggleBar(QWidget* bar) {
     if (bar) bar->setVisible(bar->isHidden());
 }
 
+void CFormChildFrm::OnActivateFrame(bool active) {
+    CQvChildFrm::OnActivateFrame(active);
+    if (!active) return;
+    if (auto* document = dynamic_cast<CQvDoc*>(GetActiveDocument())) document->OnFrameActivated();
+}
+
 void CFormChildFrm::RebuildMenuBar() {
     auto* formTemplate = dynamic_cast<CQvDocTemplate*>(m_docTemplate);
     if (!formTemplate) return;

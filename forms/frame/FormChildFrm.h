@@ -32,6 +32,7 @@ public:
     bool CreateStatusBar();
     void ShowOperator();
     virtual void RebuildMenuBar();
+    void OnActivateFrame(bool active) override;
 
     QToolBar* GetToolBar() const { return m_wndToolBar; }
     QStatusBar* GetStatusBar() const { return m_wndStatusBar; }

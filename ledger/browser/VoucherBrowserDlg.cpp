@@ -256,6 +256,9 @@ void CVoucherListCtrl::ReviewSelected(bool cancel) {
     }
     QString note = cancel ? QStringLiteral("取消复核：") : QStringLiteral("复核：");
     QStringList keys;
+    // The refusals are said together once the selection has been worked through: a selection
+    // of many vouchers would otherwise stop at a box per voucher.
+    QStringList refusals;
     int changed = 0;
     for (int row : rows) {
         if (showProgress) m_progress->StepIt();
@@ -267,9 +270,7 @@ void CVoucherListCtrl::ReviewSelected(bool cancel) {
                                 : ReviewVoucher(message, key.left(2), key.section(u'_', 1),
                                                 SessionOf(Database()));
         if (!done) {
-            QApplication::restoreOverrideCursor();
-            Message(message, QString(), MB_OK, MB_ICONSTOP);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            refusals << message;
             continue;
         }
         note += key + u' ';
@@ -277,6 +278,7 @@ void CVoucherListCtrl::ReviewSelected(bool cancel) {
     }
     if (showProgress) m_progress->Hide();
     QApplication::restoreOverrideCursor();
+    if (!refusals.isEmpty()) Message(refusals.join(u'\n'), QString(), MB_OK, MB_ICONSTOP);
     if (changed == 0) return;
     Refill();
     SelectItemsByTexts(keys);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QTimer>
 #include <cmath>
 
 #include "core/months/BusinessMonths.h"
@@ -227,15 +229,77 @@ bool CQvzwpzDoc::QueryConditions(int openMode) {
         const QString chosen = m_chosen;
         for (int i = 0; i + 1 < count; ++i) {
             if (showProgress) progress.StepIt();
-            if (formTemplate)
-                formTemplate->OpenFormWithParams(
-                    m_entry, CTextArray{chosen.mid(i * kKeyLength, kKeyLength)}, true);
+            const QString key = chosen.mid(i * kKeyLength, kKeyLength);
+            if (formTemplate && !OtherWindowShowing(key))
+                formTemplate->OpenFormWithParams(m_entry, CTextArray{key}, true);
         }
         if (showProgress) progress.Hide();
         QApplication::restoreOverrideCursor();
     }
     const QString last = m_chosen.mid((count - 1) * kKeyLength, kKeyLength);
+    // A voucher that a window shows already is shown there, not in a second window.
+    if (!m_browseSingly) {
+        if (CQvzwpzDoc* showing = OtherWindowShowing(last)) {
+            BringForward(showing);
+            return false;
+        }
+    }
     return ReadVoucherHeader(last.left(2), last.right(4), m_header, *m_pDatabase) != 0;
+}
+
+CQvzwpzDoc* CQvzwpzDoc::OtherWindowShowing(const QString& key) const {
+    const CQvDocTemplate* formTemplate = GetFormTemplate();
+    if (!formTemplate) return nullptr;
+    for (platform::app::Document* document : formTemplate->GetDocuments()) {
+        auto* other = dynamic_cast<CQvzwpzDoc*>(document);
+        if (!other || other == this || other->IsClosing() || other->m_bOpenMode != 1 ||
+            other->GetFrames().empty())
+            continue;
+        if (other->m_baseline.TT + u'_' + other->m_baseline.CER == key) return other;
+    }
+    return nullptr;
+}
+
+void CQvzwpzDoc::BringForward(CQvzwpzDoc* doc) {
+    const std::vector<platform::app::ChildFrame*> frames = doc->GetFrames();
+    if (frames.empty()) return;
+    platform::app::ChildFrame* frame = frames.front();
+    if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+}
+
+void CQvzwpzDoc::OnFrameActivated() {
+    // A window still being opened has loaded no voucher yet.
+    if (m_bOpenMode != 1 || m_baseline.CER.isEmpty() || !m_pDatabase || IsClosing() ||
+        HasUnsavedEdits())
+        return;
+    VoucherHeaderRecord stored;
+    if (!ReadVoucherHeader(m_baseline.TT, m_baseline.CER, stored, *m_pDatabase)) {
+        // Closed once the activation is over: the frame is still being switched to.
+        const QString gone =
+            QStringLiteral("凭证：%1_%2\n\t不存在！").arg(m_baseline.TT, m_baseline.CER);
+        QTimer::singleShot(0, this, [this, gone] {
+            Message(gone, QString(), MB_OK, MB_ICONEXCLAMATION);
+            for (platform::app::ChildFrame* frame : GetFrames()) frame->CloseWithoutAsking();
+        });
+        return;
+    }
+    CVoucherLineArray lines;
+    ReadVoucherLines(stored.TT, stored.CER, lines, *m_pDatabase);
+    bool same = stored == m_baseline && lines.GetSize() == m_storedLines.GetSize();
+    for (int i = 0; same && i < lines.GetSize(); ++i) same = lines[i] == m_storedLines[i];
+    if (same) return;
+    m_header = stored;
+    m_baseline = stored;
+    BuildOperatorTexts();
+    FillVoucherRows();
+    const int form = HasQuantityOrCurrencyRow() ? 1 : 0;
+    if (form != m_entry.nForm) {
+        SwitchForm(form);
+        FillVoucherRows();
+    }
+    UpdateReadOnly();
+    for (platform::app::View* view : GetViews())
+        if (auto* voucherView = dynamic_cast<CQvzwpzView*>(view)) voucherView->ShowLoadedVoucher();
 }
 
 bool CQvzwpzDoc::ApplyParameters(CTextArray params) {
@@ -304,6 +368,7 @@ void CQvzwpzDoc::FillVoucherRows() {
     if (!m_pDatabase) return;
     CVoucherLineArray lines;
     ReadVoucherLines(m_header.TT, m_header.CER, lines, *m_pDatabase);
+    m_storedLines = lines;
     const int extra = m_nShownColumns;
     const bool quantityShown = GetShownColumnIndex(kQuantityField) >= 0;
     for (int i = 0; i < lines.GetSize(); ++i) {
@@ -648,8 +713,9 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
     Inform(bad == 0 ? QStringLiteral("全部记录行正确！")
                     : QStringLiteral("一共有 %1 行记录有问题").arg(bad));
     // Rows that all failed their checks do not replace a stored voucher: only rows emptied on
-    // purpose delete it.
-    if (save.lines.GetSize() == 0 && bad > 0 && previousStored)
+    // purpose delete it. A new voucher without a line would store nothing at all, and a save
+    // that reported success would leave the user believing it was kept.
+    if (save.lines.GetSize() == 0 && (bad > 0 || !previousStored))
         return Refuse(QStringLiteral("无有效记录！"), false);
     const QString linesProblem = VoucherLinesRefusal(save.lines);
     if (!linesProblem.isEmpty()) return Refuse(linesProblem, false);
@@ -681,6 +747,8 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
     const QString note = replacing ? QStringLiteral("修改凭证：") : QStringLiteral("新增凭证：");
     m_baseline = m_header;
     m_bOpenMode = 1;
+    m_storedLines.RemoveAll();
+    ReadVoucherLines(m_header.TT, m_header.CER, m_storedLines, database);
     if (lines.GetSize() > 0) {
         Inform(QStringLiteral("有效记录：%1行").arg(lines.GetSize()));
         m_generatorSource.Clear();

@@ -63,6 +63,9 @@ public:
     bool GetSavePrompt(QString& question) override;
     bool SaveRows(int saveAs) override;
     void OnCloseDocument() override;
+    // The voucher may have been reviewed, rewritten or deleted in another window meanwhile: a
+    // window without unsaved edits shows the stored voucher again, and closes when it is gone.
+    void OnFrameActivated() override;
 
     // --- Its own hooks ---
     virtual void FillVoucherRows();
@@ -94,6 +97,11 @@ public:
     // Makes `form` the document's and the layout's form and loads its layout (rows emptied).
     void SwitchForm(int form);
 
+    // The other window that shows the stored voucher of the key ("03_0001"), null when none
+    // does; a chosen voucher is brought forward there rather than opened twice.
+    CQvzwpzDoc* OtherWindowShowing(const QString& key) const;
+    static void BringForward(CQvzwpzDoc* doc);
+
     // Browsing the chosen vouchers one at a time.
     bool StepChosenVoucher(bool backwards, VoucherHeaderRecord& header);
     bool ShowChosenVoucher(bool backwards);
@@ -117,6 +125,8 @@ public:
 
 private:
     bool m_readingNotes = false;
+    // The lines as last read from the store, to tell a voucher rewritten elsewhere.
+    CVoucherLineArray m_storedLines;
     QString m_dateParts[3];
 
     void BuildOperatorTexts();

@@ -63,6 +63,8 @@ public:
     void OnToggleReview();
     // Shows the neighbouring chosen voucher; `backwards` walks towards the start of the choice.
     void StepVoucher(bool backwards);
+    // Shows the voucher the document has just loaded from the store, from its first grid row.
+    void ShowLoadedVoucher();
     void OnExchangeGainLoss();
     // Lines from the voucher generator in use, linked to their sources when the voucher is saved.
     void OnVoucherGenerator();

@@ -298,7 +298,10 @@ void CQvzwpzView::OnToggleReview() {
 
 void CQvzwpzView::StepVoucher(bool backwards) {
     CQvzwpzDoc* doc = VoucherDocument();
-    if (!doc || !doc->ShowChosenVoucher(backwards)) return;
+    if (doc && doc->ShowChosenVoucher(backwards)) ShowLoadedVoucher();
+}
+
+void CQvzwpzView::ShowLoadedVoucher() {
     InitViewSettings();
     SetCurrentCell(0, 0, 0, kText);
     ScrollToCurrentCell();

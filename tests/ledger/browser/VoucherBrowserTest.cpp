@@ -336,6 +336,14 @@ TEST_F(VoucherBrowserTest, ReviewShowsProgressForMoreThanThreeAndGoesOnAfterARef
     Select("03_000503_0006");
     List().SendCommand(ledger::ID_REVIEW);
     EXPECT_EQ(List().m_progress, nullptr);
+
+    // Vouchers already reviewed are named in one message, not a box each.
+    messages.Clear();
+    Select("03_000103_000203_000303_0004");
+    List().SendCommand(ledger::ID_REVIEW);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"凭证：03_0001\n\t已经被复核！\n凭证：03_0002\n\t已经被复核！\n"
+                          "凭证：03_0003\n\t借贷不平，不能复核！\n凭证：03_0004\n\t已经被复核！"});
     Select("03_000103_0005");
     List().SendCommand(ledger::ID_CANCEL_REVIEW);
     EXPECT_EQ(VoucherRows().value(0), "03_0001|102||0|0");

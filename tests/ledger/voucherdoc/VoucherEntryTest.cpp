@@ -106,6 +106,20 @@ TEST_F(VoucherEntryTest, SavingReportsRowsAndLeavesBadOnesOut) {
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
+TEST_F(VoucherEntryTest, ANewVoucherWithoutALineIsNotReportedSaved) {
+    // Only a memo: nothing could be stored, and the save says so instead of "存盘成功！".
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    Type(doc, 0, Doc::kMemoField, "付款");
+    messages.Clear();
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(Info(), QStringList({"文档存盘信息：", "全部记录行正确！",
+                                   "无有效记录！\n\n不能存盘！", "存盘失败！"}));
+    EXPECT_EQ(messages.Texts(), QStringList{"无有效记录！\n\n不能存盘！"});
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 0);
+    EXPECT_EQ(doc->m_bOpenMode, 0);
+}
+
 TEST_F(VoucherEntryTest, QuantitySignsDatesAndEntryTypes) {
     // Business month 4 starts on 26 March.
     Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20070326' Where CS=4 And CSN=4"));
