@@ -43,6 +43,7 @@
 
 #include "bench/ledger/PostedLines.h"
 #include "bench/support/BenchTiming.h"
+#include "bench/support/ProcessUsage.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/schema/LedgerSchema.h"
@@ -144,11 +145,47 @@ QString Formula(int column, int row) {
 }
 
 struct Side {
+    Side(const char* sideName, bool queriesPerCall) : name(sideName), perCall(queriesPerCall) {}
+
     const char* name;
     bool perCall;
     std::vector<double> wall;
     std::vector<double> cpu;
+    std::vector<double> faults;
+    std::vector<double> resident;  // the process's resident memory after each run, MB
+
+    // Starts timing one run.
+    void Start() {
+        cpuStart_ = bench::ProcessSeconds();
+        faultsStart_ = bench::PageFaults();
+        start_ = std::chrono::steady_clock::now();
+    }
+    void Stop() {
+        wall.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
+        cpu.push_back(bench::ProcessSeconds() - cpuStart_);
+        faults.push_back(bench::PageFaults() - faultsStart_);
+        resident.push_back(bench::ResidentMb());
+    }
+    // Wall and processor time, page faults (medians) and the resident memory after each run.
+    void Print(double calls) const {
+        std::printf("  %-20s %9.3f s  (cpu %8.3f s)  %10.0f fetches/s  %8.0f faults  after runs:",
+                    name, bench::Median(wall), bench::Median(cpu), calls / bench::Median(wall),
+                    bench::Median(faults));
+        for (const double mb : resident) std::printf(" %.0f", mb);
+        std::printf(" MB\n");
+    }
+
+    double cpuStart_ = 0;
+    double faultsStart_ = 0;
+    std::chrono::steady_clock::time_point start_;
 };
+
+// The process's memory at the end of a part of the benchmark.
+void PrintMemory(const char* after) {
+    std::printf("  process memory after %s: peak %.0f MB, now %.0f MB\n", after,
+                bench::PeakResidentMb(), bench::ResidentMb());
+}
 
 // The entry template: four lines per parent account, each expanding to the parent's sub-accounts
 // and fetching five figures of each in its amount.
@@ -310,7 +347,7 @@ int main(int argc, char** argv) {
         "fetch_run_bench: report calculation of a %d x %d sub-table, every cell a ledger fetch, "
         "over %d posted lines under %d accounts; median of %d interleaved runs of each side\n",
         g_rows, kColumns, total, kChart.parents * (kChart.children + 1), runs);
-    Side sides[] = {{"run sums (ours)", false, {}, {}}, {"query per call", true, {}, {}}};
+    Side sides[] = {{"run sums (ours)", false}, {"query per call", true}};
     QList<QString> reference;
     int failures = 0;
     int mismatches = 0;
@@ -321,8 +358,7 @@ int main(int argc, char** argv) {
             if (oursOnly && side.perCall) continue;
             CVoduDoc doc;
             makeDoc(doc);
-            const double cpuStart = bench::ProcessSeconds();
-            const auto start = std::chrono::steady_clock::now();
+            side.Start();
             CReportCalcRun run;
             run.Prepare(doc);
             if (side.perCall) run.m_calc.EndFetchRun();
@@ -335,9 +371,7 @@ int main(int argc, char** argv) {
                 if (!run.Advance()) break;
                 run.LoadCell();
             }
-            side.wall.push_back(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            side.cpu.push_back(bench::ProcessSeconds() - cpuStart);
+            side.Stop();
             failures += failed;
             if (reference.isEmpty()) {
                 reference = run.Values();
@@ -356,15 +390,10 @@ int main(int argc, char** argv) {
         }
     }
     const double cells = double(g_rows) * kColumns;
-    if (oursOnly) {
-        std::printf("  %-18s %9.3f s  (cpu %8.3f s)\n", sides[0].name, bench::Median(sides[0].wall),
-                    bench::Median(sides[0].cpu));
-    } else {
-        for (const Side& side : sides) {
-            const double wall = bench::Median(side.wall);
-            std::printf("  %-18s %9.3f s  (cpu %8.3f s)  %10.0f fetches/s\n", side.name, wall,
-                        bench::Median(side.cpu), cells / wall);
-        }
+    for (const Side& side : sides)
+        if (!side.wall.empty()) side.Print(cells);
+    PrintMemory("the report calculations");
+    if (!oursOnly) {
         const double ours = bench::Median(sides[0].wall);
         std::printf("  target: >= 50000 fetches/s: %.0f %s; report under 2 s: %.3f s %s\n",
                     cells / ours, cells / ours >= 50000 ? "met" : "NOT met", ours,
@@ -382,7 +411,7 @@ int main(int argc, char** argv) {
             text = CVoduData::SetLayer(text, 2, Formula(column, row));
         }
     std::printf("report audit (F7) of the same report, every cell's audit formula its fetch:\n");
-    Side audits[] = {{"audit run (ours)", false, {}, {}}, {"audit per call", true, {}, {}}};
+    Side audits[] = {{"audit run (ours)", false}, {"audit per call", true}};
     QList<QStringList> auditReference;
     int auditMismatches = 0;
     for (int i = 0; i < runs + 1; ++i) {
@@ -392,15 +421,12 @@ int main(int argc, char** argv) {
         Side& side = audits[perCall ? 1 : 0];
         CVoduDoc doc;
         makeDoc(doc);
-        const double cpuStart = bench::ProcessSeconds();
-        const auto start = std::chrono::steady_clock::now();
+        side.Start();
         CReportAuditRun audit;
         audit.Prepare(doc);
         if (perCall) audit.m_calc.EndFetchRun();
         audit.Run(false);
-        side.wall.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        side.cpu.push_back(bench::ProcessSeconds() - cpuStart);
+        side.Stop();
         if (audit.m_rows.size() != qsizetype(cells)) ++auditMismatches;
         if (auditReference.isEmpty()) {
             auditReference = audit.m_rows;
@@ -419,7 +445,7 @@ int main(int argc, char** argv) {
         "entry-template voucher: %d template lines making %d voucher lines, %d fetches each:\n",
         TemplateParents() * kTemplateLinesPerParent,
         TemplateParents() * kChart.children * kTemplateLinesPerParent, kTemplateFetches);
-    Side vouchers[] = {{"template run (ours)", false, {}, {}}, {"template per call", true, {}, {}}};
+    Side vouchers[] = {{"template run (ours)", false}, {"template per call", true}};
     QStringList voucherReference;
     int voucherMismatches = 0;
     int voucherLines = 0;
@@ -428,8 +454,7 @@ int main(int argc, char** argv) {
         const bool perCall = i == runs / 2;
         if (perCall && oursOnly) continue;
         Side& side = vouchers[perCall ? 1 : 0];
-        const double cpuStart = bench::ProcessSeconds();
-        const auto start = std::chrono::steady_clock::now();
+        side.Start();
         CTemplateVoucherRun voucher(*templateDb, QStringLiteral("1"), 2007, 12, 31);
         if (voucher.Start({}) != CTemplateVoucherRun::kStarted) {
             std::printf("  the template does not start\n");
@@ -437,9 +462,7 @@ int main(int argc, char** argv) {
         }
         if (perCall) voucher.Calculator().EndFetchRun();
         voucher.Step(false);
-        side.wall.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        side.cpu.push_back(bench::ProcessSeconds() - cpuStart);
+        side.Stop();
         const QStringList texts = VoucherTexts(voucher.Result());
         voucherLines = int(texts.size());
         if (voucherReference.isEmpty())
@@ -455,18 +478,15 @@ int main(int argc, char** argv) {
     const double templateCalls = double(templateLines) * kTemplateFetches;
     for (const auto& [name, calls, twoSides] :
          {std::tuple{"audit", cells, &audits}, std::tuple{"template", templateCalls, &vouchers}}) {
-        for (const Side& side : *twoSides) {
-            if (side.wall.empty()) continue;
-            const double wall = bench::Median(side.wall);
-            std::printf("  %-20s %9.3f s  (cpu %8.3f s)  %10.0f fetches/s\n", side.name, wall,
-                        bench::Median(side.cpu), calls / wall);
-        }
+        for (const Side& side : *twoSides)
+            if (!side.wall.empty()) side.Print(calls);
         const double ours = bench::Median((*twoSides)[0].wall);
         std::printf("  %s target: >= 50000 fetches/s: %.0f %s\n", name, calls / ours,
                     calls / ours >= 50000 ? "met" : "NOT met");
     }
     std::printf("  audits differing: %d; vouchers differing: %d\n", auditMismatches,
                 voucherMismatches);
+    PrintMemory("the three runs");
 
     // What the run keeps once it has read the posted lines.
     double retained = 0;
