@@ -10,11 +10,10 @@
 #include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
 #include "ledger/schema/LedgerSchema.h"
-#include "platform/app/MessageCodes.h"
-#include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
-#include "tests/support/CoreMessagesToScript.h"
+#include "platform/io/MessageCodes.h"
+#include "tests/support/MessageRecorder.h"
 
 using platform::db::Database;
 
@@ -65,8 +64,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
-    platform::app::ScriptedMessages messages;
-    CoreMessagesToScript coreMessages;
+    MessageRecorder messages;
 };
 
 TEST_F(LedgerSchemaTest, NewDatabaseGetsEveryTableInOrderWithoutAMessage) {
@@ -107,9 +105,9 @@ TEST_F(LedgerSchemaTest, OldestLayoutPassesThroughEveryStepOnceAndKeepsItsRows) 
     EXPECT_EQ(messages.Texts(),
               (QStringList{"该年度数据需要升级！", "该年度数据需要升级：支持分项目、单位核算！",
                            "该年度数据需要升级：支持分录类型定义！"}));
-    for (const auto& message : messages.Shown()) {
-        EXPECT_EQ(message.icon, platform::app::MB_ICONINFORMATION);
-        EXPECT_EQ(message.buttons, platform::app::MB_OK);
+    for (const auto& message : messages.All()) {
+        EXPECT_EQ(message.icon, platform::io::MB_ICONINFORMATION);
+        EXPECT_EQ(message.buttons, platform::io::MB_OK);
     }
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0")), 3);
     // The freshly added operator column held NULL: the opening row gets the smallest operator
