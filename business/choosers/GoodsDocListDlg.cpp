@@ -10,6 +10,7 @@
 #include "business/choosers/ChooserFilters.h"
 #include "business/customers/Frd.h"
 #include "business/customers/dialogs/CustomerDlgs.h"
+#include "business/documents/VoucherLink.h"
 #include "core/catalog/CatalogSql.h"
 #include "core/catalog/CodeCondition.h"
 #include "core/text/TextHelpers.h"
@@ -142,13 +143,16 @@ void CGoodsDocListCtrl::RefreshRows() {
         condition += " And " + CodeAndDescendants(QStringLiteral("FNO"), dialog.m_sParty).Inline();
     if (dialog.m_nHandling == 1) condition += QStringLiteral(" And Op1<>''");
     if (dialog.m_nHandling == 2 && dialog.m_nType != 0) condition += QStringLiteral(" And Op1=''");
-    // A link the other program never wrote is no voucher either.
+    // A sales document (Yw "1") is listed by its sales-income voucher (SCER), every other
+    // document by CER.
+    const auto voucherCondition = [](QString (*link)(const QString&)) {
+        return QStringLiteral(" And ((Yw='1' And %1) Or (Yw<>'1' And %2))")
+            .arg(link(QStringLiteral("SCER")), link(QStringLiteral("CER")));
+    };
     if (dialog.m_nVoucher == 1 && dialog.HasVoucherColumn())
-        condition += QStringLiteral(" And ((Yw='1' And SCER<>'') Or (Yw<>'1' And CER<>''))");
+        condition += voucherCondition(WithVoucherSql);
     if (dialog.m_nVoucher == 2 && dialog.HasVoucherColumn())
-        condition += QStringLiteral(
-            " And ((Yw='1' And (SCER='' Or SCER Is Null)) Or (Yw<>'1' And (CER='' Or CER Is "
-            "Null)))");
+        condition += voucherCondition(WithoutVoucherSql);
     condition += dialog.m_sOnceCondition;
     dialog.m_headers.clear();
     if (!ui::StopOnEngineError([&] {

@@ -11,6 +11,7 @@
 #include "business/choosers/ChooserFilters.h"
 #include "business/customers/Frd.h"
 #include "business/customers/dialogs/CustomerDlgs.h"
+#include "business/documents/VoucherLink.h"
 #include "core/catalog/CatalogSql.h"
 #include "core/catalog/CodeCondition.h"
 #include "platform/db/SqlText.h"
@@ -184,9 +185,8 @@ void CSettlementListDlg::Refresh() {
     if (!m_sOperator.isEmpty()) condition += " And Op2='" + QuoteText(m_sOperator) + "'";
     if (!m_sCustomer.isEmpty())
         condition += " And " + CodeAndDescendants(QStringLiteral("FNO"), m_sCustomer).Inline();
-    if (m_nVoucherFilter == kBooked) condition += QStringLiteral(" And CER<>''");
-    // A link the other program never wrote is no voucher either.
-    if (m_nVoucherFilter == kUnbooked) condition += QStringLiteral(" And (CER='' Or CER Is Null)");
+    if (m_nVoucherFilter == kBooked) condition += " And " + WithVoucherSql();
+    if (m_nVoucherFilter == kUnbooked) condition += " And " + WithoutVoucherSql();
     condition += m_sOnceCondition;
     if (!ui::StopOnEngineError(
             [&] { LoadSettlementHeaders(m_nYw, condition, m_headers, *m_pDatabase); }))

@@ -2,6 +2,7 @@
 // before the voucher is saved, and writing, moving and clearing the links afterwards.
 
 #include "business/documents/CostSheets.h"
+#include "business/documents/VoucherLink.h"
 #include "business/generator/VoucherGenerator.h"
 #include "core/data/QvDbset.h"
 #include "core/text/IntegerText.h"
@@ -109,15 +110,15 @@ int CVoucherGenerator::CheckDocumentsFree(int kind, const QString& text, Databas
     QString documentSql;
     if (kind == 6) {
         documentSql = QStringLiteral("Select Count(*) From GdDir Where Yw=? And GNO=?");
-        sql = documentSql + QStringLiteral(" And (SCER='' Or SCER Is Null)");
+        sql = documentSql + " And " + WithoutVoucherSql(QStringLiteral("SCER"));
         type = QStringLiteral("1");
     } else if (kind == 7 || kind == 8) {
         documentSql = QStringLiteral("Select Count(*) From MoneySheetDir Where Yw=? And JNO=?");
-        sql = documentSql + QStringLiteral(" And (CER='' Or CER Is Null)");
+        sql = documentSql + " And " + WithoutVoucherSql();
         type = QString::number(kind - 7);
     } else {
         documentSql = QStringLiteral("Select Count(*) From GdDir Where Yw=? And GNO=?");
-        sql = documentSql + QStringLiteral(" And (CER='' Or CER Is Null)");
+        sql = documentSql + " And " + WithoutVoucherSql();
         type = QString::number(kind);
     }
     const auto count = [&](const QString& query, const QString& number) {

@@ -2,30 +2,29 @@
 
 namespace {
 
-constexpr int kCodeLength = 14;
-
 QString PrefixOf(const QString& parentCode) {
     return parentCode.isEmpty() ? QString() : parentCode + QLatin1Char('-');
 }
 
 }  // namespace
 
-CatalogCodeField NewCatalogCodeField(const QString& parentCode, const QString& nextChildCode) {
+CatalogCodeField NewCatalogCodeField(const QString& parentCode, const QString& nextChildCode,
+                                     int codeLength) {
     CatalogCodeField field;
     field.prefix = PrefixOf(parentCode);
-    field.maxLength = kCodeLength - int(field.prefix.size());
+    field.maxLength = codeLength - int(field.prefix.size());
     field.text =
         nextChildCode.mid(nextChildCode.lastIndexOf(QLatin1Char('-')) + 1).right(field.maxLength);
     return field;
 }
 
 CatalogCodeField StoredCatalogCodeField(const QString& parentCode, const QString& code,
-                                        int deepestLength) {
+                                        int deepestLength, int codeLength) {
     CatalogCodeField field;
     field.prefix = PrefixOf(parentCode);
     field.text = code.mid(field.prefix.size());
     // The field holds the code's own segment only: it may grow by what the deepest code below it
-    // leaves of the 14 characters.
-    field.maxLength = int(field.text.size()) + kCodeLength - deepestLength;
+    // leaves of a whole code's characters.
+    field.maxLength = int(field.text.size()) + codeLength - deepestLength;
     return field;
 }

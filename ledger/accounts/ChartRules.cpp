@@ -97,6 +97,65 @@ LowerLevelAccess AccountLowerLevel(int ledgerFlag, const QString& code, Database
     return LowerLevelAccess::kFirstSubAccount;
 }
 
+bool AccountOpensLowerLevel(int ledgerFlag, const QString& code, Database& database,
+                            const MayAddSubAccount& mayAdd) {
+    switch (AccountLowerLevel(ledgerFlag, code, database)) {
+        case LowerLevelAccess::kSubAccounts:
+            return true;
+        case LowerLevelAccess::kFirstSubAccount:
+            return !mayAdd || mayAdd(code, CZwSubt(ledgerFlag).ChartTable());
+        case LowerLevelAccess::kClosed:
+            break;
+    }
+    return false;
+}
+
+AccountEditStart StartAccountEdit(int ledgerFlag, const QString& levelCode, const QString& code,
+                                  bool isNew, Database& database) {
+    AccountEditStart start;
+    CZwSubt account(ledgerFlag);
+    account.SetCode(code);
+    QString op = QStringLiteral("0");
+    if (isNew) {
+        start.code = NewCatalogCodeField(levelCode, QString(), kMaxAccountCodeLength);
+        start.code.text =
+            ProposeAccountNumber(ledgerFlag, levelCode, start.code.maxLength, database);
+        if (!code.isEmpty() && account.LoadFirst(database, CQvData::kWhereKey, false) > 0) {
+            start.name = account.Name();
+            start.kind = account.Text(CZwSubt::kFz);
+        }
+        start.openingShown = NewAccountTakesOpeningBalance(ledgerFlag, levelCode, database);
+    } else {
+        const int rows = account.LoadFirst(database, CQvData::kWhereSubtree, true);
+        start.hasSubAccounts = rows > 1;
+        account.SetCode(code);
+        account.LoadFirst(database, CQvData::kWhereKey, false);
+        const int deepest = std::max(account.GetMaxCodeLength(database), int(code.size()));
+        start.code = StoredCatalogCodeField(levelCode, code, deepest, kMaxAccountCodeLength);
+        start.name = account.Name();
+        start.kind = account.Text(CZwSubt::kFz);
+        op = account.Text(CZwSubt::kOp);
+        start.openingShown = rows > 0 && !start.hasSubAccounts;
+    }
+    if (start.kind.isEmpty()) start.kind = QStringLiteral("0");
+    start.openingLocked =
+        op.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0 || start.hasSubAccounts;
+    return start;
+}
+
+CZwSubt NewAccountRecord(int ledgerFlag, const QString& code, const QString& name) {
+    CZwSubt account(ledgerFlag);
+    account.m_longValues[CZwSubt::kClas] = int(code.count(u'-')) + 1;
+    account.m_longValues[CZwSubt::kDlf] = 0;
+    account.m_longValues[CZwSubt::kDlw] = 0;
+    account.SetCode(code);
+    account.SetName(name);
+    account.SetText(CZwSubt::kOp, QStringLiteral("0"));
+    account.SetText(CZwSubt::kFz, QStringLiteral("0"));
+    account.SetText(CZwSubt::kDl, QStringLiteral("0"));
+    return account;
+}
+
 void UnrelateCopiedAccounts(const QString& code, Database& database) {
     const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), code);
     PreparedStatement unrelate(

@@ -6,10 +6,15 @@
 // flag asks the general ledger's (SUBT, entries in P0), zero the single-entry ledger's (XM, PX).
 //
 //   ProposeAccountNumber(1, "1001", 21, db);        // "3" after 1001-1 and 1001-2
-//   if (AccountLowerLevel(1, "1001-1", db) == LowerLevelAccess::kFirstSubAccount) ...
+//   const AccountEditStart start = StartAccountEdit(1, "1001", "1001", true, db);
+//   if (AccountOpensLowerLevel(1, "1001-1", db, askTheApplication)) ...
 //   AuxiliarySignRefusal("1", 100, -2);             // "数量、金额的符号不匹配！"
 
 #include <QString>
+#include <functional>
+
+#include "core/catalog/CatalogCodeField.h"
+#include "ledger/accounts/ZwSubt.h"
 
 namespace platform::db {
 class Database;
@@ -49,6 +54,40 @@ enum class LowerLevelAccess {
 };
 LowerLevelAccess AccountLowerLevel(int ledgerFlag, const QString& code,
                                    platform::db::Database& database);
+
+// What the application alone knows: whether the lowest-level account `code` of the chart table
+// `table` ("Subt" or "XM") may take its first sub-account.
+using MayAddSubAccount = std::function<bool(const QString& code, const QString& table)>;
+// Whether the account dialog goes down into the account: always into its sub-accounts, into a
+// lowest-level account free to take its first one when `mayAdd` agrees (no hook: it may), never
+// where the chart closes it (AccountLowerLevel).
+bool AccountOpensLowerLevel(int ledgerFlag, const QString& code, platform::db::Database& database,
+                            const MayAddSubAccount& mayAdd);
+
+// What the account editor starts with, for a new account under `levelCode` or the stored account
+// `code` under it.
+struct AccountEditStart {
+    // The parent's code and a dash before the field; the field: the number offered to a new
+    // account (ProposeAccountNumber), a stored one's last segment, no longer than leaves every
+    // code of its subtree within kMaxAccountCodeLength.
+    CatalogCodeField code;
+    // The stored account's, or the one a new account is started from (the selected row's).
+    QString name;
+    QString kind = QStringLiteral("0");  // FZ, "0" when none
+    bool hasSubAccounts = false;
+    // Whether the opening balance is shown in opening mode: for a new account as
+    // NewAccountTakesOpeningBalance says, for a stored one when it is a lowest-level account.
+    bool openingShown = false;
+    // Whether it cannot be changed here: an account the voucher generator relates under category
+    // "a" (OP), or one with sub-accounts.
+    bool openingLocked = false;
+};
+AccountEditStart StartAccountEdit(int ledgerFlag, const QString& levelCode, const QString& code,
+                                  bool isNew, platform::db::Database& database);
+
+// The chart's record of a new account: at the level its segments give, related to nothing, with
+// neither quantities nor foreign amounts, without a multi-column book.
+CZwSubt NewAccountRecord(int ledgerFlag, const QString& code, const QString& name);
 
 // A subtree of the general ledger's chart pasted as a copy is not related to the voucher
 // generator's codes as its original is: OP becomes "0", K0, K1 and DW empty, for the account

@@ -2,18 +2,16 @@
 // operations, the columns holding operator numbers, its formula variables, its default rows, the
 // guard on business-month dates and the check of its rows in a year file rebuilt from a backup.
 
-#include "core/data/SingleQueries.h"
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 #include "ledger/ZwDataType.h"
-#include "ledger/accounts/OpeningBalance.h"
 #include "ledger/fetch/LedgerFetch.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/schema/LedgerSchema.h"
+#include "ledger/vouchers/PeriodDates.h"
 #include "ledger/vouchers/StoredVoucherCheck.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "platform/db/SqlText.h"
 #include "report/variables/VariableSet.h"
 #include "shell/app/PrintStyleTables.h"
 #include "shell/app/SystemApp.h"
@@ -130,25 +128,15 @@ void CZwDataType::GetDefaultVariables(CVariableSet& set) {
 }
 
 bool CZwDataType::CanChangePeriodDates(int month, const QString& newDate, const QString& oldDate) {
-    // Moving the year's end later cannot leave a voucher outside the year.
-    if (month == 13 && newDate > oldDate) return true;
     Database* database = GetDataFileDatabase();
     if (!database) return true;
-    const QString newText = platform::db::QuoteText(newDate);
-    const QString oldText = platform::db::QuoteText(oldDate);
-    const qint32 vouchers = QuerySingleLong(
-        *database, QStringLiteral("Select Count(*) From CerDir Where (T>='%1' And T<='%2') Or "
-                                  "(T>='%2' And T<='%1')")
-                       .arg(newText, oldText));
-    if (vouchers <= 0) return true;
-    platform::app::Message(QStringLiteral("在修改的范围内已有会计记录，修改失败!"));
+    const QString refusal = LedgerPeriodDatesRefusal(month, newDate, oldDate, *database);
+    if (refusal.isEmpty()) return true;
+    platform::app::Message(refusal);
     return false;
 }
 
 void CZwDataType::ChangePeriodDates(int month, const QString& newDate, const QString& /*oldDate*/) {
-    // The opening rows carry the start date of business month 1.
-    if (month != 1) return;
-    Database* database = GetDataFileDatabase();
-    if (!database) return;
-    RedateOpeningRows(newDate, *database);
+    if (Database* database = GetDataFileDatabase())
+        ChangeLedgerPeriodDates(month, newDate, *database);
 }

@@ -6,6 +6,7 @@
 #include "core/data/SingleQueries.h"
 #include "core/system/MessageSink.h"
 #include "ledger/generator/PendingVoucherLinks.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
@@ -190,8 +191,8 @@ void FillMissingVoucherOperators(Database& database) {
     const QString quoted = platform::db::QuoteText(op);
     platform::db::Transaction transaction(database);
     database.Execute(
-        QStringLiteral("Update P0 Set Opno='%1' Where CER='' And (Opno='' Or Opno Is Null)")
-            .arg(quoted));
+        QStringLiteral("Update P0 Set Opno='%1' Where %2 And (Opno='' Or Opno Is Null)")
+            .arg(quoted, OpeningRowSql()));
     struct Voucher {
         QString month, number, preparer;
     };

@@ -253,9 +253,7 @@ void CQvzwpzView::OnLedgerBook() {
     if (!doc || doc->GetShownColumnIndex(CQvzwpzDoc::kAccountField) < 0) return;
     const QString code = doc->Cell(m_current.row, CQvzwpzDoc::kAccountField).trimmed();
     if (code.isEmpty()) return;
-    if (auto* ledger = dynamic_cast<CFormDataType*>(FindDataType(kLedgerModule)))
-        ledger->OpenForm(kBookTemplate, 0,
-                         CTextArray{QStringLiteral("01"), QStringLiteral("12"), code});
+    CFormDataType::OpenYearBook(kLedgerModule, kBookTemplate, code);
 }
 
 // --- Review

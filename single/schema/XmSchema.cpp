@@ -3,6 +3,7 @@
 #include "core/data/SchemaSteps.h"
 #include "core/data/SingleQueries.h"
 #include "ledger/schema/LedgerSchema.h"
+#include "ledger/vouchers/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
@@ -70,8 +71,7 @@ QString SingleEntryPeriodDatesRefusal(Database& database, const QString& newDate
 
 void ChangeSingleEntryPeriodDates(Database& database, int month, const QString& newDate) {
     if (month != 1) return;
-    platform::db::PreparedStatement update(
-        database, QStringLiteral("Update PX Set T=? Where Trim(Cer)='' Or Cer Is Null"));
+    platform::db::PreparedStatement update(database, "Update PX Set T=? Where " + OpeningRowSql());
     update.BindText(1, newDate);
     update.Execute();
 }

@@ -165,10 +165,6 @@ CAccountDlg::~CAccountDlg() {
     for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
-QString CAccountDlg::ChartTable() const {
-    return m_nLedgerFlag ? QStringLiteral("Subt") : QStringLiteral("XM");
-}
-
 void CAccountDlg::ShowControl(QWidget* control, bool on) {
     if (!control) return;
     control->setEnabled(on);
@@ -470,17 +466,11 @@ bool CAccountDlg::IsReferenced(const QString& code) {
 }
 
 bool CAccountDlg::HasLowerLevel(const QString& code) {
-    switch (AccountLowerLevel(m_nLedgerFlag, code, *GetDatabase())) {
-        case LowerLevelAccess::kSubAccounts:
-            return true;
-        case LowerLevelAccess::kFirstSubAccount: {
-            CSystemApp* app = AfxGetApp();
-            return !app || app->CanAddLowerAccount(code, ChartTable());
-        }
-        case LowerLevelAccess::kClosed:
-            break;
-    }
-    return false;
+    CSystemApp* app = AfxGetApp();
+    return AccountOpensLowerLevel(m_nLedgerFlag, code, *GetDatabase(),
+                                  [app](const QString& account, const QString& table) {
+                                      return !app || app->CanAddLowerAccount(account, table);
+                                  });
 }
 
 bool CAccountDlg::EditItem(QString& code, bool isNew) {

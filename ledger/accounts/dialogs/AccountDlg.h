@@ -137,7 +137,6 @@ protected:
 
 private:
     int ModuleNo() const { return m_nLedgerFlag ? 1 : 2; }
-    QString ChartTable() const;
     QStringList SelectedListCodes() const;
     void RefreshMultiColumnBoxes();
     void RunAttributes();

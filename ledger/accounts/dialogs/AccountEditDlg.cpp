@@ -124,45 +124,24 @@ void CAccountEditDlg::DoDataExchange(bool save) {
 
 bool CAccountEditDlg::OnInitDialog() {
     CPosMemoryDlg::OnInitDialog();
-    m_sPrefix = m_sLevelCode.isEmpty() ? QString() : m_sLevelCode + QLatin1Char('-');
+    const AccountEditStart start =
+        StartAccountEdit(m_nLedgerFlag, m_sLevelCode, m_sCode, m_bNew, m_database);
+    m_sPrefix = start.code.prefix;
+    m_sCodeText = start.code.text;
+    m_nMaxSegment = start.code.maxLength;
+    m_sName = start.name;
+    if (!m_bNew) m_sFormerName = m_sName;
+    m_sKind = start.kind;
+    m_bHasSubAccounts = start.hasSubAccounts;
+    const bool blockAllowed = start.openingShown;
     m_prefix->setText(m_sPrefix);
     m_name->SetFilter(QStringLiteral("MDBSTRING"), 30, -1);
     m_quantity->SetFilter(QStringLiteral("NUMBER"), 16, 4);
     m_price->SetFilter(QStringLiteral("NUMBER"), 16, 4);
     m_amount->SetFilter(QStringLiteral("NUMBER"), 16, 2);
-
-    CZwSubt account(m_nLedgerFlag);
-    account.SetCode(m_sCode);
-    bool blockAllowed = false;
-    if (m_bNew) {
-        m_nMaxSegment = kMaxAccountCodeLength - int(m_sPrefix.size());
-        m_sCodeText = ProposeAccountNumber(m_nLedgerFlag, m_sLevelCode, m_nMaxSegment, m_database);
-        if (!m_sCode.isEmpty() && account.LoadFirst(m_database, CQvData::kWhereKey, false) > 0) {
-            m_sName = account.Name();
-            m_sKind = account.Text(CZwSubt::kFz);
-        }
-        blockAllowed = NewAccountTakesOpeningBalance(m_nLedgerFlag, m_sLevelCode, m_database);
-    } else {
-        const int rows = account.LoadFirst(m_database, CQvData::kWhereSubtree, true);
-        m_bHasSubAccounts = rows > 1;
-        account.SetCode(m_sCode);
-        account.LoadFirst(m_database, CQvData::kWhereKey, false);
-        const int longest = account.GetMaxCodeLength(m_database);
-        m_nMaxSegment = kMaxAccountCodeLength - int(m_sPrefix.size()) -
-                        std::max(0, longest - int(m_sCode.size()));
-        m_sName = account.Name();
-        m_sFormerName = m_sName;
-        m_sCodeText = m_sCode.mid(m_sPrefix.size());
-        m_sKind = account.Text(CZwSubt::kFz);
-        m_sOp = account.Text(CZwSubt::kOp);
-        blockAllowed = rows > 0 && !m_bHasSubAccounts;
-    }
-    if (m_sKind.isEmpty()) m_sKind = QStringLiteral("0");
     m_code->SetFilter(QStringLiteral("STRING DIGIT"), std::max(m_nMaxSegment, 0), -1);
 
-    // Accounts the voucher generator relates under category "a" take no opening balance here.
-    const bool locked = m_sOp.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0 ||
-                        !m_bOpeningMode || (!m_bNew && m_bHasSubAccounts);
+    const bool locked = start.openingLocked || !m_bOpeningMode;
     for (QWidget* control : {static_cast<QWidget*>(m_debit), static_cast<QWidget*>(m_credit),
                              static_cast<QWidget*>(m_quantity), static_cast<QWidget*>(m_price),
                              static_cast<QWidget*>(m_amount)})
@@ -288,15 +267,7 @@ bool CAccountEditDlg::WriteOpening(double quantity, double amount) {
 }
 
 bool CAccountEditDlg::SaveNew() {
-    CZwSubt account(m_nLedgerFlag);
-    account.m_longValues[CZwSubt::kClas] = int(m_sFullCode.count(QLatin1Char('-'))) + 1;
-    account.m_longValues[CZwSubt::kDlf] = 0;
-    account.m_longValues[CZwSubt::kDlw] = 0;
-    account.SetCode(m_sFullCode);
-    account.SetName(m_sName);
-    account.SetText(CZwSubt::kOp, QStringLiteral("0"));
-    account.SetText(CZwSubt::kFz, QStringLiteral("0"));
-    account.SetText(CZwSubt::kDl, QStringLiteral("0"));
+    CZwSubt account = NewAccountRecord(m_nLedgerFlag, m_sFullCode, m_sName);
     if (!account.Insert(m_database, true)) return false;
     WriteLogRow(ModuleNo(), 0,
                 QStringLiteral("增加科目：") + m_sName + "(" + m_sFullCode + QStringLiteral(")"));

@@ -101,7 +101,6 @@ private:
     int m_nLayout = 0;
     bool m_bHasSubAccounts = false;
     QString m_sKind = QStringLiteral("0");
-    QString m_sOp = QStringLiteral("0");
     QString m_sFullCode;
 
     QLabel* m_prefix;

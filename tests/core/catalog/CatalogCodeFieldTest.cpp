@@ -40,4 +40,22 @@ TEST(CatalogCodeFieldTest, AStoredTopRowLeavesRoomForItsDeepestDescendant) {
     EXPECT_EQ(deep.maxLength, 1 + 14 - 9);
 }
 
+// A catalogue of longer codes (the chart's 25 characters) leaves the field that much more room.
+TEST(CatalogCodeFieldTest, TheCatalogsCodeLengthBoundsTheField) {
+    const struct {
+        CatalogCodeField field;
+        int maxLength;
+    } cases[] = {
+        {NewCatalogCodeField("", "7", 25), 25},
+        {NewCatalogCodeField("1001", "1001-3", 25), 20},
+        {StoredCatalogCodeField("", "1001", 4, 25), 25},
+        {StoredCatalogCodeField("1001", "1001-1", 10, 25), 1 + 25 - 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.prefix.toStdString() + c.field.text.toStdString());
+        EXPECT_EQ(c.field.maxLength, c.maxLength);
+        EXPECT_LE(c.field.prefix.size() + c.field.maxLength, 25);
+    }
+}
+
 }  // namespace

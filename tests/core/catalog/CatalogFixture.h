@@ -7,13 +7,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
-#include <vector>
 
 #include "core/catalog/QvData.h"
-#include "core/system/MessageSink.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
+#include "tests/support/MessageRecorder.h"
 
 // An account: longs CLAS, DLW; double RATE; texts KNO, NA, FZ.
 class TestAccount : public CQvData {
@@ -92,39 +91,6 @@ public:
 
     QString Code() const { return m_textValues[0]; }
     QString Name() const { return m_textValues[1]; }
-};
-
-// Records what core would have shown, for as long as it lives.
-class MessageRecorder {
-public:
-    struct Shown {
-        QString text;
-        int buttons = 0;
-        int icon = 0;
-    };
-
-    MessageRecorder() {
-        m_previous =
-            SetMessageHandler([this](const QString& text, const QString&, int buttons, int icon) {
-                m_shown.push_back({text, buttons, icon});
-                return platform::io::IDOK;
-            });
-    }
-    ~MessageRecorder() { SetMessageHandler(std::move(m_previous)); }
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
-    QStringList Texts() const {
-        QStringList texts;
-        for (const Shown& shown : m_shown) texts << shown.text;
-        return texts;
-    }
-    const std::vector<Shown>& All() const { return m_shown; }
-    void Clear() { m_shown.clear(); }
-
-private:
-    MessageHandler m_previous;
-    std::vector<Shown> m_shown;
 };
 
 struct CatalogFixture {

@@ -4,7 +4,8 @@
 
 #include "platform/app/ScriptedMessages.h"
 #include "report/dialogs/ReportSaveDlg.h"
-#include "tests/report/storage/ReportStorageFixture.h"
+#include "tests/report/model/support/ReportStorageFixture.h"
+#include "tests/support/CoreMessagesToScript.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 

@@ -16,7 +16,8 @@
 #include "shell/mainframe/OutBox.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
-#include "tests/report/storage/ReportStorageFixture.h"
+#include "tests/report/model/support/ReportStorageFixture.h"
+#include "tests/support/CoreMessagesToScript.h"
 #include "tests/support/DialogDriving.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/io/Gbk.h"
 #include "report/model/VoduData.h"
 #include "report/stdinterface/ReportStdInterface.h"
-#include "tests/report/storage/ReportStorageFixture.h"
+#include "tests/report/model/support/ReportStorageFixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "report/model/VoduData.h"
 #include "shell/app/AccountsApp.h"
 #include "shell/log/OperationLog.h"
-#include "tests/report/storage/ReportStorageFixture.h"
+#include "tests/report/model/support/ReportStorageFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 

@@ -5,7 +5,8 @@
 #include "platform/app/ScriptedMessages.h"
 #include "report/document/VoduDoc.h"
 #include "report/document/VoduDocTemplate.h"
-#include "tests/report/storage/ReportStorageFixture.h"
+#include "tests/report/model/support/ReportStorageFixture.h"
+#include "tests/support/CoreMessagesToScript.h"
 
 namespace {
 

@@ -123,6 +123,100 @@ TEST_F(ChartRulesTest, OnlyAnAccountNothingTiesToItsLevelTakesItsFirstSubAccount
     EXPECT_FALSE(IsLowestLevelAccount(1, QStringLiteral("9999"), Db()));
 }
 
+TEST_F(ChartRulesTest, TheApplicationHasTheLastWordOnAFirstSubAccountOnly) {
+    Account(QStringLiteral("1001"));
+    Account(QStringLiteral("1001-1"));
+    Account(QStringLiteral("1002"));
+    Account(QStringLiteral("1003"), "1");
+    Account(QStringLiteral("101"), "0", "0", QStringLiteral("XM"));
+    const struct {
+        int ledger;
+        const char* code;
+        bool answer;  // the application's
+        bool opens;
+        const char* asked;  // what the application was asked, empty when it was not
+    } cases[] = {
+        {1, "1001", false, true, ""},          // sub-accounts are there already
+        {1, "1002", true, true, "1002|Subt"},  // a free lowest-level account
+        {1, "1002", false, false, "1002|Subt"},
+        {1, "1003", true, false, ""},  // closed by the chart
+        {0, "101", false, false, "101|XM"},
+        {0, "101", true, true, "101|XM"},
+        {1, "9999", true, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ledger) + " " + c.code);
+        QStringList asked;
+        const MayAddSubAccount hook = [&](const QString& code, const QString& table) {
+            asked << code + u'|' + table;
+            return c.answer;
+        };
+        EXPECT_EQ(AccountOpensLowerLevel(c.ledger, QString::fromLatin1(c.code), Db(), hook),
+                  c.opens);
+        EXPECT_EQ(asked.join(u';'), QString::fromLatin1(c.asked));
+    }
+    // Without an application to ask a free account opens.
+    EXPECT_TRUE(AccountOpensLowerLevel(1, QStringLiteral("1002"), Db(), {}));
+}
+
+TEST_F(ChartRulesTest, TheAccountEditorStartsFromTheChart) {
+    Account(QStringLiteral("1001"));
+    Account(QStringLiteral("1001-1"));
+    Account(QStringLiteral("1001-1-22"));  // the deepest code: 9 characters
+    Account(QStringLiteral("1002"), "1", "A");
+    Account(QStringLiteral("1003"), "", "0");
+    Entry("1003", "''");
+    const struct {
+        const char* level;
+        const char* code;
+        bool isNew;
+        const char* prefix;
+        const char* text;
+        int maxLength;
+        const char* name;
+        const char* kind;
+        bool hasSubAccounts;
+        bool shown;
+        bool locked;
+    } cases[] = {
+        {"", "", true, "", "1004", 25, "", "0", false, true, false},
+        // A new account is started from the selected one; its relation does not lock it.
+        {"1002", "1002", true, "1002-", "1", 20, "名", "1", false, true, false},
+        // The first sub-account of an account with an opening row takes that row over.
+        {"1003", "1003", true, "1003-", "1", 20, "名", "0", false, false, false},
+        {"1001-1", "", true, "1001-1-", "23", 18, "", "0", false, true, false},
+        // A stored account may grow as far as its deepest descendant allows.
+        {"", "1001", false, "", "1001", 4 + 25 - 9, "名", "0", true, false, true},
+        {"1001", "1001-1", false, "1001-", "1", 1 + 25 - 9, "名", "0", true, false, true},
+        {"1001-1", "1001-1-22", false, "1001-1-", "22", 18, "名", "0", false, true, false},
+        {"", "1002", false, "", "1002", 25, "名", "1", false, true, true},  // OP "a"
+        {"", "1003", false, "", "1003", 25, "名", "0", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.code);
+        const AccountEditStart start = StartAccountEdit(1, QString::fromLatin1(c.level),
+                                                        QString::fromLatin1(c.code), c.isNew, Db());
+        EXPECT_EQ(start.code.prefix, QString::fromLatin1(c.prefix));
+        EXPECT_EQ(start.code.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(start.code.maxLength, c.maxLength);
+        EXPECT_EQ(start.name, QString::fromUtf8(c.name));
+        EXPECT_EQ(start.kind, QString::fromLatin1(c.kind));
+        EXPECT_EQ(start.hasSubAccounts, c.hasSubAccounts);
+        EXPECT_EQ(start.openingShown, c.shown);
+        EXPECT_EQ(start.openingLocked, c.locked);
+    }
+}
+
+TEST_F(ChartRulesTest, ANewAccountIsAPlainAccountAtTheLevelOfItsSegments) {
+    Account(QStringLiteral("1001"));
+    Account(QStringLiteral("1001-2"));
+    CZwSubt account = NewAccountRecord(1, QStringLiteral("1001-2-3"), QStringLiteral("现金"));
+    EXPECT_EQ(account.Level(), 3);
+    ASSERT_TRUE(account.Insert(Db(), false));
+    EXPECT_EQ(TableText(Db(), "Select KNO,NA,CLAS,DLF,DLW,OP,FZ,DL From SUBT Where KNO='1001-2-3'"),
+              "1001-2-3|现金|3|0|0|0|0|0");
+}
+
 TEST_F(ChartRulesTest, APastedCopyLosesItsRelationsToTheGeneratorsCodes) {
     for (const char* code : {"1001", "1001-1", "1001-1-1", "1002", "1001A"})
         Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS,OP,FZ,K0,K1,DW) "

@@ -4,27 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-#include <memory>
-
 #include "core/session/CurrentLogin.h"
 #include "platform/db/Database.h"
 #include "report/calculator/CaculateChild.h"
 #include "report/fetch/FetchFunctions.h"
 #include "single/fetch/XmFetch.h"
-#include "single/schema/XmSchema.h"
 #include "tests/single/model/support/SingleEntryRows.h"
+#include "tests/single/model/support/SingleEntryYearFile.h"
 
 namespace {
 
 // A year data file with the single-entry tables, open as the login's file, and the "xm"
 // functions registered as the module registers them at start-up; no application.
-class XmFetchTest : public ::testing::Test {
+class XmFetchTest : public SingleEntryYearFile {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        db = platform::db::Database::Create(dir.path() + QStringLiteral("/2007.kvd"));
-        CreateSingleEntryTables(*db);
+        SingleEntryYearFile::SetUp();
         InstallCurrentLogin({[this] { return db.get(); }, {}});
         RegisterXmFetchFunctions(this);
         for (const char* code : {"1001", "1001-1", "1001-2", "1002", "1201"})
@@ -66,8 +61,6 @@ protected:
         return QStringLiteral("error %1").arg(code);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<platform::db::Database> db;
     CCaculateChild calculator;
 };
 

@@ -2,13 +2,9 @@
 // without an application.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-#include <memory>
-
-#include "platform/db/Database.h"
 #include "single/reconciliation/model/Reconciliation.h"
-#include "single/schema/XmSchema.h"
 #include "tests/single/model/support/SingleEntryRows.h"
+#include "tests/single/model/support/SingleEntryYearFile.h"
 
 namespace {
 
@@ -19,16 +15,13 @@ struct Line {
     double otherAmount;
 };
 
-class ReconciliationTest : public ::testing::Test {
+class ReconciliationTest : public SingleEntryYearFile {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        db = platform::db::Database::Create(dir.path() + QStringLiteral("/2007.kvd"));
-        CreateSingleEntryTables(*db);
+        SingleEntryYearFile::SetUp();
         AddSingleEntryAccount(*db, QStringLiteral("1002"));
     }
 
-    platform::db::Database& Db() { return *db; }
     void AddRow(const QString& code, const QString& date, const QString& cer, int f, double my) {
         AddSingleEntryRow(*db, code, date, cer, f, my);
     }
@@ -61,9 +54,6 @@ protected:
     const QString after = QStringLiteral("调节后本账户余额");
     const QString otherAfter = QStringLiteral("调节后对方账户余额");
     const QString memo = QStringLiteral("摘要");
-
-    QTemporaryDir dir;
-    std::unique_ptr<platform::db::Database> db;
 };
 
 TEST_F(ReconciliationTest, ReconciledEntriesGiveFourLinesWithBothSeparators) {

@@ -10,15 +10,13 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "platform/app/ScriptedMessages.h"
 #include "platform/io/ArchiveWriter.h"
 #include "report/model/VoduData.h"
-#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/model/support/ReportScratch.h"
 #include "tests/support/DatabaseRows.h"
+#include "tests/support/MessageRecorder.h"
 
 namespace {
-
-using platform::app::ScriptedMessages;
 
 const QString kFixture = QStringLiteral(KAVO_SOURCE_DIR "/tests/fixtures/report-small.QXR");
 
@@ -123,8 +121,7 @@ protected:
     }
 
     QTemporaryDir dir{TestScratchBase() + QStringLiteral("/qxr-XXXXXX")};
-    CoreMessagesToScript route;
-    ScriptedMessages messages;
+    MessageRecorder messages;
 };
 
 TEST_F(VoduDataFileTest, TheFixtureIsWhatTheCodeWritesAndReadsBack) {

@@ -1,6 +1,7 @@
 // The ledger's tables: a new database gets all of them, older layouts are brought up to date step
 // by step (each step all or nothing), a current file is left untouched, and the operator fill-in
-// reaches rows whose operator column is still NULL.
+// reaches rows whose operator column is still NULL, and every opening row whatever its blank
+// number.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,11 +11,10 @@
 #include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
 #include "ledger/schema/LedgerSchema.h"
-#include "platform/app/MessageCodes.h"
-#include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
-#include "tests/support/CoreMessagesToScript.h"
+#include "platform/io/MessageCodes.h"
+#include "tests/support/MessageRecorder.h"
 
 using platform::db::Database;
 
@@ -65,8 +65,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
-    platform::app::ScriptedMessages messages;
-    CoreMessagesToScript coreMessages;
+    MessageRecorder messages;
 };
 
 TEST_F(LedgerSchemaTest, NewDatabaseGetsEveryTableInOrderWithoutAMessage) {
@@ -107,9 +106,9 @@ TEST_F(LedgerSchemaTest, OldestLayoutPassesThroughEveryStepOnceAndKeepsItsRows) 
     EXPECT_EQ(messages.Texts(),
               (QStringList{"该年度数据需要升级！", "该年度数据需要升级：支持分项目、单位核算！",
                            "该年度数据需要升级：支持分录类型定义！"}));
-    for (const auto& message : messages.Shown()) {
-        EXPECT_EQ(message.icon, platform::app::MB_ICONINFORMATION);
-        EXPECT_EQ(message.buttons, platform::app::MB_OK);
+    for (const auto& message : messages.All()) {
+        EXPECT_EQ(message.icon, platform::io::MB_ICONINFORMATION);
+        EXPECT_EQ(message.buttons, platform::io::MB_OK);
     }
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0")), 3);
     // The freshly added operator column held NULL: the opening row gets the smallest operator
@@ -250,6 +249,39 @@ TEST_F(LedgerSchemaTest, OperatorFillInNeedsAnOperatorOtherThanTheAdministrator)
     Run({"Insert Into OPR Values('105','丙','')", "Insert Into OPR Values('104','丁','')"});
     FillMissingLineOperators(*db);
     EXPECT_EQ(Text(QStringLiteral("Select RTrim(Opno) From PX")), QStringLiteral("104"));
+}
+
+TEST_F(LedgerSchemaTest, EveryOpeningRowTakesTheFirstOperatorAndAVoucherLineItsPreparer) {
+    CreateLedgerTables(*db);
+    for (const char* sql :
+         {"CREATE TABLE OPR(OPNO CHAR(3),NA CHAR(8),PSD CHAR(10))",
+          "Insert Into OPR Values('101','管理员','')", "Insert Into OPR Values('104','丁','')",
+          "Insert Into OPR Values('103','丙','')",
+          "Insert Into CERDIR(T,CER,OPP,TT,MK) Values('20070305','0001','105','03','0')"})
+        db->Execute(QString::fromUtf8(sql));
+    struct Row {
+        int rn;
+        const char* cer;
+        const char* opno;
+        const char* filled;
+    };
+    const Row rows[] = {
+        {1, "''", "Null", "103"},     {2, "'    '", "''", "103"},
+        {3, "Null", "Null", "103"},   {4, "''", "'102'", "102"},
+        {5, "'0001'", "Null", "105"}, {6, "'0002'", "Null", ""},  // a line without a voucher header
+    };
+    for (const Row& row : rows)
+        db->Execute(QStringLiteral("Insert Into P0(T,CER,RN,KNO,TT,MK,OPNO) "
+                                   "Values('20070101',%1,%2,'1001','03','4',%3)")
+                        .arg(QLatin1String(row.cer))
+                        .arg(row.rn)
+                        .arg(QLatin1String(row.opno)));
+    FillMissingVoucherOperators(*db);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rn);
+        EXPECT_EQ(Text(QStringLiteral("Select RTrim(Opno) From P0 Where RN=%1").arg(row.rn)),
+                  QString::fromLatin1(row.filled));
+    }
 }
 
 }  // namespace

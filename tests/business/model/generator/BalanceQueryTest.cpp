@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/data/SingleQueries.h"
-#include "tests/business/support/BusinessDataFile.h"
+#include "tests/business/model/support/BusinessYearFile.h"
 
 namespace {
 
-class BalanceQuery : public BusinessFixture {};
+using BalanceQuery = BusinessYearFile;
 
 TEST_F(BalanceQuery, CodesNarrowTheSumAndEmptyCodesTakeEverything) {
     auto generator = Generator();

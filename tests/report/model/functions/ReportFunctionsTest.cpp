@@ -1,14 +1,15 @@
-// The report module's formula functions through the application calculator.
+// The report module's formula functions through the application calculator, without an
+// application.
 
 #include "report/variables/VariableSet.h"
-#include "tests/report/support/CalculatorFixture.h"
+#include "tests/report/model/support/CalculatorYearFile.h"
 
 namespace {
 
-class ReportFunctionsTest : public CalculatorFixture {
+class ReportFunctionsTest : public CalculatorYearFile {
 protected:
     void SetUp() override {
-        CalculatorFixture::SetUp();
+        CalculatorYearFile::SetUp();
         AppendReportDefaults(calculator.m_variables);
     }
     // The report being calculated: three rows of two columns.
@@ -42,8 +43,7 @@ TEST_F(ReportFunctionsTest, SumsAndCountsClipAndOrderTheirRanges) {
          QStringLiteral("3333.000000")},
         {QStringLiteral("sum(A1;B2,\"%1\")").arg(f1), QStringLiteral("1001.000000")},
         {QStringLiteral("sum(a1:b2)"), QStringLiteral("error -200")},
-        {QStringLiteral("sum(A1:B2,\"%1/none.BSJ\")").arg(app.Folder()),
-         QStringLiteral("error -202")},
+        {QStringLiteral("sum(A1:B2,\"%1/none.BSJ\")").arg(Folder()), QStringLiteral("error -202")},
         {QStringLiteral("count(A1:B2,,\"x\")"), QStringLiteral("error -14")},
         {QStringLiteral("sum()"), QStringLiteral("error -11")},
         {QStringLiteral("sum(A1,,1,2)"), QStringLiteral("error -12")},
@@ -158,7 +158,7 @@ TEST_F(ReportFunctionsTest, BbnaQueriesTheFileItsReferenceNames) {
     EXPECT_EQ(Eval(QStringLiteral("bbna(\"%1\\12\\3\\1\")").arg(other)), QStringLiteral("三月"));
     EXPECT_EQ(Eval(QStringLiteral("bbna(\"12\\3\\1\")")), QStringLiteral("三月"));  // relative
     EXPECT_EQ(Eval(QStringLiteral("bbna(\"%1\\13\")").arg(other)), QString());
-    EXPECT_EQ(Eval(QStringLiteral("bbna(\"%1/none/2001.kvd\\12\")").arg(app.Folder())),
+    EXPECT_EQ(Eval(QStringLiteral("bbna(\"%1/none/2001.kvd\\12\")").arg(Folder())),
               QStringLiteral("error -206"));
 }
 

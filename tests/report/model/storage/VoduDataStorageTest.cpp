@@ -6,7 +6,7 @@
 
 #include "platform/db/SqlText.h"
 #include "report/model/VoduData.h"
-#include "tests/report/storage/ReportStorageFixture.h"
+#include "tests/report/model/support/ReportStorageFixture.h"
 
 namespace {
 

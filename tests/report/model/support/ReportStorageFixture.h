@@ -13,7 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "report/storage/ReportTables.h"
-#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/model/support/ReportScratch.h"
 #include "tests/support/DatabaseRows.h"
 
 class ReportStorageFixture : public ::testing::Test {

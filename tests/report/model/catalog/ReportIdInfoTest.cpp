@@ -4,18 +4,19 @@
 
 #include <sqlite3.h>
 
-#include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
+#include "platform/io/MessageCodes.h"
 #include "report/catalog/ReportIdInfo.h"
 #include "report/model/VoduData.h"
-#include "tests/report/storage/ReportStorageFixture.h"
+#include "tests/report/model/support/ReportStorageFixture.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/StatementHook.h"
 
 namespace {
 
-using platform::app::MB_ICONSTOP;
+using platform::io::MB_ICONSTOP;
 
 class ReportIdInfoTest : public ReportStorageFixture {
 protected:
@@ -59,8 +60,7 @@ protected:
         return numbers;
     }
 
-    platform::app::ScriptedMessages messages;
-    CoreMessagesToScript coreMessages;
+    MessageRecorder messages;
 };
 
 TEST_F(ReportIdInfoTest, ListingOrdersSubTablesByTheValueOfTheirLastLevel) {
@@ -121,8 +121,8 @@ TEST_F(ReportIdInfoTest, RenumberingAReportMovesItsRowsInEveryTable) {
     taken.nNo = 7;
     taken.sNa = QStringLiteral("改");
     EXPECT_EQ(taken.Update(old, *database), 0);
-    EXPECT_EQ(messages.Shown().size(), 1);
-    EXPECT_EQ(messages.Shown().back().text, QStringLiteral("该报表已存在！"));
+    EXPECT_EQ(messages.All().size(), 1);
+    EXPECT_EQ(messages.All().back().text, QStringLiteral("该报表已存在！"));
     EXPECT_EQ(AllRows(), before);
 
     ReportIdInfo moved = old;
@@ -145,7 +145,7 @@ TEST_F(ReportIdInfoTest, RenumberingAReportMovesItsRowsInEveryTable) {
     ReportIdInfo toSub = moved;
     toSub.sSubNo = QStringLiteral("1");
     EXPECT_EQ(toSub.Update(moved, *database), 0);
-    EXPECT_EQ(messages.Shown().size(), 1);
+    EXPECT_EQ(messages.All().size(), 1);
 }
 
 TEST_F(ReportIdInfoTest, RenumberingFailingHalfWayLeavesEveryTableAsItWas) {
@@ -200,15 +200,15 @@ TEST_F(ReportIdInfoTest, MovingASubTableTakesItsNestedOnesAndValuesAlong) {
     ReportIdInfo onto = clash;
     onto.sSubNo = QStringLiteral("13");
     EXPECT_EQ(onto.Update(clash, *database), 0);
-    ASSERT_EQ(messages.Shown().size(), 1);
-    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("该子表已存在！"));
+    ASSERT_EQ(messages.All().size(), 1);
+    EXPECT_EQ(messages.All()[0].text, QStringLiteral("该子表已存在！"));
     EXPECT_EQ(AllRows(), before);
 
     // A move that would make a nested number longer than 15 characters.
     ReportIdInfo tooLong = clash;
     tooLong.sSubNo = QStringLiteral("2\\7\\123456789");  // 2\7\3\4 would need 17
     EXPECT_EQ(tooLong.Update(clash, *database), 0);
-    EXPECT_EQ(messages.Shown().back().text, QStringLiteral("修改成目标表号后表号超长！"));
+    EXPECT_EQ(messages.All().back().text, QStringLiteral("修改成目标表号后表号超长！"));
     EXPECT_EQ(AllRows(), before);
 
     // Below its own old number: the nested ones follow once.
@@ -293,7 +293,7 @@ TEST_F(ReportIdInfoTest, CopyingASubTableStructureRebasesTheNumbers) {
     for (int i = 1; i <= 12; ++i) months << QString::number(i);
     months.sort();
     EXPECT_EQ(SubNos(3), months);
-    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(messages.All().empty());
 
     // Entries that would pass 15 characters are skipped and counted.
     int skipped = -1;
@@ -303,8 +303,8 @@ TEST_F(ReportIdInfoTest, CopyingASubTableStructureRebasesTheNumbers) {
               1);
     EXPECT_EQ(skipped, 3);  // 10, 11 and 12
     EXPECT_EQ(SubNos(9).size(), 1 + 9);
-    ASSERT_EQ(messages.Shown().size(), 1);
-    EXPECT_TRUE(messages.Shown()[0].text.startsWith(u'3'));
+    ASSERT_EQ(messages.All().size(), 1);
+    EXPECT_TRUE(messages.All()[0].text.startsWith(u'3'));
 }
 
 TEST_F(ReportIdInfoTest, GeneratingSubTablesChecksLengthAndExistingOnes) {
@@ -312,9 +312,9 @@ TEST_F(ReportIdInfoTest, GeneratingSubTablesChecksLengthAndExistingOnes) {
     EXPECT_EQ(Rows("bbInfo7", "nNo=1 And sNa='月'"), 12);
     EXPECT_EQ(Rows("bbInfo7", "nNo=1 And sSubNo='12'"), 1);
     EXPECT_EQ(MakeSubTables(SubTableKind::Month, 1, QString(), *database), 0);
-    ASSERT_EQ(messages.Shown().size(), 1);
-    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("该表已有子表！"));
-    EXPECT_EQ(messages.Shown()[0].icon, MB_ICONSTOP);
+    ASSERT_EQ(messages.All().size(), 1);
+    EXPECT_EQ(messages.All()[0].text, QStringLiteral("该表已有子表！"));
+    EXPECT_EQ(messages.All()[0].icon, MB_ICONSTOP);
 
     EXPECT_EQ(MakeSubTables(SubTableKind::Quarter, 1, QStringLiteral("3"), *database), 1);
     EXPECT_EQ(Rows("bbInfo7", "nNo=1 And sSubNo Like '3\\*' And sNa='季'"), 4);
@@ -331,13 +331,13 @@ TEST_F(ReportIdInfoTest, GeneratingSubTablesChecksLengthAndExistingOnes) {
     int report = 10;
     for (const Case& c : cases) {
         const QString parent = QString(c.parentLength, u'1');
-        const size_t before = messages.Shown().size();
+        const size_t before = messages.All().size();
         EXPECT_EQ(MakeSubTables(c.kind, ++report, parent, *database), c.allowed ? 1 : 0)
             << c.parentLength;
         EXPECT_EQ(Rows("bbInfo7", QStringLiteral("nNo=%1").arg(report)) > 0, c.allowed);
         if (!c.allowed) {
-            ASSERT_EQ(messages.Shown().size(), before + 1);
-            EXPECT_EQ(messages.Shown().back().text, QStringLiteral("该表子表的长度不够！"));
+            ASSERT_EQ(messages.All().size(), before + 1);
+            EXPECT_EQ(messages.All().back().text, QStringLiteral("该表子表的长度不够！"));
         }
     }
 }
@@ -368,7 +368,7 @@ TEST_F(ReportIdInfoTest, UnitSubTablesAreNumberedByTheUnitCodesValue) {
     // A code whose value has 13 digits leaves no room below a number of 2 characters.
     database->Execute(QStringLiteral("Insert Into CKDW(KNO,NA) Values('1234567890123','x')"));
     EXPECT_EQ(MakeSubTables(SubTableKind::Unit, 5, QStringLiteral("22"), *database), 0);
-    EXPECT_EQ(messages.Shown().back().text, QStringLiteral("该表子表的长度不够！"));
+    EXPECT_EQ(messages.All().back().text, QStringLiteral("该表子表的长度不够！"));
 }
 
 TEST_F(ReportIdInfoTest, AFailingGenerationOrDeletionWritesNothing) {

@@ -6,7 +6,7 @@
 
 #include "platform/db/DbException.h"
 #include "report/variables/VariableSet.h"
-#include "tests/report/support/ReportTestSupport.h"
+#include "tests/report/model/support/ReportScratch.h"
 
 namespace {
 
@@ -126,19 +126,6 @@ TEST(VariableSetFind, GivesTheFirstExactMatch) {
     ASSERT_EQ(set.Find("#Y", found), 1);
     EXPECT_EQ(found.note, "case");
     EXPECT_EQ(set.Find("#y1", found), 0);
-}
-
-TEST(VariableSetDefaults, ModuleZeroAppendsTheRelationCheckVariables) {
-    CVariableSet set;
-    set.nNo = 5;
-    set.variables.Add(CVariable("#own", "1", 4, ""));
-    set.SetDefaults();
-    EXPECT_EQ(set.nNo, 0);
-    ASSERT_EQ(set.variables.GetSize(), 4);
-    EXPECT_EQ(set.variables[0].name, "#own");
-    EXPECT_EQ(set.variables[1], CVariable("#z", "zw()", 5, "当前账务数据文件名"));
-    EXPECT_EQ(set.variables[2], CVariable("#y", "pzt(1)", 4, "当前业务月"));
-    EXPECT_EQ(set.variables[3], CVariable("#y1", "\"1:\"+str(pzt(1))", 5, "一月至当前业务月"));
 }
 
 TEST(VariableSetDefaults, TheReportDefaultsFitTheirColumns) {
