@@ -79,7 +79,7 @@ TEST(TheAssetsRoad, KeepsACardAndDepreciatesItIntoAVoucher) {
                      Retype(edit, CAccountEditDlg::kName, QStringLiteral("办公楼"));
                      ClickButton(edit, platform::app::IDOK);  // 确认
                  },
-                 [](QWidget* edit) { PressAlt(edit, Qt::Key_X); }});
+                 [](QWidget* edit) { ClickButton(edit, platform::app::IDCANCEL); }});
             EXPECT_EQ(used, 2);
             PressAlt(chart, Qt::Key_X);  // back to the top level
             PressAlt(chart, Qt::Key_X);

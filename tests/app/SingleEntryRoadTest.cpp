@@ -107,7 +107,7 @@ TEST(TheSingleEntryRoad, MarksTheBanksItemsAndReconcilesTheMonth) {
                      Retype(edit, CAccountEditDlg::kName, QStringLiteral("银行存款"));
                      ClickButton(edit, platform::app::IDOK);  // 确认
                  },
-                 [](QWidget* edit) { PressAlt(edit, Qt::Key_X); }});
+                 [](QWidget* edit) { ClickButton(edit, platform::app::IDCANCEL); }});
             EXPECT_EQ(used, 2);
             PressAlt(chart, Qt::Key_X);
             QTRY_VERIFY(!chart->isVisible());
