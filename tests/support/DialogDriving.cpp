@@ -83,11 +83,13 @@ void PressEnter(QWidget* window) {
 
 void WithModalDialog(const std::function<void()>& run, const std::function<void(QWidget*)>& drive) {
     bool seen = false;
+    // A dialog already open (the one whose button the run presses) is not the run's.
+    const QPointer<QWidget> open = QApplication::activeModalWidget();
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || seen) return;
+        if (!modal || seen || modal == open.data()) return;
         seen = true;
         poll.stop();
         drive(modal);
@@ -106,11 +108,12 @@ int WithModalDialogs(const std::function<void()>& run,
                      const std::vector<std::function<void(QWidget*)>>& drivers) {
     size_t next = 0;
     QPointer<QWidget> current;
+    const QPointer<QWidget> open = QApplication::activeModalWidget();
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && !modal->isVisible()) modal = nullptr;
+        if (modal && (!modal->isVisible() || modal == open.data())) modal = nullptr;
         if (modal == current.data()) return;
         current = modal;
         if (!modal) return;

@@ -41,7 +41,9 @@ void ClickButton(const QWidget* window, int id);
 void PressEnter(QWidget* window);
 
 // Runs `drive` on the next modal dialog that appears while `run` executes; the driver must close
-// it. Fails the test when no modal dialog appeared.
+// it. Fails the test when no modal dialog appeared. A dialog already open when the run starts
+// (the one whose button or key the run presses) is not taken for one the run opened, here and
+// in WithModalDialogs.
 void WithModalDialog(const std::function<void()>& run, const std::function<void(QWidget*)>& drive);
 
 // Drives the modal dialogs that one call opens one after the other (a dialog that reopens after

@@ -84,7 +84,15 @@ void PressAlt(QWidget* window, Qt::Key letter) {
         watch = QObject::connect(pressed, &QAbstractButton::released, [&] { released = true; });
     QTest::keyClick(window, letter, Qt::AltModifier);
     if (!pressed) return;
-    QTRY_VERIFY(released);
+    QTRY_VERIFY(released) << pressed->text().toStdString() << " active "
+                          << (QApplication::activeWindow()
+                                  ? QApplication::activeWindow()->windowTitle().toStdString()
+                                  : std::string("none"))
+                          << " focus "
+                          << (QApplication::focusWidget()
+                                  ? QApplication::focusWidget()->metaObject()->className()
+                                  : "none")
+                          << " enabled " << pressed->isEnabled();
     QObject::disconnect(watch);
 }
 
