@@ -60,8 +60,11 @@ void RunPrintLoop(PrintJobHooks& job, int commandId) {
     if (!job.OnPreparePrinting(info) || !info.printer) return;
 
     QWidget* mainWindow = GetPrintHost().GetMainWindow();
-    const QString documentName =
-        PrintDocumentName(mainWindow ? mainWindow->windowTitle() : QString());
+    const QString caption = mainWindow ? mainWindow->windowTitle() : QString();
+    // A printer's queue shows the job under the short name; a PDF file keeps the name as its
+    // title, which readers show whole, so it gets the whole caption.
+    const bool toPdf = info.printer->outputFormat() == QPrinter::PdfFormat;
+    const QString documentName = toPdf ? caption : PrintDocumentName(caption);
 
     PrinterDC dc(*info.printer);
     job.OnBeginPrinting(dc, info);

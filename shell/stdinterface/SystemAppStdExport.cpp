@@ -62,13 +62,17 @@ void CSystemApp::OnExportStdInterface() {
     const QString folder = ChooseStdInterfaceFolder(QStringLiteral("导出标准接口数据"));
     if (folder.isEmpty()) return;
     ExportStdInterface(folder);
-    // A successful export ends without a word, as it always has; an index that could not be
-    // written is said, since the exchange folder is useless without it.
+    // The user is told that the export has ended and where the files are; an index that could
+    // not be written is said instead, since the exchange folder is useless without it.
     const QString index = QDir(folder).filePath(GetStdInterfaceFileName());
     if (!QFileInfo(index).isFile()) {
         platform::app::Message(QStringLiteral("不能写入格式文件：\n%1").arg(index), QString(),
                                platform::app::MB_OK, platform::app::MB_ICONSTOP);
+        return;
     }
+    platform::app::Message(
+        QStringLiteral("标准接口数据已导出到：\n%1").arg(QDir::toNativeSeparators(folder)),
+        QString(), platform::app::MB_OK, platform::app::MB_ICONINFORMATION);
 }
 
 void CSystemApp::OnImportStdInterface() {

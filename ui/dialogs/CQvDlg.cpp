@@ -32,6 +32,16 @@ constexpr char kPaletteBeforeSkin[] = "kavoPaletteBeforeSkin";
 // Marks a multi-line edit whose Enter key acts as the dialog's Enter.
 constexpr char kPassesEnter[] = "kavoPassesEnter";
 
+// Alt with a letter or digit names a control by its mnemonic. One that reaches a control as a key
+// press matched no enabled mnemonic (a greyed button's, say) and must not be typed as text.
+bool IsUnmatchedMnemonic(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event->key();
+    return mods == Qt::AltModifier &&
+           ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9));
+}
+
 bool IsEnterKey(const QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     return enter && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
@@ -203,13 +213,27 @@ bool CQvDlg::eventFilter(QObject* watched, QEvent* event) {
         PressDefaultButton();
         return true;
     }
+    if (event->type() == QEvent::KeyPress && IsUnmatchedMnemonic(static_cast<QKeyEvent*>(event)))
+        return true;
     return QDialog::eventFilter(watched, event);
+}
+
+void CQvDlg::WatchForUnmatchedMnemonics() {
+    for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
 }
 
 void CQvDlg::keyPressEvent(QKeyEvent* event) {
     if (IsEnterKey(event)) {
         event->accept();
         PressDefaultButton();
+        return;
+    }
+    // F12 reaches the dialog when the focused control has no use for it (masked edits, lists
+    // and trees open the calculator on their own content first): the key then does what the
+    // menu's 计算器 item does, wherever the menu offers it.
+    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (IsContextCommandOffered(ui::ID_CALCULATOR)) OnCommand(ui::ID_CALCULATOR);
         return;
     }
     QDialog::keyPressEvent(event);  // Esc: reject, that is OnCancel
@@ -254,6 +278,13 @@ std::unique_ptr<QMenu> CQvDlg::CreateContextMenu() {
         }
     }
     return menu;
+}
+
+bool CQvDlg::IsContextCommandOffered(int id) {
+    const std::unique_ptr<QMenu> menu = CreateContextMenu();
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator() && action->data().toInt() == id) return action->isEnabled();
+    return false;
 }
 
 void CQvDlg::contextMenuEvent(QContextMenuEvent* event) {
@@ -367,6 +398,7 @@ void CQvDlg::showEvent(QShowEvent* event) {
     m_initialized = true;
     ConnectStandardButtons();
     OnInitDialog();
+    WatchForUnmatchedMnemonics();
     if (m_skin.HasBitmap()) ApplySkinToControls();
 }
 

@@ -14,7 +14,8 @@
 //   clears m_bEnterMovesFocus in its constructor confirms with Enter from any control, and one
 //   that makes another button the default (SetDefaultId) presses that button;
 // - a right click on the dialog shows menu 301 "对话框右键菜单" (help, calculator, change of
-//   background), which CustomizeContextMenu and IsContextCommandEnabled adapt.
+//   background), which CustomizeContextMenu and IsContextCommandEnabled adapt; F12 that no
+//   control takes runs the menu's calculator while the menu offers it.
 //
 // Every dialog has a dialog's frame (title and close box, no minimise or maximise box, no size
 // grip unless the subclass turns it on).
@@ -76,6 +77,8 @@ public:
     // Menu 301 as a right click shows it: customised by the dialog, items greyed where
     // IsContextCommandEnabled refuses. Each action carries its command id as data.
     std::unique_ptr<QMenu> CreateContextMenu();
+    // Whether menu 301 shows the command and enables it.
+    bool IsContextCommandOffered(int id);
 
     // Runs a command of the dialog through its command map: 1 OK, 2 Cancel, 3 Enter, 43002
     // calculator, 43022 change of background, 57670 help, and what a subclass adds to
@@ -152,6 +155,9 @@ private:
     void AddStandardCommands();
     void OnChangeBackground();
     void ConnectStandardButtons();
+    // Alt and a letter that no enabled mnemonic takes (a greyed button's) is swallowed before a
+    // control would type the letter.
+    void WatchForUnmatchedMnemonics();
     // A label's mnemonic ("&1.科目名称：") takes the focus to the next control that takes the
     // focus by Tab, as a dialog's static text does; a label without a buddy would show the "&".
     void ConnectLabelMnemonics();

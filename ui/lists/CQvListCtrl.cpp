@@ -86,6 +86,7 @@ int CQvListCtrl::CommandOfKey(const QKeyEvent& event, bool& consumed) const {
     consumed = false;
     switch (event.key()) {
         case Qt::Key_F12:
+            consumed = true;  // the dialog around the list must not open a second calculator
             return ID_CALCULATOR;
         case Qt::Key_F3:
             return ID_EDIT_REPEAT;

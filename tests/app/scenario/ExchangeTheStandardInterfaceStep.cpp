@@ -83,7 +83,8 @@ void ExchangeTheStandardInterface(Scenario& scenario) {
     for (const char* file : {"Format.int", "会计科目.txt", "货币.txt", "凭证.txt", "余额.txt"})
         EXPECT_TRUE(QFileInfo::exists(QDir(ExchangeFolder()).filePath(QString::fromUtf8(file))))
             << file;
-    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("标准接口数据已导出到：\n") + ExchangeFolder()});
 
     // A second account set takes the books over.
     ASSERT_TRUE(scenario.MakeYearFile(TakeOverSet(), 2007));

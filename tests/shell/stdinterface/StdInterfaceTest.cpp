@@ -205,7 +205,7 @@ TEST_F(StdInterfaceTest, ExportWritesTheAccountSetTheCalendarAndTheModulesSectio
     EXPECT_TRUE(raw.readAll().startsWith(platform::io::ToGbk(QStringLiteral("[帐套]\r\n"))));
 }
 
-TEST_F(StdInterfaceTest, TheExportCommandAsksForAFolderByTitleAndEndsQuietly) {
+TEST_F(StdInterfaceTest, TheExportCommandAsksForAFolderByTitleAndSaysWhenItHasEnded) {
     QString title;
     WithModalDialog([&] { app.OnExportStdInterface(); },
                     [&](QWidget* browser) {
@@ -215,7 +215,9 @@ TEST_F(StdInterfaceTest, TheExportCommandAsksForAFolderByTitleAndEndsQuietly) {
                     });
     EXPECT_EQ(title, QStringLiteral("导出标准接口数据"));
     EXPECT_TRUE(QFileInfo::exists(exchange.filePath(QStringLiteral("Format.int"))));
-    EXPECT_TRUE(messages.Shown().empty());
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("标准接口数据已导出到：\n") + Exchange());
+    EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONINFORMATION);
 }
 
 TEST_F(StdInterfaceTest, AnIndexThatCannotBeWrittenIsSaid) {

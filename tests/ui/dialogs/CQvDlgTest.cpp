@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -131,6 +132,62 @@ TEST(CQvDlg, CalculatorCommandOpensTheCalculatorWithoutSending) {
                         ClickButton(calculator, 2);
                     });
     EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(CQvDlg, F12OnAControlWithoutAUseForItRunsTheMenusCalculator) {
+    // The read-only direction field and the OK button do nothing with F12 themselves.
+    for (int focus : {1003, 1}) {
+        SCOPED_TRACE(focus);
+        SampleQvDlg dialog(7001);
+        ShowActive(&dialog);
+        Control(&dialog, focus)->setFocus();
+        QString caption;
+        WithModalDialog([&] { QTest::keyClick(Control(&dialog, focus), Qt::Key_F12); },
+                        [&](QWidget* calculator) {
+                            caption = calculator->windowTitle();
+                            ClickButton(calculator, 2);
+                        });
+        EXPECT_EQ(caption, QStringLiteral("Qelmar计算器"));
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    // Greyed in the menu, the key does nothing either.
+    SampleQvDlg dialog(7001);
+    dialog.refusedCommands = {ui::ID_CALCULATOR};
+    ShowActive(&dialog);
+    Control(&dialog, 1)->setFocus();
+    EXPECT_FALSE(dialog.IsContextCommandOffered(ui::ID_CALCULATOR));
+    // A calculator would run modally inside the key press; the timer would find and close it.
+    bool opened = false;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            modal->reject();
+        }
+    });
+    closer.start();
+    QTest::keyClick(Control(&dialog, 1), Qt::Key_F12);
+    closer.stop();
+    EXPECT_FALSE(opened);
+}
+
+TEST(CQvDlg, AltAndTheLetterOfAGreyedButtonTypesNothing) {
+    SampleQvDlg dialog(7001);
+    ShowActive(&dialog);
+    Control(&dialog, 1)->setEnabled(false);  // "&S.确认"
+    QLineEdit* name = LineEdit(&dialog, 1000);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(name, Qt::Key_7, Qt::AltModifier);
+    EXPECT_EQ(name->text(), QString());
+    EXPECT_TRUE(dialog.isVisible());
+    // Letters without Alt are typed as ever, and an enabled button's letter presses it.
+    QTest::keyClick(name, Qt::Key_S);
+    EXPECT_EQ(name->text(), QStringLiteral("s"));
+    QTest::keyClick(name, Qt::Key_X, Qt::AltModifier);  // "&X.取消"
+    QTRY_VERIFY(!dialog.isVisible());
+    EXPECT_EQ(dialog.result(), IDCANCEL);
 }
 
 TEST(CQvDlg, SkinLookupPrefersTheDialogsOwnPicture) {

@@ -304,7 +304,8 @@ TEST(CPrintJob, ADocumentThatCannotStartIsReportedAndEnded) {
 }
 
 TEST(CPrintJob, TheMainWindowNamesTheDocumentAndRestsWhilePagesPrint) {
-    // 30 bytes, then a double-byte character from byte 31 on: the name keeps 30 bytes.
+    // 30 bytes, then a double-byte character from byte 31 on: the printer's job name keeps 30
+    // bytes; a PDF file's title is the whole caption.
     const QString thirty = QStringLiteral("Qelmar财务软件 - 2007年度账套A");
     const QString caption = thirty + QStringLiteral("中文");
     EXPECT_EQ(platform::print::PrintDocumentName(caption), thirty);
@@ -319,7 +320,7 @@ TEST(CPrintJob, TheMainWindowNamesTheDocumentAndRestsWhilePagesPrint) {
     targets.PrintToPdf(pdf);
     PagedJob job(1);
     job.OnFilePrint(ID_FILE_PRINT);
-    EXPECT_EQ(ReadPdfInfo(pdf).title, thirty);
+    EXPECT_EQ(ReadPdfInfo(pdf).title, caption);
     EXPECT_FALSE(job.mainWindowEnabledWhilePrinting);
     EXPECT_TRUE(main.isEnabled());
 }
