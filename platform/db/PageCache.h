@@ -5,8 +5,9 @@
 // memory that the process must fault in once, and a book over a million entry lines reads more
 // of the file than any cache a desktop would give it: the first question after login would pay
 // for filling 32 MB and find nothing in it (measured at a million lines: 9,600 page faults
-// against 2,500, the balances table 1.8 times the processor time; on virtual machines a first
-// touch of a page costs tens of microseconds). A small cache recycles the same memory instead.
+// against 1,800 for the whole process, the balances table 1.9 times the processor time; on
+// virtual machines a first touch of a page costs tens of microseconds). A small cache recycles
+// the same memory instead.
 // Later questions are different: a report asks for the same accounts' balances again and again,
 // and with 2 MB the table pages of a lowest-level account's rows are gone by the next call (at
 // 100,000 posted lines a leaf balance took three times as long), while 32 MB keeps a year file
@@ -15,8 +16,8 @@
 // the growth comes before a statement starts, never in the middle of one.
 //
 // Memory-mapped reads were measured too and lose: each page of the file mapped into the process
-// is a first touch of its own (the balances table at a million lines took 1.8 times the
-// processor time of the small cache).
+// is a first touch of its own (the balances table at a million lines took 1.6 times the
+// processor time of the small cache, 4,500 page faults).
 
 struct sqlite3;
 
