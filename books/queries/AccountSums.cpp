@@ -2,10 +2,6 @@
 // then each entry code's sums go to every listed account that is the code itself or one of its
 // ancestors. The accounts are found by their codes in a hash, one lookup per level of each entry
 // code, so the matching costs entry codes times levels, never entry codes times accounts.
-//
-// A list of one level (the accounts right below the chosen one) lets the engine do the roll-up:
-// each listed account sums the lines of its own range of codes in the entry table's index, and
-// the select gives one row per listed account instead of one per entry code.
 #include <QHash>
 #include <cmath>
 
@@ -19,31 +15,6 @@
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;
-
-namespace {
-
-// True when the accounts are all of one level below the chosen account (its children, or the
-// top level for an empty code): then no listed account is the ancestor of another.
-bool IsOneLevel(const CQvDataArray& accounts, const QString& accountCode) {
-    const QString prefix = accountCode.isEmpty() ? QString() : accountCode + u'-';
-    const qsizetype dashes = accountCode.isEmpty() ? 0 : accountCode.count(u'-') + 1;
-    for (int i = 0; i < accounts.GetSize(); ++i) {
-        const QString& code = accounts[i].m_textValues.GetAt(CZwSubt::kKno);
-        if (code.isEmpty() || code.count(u'-') != dashes || !code.startsWith(prefix)) return false;
-    }
-    return true;
-}
-
-// The listed accounts' codes as a list of SQL texts.
-QString CodeList(const CQvDataArray& accounts) {
-    QStringList codes;
-    for (int i = 0; i < accounts.GetSize(); ++i)
-        codes << u'\'' + platform::db::QuoteText(accounts[i].m_textValues.GetAt(CZwSubt::kKno)) +
-                     u'\'';
-    return codes.join(u',');
-}
-
-}  // namespace
 
 AccountSumsResult BookRow::QueryAccountSums(const AccountSumsOptions& options, Database& database,
                                             CQvDataArray& accounts) const {
@@ -59,43 +30,22 @@ AccountSumsResult BookRow::QueryAccountSums(const AccountSumsOptions& options, D
             accounts[i].m_textValues.GetAt(CZwSubt::kFz).trimmed().toInt() != 0;
     }
 
-    // The six sums over the entry table's columns, of the table with the alias when it has one.
-    const auto sumColumns = [&options](const QString& alias) {
-        const QString p = alias.isEmpty() ? QString() : alias + u'.';
-        return QStringLiteral(
-                   "Sum(%2MY*iif(%2F>0 And %2T>='%1' And %3,1,0)),"
-                   "Sum(%2NU*iif(%2F>0 And %2T>='%1' And %3,1,0)),"
-                   "Sum(%2MY*iif(%2F<0 And %2T>='%1' And %3,1,0)),"
-                   "Sum(%2NU*iif(%2F<0 And %2T>='%1' And %3,1,0)),"
-                   "Sum(%2F*%2MY),Sum(%2F*%2NU)")
-            .arg(platform::db::QuoteText(options.startDate), p, VoucherLineSql(alias));
-    };
-    const QString endDate = platform::db::QuoteText(options.endDate);
-    const QString status = BuildStatusFilter(options.withUnreviewed, options.withOwnAccountRows);
-
-    QString sql;
-    if (IsOneLevel(accounts, options.accountCode)) {
-        // Codes are digits and "-": an account and its descendants are the codes from its own up
-        // to its own followed by ".", one range of the index on the entry codes.
-        const QString chart = IsSingleEntry() ? QStringLiteral("XM") : QStringLiteral("Subt");
-        sql =
-            QStringLiteral(
-                "Select %1,S.KNO From %2 S Inner Join %3 P On P.KNO>=S.KNO And "
-                "P.KNO<RTrim(S.KNO)+'.' Where S.KNO In (%4) And P.T<='%5'")
-                .arg(sumColumns(QStringLiteral("P")), chart, m_source, CodeList(accounts), endDate);
-        if (!status.isEmpty()) sql += QStringLiteral(" And ") + status;
-        sql += QStringLiteral(" Group By S.KNO");
-    } else {
-        sql = QStringLiteral("Select %1,KNO From %2 Where T<='%3'")
-                  .arg(sumColumns(QString()), m_source, endDate);
-        if (!options.accountCode.isEmpty()) {
-            // Written in: the Like keeps its index range on the entry table.
-            sql +=
-                " And " + CodeAndDescendants(QStringLiteral("KNO"), options.accountCode).Inline();
-        }
-        if (!status.isEmpty()) sql += QStringLiteral(" And ") + status;
-        sql += QStringLiteral(" Group By KNO");
+    // The six sums per entry code: debit and credit from the start date, balance up to the end.
+    QString sql =
+        QStringLiteral(
+            "Select Sum(MY*iif(F>0 And T>='%1' And %2,1,0)),"
+            "Sum(NU*iif(F>0 And T>='%1' And %2,1,0)),Sum(MY*iif(F<0 And T>='%1' And %2,1,0)),"
+            "Sum(NU*iif(F<0 And T>='%1' And %2,1,0)),"
+            "Sum(F*MY),Sum(F*NU),KNO From %3 Where T<='%4'")
+            .arg(platform::db::QuoteText(options.startDate), VoucherLineSql(), m_source,
+                 platform::db::QuoteText(options.endDate));
+    if (!options.accountCode.isEmpty()) {
+        // Written in: the Like keeps its index range on the entry table.
+        sql += " And " + CodeAndDescendants(QStringLiteral("KNO"), options.accountCode).Inline();
     }
+    const QString status = BuildStatusFilter(options.withUnreviewed, options.withOwnAccountRows);
+    if (!status.isEmpty()) sql += QStringLiteral(" And ") + status;
+    sql += QStringLiteral(" Group By KNO");
 
     if (count > 0) {
         QV_Dbset rows(0, 6, 1, database);
