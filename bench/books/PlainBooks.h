@@ -12,7 +12,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One row of the balances and turnover table: sums as BookRow::QueryAccountSums gives them.
+// One row of the balances and turnover table: debit, debit quantity, credit, credit quantity,
+// balance and balance quantity, as BookRow::QueryAccountSums sums them.
 struct TableRow {
     QString code;
     QString name;

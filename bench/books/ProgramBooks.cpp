@@ -1,5 +1,7 @@
 #include "bench/books/ProgramBooks.h"
 
+#include <algorithm>
+
 #include "books/queries/BalanceAccounts.h"
 #include "books/queries/BookRow.h"
 #include "core/catalog/QvDataArray.h"
@@ -9,18 +11,20 @@ std::vector<TableRow> ProgramTable(platform::db::Database& db, bool allLevels, c
                                    const char* end) {
     CQvDataArray accounts;
     LoadBalanceAccounts(true, QString(), allLevels, db, accounts);
-    CDoubleArray sums[6];
-    int kinds = 0;
-    const int listed =
-        BookRow(QStringLiteral("P0"))
-            .QueryAccountSums(false, false, false, false, QString(), QString::fromLatin1(start),
-                              QString::fromLatin1(end), db, kinds, accounts, sums);
-    std::vector<TableRow> rows(static_cast<size_t>(listed));
-    for (int m = 0; m < listed; ++m) {
-        TableRow& row = rows[size_t(m)];
-        row.code = accounts[m].m_textValues.GetAt(CZwSubt::kKno);
-        row.name = accounts[m].m_textValues.GetAt(CZwSubt::kNa);
-        for (int j = 0; j < 6; ++j) row.sums[j] = sums[j][m];
+    AccountSumsOptions options;
+    options.startDate = QString::fromLatin1(start);
+    options.endDate = QString::fromLatin1(end);
+    const AccountSumsResult result =
+        BookRow(QStringLiteral("P0")).QueryAccountSums(options, db, accounts);
+    std::vector<TableRow> rows(result.sums.size());
+    for (size_t m = 0; m < rows.size(); ++m) {
+        TableRow& row = rows[m];
+        row.code = accounts[int(m)].m_textValues.GetAt(CZwSubt::kKno);
+        row.name = accounts[int(m)].m_textValues.GetAt(CZwSubt::kNa);
+        const AccountSums& s = result.sums[m];
+        const double sums[6] = {s.debit,          s.debitQuantity, s.credit,
+                                s.creditQuantity, s.balance,       s.balanceQuantity};
+        std::copy(sums, sums + 6, row.sums);
     }
     return rows;
 }

@@ -390,16 +390,16 @@ int main(int argc, char** argv) {
         const double tableTime = Time([&] {
             CQvDataArray accounts;
             LoadBalanceAccounts(true, QString(), allLevels, *db, accounts);
-            CDoubleArray sums[6];
-            int kinds = 0;
-            listed = BookRow(QStringLiteral("P0"))
-                         .QueryAccountSums(false, false, false, false, QString(),
-                                           QStringLiteral("20070101"), QStringLiteral("20071231"),
-                                           *db, kinds, accounts, sums);
+            AccountSumsOptions options;
+            options.startDate = QStringLiteral("20070101");
+            options.endDate = QStringLiteral("20071231");
+            const AccountSumsResult result =
+                BookRow(QStringLiteral("P0")).QueryAccountSums(options, *db, accounts);
+            listed = int(result.sums.size());
             tableTotal = 0;
             for (int m = 0; m < listed; ++m)
                 if (!allLevels || !accounts[m].m_textValues.GetAt(CZwSubt::kKno).contains(u'-'))
-                    tableTotal += sums[4][m];
+                    tableTotal += result.sums[size_t(m)].balance;
         });
         if (std::fabs(tableTotal - plainTotal) > 0.05) {
             ok = false;
@@ -428,11 +428,10 @@ int main(int argc, char** argv) {
         CZwSubt chart(1);
         CQvDataArray accounts;
         chart.LoadAll(*db, accounts, CQvData::kWhereChildren);
-        CDoubleArray sums[6];
-        int kinds = 0;
-        BookRow(QStringLiteral("P0"))
-            .QueryAccountSums(false, false, false, false, QString(), QStringLiteral("20070101"),
-                              QStringLiteral("20071231"), *db, kinds, accounts, sums);
+        AccountSumsOptions options;
+        options.startDate = QStringLiteral("20070101");
+        options.endDate = QStringLiteral("20071231");
+        BookRow(QStringLiteral("P0")).QueryAccountSums(options, *db, accounts);
     }
     sqlite3_trace_v2(db->Handle(), 0, nullptr, nullptr);
     for (const QString& sql : g_statements)

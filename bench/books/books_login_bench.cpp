@@ -21,6 +21,7 @@
 // Each figure is the median of --runs runs (default 5), the sides taking turns.
 //
 //     books_login_bench [lines] [--runs N] [--file PATH] [--other PROGRAM] [--small N,N]
+//                       [--questions year,month,book,level1] [--no-later]
 //
 // The file is made at PATH (default: a temporary folder) unless it exists there; its plain copy
 // is PATH.plain. The child side of a run is `books_login_bench --child SIDE QUESTION FILE REPEAT`.
@@ -355,6 +356,8 @@ int main(int argc, char** argv) {
     QString file;
     std::string other;
     std::vector<int> small;
+    QStringList questions;
+    bool later = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -367,6 +370,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--other") {
             other = value;
             ++i;
+        } else if (arg == "--questions") {
+            questions = QString::fromLatin1(value).split(u',', Qt::SkipEmptyParts);
+            ++i;
+        } else if (arg == "--no-later") {
+            later = false;
         } else if (arg == "--small") {
             for (const QString& n : QString::fromLatin1(value).split(u',', Qt::SkipEmptyParts))
                 small.push_back(n.toInt());
@@ -411,15 +419,21 @@ int main(int argc, char** argv) {
                   "runs; q ms: the question alone)",
                   total, runs);
     Header(title);
+    const auto asked = [&](const Question& q) {
+        return questions.isEmpty() || questions.contains(QLatin1String(q.name));
+    };
     for (const Question& q : kQuestions)
-        ok = Compare(q.what, q.name, sidesFor(q.name, file), runs, 1, false) && ok;
+        if (asked(q)) ok = Compare(q.what, q.name, sidesFor(q.name, file), runs, 1, false) && ok;
 
-    std::printf(
-        "\nlater questions on one connection: the question five times in one process "
-        "(ms, median of %d runs)\n",
-        runs);
-    for (const Question& q : kQuestions)
-        ok = Compare(q.what, q.name, sidesFor(q.name, file), runs, 5, false) && ok;
+    if (later) {
+        std::printf(
+            "\nlater questions on one connection: the question five times in one process "
+            "(ms, median of %d runs)\n",
+            runs);
+        for (const Question& q : kQuestions)
+            if (asked(q))
+                ok = Compare(q.what, q.name, sidesFor(q.name, file), runs, 5, false) && ok;
+    }
 
     for (const int n : small) {
         const QString path = dir.path() + QStringLiteral("/small-%1.kvd").arg(n);

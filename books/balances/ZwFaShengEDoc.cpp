@@ -267,11 +267,18 @@ void CZwFaShengEDoc::LoadRows() {
     LoadBalanceAccounts(IsGeneralLedger(), m_accountCode, m_levelMode == u"0", *m_pDatabase,
                         accounts);
 
-    CDoubleArray sums[6];
-    BookRow query(IsGeneralLedger() ? QStringLiteral("P0") : QStringLiteral("PX"));
-    query.QueryAccountSums(m_withUnreviewed, m_withOwnAccountRows, m_dropZeroBalance,
-                           m_dropZeroTurnover, m_accountCode, m_startDate, m_endDate, *m_pDatabase,
-                           m_accountKinds, accounts, sums);
+    AccountSumsOptions options;
+    options.withUnreviewed = m_withUnreviewed;
+    options.withOwnAccountRows = m_withOwnAccountRows;
+    options.dropZeroBalance = m_dropZeroBalance;
+    options.dropZeroTurnover = m_dropZeroTurnover;
+    options.accountCode = m_accountCode;
+    options.startDate = m_startDate;
+    options.endDate = m_endDate;
+    const AccountSumsResult result =
+        BookRow(IsGeneralLedger() ? QStringLiteral("P0") : QStringLiteral("PX"))
+            .QueryAccountSums(options, *m_pDatabase, accounts);
+    m_accountKinds = result.accountKinds;
     CTextArray codes;
     CTextArray names;
     for (int i = 0; i < accounts.GetSize(); ++i) {
@@ -290,11 +297,11 @@ void CZwFaShengEDoc::LoadRows() {
         if (account.LoadFirst(*m_pDatabase, CQvData::kWhereKey, false) > 0)
             m_accountName = account.Name();
     }
-    FillBalanceRows(codes, names, sums);
+    FillBalanceRows(codes, names, result.sums);
 }
 
 void CZwFaShengEDoc::FillBalanceRows(const CTextArray& codes, const CTextArray& names,
-                                     const CDoubleArray (&sums)[6]) {
+                                     const std::vector<AccountSums>& sums) {
     CWaitPopup wait;
     m_rows.RemoveAll();
     m_rowFlags.RemoveAll();
@@ -325,9 +332,10 @@ void CZwFaShengEDoc::FillBalanceRows(const CTextArray& codes, const CTextArray& 
             row[namePosition] = names.GetAt(m);
         else
             row[m_nShownColumns] = names.GetAt(m);
-        const double debit = sums[0][m], debitQuantity = sums[1][m];
-        const double credit = sums[2][m], creditQuantity = sums[3][m];
-        double closing = sums[4][m], closingQuantity = sums[5][m];
+        const AccountSums& account = sums[size_t(m)];
+        const double debit = account.debit, debitQuantity = account.debitQuantity;
+        const double credit = account.credit, creditQuantity = account.creditQuantity;
+        double closing = account.balance, closingQuantity = account.balanceQuantity;
         double opening = closing + credit - debit;
         double openingQuantity = closingQuantity + creditQuantity - debitQuantity;
         const double openingPrice = price(opening, openingQuantity);

@@ -13,11 +13,13 @@
 // totals and navigation read instead of the shown texts.
 
 #include <functional>
+#include <vector>
 
 #include "core/text/Containers.h"
 #include "forms/document/QvDoc.h"
 
 class CQvDataArray;
+struct AccountSums;
 
 class CZwFaShengEDoc : public CQvDoc {
     Q_OBJECT
@@ -41,7 +43,7 @@ public:
     void OnCloseDocument() override;
 
     virtual void FillBalanceRows(const CTextArray& codes, const CTextArray& names,
-                                 const CDoubleArray (&sums)[6]);
+                                 const std::vector<AccountSums>& sums);
     // The current account into `previous`; false at the top. With apply, the parent becomes the
     // current account.
     virtual bool MoveToParentAccount(QString& previous, bool apply);

@@ -13,6 +13,7 @@
 // engine errors (platform::db::DbException) pass to the caller.
 
 #include <QString>
+#include <vector>
 
 #include "books/queries/BookRowTexts.h"
 #include "books/queries/RecordArray.h"
@@ -23,6 +24,41 @@ class Database;
 
 class BookRowArray;
 class CQvDataArray;
+
+// What the balances table asks of BookRow::QueryAccountSums.
+struct AccountSumsOptions {
+    // General ledger: unreviewed vouchers count too. Single-entry ledger: the other side's rows.
+    bool withUnreviewed = false;
+    // Single-entry ledger: the own rows.
+    bool withOwnAccountRows = false;
+    // Accounts whose closing balance (amount and quantity) is zero leave the list.
+    bool dropZeroBalance = false;
+    // Accounts without debit or credit (amount or quantity) in the period leave the list.
+    bool dropZeroTurnover = false;
+    // The account the list stands below; empty for the top of the chart.
+    QString accountCode;
+    // The period, "yyyymmdd": turnover from startDate to endDate, balances up to endDate.
+    QString startDate;
+    QString endDate;
+};
+
+// The period sums of one listed account.
+struct AccountSums {
+    double debit = 0;
+    double debitQuantity = 0;
+    double credit = 0;
+    double creditQuantity = 0;
+    // Every row up to the end date, opening rows included.
+    double balance = 0;
+    double balanceQuantity = 0;
+};
+
+struct AccountSumsResult {
+    // One per account left in the list, in its order.
+    std::vector<AccountSums> sums;
+    // The auxiliary kinds of the accounts left: 0 none, 1 quantities, 2 currencies, 3 both.
+    int accountKinds = 0;
+};
 
 class BookRow : public BookRowTexts {
 public:
@@ -54,18 +90,12 @@ public:
                             const QString& firstMonth, const QString& lastMonth, BookRowArray& rows,
                             platform::db::Database& database) const;
 
-    // Period sums of the balances table, per listed account (chart rows of SUBT or XM, which it
-    // filters in place): sums[0] debit and sums[1] debit quantity from startDate to endDate,
-    // sums[2] and sums[3] the credit, sums[4] and sums[5] the balance of every row up to endDate.
-    // A listed account collects its own rows and those of its descendants; quantities only when
-    // its FZ is not 0. The drop options remove accounts with a zero closing balance or without
-    // turnover; accountKinds tells which auxiliary kinds remain (1 quantities, 2 currencies, 3
-    // both). Returns the number of accounts left.
-    int QueryAccountSums(bool withUnreviewed, bool withOwnAccountRows, bool dropZeroBalance,
-                         bool dropZeroTurnover, const QString& accountCode,
-                         const QString& startDate, const QString& endDate,
-                         platform::db::Database& database, int& accountKinds,
-                         CQvDataArray& accounts, CDoubleArray (&sums)[6]) const;
+    // Period sums of the balances table, one per listed account (chart rows of SUBT or XM,
+    // which it filters in place by the drop options), in the list's order. A listed account
+    // collects its own rows and those of its descendants; quantities only when its FZ is not 0.
+    AccountSumsResult QueryAccountSums(const AccountSumsOptions& options,
+                                       platform::db::Database& database,
+                                       CQvDataArray& accounts) const;
 
     QString m_source;
     qint32 m_direction = 0;

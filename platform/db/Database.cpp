@@ -10,6 +10,7 @@
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/DialectFunctions.h"
 #include "platform/db/KeptJournalVfs.h"
+#include "platform/db/PageCache.h"
 #include "platform/db/RewriteCache.h"
 #include "platform/db/SchemaCache.h"
 #include "platform/db/SqlRewriter.h"
@@ -22,21 +23,14 @@
 namespace platform::db {
 namespace {
 
-// Settings of every connection. The page cache holds up to 32 MB (SQLite's default is 2 MB):
-// a fetch of a lowest-level account's balance reads that account's rows from table pages spread
-// over the file, and a report asks for the same accounts again and again; with 2 MB those pages
-// were gone by the next call (at 100,000 posted lines a leaf balance took three times as long),
-// while with 32 MB a year file of that size stays in the cache whole. The cache grows only as
-// pages are read: the first book after login costs no more than the second (measured at a
-// million lines, 0.98 to 1.07 times the second with either size), and at a million lines, where
-// no cache a desktop would give holds the file, the operating system's file cache keeps it in
-// memory between reads. Temporary tables and sorts stay in memory. Year files live
+// Settings of every connection. The page cache starts small and grows with use (PageCache.h).
+// Temporary tables and sorts stay in memory. Year files live
 // in shared folders that several computers open at once, where SQLite's WAL mode is not safe (it
 // needs shared memory on one machine): the rollback journal stays, with full syncs, so that a
 // crash or a lost connection never leaves a half-written file. The schema read makes a file that
 // is not a database fail now, not later.
 constexpr char kConnectionSettings[] =
-    "PRAGMA foreign_keys=OFF; PRAGMA cache_size=-32000; PRAGMA temp_store=MEMORY; "
+    "PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY; "
     "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master";
 
 // A connection that reads part of a table once (OpenReader) needs few pages at a time.
@@ -155,6 +149,7 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags, int 
     }
     sqlite3_exec(db, kAnalysisLimit, nullptr, nullptr, nullptr);
     auto database = std::unique_ptr<Database>(new Database(db, name));
+    database->pageCache_.Start(db);
     if (writes) {
         const QStringList tables = TablesWithoutStatistics(*database);
         if (!tables.isEmpty()) UpdateStatistics(*database, tables);
@@ -176,6 +171,7 @@ std::unique_ptr<Database> Database::Open(const QString& path, bool readOnly) {
 std::unique_ptr<Database> Database::OpenReader(const QString& path) {
     auto database = Connect(path, SQLITE_OPEN_READONLY, 0);
     sqlite3_exec(database->db_, kReaderCacheSize, nullptr, nullptr, nullptr);
+    database->pageCache_.Fix();
     return database;
 }
 
@@ -219,6 +215,7 @@ std::shared_ptr<const RewriteResult> Database::Rewrite(const QString& sql, bool 
 
 CachedStatement Database::Prepare(const RewriteResult& query, const QString& sql) {
     RequireOpen(sql);
+    pageCache_.BeforeStatement(db_);
     return statements_->Acquire(query.sql, sql);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/db/ColumnDef.h"
 #include "platform/db/DbException.h"
+#include "platform/db/PageCache.h"
 
 struct sqlite3;
 
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<SchemaCache> schema_;
     std::unique_ptr<RewriteCache> rewrites_;
     std::shared_ptr<StatementCache> statements_;
+    PageCache pageCache_;
 };
 
 }  // namespace platform::db

@@ -242,14 +242,14 @@ int Pragma(Database& db, const char* name) {
     return value;
 }
 
-TEST(Database, ConnectionsKeepARollbackJournalAndA32MbPageCache) {
+TEST(Database, ConnectionsKeepARollbackJournalAndStartWithA2MbPageCache) {
     test::TempDatabase t;
     t.Run({"CREATE TABLE T(A LONG)"});
     for (const auto& db : {Database::Open(t.db().Name()), Database::Open(t.db().Name(), true)}) {
         const bool writes = sqlite3_db_readonly(db->Handle(), "main") == 0;
-        EXPECT_EQ(Pragma(*db, "cache_size"), -32000);  // 32 MB: a leaf balance's pages stay
-        EXPECT_EQ(Pragma(*db, "temp_store"), 2);       // memory
-        EXPECT_EQ(Pragma(*db, "synchronous"), 2);      // full
+        EXPECT_EQ(Pragma(*db, "cache_size"), -2000);  // 2 MB: no fresh memory for one scan
+        EXPECT_EQ(Pragma(*db, "temp_store"), 2);      // memory
+        EXPECT_EQ(Pragma(*db, "synchronous"), 2);     // full
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db->Handle(), "PRAGMA journal_mode", -1, &stmt, nullptr);
         ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
@@ -257,6 +257,45 @@ TEST(Database, ConnectionsKeepARollbackJournalAndA32MbPageCache) {
         EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                      writes ? "truncate" : "delete");
         sqlite3_finalize(stmt);
+    }
+}
+
+TEST(Database, ThePageCacheGrowsOnceTheConnectionHasReadWhatTheGrownCacheHolds) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE Small(A LONG)", "Insert Into Small Values(1)"});
+    // 9,000 rows of one page each: 36 MB of pages, more than the grown cache holds.
+    ASSERT_EQ(sqlite3_exec(t.db().Handle(),
+                           "CREATE TABLE Big(B BLOB); WITH RECURSIVE N(X) AS (SELECT 1 UNION ALL "
+                           "SELECT X+1 FROM N WHERE X<9000) INSERT INTO Big SELECT zeroblob(3900) "
+                           "FROM N",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QString path = t.db().Name();
+    const auto read = [](Database& db, const char* sql) { Recordset rows(db, sql); };
+    const char* readAll = "Select Sum(Length(B)) From Big";
+    {
+        // Little read, many statements: the cache stays small.
+        auto db = Database::Open(path);
+        for (int i = 0; i < 200; ++i) read(*db, "Select A From Small");
+        EXPECT_EQ(Pragma(*db, "cache_size"), -2000);
+    }
+    for (const bool readOnly : {false, true}) {
+        // The statement that reads the file through runs with the small cache; the next grows it.
+        auto db = Database::Open(path, readOnly);
+        {
+            Recordset big(*db, readAll);
+            EXPECT_EQ(big.GetLong(0), 9000 * 3900);
+        }
+        EXPECT_EQ(Pragma(*db, "cache_size"), -2000);
+        read(*db, "Select A From Small");
+        EXPECT_EQ(Pragma(*db, "cache_size"), -32000);
+    }
+    {
+        // A reader of a part of a table keeps its own cache.
+        auto db = Database::OpenReader(path);
+        read(*db, readAll);
+        read(*db, "Select A From Small");
+        EXPECT_EQ(Pragma(*db, "cache_size"), -1024);
     }
 }
 

@@ -43,20 +43,26 @@ protected:
             chart.LoadIndentedTree(*db, accounts);
         else
             chart.LoadAll(*db, accounts, CQvData::kWhereChildren);
-        CDoubleArray sums[6];
-        int kinds = -1;
-        const int left =
-            BookRow(QStringLiteral("P0"))
-                .QueryAccountSums(unreviewed, false, dropZeroBalance, dropZeroTurnover, code,
-                                  QString::fromLatin1(start), QString::fromLatin1(end), *db, kinds,
-                                  accounts, sums);
+        AccountSumsOptions options;
+        options.withUnreviewed = unreviewed;
+        options.dropZeroBalance = dropZeroBalance;
+        options.dropZeroTurnover = dropZeroTurnover;
+        options.accountCode = code;
+        options.startDate = QString::fromLatin1(start);
+        options.endDate = QString::fromLatin1(end);
+        const AccountSumsResult result =
+            BookRow(QStringLiteral("P0")).QueryAccountSums(options, *db, accounts);
+        EXPECT_EQ(result.sums.size(), size_t(accounts.GetSize()));
         QStringList out;
-        for (int m = 0; m < left; ++m) {
+        for (size_t m = 0; m < result.sums.size(); ++m) {
+            const ::AccountSums& s = result.sums[m];
             QStringList values;
-            for (const CDoubleArray& array : sums) values << QString::number(array[m]);
-            out << accounts[m].m_textValues.GetAt(CZwSubt::kKno) + u':' + values.join(u'/');
+            for (const double value : {s.debit, s.debitQuantity, s.credit, s.creditQuantity,
+                                       s.balance, s.balanceQuantity})
+                values << QString::number(value);
+            out << accounts[int(m)].m_textValues.GetAt(CZwSubt::kKno) + u':' + values.join(u'/');
         }
-        return out.join(u' ') + QStringLiteral(" kinds %1").arg(kinds);
+        return out.join(u' ') + QStringLiteral(" kinds %1").arg(result.accountKinds);
     }
 };
 
@@ -178,17 +184,23 @@ protected:
                       const char* end, bool first, bool second) {
         CQvDataArray accounts;
         LoadBalanceAccounts(generalLedger, code, allLevels, *db, accounts);
-        CDoubleArray sums[6];
-        int kinds = 0;
-        const int left =
+        AccountSumsOptions options;
+        options.withUnreviewed = first;
+        options.withOwnAccountRows = second;
+        options.accountCode = code;
+        options.startDate = QString::fromLatin1(start);
+        options.endDate = QString::fromLatin1(end);
+        const AccountSumsResult result =
             BookRow(generalLedger ? QStringLiteral("P0") : QStringLiteral("PX"))
-                .QueryAccountSums(first, second, false, false, code, QString::fromLatin1(start),
-                                  QString::fromLatin1(end), *db, kinds, accounts, sums);
+                .QueryAccountSums(options, *db, accounts);
         QStringList rows;
-        for (int m = 0; m < left; ++m) {
-            QString row = accounts[m].m_textValues.GetAt(CZwSubt::kKno);
-            for (int j = 0; j < 6; ++j)
-                row += u' ' + QString::number(sums[j][m] + 0.0, 'f', j % 2 ? 4 : 2);
+        for (size_t m = 0; m < result.sums.size(); ++m) {
+            const ::AccountSums& s = result.sums[m];
+            QString row = accounts[int(m)].m_textValues.GetAt(CZwSubt::kKno);
+            int j = 0;
+            for (const double value : {s.debit, s.debitQuantity, s.credit, s.creditQuantity,
+                                       s.balance, s.balanceQuantity})
+                row += u' ' + QString::number(value + 0.0, 'f', j++ % 2 ? 4 : 2);
             rows << row;
         }
         return rows;

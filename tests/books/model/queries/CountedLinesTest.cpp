@@ -83,14 +83,14 @@ TEST_F(CountedLines, EveryBookCountsTheSameLines) {
     CZwSubt chart(1);
     CQvDataArray accounts;
     chart.LoadAll(*db, accounts, CQvData::kWhereChildren);
-    CDoubleArray sums[6];
-    int kinds = -1;
-    ASSERT_EQ(p0.QueryAccountSums(false, false, false, false, QString(), QStringLiteral("20070101"),
-                                  QStringLiteral("20071231"), *db, kinds, accounts, sums),
-              1);
-    EXPECT_EQ(sums[0][0], debit);
-    EXPECT_EQ(sums[2][0], credit);
-    EXPECT_EQ(sums[4][0], closing);
+    AccountSumsOptions options;
+    options.startDate = QStringLiteral("20070101");
+    options.endDate = QStringLiteral("20071231");
+    const AccountSumsResult result = p0.QueryAccountSums(options, *db, accounts);
+    ASSERT_EQ(result.sums.size(), 1u);
+    EXPECT_EQ(result.sums[0].debit, debit);
+    EXPECT_EQ(result.sums[0].credit, credit);
+    EXPECT_EQ(result.sums[0].balance, closing);
 }
 
 }  // namespace
