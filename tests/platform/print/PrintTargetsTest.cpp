@@ -178,7 +178,6 @@ TEST(PrintTargets, ThePrintToFileListSpeaksChineseAndFitsItsTexts) {
             ASSERT_NE(tree, nullptr);
             const QAbstractItemModel* model = tree->model();
             QTRY_COMPARE(model->rowCount(tree->rootIndex()), 2);
-            QTest::qWait(50);  // the file list widens its columns once read
             QStringList headers;
             for (int column = 0; column < model->columnCount(); ++column)
                 headers << model->headerData(column, Qt::Horizontal).toString();
@@ -208,13 +207,24 @@ TEST(PrintTargets, ThePrintToFileListSpeaksChineseAndFitsItsTexts) {
                 << date.toStdString();
             EXPECT_FALSE(cell(pdfRow, 1).contains(QRegularExpression(QStringLiteral("[a-z]{2,}"))))
                 << cell(pdfRow, 1).toStdString();
-            // Every column as wide as its title and its texts.
+            // Every column as wide as its title and its texts, once the file list, read, has
+            // widened them.
             const QFontMetrics metrics = tree->fontMetrics();
+            const auto needed = [&](int column) {
+                return std::max(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column),
+                                tree->header()->sectionSizeHint(column));
+            };
+            const auto wideEnough = [&](int column) {
+                return tree->columnWidth(column) >= needed(column) &&
+                       tree->columnWidth(column) >= metrics.horizontalAdvance(cell(pdfRow, column));
+            };
+            QTRY_VERIFY([&] {
+                for (int column = 1; column < model->columnCount(); ++column)
+                    if (!wideEnough(column)) return false;
+                return true;
+            }());
             for (int column = 1; column < model->columnCount(); ++column) {
-                const int needed =
-                    std::max(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column),
-                             tree->header()->sectionSizeHint(column));
-                EXPECT_GE(tree->columnWidth(column), needed) << column;
+                EXPECT_GE(tree->columnWidth(column), needed(column)) << column;
                 EXPECT_GE(tree->columnWidth(column),
                           metrics.horizontalAdvance(cell(pdfRow, column)))
                     << column;

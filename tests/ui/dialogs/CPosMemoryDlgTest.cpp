@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/app/Message.h"
@@ -140,16 +141,17 @@ TEST(PositionMemoryUnderAWindowManager, ADialogReopensWithItsFrameWhereItWasClos
         QMainWindow main;
         main.setGeometry(40, 60, 900, 700);
         main.show();
-        QTRY_VERIFY(main.frameGeometry() != main.geometry());  // framed by openbox
+        // Framed by openbox; a loaded machine frames late.
+        QTRY_VERIFY_WITH_TIMEOUT(main.frameGeometry() != main.geometry(), 20000);
         CRectMemory& memory = ui::WindowRectMemory();
         memory.Remember(8010, QRect(140, 110, 300, 200));
         for (int round = 0; round < 3; ++round) {
             SamplePosDlg dialog(8010, &main);
             dialog.show();
-            QTRY_VERIFY(dialog.frameGeometry() != dialog.geometry());
+            QTRY_VERIFY_WITH_TIMEOUT(dialog.frameGeometry() != dialog.geometry(), 15000);
             // The window manager may move the frame once more after framing it; a slow machine
             // sees that later, not elsewhere.
-            QTRY_COMPARE_WITH_TIMEOUT(dialog.frameGeometry().topLeft(), QPoint(140, 110), 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(dialog.frameGeometry().topLeft(), QPoint(140, 110), 10000);
             ClickButton(&dialog, 1);
         }
         return;
@@ -168,11 +170,16 @@ TEST(PositionMemoryUnderAWindowManager, ADialogReopensWithItsFrameWhereItWasClos
         GTEST_SKIP() << "Xvfb did not start on " << display.toStdString();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
+    // openbox runs its start-up command once it manages the screen: the windows shown from then
+    // on are framed as they show.
+    QTemporaryDir marks;
+    const QString ready = marks.filePath(QStringLiteral("managing"));
     QProcess manager;
     manager.setProcessEnvironment(environment);
-    manager.start(openbox, {});
+    manager.start(openbox, {QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
     manager.waitForStarted();
-    QTest::qWait(1500);  // openbox takes over the screen
+    if (!QTest::qWaitFor([&] { return QFileInfo::exists(ready); }, 30000))
+        GTEST_SKIP() << "openbox did not take over " << display.toStdString();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("KAVO_UNDER_OPENBOX"), QStringLiteral("1"));
     QProcess run;
@@ -180,7 +187,7 @@ TEST(PositionMemoryUnderAWindowManager, ADialogReopensWithItsFrameWhereItWasClos
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=PositionMemoryUnderAWindowManager.*")});
-    const bool finished = run.waitForFinished(60000);
+    const bool finished = run.waitForFinished(100000);
     const QString output = QString::fromLocal8Bit(run.readAll());
     manager.kill();
     manager.waitForFinished();
