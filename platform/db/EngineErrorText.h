@@ -21,9 +21,10 @@ QString EngineErrorSentence(DbError kind);
 QString EngineErrorText(const DbException& error);
 
 // A change that ended in an engine error may still be in the file: an I/O error on the commit's
-// last sync comes after the journal was finished. `isStored` reads the file again and says
-// whether it holds the change; the text is the error's followed by what the file now holds, so
-// that the user does not make the change a second time.
+// last sync comes after the journal was finished. After such a fault of the disk `isStored`
+// reads the file again and says whether it holds the change (any other refusal left the file as
+// it was); the text is the error's followed by what the file now holds, so that the user does
+// not make the change a second time.
 struct FailedChange {
     bool stored = false;
     QString text;
