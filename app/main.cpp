@@ -1,14 +1,14 @@
-#include <QApplication>
 #include <clocale>
 #include <memory>
 
 #include "app/ProductModules.h"
+#include "platform/app/GuardedApplication.h"
 #include "platform/app/MainFrame.h"
 #include "platform/app/QtTranslations.h"
 #include "platform/app/TerminationSignals.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    platform::app::GuardedApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // after QApplication, which takes the user's locale
     QCoreApplication::setOrganizationName(QStringLiteral("ZiVezer"));
     QCoreApplication::setApplicationName(QStringLiteral("kavo"));
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     arguments.removeFirst();
     if (app.InitInstance(arguments)) {
         platform::app::CloseOnTerminationSignals(platform::app::MainFrame::Get());
-        QApplication::exec();
+        application.exec();
     }
     const int exitCode = app.ExitInstance();
     // A start-up that failed (no parameter database, for one) tells whoever started the program

@@ -26,6 +26,8 @@ public:
     void CreateTables(platform::db::Database& database) override;
     void InsertDefaultRows(platform::db::Database& database, int year) override;
     QString CheckDataFile(platform::db::Database& database) override;
+    QString DescribeText(const QString& table, const QString& column,
+                         const std::function<QString(const QString&)>& value) override;
     void GetRightItems(CTextArray& items, CTextArray& names) override;
     void GetExtraRights(CTextArray& codes, CTextArray& names) override;
     void GetKeyReferences(const QString& keyKind, CTextArray& tables, CTextArray& columns) override;

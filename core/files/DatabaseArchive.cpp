@@ -49,6 +49,17 @@ bool SortColumns(const std::vector<platform::db::ColumnDef>& definition, Archive
     return true;
 }
 
+// The current row's value of the column (any case) as text; empty for a column it lacks.
+QString ColumnText(const QV_Dbset& rows, const ArchiveColumns& columns, const QString& column) {
+    if (const qsizetype i = columns.longs.indexOf(column, Qt::CaseInsensitive); i >= 0)
+        return QString::number(rows.m_longValues[int(i)]);
+    if (const qsizetype i = columns.doubles.indexOf(column, Qt::CaseInsensitive); i >= 0)
+        return QString::number(rows.m_doubleValues[int(i)]);
+    if (const qsizetype i = columns.texts.indexOf(column, Qt::CaseInsensitive); i >= 0)
+        return TrimBrokenDbcsTail(rows.m_textValues[int(i)]);
+    return QString();
+}
+
 }  // namespace
 
 CDatabaseArchive::CDatabaseArchive(Database* database)
@@ -81,6 +92,10 @@ QStringList CDatabaseArchive::ListTables() {
         tables.prepend(spelled);
     }
     return tables;
+}
+
+QString CDatabaseArchive::DescribeText(const QString&, const QString&, const ColumnValue&) {
+    return QString();
 }
 
 bool CDatabaseArchive::WriteArchive(platform::io::ArchiveWriter& archive) {
@@ -150,10 +165,18 @@ bool CDatabaseArchive::WriteTable(const QString& table, platform::io::ArchiveWri
                 const QString text = TrimBrokenDbcsTail(rows.m_textValues[i]);
                 // Found before a byte of it is written, so that the user learns which row to
                 // mend (such a text can only have come in through the SQL window).
-                if (!platform::io::IsGbkText(text)) {
-                    StopMessage(QStringLiteral("%1表第%2行%3栏的文字“%4”中有GBK编码不能表示的"
-                                               "字符，备份失败！")
-                                    .arg(table, QString::number(row), columns.texts[i], text));
+                const QString character = platform::io::FirstNonGbkCharacter(text);
+                if (!character.isEmpty()) {
+                    const QString where = DescribeText(
+                        table, columns.texts[i],
+                        [&](const QString& column) { return ColumnText(rows, columns, column); });
+                    StopMessage(
+                        (where.isEmpty() ? QStringLiteral("%1表第%2行%3栏")
+                                               .arg(table, QString::number(row), columns.texts[i])
+                                         : where) +
+                        QStringLiteral("的文字“%1”中有GBK编码不能表示的字符“%2”，备份失败！\n"
+                                       "请在该处改用其他字符后再备份。")
+                            .arg(text, character));
                     return false;
                 }
                 archive.WriteText(text);

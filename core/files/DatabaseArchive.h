@@ -110,6 +110,13 @@ protected:
     // Creates the full table schema (no rows) in a new database being rebuilt.
     virtual void CreateSchema(platform::db::Database& database) = 0;
 
+    // The row's text column in a bookkeeper's words ("03月的0001号凭证第2行的摘要"), for the
+    // message of a text the backup cannot write; `value` gives any column of the row as text.
+    // Empty when the owner has no words for it: the message then names table, row and column.
+    using ColumnValue = std::function<QString(const QString& column)>;
+    virtual QString DescribeText(const QString& table, const QString& column,
+                                 const ColumnValue& value);
+
 private:
     bool ReadHeader(int mode, QIODevice& device, platform::io::ArchiveReader& archive);
     bool Rebuild(platform::io::ArchiveReader& archive, QIODevice& device, qint32 tableCount);

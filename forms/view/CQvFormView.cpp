@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text/EnteredText.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextBlock.h"
 #include "core/text/TypedInput.h"
@@ -32,6 +33,7 @@
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/EnteredTextCheck.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/print/CFormPageSetupDlg.h"
 #include "ui/print/ColorRef.h"
@@ -1217,8 +1219,7 @@ void CQvFormView::keyPressEvent(QKeyEvent* event) {
             MoveUpDown(true);
             break;
         default:
-            if (!ctrl)
-                for (QChar ch : event->text()) TypeCharacter(ch);
+            if (!ctrl) TypeText(event->text());
             break;
     }
     ScrollToCurrentCell();
@@ -1226,7 +1227,7 @@ void CQvFormView::keyPressEvent(QKeyEvent* event) {
 
 void CQvFormView::inputMethodEvent(QInputMethodEvent* event) {
     // The input method hands over whole characters: each is typed as one insertion.
-    for (QChar ch : event->commitString()) TypeCharacter(ch);
+    TypeText(event->commitString());
     event->accept();
 }
 
@@ -1265,13 +1266,19 @@ void CQvFormView::TypeCharacter(QChar ch) {
         return;
     }
     if (m_anchor.caret != m_current.caret) OnEditDelete();
-    QString insertion(ch);
-    if (m_editType.contains(QLatin1String("NUMBER")) && ch == QChar(0x3002))
-        insertion = QStringLiteral(".");
-    InsertText(insertion);
+    InsertText(QString(ch));
 }
 
-void CQvFormView::InsertText(const QString& insertion) {
+void CQvFormView::TypeText(const QString& typed) {
+    // A character the backup cannot hold is refused whole (a surrogate pair with both halves),
+    // before any of the text goes in.
+    if (m_bEditing && !ui::AcceptEnteredText(typed)) return;
+    for (QChar ch : typed) TypeCharacter(ch);
+}
+
+void CQvFormView::InsertText(const QString& typed) {
+    const QString insertion = WithAsciiNumberForms(EditFilter(m_editType), typed);
+    if (!ui::AcceptEnteredText(insertion)) return;
     const QString text = CellText(m_current.row, m_current.column, m_current.region);
     const CellEditRecord before{m_current.caret, m_current.row, m_current.column, m_current.region,
                                 text};
@@ -1474,6 +1481,7 @@ void CQvFormView::OnEditPaste() {
     if (m_anchor.caret != m_current.caret) OnEditDelete();
     // Other programs end their lines with CR LF: the CR would stay in the last cell of a row.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!ui::AcceptEnteredText(text)) return;
     int rows = 0, columns = 0;
     GetTextBlockSize(text, rows, columns);
     const QList<QStringList> block = SplitTextBlock(text);
@@ -1489,10 +1497,11 @@ void CQvFormView::OnEditPaste() {
 void CQvFormView::PasteBlock(const QList<QStringList>& block, int rows, int columns) {
     const auto write = [&](int i, int j, int r, int c) {
         if (r >= m_textRows || c >= m_columns || !CanEditCell(r, c, kText)) return;
-        const QString value = i < block.size() && j < block[i].size() ? block[i][j] : QString();
         QString text, type;
         int width = 0, decimals = 0;
         GetCellText(r, c, kText, text, type, width, decimals, 1);
+        const QString value = WithAsciiNumberForms(
+            EditFilter(type), i < block.size() && j < block[i].size() ? block[i][j] : QString());
         int first, second;
         TypedInputLimits(type, width, decimals, first, second);
         if (!ValidateTypedInput(value, QString(), 0, EditFilter(type), first, second)) return;

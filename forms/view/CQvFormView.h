@@ -140,6 +140,8 @@ public:
     void ReplayEdit(bool undo);
     // Typing of one whole character.
     void TypeCharacter(QChar ch);
+    // Typed or committed text, character by character, once it passed the entry check.
+    void TypeText(const QString& typed);
 
     // --- Commands ---
     void OnEditDelete();

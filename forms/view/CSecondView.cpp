@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "core/text/EnteredText.h"
 #include "core/text/TextBlock.h"
 #include "core/text/TextHelpers.h"
 #include "core/text/TypedInput.h"
@@ -13,6 +14,7 @@
 #include "platform/io/Gbk.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrinterTools.h"
+#include "ui/dialogs/EnteredTextCheck.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/print/ColorRef.h"
 
@@ -345,9 +347,9 @@ void CSecondView::OnPasteSeveral() {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     int rows = 0, columns = 0;
     GetTextBlockSize(text, rows, columns);
-    if (rows != 1 || columns != 1) return;
+    if (rows != 1 || columns != 1 || !ui::AcceptEnteredText(text)) return;
     const QList<QStringList> block = SplitTextBlock(text);
-    const QString value = block.isEmpty() || block[0].isEmpty() ? text : block[0][0];
+    const QString pasted = block.isEmpty() || block[0].isEmpty() ? text : block[0][0];
     const QString region = m_current.region;
     const int top = std::min(m_anchor.row, m_current.row),
               bottom = std::max(m_anchor.row, m_current.row);
@@ -360,6 +362,7 @@ void CSecondView::OnPasteSeveral() {
             QString type;
             int width = 0, decimals = 0;
             ReadCell(r, c, region, &type, &width, &decimals);
+            const QString value = WithAsciiNumberForms(EditFilter(type), pasted);
             if (!Accepts(value, type, width, decimals)) continue;
             SetCellText(r, c, region, value);
             OnCellEdited(value, r, c, region);

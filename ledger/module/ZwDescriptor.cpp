@@ -53,6 +53,29 @@ QString CZwDataType::CheckDataFile(Database& database) {
     return FindBrokenVoucher(database);
 }
 
+QString CZwDataType::DescribeText(const QString& table, const QString& column,
+                                  const std::function<QString(const QString&)>& value) {
+    const QString name = column.compare(u"MRY", Qt::CaseInsensitive) == 0 ? QStringLiteral("摘要")
+                         : column.compare(u"KNO", Qt::CaseInsensitive) == 0
+                             ? QStringLiteral("科目代码")
+                         : column.compare(u"NA", Qt::CaseInsensitive) == 0 ? QStringLiteral("名称")
+                                                                           : column + u'栏';
+    if (table.compare(u"P0", Qt::CaseInsensitive) == 0) {
+        const QString number = value(QStringLiteral("CER")).trimmed();
+        if (number.isEmpty())
+            return QStringLiteral("会计科目“%1”的年初余额行的")
+                       .arg(value(QStringLiteral("KNO")).trimmed()) +
+                   name;
+        return QStringLiteral("%1月的%2号凭证第%3行的")
+                   .arg(value(QStringLiteral("TT")).trimmed(), number,
+                        value(QStringLiteral("RN"))) +
+               name;
+    }
+    if (table.compare(u"SUBT", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("会计科目“%1”的").arg(value(QStringLiteral("KNO")).trimmed()) + name;
+    return QString();
+}
+
 void CZwDataType::InsertDefaultRows(Database& database, int /*year*/) {
     CVariableSet variables;
     variables.nSoft = m_moduleNo;

@@ -6,7 +6,7 @@
 #include "core/data/SingleQueries.h"
 #include "core/system/MessageSink.h"
 #include "ledger/generator/PendingVoucherLinks.h"
-#include "ledger/vouchers/LineStatus.h"
+#include "core/data/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"

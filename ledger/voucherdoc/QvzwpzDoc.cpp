@@ -731,8 +731,17 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
     try {
         refusal = SaveVoucher(save, session);
     } catch (const platform::db::DbException& error) {
-        // Said in the user's words first: another program keeping the file busy, above all.
-        refusal = VoucherRefusal{true, platform::db::EngineErrorText(error), false};
+        // Said in the user's words first: another program keeping the file busy, above all. The
+        // file is read again: a save whose commit reported an error may be stored all the same,
+        // and saved again it would be a second voucher.
+        const platform::db::FailedChange failed = platform::db::ReadBackFailedChange(
+            error, [&] { return HoldsVoucher(save.header, save.lines, database); });
+        if (failed.stored) {
+            Inform(failed.text);
+            Message(failed.text, QString(), MB_OK, MB_ICONSTOP);
+        } else {
+            refusal = VoucherRefusal{true, failed.text, false};
+        }
     }
     // The generator's letter as checked (or "0" when its documents were refused).
     m_header.LY = save.header.LY;

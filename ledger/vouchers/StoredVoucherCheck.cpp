@@ -1,7 +1,9 @@
 #include "ledger/vouchers/StoredVoucherCheck.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "ledger/vouchers/VoucherCents.h"
 #include "platform/db/Database.h"
@@ -13,9 +15,18 @@ namespace {
 
 struct StoredVoucher {
     bool posted = false;
-    int lines = 0;
+    std::vector<qint64> lineNumbers;
     VoucherCents cents;
 };
+
+// Every writer numbers a voucher's lines 1, 2, ... n: a number missing or given twice means a
+// line was lost or moved in from another voucher.
+bool LinesNumberedWhole(std::vector<qint64> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (numbers[i] != qint64(i) + 1) return false;
+    return true;
+}
 
 QString VoucherName(const std::pair<QString, QString>& key) {
     return QStringLiteral("%1月的%2号凭证").arg(key.first, key.second);
@@ -31,17 +42,20 @@ QString FindBrokenVoucher(platform::db::Database& database) {
         vouchers[{headers.GetText(0), headers.GetText(1)}].posted = headers.GetText(2) == u"4";
 
     // The opening balances are lines without a voucher number, and belong to no voucher.
-    PreparedStatement lines(database, QStringLiteral("Select Rtrim(TT),Rtrim(CER),F,MY From P0 "
+    PreparedStatement lines(database, QStringLiteral("Select Rtrim(TT),Rtrim(CER),F,MY,RN From P0 "
                                                      "Where Rtrim(CER)<>''"));
     while (lines.Step()) {
         const std::pair<QString, QString> key{lines.GetText(0), lines.GetText(1)};
         const auto voucher = vouchers.find(key);
         if (voucher == vouchers.end()) return VoucherName(key) + QStringLiteral("有分录而无凭证头");
-        ++voucher->second.lines;
+        voucher->second.lineNumbers.push_back(lines.GetLong(4));
         voucher->second.cents.Add(int(lines.GetLong(2)), lines.GetDouble(3));
     }
     for (const auto& [key, voucher] : vouchers) {
-        if (voucher.lines == 0) return VoucherName(key) + QStringLiteral("没有分录");
+        if (voucher.lineNumbers.empty()) return VoucherName(key) + QStringLiteral("没有分录");
+        if (!LinesNumberedWhole(voucher.lineNumbers))
+            return VoucherName(key) + QStringLiteral("的分录不全（%1行分录的行号不是1至%1）")
+                                          .arg(voucher.lineNumbers.size());
         if (voucher.posted && !voucher.cents.Balanced())
             return VoucherName(key) +
                    QStringLiteral("已过账而借贷不平衡（借方合计%1，贷方合计%2）")

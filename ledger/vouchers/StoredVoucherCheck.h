@@ -1,7 +1,8 @@
 #pragma once
 // The vouchers of a year file as the books rely on them: every line belongs to a voucher header,
-// every header has lines, and every posted voucher balances to the cent (VoucherCents). A year
-// file rebuilt from a backup must pass before it takes the open file's place.
+// every header has lines numbered 1 to n, and every posted voucher balances to the cent
+// (VoucherCents). A year file rebuilt from a backup must pass before it takes the open file's
+// place.
 
 #include <QString>
 

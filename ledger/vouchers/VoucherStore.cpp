@@ -352,3 +352,22 @@ int DeleteVoucher(const QString& month, const QString& number, const Session& se
     transaction.Commit();
     return 1;
 }
+
+bool HoldsVoucher(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
+                  Database& database) {
+    VoucherHeaderRecord stored;
+    if (!ReadVoucherHeader(header.TT, header.CER, stored, database)) return false;
+    CVoucherLineArray storedLines;
+    ReadVoucherLines(header.TT, header.CER, storedLines, database);
+    int next = 0;
+    for (int i = 0; i < lines.GetSize(); ++i) {
+        const VoucherLineRecord& line = lines.ElementAt(i);
+        if (std::fabs(line.MY) + std::fabs(line.NU) < 0.000001) continue;
+        if (next >= storedLines.GetSize()) return false;
+        const VoucherLineRecord& kept = storedLines.ElementAt(next++);
+        if (kept.MRY != line.MRY || kept.KNO != line.KNO || kept.F != line.F ||
+            std::fabs(kept.MY - line.MY) >= 0.005 || std::fabs(kept.NU - line.NU) >= 0.00005)
+            return false;
+    }
+    return next == storedLines.GetSize();
+}

@@ -76,6 +76,11 @@ int InsertVoucherHeader(const VoucherHeaderRecord& header, platform::db::Databas
 // the rest numbered 1, 2, 3 ...), all or none. Throws on a line the engine refuses.
 void InsertVoucherLines(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
                         platform::db::Database& database);
+// Whether the file holds the voucher as InsertVoucherHeader and InsertVoucherLines write it: its
+// header under its month and number, and exactly these lines (those with an amount or a
+// quantity) in order. Read back after an engine error to tell whether the save is stored.
+bool HoldsVoucher(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
+                  platform::db::Database& database);
 // Deletes an entered voucher of the session's operator with its lines and the references other
 // modules announce; with `clearReferences` their month and number columns are also emptied where
 // a module asks for that. 0 (nothing changed) for a reviewed voucher or another preparer's;

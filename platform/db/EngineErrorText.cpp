@@ -45,4 +45,24 @@ QString EngineErrorText(const DbException& error) {
     return EngineErrorSentence(error.Kind()) + u'\n' + error.Message();
 }
 
+FailedChange ReadBackFailedChange(const DbException& error, const std::function<bool()>& isStored) {
+    FailedChange result;
+    QString holds;
+    // Only a fault of the disk can come after the commit went through; any other refusal left
+    // the file as it was (and a change of another file may look like one already made).
+    const DbError kind = error.Kind();
+    const bool mayBeStored = kind == DbError::IoError || kind == DbError::DiskFull;
+    try {
+        result.stored = mayBeStored && isStored();
+        holds = result.stored ? QStringLiteral("数据文件中已经保存了这次修改，不必再做一次。")
+                              : QStringLiteral("数据文件中没有保存这次修改。");
+    } catch (const DbException&) {
+        holds = QStringLiteral(
+            "无法读出数据文件中现有的内容，请重新打开数据文件，"
+            "查看这次修改是否已经保存后再做。");
+    }
+    result.text = EngineErrorText(error) + QStringLiteral("\n\n") + holds;
+    return result;
+}
+
 }  // namespace platform::db

@@ -8,6 +8,7 @@
 //   }
 
 #include <QString>
+#include <functional>
 
 #include "platform/db/DbException.h"
 
@@ -18,5 +19,16 @@ QString EngineErrorSentence(DbError kind);
 
 // The sentence, a line break and the engine's message.
 QString EngineErrorText(const DbException& error);
+
+// A change that ended in an engine error may still be in the file: an I/O error on the commit's
+// last sync comes after the journal was finished. After such a fault of the disk `isStored`
+// reads the file again and says whether it holds the change (any other refusal left the file as
+// it was); the text is the error's followed by what the file now holds, so that the user does
+// not make the change a second time.
+struct FailedChange {
+    bool stored = false;
+    QString text;
+};
+FailedChange ReadBackFailedChange(const DbException& error, const std::function<bool()>& isStored);
 
 }  // namespace platform::db

@@ -79,7 +79,9 @@ QString ArchiveReader::ReadText() {
         QString text(qsizetype(length), Qt::Uninitialized);
         for (uint32_t i = 0; i < length; ++i)
             text[i] = QChar(qFromLittleEndian<uint16_t>(units.constData() + 2 * i));
-        return text;
+        // Converted to GBK as every text of an archive is held: a character GBK cannot hold
+        // becomes "?", and no text read from an archive can stop a later backup.
+        return FromGbk(ToGbk(text));
     }
     const QByteArray bytes = ReadRaw(length);
     return FromGbk(bytes.constData(), int(WithoutBrokenTail(bytes)));

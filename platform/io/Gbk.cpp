@@ -54,6 +54,16 @@ bool IsGbkText(const QString& text) {
     return true;
 }
 
+QString FirstNonGbkCharacter(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!IsGbkText(character)) return character;
+        i += length - 1;
+    }
+    return QString();
+}
+
 QByteArray ToGbk(const QString& text, bool* ok) {
     const auto& enc = Tables().encode;
     QByteArray out;

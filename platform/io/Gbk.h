@@ -16,6 +16,10 @@ uint16_t GbkCode(char16_t ch);
 // True when every character of the text has a GBK code.
 bool IsGbkText(const QString& text);
 
+// The first character of the text (a whole surrogate pair) that GBK cannot hold; empty when it
+// holds them all.
+QString FirstNonGbkCharacter(const QString& text);
+
 // The text's GBK bytes. A character GBK cannot hold makes *ok false and is written as '?'.
 QByteArray ToGbk(const QString& text, bool* ok = nullptr);
 

@@ -14,6 +14,7 @@
 #include "report/document/VoduDoc.h"
 #include "report/view/VoduView.h"
 #include "shell/app/SystemApp.h"
+#include "ui/dialogs/EnteredTextCheck.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 
@@ -115,6 +116,7 @@ void CVoduView::OnPaste() {
     if (!GetTextFromClipboard(text, this, ui::CF_TEXT)) return;
     // Text from other programs ends its lines with CR LF.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!ui::AcceptEnteredText(text)) return;
     CVoduData& d = doc->GetData();
     if (d.nSelMode == 1 && d.nSelTextStart != d.nSelTextEnd) DeleteSelection();
     if (d.nSelMode == 2) {

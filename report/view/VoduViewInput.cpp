@@ -18,6 +18,7 @@
 #include "report/document/VoduDoc.h"
 #include "report/view/VoduChildFrm.h"
 #include "report/view/VoduView.h"
+#include "ui/dialogs/EnteredTextCheck.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {
@@ -853,7 +854,7 @@ void CVoduView::DeleteSelection() {
 }
 
 void CVoduView::OnChar(const QString& characters) {
-    if (ReadOnly() || !HasTable()) return;
+    if (ReadOnly() || !HasTable() || !ui::AcceptEnteredText(characters)) return;
     for (QChar ch : characters)
         if (ch.unicode() >= 0x20 && ch.unicode() != 0x7F && ch.category() != QChar::Other_Control)
             sPendingChars += ch;

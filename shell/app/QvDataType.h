@@ -5,6 +5,7 @@
 // module overrides only what it needs.
 
 #include <QString>
+#include <functional>
 
 class CIntArray;
 class CLongArray;
@@ -55,6 +56,13 @@ public:
     // What is wrong with the module's rows of a year data file that is about to replace the open
     // one (a rebuild from a backup), said for the user; empty when they are sound.
     virtual QString CheckDataFile(platform::db::Database&) { return QString(); }
+    // A text column of one of the module's rows in a bookkeeper's words ("03月的0001号凭证第2行
+    // 的摘要"), for a backup that meets a text it cannot write; `value` gives the row's columns as
+    // text. Empty when the table is not the module's.
+    virtual QString DescribeText(const QString& /*table*/, const QString& /*column*/,
+                                 const std::function<QString(const QString&)>& /*value*/) {
+        return QString();
+    }
     // The module's rights as two-character items; the application prefixes the module number.
     virtual void GetRightItems(CTextArray& /*items*/, CTextArray& /*names*/) {}
     // Rights given as complete four-character codes, possibly shared by several modules.

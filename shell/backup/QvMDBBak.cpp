@@ -15,6 +15,7 @@
 #include "platform/io/ArchiveException.h"
 #include "platform/io/ArchiveWriter.h"
 #include "platform/io/Clock.h"
+#include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/Messages.h"
 
@@ -72,6 +73,16 @@ CQvMDBBak::CQvMDBBak(platform::db::Database* database) : CDatabaseArchive(databa
 
 void CQvMDBBak::CreateSchema(platform::db::Database& database) {
     if (CSystemApp* app = AfxGetApp()) app->CreateDataFileTables(database);
+}
+
+QString CQvMDBBak::DescribeText(const QString& table, const QString& column,
+                                const ColumnValue& value) {
+    if (CSystemApp* app = AfxGetApp())
+        for (CQvDataType* dataType : app->GetDataTypes())
+            if (const QString words = dataType->DescribeText(table, column, value);
+                !words.isEmpty())
+                return words;
+    return QString();
 }
 
 bool CQvMDBBak::SaveToFile(const QString& path, Checksum checksum) {

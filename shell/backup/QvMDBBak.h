@@ -34,4 +34,7 @@ public:
 
 protected:
     void CreateSchema(platform::db::Database& database) override;
+    // The words of the module whose table it is (CQvDataType::DescribeText).
+    QString DescribeText(const QString& table, const QString& column,
+                         const ColumnValue& value) override;
 };

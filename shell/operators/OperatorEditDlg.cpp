@@ -8,6 +8,7 @@
 #include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EngineErrorStop.h"
 
 using platform::app::IDCANCEL;
 using platform::app::IDOK;
@@ -52,11 +53,23 @@ bool COperatorEditDlg::ValidateData() {
     if (m_number < kAdministratorNo)
         return RefuseAt(m_numberEdit, QStringLiteral("代码应不小于101，请重输！"));
     if (m_name.isEmpty()) return RefuseAt(m_nameEdit, QStringLiteral("姓名不能为空，请重输！"), 0);
-    OperatorRecord existing;
-    if ((m_adding || m_number != m_oldNumber) && LoadOperator(m_number, existing, m_database))
-        return RefuseAt(m_numberEdit, QStringLiteral("该代码已存在，请重输！"), 0);
-    Write();
-    return true;
+    bool taken = false;
+    if (!ui::StopOnEngineError([&] {
+            OperatorRecord existing;
+            taken = (m_adding || m_number != m_oldNumber) &&
+                    LoadOperator(m_number, existing, m_database);
+        }))
+        return false;
+    if (taken) return RefuseAt(m_numberEdit, QStringLiteral("该代码已存在，请重输！"), 0);
+    return ui::IsStored(
+        ui::ChangeOrTellWhatIsStored([&] { Write(); }, [&] { return IsWritten(); }));
+}
+
+bool COperatorEditDlg::IsWritten() {
+    OperatorRecord now;
+    if (!LoadOperator(m_number, now, m_database) || now.name != m_name) return false;
+    OperatorRecord old;
+    return m_adding || m_number == m_oldNumber || !LoadOperator(m_oldNumber, old, m_database);
 }
 
 void COperatorEditDlg::Write() {

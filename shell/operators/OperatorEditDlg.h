@@ -35,6 +35,8 @@ protected:
 
 private:
     void Write();
+    // Whether the year file holds the operator as the dialog has him (read back after an error).
+    bool IsWritten();
 
     platform::db::Database& m_database;
     QString m_number;

@@ -4,6 +4,8 @@
 #include "shell/app/SystemApp.h"
 #include "shell/operators/OperatorChanges.h"
 #include "shell/operators/OperatorEditDlg.h"
+#include "shell/operators/OperatorRecord.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -92,11 +94,23 @@ void COperatorListCtrl::OnDelete() {
     const OperatorRecord removed = *GetOperator(row);
     if (removed.number == kAdministratorNo) return;
     CSystemApp* app = AfxGetApp();
-    if (app && !app->IsKeyUnreferenced(m_database, QStringLiteral("OPR"), removed.number, nullptr))
+    bool referenced = false;
+    if (!ui::StopOnEngineError([&] {
+            referenced = app && !app->IsKeyUnreferenced(m_database, QStringLiteral("OPR"),
+                                                        removed.number, nullptr);
+        }))
+        return;
+    if (referenced)
         return void(platform::app::Message(QStringLiteral("该操作员已有操作记录，不能删除！"),
                                            QString(), platform::app::MB_OK,
                                            platform::app::MB_ICONSTOP));
-    DeleteOperator(m_database, removed.number, removed.name);
+    const ui::ChangeOutcome deleted = ui::ChangeOrTellWhatIsStored(
+        [&] { DeleteOperator(m_database, removed.number, removed.name); },
+        [&] {
+            OperatorRecord still;
+            return !LoadOperator(removed.number, still, m_database);
+        });
+    if (!ui::IsStored(deleted)) return;
     Reload();
     SetItemSelected(std::min(row, GetItemCount() - 1), true);
     SetItemFocused(std::min(row, GetItemCount() - 1), true);

@@ -7,8 +7,10 @@
 #include "platform/app/Message.h"
 #include "shell/app/SystemApp.h"
 #include "shell/operators/OperatorChanges.h"
+#include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/dialogs/Messages.h"
 
 using platform::app::IDCANCEL;
@@ -87,10 +89,17 @@ bool CPasswordDlg::ChangePassword() {
         return RefuseAt(m_confirm, QStringLiteral("两次输入不一致！请重新确认。"));
     }
     if (password == CurrentPassword()) return true;
-    SetOperatorPassword(m_database, m_operatorNo, password);
-    ui::Inform(password.isEmpty() ? QStringLiteral("您的口令已被取消!")
-                                  : QStringLiteral("您的口令设置成功，请牢记之！"),
-               QStringLiteral("Qelmar软件"));
+    const ui::ChangeOutcome outcome = ui::ChangeOrTellWhatIsStored(
+        [&] { SetOperatorPassword(m_database, m_operatorNo, password); },
+        [&] {
+            OperatorRecord now;
+            return LoadOperator(m_operatorNo, now, m_database) && now.password == password;
+        });
+    if (!ui::IsStored(outcome)) return false;
+    if (outcome == ui::ChangeOutcome::Made)
+        ui::Inform(password.isEmpty() ? QStringLiteral("您的口令已被取消!")
+                                      : QStringLiteral("您的口令设置成功，请牢记之！"),
+                   QStringLiteral("Qelmar软件"));
     if (CSystemApp* app = AfxGetApp()) app->GetSession().SetPassword(password);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "shell/app/SystemCommands.h"
 #include "shell/operators/OperatorChanges.h"
 #include "shell/operators/OperatorRecord.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -73,6 +74,12 @@ void CRightListCtrl::ToggleRights() {
 bool CRightListCtrl::OnListCheckChanging(int row, bool ticked) {
     if (m_filling) return true;
     if (m_operatorNo == kAdministratorNo || row < 0 || row >= m_shownCodes.size()) return false;
-    SetOperatorRight(m_database, m_operatorNo, m_shownCodes[row], m_shownNames[row], ticked);
-    return true;
+    return ui::IsStored(ui::ChangeOrTellWhatIsStored(
+        [&] {
+            SetOperatorRight(m_database, m_operatorNo, m_shownCodes[row], m_shownNames[row],
+                             ticked);
+        },
+        [&] {
+            return (CountOperatorRight(m_operatorNo, m_shownCodes[row], m_database) > 0) == ticked;
+        }));
 }

@@ -43,18 +43,6 @@ bool IsOpenFile(const QString& path) {
     return !open.isEmpty() && QFileInfo(path).canonicalFilePath() == open;
 }
 
-// The first character (a whole surrogate pair) of the text that GBK cannot hold; empty when it
-// holds them all.
-QString FirstNonGbkCharacter(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        if (!platform::io::IsGbkText(character)) return character;
-        i += length - 1;
-    }
-    return QString();
-}
-
 // An existing folder, or one whose nearest existing level is a folder one can write into.
 bool CanBeMade(const QString& folder) {
     QFileInfo level(folder);
@@ -224,7 +212,8 @@ void CNewYearFileDlg::CreateYear(const QString& year) {
     }
     // Every backup writes the year file's path in GBK: a set whose folder GBK cannot name could
     // never be backed up.
-    if (const QString character = FirstNonGbkCharacter(resolved); !character.isEmpty()) {
+    if (const QString character = platform::io::FirstNonGbkCharacter(resolved);
+        !character.isEmpty()) {
         ui::Stop(QStringLiteral("账套文件夹名中的字符“%1”不能用GBK编码表示，这样的账套无法备份，"
                                 "请另取一个名称！")
                      .arg(character));

@@ -3,7 +3,7 @@
 #include "core/data/SchemaSteps.h"
 #include "core/data/SingleQueries.h"
 #include "ledger/schema/LedgerSchema.h"
-#include "ledger/vouchers/LineStatus.h"
+#include "core/data/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"

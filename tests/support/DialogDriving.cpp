@@ -66,6 +66,18 @@ void Retype(const QWidget* window, int id, const QString& text) {
     TypeInto(window, id, text);
 }
 
+void PressKeys(QWidget* widget, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        const Qt::Key key = character.size() == 1 && character[0].unicode() < 0x80
+                                ? Qt::Key(character[0].toUpper().unicode())
+                                : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, widget, key, character, Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
 QLineEdit* LineEdit(const QWidget* window, int id) {
     return qobject_cast<QLineEdit*>(Control(window, id));
 }

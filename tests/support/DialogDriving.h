@@ -29,6 +29,11 @@ void TypeInto(const QWidget* window, int id, const QString& text);
 // into it as TypeInto does.
 void Retype(const QWidget* window, int id, const QString& text);
 
+// Sends the text to the widget as key presses, one a character (a surrogate pair as one), each
+// carrying its character as a keyboard layout does that types it directly, without an input
+// method.
+void PressKeys(QWidget* widget, const QString& text);
+
 // The line edit with that id.
 QLineEdit* LineEdit(const QWidget* window, int id);
 

@@ -14,11 +14,12 @@
 #include <cstdlib>
 
 #ifdef KAVO_TEST_GUI
-#include <QApplication>
 #include <QClipboard>
 
+#include "platform/app/GuardedApplication.h"
 #include "platform/app/QtTranslations.h"
-using TestApplication = QApplication;
+// The program's own application object, its last-resort handler of exceptions included.
+using TestApplication = platform::app::GuardedApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;

@@ -49,21 +49,39 @@ void CMaskedEdit::keyPressEvent(QKeyEvent* event) {
     int start = 0;
     int length = 0;
     ReplacedRange(start, length);
-    if (!event->text().isEmpty() && !m_guard.AllowsTyping(text(), start, length, event->text())) {
+    const QString typed = m_guard.TypedForm(event->text());
+    if (!typed.isEmpty() && !m_guard.AcceptsCharacters(typed)) {
+        event->accept();
+        return;
+    }
+    if (!typed.isEmpty() && !m_guard.AllowsTyping(text(), start, length, typed)) {
         event->accept();  // dropped without a sound
+        return;
+    }
+    if (typed != event->text()) {
+        insert(typed);
+        event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
 }
 
 void CMaskedEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = event->commitString();
+    const QString commit = m_guard.TypedForm(event->commitString());
     int start = 0;
     int length = 0;
     ReplacedRange(start, length, event->replacementStart(), event->replacementLength());
-    if (!commit.isEmpty() && !m_guard.AllowsTyping(text(), start, length, commit)) {
+    if (!commit.isEmpty() && (!m_guard.AcceptsCharacters(commit) ||
+                              !m_guard.AllowsTyping(text(), start, length, commit))) {
         QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
         QLineEdit::inputMethodEvent(&withoutCommit);
+        event->accept();
+        return;
+    }
+    if (commit != event->commitString()) {
+        QInputMethodEvent asTyped(event->preeditString(), event->attributes());
+        asTyped.setCommitString(commit, event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&asTyped);
         event->accept();
         return;
     }
@@ -73,10 +91,11 @@ void CMaskedEdit::inputMethodEvent(QInputMethodEvent* event) {
 void CMaskedEdit::CheckChange(const QString& changed) {
     if (m_reverting || m_guard.AcceptChange(changed)) return;
     m_reverting = true;
-    const QString plain = WithoutGrouping(m_guard.Filter(), changed);
+    const QString plain = WithoutGrouping(m_guard.Filter(), m_guard.TypedForm(changed));
     if (plain != changed && m_guard.AcceptChange(plain)) {
         setText(plain);
     } else {
+        m_guard.AcceptsCharacters(changed);  // a pasted character the backup cannot hold
         const int position = cursorPosition();
         setText(m_guard.LastValidText());
         setCursorPosition(qMin(position, int(text().size())));

@@ -33,7 +33,13 @@ void CMaskedTextEdit::keyPressEvent(QKeyEvent* event) {
         OpenCalculator();
         return;
     }
-    if (!event->text().isEmpty() && !AllowsInput(event->text())) {
+    const QString typed = m_guard.TypedForm(event->text());
+    if (!typed.isEmpty() && (!m_guard.AcceptsCharacters(typed) || !AllowsInput(typed))) {
+        event->accept();
+        return;
+    }
+    if (typed != event->text()) {
+        insertPlainText(typed);
         event->accept();
         return;
     }
@@ -41,11 +47,19 @@ void CMaskedTextEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void CMaskedTextEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = event->commitString();
+    const QString commit = m_guard.TypedForm(event->commitString());
     if (!commit.isEmpty() &&
-        !AllowsInput(commit, event->replacementStart(), event->replacementLength())) {
+        (!m_guard.AcceptsCharacters(commit) ||
+         !AllowsInput(commit, event->replacementStart(), event->replacementLength()))) {
         QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
         QPlainTextEdit::inputMethodEvent(&withoutCommit);
+        event->accept();
+        return;
+    }
+    if (commit != event->commitString()) {
+        QInputMethodEvent asTyped(event->preeditString(), event->attributes());
+        asTyped.setCommitString(commit, event->replacementStart(), event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&asTyped);
         event->accept();
         return;
     }
@@ -57,6 +71,13 @@ void CMaskedTextEdit::CheckChange() {
     const QString changed = toPlainText();
     if (m_guard.AcceptChange(changed)) return;
     m_reverting = true;
+    const QString typed = m_guard.TypedForm(changed);
+    if (typed != changed && m_guard.AcceptChange(typed)) {
+        setPlainText(typed);
+        m_reverting = false;
+        return;
+    }
+    m_guard.AcceptsCharacters(changed);  // a pasted character the backup cannot hold
     const int position = textCursor().position();
     setPlainText(m_guard.LastValidText());
     QTextCursor cursor = textCursor();

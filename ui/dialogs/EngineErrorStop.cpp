@@ -15,4 +15,17 @@ bool StopOnEngineError(const std::function<void()>& work) {
     }
 }
 
+ChangeOutcome ChangeOrTellWhatIsStored(const std::function<void()>& change,
+                                       const std::function<bool()>& isStored) {
+    try {
+        change();
+        return ChangeOutcome::Made;
+    } catch (const platform::db::DbException& error) {
+        const platform::db::FailedChange failed =
+            platform::db::ReadBackFailedChange(error, isStored);
+        Stop(failed.text);
+        return failed.stored ? ChangeOutcome::StoredDespiteError : ChangeOutcome::NotStored;
+    }
+}
+
 }  // namespace ui

@@ -1,7 +1,9 @@
 #include "ui/dialogs/MaskedInputGuard.h"
 
+#include "core/text/EnteredText.h"
 #include "core/text/TypedInput.h"
 #include "platform/io/Gbk.h"
+#include "ui/dialogs/EnteredTextCheck.h"
 
 namespace ui {
 
@@ -15,6 +17,14 @@ bool MaskedInputGuard::Accepts(const QString& text) const {
     if (m_filter.isEmpty()) return true;
     if (!platform::io::IsGbkText(text)) return false;
     return ValidateTypedInput(text, QString(), 0, m_filter, m_firstLimit, m_secondLimit);
+}
+
+QString MaskedInputGuard::TypedForm(const QString& typed) const {
+    return WithAsciiNumberForms(m_filter, typed);
+}
+
+bool MaskedInputGuard::AcceptsCharacters(const QString& typed) const {
+    return m_filter.isEmpty() || AcceptEnteredText(typed);
 }
 
 bool MaskedInputGuard::AllowsTyping(const QString& current, int start, int length,

@@ -18,6 +18,14 @@ public:
     int FirstLimit() const { return m_firstLimit; }
     int SecondLimit() const { return m_secondLimit; }
 
+    // What a typed, committed or pasted text becomes in the field: a number field takes the
+    // full-width forms of input methods as ASCII ("１２。５" is "12.5").
+    QString TypedForm(const QString& typed) const;
+
+    // False after telling the user, when the field is filtered and the text holds a character
+    // the year file cannot back up; the character is named.
+    bool AcceptsCharacters(const QString& typed) const;
+
     // Whether a typed text may replace the selection [start, start + length) of the field's
     // text. Control characters (Backspace, the Ctrl combinations) always may.
     bool AllowsTyping(const QString& current, int start, int length, const QString& typed) const;

@@ -11,6 +11,7 @@
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
@@ -82,13 +83,31 @@ bool CVoucherCategoryEditDlg::ValidateData() {
         return RefuseAt(kName, QStringLiteral("类别名称不能为空，请重输!"), MB_ICONEXCLAMATION,
                         kCaption);
     const bool adding = m_mode == kAdd;
-    m_letterLength = VoucherCategoryLetterLength(adding, m_database);
-    if (m_code.size() != m_letterLength && VoucherCategoryLengthBinds(adding, m_database))
+    bool lengthBinds = false;
+    if (!ui::StopOnEngineError([&] {
+            m_letterLength = VoucherCategoryLetterLength(adding, m_database);
+            lengthBinds =
+                m_code.size() != m_letterLength && VoucherCategoryLengthBinds(adding, m_database);
+        }))
+        return false;
+    if (lengthBinds)
         return RefuseAt(kCode, QStringLiteral("类别字应为%1个字符，请重输!").arg(m_letterLength),
                         MB_ICONEXCLAMATION, kCaption);
     const CodeNameRecord category{m_code, m_name};
-    const int result = adding ? InsertVoucherCategory(category, m_database)
-                              : ModifyVoucherCategory(m_oldCode, category, m_database);
+    // A change the file holds after an error counts as made: retried, a renumbering would find
+    // its vouchers under the new code already.
+    int result = kCategoryChanged;
+    const ui::ChangeOutcome outcome = ui::ChangeOrTellWhatIsStored(
+        [&] {
+            result = adding ? InsertVoucherCategory(category, m_database)
+                            : ModifyVoucherCategory(m_oldCode, category, m_database);
+        },
+        [&] {
+            return GetVoucherCategoryName(m_code, m_database) == m_name &&
+                   (adding || m_code == m_oldCode ||
+                    GetVoucherCategoryName(m_oldCode, m_database).isEmpty());
+        });
+    if (!ui::IsStored(outcome)) return false;
     if (result == kCategoryGenerated)
         return RefuseAt(kCode, QString::fromUtf16(kGeneratedVouchersText).arg(m_oldCode),
                         MB_ICONEXCLAMATION, kCaption);

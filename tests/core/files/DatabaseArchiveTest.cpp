@@ -407,8 +407,8 @@ TEST_F(DatabaseArchiveTest, ATextGbkCannotHoldNamesItsTableRowAndColumn) {
     Messages messages;
     EXPECT_FALSE(archive.WriteArchive(writer));
     EXPECT_EQ(messages.texts,
-              QStringList{QStringLiteral("P1表第2行NA栏的文字“x😀”中有GBK编码不能表示的字符，"
-                                         "备份失败！")});
+              QStringList{QStringLiteral("P1表第2行NA栏的文字“x😀”中有GBK编码不能表示的字符“😀”，"
+                                         "备份失败！\n请在该处改用其他字符后再备份。")});
 }
 
 TEST_F(DatabaseArchiveTest, ARefusedRowAsksWhetherToGoOn) {

@@ -17,6 +17,7 @@
 #include "platform/db/Recordset.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
 #include "tests/support/Waiting.h"
@@ -104,6 +105,74 @@ TEST_F(VoucherCategoriesTest, CodeChangeRenumbersVouchersWholeOrNotAtAll) {
     categories.Add({"C", "现金收款"});
     EXPECT_EQ(FindVoucherCategoryIndex("C", categories), 1);
     EXPECT_EQ(FindVoucherCategoryIndex("X", categories), 0);
+}
+
+// A code change the disk fails under, full or with an I/O error at each of its writes, syncs and
+// truncates: the dialog says whether the file holds the new numbers, read back from it, and
+// stays open exactly when it does not; the numbers are all old or all new, never mixed.
+TEST_F(VoucherCategoriesTest, ARenumberingTheDiskFailsUnderSaysWhatTheFileHolds) {
+    using platform::db::test::FailingDisk;
+    Category("A", "收款");
+    Voucher("A001");
+    Voucher("A002");
+    auto disk = std::make_unique<FailingDisk>();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    const auto inFile = [&] {
+        auto reader = platform::db::Database::Open(YearPath());
+        QStringList all;
+        for (const char* sql : {"Select CNO From CerCls", "Select CER From CerDir Order By CER",
+                                "Select CER From P0 Where CER<>'' Order By CER"})
+            for (platform::db::Recordset set(*reader, QString::fromLatin1(sql)); !set.IsEOF();
+                 set.MoveNext())
+                all << set.GetText(0).trimmed();
+        return all.join(u',');
+    };
+    const auto change = [&](const char* from, const char* to) {
+        CVoucherCategoryEditDlg dialog(Db(), {QString::fromLatin1(from), QStringLiteral("收款")},
+                                       CVoucherCategoryEditDlg::kModify);
+        ShowActive(&dialog);
+        qobject_cast<QLineEdit*>(Control(&dialog, CVoucherCategoryEditDlg::kCode))
+            ->setText(QString::fromLatin1(to));
+        ClickButton(&dialog, CVoucherCategoryEditDlg::kConfirm);
+        return !dialog.isVisible();
+    };
+    const QString before = QStringLiteral("A,A001,A002,A001,A002");
+    const QString after = QStringLiteral("C,C001,C002,C001,C002");
+    disk->FailAt(0, FailingDisk::Fault::Full);
+    ASSERT_TRUE(change("A", "C"));
+    const int calls = disk->Count();
+    ASSERT_EQ(inFile(), after);
+    ASSERT_TRUE(change("C", "A"));
+    for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
+        for (int n = 1; n <= calls; ++n) {
+            SCOPED_TRACE(n);
+            messages.Clear();
+            disk->FailAt(n, fault);
+            const bool taken = change("A", "C");
+            disk->RoomAgain();
+            const QString holds = inFile();
+            ASSERT_TRUE(holds == before || holds == after) << holds.toStdString();
+            ASSERT_EQ(messages.Texts().size(), 1);
+            const QString shown = messages.Texts().front();
+            if (shown.contains(QStringLiteral("无法读出"))) {
+                // A full disk may refuse even the reading: the dialog stays for another try.
+                EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                EXPECT_FALSE(taken);
+            } else {
+                EXPECT_EQ(taken, holds == after);
+                EXPECT_TRUE(shown.endsWith(
+                    holds == after ? QStringLiteral("数据文件中已经保存了这次修改，不必再做一次。")
+                                   : QStringLiteral("数据文件中没有保存这次修改。")))
+                    << shown.toStdString();
+            }
+            if (holds == after) ASSERT_TRUE(change("C", "A"));
+        }
+    }
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
 }
 
 // Another program generates a voucher of the category between the check for generated vouchers

@@ -115,6 +115,10 @@ TEST_F(DamagedBackupTest, AVoucherThatIsNotWholeIsRefused) {
          QStringLiteral("04月的0001号凭证有分录而无凭证头")},
         {"a voucher without lines", "Delete From P0 Where TT='04'",
          QStringLiteral("04月的0001号凭证没有分录")},
+        {"a voucher that lost its first line", "Delete From P0 Where TT='04' And RN=1",
+         QStringLiteral("04月的0001号凭证的分录不全（1行分录的行号不是1至1）")},
+        {"a line numbered as another", "Update P0 Set RN=1 Where TT='04' And RN=2",
+         QStringLiteral("04月的0001号凭证的分录不全（2行分录的行号不是1至2）")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -133,6 +137,33 @@ TEST_F(DamagedBackupTest, AVoucherThatIsNotWholeIsRefused) {
                       QStringLiteral("备份件中的数据已损坏：%1。\n不能用它恢复数据！").arg(c.fault),
                       kFailed}));
         EXPECT_EQ(FileBytes(YearPath()), before);
+    }
+}
+
+// A text GBK cannot hold that another program wrote into the year file stops the backup, which
+// says where it is in the books: the voucher, its line and column, or the account.
+TEST_F(DamagedBackupTest, ABackupNamesTheVoucherOrAccountOfATextItCannotWrite) {
+    const struct {
+        const char* sql;
+        QString shown;
+    } cases[] = {
+        {"Update P0 Set MRY='收入€' Where TT='04' And RN=2",
+         QStringLiteral("04月的0001号凭证第2行的摘要的文字“收入€”")},
+        {"Insert Into P0(T,TT,CER,RN,MRY,KNO,F,MY,NU,MK,OPNO,LY,bz) Values('20070101','01','',0,"
+         "'上年结转😀','1001',1,5,0,'4','101','0','0')",
+         QStringLiteral("会计科目“1001”的年初余额行的摘要的文字“上年结转😀”")},
+        {"Insert Into SUBT(KNO,NA,CLAS) Values('1009','现金€',1)",
+         QStringLiteral("会计科目“1009”的名称的文字“现金€”")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const platform::db::Transaction undone(Db());
+        Db().Execute(QString::fromUtf8(c.sql));
+        messages.Clear();
+        EXPECT_FALSE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
+        ASSERT_EQ(messages.Texts().size(), 1);
+        EXPECT_TRUE(messages.Texts().front().startsWith(c.shown))
+            << messages.Texts().front().toStdString();
     }
 }
 

@@ -3,9 +3,16 @@
 // layout switched by a quantity or currency account, the rate filled), saving with the
 // information list, and every refusal leaving the stored voucher as it was.
 
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include "shell/backup/QvMDBBak.h"
 #include "shell/mainframe/OutBox.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
 
@@ -118,6 +125,136 @@ TEST_F(VoucherEntryTest, ANewVoucherWithoutALineIsNotReportedSaved) {
     EXPECT_EQ(messages.Texts(), QStringList{"无有效记录！\n\n不能存盘！"});
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 0);
     EXPECT_EQ(doc->m_bOpenMode, 0);
+}
+
+// A memo or an amount reaches the grid typed, committed by an input method or pasted: a
+// character the backup cannot hold is refused there by name, so the saved voucher can be backed
+// up; an amount takes the input method's full-width forms as ASCII ("12。5" is 12.5, not 125).
+TEST_F(VoucherEntryTest, EveryWayIntoTheGridRefusesWhatTheBackupCannotHold) {
+    enum Path { Typed, Committed, Pasted };
+    const QString refusal = QStringLiteral(
+        "字符“%1”不能用GBK编码表示，数据文件的备份无法保存它，不能输入！"
+        "\n请改用其他字符。");
+    const struct {
+        Path path;
+        int field;
+        const char* given;
+        const char* kept;
+        const char* refused;
+    } cases[] = {
+        {Typed, Doc::kMemoField, "收入€", "收入", "€"},
+        {Committed, Doc::kMemoField, "付款😀", "", "😀"},
+        {Pasted, Doc::kMemoField, "付款😀", "", "😀"},
+        {Typed, Doc::kDebitField, "12。5", "12.5", nullptr},
+        {Committed, Doc::kDebitField, "１２．５", "12.5", nullptr},
+        {Pasted, Doc::kCreditField, "１２。５", "12.5", nullptr},
+    };
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    AddRows(doc, int(std::size(cases)) + 1);
+    CQvzwpzView* view = View(doc);
+    ASSERT_NE(view, nullptr);
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.path) + " " + c.given);
+        Type(doc, row, Doc::kMemoField, QStringLiteral("摘要"));
+        if (c.field != Doc::kMemoField) Type(doc, row, Doc::kAccountField, QStringLiteral("1001"));
+        view->SetCurrentCell(row, doc->GetShownColumnIndex(c.field), 0, QStringLiteral("TEXT"));
+        if (c.field == Doc::kMemoField) doc->SetCell(row, c.field, QString());
+        messages.Clear();
+        const QString given = QString::fromUtf8(c.given);
+        if (c.path == Typed) {
+            PressKeys(view, given);
+        } else if (c.path == Committed) {
+            QInputMethodEvent event;
+            event.setCommitString(given);
+            QApplication::sendEvent(view, &event);
+        } else {
+            QApplication::clipboard()->setText(given);
+            view->OnEditPaste();
+        }
+        Leave(doc, row, c.field);
+        EXPECT_EQ(doc->Cell(row, c.field), QString::fromUtf8(c.kept));
+        EXPECT_EQ(messages.Texts(), c.refused
+                                        ? QStringList{refusal.arg(QString::fromUtf8(c.refused))}
+                                        : QStringList());
+        ++row;
+    }
+    messages.Clear();
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where MY=12.5")), 3);
+    ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(app.Folder() + QStringLiteral("/2007.kvd.bak"),
+                                            CQvMDBBak::kWithChecksum));
+}
+
+// A save the disk fails under, full or with an I/O error at each of its writes, syncs and
+// truncates (the last one comes after the journal is finished, the voucher stored): the message
+// says whether the voucher is stored as the file shows it, and saving again once there is room
+// never makes a second voucher.
+TEST_F(VoucherEntryTest, ASaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheVoucher) {
+    using platform::db::test::FailingDisk;
+    const QString stored = QStringLiteral("数据文件中已经保存了这次修改，不必再做一次。");
+    const QString notStored = QStringLiteral("数据文件中没有保存这次修改。");
+    auto disk = std::make_unique<FailingDisk>();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    app.GetSession().LoadRights();
+    const auto inFile = [&](const char* sql) {
+        auto reader = platform::db::Database::Open(YearPath());
+        return QuerySingleLong(*reader, QString::fromLatin1(sql));
+    };
+    const auto newVoucher = [&] {
+        Doc* doc = NewVoucher();
+        EXPECT_NE(doc, nullptr);
+        if (doc) {
+            TypeRow(doc, 0, "付款", "1001", "100");
+            TypeRow(doc, 1, "付款", "5101", "", "100");
+        }
+        return doc;
+    };
+    disk->FailAt(0, FailingDisk::Fault::Full);
+    ASSERT_TRUE(newVoucher()->DoFileSave());
+    const int calls = disk->Count();
+    ASSERT_GT(calls, 2);
+    bool sawStored = false;
+    for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
+        for (int n = 1; n <= calls; ++n) {
+            SCOPED_TRACE(n);
+            Db().Execute(QStringLiteral("Delete From CerDir"));
+            Db().Execute(QStringLiteral("Delete From P0"));
+            Doc* doc = newVoucher();
+            ASSERT_NE(doc, nullptr);
+            messages.Clear();
+            disk->FailAt(n, fault);
+            doc->DoFileSave();
+            const bool failed = disk->Failed();
+            disk->RoomAgain();
+            if (!failed) continue;  // the first save of all made a call the later ones do not
+            const bool holds = inFile("Select Count(*) From CerDir") == 1;
+            const QString shown = messages.Texts().join(u'|');
+            // A full disk may refuse even the reading; otherwise the message says what the file
+            // holds.
+            if (!(fault == FailingDisk::Fault::Full &&
+                  shown.contains(QStringLiteral("无法读出")))) {
+                EXPECT_TRUE(shown.contains(holds ? stored : notStored)) << shown.toStdString();
+                sawStored = sawStored || holds;
+                EXPECT_FALSE(shown.contains(holds ? notStored : stored)) << shown.toStdString();
+            }
+            // Saved again: one voucher of two lines, whatever the first save left.
+            messages.Clear();
+            EXPECT_TRUE(doc->DoFileSave()) << messages.Texts().join(u'|').toStdString();
+            EXPECT_EQ(inFile("Select Count(*) From CerDir"), 1);
+            EXPECT_EQ(inFile("Select Count(*) From P0"), 2);
+            for (auto* frame : app.GetQvMainFrm()->GetChildFrames())
+                if (frame->GetActiveDocument() == doc) frame->CloseWithoutAsking();
+        }
+    }
+    EXPECT_TRUE(sawStored) << "no fault left the voucher stored";
+    for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
 }
 
 TEST_F(VoucherEntryTest, QuantitySignsDatesAndEntryTypes) {

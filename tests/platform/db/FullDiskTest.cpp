@@ -17,7 +17,7 @@
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-#include "tests/platform/db/FailingDisk.h"
+#include "tests/support/FailingDisk.h"
 
 using namespace platform::db;
 using platform::db::test::FailingDisk;

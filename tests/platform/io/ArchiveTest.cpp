@@ -149,6 +149,17 @@ TEST(Archive, ReadsTheUtf16Form) {
             "a18b"));  // 会 a 计
     EXPECT_EQ(shortForm.reader.ReadText(), QStringLiteral("会a计"));
 
+    // Converted to GBK: what GBK cannot hold becomes "?" (a surrogate pair "??"), so that
+    // no text read from an archive stops a later backup.
+    Reading beyondGbk(
+        Hex("fffeff"
+            "04"
+            "ac20"
+            "3dd8"
+            "00de"
+            "1a4f"));  // € 😀 会
+    EXPECT_EQ(beyondGbk.reader.ReadText(), QStringLiteral("???会"));
+
     QByteArray longForm =
         Hex("fffeff"
             "ff0001");                                      // 256 units

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/text/NumberFormat.h"
+#include "platform/app/ScriptedMessages.h"
 #include "tests/support/DialogDriving.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CMaskedTextEdit.h"
@@ -37,6 +38,7 @@ protected:
         QApplication::clipboard()->setText(text);
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
     }
+    platform::app::ScriptedMessages messages;
     QWidget host;
     CMaskedEdit* edit = nullptr;
     CMaskedTextEdit* lines = nullptr;
@@ -173,6 +175,65 @@ TEST_F(MaskedEdit, MultiLineFieldsCheckChangesOnceTheyHaveSeveralLines) {
     EXPECT_EQ(lines->toPlainText(), QStringLiteral("ab\ncd"));
     Paste(lines, QStringLiteral("一二三四五六七八九十"));  // past 20 bytes
     EXPECT_EQ(lines->toPlainText(), QStringLiteral("ab\ncd"));
+}
+
+// Whatever way a text reaches a filtered field, a character the year file's backup cannot hold
+// is refused by name and the rest of the field stays; a number field takes the full-width forms
+// of input methods as ASCII.
+TEST_F(MaskedEdit, EveryEntryPathRefusesWhatTheBackupCannotHoldAndTakesFullWidthNumbers) {
+    enum Path { Typed, Committed, Pasted };
+    const auto refusal = [](const char* character) {
+        return QStringLiteral(
+                   "字符“%1”不能用GBK编码表示，数据文件的备份无法保存它，不能输入！"
+                   "\n请改用其他字符。")
+            .arg(QString::fromUtf8(character));
+    };
+    const struct {
+        const char* filter;
+        Path path;
+        const char* given;
+        const char* kept;
+        QString shown;
+    } cases[] = {
+        {"MDBSTRING", Typed, "收入€", "收入", refusal("€")},
+        {"MDBSTRING", Committed, "付款😀", "", refusal("😀")},
+        {"MDBSTRING", Pasted, "付款😀", "", refusal("😀")},
+        {"MDBSTRING", Pasted, "收入€", "", refusal("€")},
+        {"NUMBER", Typed, "12。5", "12.5", {}},
+        {"NUMBER", Typed, "１２．５", "12.5", {}},
+        {"NUMBER", Committed, "12。5", "12.5", {}},
+        {"NUMBER", Committed, "－１２３", "-123", {}},
+        {"NUMBER", Pasted, "－３。５", "-3.5", {}},
+        {"NUMBER", Pasted, "１２３", "123", {}},
+        {"MDBSTRING", Typed, "１２。", "１２。", {}},  // a text field keeps what it is given
+    };
+    for (QWidget* field : {static_cast<QWidget*>(edit), static_cast<QWidget*>(lines)}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(field == edit ? "line " : "lines ") + c.filter + " " +
+                         std::to_string(c.path) + " " + c.given);
+            edit->clear();
+            lines->clear();
+            edit->SetFilter(QString::fromLatin1(c.filter), 14, 2);
+            lines->SetFilter(QString::fromLatin1(c.filter), 14, 2);
+            field->setFocus();
+            messages.Clear();
+            const QString given = QString::fromUtf8(c.given);
+            if (c.path == Typed)
+                PressKeys(field, given);
+            else if (c.path == Committed)
+                Commit(field, given);
+            else {
+                QApplication::clipboard()->setText(given);
+                if (field == edit)
+                    edit->paste();  // as the context menu's 粘贴 does
+                else
+                    lines->paste();
+            }
+            const QString text = field == edit ? edit->text() : lines->toPlainText();
+            EXPECT_EQ(text, QString::fromUtf8(c.kept));
+            EXPECT_EQ(messages.Texts(), c.shown.isEmpty() ? QStringList() : QStringList{c.shown});
+        }
+    }
 }
 
 TEST_F(MaskedEdit, WithoutAFilterEverythingPasses) {

@@ -1,4 +1,4 @@
-#include "tests/platform/db/FailingDisk.h"
+#include "tests/support/FailingDisk.h"
 
 #include <sqlite3.h>
 

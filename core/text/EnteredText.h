@@ -1,0 +1,25 @@
+#pragma once
+// What every entry path does to a text before it may go into the year file: a field, a grid cell,
+// a paste, an input method's commit or an import. A backup writes the file's texts in GBK, so a
+// character GBK cannot hold ("€", "😀") would make every later backup fail; it is refused where
+// it is entered, by name. Number fields take the full-width forms an input method gives
+// ("１２。５", "－３") as the ASCII ones, so that "12。5" is 12.5 and never 125.
+//
+//   if (const QString refusal = OutsideGbkRefusal(memo); !refusal.isEmpty()) return refusal;
+//   const QString typed = WithAsciiNumberForms(filter, keyText);
+
+#include <QString>
+
+// The refusal naming the first character of the text that GBK cannot hold; empty when the text
+// can be stored.
+QString OutsideGbkRefusal(const QString& text);
+
+// True for the type filters of number entry ("NUMBER ...", "TIMESTRING").
+bool IsNumberFilter(const QString& filter);
+
+// The text with the full-width digits, full stops ("。", "．") and minus ("－") of input methods
+// as ASCII digits, "." and "-"; everything else as it is.
+QString WithAsciiNumberForms(const QString& text);
+
+// WithAsciiNumberForms for a number filter, the text unchanged for any other.
+QString WithAsciiNumberForms(const QString& filter, const QString& text);
