@@ -2,11 +2,11 @@
 
 #include <QStringList>
 
+#include "core/data/LineStatus.h"
 #include "core/data/SchemaSteps.h"
 #include "core/data/SingleQueries.h"
 #include "core/system/MessageSink.h"
 #include "ledger/generator/PendingVoucherLinks.h"
-#include "core/data/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"

@@ -1,9 +1,9 @@
 #include "single/schema/XmSchema.h"
 
+#include "core/data/LineStatus.h"
 #include "core/data/SchemaSteps.h"
 #include "core/data/SingleQueries.h"
 #include "ledger/schema/LedgerSchema.h"
-#include "core/data/LineStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
