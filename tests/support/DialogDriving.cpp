@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,22 +17,7 @@
 void ShowActive(QWidget* window) {
     window->show();
     window->activateWindow();
-    EXPECT_TRUE(WaitUntilActive(window)) << "the window did not become active";
-}
-
-bool WaitUntilActive(QWidget* window) {
-    QWidget* top = window->window();
-    // Not QTest::qWaitForWindowActive: the window it asks counts as active while its parent is the
-    // focus window (a dialog just shown, its activation still queued), or while a dialog of its
-    // own that just closed still is. Keys sent then miss the window's shortcuts, and focus moved
-    // inside it sends no focus events, so that nothing a field computes on leaving is computed.
-    // A loaded machine delivers the activation late.
-    return QTest::qWaitFor(
-        [top] {
-            return QApplication::activeWindow() == top && top->windowHandle() &&
-                   QGuiApplication::focusWindow() == top->windowHandle();
-        },
-        20000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
 QWidget* Control(const QWidget* window, int id) {

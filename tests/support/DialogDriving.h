@@ -13,11 +13,6 @@ class QWidget;
 // Shows the window and waits until it is active (keys then reach its focus widget).
 void ShowActive(QWidget* window);
 
-// Waits until the widget's window is the application's active window, as the window system's
-// activation reaches it: its shortcuts then take keys, and moving the focus inside it sends focus
-// events. False when it did not become active.
-bool WaitUntilActive(QWidget* window);
-
 // The control with that id in the window; fails the test when there is none.
 QWidget* Control(const QWidget* window, int id);
 

@@ -18,7 +18,6 @@
 
 #include "platform/app/CommandAction.h"
 #include "platform/app/CommandTarget.h"
-#include "tests/support/DialogDriving.h"
 
 namespace {
 
@@ -205,7 +204,7 @@ QStringList AmbiguousShortcuts::Keys() const {
 QStringList PressKeys(QWidget* focus, const QKeySequence& keys) {
     QWidget* window = focus->window();
     window->activateWindow();
-    if (!WaitUntilActive(window)) {
+    if (!QTest::qWaitForWindowActive(window)) {
         ADD_FAILURE() << "the window did not become active";
         return {};
     }
