@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +19,16 @@ void ShowActive(QWidget* window) {
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+bool WaitUntilActive(QWidget* window) {
+    QWidget* top = window->window();
+    return QTest::qWaitFor(
+        [top] {
+            return QApplication::activeWindow() == top && top->windowHandle() &&
+                   QGuiApplication::focusWindow() == top->windowHandle();
+        },
+        20000);
 }
 
 QWidget* Control(const QWidget* window, int id) {

@@ -13,6 +13,14 @@ class QWidget;
 // Shows the window and waits until it is active (keys then reach its focus widget).
 void ShowActive(QWidget* window);
 
+// Waits until the widget's window is the application's active window and holds the input focus,
+// as the window system's activation reaches it. QTest::qWaitForWindowActive already answers for a
+// dialog while its parent still has the focus, or for a window while a dialog of its own that just
+// closed still has it; keys sent then miss the window's shortcuts, and focus moved inside it sends
+// no focus events, so nothing a field computes on leaving is computed. A loaded machine delivers
+// the activation late. False when it did not become active.
+bool WaitUntilActive(QWidget* window);
+
 // The control with that id in the window; fails the test when there is none.
 QWidget* Control(const QWidget* window, int id);
 

@@ -18,6 +18,7 @@
 
 #include "platform/app/CommandAction.h"
 #include "platform/app/CommandTarget.h"
+#include "tests/support/DialogDriving.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ QStringList AmbiguousShortcuts::Keys() const {
 QStringList PressKeys(QWidget* focus, const QKeySequence& keys) {
     QWidget* window = focus->window();
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window)) {
+    if (!WaitUntilActive(window)) {
         ADD_FAILURE() << "the window did not become active";
         return {};
     }

@@ -122,6 +122,7 @@ TEST_F(GoodsTest, AddingAGoodsItemFollowsQuantityPriceAndAmount) {
                      {[&](QWidget* edit) {
                           // Leaving a field computes the others: the dialog must be active.
                           ShowActive(edit);
+                          ASSERT_TRUE(WaitUntilActive(edit));
                           EXPECT_EQ(edit->windowTitle(), QStringLiteral("新增存货..."));
                           EXPECT_EQ(TextOf(edit, CGoodsEditDlg::kCodeId), QStringLiteral("5"));
                           ExpectScreenshot(edit, QStringLiteral("business-goods-918"));

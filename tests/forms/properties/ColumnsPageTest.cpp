@@ -180,6 +180,7 @@ TEST_F(ColumnsPageTest, ColumnDialogChecksAndWrites) {
                             [&](QWidget* dialog) {
                                 // The focus checks need the dialog active.
                                 ShowActive(dialog);
+                                ASSERT_TRUE(WaitUntilActive(dialog));
                                 drive(dialog);
                             });
         };
