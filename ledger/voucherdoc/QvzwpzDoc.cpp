@@ -288,15 +288,7 @@ void CQvzwpzDoc::OnFrameActivated() {
     bool same = stored == m_baseline && lines.GetSize() == m_storedLines.GetSize();
     for (int i = 0; same && i < lines.GetSize(); ++i) same = lines[i] == m_storedLines[i];
     if (same) return;
-    m_header = stored;
-    m_baseline = stored;
-    BuildOperatorTexts();
-    FillVoucherRows();
-    const int form = HasQuantityOrCurrencyRow() ? 1 : 0;
-    if (form != m_entry.nForm) {
-        SwitchForm(form);
-        FillVoucherRows();
-    }
+    ShowHeader(stored);
     UpdateReadOnly();
     for (platform::app::View* view : GetViews())
         if (auto* voucherView = dynamic_cast<CQvzwpzView*>(view)) voucherView->ShowLoadedVoucher();
@@ -581,16 +573,21 @@ bool CQvzwpzDoc::StepChosenVoucher(bool backwards, VoucherHeaderRecord& header) 
 bool CQvzwpzDoc::ShowChosenVoucher(bool backwards) {
     VoucherHeaderRecord header;
     if (!StepChosenVoucher(backwards, header)) return false;
+    ShowHeader(header);
+    return true;
+}
+
+void CQvzwpzDoc::ShowHeader(const VoucherHeaderRecord& header) {
     m_header = header;
     m_baseline = header;
     BuildOperatorTexts();
     FillVoucherRows();
+    // A quantity or foreign-currency line needs the wider form, which lays the rows out again.
     const int form = HasQuantityOrCurrencyRow() ? 1 : 0;
     if (form != m_entry.nForm) {
         SwitchForm(form);
         FillVoucherRows();
     }
-    return true;
 }
 
 // --- Saving

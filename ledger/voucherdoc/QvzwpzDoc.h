@@ -130,6 +130,8 @@ private:
     QString m_dateParts[3];
 
     void BuildOperatorTexts();
+    // Shows a stored voucher's header and lines as the unedited state of the window.
+    void ShowHeader(const VoucherHeaderRecord& header);
     QString OperatorText(const QString& number);
     bool Refuse(const QString& text, bool whole);
 };
