@@ -209,12 +209,12 @@ function(kavo_test_library name)
   kavo_test_compile(${name} GUI)
 endfunction()
 
-# kavo_folder_tests(name LIBS ... [GUI] [EXCLUDE regex] [TIMEOUT seconds]): one GoogleTest
-# executable for a test folder and its subfolders. ctest still runs every case as its own process,
-# with the offscreen platform and a private HOME, so that tests never touch the user's files nor
-# each other.
+# kavo_folder_tests(name LIBS ... [GUI] [EXCLUDE regex] [TIMEOUT seconds] [LONG gtest-filter]): one
+# GoogleTest executable for a test folder and its subfolders. ctest still runs every case as its
+# own process, with the offscreen platform and a private HOME, so that tests never touch the user's
+# files nor each other. The cases the LONG filter matches have ten minutes instead of TIMEOUT.
 function(kavo_folder_tests name)
-  cmake_parse_arguments(K "GUI" "EXCLUDE;TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(K "GUI" "EXCLUDE;TIMEOUT;LONG" "LIBS" ${ARGN})
   # A test left waiting on a dialog fails after two minutes instead of holding the run.
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 120)
@@ -249,8 +249,22 @@ function(kavo_folder_tests name)
   # One variable only: the discovery writes a list value out as separate arguments, which would
   # make ctest drop every property of the test, the timeout among them. The test program itself
   # chooses the offscreen platform.
+  set(filter "")
+  if(K_LONG)
+    # Cases that start and kill a child process dozens of times: on a loaded machine each start
+    # takes seconds, so they have ten minutes.
+    set(filter "-${K_LONG}")
+    gtest_discover_tests(${name}_tests
+      TEST_PREFIX "${name}."
+      TEST_FILTER "${K_LONG}"
+      TEST_LIST ${name}_long_tests
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+                 TIMEOUT 600 LABELS ${labels})
+  endif()
   gtest_discover_tests(${name}_tests
     TEST_PREFIX "${name}."
+    TEST_FILTER "${filter}"
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
                TIMEOUT ${K_TIMEOUT} LABELS ${labels})
