@@ -264,24 +264,39 @@ void CVoucherListCtrl::ReviewSelected(bool cancel) {
         if (showProgress) m_progress->StepIt();
         const QString key = GetItemText(row, 0);
         keys << key;
+        const QString month = key.left(2);
+        const QString number = key.section(u'_', 1);
         QString message;
-        const int done = cancel ? CancelVoucherReview(message, key.left(2), key.section(u'_', 1),
-                                                      SessionOf(Database()))
-                                : ReviewVoucher(message, key.left(2), key.section(u'_', 1),
-                                                SessionOf(Database()));
-        if (!done) {
-            refusals << message;
-            continue;
+        int done = 0;
+        try {
+            done = cancel ? CancelVoucherReview(message, month, number, SessionOf(Database()))
+                          : ReviewVoucher(message, month, number, SessionOf(Database()));
+        } catch (const platform::db::DbException& error) {
+            // The voucher's change was rolled back; the vouchers before it stay changed, and the
+            // list is filled again to show them so.
+            message = QStringLiteral("凭证：") + key + QStringLiteral("\n\t") +
+                      platform::db::EngineErrorText(error);
         }
+        // A change the file holds after a fault of the disk is said, and counts as made.
+        if (!message.isEmpty()) refusals << message;
+        if (!done) continue;
         note += key + u' ';
         ++changed;
     }
     if (showProgress) m_progress->Hide();
     QApplication::restoreOverrideCursor();
+    // The list shows what the file now holds by the time the refusals are read. A file that
+    // cannot be read (a disk still full) leaves it empty and is said with them.
+    if (changed > 0) {
+        try {
+            Refill();
+            SelectItemsByTexts(keys);
+        } catch (const platform::db::DbException& error) {
+            refusals << platform::db::EngineErrorText(error);
+        }
+    }
     if (!refusals.isEmpty()) Message(refusals.join(u'\n'), QString(), MB_OK, MB_ICONSTOP);
     if (changed == 0) return;
-    Refill();
-    SelectItemsByTexts(keys);
     WriteLogRow(1, kBrowserLogOperation, note);
 }
 
