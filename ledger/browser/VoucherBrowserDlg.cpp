@@ -29,6 +29,7 @@
 #include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
 #include "ui/lists/ListMenus.h"
@@ -226,21 +227,28 @@ void CVoucherListCtrl::OnDelete() {
         const VoucherDeletion deletion{key.left(2), key.section(u'_', 1),
                                        session ? session->GetOperatorName() : QString()};
         QString refusal;
+        bool goneDespiteError = false;
         try {
             refusal = DeleteStoredVoucher(deletion, SessionOf(database)).text;
         } catch (const platform::db::DbException& error) {
-            refusal = DeletedVoucherName(deletion.month, deletion.number) + u'\n' +
-                      platform::db::EngineErrorText(error);
+            // A fault of the disk may come after the commit went through: the file says whether
+            // the voucher is gone.
+            const platform::db::FailedChange failed =
+                platform::db::ReadBackFailedChange(error, [&] {
+                    VoucherHeaderRecord header;
+                    return !ReadVoucherHeader(deletion.month, deletion.number, header, database);
+                });
+            refusal = DeletedVoucherName(deletion.month, deletion.number) + u'\n' + failed.text;
+            goneDespiteError = failed.stored;
         }
-        if (!refusal.isEmpty()) {
-            Message(refusal, QString(), MB_OK, MB_ICONSTOP);
-            continue;
-        }
+        if (!refusal.isEmpty()) Message(refusal, QString(), MB_OK, MB_ICONSTOP);
+        if (!refusal.isEmpty() && !goneDespiteError) continue;
         note += key + u' ';
         ++deleted;
     }
     if (deleted == 0) return;
-    Refill();
+    // A file that cannot be read (a disk still full) leaves the list empty and says so.
+    ui::StopOnEngineError([&] { Refill(); });
     WriteLogRow(1, kBrowserLogOperation, note);
 }
 

@@ -313,6 +313,65 @@ TEST_F(VoucherBrowserTest, DeletionInAFileKeptBusyByAnotherProgramIsRefusedWithA
     EXPECT_EQ(Keys(), QStringList{"03_0006"});
 }
 
+// Deletion with the disk failing at each write, sync and truncate, full or with an I/O error (the
+// last sync comes after the journal is finished, the voucher gone): the message says whether the
+// file still holds the voucher, and the list shows it exactly when the file does.
+TEST_F(VoucherBrowserTest, DeletionTheDiskFailsUnderSaysWhetherTheFileStillHoldsTheVoucher) {
+    using namespace platform::db::test;
+    auto disk = std::make_unique<FailingDisk>();
+    // The year file opened again, now through the failing disk.
+    LoginAs("102");
+    const auto inFile = [&] {
+        auto reader = platform::db::Database::Open(YearPath());
+        return QuerySingleLong(*reader,
+                               QStringLiteral("Select Count(*) From CerDir Where CER='0006'")) > 0;
+    };
+    bool sawGone = false;
+    const int failedRuns = FailEachCall(
+        *disk,
+        [&] {
+            if (Count(QStringLiteral("Select Count(*) From CerDir Where CER='0006'")) == 0)
+                Save("03", "0006", "102");
+            messages.Clear();
+            Open();
+            Select("03_0006");
+            messages.Answer(IDYES);
+        },
+        [&] { List().SendCommand(ui::ID_LIST_DELETE); },
+        [&](FailingDisk::Fault fault) {
+            ASSERT_GE(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+            const QString shown = messages.Texts()[1];
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("03月份 0006号凭证\n")))
+                << shown.toStdString();
+            const bool held = inFile();
+            switch (WhatIsTold(shown)) {
+                case Told::Nothing:
+                    ADD_FAILURE() << shown.toStdString();
+                    break;
+                case Told::Stored:
+                    EXPECT_FALSE(held);
+                    EXPECT_EQ(Keys(), QStringList());
+                    sawGone = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_TRUE(held);
+                    EXPECT_EQ(Keys(), QStringList{"03_0006"});
+                    break;
+                case Told::Unknown:
+                    // A full disk may refuse even the reading.
+                    EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                    break;
+            }
+        });
+    EXPECT_GT(failedRuns, 0);
+    EXPECT_TRUE(sawGone) << "no fault came after the voucher was deleted";
+    dialog.reset();
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+}
+
 TEST_F(VoucherBrowserTest, ReviewShowsProgressForMoreThanThreeAndGoesOnAfterARefusal) {
     for (const char* number : {"0001", "0002", "0004", "0005", "0006"}) Save("03", number, "102");
     Save("03", "0003", "102", {}, 90);  // does not balance
