@@ -397,9 +397,21 @@ void CQvDlg::showEvent(QShowEvent* event) {
     if (m_initialized || event->spontaneous()) return;
     m_initialized = true;
     ConnectStandardButtons();
+    const QSize before = size();
     OnInitDialog();
+    // The set-up shows, hides and fills controls: the dialog takes the size they need now, before
+    // it appears, instead of growing or shrinking from its corner in front of the user. One that
+    // stood centred on its parent, and that the set-up did not place, is centred at that size.
+    if (layout()) layout()->activate();
+    if (size() != before && !testAttribute(Qt::WA_Moved)) CentreOnParent();
     WatchForUnmatchedMnemonics();
     if (m_skin.HasBitmap()) ApplySkinToControls();
+}
+
+void CQvDlg::CentreOnParent() {
+    adjustPosition(parentWidget());
+    // Centred as QDialog centres a dialog nobody placed: a later showing centres it again.
+    setAttribute(Qt::WA_Moved, false);
 }
 
 void CQvDlg::ExchangeText(bool save, int id, QString& value) {

@@ -137,6 +137,9 @@ protected:
     // want the Enter key; Ctrl+Enter still breaks the line.
     void PassEnterToDialog(QWidget* edit);
 
+    // Puts the dialog where QDialog puts one that nobody placed: centred on its parent.
+    void CentreOnParent();
+
     void ExchangeText(bool save, int id, QString& value);
     void ExchangeCheck(bool save, int id, int& value);
 
