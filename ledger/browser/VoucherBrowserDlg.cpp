@@ -29,6 +29,7 @@
 #include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
 #include "ui/lists/ListMenus.h"
@@ -226,21 +227,28 @@ void CVoucherListCtrl::OnDelete() {
         const VoucherDeletion deletion{key.left(2), key.section(u'_', 1),
                                        session ? session->GetOperatorName() : QString()};
         QString refusal;
+        bool goneDespiteError = false;
         try {
             refusal = DeleteStoredVoucher(deletion, SessionOf(database)).text;
         } catch (const platform::db::DbException& error) {
-            refusal = DeletedVoucherName(deletion.month, deletion.number) + u'\n' +
-                      platform::db::EngineErrorText(error);
+            // A fault of the disk may come after the commit went through: the file says whether
+            // the voucher is gone.
+            const platform::db::FailedChange failed =
+                platform::db::ReadBackFailedChange(error, [&] {
+                    VoucherHeaderRecord header;
+                    return !ReadVoucherHeader(deletion.month, deletion.number, header, database);
+                });
+            refusal = DeletedVoucherName(deletion.month, deletion.number) + u'\n' + failed.text;
+            goneDespiteError = failed.stored;
         }
-        if (!refusal.isEmpty()) {
-            Message(refusal, QString(), MB_OK, MB_ICONSTOP);
-            continue;
-        }
+        if (!refusal.isEmpty()) Message(refusal, QString(), MB_OK, MB_ICONSTOP);
+        if (!refusal.isEmpty() && !goneDespiteError) continue;
         note += key + u' ';
         ++deleted;
     }
     if (deleted == 0) return;
-    Refill();
+    // A file that cannot be read (a disk still full) leaves the list empty and says so.
+    ui::StopOnEngineError([&] { Refill(); });
     WriteLogRow(1, kBrowserLogOperation, note);
 }
 
@@ -264,24 +272,39 @@ void CVoucherListCtrl::ReviewSelected(bool cancel) {
         if (showProgress) m_progress->StepIt();
         const QString key = GetItemText(row, 0);
         keys << key;
+        const QString month = key.left(2);
+        const QString number = key.section(u'_', 1);
         QString message;
-        const int done = cancel ? CancelVoucherReview(message, key.left(2), key.section(u'_', 1),
-                                                      SessionOf(Database()))
-                                : ReviewVoucher(message, key.left(2), key.section(u'_', 1),
-                                                SessionOf(Database()));
-        if (!done) {
-            refusals << message;
-            continue;
+        int done = 0;
+        try {
+            done = cancel ? CancelVoucherReview(message, month, number, SessionOf(Database()))
+                          : ReviewVoucher(message, month, number, SessionOf(Database()));
+        } catch (const platform::db::DbException& error) {
+            // The voucher's change was rolled back; the vouchers before it stay changed, and the
+            // list is filled again to show them so.
+            message = QStringLiteral("凭证：") + key + QStringLiteral("\n\t") +
+                      platform::db::EngineErrorText(error);
         }
+        // A change the file holds after a fault of the disk is said, and counts as made.
+        if (!message.isEmpty()) refusals << message;
+        if (!done) continue;
         note += key + u' ';
         ++changed;
     }
     if (showProgress) m_progress->Hide();
     QApplication::restoreOverrideCursor();
+    // The list shows what the file now holds by the time the refusals are read. A file that
+    // cannot be read (a disk still full) leaves it empty and is said with them.
+    if (changed > 0) {
+        try {
+            Refill();
+            SelectItemsByTexts(keys);
+        } catch (const platform::db::DbException& error) {
+            refusals << platform::db::EngineErrorText(error);
+        }
+    }
     if (!refusals.isEmpty()) Message(refusals.join(u'\n'), QString(), MB_OK, MB_ICONSTOP);
     if (changed == 0) return;
-    Refill();
-    SelectItemsByTexts(keys);
     WriteLogRow(1, kBrowserLogOperation, note);
 }
 

@@ -89,4 +89,5 @@ void InstallLedgerDialogs() {
         save.lines = lines;
         return SaveVoucher(save, SessionOf(database)).text;
     };
+    making.holds = HoldsVoucher;
 }

@@ -105,6 +105,7 @@ void CloseMonth(const QString& month, Database& database) {
 }
 
 int CloseMonthChecked(const QString& month, Database& database, QString& message) {
+    message.clear();
     try {
         platform::db::ImmediateTransaction transaction(database);
         if (MonthToClose(database) != month) {
@@ -117,7 +118,11 @@ int CloseMonthChecked(const QString& month, Database& database, QString& message
         transaction.Commit();
         return 1;
     } catch (const platform::db::DbException& error) {
-        message = platform::db::EngineErrorText(error);
-        return 0;
+        // A fault of the disk may come after the commit went through: the month is closed when
+        // the file says so.
+        const platform::db::FailedChange failed = platform::db::ReadBackFailedChange(
+            error, [&] { return MonthToClose(database) > month; });
+        message = failed.text;
+        return failed.stored ? 1 : 0;
     }
 }

@@ -24,6 +24,7 @@
 #include "shell/app/SystemCommands.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/dialogs/ProgressPopupSteps.h"
 #include "ui/frames/CommandIds.h"
 
@@ -259,30 +260,45 @@ void CQvzwpzView::OnLedgerBook() {
 // --- Review
 // ----------------------------------------------------------------------------------------
 
+namespace {
+
+// Reviews the voucher shown or cancels its review, and says why not. A change the file holds
+// after a fault of the disk is said too, and counts as made: the window shows what is stored.
+bool ChangeReview(bool cancel, CQvzwpzDoc& doc) {
+    const VoucherHeaderRecord& header = doc.m_header;
+    const Session session = SessionOf(*doc.m_pDatabase);
+    QString message;
+    int done = 0;
+    if (!ui::StopOnEngineError([&] {
+            done = cancel ? CancelVoucherReview(message, header.TT, header.CER, session)
+                          : ReviewVoucher(message, header.TT, header.CER, session);
+        }))
+        return false;
+    if (!message.isEmpty())
+        Message(message, QString(), platform::app::MB_OK,
+                done ? platform::app::MB_ICONSTOP : platform::app::MB_ICONEXCLAMATION);
+    return done != 0;
+}
+
+}  // namespace
+
 void CQvzwpzView::OnToggleReview() {
     CQvzwpzDoc* doc = VoucherDocument();
     // A voucher someone else may review is never editable; an editable one is the preparer's.
     if (!doc || !doc->m_pDatabase || !doc->UpdateReadOnly()) return;
     VoucherHeaderRecord& header = doc->m_header;
     const QString self = CurrentOperatorNo();
-    QString message;
     // The key reviews and cancels under the rights of the menu entries.
     if (header.OPN.isEmpty() && header.OPP != self) {
         if (!Holds("17")) return;
-        if (!ReviewVoucher(message, header.TT, header.CER, SessionOf(*doc->m_pDatabase))) {
-            Message(message, QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
-            return;
-        }
+        if (!ChangeReview(false, *doc)) return;
         CDataFileSession* session = CurrentSession();
         header.OPN = self;
         doc->m_reviewerText =
             (session ? session->GetOperatorName() : QString()) + u'(' + self + u')';
     } else if (LastClosedMonthText() < header.TT && header.OPN == self) {
         if (!Holds("18")) return;
-        if (!CancelVoucherReview(message, header.TT, header.CER, SessionOf(*doc->m_pDatabase))) {
-            Message(message, QString(), platform::app::MB_OK, platform::app::MB_ICONEXCLAMATION);
-            return;
-        }
+        if (!ChangeReview(true, *doc)) return;
         header.OPN.clear();
         doc->m_reviewerText.clear();
     } else {

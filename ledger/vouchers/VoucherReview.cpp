@@ -67,21 +67,41 @@ void MarkVoucher(const QString& month, const QString& number, const QString& sta
 
 // Runs a check and the write it allows in one transaction that holds the file's write lock from
 // before the check, so that another program can neither rewrite nor delete the voucher between
-// them. A file another program keeps busy is a refusal that says so; other engine errors reach
+// them. A file another program keeps busy is a refusal that says so. A fault of the disk may come
+// after the commit went through: the file is read again by `isStored`, and a change it holds
+// counts as made, with the error and what the file holds in `message`. Other engine errors reach
 // the caller after the roll-back.
-template <typename CheckAndWrite>
+template <typename CheckAndWrite, typename IsStored>
 int UnderWriteLock(QString& message, const QString& prefix, Database& database,
-                   CheckAndWrite checkAndWrite) {
+                   CheckAndWrite checkAndWrite, IsStored isStored) {
     try {
         ImmediateTransaction transaction(database);
         if (!checkAndWrite()) return 0;
         transaction.Commit();
         return 1;
     } catch (const DbException& error) {
-        if (error.Kind() != platform::db::DbError::Busy) throw;
-        message = prefix + platform::db::EngineErrorText(error);
-        return 0;
+        switch (error.Kind()) {
+            case platform::db::DbError::Busy:
+                message = prefix + platform::db::EngineErrorText(error);
+                return 0;
+            case platform::db::DbError::IoError:
+            case platform::db::DbError::DiskFull: {
+                const platform::db::FailedChange failed =
+                    platform::db::ReadBackFailedChange(error, isStored);
+                message = prefix + failed.text;
+                return failed.stored ? 1 : 0;
+            }
+            default:
+                throw;
+        }
     }
+}
+
+// Whether the file holds the voucher with `reviewer` as its reviewer (empty: entered).
+bool StoredWithReviewer(const QString& month, const QString& number, const QString& reviewer,
+                        Database& database) {
+    VoucherHeaderRecord header;
+    return ReadVoucherHeader(month, number, header, database) && header.OPN == reviewer;
 }
 
 // 1 and the voucher marked reviewed, or 0 with the refusal; run under the write lock.
@@ -192,14 +212,20 @@ int ReviewVoucher(QString& message, const QString& month, const QString& number,
                   const Session& session) {
     Database& database = session.database;
     const QString prefix = Prefix(month, number);
-    return UnderWriteLock(message, prefix, database,
-                          [&] { return CheckAndReview(message, prefix, month, number, session); });
+    message.clear();
+    return UnderWriteLock(
+        message, prefix, database,
+        [&] { return CheckAndReview(message, prefix, month, number, session); },
+        [&] { return StoredWithReviewer(month, number, session.operatorNo, database); });
 }
 
 int CancelVoucherReview(QString& message, const QString& month, const QString& number,
                         const Session& session) {
     Database& database = session.database;
     const QString prefix = Prefix(month, number);
-    return UnderWriteLock(message, prefix, database,
-                          [&] { return CheckAndCancel(message, prefix, month, number, session); });
+    message.clear();
+    return UnderWriteLock(
+        message, prefix, database,
+        [&] { return CheckAndCancel(message, prefix, month, number, session); },
+        [&] { return StoredWithReviewer(month, number, QString(), database); });
 }

@@ -30,6 +30,7 @@
 #include "report/passwords/PasswordDialogs.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 
@@ -370,13 +371,13 @@ int CVoduDoc::SaveReport(const QString& path, int no, int) {
             // Row and column edits rewrite every part of the report and reach its sub-tables.
             if (!SaveWithStructureChanges()) return 0;
         } else {
-            try {
-                CWaitPopup wait;
-                m_data.SaveChanged(savedData, bCompareOnSave != 0, nNo, sSubNo, *database);
-            } catch (const platform::db::DbException& error) {
-                ui::Stop(platform::db::EngineErrorText(error));
-                return 0;
-            }
+            const ui::ChangeOutcome outcome = ui::ChangeOrTellWhatIsStored(
+                [&] {
+                    CWaitPopup wait;
+                    m_data.SaveChanged(savedData, bCompareOnSave != 0, nNo, sSubNo, *database);
+                },
+                [&] { return m_data.IsStoredIn(nNo, sSubNo, *database); });
+            if (!ui::IsStored(outcome)) return 0;
             AfterDatabaseSave();
         }
     } else {

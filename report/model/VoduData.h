@@ -210,6 +210,11 @@ public:
     void SaveChanged(const CVoduData& saved, bool compare, int32_t nNo, const QString& sSubNo,
                      platform::db::Database& database);
 
+    // Whether the database holds this report under nNo (and sSubNo) as loading it gives it
+    // back: read after a save whose commit reported an error, which the disk may have raised
+    // after the commit went through.
+    bool IsStoredIn(int32_t nNo, const QString& sSubNo, platform::db::Database& database) const;
+
     // The part comparisons of SaveChanged.
     bool IsInfoEqual(const CVoduData& other) const;
     bool IsPageSetupEqual(const CVoduData& other) const;

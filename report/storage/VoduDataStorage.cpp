@@ -589,6 +589,31 @@ void CVoduData::SaveChanged(const CVoduData& saved, bool compare, int32_t nNo,
     transaction.Commit();
 }
 
+namespace {
+
+// A cell's text without the separators of empty layers at its end: a row inserted in the window
+// holds "" where loading it back gives the bare separators.
+QString WithoutEmptyLastLayers(QString text) {
+    while (text.endsWith(QChar(CVoduContent::kLayerSeparator))) text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+bool CVoduData::IsStoredIn(int32_t nNo, const QString& sSubNo, Database& database) const {
+    CVoduData stored;
+    if (!stored.LoadInfo(nNo, database)) return false;
+    stored.LoadFromDatabase(nNo, sSubNo, false, database);
+    if (!IsInfoEqual(stored) || !IsPageSetupEqual(stored) || !IsPageBreaksEqual(stored) ||
+        !IsSizesEqual(stored) || !IsFormatsEqual(stored) || !variables.IsEqual(stored.variables) ||
+        cellText.size() != stored.cellText.size())
+        return false;
+    for (qsizetype cell = 0; cell < cellText.size(); ++cell)
+        if (WithoutEmptyLastLayers(cellText[cell]) != WithoutEmptyLastLayers(stored.cellText[cell]))
+            return false;
+    return true;
+}
+
 // --- Comparisons -----------------------------------------------------------------------------
 
 bool CVoduData::IsInfoEqual(const CVoduData& other) const {

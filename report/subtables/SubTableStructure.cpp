@@ -23,6 +23,7 @@
 #include "report/document/VoduDoc.h"
 #include "report/view/VoduChildFrm.h"
 #include "ui/dialogs/CWaitPopup.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/dialogs/Messages.h"
 
 namespace {
@@ -251,16 +252,18 @@ int CVoduDoc::SaveWithStructureChanges() {
         }
     }
     if (bDatabase) {
-        try {
-            platform::db::Transaction transaction(*database);
-            for (const SubTableUpdate& update : updates)
-                update.block.SaveSubTable(nNo, update.subNo, true, *database);
-            m_data.SaveAll(nNo, sSubNo, false, *database);
-            transaction.Commit();
-        } catch (const platform::db::DbException& error) {
-            ui::Stop(platform::db::EngineErrorText(error));
-            return 0;
-        }
+        // The sub-tables are written in the report's transaction: a file that holds the
+        // report holds them too.
+        const ui::ChangeOutcome outcome = ui::ChangeOrTellWhatIsStored(
+            [&] {
+                platform::db::Transaction transaction(*database);
+                for (const SubTableUpdate& update : updates)
+                    update.block.SaveSubTable(nNo, update.subNo, true, *database);
+                m_data.SaveAll(nNo, sSubNo, false, *database);
+                transaction.Commit();
+            },
+            [&] { return m_data.IsStoredIn(nNo, sSubNo, *database); });
+        if (!ui::IsStored(outcome)) return 0;
         AfterDatabaseSave();
         return 1;
     }

@@ -13,14 +13,13 @@
 #include "core/text/DateHelpers.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "platform/db/DbException.h"
-#include "platform/db/EngineErrorText.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/makevoucher/VoucherMaking.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EngineErrorStop.h"
 
 using namespace platform::app;
 
@@ -237,19 +236,18 @@ bool CMakeVoucherDlg::Save() {
         Message(QStringLiteral("没有生成有效的分录行！"), QString(), MB_OK, MB_ICONSTOP);
         return false;
     }
-    try {
-        // Header and lines in one transaction: a refused number or line leaves nothing behind.
-        const VoucherMaking& rules = GetVoucherMaking();
-        if (!rules.save) return false;
-        const QString refusal = rules.save(m_header, m_lines, m_database);
-        // Another program may have closed the month since the check above.
-        if (!refusal.isEmpty())
-            return RefuseAt(refusal == QString::fromUtf16(kClosedMonthText) ? kDay : kNumber,
-                            refusal);
-    } catch (const platform::db::DbException& error) {
-        Message(platform::db::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+    const VoucherMaking& rules = GetVoucherMaking();
+    if (!rules.save) return false;
+    // Header and lines in one transaction: a refused number or line leaves nothing behind. After
+    // an engine error the file says whether it holds the voucher, and one it holds is made.
+    QString refusal;
+    if (!ui::IsStored(ui::ChangeOrTellWhatIsStored(
+            [&] { refusal = rules.save(m_header, m_lines, m_database); },
+            [&] { return rules.holds && rules.holds(m_header, m_lines, m_database); })))
         return false;
-    }
+    // Another program may have closed the month since the check above.
+    if (!refusal.isEmpty())
+        return RefuseAt(refusal == QString::fromUtf16(kClosedMonthText) ? kDay : kNumber, refusal);
     AfterVoucherSaved();
     Message(QStringLiteral("凭证生成完毕！"), QString(), MB_OK, MB_ICONINFORMATION);
     return true;

@@ -37,6 +37,11 @@ struct VoucherMaking {
     std::function<QString(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
                           platform::db::Database&)>
         save;
+    // Whether the file holds the voucher as `save` stores it: read back after an engine error,
+    // which a fault of the disk may raise after the commit went through.
+    std::function<bool(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
+                       platform::db::Database&)>
+        holds;
 };
 
 // The rules the ledger installed; empty ones until it does.

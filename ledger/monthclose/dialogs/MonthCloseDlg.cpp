@@ -75,8 +75,8 @@ void CMonthCloseDlg::OnOK() {
                     "进行月结，则月结后将永远不能在本月处理任何账务。\r\r您是否坚持现在就做月结？"),
             kWarningCaption, MB_YESNO | MB_DEFBUTTON2, MB_ICONEXCLAMATION);
         QString why;
-        if (answer == IDYES && !CloseMonthChecked(m_month, m_database, why))
-            Message(why, QStringLiteral("Qelmar软件"), MB_OK, MB_ICONSTOP);
+        if (answer == IDYES) CloseMonthChecked(m_month, m_database, why);
+        if (!why.isEmpty()) Message(why, QStringLiteral("Qelmar软件"), MB_OK, MB_ICONSTOP);
         EndDialog(IDCANCEL);
         return;
     }
@@ -92,10 +92,8 @@ void CMonthCloseDlg::OnOK() {
         return;
     }
     // Other programs may have saved vouchers of the month while the question was shown.
-    if (!CloseMonthChecked(m_month, m_database, why)) {
-        Message(why, QStringLiteral("Qelmar软件"), MB_OK, MB_ICONSTOP);
-        EndDialog(IDCANCEL);
-        return;
-    }
-    EndDialog(IDOK);
+    const int closed = CloseMonthChecked(m_month, m_database, why);
+    // A month the file holds closed after a fault of the disk ends the dialog as closed.
+    if (!why.isEmpty()) Message(why, QStringLiteral("Qelmar软件"), MB_OK, MB_ICONSTOP);
+    EndDialog(closed ? IDOK : IDCANCEL);
 }

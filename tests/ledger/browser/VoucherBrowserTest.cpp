@@ -17,6 +17,7 @@
 #include "shell/app/CurrentSession.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
 #include "ui/frames/CommandIds.h"
@@ -312,6 +313,65 @@ TEST_F(VoucherBrowserTest, DeletionInAFileKeptBusyByAnotherProgramIsRefusedWithA
     EXPECT_EQ(Keys(), QStringList{"03_0006"});
 }
 
+// Deletion with the disk failing at each write, sync and truncate, full or with an I/O error (the
+// last sync comes after the journal is finished, the voucher gone): the message says whether the
+// file still holds the voucher, and the list shows it exactly when the file does.
+TEST_F(VoucherBrowserTest, DeletionTheDiskFailsUnderSaysWhetherTheFileStillHoldsTheVoucher) {
+    using namespace platform::db::test;
+    auto disk = std::make_unique<FailingDisk>();
+    // The year file opened again, now through the failing disk.
+    LoginAs("102");
+    const auto inFile = [&] {
+        auto reader = platform::db::Database::Open(YearPath());
+        return QuerySingleLong(*reader,
+                               QStringLiteral("Select Count(*) From CerDir Where CER='0006'")) > 0;
+    };
+    bool sawGone = false;
+    const int failedRuns = FailEachCall(
+        *disk,
+        [&] {
+            if (Count(QStringLiteral("Select Count(*) From CerDir Where CER='0006'")) == 0)
+                Save("03", "0006", "102");
+            messages.Clear();
+            Open();
+            Select("03_0006");
+            messages.Answer(IDYES);
+        },
+        [&] { List().SendCommand(ui::ID_LIST_DELETE); },
+        [&](FailingDisk::Fault fault) {
+            ASSERT_GE(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+            const QString shown = messages.Texts()[1];
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("03月份 0006号凭证\n")))
+                << shown.toStdString();
+            const bool held = inFile();
+            switch (WhatIsTold(shown)) {
+                case Told::Nothing:
+                    ADD_FAILURE() << shown.toStdString();
+                    break;
+                case Told::Stored:
+                    EXPECT_FALSE(held);
+                    EXPECT_EQ(Keys(), QStringList());
+                    sawGone = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_TRUE(held);
+                    EXPECT_EQ(Keys(), QStringList{"03_0006"});
+                    break;
+                case Told::Unknown:
+                    // A full disk may refuse even the reading.
+                    EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                    break;
+            }
+        });
+    EXPECT_GT(failedRuns, 0);
+    EXPECT_TRUE(sawGone) << "no fault came after the voucher was deleted";
+    dialog.reset();
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+}
+
 TEST_F(VoucherBrowserTest, ReviewShowsProgressForMoreThanThreeAndGoesOnAfterARefusal) {
     for (const char* number : {"0001", "0002", "0004", "0005", "0006"}) Save("03", number, "102");
     Save("03", "0003", "102", {}, 90);  // does not balance
@@ -348,6 +408,97 @@ TEST_F(VoucherBrowserTest, ReviewShowsProgressForMoreThanThreeAndGoesOnAfterARef
     List().SendCommand(ledger::ID_CANCEL_REVIEW);
     EXPECT_EQ(VoucherRows().value(0), "03_0001|102||0|0");
     EXPECT_EQ(app.LogRows().back().second, "取消复核：03_0001 03_0005");
+}
+
+// Review and its cancellation of a selection with the disk failing at each write, sync and
+// truncate, full or with an I/O error (the last sync comes after the journal is finished, the
+// voucher changed): the one message names each voucher the disk failed under with what the file
+// holds, a voucher not named is changed, and the list shows what the file holds.
+TEST_F(VoucherBrowserTest, ReviewTheDiskFailsUnderSaysPerVoucherWhatTheFileHolds) {
+    using namespace platform::db::test;
+    Save("03", "0001", "102");
+    Save("03", "0002", "102");
+    auto disk = std::make_unique<FailingDisk>();
+    // The year file opened again, now through the failing disk.
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    LoginAs("101");
+    const QStringList keys = {"03_0001", "03_0002"};
+    const auto reviewerInFile = [&](const QString& key) {
+        auto reader = platform::db::Database::Open(YearPath());
+        return QuerySingleText(
+            *reader,
+            QStringLiteral("Select RTrim(OPN) From CerDir Where TT+'_'+CER='%1'").arg(key));
+    };
+    const struct {
+        const char* name;
+        int command;
+        const char* before;  // the reviewer before the change
+        const char* after;
+    } cases[] = {
+        {"review", ledger::ID_REVIEW, "", "101"},
+        {"cancelled review", ledger::ID_CANCEL_REVIEW, "101", ""},
+    };
+    bool sawStored = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = QString::fromLatin1(c.before);
+        const QString after = QString::fromLatin1(c.after);
+        const auto reset = [&] {
+            const QString mark = before.isEmpty() ? QStringLiteral("0") : QStringLiteral("4");
+            Db().Execute(QStringLiteral("Update CerDir Set OPN='%1',MK='%2'").arg(before, mark));
+            Db().Execute(QStringLiteral("Update P0 Set MK='%1'").arg(mark));
+            messages.Clear();
+            Open();
+            Select(keys.join(QString()));
+        };
+        const auto change = [&] { List().SendCommand(c.command); };
+        const int failedRuns = FailEachCall(*disk, reset, change, [&](FailingDisk::Fault fault) {
+            ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QString shown = messages.Texts().front();
+            EXPECT_FALSE(shown.startsWith(QStringLiteral("操作没有完成")));
+            bool unknown = false;
+            for (const QString& key : keys) {
+                const int from = shown.indexOf(QStringLiteral("凭证：") + key);
+                const int to = shown.indexOf(QStringLiteral("凭证："), from + 1);
+                const QString part =
+                    from < 0 ? QString() : shown.mid(from, to < 0 ? -1 : to - from).trimmed();
+                const QString inFile = reviewerInFile(key);
+                EXPECT_TRUE(inFile == before || inFile == after) << "half a change";
+                switch (WhatIsTold(part)) {
+                    case Told::Nothing:
+                        EXPECT_TRUE(part.isEmpty()) << part.toStdString();
+                        EXPECT_EQ(inFile, after) << key.toStdString() << " named by nothing";
+                        break;
+                    case Told::Stored:
+                        EXPECT_EQ(inFile, after) << key.toStdString();
+                        sawStored = true;
+                        break;
+                    case Told::NotStored:
+                        EXPECT_EQ(inFile, before) << key.toStdString();
+                        break;
+                    case Told::Unknown:
+                        // A full disk may refuse even the reading.
+                        EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                        unknown = true;
+                        break;
+                }
+            }
+            if (unknown) return;
+            // The list shows each voucher's reviewer as the file holds it.
+            for (int row = 0; row < List().GetItemCount(); ++row)
+                EXPECT_EQ(List().GetItemText(row, 3).isEmpty(),
+                          reviewerInFile(List().GetItemText(row, 0)).isEmpty())
+                    << List().GetItemText(row, 0).toStdString();
+        });
+        EXPECT_GT(failedRuns, 0);
+    }
+    EXPECT_TRUE(sawStored) << "no fault came after a change was stored";
+    dialog.reset();
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
 }
 
 TEST_F(VoucherBrowserTest, PasteFromThePreviousYearStoresEnteredVouchersOfThisFile) {

@@ -11,6 +11,7 @@
 #include "shell/makevoucher/MakeVoucherDlg.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
 #include "tests/support/Waiting.h"
@@ -132,6 +133,70 @@ TEST_F(MakeVoucherDlgTest, MonthClosedByAnotherProgramAsTheSaveBeginsIsRefused) 
     EXPECT_EQ(dialog->window()->focusWidget(), Control(dialog.get(), 1003));
     EXPECT_EQ(Stored(), "0|");
     EXPECT_EQ(dialog->saved, 0);
+}
+
+// The save with the disk failing at each write, sync and truncate, full or with an I/O error (the
+// last sync comes after the journal is finished, the voucher stored): the message says whether
+// the file holds the voucher, and the dialog ends as after a save exactly when it does.
+TEST_F(MakeVoucherDlgTest, ASaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheVoucher) {
+    using namespace platform::db::test;
+    dialog.reset();
+    auto disk = std::make_unique<FailingDisk>();
+    // The year file opened again, now through the failing disk.
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    const auto vouchersInFile = [&] {
+        auto reader = platform::db::Database::Open(YearPath());
+        return QuerySingleLong(*reader, QStringLiteral("Select Count(*) From CerDir"));
+    };
+    bool sawStored = false;
+    const int failedRuns = FailEachCall(
+        *disk,
+        [&] {
+            Db().Execute(QStringLiteral("Delete From CerDir"));
+            Db().Execute(QStringLiteral("Delete From P0 Where CER<>''"));
+            messages.Clear();
+            dialog = std::make_unique<LinesDlg>(Db(), QStringLiteral("03"));
+            dialog->lines = {{"折旧", "1602", -1, 50, 0, ""}, {"折旧", "5502", 1, 50, 0, ""}};
+            ShowActive(dialog.get());
+            Fill("2007", "3", "31", "1");
+        },
+        [&] { ClickButton(dialog.get(), IDOK); },
+        [&](FailingDisk::Fault fault) {
+            ASSERT_GE(messages.Texts().size(), 1);
+            const QString shown = messages.Texts().front();
+            const qint32 stored = vouchersInFile();
+            switch (WhatIsTold(shown)) {
+                case Told::Nothing:
+                    ADD_FAILURE() << shown.toStdString();
+                    break;
+                case Told::Stored:
+                    EXPECT_EQ(stored, 1);
+                    EXPECT_EQ(dialog->saved, 1);
+                    EXPECT_FALSE(dialog->isVisible());
+                    EXPECT_EQ(messages.Texts().value(1), "凭证生成完毕！");
+                    sawStored = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_EQ(stored, 0);
+                    EXPECT_EQ(dialog->saved, 0);
+                    EXPECT_TRUE(dialog->isVisible());
+                    break;
+                case Told::Unknown:
+                    // A full disk may refuse even the reading.
+                    EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                    EXPECT_EQ(dialog->saved, 0);
+                    EXPECT_TRUE(dialog->isVisible());
+                    break;
+            }
+        });
+    EXPECT_GT(failedRuns, 0);
+    EXPECT_TRUE(sawStored) << "no fault came after the voucher was stored";
+    dialog.reset();
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
 }
 
 TEST_F(MakeVoucherDlgTest, LinesAreMergedOrderedAndStoredOnce) {

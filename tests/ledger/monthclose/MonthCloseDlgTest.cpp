@@ -13,6 +13,7 @@
 #include "shell/app/SystemCommands.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 
@@ -161,6 +162,65 @@ TEST_F(MonthCloseDlgTest, VouchersSavedWhileTheQuestionIsOpenKeepTheMonthOpen) {
     EXPECT_EQ(Confirm(), IDCANCEL);
     EXPECT_EQ(messages.Texts().back(), QStringLiteral("03 月份已被其他程序结账！"));
     EXPECT_EQ(Closed(), 3);
+}
+
+// The close with the disk failing at each write, sync and truncate, full or with an I/O error
+// (the last sync comes after the journal is finished, the month closed): the message says what
+// the file holds, and the dialog ends as closed exactly when the file holds the month closed.
+TEST_F(MonthCloseDlgTest, ACloseTheDiskFailsUnderSaysWhatTheFileHolds) {
+    using namespace platform::db::test;
+    Voucher("0001");
+    Voucher("0002");
+    auto disk = std::make_unique<FailingDisk>();
+    // The year file opened again, now through the failing disk.
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    const auto closedInFile = [&] {
+        auto reader = platform::db::Database::Open(YearPath());
+        return QuerySingleLong(*reader, QStringLiteral("Select Max(MM) From SysTab"));
+    };
+    int ended = -1;
+    bool sawStored = false;
+    const int failedRuns = FailEachCall(
+        *disk,
+        [&] {
+            Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
+            messages.Clear();
+            messages.Answer(IDYES);
+        },
+        [&] { ended = Confirm(); },
+        [&](FailingDisk::Fault fault) {
+            ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+            const QString shown = messages.Texts().back();
+            EXPECT_FALSE(shown.startsWith(QStringLiteral("操作没有完成")));
+            const int closed = closedInFile();
+            EXPECT_TRUE(closed == 2 || closed == 3);
+            switch (WhatIsTold(shown)) {
+                case Told::Nothing:
+                    ADD_FAILURE() << shown.toStdString();
+                    break;
+                case Told::Stored:
+                    EXPECT_EQ(closed, 3);
+                    EXPECT_EQ(ended, IDOK);
+                    sawStored = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_EQ(closed, 2);
+                    EXPECT_EQ(ended, IDCANCEL);
+                    break;
+                case Told::Unknown:
+                    // A full disk may refuse even the reading.
+                    EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                    EXPECT_EQ(ended, IDCANCEL);
+                    break;
+            }
+        });
+    EXPECT_GT(failedRuns, 0);
+    EXPECT_TRUE(sawStored) << "no fault came after the month was closed";
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shell/app/SystemCommands.h"
 #include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
@@ -145,6 +146,79 @@ TEST_F(VoucherCommandsTest, F11ReviewsAndCancelsUnderTheRightsOfTheMenu) {
     QTest::keyClick(View(own), Qt::Key_F11);
     EXPECT_EQ(Text(QStringLiteral("Select RTrim(OPN) From CerDir Where CER='0002'")), "");
     EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+// F11 reviews and cancels with the disk failing at each write, sync and truncate, full or with an
+// I/O error (the last sync comes after the journal is finished, the voucher changed): the message
+// says what the file holds, and the window shows the reviewer the file holds.
+TEST_F(VoucherCommandsTest, F11TheDiskFailsUnderSaysWhatTheFileHolds) {
+    using namespace platform::db::test;
+    StoreBalanced("0001", "109");
+    auto disk = std::make_unique<FailingDisk>();
+    // The year file opened again, now through the failing disk.
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    GrantRights({"0001", "0114", "0116", "0117", "0118"});
+    const auto reviewerInFile = [&] {
+        auto reader = platform::db::Database::Open(YearPath());
+        return QuerySingleText(*reader,
+                               QStringLiteral("Select RTrim(OPN) From CerDir Where CER='0001'"));
+    };
+    const struct {
+        const char* name;
+        const char* before;  // the reviewer before F11
+        const char* after;
+    } cases[] = {{"review", "", "101"}, {"cancelled review", "101", ""}};
+    bool sawStored = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = QString::fromLatin1(c.before);
+        const QString after = QString::fromLatin1(c.after);
+        Doc* doc = nullptr;
+        const auto reset = [&] {
+            for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
+            const QString mark = before.isEmpty() ? QStringLiteral("0") : QStringLiteral("4");
+            Db().Execute(QStringLiteral("Update CerDir Set OPN='%1',MK='%2'").arg(before, mark));
+            Db().Execute(QStringLiteral("Update P0 Set MK='%1'").arg(mark));
+            messages.Clear();
+            doc = OpenVoucher(QStringLiteral("03_0001"));
+            ASSERT_NE(doc, nullptr);
+            ASSERT_EQ(doc->m_header.OPN, before);
+        };
+        const auto change = [&] { QTest::keyClick(View(doc), Qt::Key_F11); };
+        const int failedRuns = FailEachCall(*disk, reset, change, [&](FailingDisk::Fault fault) {
+            ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QString shown = messages.Texts().front();
+            EXPECT_FALSE(shown.startsWith(QStringLiteral("操作没有完成")));
+            const QString inFile = reviewerInFile();
+            switch (WhatIsTold(shown)) {
+                case Told::Nothing:
+                    ADD_FAILURE() << shown.toStdString();
+                    break;
+                case Told::Stored:
+                    EXPECT_EQ(inFile, after);
+                    EXPECT_EQ(doc->m_header.OPN, after);
+                    sawStored = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_EQ(inFile, before);
+                    EXPECT_EQ(doc->m_header.OPN, before);
+                    break;
+                case Told::Unknown:
+                    // A full disk may refuse even the reading.
+                    EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                    EXPECT_EQ(doc->m_header.OPN, before);
+                    break;
+            }
+        });
+        EXPECT_GT(failedRuns, 0);
+    }
+    EXPECT_TRUE(sawStored) << "no fault came after the change was stored";
+    for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
 }
 
 TEST_F(VoucherCommandsTest, ContextMenuHoldsTheVoucherEntriesBeforeCut) {

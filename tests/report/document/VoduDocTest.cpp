@@ -19,6 +19,7 @@
 #include "tests/report/model/support/ReportStorageFixture.h"
 #include "tests/support/CoreMessagesToScript.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 
 namespace {
 
@@ -308,6 +309,88 @@ TEST_F(VoduDocTest, AFailedDatabaseSaveKeepsTheEditsAndTheRows) {
     EXPECT_EQ(doc.IsReportModified(), 1);
     EXPECT_EQ(AllRows(), before);
     EXPECT_EQ(doc.bCompareOnSave, 1);
+}
+
+// A save into the year file with the disk failing at each write, sync and truncate, full or with
+// an I/O error (the last sync comes after the journal is finished, the report saved), of edited
+// cells and of a row inserted: the message says what the file holds, and the report counts as
+// saved exactly when the file holds it.
+TEST_F(VoduDocTest, ADatabaseSaveTheDiskFailsUnderSaysWhatTheFileHolds) {
+    using namespace platform::db::test;
+    const QString path = database->Name();
+    database.reset();
+    auto disk = std::make_unique<FailingDisk>();
+    database = platform::db::Database::Open(path);
+    const struct {
+        const char* name;
+        bool insertRow;
+    } ways[] = {{"edited cells", false}, {"an inserted row", true}};
+    bool sawStored = false;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::unique_ptr<TestDoc> doc;
+        bool saveSaid = false;
+        const auto reset = [&] {
+            doc.reset();
+            CVoduData stored = Report({QStringLiteral("a")});
+            stored.sNa = QStringLiteral("表");
+            stored.SaveAll(2, QString(), false, *database);
+            messages.Clear();
+            doc = std::make_unique<TestDoc>();
+            doc->SetDatabase(database.get());
+            doc->bDatabase = 1;
+            doc->nNo = 2;
+            ASSERT_TRUE(doc->OnOpenDocument(QStringLiteral("2")));
+            if (way.insertRow) {
+                doc->structureEdits.append({0, 1, 0, 1});
+                doc->InsertRows(1, 1);
+            }
+            doc->SetCellText(0, 0, QStringLiteral("b"));
+            doc->PushUndo(ReportUndoRecord{}, true, true, true);
+        };
+        const auto inFile = [&] {
+            auto reader = platform::db::Database::Open(path);
+            CVoduData report;
+            report.LoadFromDatabase(2, QString(), false, *reader);
+            const bool edited = CVoduData::GetLayer(report.CellText(0, 0), 0) == u"b";
+            EXPECT_EQ(report.nRowNum, edited && way.insertRow ? 3 : 2) << "half a save";
+            return edited;
+        };
+        const int failedRuns = FailEachCall(
+            *disk, reset, [&] { saveSaid = doc->DoFileSave(); },
+            [&](FailingDisk::Fault fault) {
+                ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+                const QString shown = messages.Texts().front();
+                const bool stored = inFile();
+                switch (WhatIsTold(shown)) {
+                    case Told::Nothing:
+                        ADD_FAILURE() << shown.toStdString();
+                        break;
+                    case Told::Stored:
+                        EXPECT_TRUE(stored);
+                        EXPECT_TRUE(saveSaid);
+                        EXPECT_EQ(doc->IsReportModified(), 0);
+                        sawStored = true;
+                        break;
+                    case Told::NotStored:
+                        EXPECT_FALSE(stored);
+                        EXPECT_FALSE(saveSaid);
+                        EXPECT_EQ(doc->IsReportModified(), 1);
+                        break;
+                    case Told::Unknown:
+                        // A full disk may refuse even the reading.
+                        EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                        EXPECT_FALSE(saveSaid);
+                        EXPECT_EQ(doc->IsReportModified(), 1);
+                        break;
+                }
+            });
+        EXPECT_GT(failedRuns, 0);
+    }
+    EXPECT_TRUE(sawStored) << "no fault came after the report was saved";
+    database.reset();
+    disk.reset();
+    database = platform::db::Database::Open(path);
 }
 
 TEST_F(VoduDocTest, PasswordsOfAStoredReport) {

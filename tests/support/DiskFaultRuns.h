@@ -1,0 +1,66 @@
+#pragma once
+// A change run again and again with the disk failing at each of its writes, syncs and truncates
+// in turn, full and with an I/O error, and what its message says the file holds afterwards.
+//
+//   FailEachCall(*disk, [&] { ResetVoucher(); }, [&] { PressF11(); },
+//                [&](FailingDisk::Fault fault) { EXPECT_EQ(Told(shown), InFile()); });
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <functional>
+
+#include "tests/support/FailingDisk.h"
+
+namespace platform::db::test {
+
+// The sentences that end the message of a change the disk failed under.
+inline const QString kToldStored = QStringLiteral("数据文件中已经保存了这次修改，不必再做一次。");
+inline const QString kToldNotStored = QStringLiteral("数据文件中没有保存这次修改。");
+inline const QString kToldUnknown = QStringLiteral(
+    "无法读出数据文件中现有的内容，请重新打开数据文件，查看这次修改是否已经保存后再做。");
+
+enum class Told { Stored, NotStored, Unknown, Nothing };
+
+// What a message (or one voucher's part of it) says the file holds.
+inline Told WhatIsTold(const QString& text) {
+    if (text.contains(kToldStored)) return Told::Stored;
+    if (text.contains(kToldNotStored)) return Told::NotStored;
+    if (text.contains(kToldUnknown)) return Told::Unknown;
+    return Told::Nothing;
+}
+
+// `reset` puts the file back as before the change, with the disk passing everything; `change`
+// drives the window once; `check` runs after each run the disk failed under, with room again.
+// The first run counts the calls and must succeed. Returns the failed runs.
+inline int FailEachCall(FailingDisk& disk, const std::function<void()>& reset,
+                        const std::function<void()>& change,
+                        const std::function<void(FailingDisk::Fault)>& check) {
+    reset();
+    disk.FailAt(0, FailingDisk::Fault::Full);
+    change();
+    const int calls = disk.Count();
+    EXPECT_GT(calls, 0);
+    int failedRuns = 0;
+    for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
+        for (int n = 1; n <= calls; ++n) {
+            SCOPED_TRACE(QStringLiteral("%1 at call %2 of %3")
+                             .arg(fault == FailingDisk::Fault::Full ? "full" : "I/O error")
+                             .arg(n)
+                             .arg(calls)
+                             .toStdString());
+            reset();
+            disk.FailAt(n, fault);
+            change();
+            const bool failed = disk.Failed();
+            disk.RoomAgain();
+            // A call the counting run made and this one did not.
+            if (!failed) continue;
+            ++failedRuns;
+            check(fault);
+        }
+    }
+    return failedRuns;
+}
+
+}  // namespace platform::db::test
