@@ -26,11 +26,7 @@
 // The file is made at PATH (default: a temporary folder) unless it exists there; its plain copy
 // is PATH.plain. The child side of a run is `books_login_bench --child SIDE QUESTION FILE REPEAT`.
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -49,11 +45,10 @@
 #include "bench/books/PlainBooks.h"
 #include "bench/books/ProgramBooks.h"
 #include "bench/support/BenchTiming.h"
+#include "bench/support/ChildProcess.h"
 #include "books/queries/BookRow.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
-
-extern char** environ;
 
 namespace {
 
@@ -164,45 +159,17 @@ struct Run {
 
 Run Spawn(const std::string& program, const std::string& side, const std::string& question,
           const QString& file, int repeat) {
-    int out[2];
-    if (pipe(out) != 0) std::exit(2);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string path = QFile::encodeName(file).toStdString();
-    const std::string times = std::to_string(repeat);
-    const char* argv[] = {program.c_str(), "--child",     side.c_str(), question.c_str(),
-                          path.c_str(),    times.c_str(), nullptr};
+    const bench::ChildRun child =
+        bench::RunChild({program, "--child", side, question, QFile::encodeName(file).toStdString(),
+                         std::to_string(repeat)});
     Run run;
-    const double start = Now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) !=
-        0) {
-        std::fprintf(stderr, "cannot start %s\n", program.c_str());
-        std::exit(2);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.wall = Now() - start;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s --child %s %s failed\n", program.c_str(), side.c_str(),
-                     question.c_str());
-        std::exit(2);
-    }
-    run.user = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6;
-    run.sys = double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
-    run.minflt = double(usage.ru_minflt);
-    run.majflt = double(usage.ru_majflt);
-    std::sscanf(text.c_str(), "%ld %lf %lf %lf", &run.answer.rows, &run.answer.check, &run.first,
-                &run.later);
+    run.wall = child.wall;
+    run.user = child.user;
+    run.sys = child.sys;
+    run.minflt = child.minorFaults;
+    run.majflt = child.majorFaults;
+    std::sscanf(child.output.c_str(), "%ld %lf %lf %lf", &run.answer.rows, &run.answer.check,
+                &run.first, &run.later);
     return run;
 }
 

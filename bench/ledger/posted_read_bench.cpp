@@ -11,16 +11,11 @@
 // The year file is made at PATH (default: in the temporary folder, kept for later runs) unless it
 // exists; fetch_run_bench's kept file of the same lines serves as well. The child side is
 // `posted_read_bench --child PARTS FILE`.
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,18 +23,12 @@
 
 #include "bench/ledger/PostedLines.h"
 #include "bench/support/BenchTiming.h"
+#include "bench/support/ChildProcess.h"
 #include "ledger/fetch/PostedLineParts.h"
 #include "ledger/schema/LedgerSchema.h"
 #include "platform/db/Database.h"
 
-extern char** environ;
-
 namespace {
-
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Reads the posted lines once; prints the accounts found, as a check.
 int Child(int parts, const QString& file) {
@@ -55,40 +44,15 @@ struct Run {
 };
 
 Run Spawn(const std::string& program, int parts, const QString& file) {
-    int out[2];
-    if (pipe(out) != 0) std::exit(2);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string path = QFile::encodeName(file).toStdString();
-    const std::string count = std::to_string(parts);
-    const char* argv[] = {program.c_str(), "--child", count.c_str(), path.c_str(), nullptr};
+    const bench::ChildRun child = bench::RunChild(
+        {program, "--child", std::to_string(parts), QFile::encodeName(file).toStdString()});
     Run run;
-    const double start = Now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) !=
-        0)
-        std::exit(2);
-    close(out[1]);
-    std::string text;
-    char buffer[64];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.wall = Now() - start;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the child reading in %d parts failed\n", parts);
-        std::exit(2);
-    }
-    run.user = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6;
-    run.sys = double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
-    run.faults = double(usage.ru_minflt + usage.ru_majflt);
-    run.peakMb = double(usage.ru_maxrss) / 1024.0;
-    run.accounts = std::atol(text.c_str());
+    run.wall = child.wall;
+    run.user = child.user;
+    run.sys = child.sys;
+    run.faults = child.minorFaults + child.majorFaults;
+    run.peakMb = child.peakMb;
+    run.accounts = std::atol(child.output.c_str());
     return run;
 }
 
