@@ -694,7 +694,9 @@ AccountBookQuery CZwSanLDoc::BookQuery() const {
                             m_firstFlag,
                             m_secondFlag,
                             m_multiColumnOption,
-                            m_hideEmptyColumns};
+                            m_hideEmptyColumns,
+                            false,
+                            {}};
 }
 
 void InstallAccountBook() {

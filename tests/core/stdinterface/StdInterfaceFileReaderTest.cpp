@@ -113,7 +113,9 @@ TEST_F(StdInterfaceFileReaderTest, FieldReadersRefuseWhatTheColumnCannotHold) {
                         file.Integer(line, 2, 1, 12, QStringLiteral("不是月份"));
                     });
         EXPECT_EQ(refusal.isEmpty(), c.accepted) << c.field;
-        if (!c.accepted) EXPECT_TRUE(refusal.contains(QStringLiteral("“第3个字段”不是月份")));
+        if (!c.accepted) {
+            EXPECT_TRUE(refusal.contains(QStringLiteral("“第3个字段”不是月份")));
+        }
     }
 }
 

@@ -250,8 +250,9 @@ TEST_F(AccountEdit, AltAndTheButtonsLetterWorkWhereverTheFocusIs) {
             } else {
                 EXPECT_EQ(dialog->result(), IDOK) << c.focus;
                 EXPECT_EQ(OpeningRows(), QStringList{QString::fromUtf8(c.opening)}) << c.focus;
-                if (c.focus == CAccountEditDlg::kName)
+                if (c.focus == CAccountEditDlg::kName) {
                     EXPECT_EQ(Column("NA", "1243"), QStringLiteral("库存"));
+                }
             }
         }
     }

@@ -166,7 +166,9 @@ TEST_F(VoucherCategoriesTest, ARenumberingTheDiskFailsUnderSaysWhatTheFileHolds)
                                    : QStringLiteral("数据文件中没有保存这次修改。")))
                     << shown.toStdString();
             }
-            if (holds == after) ASSERT_TRUE(change("C", "A"));
+            if (holds == after) {
+                ASSERT_TRUE(change("C", "A"));
+            }
         }
     }
     app.GetSession().CloseDatabase();

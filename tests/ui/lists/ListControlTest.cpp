@@ -133,19 +133,19 @@ TEST_F(ListControlRows, InvertingEndsAsRowByRowWould) {
 }
 
 TEST_F(ListControlRows, WholeListSelectionsOnAHundredThousandRows) {
-    constexpr int kRows = 100000;
-    Fill(kRows);
+    constexpr int kManyRows = 100000;
+    Fill(kManyRows);
     list.SelectAllItems();
-    EXPECT_EQ(list.GetSelectedCount(), kRows);
-    EXPECT_EQ(list.GetFocusedItem(), kRows - 1);
+    EXPECT_EQ(list.GetSelectedCount(), kManyRows);
+    EXPECT_EQ(list.GetFocusedItem(), kManyRows - 1);
 
     Select({5, 70000}, 70000);
     list.InvertItemSelection();
     const QList<int> selected = list.GetSelectedRows();
-    ASSERT_EQ(selected.size(), kRows - 2);
+    ASSERT_EQ(selected.size(), kManyRows - 2);
     EXPECT_FALSE(selected.contains(5));
     EXPECT_FALSE(selected.contains(70000));
-    EXPECT_EQ(list.GetFocusedItem(), kRows - 1);
+    EXPECT_EQ(list.GetFocusedItem(), kManyRows - 1);
     EXPECT_TRUE(list.IsItemSelected(6));
 
     list.DeselectAllItems();

@@ -75,7 +75,9 @@ protected:
               "Select KNO,F,MY,NU,MK,TT From P0 Where CER='' Order By KNO",
               "Select TT,CER,RN,MRY,KNO,F,MY,NU,MK From P0 Where CER<>'' Order By TT,CER,RN",
               "Select TT,CER,MK,PN From CerDir Order By TT,CER"}) {
-            if (filled) EXPECT_FALSE(TableText(Db(), QString::fromLatin1(sql)).isEmpty()) << sql;
+            if (filled) {
+                EXPECT_FALSE(TableText(Db(), QString::fromLatin1(sql)).isEmpty()) << sql;
+            }
             EXPECT_EQ(TableText(Rebuilt(), QString::fromLatin1(sql)),
                       TableText(Db(), QString::fromLatin1(sql)))
                 << sql;

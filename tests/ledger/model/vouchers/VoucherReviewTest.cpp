@@ -189,7 +189,9 @@ TEST_F(VoucherReviewTest, AnotherProgramCannotChangeTheVoucherBetweenCheckAndMar
         Db().Execute(QStringLiteral("Delete From P0"));
         Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
         Save("0001", {debit, credit});
-        if (c.cancel) ASSERT_EQ(Review("0001"), "ok");
+        if (c.cancel) {
+            ASSERT_EQ(Review("0001"), "ok");
+        }
         StatementHook hook(Db(), QStringLiteral("CerDir Set MK"),
                            [&] { other->Execute(QString::fromUtf8(c.change)); });
         EXPECT_EQ(c.cancel ? Cancel("0001") : Review("0001"), "ok") << c.change;

@@ -96,9 +96,10 @@ TEST_F(VoucherSaveTest, RefusedSaveChangesNothingInEitherFile) {
             other->Execute(QStringLiteral("Update SysTab Set MM=%1").arg(c.closedMeanwhile));
         business.allow = c.allow;
         VoucherSave save;
-        if (!c.replaced.isEmpty())
+        if (!c.replaced.isEmpty()) {
             ASSERT_TRUE(ReadVoucherHeader(c.replaced.section(u' ', 0, 0),
                                           c.replaced.section(u' ', 1), save.replaced, Db()));
+        }
         save.header = save.replaced.CER.isEmpty() ? Header(c.number) : save.replaced;
         save.header.TT = c.month;
         save.header.T = QStringLiteral("2007") + c.month + QStringLiteral("10");

@@ -48,9 +48,9 @@ protected:
     }
 
     CCaculateChild calculator;
-    Module first{QStringLiteral("first"), 1, QStringLiteral("1")};
-    Module second{QStringLiteral("second"), 1, QStringLiteral("42")};
-    Module third{QStringLiteral("third"), 1, QStringLiteral("never")};
+    Module first{QStringLiteral("first"), 1, QStringLiteral("1"), {}};
+    Module second{QStringLiteral("second"), 1, QStringLiteral("42"), {}};
+    Module third{QStringLiteral("third"), 1, QStringLiteral("never"), {}};
 };
 
 TEST_F(FetchFunctionTable, TheFirstModuleThatAnswersAnswers) {
@@ -71,7 +71,7 @@ TEST_F(FetchFunctionTable, TheFirstModuleThatAnswersAnswers) {
 
     // Registering again replaces the module's function in its place; a module taken out leaves
     // the others.
-    Module again{QStringLiteral("again"), 1, QStringLiteral("7")};
+    Module again{QStringLiteral("again"), 1, QStringLiteral("7"), {}};
     RegisterFetchFunctions(&second, {u"fs"}, again.Function());
     EXPECT_EQ(Call(QStringLiteral("fs")), QStringLiteral("7"));
     UnregisterFetchFunctions(&second);
