@@ -177,9 +177,18 @@ function(kavo_folder_tests name)
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${name}_tests PRIVATE -O1)
   endif()
+  # The GUI programs' cases carry the label gui, which tools/stress-gui-tests.sh runs under load.
+  if(K_GUI)
+    set(labels gui)
+  else()
+    set(labels core)
+  endif()
+  # One variable only: the discovery writes a list value out as separate arguments, which would
+  # make ctest drop every property of the test, the timeout among them. The test program itself
+  # chooses the offscreen platform.
   gtest_discover_tests(${name}_tests
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
-               TIMEOUT ${K_TIMEOUT})
+    PROPERTIES ENVIRONMENT "KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+               TIMEOUT ${K_TIMEOUT} LABELS ${labels})
 endfunction()

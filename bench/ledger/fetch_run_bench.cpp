@@ -259,10 +259,10 @@ QStringList VoucherTexts(const CVoucherLineArray& lines) {
     return texts;
 }
 
-// The bytes the heap holds, in small blocks and in mapped ones.
-double HeapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks) + double(info.hblkhd);
+// The bytes the process holds: the heap's and those of the large arrays mapped on their own,
+// which the heap does not count.
+double HeldBytes() {
+    return bench::ResidentMb() * 1024 * 1024;
 }
 
 }  // namespace
@@ -495,14 +495,14 @@ int main(int argc, char** argv) {
         calculator.m_variables = report.variables;
         calculator.PrepareEvaluation();
         malloc_trim(0);
-        const double before = HeapBytes();
+        const double before = HeldBytes();
         calculator.BeginFetchRun();
         QString result;
         int type = 0;
         calculator.Calculate(result, type, Formula(0, 0));
         calculator.Calculate(result, type,
                              QStringLiteral("tl(%1,%2,12)").arg(Account(0), Partner(0)));
-        retained = HeapBytes() - before;
+        retained = HeldBytes() - before;
         calculator.EndFetchRun();
     }
     std::printf("memory the run keeps: %.1f MB, %.1f bytes per posted line\n", retained / 1e6,

@@ -5,6 +5,7 @@
 #include "core/catalog/CodeCondition.h"
 #include "core/data/LineStatus.h"
 #include "core/data/QvDbset.h"
+#include "core/data/SingleQueries.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;
@@ -124,14 +125,17 @@ int BookRow::QueryDetail(bool firstFlag, bool secondFlag, const QString& account
     QV_Dbset entries(0, 2, 5, database);
     SetNames(entries.m_textNames, {"T", "Expr1001", "Expr1002", "TT", "OPNO"});
     SetNames(entries.m_doubleNames, {"Expr1003", "Expr1004"});
-    QString sql = WithStatus(
-        QStringLiteral("select T,Trim(CER),Rtrim(MRY),0.5*(1+F)*MY,0.5*(1-F)*MY,TT,OPNO From %1 "
-                       "Where %2 And %5 And TT>='%3' And TT<='%4'")
-            .arg(m_source, accounts, first, last, VoucherLineSql()),
-        status);
-    sql += IsSingleEntry() ? QStringLiteral(" Order By T,OPNO,Rn")
-                           : QStringLiteral(" Order By T,CER,Rn");
-    entries.Open(sql);
+    const QString fromWhere =
+        WithStatus(QStringLiteral("From %1 Where %2 And %5 And TT>='%3' And TT<='%4'")
+                       .arg(m_source, accounts, first, last, VoucherLineSql()),
+                   status);
+    ReserveBookRows(rows, QuerySingleLong(database, QStringLiteral("Select Count(*) ") + fromWhere),
+                    firstMonth, lastMonth);
+    entries.Open(
+        QStringLiteral("select T,Trim(CER),Rtrim(MRY),0.5*(1+F)*MY,0.5*(1-F)*MY,TT,OPNO ") +
+        fromWhere +
+        (IsSingleEntry() ? QStringLiteral(" Order By T,OPNO,Rn")
+                         : QStringLiteral(" Order By T,CER,Rn")));
     if (entries.IsEOF()) return rows.GetSize();
 
     double balance = monthTotal.m_balance;

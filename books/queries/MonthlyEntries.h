@@ -9,10 +9,22 @@
 // the array, and entries of one date share the date's texts.
 
 #include <QString>
+#include <algorithm>
 
 #include "books/queries/MonthDates.h"
 #include "books/queries/RecordArray.h"
 #include "core/data/QvDbset.h"
+
+// Makes room in the array for a book of `entryCount` entries between the months: a row for each
+// entry, a month total and a year-to-date row for each month, and the carry-forward row a page
+// may add. The busiest account's book holds tens of thousands of rows, and one buffer of its
+// size spares the fresh memory a doubling array would touch on the way.
+template <typename Row>
+void ReserveBookRows(CBookRowArray<Row>& rows, int entryCount, const QString& firstMonth,
+                     const QString& lastMonth) {
+    const int months = std::max(1, lastMonth.toInt() - firstMonth.toInt() + 1);
+    rows.Reserve(rows.GetSize() + entryCount + 2 * months + 1);
+}
 
 template <typename Row, typename ReadNumbers>
 void AppendEntriesByMonth(QV_Dbset& entries, QString currentMonth, BusinessMonthDates& dates,

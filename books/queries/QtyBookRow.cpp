@@ -5,6 +5,7 @@
 #include "books/queries/MonthlyEntries.h"
 #include "core/data/LineStatus.h"
 #include "core/data/QvDbset.h"
+#include "core/data/SingleQueries.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::Database;
@@ -81,15 +82,17 @@ int QtyBookRow::QueryQuantity(bool firstFlag, bool secondFlag, const QString& ac
     const char* const texts[] = {"Expr1000", "Expr1001", "Expr1002", "Expr1003", "Expr1004"};
     for (int i = 0; i < 5; ++i) entries.m_textNames[i] = QLatin1String(texts[i]);
     for (int i = 0; i < 4; ++i) entries.m_doubleNames[i] = QStringLiteral("Expr%1").arg(1005 + i);
-    entries.Open(
-        withStatus(QStringLiteral("select RTrim(T),RTrim(CER),Rtrim(MRY),Rtrim(TT),Rtrim(OPNO),"
-                                  "0.5*(1+F)*NU,0.5*(1+F)*MY,0.5*(1-F)*NU,0.5*(1-F)*MY From %1 "
-                                  "Where KNO='%2' And %5 And Val(TT)>=%3 And Val(TT)<=%4")
+    const QString fromWhere =
+        withStatus(QStringLiteral("From %1 Where KNO='%2' And %5 And Val(TT)>=%3 And Val(TT)<=%4")
                        .arg(table, code)
                        .arg(firstMonth.toInt())
                        .arg(lastMonth.toInt())
-                       .arg(VoucherLineSql())) +
-        QStringLiteral(" Order By T,CER"));
+                       .arg(VoucherLineSql()));
+    ReserveBookRows(rows, QuerySingleLong(database, QStringLiteral("Select Count(*) ") + fromWhere),
+                    firstMonth, lastMonth);
+    entries.Open(QStringLiteral("select RTrim(T),RTrim(CER),Rtrim(MRY),Rtrim(TT),Rtrim(OPNO),"
+                                "0.5*(1+F)*NU,0.5*(1+F)*MY,0.5*(1-F)*NU,0.5*(1-F)*MY ") +
+                 fromWhere + QStringLiteral(" Order By T,CER"));
     if (entries.IsEOF()) return rows.GetSize();
 
     double balance = monthTotal.m_balance;

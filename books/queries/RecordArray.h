@@ -24,6 +24,15 @@ public:
         (*this)[index] = std::move(row);
         return index;
     }
+    // Makes room for the count of rows in one buffer, the rows moved into it; a book that knows
+    // its size up front so touches only the memory it keeps.
+    void Reserve(int count) {
+        if (count <= this->GetCapacity()) return;
+        if (this->IsEmpty())
+            this->SetSize(0, count);  // the first row takes the room
+        else
+            MoveInto(count);
+    }
 
 private:
     // A full array doubles (at least 64 rows), its rows moved into the new buffer.
@@ -31,11 +40,16 @@ private:
         const int size = this->GetSize();
         if (size < this->GetCapacity()) return;
         if (size == 0) {
-            this->SetSize(0, 64);  // the first row takes room for 64
+            // The first row takes room for 64, or for what was reserved.
+            if (this->GetGrowBy() < 64) this->SetSize(0, 64);
             return;
         }
+        MoveInto(std::max(64, 2 * size));
+    }
+    void MoveInto(int capacity) {
+        const int size = this->GetSize();
         CGrowableArray<Row> bigger;
-        bigger.SetSize(std::max(64, 2 * size));
+        bigger.SetSize(capacity);
         bigger.SetSize(size);
         for (int i = 0; i < size; ++i) bigger[i] = std::move((*this)[i]);
         CGrowableArray<Row>::operator=(std::move(bigger));

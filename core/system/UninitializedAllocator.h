@@ -5,7 +5,9 @@
 // as they are until they are written. An array of megabytes also asks for huge pages where the
 // system gives them on request (transparent huge pages in "madvise" mode): the kernel then maps
 // its memory 2 MB at a time as it is first written instead of 4 KB, and the many faults of a
-// freshly filled array become few.
+// freshly filled array become few. Such an array is mapped from the system on its own and given
+// back whole when it is freed: taken from the heap, its pages would stay with the process after
+// a run, and the next run's arrays of other sizes would be laid beside them.
 //
 //   std::vector<Line, UninitializedAllocator<Line>> lines;
 //   lines.resize(total);                 // nothing written yet
@@ -14,6 +16,7 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -34,16 +37,24 @@ struct UninitializedAllocator : std::allocator<T> {
     T* allocate(std::size_t n) {
         if (!Large(n)) return std::allocator<T>::allocate(n);
         if (n > (std::size_t(-1) - kHugePage) / sizeof(T)) throw std::bad_alloc();
-        const std::size_t bytes = (n * sizeof(T) + kHugePage - 1) / kHugePage * kHugePage;
-        void* memory = std::aligned_alloc(kHugePage, bytes);
-        if (!memory) throw std::bad_alloc();
+        const std::size_t bytes = Bytes(n);
+        // Mapped a huge page larger than asked, then cut to a huge page's boundary.
+        void* mapped = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        char* const start = static_cast<char*>(mapped);
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(start);
+        char* const memory = start + ((kHugePage - at % kHugePage) % kHugePage);
+        if (memory > start) munmap(start, std::size_t(memory - start));
+        char* const end = start + bytes + kHugePage;
+        if (memory + bytes < end) munmap(memory + bytes, std::size_t(end - (memory + bytes)));
         // Only advice: where the system has no huge pages, small ones are mapped as ever.
         madvise(memory, bytes, MADV_HUGEPAGE);
-        return static_cast<T*>(memory);
+        return reinterpret_cast<T*>(memory);
     }
     void deallocate(T* memory, std::size_t n) {
         if (!Large(n)) return std::allocator<T>::deallocate(memory, n);
-        std::free(memory);
+        munmap(memory, Bytes(n));
     }
 
     // Entries made without a value are left unwritten.
@@ -61,4 +72,7 @@ private:
     static constexpr std::size_t kHugePage = std::size_t(2) << 20;
     // Arrays of two huge pages and more ask for them.
     static bool Large(std::size_t n) { return n >= 2 * kHugePage / sizeof(T); }
+    static std::size_t Bytes(std::size_t n) {
+        return (n * sizeof(T) + kHugePage - 1) / kHugePage * kHugePage;
+    }
 };

@@ -13,7 +13,8 @@ QString OutsideGbkRefusal(const QString& text) {
 
 bool IsNumberFilter(const QString& filter) {
     const QString type = filter.trimmed();
-    return type.startsWith(QLatin1String("NUMBER")) || type.startsWith(QLatin1String("TIMESTRING"));
+    return type.startsWith(QLatin1String("NUMBER")) ||
+           type.startsWith(QLatin1String("TIMESTRING")) || type == QLatin1String("STRING DIGIT");
 }
 
 QString WithAsciiNumberForms(const QString& text) {

@@ -14,7 +14,8 @@
 // can be stored.
 QString OutsideGbkRefusal(const QString& text);
 
-// True for the type filters of number entry ("NUMBER ...", "TIMESTRING").
+// True for the type filters of number entry ("NUMBER ...", "TIMESTRING") and of fields that
+// take digits only ("STRING DIGIT": years, months, days, numbers).
 bool IsNumberFilter(const QString& filter);
 
 // The text with the full-width digits, full stops ("。", "．") and minus ("－") of input methods

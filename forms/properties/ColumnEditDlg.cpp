@@ -20,6 +20,7 @@
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
 
@@ -128,6 +129,7 @@ void CColumnEditDlg::Setup(bool newMode, CQvDoc* document, CFormStructure* layou
 QLineEdit* CColumnEditDlg::MakeNumberBox(int editId, int spinId, Range* range) {
     auto* box = ui::WithId(new QLineEdit(this), editId);
     box->setAlignment(Qt::AlignRight);
+    ui::MarkNumberField(box);
     box->setMaximumWidth(60);
     auto* spin = ui::WithId(new ui::SpinButton(this), spinId);
     connect(spin, &ui::SpinButton::stepped, this, [box, range](int delta) {

@@ -27,6 +27,7 @@
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
 #include "ui/print/CPrintStyle.h"
@@ -57,6 +58,8 @@ CQvPublicPage1::CQvPublicPage1(CQvDoc* document, CFormStructure* layout, QWidget
     m_sequence = ui::WithId(new QLineEdit(this), 1011);
     m_headRows = ui::WithId(new QLineEdit(this), 1005);
     m_headRows->setAlignment(Qt::AlignRight);
+    ui::MarkNumberField(m_sequence);
+    ui::MarkNumberField(m_headRows);
     auto* spin = ui::WithId(new ui::SpinButton(this), 1006);
     connect(spin, &ui::SpinButton::stepped, this, &CQvPublicPage1::StepHeadRows);
     m_pageSums = ui::WithId(new QCheckBox(QStringLiteral("打印输出时单页求和"), this), 1031);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
 
@@ -12,6 +13,7 @@ QLineEdit* NewSpinNumberBox(QWidget* dialog, int editId, int spinId,
                             std::function<std::pair<int, int>()> bounds) {
     auto* box = ui::WithId(new QLineEdit(dialog), editId);
     box->setAlignment(Qt::AlignRight);
+    ui::MarkNumberField(box);
     box->setMaximumWidth(50);
     auto* spin = ui::WithId(new ui::SpinButton(dialog), spinId);
     QObject::connect(spin, &ui::SpinButton::stepped, box,

@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QFile>
@@ -202,6 +203,9 @@ void Database::Close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     depth_ = 0;
+    // A grown page cache leaves 32 MB of pages between the heap's other blocks: given back to
+    // the system, so that a session's memory does not keep what one long read took.
+    if (pageCache_.Enlarged()) malloc_trim(0);
 }
 
 void Database::RequireOpen(const QString& sql) const {

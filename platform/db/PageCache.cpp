@@ -32,6 +32,7 @@ void PageCache::BeforeStatement(sqlite3* db) {
         return;
     // Refused while a confined query's authorizer is in force: tried again at the next statement.
     grown_ = SetSize(db, kGrownKiB);
+    enlarged_ = grown_;
 }
 
 }  // namespace platform::db

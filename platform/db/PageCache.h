@@ -36,11 +36,15 @@ public:
     // as many pages as the grown cache holds.
     void BeforeStatement(sqlite3* db);
     bool Grown() const { return grown_; }
+    // Whether the cache was made to grow: its pages, freed when the connection closes, are then
+    // more than the heap should keep.
+    bool Enlarged() const { return enlarged_; }
     // Keeps the cache as it is (a connection that reads part of a table once).
     void Fix() { grown_ = true; }
 
 private:
     bool grown_ = false;
+    bool enlarged_ = false;
     int pageSize_ = 4096;
 };
 

@@ -36,6 +36,12 @@ class Database;
 
 class CFetchRun {
 public:
+    CFetchRun() = default;
+    CFetchRun(const CFetchRun&) = delete;
+    CFetchRun& operator=(const CFetchRun&) = delete;
+    // Drops the parts and gives the memory they took back to the system (FetchRun.cpp).
+    ~CFetchRun();
+
     class Part {
     public:
         virtual ~Part() = default;

@@ -21,6 +21,7 @@
 #include "platform/app/Message.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/MessageCaption.h"
 #include "ui/dialogs/SpinButton.h"
 #include "ui/print/CColorPopupDlg.h"
@@ -35,6 +36,7 @@ namespace {
 QLineEdit* Field(QWidget* parent, int id) {
     auto* edit = ui::WithId(new QLineEdit(parent), id);
     edit->setMinimumWidth(90);
+    ui::MarkNumberField(edit);
     return edit;
 }
 

@@ -20,6 +20,7 @@
 #include "core/text/TextHelpers.h"
 #include "platform/app/Message.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/MessageCaption.h"
 #include "ui/dialogs/SpinButton.h"
 
@@ -58,6 +59,7 @@ CReportPageSetupDlg::CReportPageSetupDlg(QWidget* parent) : CQvDlg(kTemplateId, 
     const auto edit = [this](int id) {
         auto* field = ui::WithId(new QLineEdit(this), id);
         field->setMaximumWidth(80);
+        ui::MarkNumberField(field);
         field->installEventFilter(this);
         return field;
     };

@@ -22,6 +22,7 @@
 #include "shell/app/PrinterPaper.h"
 #include "shell/app/QvDataType.h"
 #include "shell/mainframe/ModuleBarState.h"
+#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/WindowActivation.h"
 #include "ui/dialogs/WindowPlacement.h"
 #include "ui/print/CPrintStyle.h"
@@ -64,6 +65,7 @@ CSystemApp::CSystemApp() {
     theApp = this;
     ui::SetWindowRectMemory(&m_rectMemory);
     ui::GiveActivationBackOnClose();
+    ui::WatchEnteredText();
     AddApplicationCommands();
     AddSystemCommands();
     // Formulas see the open year data file and the operator through the login.

@@ -20,6 +20,7 @@
 #include "shell/app/AccountDialogs.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
@@ -30,11 +31,13 @@ namespace {
 QLineEdit* MakeEdit(QWidget* parent, int id, int maxLength, int width) {
     auto* edit = ui::WithId(new QLineEdit(parent), id);
     edit->setMaxLength(maxLength);
-    if (maxLength <= 4)
+    if (maxLength <= 4) {
+        ui::MarkNumberField(edit);  // the year, month and day; the account code is longer
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'0')) +
                             16);
-    else
+    } else {
         edit->setMinimumWidth(width);
+    }
     return edit;
 }
 

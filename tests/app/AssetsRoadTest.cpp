@@ -77,9 +77,9 @@ TEST(TheAssetsRoad, KeepsACardAndDepreciatesItIntoAVoucher) {
                 {[](QWidget* edit) {
                      Retype(edit, CAccountEditDlg::kCode, QStringLiteral("1"));
                      Retype(edit, CAccountEditDlg::kName, QStringLiteral("办公楼"));
-                     ClickButton(edit, platform::app::IDOK);  // 确认
+                     PressAlt(edit, Qt::Key_S);
                  },
-                 [](QWidget* edit) { ClickButton(edit, platform::app::IDCANCEL); }});
+                 [](QWidget* edit) { PressAlt(edit, Qt::Key_X); }});
             EXPECT_EQ(used, 2);
             PressAlt(chart, Qt::Key_X);  // back to the top level
             PressAlt(chart, Qt::Key_X);

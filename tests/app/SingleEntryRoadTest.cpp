@@ -105,9 +105,9 @@ TEST(TheSingleEntryRoad, MarksTheBanksItemsAndReconcilesTheMonth) {
                 {[](QWidget* edit) {
                      Retype(edit, CAccountEditDlg::kCode, QStringLiteral("1002"));
                      Retype(edit, CAccountEditDlg::kName, QStringLiteral("银行存款"));
-                     ClickButton(edit, platform::app::IDOK);  // 确认
+                     PressAlt(edit, Qt::Key_S);
                  },
-                 [](QWidget* edit) { ClickButton(edit, platform::app::IDCANCEL); }});
+                 [](QWidget* edit) { PressAlt(edit, Qt::Key_X); }});
             EXPECT_EQ(used, 2);
             PressAlt(chart, Qt::Key_X);
             QTRY_VERIFY(!chart->isVisible());
@@ -128,7 +128,7 @@ TEST(TheSingleEntryRoad, MarksTheBanksItemsAndReconcilesTheMonth) {
             WithModalDialog([&] { PressAlt(chart, Qt::Key_M); },
                             [](QWidget* edit) {
                                 Retype(edit, CAccountEditDlg::kAmount, QStringLiteral("50000"));
-                                ClickButton(edit, platform::app::IDOK);  // 确认
+                                PressAlt(edit, Qt::Key_S);
                             });
             PressAlt(chart, Qt::Key_X);
             QTRY_VERIFY(!chart->isVisible());

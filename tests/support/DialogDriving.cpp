@@ -18,7 +18,7 @@
 void ShowActive(QWidget* window) {
     window->show();
     window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(WaitUntilActive(window));
 }
 
 bool WaitUntilActive(QWidget* window) {

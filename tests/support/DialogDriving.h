@@ -10,7 +10,8 @@
 class QLineEdit;
 class QWidget;
 
-// Shows the window and waits until it is active (keys then reach its focus widget).
+// Shows the window and waits until it is active as WaitUntilActive says (keys then reach its
+// focus widget).
 void ShowActive(QWidget* window);
 
 // Waits until the widget's window is the application's active window and holds the input focus,

@@ -10,9 +10,6 @@ CPosMemoryDlg::CPosMemoryDlg(unsigned templateId, QWidget* parent, unsigned icon
 
 bool CPosMemoryDlg::OnInitDialog() {
     CQvDlg::OnInitDialog();
-    // Being shown, the dialog already stands centred on its parent (QDialog puts it there): that
-    // is where it goes back to when the remembered or computed place is not to be trusted.
-    const QPoint centred = pos();
     CRectMemory& memory = ui::WindowRectMemory();
     const int key = int(GetTemplateId());
     if (m_nPlaceMode == 0) {
@@ -28,7 +25,8 @@ bool CPosMemoryDlg::OnInitDialog() {
     const QScreen* screen = reference ? reference->screen() : this->screen();
     const bool offMain = mainWindow && !ui::ScreenRectOf(mainWindow).contains(corner);
     const bool offScreen = screen && !screen->availableGeometry().contains(corner);
-    if (offMain || offScreen) move(centred);
+    // It then goes back where QDialog put it, centred on its parent.
+    if (offMain || offScreen) CentreOnParent();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShortcutEvent>
 
 #include "platform/app/Message.h"
 #include "ui/dialogs/CCalculatorDlg.h"
@@ -40,6 +41,16 @@ bool IsUnmatchedMnemonic(const QKeyEvent* event) {
     const int key = event->key();
     return mods == Qt::AltModifier &&
            ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9));
+}
+
+// A button pressed by its mnemonic takes the focus first, as a click gives it: the field left
+// does its leaving work (a price gives the amount) before the button acts.
+void FocusButtonOfMnemonic(const QWidget* dialog, QObject* watched, const QShortcutEvent* event) {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || event->isAmbiguous() || !button->isEnabled() || button->window() != dialog ||
+        !(button->focusPolicy() & Qt::ClickFocus))
+        return;
+    button->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool IsEnterKey(const QKeyEvent* event) {
@@ -215,10 +226,12 @@ bool CQvDlg::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress && IsUnmatchedMnemonic(static_cast<QKeyEvent*>(event)))
         return true;
+    if (event->type() == QEvent::Shortcut)
+        FocusButtonOfMnemonic(this, watched, static_cast<QShortcutEvent*>(event));
     return QDialog::eventFilter(watched, event);
 }
 
-void CQvDlg::WatchForUnmatchedMnemonics() {
+void CQvDlg::WatchMnemonics() {
     for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
 }
 
@@ -397,9 +410,21 @@ void CQvDlg::showEvent(QShowEvent* event) {
     if (m_initialized || event->spontaneous()) return;
     m_initialized = true;
     ConnectStandardButtons();
+    const QSize before = size();
     OnInitDialog();
-    WatchForUnmatchedMnemonics();
+    // The set-up shows, hides and fills controls: the dialog takes the size they need now, before
+    // it appears, instead of growing or shrinking from its corner in front of the user. One that
+    // stood centred on its parent, and that the set-up did not place, is centred at that size.
+    if (layout()) layout()->activate();
+    if (size() != before && !testAttribute(Qt::WA_Moved)) CentreOnParent();
+    WatchMnemonics();
     if (m_skin.HasBitmap()) ApplySkinToControls();
+}
+
+void CQvDlg::CentreOnParent() {
+    adjustPosition(parentWidget());
+    // Centred as QDialog centres a dialog nobody placed: a later showing centres it again.
+    setAttribute(Qt::WA_Moved, false);
 }
 
 void CQvDlg::ExchangeText(bool save, int id, QString& value) {

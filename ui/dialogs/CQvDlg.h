@@ -137,6 +137,9 @@ protected:
     // want the Enter key; Ctrl+Enter still breaks the line.
     void PassEnterToDialog(QWidget* edit);
 
+    // Puts the dialog where QDialog puts one that nobody placed: centred on its parent.
+    void CentreOnParent();
+
     void ExchangeText(bool save, int id, QString& value);
     void ExchangeCheck(bool save, int id, int& value);
 
@@ -155,9 +158,11 @@ private:
     void AddStandardCommands();
     void OnChangeBackground();
     void ConnectStandardButtons();
-    // Alt and a letter that no enabled mnemonic takes (a greyed button's) is swallowed before a
-    // control would type the letter.
-    void WatchForUnmatchedMnemonics();
+    // Watches every control for Alt and a letter. One that no enabled mnemonic takes (a greyed
+    // button's) is swallowed before a control would type the letter. One that presses a button
+    // presses it as a click does: the focus moves to the button first, so that the field it
+    // leaves does its leaving work (a price gives the amount) before the button acts.
+    void WatchMnemonics();
     // A label's mnemonic ("&1.科目名称：") takes the focus to the next control that takes the
     // focus by Tab, as a dialog's static text does; a label without a buddy would show the "&".
     void ConnectLabelMnemonics();

@@ -17,6 +17,7 @@
 #include "platform/app/FontDialog.h"
 #include "platform/app/Message.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/SpinButton.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/print/CPageAreaListCtrl.h"
@@ -85,6 +86,7 @@ CFormPageSetupDlg::CFormPageSetupDlg(CPrintStyle& style, int templateNo, QWidget
     QGridLayout* rows[2] = {new QGridLayout, new QGridLayout};
     for (int i = 0; i < kValueCount; ++i) {
         m_edits[i] = ui::WithId(new QLineEdit(this), kEditIds[i]);
+        ui::MarkNumberField(m_edits[i]);
         auto* spin = ui::WithId(new ui::SpinButton(this), kSpinIds[i]);
         connect(spin, &ui::SpinButton::stepped, this, [this, i](int delta) { Step(i, delta); });
         QGridLayout* grid = i < kTop ? rows[0] : rows[1];

@@ -11,6 +11,7 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/print/PageSetupControls.h"
 #include "ui/print/PaperSizes.h"
@@ -39,9 +40,12 @@ CListViewPageSetupDlg::CListViewPageSetupDlg(QWidget* parent)
     auto* screen = new QGroupBox(QStringLiteral("屏幕尺寸"), this);
     auto* screenGrid = new QGridLayout(screen);
     screenGrid->addWidget(new QLabel(QStringLiteral("宽度："), screen), 0, 0);
-    screenGrid->addWidget(ui::WithId(new QLineEdit(screen), kScreenWidthEdit), 0, 1);
+    for (const int id : {kScreenWidthEdit, kScreenHeightEdit}) {
+        auto* size = ui::WithId(new QLineEdit(screen), id);
+        ui::MarkNumberField(size);
+        screenGrid->addWidget(size, 0, id == kScreenWidthEdit ? 1 : 3);
+    }
     screenGrid->addWidget(new QLabel(QStringLiteral("高度："), screen), 0, 2);
-    screenGrid->addWidget(ui::WithId(new QLineEdit(screen), kScreenHeightEdit), 0, 3);
 
     auto* paper = ui::NewPaperBox(this, kPaperBox, kPortraitRadio, kLandscapeRadio, m_paperBox);
     m_paperBox->setCompleter(nullptr);  // a typed size is taken as typed, never completed

@@ -17,6 +17,7 @@
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/dialogs/SpinButton.h"
 
@@ -64,6 +65,7 @@ CAccountAttrDlg::CAccountAttrDlg(int ledgerFlag, platform::db::Database& databas
     m_debitColumn = WithId(new QCheckBox(QStringLiteral("借方栏"), columns), kDebitColumn);
     m_width = WithId(new QLineEdit(columns), kWidth);
     m_width->setValidator(new QIntValidator(0, 50, m_width));
+    ui::MarkNumberField(m_width);
     m_width->setMaximumWidth(50);
     auto* spin = WithId(new ui::SpinButton(columns), kWidthSpin);
     auto* columnRow = new QHBoxLayout(columns);

@@ -24,6 +24,7 @@
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
+#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/CCatalogListCtrl.h"
@@ -119,6 +120,7 @@ CAccountDlg::CAccountDlg(int ledgerFlag, platform::db::Database* database, int c
     for (QLineEdit* month : {startMonth, endMonth}) {
         month->setMaxLength(2);
         month->setMaximumWidth(40);
+        ui::MarkNumberField(month);
     }
     period->addWidget(startMonth);
     period->addWidget(WithId(new QLabel(QStringLiteral("月至"), m_strip), kMonthTo));

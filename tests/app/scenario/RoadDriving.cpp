@@ -72,6 +72,9 @@ bool LogInByMenu(Scenario& scenario, const QString& operatorNo) {
 
 void PressAlt(QWidget* window, Qt::Key letter) {
     ShowActive(window);
+    // A dialog just opened over another is active only once the window system's activation has
+    // reached it; the letter sent before then finds the other window's buttons, or none.
+    ASSERT_TRUE(WaitUntilActive(window)) << window->windowTitle().toStdString();
     // A button pressed by its key clicks a moment later: the press is done once it was released.
     const QString mnemonic = QStringLiteral("&") + QChar(letter);
     QAbstractButton* pressed = nullptr;

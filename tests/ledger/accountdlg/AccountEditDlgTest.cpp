@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "ledger/accounts/dialogs/AccountEditDlg.h"
 #include "tests/ledger/accountdlg/AccountDlgFixture.h"
@@ -203,6 +206,55 @@ TEST_F(AccountEdit, AGeneratorAccountOfCategoryAKeepsItsBalanceLocked) {
     EXPECT_EQ(dialog->GetLayout(), 1);
     EXPECT_FALSE(Control(dialog.get(), CAccountEditDlg::kAmount)->isEnabled());
     EXPECT_FALSE(Control(dialog.get(), CAccountEditDlg::kDebit)->isEnabled());
+}
+
+// Alt+S confirms and Alt+X cancels from every kind of control the dialog holds: its masked edits
+// (code, name, the three numbers), a direction button and the other button. Alt+S presses 确认
+// as a click does: the field left first does its leaving work (a typed price gives the amount).
+TEST_F(AccountEdit, AltAndTheButtonsLetterWorkWhereverTheFocusIs) {
+    const struct {
+        int focus;
+        const char* typed;
+        const char* opening;  // after Alt+S
+    } cases[] = {
+        {CAccountEditDlg::kCode, "1243", "1243 1 100 4"},
+        {CAccountEditDlg::kName, "库存", "1243 1 100 4"},
+        {CAccountEditDlg::kQuantity, "5", "1243 1 100 5"},
+        {CAccountEditDlg::kPrice, "30", "1243 1 120 4"},
+        {CAccountEditDlg::kAmount, "90", "1243 1 90 4"},
+        {CAccountEditDlg::kCredit, nullptr, "1243 -1 100 4"},
+        {platform::app::IDCANCEL, nullptr, "1243 1 100 4"},
+    };
+    AddAccount({"1243", "1", "件"});
+    for (const auto& c : cases) {
+        for (const Qt::Key letter : {Qt::Key_X, Qt::Key_S}) {
+            Db().Execute(QStringLiteral("Delete From P0"));
+            AddOpening("1243", 1, 100, 4);
+            const QString name = Column("NA", "1243");
+            auto dialog = Edit(QString(), "1243", false);
+            ASSERT_TRUE(WaitUntilActive(dialog.get()));
+            QWidget* control = Control(dialog.get(), c.focus);
+            if (qobject_cast<QPushButton*>(control))
+                control->setFocus(Qt::TabFocusReason);  // a click would press it
+            else
+                QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,
+                                  control->rect().center());
+            if (c.typed) Retype(dialog.get(), c.focus, QString::fromUtf8(c.typed));
+            ASSERT_EQ(QApplication::focusWidget(), control) << c.focus;
+            QTest::keyClick(control, letter, Qt::AltModifier);
+            QTRY_VERIFY2(!dialog->isVisible(), qPrintable(QString::number(c.focus)));
+            if (letter == Qt::Key_X) {
+                EXPECT_EQ(dialog->result(), platform::app::IDCANCEL) << c.focus;
+                EXPECT_EQ(OpeningRows(), QStringList{"1243 1 100 4"}) << c.focus;
+                EXPECT_EQ(Column("NA", "1243"), name);
+            } else {
+                EXPECT_EQ(dialog->result(), IDOK) << c.focus;
+                EXPECT_EQ(OpeningRows(), QStringList{QString::fromUtf8(c.opening)}) << c.focus;
+                if (c.focus == CAccountEditDlg::kName)
+                    EXPECT_EQ(Column("NA", "1243"), QStringLiteral("库存"));
+            }
+        }
+    }
 }
 
 TEST_F(AccountEdit, ScreenshotsOfTheThreeLayouts) {

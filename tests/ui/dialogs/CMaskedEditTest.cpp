@@ -205,6 +205,9 @@ TEST_F(MaskedEdit, EveryEntryPathRefusesWhatTheBackupCannotHoldAndTakesFullWidth
         {"NUMBER", Committed, "－１２３", "-123", {}},
         {"NUMBER", Pasted, "－３。５", "-3.5", {}},
         {"NUMBER", Pasted, "１２３", "123", {}},
+        {"STRING DIGIT", Typed, "２００７", "2007", {}},
+        {"STRING DIGIT", Committed, "１２", "12", {}},
+        {"STRING DIGIT", Pasted, "０３", "03", {}},
         {"MDBSTRING", Typed, "１２。", "１２。", {}},  // a text field keeps what it is given
     };
     for (QWidget* field : {static_cast<QWidget*>(edit), static_cast<QWidget*>(lines)}) {

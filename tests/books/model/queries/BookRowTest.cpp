@@ -169,6 +169,24 @@ TEST_F(BookQueries, DetailOfOneMonthAndOneEntryIsTheOpeningRowAndTheEntry) {
     EXPECT_EQ(Texts(rows), QStringList({"20070601|0001||102|0|8|-8"}));
 }
 
+TEST_F(BookQueries, DetailOfManyEntriesTakesOneBufferOfItsSize) {
+    // 300 entries over three months: with the month totals and year-to-date rows the book holds
+    // 305 rows, which a doubling array would hold in a buffer of 512.
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray date = QByteArray("20070") + char('1' + i / 100) + "15";
+        const QByteArray cer = QByteArray::number(1000 + i);
+        Add({{"P0", date.constData(), cer.constData(), "1002", 1, 1}});
+    }
+    BookRowArray rows;
+    BookRow(QStringLiteral("P0"))
+        .QueryDetail(false, false, QStringLiteral("1002"), QStringLiteral("01"),
+                     QStringLiteral("12"), rows, *db);
+    ASSERT_EQ(rows.GetSize(), 305);
+    EXPECT_EQ(rows[rows.GetSize() - 1].m_balance, 300);
+    // The entries, two rows for each of the twelve months and a carry-forward row.
+    EXPECT_EQ(rows.GetCapacity(), 300 + 2 * 12 + 1);
+}
+
 TEST_F(BookQueries, WildcardsAndSeveralCodesSelectTheirSubtrees) {
     Add({{"P0", "20070105", "0001", "1002", 1, 1},
          {"P0", "20070105", "0002", "1012-01", 1, 2},
