@@ -3,14 +3,17 @@
 # tests) share one precompiled header, built by the first target of that kind: the compiler flags
 # that matter to it are the same throughout the tree.
 set(KAVO_PCH_CORE <QString> <QStringList> <QByteArray> <QVector> <QMap> <QHash> <QDir> <QFile>
-                  <string> <vector> <map> <memory> <functional>)
-set(KAVO_PCH_GUI ${KAVO_PCH_CORE} <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton>
-                 <QComboBox> <QCheckBox> <QLayout> <QAction> <QMenu> <QPainter>)
+                  <QFileInfo> <QTemporaryDir> <string> <vector> <map> <memory> <functional>
+                  <algorithm> <cmath>)
+set(KAVO_PCH_GUI ${KAVO_PCH_CORE} <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit>
+                 <QPushButton> <QComboBox> <QCheckBox> <QBoxLayout> <QGridLayout> <QAction> <QMenu>
+                 <QPainter> <QTimer>)
 
 # kavo_precompile(target [GUI] [TESTS]): the precompiled header for one target (not in the fuzz
 # build, whose sanitizer flags differ per target). Test programs add GoogleTest, which every test
-# source includes (not QTest: it sees the test folder's build path, which differs per program), and
-# the printers that make GoogleTest show Qt's texts as texts in every test source.
+# source includes, and the printers that make GoogleTest show Qt's texts as texts in every test
+# source; GUI test programs also QTest (kavo_qt_test leaves out the per-program build path Qt
+# would define for it).
 function(kavo_precompile target)
   cmake_parse_arguments(K "GUI;TESTS" "" "" ${ARGN})
   if(KAVO_FUZZ)
@@ -26,6 +29,9 @@ function(kavo_precompile target)
   if(K_TESTS)
     string(APPEND kind _TESTS)
     list(APPEND headers <gtest/gtest.h> ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
+    if(K_GUI)
+      list(APPEND headers <QTest>)
+    endif()
   endif()
   get_property(owner GLOBAL PROPERTY KAVO_PCH_OWNER_${kind})
   if(owner)
@@ -50,6 +56,39 @@ function(kavo_unity target batch)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+endfunction()
+
+# kavo_moc_when_needed(target): moc runs only for a target whose own sources declare a meta-object
+# class. Elsewhere AUTOMOC would still add a step per target and an empty source compiled against
+# the precompiled header.
+function(kavo_moc_when_needed target)
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(src ${srcs})
+    if(NOT src MATCHES "\\.(h|hpp|cpp)$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${dir}/${src})
+    endif()
+    file(STRINGS ${src} declared REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(declared)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# kavo_program(target [GUI]): a program beside the libraries (a benchmark, a child process a test
+# starts), compiled against the libraries' precompiled header.
+function(kavo_program target)
+  cmake_parse_arguments(K "GUI" "" "" ${ARGN})
+  if(K_GUI)
+    kavo_precompile(${target} GUI)
+  else()
+    kavo_precompile(${target})
+  endif()
+  kavo_moc_when_needed(${target})
 endfunction()
 
 # kavo_folder_sources(out dir [EXCLUDE regex]): every .cpp/.h below dir, subfolders included.
@@ -77,6 +116,7 @@ macro(kavo_model_library module)
   target_link_libraries(${module}_model PUBLIC ${KM_LIBS})
   kavo_unity(${module}_model ${KAVO_UNITY_BATCH})
   kavo_precompile(${module}_model)
+  kavo_moc_when_needed(${module}_model)
 endmacro()
 
 # kavo_folder_library(name LIBS ... [GUI] [MODEL]): the folder's library from every .cpp/.h in it
@@ -103,6 +143,7 @@ function(kavo_folder_library name)
   else()
     kavo_precompile(${name})
   endif()
+  kavo_moc_when_needed(${name})
 endfunction()
 
 # kavo_link_closure(out target): every library the target links, directly or through the libraries
@@ -136,12 +177,44 @@ function(kavo_link_closure out target)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# kavo_folder_tests(name LIBS ... [GUI] [EXCLUDE regex] [TIMEOUT seconds]): one GoogleTest
-# executable for a test folder and its subfolders. ctest still runs every case as its own process,
-# with the offscreen platform and a private HOME, so that tests never touch the user's files nor
-# each other.
+# kavo_test_compile(target [GUI]): how test sources compile, in a test program or in a library of
+# test helpers several programs share: in batches, against the tests' precompiled header, with
+# the test options (which that header needs to be the same).
+function(kavo_test_compile target)
+  cmake_parse_arguments(K "GUI" "" "" ${ARGN})
+  kavo_unity(${target} ${KAVO_TEST_UNITY_BATCH})
+  # A fixture in a source's anonymous namespace is a fixture of that source alone; compiled in a
+  # batch it would be reported as leaking into the test classes GoogleTest derives from it.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  if(K_GUI)
+    kavo_precompile(${target} GUI TESTS)
+  else()
+    kavo_precompile(${target} TESTS)
+  endif()
+  target_compile_definitions(${target} PRIVATE KAVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Test bodies are long runs of macro-made code that full optimisation spends most of its time on
+  # for nothing: -O1 compiles them a quarter to a third faster, and they run as fast.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+  kavo_moc_when_needed(${target})
+endfunction()
+
+# kavo_test_library(name SOURCES ... LIBS ...): test helpers that several test programs link, so
+# that each is compiled once.
+function(kavo_test_library name)
+  cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${K_SOURCES})
+  target_link_libraries(${name} PUBLIC ${K_LIBS} test_gui_support)
+  kavo_test_compile(${name} GUI)
+endfunction()
+
+# kavo_folder_tests(name LIBS ... [GUI] [EXCLUDE regex] [TIMEOUT seconds] [LONG gtest-filter]): one
+# GoogleTest executable for a test folder and its subfolders. ctest still runs every case as its
+# own process, with the offscreen platform and a private HOME, so that tests never touch the user's
+# files nor each other. The cases the LONG filter matches have ten minutes instead of TIMEOUT.
 function(kavo_folder_tests name)
-  cmake_parse_arguments(K "GUI" "EXCLUDE;TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(K "GUI" "EXCLUDE;TIMEOUT;LONG" "LIBS" ${ARGN})
   # A test left waiting on a dialog fails after two minutes instead of holding the run.
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 120)
@@ -152,16 +225,12 @@ function(kavo_folder_tests name)
     kavo_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   add_executable(${name}_tests ${srcs})
-  kavo_unity(${name}_tests ${KAVO_TEST_UNITY_BATCH})
-  # A fixture in a source's anonymous namespace is a fixture of that source alone; compiled in a
-  # batch it would be reported as leaking into the test classes GoogleTest derives from it.
-  target_compile_options(${name}_tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   if(K_GUI)
     target_link_libraries(${name}_tests PRIVATE test_main_gui test_gui_support ${K_LIBS})
-    kavo_precompile(${name}_tests GUI TESTS)
+    kavo_test_compile(${name}_tests GUI)
   else()
     target_link_libraries(${name}_tests PRIVATE test_main_core ${K_LIBS})
-    kavo_precompile(${name}_tests TESTS)
+    kavo_test_compile(${name}_tests)
     # A program without GUI (the models' among them) runs without Qt's widgets, GUI or printing:
     # a library that brings them in is a fault of the layering, found when the build is set up.
     kavo_link_closure(linked ${name}_tests)
@@ -170,12 +239,6 @@ function(kavo_folder_tests name)
         message(FATAL_ERROR "${name}_tests links ${gui}, which a test program without GUI may not")
       endif()
     endforeach()
-  endif()
-  target_compile_definitions(${name}_tests PRIVATE KAVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  # Test bodies are long runs of macro-made code that full optimisation spends most of its time on
-  # for nothing: -O1 compiles them a quarter to a third faster, and they run as fast.
-  if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${name}_tests PRIVATE -O1)
   endif()
   # The GUI programs' cases carry the label gui, which tools/stress-gui-tests.sh runs under load.
   if(K_GUI)
@@ -186,8 +249,22 @@ function(kavo_folder_tests name)
   # One variable only: the discovery writes a list value out as separate arguments, which would
   # make ctest drop every property of the test, the timeout among them. The test program itself
   # chooses the offscreen platform.
+  set(filter "")
+  if(K_LONG)
+    # Cases that start and kill a child process dozens of times: on a loaded machine each start
+    # takes seconds, so they have ten minutes.
+    set(filter "-${K_LONG}")
+    gtest_discover_tests(${name}_tests
+      TEST_PREFIX "${name}."
+      TEST_FILTER "${K_LONG}"
+      TEST_LIST ${name}_long_tests
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+                 TIMEOUT 600 LABELS ${labels})
+  endif()
   gtest_discover_tests(${name}_tests
     TEST_PREFIX "${name}."
+    TEST_FILTER "${filter}"
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
                TIMEOUT ${K_TIMEOUT} LABELS ${labels})

@@ -5,9 +5,10 @@
 #
 #   tools/stress-gui-tests.sh [rounds] [spread|pinned|both] [extra ctest options...]
 #
+# STRESS_BUILD_DIR names another build folder than build/.
 # Not part of the test command: it takes several times as long, and loads the whole machine.
 set -uo pipefail
-cd "$(dirname "$0")/../build"
+cd "$(dirname "$0")/../${STRESS_BUILD_DIR:-build}"
 rounds=${1:-3}
 modes=${2:-both}
 shift 2 || shift $#
@@ -36,6 +37,6 @@ if [[ $modes != spread ]]; then
         run "pinned round $round" taskset -c 0,1 ctest -j4 "$@"
     done
 fi
-echo "failures (also in build/$log):"
+echo "failures (also in ${STRESS_BUILD_DIR:-build}/$log):"
 grep -E ' - ' "$log" | sed -E 's/^\s*[0-9]+ - //' | sort | uniq -c
 exit $failed
