@@ -238,7 +238,7 @@ void CVoucherListCtrl::OnDelete() {
                     VoucherHeaderRecord header;
                     return !ReadVoucherHeader(deletion.month, deletion.number, header, database);
                 });
-            refusal = DeletedVoucherName(deletion.month, deletion.number) + u'\n' + failed.text;
+            refusal = VoucherListName(deletion.month, deletion.number) + u'\n' + failed.text;
             goneDespiteError = failed.stored;
         }
         if (!refusal.isEmpty()) Message(refusal, QString(), MB_OK, MB_ICONSTOP);
@@ -353,13 +353,27 @@ void CVoucherListCtrl::OnPaste() {
         header.LY = QStringLiteral("0");
         // Header and lines go in whole or not at all; a month closed by another program since
         // the check above is refused by the save.
-        if (!SaveVoucher(header, lines, SessionOf(database))) continue;
+        int saved = 0;
+        try {
+            saved = SaveVoucher(header, lines, SessionOf(database));
+        } catch (const platform::db::DbException& error) {
+            // A fault of the disk may come after the commit went through: the file says whether
+            // it holds the voucher. The vouchers after it are left alone, the disk failing.
+            const platform::db::FailedChange failed = platform::db::ReadBackFailedChange(
+                error, [&] { return HoldsVoucher(header, lines, database); });
+            progress.Hide();
+            Message(VoucherListName(header.TT, header.CER) + u'\n' + failed.text, QString(), MB_OK,
+                    MB_ICONSTOP);
+            if (failed.stored) pasted << *key;
+            break;
+        }
+        if (!saved) continue;
         pasted << *key;
     }
     progress.Hide();
     from->Close();
-    Refill();
-    SelectItemsByTexts(pasted);
+    // A file that cannot be read (a disk still full) leaves the list empty and says so.
+    if (ui::StopOnEngineError([&] { Refill(); })) SelectItemsByTexts(pasted);
 }
 
 // --- The dialog -------------------------------------------------------------------------------

@@ -24,13 +24,13 @@ VoucherDeletionStep DeleteVoucherInTransaction(const QString& month, const QStri
     return VoucherDeletionStep::kDeleted;
 }
 
-QString DeletedVoucherName(const QString& month, const QString& number) {
+QString VoucherListName(const QString& month, const QString& number) {
     return month + QStringLiteral("月份 ") + number + QStringLiteral("号凭证");
 }
 
 VoucherRefusal DeleteStoredVoucher(const VoucherDeletion& deletion, const Session& session) {
     platform::db::Database& database = session.database;
-    const QString name = DeletedVoucherName(deletion.month, deletion.number);
+    const QString name = VoucherListName(deletion.month, deletion.number);
     // A generated voucher's documents are locked before the year data file, as every change of
     // links is; a voucher the generator made meanwhile has its change recorded all the same, and
     // made the next time the business data file can be locked.

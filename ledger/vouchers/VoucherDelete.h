@@ -47,11 +47,11 @@ VoucherDeletionStep DeleteVoucherInTransaction(const QString& month, const QStri
                                                bool clearReferences, const Session& session,
                                                VoucherHeaderRecord& stored);
 
-// "03月份 0001号凭证": how the voucher list names a voucher in what it says about its deletion.
-QString DeletedVoucherName(const QString& month, const QString& number);
+// "03月份 0001号凭证": how the voucher list names a voucher in what it says about one.
+QString VoucherListName(const QString& month, const QString& number);
 
 // Deletes the stored voucher whole, clearing the references other modules keep to it. Refused,
-// nothing changed in either file, with the voucher list's texts after DeletedVoucherName:
+// nothing changed in either file, with the voucher list's texts after VoucherListName:
 // "不存在！" (no such voucher), "已被月结，不能删除！" (its month closed),
 // "已被复核登账，不能删除！\n\t若真的要删除， 请先取消复核。" (reviewed),
 // "不能被<operator>(<name>)操作员删除！" (another preparer) and "无法被删除！" (the store refused).

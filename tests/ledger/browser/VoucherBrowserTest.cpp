@@ -546,6 +546,83 @@ TEST_F(VoucherBrowserTest, PasteFromThePreviousYearStoresEnteredVouchersOfThisFi
               "打开源数据库：" + app.Folder() + QStringLiteral("/1999.kvd 失败！"));
 }
 
+// Paste with the disk failing at each write, sync and truncate, full or with an I/O error: the
+// message names the voucher and says whether the file holds it, whole or not at all, and the list
+// shows it exactly when the file does.
+TEST_F(VoucherBrowserTest, PasteTheDiskFailsUnderSaysWhetherTheFileHoldsTheVoucher) {
+    using namespace platform::db::test;
+    const QString previous = app.Folder() + QStringLiteral("/2006.kvd");
+    MakeYearFile(app, previous, 2006);
+    {
+        auto source = platform::db::Database::Open(previous);
+        source->Execute(
+            QStringLiteral("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) "
+                           "Values('20070315','12','0001','103','102',2,'0','4','0')"));
+        for (const char* line : {"1,'1001',1", "2,'2001',-1"})
+            source->Execute(QStringLiteral("Insert Into P0(T,TT,CER,MK,RN,KNO,F,MRY,OPNO,LY,bz,MY,"
+                                           "NU) Values('20070315','12','0001','4',%1,'结转',"
+                                           "'103','0','0',25,0)")
+                                .arg(QLatin1String(line)));
+    }
+    auto disk = std::make_unique<FailingDisk>();
+    // The year file opened again, now through the failing disk.
+    LoginAs("102");
+    // The header and how many lines the file holds of the pasted voucher.
+    const auto inFile = [&] {
+        auto reader = platform::db::Database::Open(YearPath());
+        const auto count = [&](const char* table) {
+            return QString::number(
+                QuerySingleLong(*reader, QStringLiteral("Select Count(*) From %1 Where CER='0001'")
+                                             .arg(QLatin1String(table))));
+        };
+        return count("CerDir") + u'|' + count("P0");
+    };
+    bool sawStored = false;
+    const int failedRuns = FailEachCall(
+        *disk,
+        [&] {
+            Db().Execute(QStringLiteral("Delete From CerDir Where CER='0001'"));
+            Db().Execute(QStringLiteral("Delete From P0 Where CER='0001'"));
+            messages.Clear();
+            Open();
+            ui::WriteClipboardRows(CVoucherListCtrl::kClipboardFormat, false, previous,
+                                   {"12_0001"});
+        },
+        [&] { List().SendCommand(ui::ID_EDIT_PASTE); },
+        [&](FailingDisk::Fault fault) {
+            // A disk still full may refuse the reading of the list after it, too.
+            ASSERT_GE(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QString shown = messages.Texts()[0];
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("03月份 0001号凭证\n")))
+                << shown.toStdString();
+            switch (WhatIsTold(shown)) {
+                case Told::Nothing:
+                    ADD_FAILURE() << shown.toStdString();
+                    break;
+                case Told::Stored:
+                    EXPECT_EQ(inFile(), "1|2");
+                    EXPECT_EQ(Keys(), QStringList{"03_0001"});
+                    sawStored = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_EQ(inFile(), "0|0");
+                    EXPECT_EQ(Keys(), QStringList());
+                    break;
+                case Told::Unknown:
+                    // A full disk may refuse even the reading.
+                    EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                    break;
+            }
+        });
+    EXPECT_GT(failedRuns, 0);
+    EXPECT_TRUE(sawStored) << "no fault came after the voucher was stored";
+    dialog.reset();
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+}
+
 TEST_F(VoucherBrowserTest, OpenKeepsFiltersAndSelectionForTheNextOpening) {
     Save("03", "0001", "102");
     Save("03", "0002", "102");
