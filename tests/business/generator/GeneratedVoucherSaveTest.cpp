@@ -261,7 +261,7 @@ TEST_F(GeneratedVoucherSave, ADeletionIsCompletedWhenTheYearFileIsOpened) {
     ASSERT_TRUE(QFile::rename(DataFilePath(), away));
     VoucherHeaderRecord header;
     ASSERT_EQ(ReadVoucherHeader(QStringLiteral("03"), QStringLiteral("0001"), header, Db()), 1);
-    EXPECT_FALSE(DeleteStoredVoucher({header.TT, header.CER}, SessionOf(Db())));
+    EXPECT_FALSE(DeleteStoredVoucher({header.TT, header.CER, {}}, SessionOf(Db())));
     EXPECT_EQ(messages.Texts(), QStringList{"打开关联数据文件失败！"});
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir Where TT='03' And CER='0001'")), 0);
     EXPECT_EQ(ReadPendingVoucherLinks(Db()).size(), 1);

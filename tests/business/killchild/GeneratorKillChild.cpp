@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         std::fputs("go\n", stdout);
         std::fflush(stdout);
         for (int i = 0; done && i < headers.GetSize(); ++i)
-            done = !DeleteStoredVoucher({headers[i].TT, headers[i].CER}, SessionOf(year));
+            done = !DeleteStoredVoucher({headers[i].TT, headers[i].CER, {}}, SessionOf(year));
     } else {
         return 3;
     }
