@@ -64,6 +64,15 @@ protected:
         LedgerFixture::TearDown();
     }
 
+    // Ends a run over the failing disk: the year file opened again without it.
+    void ReopenOnTheRealDisk(std::unique_ptr<platform::db::test::FailingDisk>& disk) {
+        dialog.reset();
+        app.GetSession().CloseDatabase();
+        disk.reset();
+        ASSERT_TRUE(
+            app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    }
+
     void LoginAs(const QString& op) {
         if (op != app.GetSession().GetOperatorNo()) {
             ASSERT_TRUE(app.GetSession().Open(YearPath(), op, true, QStringLiteral("kvd")));
@@ -365,11 +374,7 @@ TEST_F(VoucherBrowserTest, DeletionTheDiskFailsUnderSaysWhetherTheFileStillHolds
         });
     EXPECT_GT(failedRuns, 0);
     EXPECT_TRUE(sawGone) << "no fault came after the voucher was deleted";
-    dialog.reset();
-    app.GetSession().CloseDatabase();
-    disk.reset();
-    ASSERT_TRUE(
-        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    ReopenOnTheRealDisk(disk);
 }
 
 TEST_F(VoucherBrowserTest, ReviewShowsProgressForMoreThanThreeAndGoesOnAfterARefusal) {
@@ -494,11 +499,7 @@ TEST_F(VoucherBrowserTest, ReviewTheDiskFailsUnderSaysPerVoucherWhatTheFileHolds
         EXPECT_GT(failedRuns, 0);
     }
     EXPECT_TRUE(sawStored) << "no fault came after a change was stored";
-    dialog.reset();
-    app.GetSession().CloseDatabase();
-    disk.reset();
-    ASSERT_TRUE(
-        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    ReopenOnTheRealDisk(disk);
 }
 
 TEST_F(VoucherBrowserTest, PasteFromThePreviousYearStoresEnteredVouchersOfThisFile) {
@@ -616,11 +617,7 @@ TEST_F(VoucherBrowserTest, PasteTheDiskFailsUnderSaysWhetherTheFileHoldsTheVouch
         });
     EXPECT_GT(failedRuns, 0);
     EXPECT_TRUE(sawStored) << "no fault came after the voucher was stored";
-    dialog.reset();
-    app.GetSession().CloseDatabase();
-    disk.reset();
-    ASSERT_TRUE(
-        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    ReopenOnTheRealDisk(disk);
 }
 
 TEST_F(VoucherBrowserTest, OpenKeepsFiltersAndSelectionForTheNextOpening) {

@@ -103,6 +103,12 @@ protected:
     std::unique_ptr<FailingDisk> disk;
 };
 
+// Selects the operator of that number alone in the list.
+void SelectOnly(COperatorListCtrl& list, QStringView number) {
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        list.SetItemSelected(row, list.GetItemText(row, 0) == number);
+}
+
 TEST_F(OperatorWriteFaultTest, EveryDialogTellsWhatTheFileHoldsAfterADiskFault) {
     const QString passwordOf101 =
         QStringLiteral("Select iif(PSD Is Null,'',PSD) From OPR Where OPNO='101'");
@@ -153,8 +159,7 @@ TEST_F(OperatorWriteFaultTest, EveryDialogTellsWhatTheFileHoldsAfterADiskFault) 
              COperatorRightsDlg dialog(Db());
              ShowActive(&dialog);
              COperatorListCtrl& list = *dialog.GetOperatorList();
-             for (int row = 0; row < list.GetItemCount(); ++row)
-                 list.SetItemSelected(row, list.GetItemText(row, 0) == u"105");
+             SelectOnly(list, u"105");
              QTest::keyClick(list.ReportView(), Qt::Key_Delete);
              for (int row = 0; row < list.GetItemCount(); ++row)
                  if (list.GetItemText(row, 0) == u"105") return false;
@@ -170,8 +175,7 @@ TEST_F(OperatorWriteFaultTest, EveryDialogTellsWhatTheFileHoldsAfterADiskFault) 
              COperatorRightsDlg dialog(Db());
              ShowActive(&dialog);
              COperatorListCtrl& list = *dialog.GetOperatorList();
-             for (int row = 0; row < list.GetItemCount(); ++row)
-                 list.SetItemSelected(row, list.GetItemText(row, 0) == u"105");
+             SelectOnly(list, u"105");
              CRightListCtrl& rights = *dialog.GetRightList();
              EXPECT_TRUE(rights.ui::ListControl::GetItemCheck(0));
              rights.ui::ListControl::SetItemCheck(0, false);
