@@ -39,8 +39,10 @@ struct UninitializedAllocator : std::allocator<T> {
         if (n > (std::size_t(-1) - kHugePage) / sizeof(T)) throw std::bad_alloc();
         const std::size_t bytes = Bytes(n);
         // Mapped a huge page larger than asked, then cut to a huge page's boundary.
+        // Without reserving swap for it: room made ahead (reserve) costs no memory until it is
+        // written.
         void* mapped = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (mapped == MAP_FAILED) throw std::bad_alloc();
         char* const start = static_cast<char*>(mapped);
         const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(start);

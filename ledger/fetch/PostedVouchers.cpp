@@ -34,6 +34,10 @@ void AppendSortKey(Key& key, QByteArrayView text) {
     key.push_back('\0');
 }
 
+// The keys' room made at once per line: a voucher's month, date and number take 17 bytes as
+// a year file writes them, and most vouchers have more than one line.
+constexpr size_t kKeyBytesPerLine = 24;
+
 }  // namespace
 
 unsigned FetchFlagDigits(QByteArrayView flag, bool flagNull) {
@@ -46,8 +50,13 @@ unsigned FetchFlagDigits(QByteArrayView flag, bool flagNull) {
 }
 
 void PostedVouchers::Reserve(size_t lines) {
+    // Address space only: a large array's pages are the system's until written. Room for every
+    // line that may come keeps the arrays from moving as they fill (a move holds the old array
+    // and the new at once) and lets the parts of a table be joined in place.
     lines_.reserve(lines);
     numbers_.reserve(lines);
+    runs_.reserve(lines);  // a run has one line at least
+    runKeys_.reserve(lines * kKeyBytesPerLine);
 }
 
 void PostedVouchers::Add(const PostedVoucherLine& line) {
@@ -112,13 +121,17 @@ void PostedVouchers::Append(const std::vector<PostedVouchers*>& later,
         PostedVouchers& part = *later[size_t(at)];
         const Place& place = places[size_t(at)];
         const std::vector<int>& account = accounts[size_t(at)];
+        // Each array of the part goes as soon as it is copied: the part's copy and ours are
+        // never both held whole.
         Line* line = lines_.data() + place.lines;
         for (Line from : part.lines_) {
             from.account = account[size_t(from.account)];
             *line++ = from;
         }
+        part.lines_ = Large<Line>();
         std::copy(part.numbers_.begin(), part.numbers_.end(),
                   numbers_.begin() + std::ptrdiff_t(place.lines));
+        part.numbers_ = Large<Number>();
         Run* run = runs_.data() + place.runs;
         for (Run from : part.runs_) {
             from.keyAt += unsigned(place.keys);
@@ -126,6 +139,7 @@ void PostedVouchers::Append(const std::vector<PostedVouchers*>& later,
             from.month += place.months;
             *run++ = from;
         }
+        part.runs_ = Large<Run>();
         std::copy(part.runKeys_.begin(), part.runKeys_.end(),
                   runKeys_.begin() + std::ptrdiff_t(place.keys));
         part = PostedVouchers();
@@ -200,12 +214,13 @@ void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& acco
             numbers_[size_t(to)] = number;
         }
     }
-    numbers_ = {};
+    // What only the reading needed goes back to the system. (Assigning {} would keep the room.)
+    numbers_ = Large<Number>();
     // Room reserved for lines that did not come (numbers left unused in the table) goes.
     if (lines_.capacity() > lines_.size() + lines_.size() / 4) lines_.shrink_to_fit();
-    runs_ = {};
-    runKeys_ = {};
-    for (std::string& text : last_) text = {};
+    runs_ = Large<Run>();
+    runKeys_ = Large<char>();
+    for (std::string& text : last_) text = std::string();
 
     accounts_.clear();
     accounts_.reserve(accountCodes.size());
