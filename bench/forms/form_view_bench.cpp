@@ -213,12 +213,12 @@ int main(int argc, char** argv) {
             bound.render(&image);
             (total ? withTotal : withoutTotal).push_back(timer.nsecsElapsed() / 1e6);
         }
-        FormDC last;
-        last.printing = true;
-        last.firstRow = rows - 1;
+        FormDC lastPage;
+        lastPage.printing = true;
+        lastPage.firstRow = rows - 1;
         QElapsedTimer timer;
         timer.start();
-        check = bound.ComputeTotals(last).value(3);
+        check = bound.ComputeTotals(lastPage).value(3);
         printed.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("bound form view: %d rows with a total row, medians of %d runs\n", rows, kRuns);

@@ -126,7 +126,7 @@ void FromTheListsMenu(CVoucherBrowserDlg* browser, int command) {
         [&](QMenu* menu) { EXPECT_TRUE(ChooseMenuCommand(menu, command)) << command; });
 }
 
-QStringList Numbers(Scenario& scenario) {
+QStringList Numbers() {
     QStringList numbers;
     for (const QVariantList& row : Scenario::FileRows(
              Scenario::YearPath(2007),
@@ -150,7 +150,7 @@ TEST(TheVouchersRoad, StepsReviewsAndClosesTheMonthOnceItsGapIsFilled) {
     MakeVoucher(scenario, QStringLiteral("X"), 100);
     MakeVoucher(scenario, QStringLiteral("X"), 200);
     MakeVoucher(scenario, QStringLiteral("X004"), 300);
-    ASSERT_EQ(Numbers(scenario), (QStringList{"X001", "X002", "X004"}));
+    ASSERT_EQ(Numbers(), (QStringList{"X001", "X002", "X004"}));
 
     // 打开 with all three selected opens each in a window of its own, the first in front; none
     // steps (Ctrl+PgDn stays on it). 文件 → 关闭 closes them one by one.
@@ -235,7 +235,7 @@ TEST(TheVouchersRoad, StepsReviewsAndClosesTheMonthOnceItsGapIsFilled) {
     EXPECT_EQ(window.doc->m_header.CER, QStringLiteral("X003"))
         << InfoLines(3).join(u';').toStdString();
     CloseTheWindow(scenario);
-    EXPECT_EQ(Numbers(scenario), (QStringList{"X001", "X002", "X003"}));
+    EXPECT_EQ(Numbers(), (QStringList{"X001", "X002", "X003"}));
 
     ASSERT_TRUE(LogInByMenu(scenario, reviewer));
     window = OpenFromTheList(scenario, QStringLiteral("X003"));

@@ -122,10 +122,12 @@ QString LastDayOf(const QString& month) {
 
 // One row of a book: month, day, memo (blanks removed), debit, credit, direction and balance;
 // quantities (or dollars) beside them in the quantity and currency books.
+// Every member past the date and memo has an initializer: most rows are built from their
+// first fields and fill the rest as they go.
 struct BookLine {
     QString month, day, memo;
     double debit = 0, credit = 0;
-    QString direction;
+    QString direction = {};
     double balance = 0;
     double debitUnits = 0, creditUnits = 0, balanceUnits = 0;
 };
@@ -367,9 +369,11 @@ void PrintBooksOfManyAccounts(Scenario& scenario, const QStringList& codes) {
     for (int i = 0; i < codes.size(); ++i) {
         const QStringList pages = PdfPageTexts(QDir(folder).filePath(files[i]));
         ASSERT_EQ(pages.size(), 1) << files[i].toStdString();
-        for (const Account& account : kChart)
-            if (Of(account.code) == codes[i])
+        for (const Account& account : kChart) {
+            if (Of(account.code) == codes[i]) {
                 EXPECT_TRUE(pages.front().contains(Of(account.name))) << files[i].toStdString();
+            }
+        }
     }
 }
 
@@ -391,7 +395,9 @@ void ReadAccountBooks(Scenario& scenario) {
         SCOPED_TRACE(code.toStdString());
         CQvDoc* book = OpenBook(scenario, code);
         ASSERT_NE(book, nullptr);
-        if (b.title) EXPECT_EQ(book->m_structure.m_sTitle, QString::fromUtf8(b.title));
+        if (b.title) {
+            EXPECT_EQ(book->m_structure.m_sTitle, QString::fromUtf8(b.title));
+        }
         EXPECT_EQ(BookRows(*book, b.units), ExpectedDetailBook(code, b.units));
         if (Of(b.account) == u"库存现金")
             PrintBooksOfManyAccounts(scenario, {code, CodeNamed(u"应收账款")});
@@ -669,8 +675,9 @@ void SearchTheLedger(Scenario& scenario) {
 void ReadTheBooks(Scenario& scenario) {
     Scenario::SetToday(QDate(2007, 3, 5));
     // The accountant reads the books: he holds the rights of the books and reports.
-    if (scenario.App().GetSession().GetOperatorNo() != Of(kAccountant.number))
+    if (scenario.App().GetSession().GetOperatorNo() != Of(kAccountant.number)) {
         ASSERT_TRUE(scenario.LogInAs(Of(kAccountant.number)));
+    }
     ReadAccountBooks(scenario);
     if (::testing::Test::HasFatalFailure()) return;
     ReadBalancesTable(scenario);

@@ -214,7 +214,9 @@ CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool
     // With the module bar hidden (a document window took its place) the first File New or Open
     // only shows it again.
     const int command = create ? platform::app::ID_FILE_NEW : platform::app::ID_FILE_OPEN;
-    if (!m_app.IsTemplateBoxVisible()) EXPECT_TRUE(Command(command));
+    if (!m_app.IsTemplateBoxVisible()) {
+        EXPECT_TRUE(Command(command));
+    }
     const std::vector<CQvDataType*>& all = m_app.GetDataTypes();
     Frame()->SelectModule(int(std::find(all.begin(), all.end(), dataType) - all.begin()));
     const int row = dataType->GetFormListIndex(templateNo, form);

@@ -64,9 +64,9 @@ protected:
                         [](QWidget* window) {
                             auto* browser = dynamic_cast<CAccountDlg*>(window);
                             ASSERT_NE(browser, nullptr);
-                            auto& list = browser->GetList();
-                            for (int row = 0; row < list.GetItemCount(); ++row)
-                                if (list.GetItemText(row, 0) == "161") ClickRow(list, row);
+                            auto& accounts = browser->GetList();
+                            for (int row = 0; row < accounts.GetItemCount(); ++row)
+                                if (accounts.GetItemText(row, 0) == "161") ClickRow(accounts, row);
                             ClickButton(window, CAccountDlg::kOpen);
                         });
         doc = dynamic_cast<CAstCardDoc*>(opened);

@@ -27,42 +27,43 @@ protected:
         LedgerYearFile::SetUp();
         Db().Execute(QStringLiteral("Delete From SUBT"));
         source = MakeLedgerYearFile(dir.path() + QStringLiteral("/2006.kvd"), 2006);
-        for (Database* db : {source.get(), &Db()}) CreateSingleEntryTables(*db);
+        for (Database* yearFile : {source.get(), &Db()}) CreateSingleEntryTables(*yearFile);
     }
 
-    static void CreateSingleEntryTables(Database& db) {
-        db.Execute(QStringLiteral(
+    static void CreateSingleEntryTables(Database& yearFile) {
+        yearFile.Execute(QStringLiteral(
             "CREATE TABLE XM(KNO CHAR(25),NA CHAR(30),CLAS LONG,OP CHAR(1),FZ CHAR(1),"
             "FZN CHAR(10),DL CHAR(1),DLF LONG,DLW LONG,K0 CHAR(1),K1 CHAR(1),DW CHAR(1))"));
-        db.Execute(QStringLiteral(
+        yearFile.Execute(QStringLiteral(
             "CREATE TABLE PX(T CHAR(8),CER CHAR(4),RN LONG,MRY CHAR(40),KNO CHAR(25),F LONG,"
             "MY DOUBLE,NU DOUBLE,MK CHAR(1),TT CHAR(2),OPNO CHAR(3),LY CHAR(1),bz CHAR(1))"));
         for (const char* index : {"CREATE INDEX XM ON XM(KNO)", "CREATE INDEX XM1 ON XM(CLAS,KNO)",
                                   "CREATE INDEX PX ON PX(T,RN)", "CREATE INDEX PX1 ON PX(KNO,T)",
                                   "CREATE INDEX PX2 ON PX(KNO,TT)"})
-            db.Execute(QString::fromLatin1(index));
+            yearFile.Execute(QString::fromLatin1(index));
     }
 
     int Flag() const { return GetParam(); }
     QString Chart() const { return Flag() ? QStringLiteral("Subt") : QStringLiteral("XM"); }
     QString Entries() const { return Flag() ? QStringLiteral("P0") : QStringLiteral("PX"); }
 
-    void AddAccount(Database& db, const QString& code, const QString& name = QString()) {
-        db.Execute(
+    void AddAccount(Database& yearFile, const QString& code, const QString& name = QString()) {
+        yearFile.Execute(
             QStringLiteral("Insert Into %1(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,DW) "
                            "Values('%2','%3',%4,'0','0','','0',0,0,'','','')")
                 .arg(Chart(), code,
                      platform::db::QuoteText(name.isEmpty() ? QStringLiteral("名") + code : name))
                 .arg(code.count(u'-') + 1));
     }
-    void AddRow(Database& db, const QString& code, const char* cer, int f, double my,
+    void AddRow(Database& yearFile, const QString& code, const char* cer, int f, double my,
                 const char* mk = "4", double nu = 0, const char* memo = "摘要") {
-        db.Execute(QStringLiteral("Insert Into %1(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
-                                  "Values('20060301','%2',%3,'%4','%5',%6,%7,%8,'%9','03','102',"
-                                  "'0','0')")
-                       .arg(Entries(), QLatin1String(cer), QString::number(*cer ? 1 : 0),
-                            QString::fromUtf8(memo), code, QString::number(f), QString::number(my),
-                            QString::number(nu), QLatin1String(mk)));
+        yearFile.Execute(
+            QStringLiteral("Insert Into %1(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                           "Values('20060301','%2',%3,'%4','%5',%6,%7,%8,'%9','03','102',"
+                           "'0','0')")
+                .arg(Entries(), QLatin1String(cer), QString::number(*cer ? 1 : 0),
+                     QString::fromUtf8(memo), code, QString::number(f), QString::number(my),
+                     QString::number(nu), QLatin1String(mk)));
     }
     QString Rows(const QString& sql) { return TableText(Db(), sql); }
 
@@ -70,7 +71,7 @@ protected:
     // balances of n accounts, a fifth of them with four sub-accounts each, every sub-account with
     // a posted row; into a year with entries when asked.
     qint64 CarryForwardSteps(Database& from, Database& into, int n, bool intoEntries) {
-        for (Database* db : {&from, &into}) CreateSingleEntryTables(*db);
+        for (Database* yearFile : {&from, &into}) CreateSingleEntryTables(*yearFile);
         platform::db::Transaction transaction(from);
         for (int p = 0; p < n / 5; ++p) {
             const QString parent = QString::number(100000 + p);
@@ -87,12 +88,12 @@ protected:
             ++*static_cast<qint64*>(counter);
             return 0;
         };
-        for (Database* db : {&from, &into})
-            sqlite3_progress_handler(db->Handle(), 1, count, &steps);
+        for (Database* yearFile : {&from, &into})
+            sqlite3_progress_handler(yearFile->Handle(), 1, count, &steps);
         CarryForwardChart(Flag(), from, into, nullptr);
         CarryForwardLedgerBalances(Flag(), from, into, nullptr);
-        for (Database* db : {&from, &into})
-            sqlite3_progress_handler(db->Handle(), 0, nullptr, nullptr);
+        for (Database* yearFile : {&from, &into})
+            sqlite3_progress_handler(yearFile->Handle(), 0, nullptr, nullptr);
         return steps;
     }
 
@@ -143,8 +144,8 @@ TEST_P(CarryForwardTest, WithoutAStartDateAnywhereRowsAreDatedTheFirstOfJanuary)
     AddAccount(*source, "1001");
     AddAccount(Db(), "1001");
     AddRow(*source, "1001", "0001", 1, 12.345);
-    for (Database* db : {source.get(), &Db()})
-        db->Execute(QStringLiteral("Update SysCsTab Set CsVal='' Where Cs=4 And CsN=1"));
+    for (Database* yearFile : {source.get(), &Db()})
+        yearFile->Execute(QStringLiteral("Update SysCsTab Set CsVal='' Where Cs=4 And CsN=1"));
     CarryForwardLedgerBalances(Flag(), *source, Db(), nullptr);
     EXPECT_EQ(Rows("Select T,MY From " + Entries()), "20070101|12.35");
 }

@@ -259,9 +259,9 @@ TEST_F(LedgerFetch, ProjectPartsReadPm) {
 TEST_F(LedgerFetch, FileArgumentReadsAnotherYearFile) {
     const QString previous = Folder() + QStringLiteral("/2006.kvd");
     {
-        auto db = platform::db::Database::Create(previous);
-        CreateLedgerTables(*db);
-        InsertFetchLines(*db, QStringLiteral("P0"), {{"01", "", "1001", 1, 555}});
+        auto previousFile = platform::db::Database::Create(previous);
+        CreateLedgerTables(*previousFile);
+        InsertFetchLines(*previousFile, QStringLiteral("P0"), {{"01", "", "1001", 1, 555}});
     }
     EXPECT_EQ(Eval(QStringLiteral("yjm(1001,12,\"%1\")").arg(previous)), "555");
     // the next function without a file reads the open file again
@@ -350,14 +350,14 @@ TEST_F(LedgerFetchRun, EntryTemplatesAnswerAsThePerCallQueriesDo) {
     EXPECT_TRUE(voucher.Step(false));
     EXPECT_TRUE(perCallVoucher.Step(false));
     const auto texts = [](const CVoucherLineArray& lines) {
-        QStringList texts;
+        QStringList lineTexts;
         for (int i = 0; i < lines.GetSize(); ++i)
-            texts << QStringLiteral("%1 %2 %3 %4 %5")
-                         .arg(lines[i].MRY, lines[i].KNO)
-                         .arg(lines[i].F)
-                         .arg(lines[i].MY, 0, 'f', 2)
-                         .arg(lines[i].NU);
-        return texts;
+            lineTexts << QStringLiteral("%1 %2 %3 %4 %5")
+                             .arg(lines[i].MRY, lines[i].KNO)
+                             .arg(lines[i].F)
+                             .arg(lines[i].MY, 0, 'f', 2)
+                             .arg(lines[i].NU);
+        return lineTexts;
     };
     EXPECT_GE(voucher.Result().GetSize(), 3);
     EXPECT_EQ(texts(voucher.Result()), texts(perCallVoucher.Result()));
@@ -393,7 +393,9 @@ TEST_F(LedgerFetchRun, ARunReadsOneStateWhileAnotherProgramCommits) {
     CCaculateChild& inRun = calculator;
     for (const bool wal : {false, true}) {
         SCOPED_TRACE(wal ? "WAL" : "rollback journal");
-        if (wal) ASSERT_TRUE(other.Run("PRAGMA journal_mode=WAL"));
+        if (wal) {
+            ASSERT_TRUE(other.Run("PRAGMA journal_mode=WAL"));
+        }
         const auto evaluate = [&] {
             QStringList values;
             for (const QString& cell : cells) values << EvalFetchWith(inRun, cell);
@@ -404,7 +406,9 @@ TEST_F(LedgerFetchRun, ARunReadsOneStateWhileAnotherProgramCommits) {
         EXPECT_EQ(other.Execute(commit), wal ? SQLITE_OK : SQLITE_BUSY);
         EXPECT_EQ(evaluate(), before);
         inRun.EndFetchRun();
-        if (!wal) ASSERT_TRUE(other.Run(commit));
+        if (!wal) {
+            ASSERT_TRUE(other.Run(commit));
+        }
         inRun.BeginFetchRun();
         const QStringList after = evaluate();
         inRun.EndFetchRun();

@@ -388,13 +388,17 @@ TEST_F(PostedLineReading, PartsReadTheStateTheCallersConnectionReads) {
     OtherProgram other(path);
     for (const bool wal : {false, true}) {
         SCOPED_TRACE(wal ? "WAL" : "rollback journal");
-        if (wal) ASSERT_TRUE(other.Run("PRAGMA journal_mode=WAL"));
+        if (wal) {
+            ASSERT_TRUE(other.Run("PRAGMA journal_mode=WAL"));
+        }
         // The caller's connection holds a read, as a calculation run holds one.
         PreparedStatement held(*db, QStringLiteral("Select Count(*) From P0"));
         ASSERT_TRUE(held.Step());
         EXPECT_EQ(other.Execute("Update P0 Set MY=MY+1000"), wal ? SQLITE_OK : SQLITE_BUSY);
         ExpectSame(whole, Sum(ReadPostedLines(*db, 3)));
-        if (wal) ASSERT_TRUE(other.Run("Update P0 Set MY=MY-1000"));
+        if (wal) {
+            ASSERT_TRUE(other.Run("Update P0 Set MY=MY-1000"));
+        }
     }
 }
 
