@@ -10,6 +10,7 @@
 #include "forms/view/CForthView.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/app/Message.h"
+#include "platform/db/DbException.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
@@ -314,9 +315,16 @@ QString CQvxmDoc2::NeighbourDate(bool forward) const {
         day = DaysInMonth(year, month);
     }
     const QString date = FormatDateText(year, month, day);
-    if (!m_pDatabase || date < GetBusinessMonthDateText(*m_pDatabase, 1, false) ||
-        date > GetBusinessMonthDateText(*m_pDatabase, 12, true))
+    if (!m_pDatabase) return QString();
+    try {
+        if (date < GetBusinessMonthDateText(*m_pDatabase, 1, false) ||
+            date > GetBusinessMonthDateText(*m_pDatabase, 12, true))
+            return QString();
+    } catch (const platform::db::DbException&) {
+        // Asked for the menu's state: a file the disk keeps from being read (a save the disk
+        // failed under left its journal) offers no other day until it can be read again.
         return QString();
+    }
     return date;
 }
 

@@ -54,7 +54,8 @@ public:
     // The rows as the save would store them, reported when `report`; the number of non-empty
     // rows that failed (their count of counted problems in `counted`).
     int CollectRows(PxRowArray& rows, bool report, int* counted = nullptr) override;
-    // The date moved by one day (`forward`); empty when it leaves the business year.
+    // The date moved by one day (`forward`); empty when it leaves the business year or the
+    // file cannot be read.
     QString NeighbourDate(bool forward) const;
     // Takes the date and loads its rows.
     void MoveToDate(const QString& date);

@@ -64,12 +64,13 @@ bool CXmEntryDoc::SaveCheckedRows(const QString& account, const QString& period,
         Inform(QStringLiteral("一共有 %1 行记录有问题").arg(problems));
     // A row that fails its checks would be lost by replacing the stored rows: nothing is
     // written until every row passes.
-    QString refusal;
-    if (failed > 0 ||
-        !SavePxRows(account, period, rows, SessionOf(*m_pDatabase), byAccount, refusal)) {
-        if (!refusal.isEmpty())
-            platform::app::Message(refusal, QString(), platform::app::MB_OK,
-                                   platform::app::MB_ICONSTOP);
+    QString told;
+    const bool saved =
+        failed == 0 && SavePxRows(account, period, rows, SessionOf(*m_pDatabase), byAccount, told);
+    // Also the engine error of a save the file nevertheless holds: the rows count as saved.
+    if (!told.isEmpty())
+        platform::app::Message(told, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
+    if (!saved) {
         Inform(QStringLiteral("存盘失败！"));
         return false;
     }

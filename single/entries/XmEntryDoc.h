@@ -52,7 +52,8 @@ protected:
     static bool SignsMismatch(const PxRow& px, int auxKind, bool report, const QString& prefix);
 
     // The save of both forms: refuses a read-only document, reports every row, writes the
-    // rows of `account` and `period` (see SavePxRows) only when all pass, then the log row.
+    // rows of `account` and `period` (see SavePxRows) only when all pass, then the log row. A
+    // save the engine reported an error for that the file nevertheless holds counts as saved.
     bool SaveCheckedRows(const QString& account, const QString& period, bool byAccount,
                          int moduleNo, int operation, const QString& logNote);
     // Called once a save of a writable document starts reporting its rows.

@@ -100,58 +100,120 @@ int LoadPxRows(const QString& account, const QString& period, PxRowArray& rows,
     return read;
 }
 
+namespace {
+
+// The rows a save stores, in the order of their RN: empty ones and (by account) undated ones
+// left out, the quantity and amount rounded as the file keeps them.
+std::vector<PxRow> RowsAsStored(const QString& account, const QString& period,
+                                const PxRowArray& rows, const QString& op, bool byAccount) {
+    std::vector<PxRow> stored;
+    for (int i = 0; i < rows.GetSize(); ++i) {
+        PxRow row = rows[i];
+        if (std::fabs(row.NU) + std::fabs(row.MY) < 0.00001) continue;
+        if (!byAccount) row.T = period;
+        if (row.T.size() != 8) continue;
+        if (byAccount) row.KNO = account;
+        row.NU = QString::number(row.NU, 'f', 4).toDouble();
+        row.MY = QString::number(row.MY, 'f', 2).toDouble();
+        row.OPNO = op;
+        stored.push_back(row);
+    }
+    return stored;
+}
+
+// The operator's rows a save replaces: of the account and month, or of the date.
+QString SavedRowsCondition(bool byAccount) {
+    return byAccount ? QStringLiteral("KNO=? And RN>0 And Left(T,6)=? And Opno=?")
+                     : QStringLiteral("T=? And RN>0 And Opno=?");
+}
+
+void BindSavedRows(PreparedStatement& statement, const QString& account, const QString& period,
+                   const QString& op, bool byAccount) {
+    int at = 1;
+    if (byAccount) statement.BindText(at++, account);
+    statement.BindText(at++, period);
+    statement.BindText(at, op);
+}
+
+// Whether the file holds exactly `expected` as the operator's rows the save replaces, numbered
+// 1, 2, ... and marked as the save marks them.
+bool HoldsSavedRows(const QString& account, const QString& period,
+                    const std::vector<PxRow>& expected, const QString& op, bool byAccount,
+                    Database& database) {
+    PreparedStatement query(database, QStringLiteral("Select T,KNO,MRY,CER,F,NU,MY,MK,RN,OPNO "
+                                                     "From PX Where %1 Order By RN")
+                                          .arg(SavedRowsCondition(byAccount)));
+    BindSavedRows(query, account, period, op, byAccount);
+    size_t read = 0;
+    for (; query.Step(); ++read) {
+        if (read >= expected.size()) return false;
+        PxRow row;
+        row.T = query.GetText(0);
+        row.KNO = query.GetText(1);
+        row.MRY = query.GetText(2);
+        row.CER = query.GetText(3);
+        row.F = query.GetLong(4);
+        row.NU = query.GetDouble(5);
+        row.MY = query.GetDouble(6);
+        row.OPNO = query.GetText(9);
+        const QString mark = expected[read].CER == u"1" ? QStringLiteral("0") : QStringLiteral("4");
+        if (row != expected[read] || query.GetText(7) != mark ||
+            query.GetLong(8) != qint32(read + 1))
+            return false;
+    }
+    return read == expected.size();
+}
+
+}  // namespace
+
 int SavePxRows(const QString& account, const QString& period, const PxRowArray& rows,
-               const Session& session, bool byAccount, QString& refusal) {
+               const Session& session, bool byAccount, QString& told) {
     Database& database = session.database;
     const QString& op = session.operatorNo;
     std::unique_ptr<platform::db::ImmediateTransaction> transaction;
     try {
         transaction = std::make_unique<platform::db::ImmediateTransaction>(
             database, platform::db::ImmediateTransaction::kShortBusyTimeoutMs);
-        PreparedStatement remove(
-            database, byAccount ? QStringLiteral("Delete From PX Where KNO=? And RN>0 And "
-                                                 "Left(T,6)=? And Opno=?")
-                                : QStringLiteral("Delete From PX Where T=? And RN>0 And Opno=?"));
-        int at = 1;
-        if (byAccount) remove.BindText(at++, account);
-        remove.BindText(at++, period);
-        remove.BindText(at, op);
-        remove.Execute();
     } catch (const DbException&) {
-        transaction.reset();
-        refusal = QStringLiteral("有人正在存盘！");
+        told = QStringLiteral("有人正在存盘！");
         return 0;
     }
 
+    const std::vector<PxRow> stored = RowsAsStored(account, period, rows, op, byAccount);
     try {
+        PreparedStatement remove(
+            database, QStringLiteral("Delete From PX Where %1").arg(SavedRowsCondition(byAccount)));
+        BindSavedRows(remove, account, period, op, byAccount);
+        remove.Execute();
         const BusinessMonthOf businessMonth(database);
         PreparedStatement insert(
             database, QStringLiteral("Insert Into PX(T,KNO,MRY,CER,F,NU,MY,MK,RN,TT,OPNO,LY,bz) "
                                      "VALUES(?,?,?,?,?,?,?,?,?,?,?,'0','0')"));
         qint32 number = 1;
-        for (int i = 0; i < rows.GetSize(); ++i) {
-            const PxRow& row = rows[i];
-            if (std::fabs(row.NU) + std::fabs(row.MY) < 0.00001) continue;
-            const QString date = byAccount ? row.T : period;
-            if (date.size() != 8) continue;
-            insert.BindText(1, date);
-            insert.BindText(2, byAccount ? account : row.KNO);
+        for (const PxRow& row : stored) {
+            insert.BindText(1, row.T);
+            insert.BindText(2, row.KNO);
             insert.BindText(3, row.MRY);
             insert.BindText(4, row.CER);
             insert.BindLong(5, row.F);
-            insert.BindDouble(6, QString::number(row.NU, 'f', 4).toDouble());
-            insert.BindDouble(7, QString::number(row.MY, 'f', 2).toDouble());
+            insert.BindDouble(6, row.NU);
+            insert.BindDouble(7, row.MY);
             insert.BindText(8, row.CER == u"1" ? QStringLiteral("0") : QStringLiteral("4"));
             insert.BindLong(9, number++);
-            insert.BindText(10, businessMonth(date));
+            insert.BindText(10, businessMonth(row.T));
             insert.BindText(11, op);
             insert.Execute();
         }
         transaction->Commit();
     } catch (const DbException& error) {
         transaction.reset();
-        refusal = platform::db::EngineErrorText(error);
-        return 0;
+        // A fault of the disk may come after the commit went through: the file says whether it
+        // holds the rows.
+        const platform::db::FailedChange failed = platform::db::ReadBackFailedChange(error, [&] {
+            return HoldsSavedRows(account, period, stored, op, byAccount, database);
+        });
+        told = failed.text;
+        return failed.stored ? 1 : 0;
     }
     return 1;
 }

@@ -6,8 +6,9 @@
 //   PxRowArray rows;
 //   LoadPxRows("1001", "200703", rows, session, true);   // every operator's rows of March
 //   ...edit...
-//   QString why;
-//   if (!SavePxRows("1001", "200703", rows, session, true, why)) Message(why);
+//   QString told;
+//   const bool saved = SavePxRows("1001", "200703", rows, session, true, told);
+//   if (!told.isEmpty()) Message(told);
 //
 // Rows belong to the operator who saved them: a save replaces exactly the session operator's
 // rows of the account and month (or of the date), never opening rows (RN 0) and never another
@@ -65,12 +66,14 @@ private:
 int LoadPxRows(const QString& account, const QString& period, PxRowArray& rows,
                const Session& session, bool byAccount);
 
-// 1 saved as the session operator's rows; 0 refused with the reason in `refusal` for the caller
-// to show (nothing changed). Rows whose |NU| + |MY| is below
-// 0.00001 and rows (by account) whose date is not 8 characters are left out; the rest are
-// numbered 1, 2, ... in array order, MK "0" for a row marked "1", else "4".
+// 1 saved as the session operator's rows; 0 refused with the reason in `told` for the caller
+// to show (nothing changed). A save the engine reported an error for after its commit may have
+// gone through (a fault of the disk on the last sync): the rows are read back, `told` gets the
+// error and whether the file holds them, and 1 is returned when it does. Rows whose |NU| + |MY|
+// is below 0.00001 and rows (by account) whose date is not 8 characters are left out; the rest
+// are numbered 1, 2, ... in array order, MK "0" for a row marked "1", else "4".
 int SavePxRows(const QString& account, const QString& period, const PxRowArray& rows,
-               const Session& session, bool byAccount, QString& refusal);
+               const Session& session, bool byAccount, QString& told);
 
 // The balance at the start of the month "yyyymm": the counted rows (MK "4") of the months before
 // it and the opening rows (RN 0) of the month itself.

@@ -168,6 +168,31 @@ TEST_F(EntryByAccountTest, AnyFailingRowWritesNothingAndKeepsTheEdits) {
               "20070305|0|摘要|1|120|4|4|101;20070308|0||-1|50|2|4|101;20070330|0||1|9|0|4|101");
 }
 
+// The save with the disk failing at each write, sync and truncate (the last sync comes after the
+// journal is finished, the rows replaced): the message says whether the file holds the typed
+// rows, the form counts as saved exactly when it does, and another operator's row stays.
+TEST_F(EntryByAccountTest, SaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheRows) {
+    ExpectSaveTellsWhatTheFileHolds(
+        [&] {
+            Db().Execute(QStringLiteral("Delete From PX Where KNO='1001' And RN>0"));
+            AddRow(QStringLiteral("1001"), QStringLiteral("20070305"), QStringLiteral("0"), 1, 30,
+                   0, QStringLiteral("102"));
+            AddRow(QStringLiteral("1001"), QStringLiteral("20070306"), QStringLiteral("0"), -1, 40);
+        },
+        [&]() -> CQvDoc* {
+            CQvxmDoc1* doc = Open(QStringLiteral("1001"));
+            if (!doc) return nullptr;
+            AddRows(doc, 3);
+            Type(doc, 1, CQvxmDoc1::kDebitField, "41");
+            Type(doc, 2, CQvxmDoc1::kDayField, "9");
+            Type(doc, 2, CQvxmDoc1::kMemoField, "收款");
+            Type(doc, 2, CQvxmDoc1::kCreditField, "7.5");
+            return doc;
+        },
+        QStringLiteral("Select T,CER,MRY,F,MY,NU,MK,RN,OPNO From PX Where KNO='1001' And RN>0 "
+                       "Order By OPNO,RN"));
+}
+
 TEST_F(EntryByAccountTest, SignChecksFollowTheAccountKind) {
     struct Case {
         const char* account;

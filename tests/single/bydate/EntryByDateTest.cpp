@@ -141,6 +141,28 @@ TEST_F(EntryByDateTest, BadAccountsWriteNothingAndOtherOperatorsRowsStay) {
               "20070305|5101|0|-1|125|0|101;20070305|5101|0|-1|30|0|102");
 }
 
+// The save with the disk failing at each write, sync and truncate (the last sync comes after the
+// journal is finished, the day's rows replaced): the message says whether the file holds the
+// typed rows, the form counts as saved exactly when it does, and another operator's row stays.
+TEST_F(EntryByDateTest, SaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheRows) {
+    ExpectSaveTellsWhatTheFileHolds(
+        [&] {
+            Db().Execute(QStringLiteral("Delete From PX Where T='20070305' And RN>0"));
+            AddRow(QStringLiteral("5101"), QStringLiteral("20070305"), QStringLiteral("0"), -1, 30,
+                   0, QStringLiteral("102"));
+            AddRow(QStringLiteral("5101"), QStringLiteral("20070305"), QStringLiteral("0"), -1, 40);
+        },
+        [&]() -> CQvDoc* {
+            CQvxmDoc2* doc = Open("03", "05");
+            if (!doc) return nullptr;
+            Type(doc, 0, CQvxmDoc2::kCreditField, "41");
+            TypeRow(doc, 1, "1001-1", "41");
+            return doc;
+        },
+        QStringLiteral("Select T,KNO,CER,F,MY,NU,MK,RN,OPNO From PX Where T='20070305' And RN>0 "
+                       "Order By OPNO,RN"));
+}
+
 TEST_F(EntryByDateTest, CurrencyAccountBringsItsColumnsAndTheDaysRate) {
     CQvxmDoc2* doc = Open("03", "10");
     ASSERT_NE(doc, nullptr);

@@ -6,19 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QListWidget>
+#include <functional>
+#include <memory>
 
 #include "books/BooksModule.h"
+#include "forms/document/QvDoc.h"
+#include "forms/view/CForthView.h"
 #include "ledger/ZwDataType.h"
 #include "ledger/module/LedgerDialogs.h"
+#include "platform/app/ChildFrame.h"
+#include "platform/app/FrameworkCommands.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/Clock.h"
 #include "report/BbDataType.h"
+#include "shell/mainframe/QvMainFrm.h"
 #include "single/XmDataType.h"
 #include "tests/ledger/support/TableText.h"
 #include "tests/shell/support/ShellTestApp.h"
 #include "tests/single/model/support/SingleEntryRows.h"
+#include "tests/support/DiskFaultRuns.h"
 
 class SingleFixture : public ::testing::Test {
 protected:
@@ -53,6 +62,84 @@ protected:
     void AddRow(const QString& code, const QString& date, const QString& cer, int f, double my,
                 double nu = 0, const QString& op = QStringLiteral("101"), int rn = 1) {
         AddSingleEntryRow(Db(), code, date, cer, f, my, nu, op, rn);
+    }
+
+    // Saves the entry form `open` opens with its rows typed, pressing the main frame's save with
+    // the disk failing at each of its writes, syncs and truncates in turn, full and with an I/O
+    // error, the file's rows put back by `reset` before each run. The message says whether the
+    // file holds the typed rows, which another connection reads with `rowsSql`; the form counts
+    // as saved (nothing left to save, "存盘成功！") exactly when the file holds them, and keeps
+    // them for another save when it does not.
+    void ExpectSaveTellsWhatTheFileHolds(const std::function<void()>& reset,
+                                         const std::function<CQvDoc*()>& open,
+                                         const QString& rowsSql) {
+        using namespace platform::db::test;
+        const auto closeForms = [&] {
+            for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
+        };
+        const auto inFile = [&] {
+            auto reader = platform::db::Database::Open(YearPath());
+            return TableText(*reader, rowsSql);
+        };
+        const auto lastInfo = [] {
+            QListWidget* box = CForthView::GetInfoListBox();
+            return box && box->count() > 0 ? box->item(box->count() - 1)->text() : QString();
+        };
+        reset();
+        const QString before = inFile();
+        auto disk = std::make_unique<FailingDisk>();
+        // The year file opened again, now through the failing disk.
+        ASSERT_TRUE(LogIn(QStringLiteral("101")));
+        app.GetSession().LoadRights();
+        QString saved;  // the file's rows after the save the disk let through
+        CQvDoc* doc = nullptr;
+        bool sawStored = false;
+        const int failedRuns = FailEachCall(
+            *disk,
+            [&] {
+                closeForms();
+                reset();
+                doc = open();
+                messages.Clear();
+            },
+            [&] {
+                ASSERT_NE(doc, nullptr);
+                app.GetQvMainFrm()->RouteCommand(platform::app::ID_FILE_SAVE);
+                if (saved.isEmpty() && messages.Texts().isEmpty()) saved = inFile();
+            },
+            [&](FailingDisk::Fault fault) {
+                ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+                const QString shown = messages.Texts()[0];
+                const QString held = inFile();
+                switch (WhatIsTold(shown)) {
+                    case Told::Nothing:
+                        ADD_FAILURE() << shown.toStdString();
+                        break;
+                    case Told::Stored:
+                        EXPECT_EQ(held, saved);
+                        EXPECT_FALSE(doc->HasUnsavedEdits());
+                        EXPECT_EQ(lastInfo(), QStringLiteral("存盘成功！"));
+                        sawStored = true;
+                        break;
+                    case Told::NotStored:
+                        EXPECT_EQ(held, before);
+                        EXPECT_TRUE(doc->HasUnsavedEdits());
+                        EXPECT_EQ(lastInfo(), QStringLiteral("存盘失败！"));
+                        break;
+                    case Told::Unknown:
+                        // A full disk may refuse even the reading.
+                        EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                        EXPECT_TRUE(doc->HasUnsavedEdits());
+                        break;
+                }
+            });
+        EXPECT_NE(saved, before);
+        EXPECT_GT(failedRuns, 0);
+        EXPECT_TRUE(sawStored) << "no fault came after the rows were stored";
+        closeForms();
+        app.GetSession().CloseDatabase();
+        disk.reset();
+        ASSERT_TRUE(LogIn(QStringLiteral("101")));
     }
 
     ShellTestApp app{{[] { return std::make_unique<CZwDataType>(); },
