@@ -235,16 +235,16 @@ void CQvxmView3::OnPost() {
     }
     CSystemApp* app = AfxGetApp();
     const QString operatorNo = app ? app->GetSession().GetOperatorNo() : QString();
-    // All or nothing: after a failure the interest may be posted again once its cause is gone.
-    const QString refusal =
+    // All or nothing: after a failure the interest may be posted again once its cause is gone;
+    // entries the file holds despite an engine error count as posted, never to be posted twice.
+    const platform::db::FailedChange posting =
         PostInterestEntries(*doc->m_pDatabase, date, memo, codes, amounts, doc->EntryTable(),
                             doc->m_debitDirection, operatorNo);
-    if (!refusal.isEmpty()) {
-        platform::app::Message(refusal, QString(), platform::app::MB_OK,
+    if (!posting.text.isEmpty())
+        platform::app::Message(posting.text, QString(), platform::app::MB_OK,
                                platform::app::MB_ICONSTOP);
-        return;
-    }
-    platform::app::Message(QStringLiteral("记账完毕！"), QString(), platform::app::MB_OK,
-                           platform::app::MB_ICONINFORMATION);
-    m_postingAllowed = false;
+    else
+        platform::app::Message(QStringLiteral("记账完毕！"), QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONINFORMATION);
+    if (posting.stored) m_postingAllowed = false;
 }

@@ -1,6 +1,7 @@
 #include "books/interest/model/InterestCalc.h"
 
 #include <cmath>
+#include <vector>
 
 #include "books/queries/BalanceAccounts.h"
 #include "books/queries/BookRow.h"
@@ -90,14 +91,50 @@ int ComputeInterestRows(const QString& accountCode, const QString& startDate,
     return rows.GetSize();
 }
 
-QString PostInterestEntries(platform::db::Database& database, const QString& date,
-                            const QString& memo, const CTextArray& codes, const CTextArray& amounts,
-                            const QString& table, bool debit, const QString& operatorNo) {
+namespace {
+
+// An entry the posting writes.
+struct PostedEntry {
+    QString code;
+    double amount = 0;
+    int rn = 0;
+};
+
+// Whether the file holds every entry as the posting wrote it.
+bool HoldsPostedEntries(platform::db::Database& database, const QString& table, const QString& date,
+                        const QString& memo, int f, const QString& operatorNo,
+                        const std::vector<PostedEntry>& entries) {
+    platform::db::PreparedStatement query(
+        database, QStringLiteral("Select Count(*) From %1 Where T=? And KNO=? And RN=? And MRY=? "
+                                 "And F=? And Abs(MY-?)<0.000001 And OPNO=?")
+                      .arg(table));
+    for (const PostedEntry& entry : entries) {
+        query.Reset();
+        query.BindText(1, date);
+        query.BindText(2, entry.code);
+        query.BindLong(3, entry.rn);
+        query.BindText(4, memo);
+        query.BindLong(5, f);
+        query.BindDouble(6, entry.amount);
+        query.BindText(7, operatorNo);
+        if (!query.Step() || query.GetLong(0) != 1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+platform::db::FailedChange PostInterestEntries(platform::db::Database& database,
+                                               const QString& date, const QString& memo,
+                                               const CTextArray& codes, const CTextArray& amounts,
+                                               const QString& table, bool debit,
+                                               const QString& operatorNo) {
     const int month = GetBusinessMonthOfDate(date, database);
     const QString monthText =
         month < 10 ? QStringLiteral("0%1").arg(month) : QString::number(month);
     const int f = debit ? 1 : -1;
     const QString chart = table == u"P0" ? QStringLiteral("Subt") : QStringLiteral("XM");
+    std::vector<PostedEntry> posted;
     try {
         platform::db::Transaction transaction(database);
         for (int i = 0; i < codes.GetSize(); ++i) {
@@ -120,11 +157,12 @@ QString PostInterestEntries(platform::db::Database& database, const QString& dat
                 database, QStringLiteral("Insert InTo %1(T,MRY,CER,KNO,F,MY,NU,MK,RN,TT,OPNO,LY,"
                                          "bz) VALUES(?,?,'0',?,?,?,0,'4',?,?,?,'0','0')")
                               .arg(table));
+            posted.push_back({code, RoundTo(amount, 2), rn});
             insert.BindText(1, date);
             insert.BindText(2, memo);
             insert.BindText(3, code);
             insert.BindLong(4, f);
-            insert.BindDouble(5, RoundTo(amount, 2));
+            insert.BindDouble(5, posted.back().amount);
             insert.BindLong(6, rn);
             insert.BindText(7, monthText);
             insert.BindText(8, operatorNo);
@@ -132,7 +170,12 @@ QString PostInterestEntries(platform::db::Database& database, const QString& dat
         }
         transaction.Commit();
     } catch (const platform::db::DbException& error) {
-        return platform::db::EngineErrorText(error);
+        // A fault of the disk may come after the commit went through: the file says whether it
+        // holds the entries.
+        return platform::db::ReadBackFailedChange(error, [&] {
+            return !posted.empty() &&
+                   HoldsPostedEntries(database, table, date, memo, f, operatorNo, posted);
+        });
     }
-    return {};
+    return {true, QString()};
 }

@@ -17,6 +17,7 @@
 #include "core/system/StepProgress.h"
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
+#include "platform/db/EngineErrorText.h"
 
 namespace platform::db {
 class Database;
@@ -54,8 +55,12 @@ int ComputeInterestRows(const QString& accountCode, const QString& startDate,
 
 // Writes one entry per listed account (codes and amounts parallel; amounts as shown, "," allowed)
 // dated `date` with the memo, own-books mark "0", posted. Accounts with sub-accounts, empty codes
-// and amounts below 0.0001 are skipped. All or nothing: on an engine error nothing is posted and
-// the result is the engine's text for the caller to show; empty when everything was posted.
-QString PostInterestEntries(platform::db::Database& database, const QString& date,
-                            const QString& memo, const CTextArray& codes, const CTextArray& amounts,
-                            const QString& table, bool debit, const QString& operatorNo);
+// and amounts below 0.0001 are skipped. All or nothing: `stored` says whether the file holds the
+// entries, `text` is empty when they were posted without an error. On an engine error the text
+// is the engine's for the caller to show, followed by whether the file holds the entries, read
+// back: a fault of the disk on the commit's last sync comes after they were stored.
+platform::db::FailedChange PostInterestEntries(platform::db::Database& database,
+                                               const QString& date, const QString& memo,
+                                               const CTextArray& codes, const CTextArray& amounts,
+                                               const QString& table, bool debit,
+                                               const QString& operatorNo);

@@ -1,6 +1,8 @@
 // The interest calculation table opened from template 108: its rows and totals, the saved
 // conditions, the notes, walking into sub-accounts and back, "查账", dialog 866 on opening, and
 // posting the interest from the view with dialog 867 driven by control id.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -10,10 +12,12 @@
 #include "books/interest/QvxmDoc3.h"
 #include "books/interest/QvxmView3.h"
 #include "forms/templates/InstalledDocuments.h"
+#include "platform/app/ChildFrame.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/PreparedStatement.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
@@ -332,6 +336,74 @@ TEST_F(InterestPosting, TheDialogTheEntriesAndOnlyOncePerView) {
                                      "20070331|三月利息|0|2|1|1.74|0|4|1|03|101|0|0"}));
     EXPECT_FALSE(view->PostingAllowed());
     EXPECT_FALSE(view->IsContextCommandEnabled(books::ID_POST_INTEREST));
+}
+
+// The posting with the disk failing at each write, sync and truncate (the last sync comes after
+// the journal is finished, the entries stored): the message says whether the file holds the
+// entries, and the view offers the posting again exactly when it does not.
+TEST_F(InterestPosting, PostingTheDiskFailsUnderSaysWhetherTheFileHoldsTheEntries) {
+    using namespace platform::db::test;
+    auto disk = std::make_unique<FailingDisk>();
+    // The year file opened again, now through the failing disk.
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    app.GetSession().LoadRights();
+    const auto posted = [&] {
+        auto reader = platform::db::Database::Open(YearPath());
+        return QuerySingleLong(*reader, QStringLiteral("Select Count(*) From PX Where MRY<>''"));
+    };
+    const auto closeTable = [](CQvxmView3* view) {
+        if (view) view->GetParentFrame()->CloseWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    CQvxmView3* view = nullptr;
+    bool sawStored = false;
+    const int failedRuns = FailEachCall(
+        *disk,
+        [&] {
+            closeTable(view);
+            Db().Execute(QStringLiteral("Delete From PX Where MRY<>''"));
+            CQvxmDoc3* doc = OpenSingle([](CQvxmDoc3& d) { d.m_allLevels = 1; });
+            view = doc ? View(*doc) : nullptr;
+            messages.Clear();
+        },
+        [&] {
+            ASSERT_NE(view, nullptr);
+            Post(*view, [](CInterestPostDlg& dialog) {
+                ClickButton(&dialog, CInterestPostDlg::kConfirm);
+            });
+        },
+        [&](FailingDisk::Fault fault) {
+            ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QString shown = messages.Texts()[0];
+            const qint32 held = posted();
+            switch (WhatIsTold(shown)) {
+                case Told::Nothing:
+                    ADD_FAILURE() << shown.toStdString();
+                    break;
+                case Told::Stored:
+                    EXPECT_EQ(held, 2);
+                    EXPECT_FALSE(view->IsContextCommandEnabled(books::ID_POST_INTEREST));
+                    sawStored = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_EQ(held, 0);
+                    EXPECT_TRUE(view->IsContextCommandEnabled(books::ID_POST_INTEREST));
+                    break;
+                case Told::Unknown:
+                    // A full disk may refuse even the reading.
+                    EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                    EXPECT_TRUE(view->PostingAllowed());
+                    break;
+            }
+        });
+    EXPECT_GT(failedRuns, 0);
+    EXPECT_TRUE(sawStored) << "no fault came after the entries were stored";
+    closeTable(view);
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
 }
 
 TEST_F(InterestPosting, AnEmptyTablePostsNothingButStillReportsAndGreys) {

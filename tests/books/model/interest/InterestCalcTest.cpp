@@ -131,7 +131,8 @@ TEST_F(InterestCalc, PostingWritesOneEntryPerAccountAllOrNothing) {
     const CTextArray amounts({"5.00", "1,234.56", "9", "0.00001", "0.87"});
     const QString memo = QStringLiteral("O'Neil利息");
     ASSERT_EQ(PostInterestEntries(*db, QStringLiteral("20070331"), memo, codes, amounts,
-                                  QStringLiteral("PX"), true, QStringLiteral("102")),
+                                  QStringLiteral("PX"), true, QStringLiteral("102"))
+                  .text,
               QString());
     // The parent, the empty code and the amount below 0.0001 are skipped.
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Count(*) From PX")), 2);
@@ -145,7 +146,8 @@ TEST_F(InterestCalc, PostingWritesOneEntryPerAccountAllOrNothing) {
 
     // A second posting on the same date takes the next line number.
     ASSERT_EQ(PostInterestEntries(*db, QStringLiteral("20070331"), memo, codes, amounts,
-                                  QStringLiteral("PX"), false, QStringLiteral("102")),
+                                  QStringLiteral("PX"), false, QStringLiteral("102"))
+                  .text,
               QString());
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Max(RN) From PX Where KNO='2'")), 2);
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Min(F) From PX Where KNO='2'")), -1);
@@ -160,11 +162,12 @@ TEST_F(InterestCalc, PostingWritesOneEntryPerAccountAllOrNothing) {
     const CTextArray ones({"1", "1", "1"});
     EXPECT_TRUE(PostInterestEntries(*db, QStringLiteral("20070331"), QStringLiteral("利息"), three,
                                     ones, QStringLiteral("PX"), true, QStringLiteral("102"))
-                    .contains(QStringLiteral("refused")));
+                    .text.contains(QStringLiteral("refused")));
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Count(*) From PX")), 0);
     db->Execute(QStringLiteral("DROP TRIGGER refuse"));
     EXPECT_EQ(PostInterestEntries(*db, QStringLiteral("20070331"), QStringLiteral("利息"), three,
-                                  ones, QStringLiteral("PX"), true, QStringLiteral("102")),
+                                  ones, QStringLiteral("PX"), true, QStringLiteral("102"))
+                  .text,
               QString());
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Count(*) From PX")), 3);
 }
