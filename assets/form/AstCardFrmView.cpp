@@ -11,11 +11,10 @@
 #include "assets/list/AstCardListView.h"
 #include "core/text/NumberFormat.h"
 #include "platform/app/Message.h"
-#include "platform/db/DbException.h"
-#include "platform/db/EngineErrorText.h"
 #include "shell/app/AccountDialogs.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWordComboBox.h"
+#include "ui/dialogs/EngineErrorStop.h"
 
 using namespace platform::app;
 
@@ -369,13 +368,14 @@ bool CAstCardFrmView::SaveCard() {
         c.BT.right(2) < QLatin1String("01") || c.BT.right(2) > QLatin1String("12"))
         return Refuse(QStringLiteral("未录入有效的固定资产购建年月！"), kPurchase);
     const bool changed = c.IsDifferent(doc->m_saved);
-    AssetCardRecord::AccountFault fault;
-    try {
-        fault = c.CheckAccountsAndSave(database, changed);
-    } catch (const platform::db::DbException& error) {
-        Message(platform::db::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+    AssetCardRecord::AccountFault fault = AssetCardRecord::AccountFault::None;
+    const auto checkAndSave = [&] { fault = c.CheckAccountsAndSave(database, changed); };
+    // A card left as it was writes nothing. After an engine error the file says whether it holds
+    // the card written, and one it holds counts as saved.
+    if (!(changed ? ui::IsStored(ui::ChangeOrTellWhatIsStored(
+                        checkAndSave, [&] { return c.IsStoredIn(database); }))
+                  : ui::StopOnEngineError(checkAndSave)))
         return false;
-    }
     switch (fault) {
         case AssetCardRecord::AccountFault::Asset:
             return Refuse(QStringLiteral("固定资产应为最低级会计科目！"), kCode);
@@ -390,7 +390,8 @@ bool CAstCardFrmView::SaveCard() {
     if (changed) {
         if (c.KNO != doc->m_saved.KNO)
             if (CAstCardListView* list = doc->ListView()) {
-                list->FillRows();
+                // A file the disk still fails leaves the list empty and says so.
+                ui::StopOnEngineError([&] { list->FillRows(); });
                 for (int row = 0; row < doc->m_codes.GetSize(); ++row)
                     if (doc->m_codes.GetAt(row) == c.KNO) {
                         doc->m_saved = c;  // the selection below finds nothing to ask

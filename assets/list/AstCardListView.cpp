@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 #include "assets/cards/AstCardDoc.h"
@@ -10,6 +11,7 @@
 #include "platform/app/Message.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 
@@ -51,7 +53,8 @@ void CAstCardListView::OnInitialUpdate() {
 
 void CAstCardListView::FillRows() {
     CAstCardDoc* doc = CardDocument();
-    m_filling = true;
+    // Reset also when reading the cards throws, so that later selections still load their cards.
+    const QScopedValueRollback<bool> filling(m_filling, true);
     GetListCtrl().DeleteAllItems();
     m_shownRow = -1;
     if (doc && doc->m_pDatabase) {
@@ -60,7 +63,6 @@ void CAstCardListView::FillRows() {
         for (int row = 0; row < doc->m_codes.GetSize(); ++row)
             AppendRow({doc->m_codes.GetAt(row), doc->m_names.GetAt(row)}, 0);
     }
-    m_filling = false;
 }
 
 void CAstCardListView::CustomizeContextMenu(QMenu& menu) {
@@ -99,20 +101,27 @@ void CAstCardListView::OnDelete() {
     if (Message(QStringLiteral("真的要删除被选择固定资产卡片吗？"), QString(), MB_YESNO,
                 MB_ICONQUESTION) != IDYES)
         return;
+    platform::db::Database& database = *doc->m_pDatabase;
     QStringList codes;
     for (int row : rows) codes << doc->m_codes.GetAt(row);
-    try {
-        for (const QString& code : codes) AssetCardRecord::Delete(code, *doc->m_pDatabase);
-    } catch (const platform::db::DbException& error) {
-        Message(platform::db::EngineErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+    QStringList gone;
+    for (const QString& code : codes) {
+        // After an engine error the file says whether the card is gone; the deletion stops at
+        // a card it still holds.
+        if (!ui::IsStored(ui::ChangeOrTellWhatIsStored(
+                [&] { AssetCardRecord::Delete(code, database); },
+                [&] { return !AssetCardRecord().Load(false, code, database); })))
+            break;
+        gone << code;
     }
     // The card shown is gone: the form shows an empty card, so that saving cannot bring it back.
-    if (codes.contains(doc->m_card.KNO)) {
+    if (gone.contains(doc->m_card.KNO)) {
         doc->m_card.Clear();
         doc->m_saved.Clear();
         if (CAstCardFrmView* form = doc->FormView()) form->ShowValues();
     }
-    FillRows();
+    // A file the disk still fails leaves the list empty and says so.
+    if (!ui::StopOnEngineError([&] { FillRows(); })) return;
     if (codes.size() != 1 || doc->m_codes.GetSize() == 0) return;
     SelectRow(std::min(first, doc->m_codes.GetSize() - 1));
 }

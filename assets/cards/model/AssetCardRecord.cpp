@@ -1,6 +1,7 @@
 #include "assets/cards/model/AssetCardRecord.h"
 
 #include <QHash>
+#include <QStringList>
 #include <cmath>
 #include <optional>
 
@@ -117,16 +118,47 @@ void AssetCardRecord::Delete(const QString& code, platform::db::Database& databa
     remove.Execute();
 }
 
+namespace {
+
+// The stored columns: the seven numbers, the method code, the texts.
+const QStringList kStoredColumns = {
+    QStringLiteral("uy"),  QStringLiteral("nu"),   QStringLiteral("mmy"),  QStringLiteral("Amy"),
+    QStringLiteral("zy"),  QStringLiteral("zt"),   QStringLiteral("my"),   QStringLiteral("K"),
+    QStringLiteral("KNO"), QStringLiteral("ggtz"), QStringLiteral("cfdd"), QStringLiteral("sybm"),
+    QStringLiteral("dw"),  QStringLiteral("MO"),   QStringLiteral("ZO"),   QStringLiteral("BT"),
+    QStringLiteral("gb"),  QStringLiteral("bz")};
+
+// Binds the card's values to the parameters 1 to 18, in the order of kStoredColumns.
+void BindStoredValues(const AssetCardRecord& card, PreparedStatement& statement) {
+    int index = 0;
+    for (double value : {card.uy, card.nu, card.mmy, card.Amy, card.zy, card.zt, card.my})
+        statement.BindDouble(++index, value);
+    statement.BindText(++index, QString::number(card.K));
+    for (const QString* text : {&card.KNO, &card.ggtz, &card.cfdd, &card.sybm, &card.dw, &card.MO,
+                                &card.ZO, &card.BT, &card.gb, &card.bz})
+        statement.BindText(++index, *text);
+}
+
+}  // namespace
+
 void AssetCardRecord::Insert(platform::db::Database& database) const {
     PreparedStatement insert(
-        database, QStringLiteral("Insert Into AST(uy,nu,mmy,Amy,zy,zt,my,K,KNO,ggtz,cfdd,sybm,dw,"
-                                 "MO,ZO,BT,gb,bz) Values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    int index = 0;
-    for (double value : {uy, nu, mmy, Amy, zy, zt, my}) insert.BindDouble(++index, value);
-    insert.BindText(++index, QString::number(K));
-    for (const QString* text : {&KNO, &ggtz, &cfdd, &sybm, &dw, &MO, &ZO, &BT, &gb, &bz})
-        insert.BindText(++index, *text);
+        database, "Insert Into AST(" + kStoredColumns.join(u',') + ") Values(" +
+                      QStringList(kStoredColumns.size(), QStringLiteral("?")).join(u',') + ")");
+    BindStoredValues(*this, insert);
     insert.Execute();
+}
+
+bool AssetCardRecord::IsStoredIn(platform::db::Database& database) const {
+    // Each value compared with the one Insert bound: the column's type converts both alike.
+    QStringList equal;
+    for (const QString& column : kStoredColumns) equal << column + QStringLiteral("=?");
+    PreparedStatement select(
+        database,
+        "Select Count(*),Sum(" + equal.join(QStringLiteral(" And ")) + ") From AST Where KNO=?");
+    BindStoredValues(*this, select);
+    select.BindText(int(kStoredColumns.size()) + 1, KNO);
+    return select.Step() && select.GetLong(0) == 1 && select.GetLong(1) == 1;
 }
 
 namespace {

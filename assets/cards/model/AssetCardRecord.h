@@ -68,6 +68,10 @@ struct AssetCardRecord {
     void Insert(platform::db::Database& database) const;
     // Delete then Insert in one transaction: a refused insert leaves the old row.
     void Save(platform::db::Database& database) const;
+    // Whether the file holds the card as Save writes it: one row of its code, with every stored
+    // value equal. A fault of the disk may come after the commit went through, so a save that
+    // ended in an engine error is read back with this.
+    bool IsStoredIn(platform::db::Database& database) const;
 
     // Which of the card's accounts is not a lowest-level account of the chart.
     enum class AccountFault { None, Asset, Accumulated, Expense };

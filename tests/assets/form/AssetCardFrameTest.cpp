@@ -22,6 +22,7 @@
 #include "platform/print/PrintTargets.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/NotoCjkFonts.h"
 #include "tests/support/Screenshots.h"
@@ -50,11 +51,14 @@ protected:
             Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','%2',%3)")
                              .arg(parts[0], parts[1], parts[2]));
         }
-        for (const char* code : {"161-1", "161-2", "161-3"})
-            Db().Execute(QStringLiteral("Insert Into AST(KNO,MO,ZO,K,BT,uy,zt,zy,nu,dw) "
-                                        "Values('%1','165','521','0','200612',5,1,0,1,'台')")
-                             .arg(QLatin1String(code)));
+        for (const char* code : {"161-1", "161-2", "161-3"}) AddCard(code);
         WriteFormParams(CAstCardDoc::kTemplateNo, 0, CTextArray{"161", "161-2"});
+    }
+
+    void AddCard(const char* code) {
+        Db().Execute(QStringLiteral("Insert Into AST(KNO,MO,ZO,K,BT,uy,zt,zy,nu,dw) "
+                                    "Values('%1','165','521','0','200612',5,1,0,1,'台')")
+                         .arg(QLatin1String(code)));
     }
 
     // Opens the cards, choosing the group account 161 in the browser.
@@ -75,6 +79,31 @@ protected:
             form = doc->FormView();
         }
         return doc;
+    }
+    // Closes the cards' frame without asking about unsaved edits.
+    void CloseCards() {
+        QWidget* frame = form;
+        while (frame && !qobject_cast<ChildFrame*>(frame)) frame = frame->parentWidget();
+        if (frame) qobject_cast<ChildFrame*>(frame)->CloseWithoutAsking();
+        doc = nullptr;
+        list = nullptr;
+        form = nullptr;
+    }
+    // The year file opened again, through the failing disk while one lives.
+    void OpenYearFileAgain() {
+        ASSERT_TRUE(
+            app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    }
+    // What another connection finds in the year file.
+    qint32 CountInFile(const char* sql) {
+        auto reader = platform::db::Database::Open(YearPath());
+        return QuerySingleLong(*reader, QString::fromUtf8(sql));
+    }
+    QStringList ListedCodes() {
+        QStringList codes;
+        for (int row = 0; row < list->GetListCtrl().GetItemCount(); ++row)
+            codes << list->GetListCtrl().GetItemText(row, 0);
+        return codes;
     }
     QWidget* Field(int id) { return Control(form, id); }
     QString Text(int id) {
@@ -261,6 +290,139 @@ TEST_F(AssetCardFrameTest, DeletingCardsFromTheList) {
     EXPECT_FALSE(form->SaveCard());
     EXPECT_EQ(Count("Select Count(*) From AST"), 0);
     EXPECT_TRUE(Selected().isEmpty());
+}
+
+// File Save with the disk failing at each write, sync and truncate, full or with an I/O error (the
+// last sync comes after the journal is finished, the card stored): the message says whether the
+// file holds the card as saved, and the card counts as saved, listed under its code, exactly
+// when it does.
+TEST_F(AssetCardFrameTest, ASaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheCard) {
+    using namespace platform::db::test;
+    Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('161-4','工具',2)"));
+    auto disk = std::make_unique<FailingDisk>();
+    OpenYearFileAgain();
+    const struct {
+        const char* name;
+        int id;
+        const char* value;
+        const char* heldSql;  // counts 1 when the file holds the card as saved
+        QStringList listedWhenStored;
+    } saves[] = {
+        {"new card",
+         CAstCardFrmView::kCode,
+         "161-4",
+         "Select Count(*) From AST Where KNO='161-4' And dw='台'",
+         {"161-1", "161-2", "161-3", "161-4"}},
+        {"changed card",
+         CAstCardFrmView::kQuantity,
+         "3",
+         "Select Count(*) From AST Where KNO='161-2' And nu=3",
+         {"161-1", "161-2", "161-3"}},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        bool sawStored = false;
+        const int failedRuns = FailEachCall(
+            *disk,
+            [&] {
+                CloseCards();
+                Db().Execute(QStringLiteral("Delete From AST Where KNO='161-4'"));
+                Db().Execute(QStringLiteral("Update AST Set nu=1 Where KNO='161-2'"));
+                WriteFormParams(CAstCardDoc::kTemplateNo, 0, CTextArray{"161", "161-2"});
+                ASSERT_NE(Open(), nullptr);
+                Set(save.id, QString::fromUtf8(save.value));
+                messages.Clear();
+            },
+            [&] { doc->OnCommand(ID_FILE_SAVE); },
+            [&](FailingDisk::Fault fault) {
+                ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+                const QString shown = messages.Texts().front();
+                const bool held = CountInFile(save.heldSql) == 1;
+                QString question;
+                const bool unsaved = doc->GetSavePrompt(question);
+                EXPECT_EQ(Text(save.id), QString::fromUtf8(save.value));
+                switch (WhatIsTold(shown)) {
+                    case Told::Nothing:
+                        ADD_FAILURE() << shown.toStdString();
+                        break;
+                    case Told::Stored:
+                        EXPECT_TRUE(held);
+                        EXPECT_FALSE(unsaved);
+                        EXPECT_EQ(ListedCodes(), save.listedWhenStored);
+                        sawStored = true;
+                        break;
+                    case Told::NotStored:
+                        EXPECT_FALSE(held);
+                        EXPECT_TRUE(unsaved);
+                        EXPECT_EQ(ListedCodes(), QStringList({"161-1", "161-2", "161-3"}));
+                        break;
+                    case Told::Unknown:
+                        // A full disk may refuse even the reading.
+                        EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                        EXPECT_TRUE(unsaved);
+                        break;
+                }
+            });
+        EXPECT_GT(failedRuns, 0);
+        EXPECT_TRUE(sawStored) << "no fault came after the card was stored";
+    }
+    CloseCards();
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    OpenYearFileAgain();
+}
+
+// Delete in the list with the disk failing at each write, sync and truncate, full or with an I/O
+// error: the message says whether the file still holds the card, and the list and the form show
+// it exactly when the file does.
+TEST_F(AssetCardFrameTest, ADeletionTheDiskFailsUnderSaysWhetherTheFileStillHoldsTheCard) {
+    using namespace platform::db::test;
+    auto disk = std::make_unique<FailingDisk>();
+    OpenYearFileAgain();
+    bool sawGone = false;
+    const int failedRuns = FailEachCall(
+        *disk,
+        [&] {
+            CloseCards();
+            if (Count("Select Count(*) From AST Where KNO='161-3'") == 0) AddCard("161-3");
+            WriteFormParams(CAstCardDoc::kTemplateNo, 0, CTextArray{"161", "161-3"});
+            ASSERT_NE(Open(), nullptr);
+            ASSERT_EQ(Selected(), QList<int>{2});
+            messages.Clear();
+            messages.Answer(IDYES);
+        },
+        [&] { QTest::keyClick(list->GetListCtrl().ReportView(), Qt::Key_Delete); },
+        [&](FailingDisk::Fault fault) {
+            ASSERT_GE(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+            const QString shown = messages.Texts()[1];
+            const bool held = CountInFile("Select Count(*) From AST Where KNO='161-3'") > 0;
+            switch (WhatIsTold(shown)) {
+                case Told::Nothing:
+                    ADD_FAILURE() << shown.toStdString();
+                    break;
+                case Told::Stored:
+                    EXPECT_FALSE(held);
+                    EXPECT_EQ(ListedCodes(), QStringList({"161-1", "161-2"}));
+                    EXPECT_EQ(Text(CAstCardFrmView::kCode), "161-2");
+                    sawGone = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_TRUE(held);
+                    EXPECT_EQ(ListedCodes(), QStringList({"161-1", "161-2", "161-3"}));
+                    EXPECT_EQ(Text(CAstCardFrmView::kCode), "161-3");
+                    break;
+                case Told::Unknown:
+                    // A full disk may refuse even the reading.
+                    EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                    break;
+            }
+        });
+    EXPECT_GT(failedRuns, 0);
+    EXPECT_TRUE(sawGone) << "no fault came after the card was deleted";
+    CloseCards();
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    OpenYearFileAgain();
 }
 
 TEST_F(AssetCardFrameTest, WithoutTheEditRightOnlyTheGroupCanChange) {
