@@ -27,6 +27,7 @@
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
@@ -281,37 +282,40 @@ bool CQvPublicSheet::Store() {
     }
     const bool changed = m_layout.IsChanged(m_pDoc->m_structure);
     if (!renumber && !changed) return true;
-    try {
-        // The renumbering and the rewrite stand or fall together: a failure keeps the stored
-        // form under its old number with its print style.
-        platform::db::Transaction transaction(*database);
-        if (renumber) {
-            for (const char* table : {"QVPAGESET", "QVFONT", "FIELDWIDTH"})
-                database->Execute(QStringLiteral("Update %1 Set SFIELDMODE='%2' WHERE nFlag=%3 AND "
-                                                 "SFIELDMODE='%4'")
-                                      .arg(QLatin1String(table))
-                                      .arg(newForm)
-                                      .arg(flag)
-                                      .arg(oldForm),
-                                  Database::FailOnError);
-        }
-        if (changed) {
-            m_pDoc->NormalizeColumns(m_layout);
-            m_layout.SetKey(database, flag, newForm);
-            CPrintStyle style;
-            style.Load(*database, flag, FormKey(newForm));
-            CFormStructure::DeleteForm(flag, oldForm, database);
-            m_layout.InsertListRow();
-            m_layout.SaveColumns();
-            m_layout.SaveHeadCells();
-            m_layout.SaveNotes();
-            style.Save(*database, flag, FormKey(newForm));
-        }
-        transaction.Commit();
-    } catch (const platform::db::DbException& error) {
-        Message(platform::db::EngineErrorText(error), {}, MB_OK, MB_ICONSTOP);
-        return false;
+    if (changed) {
+        m_pDoc->NormalizeColumns(m_layout);
+        m_layout.SetKey(database, flag, newForm);
     }
+    // The renumbering and the rewrite stand or fall together: a failure keeps the stored form
+    // under its old number with its print style, and a file that holds the new form holds all
+    // of it.
+    const ui::ChangeOutcome outcome = ui::ChangeOrTellWhatIsStored(
+        [&] {
+            platform::db::Transaction transaction(*database);
+            if (renumber) {
+                for (const char* table : {"QVPAGESET", "QVFONT", "FIELDWIDTH"})
+                    database->Execute(QStringLiteral("Update %1 Set SFIELDMODE='%2' WHERE nFlag=%3 "
+                                                     "AND SFIELDMODE='%4'")
+                                          .arg(QLatin1String(table))
+                                          .arg(newForm)
+                                          .arg(flag)
+                                          .arg(oldForm),
+                                      Database::FailOnError);
+            }
+            if (changed) {
+                CPrintStyle style;
+                style.Load(*database, flag, FormKey(newForm));
+                CFormStructure::DeleteForm(flag, oldForm, database);
+                m_layout.InsertListRow();
+                m_layout.SaveColumns();
+                m_layout.SaveHeadCells();
+                m_layout.SaveNotes();
+                style.Save(*database, flag, FormKey(newForm));
+            }
+            transaction.Commit();
+        },
+        [&] { return m_layout.IsStoredIn(*database); });
+    if (!ui::IsStored(outcome)) return false;
     if (renumber) {
         // The saved query parameters follow the form once its rows are safely renumbered.
         if (Database* params = GetParamDatabase()) {

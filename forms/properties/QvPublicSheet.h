@@ -11,7 +11,9 @@
 // OK checks the general page and the head-cell blocks, then renumbers a stored variant and
 // rewrites the stored form (list row, columns, head cells, notes, print style) in one
 // transaction on the year data file; the saved query parameters in the parameter database move
-// after it commits. An engine error is shown and leaves the stored form as it was.
+// after it commits. An engine error is shown with whether the file nevertheless holds the new form
+// (a fault of the disk may come after the commit went through): when it does, the sheet goes on
+// as after a save; otherwise the stored form is as it was and the sheet stays open.
 
 #include <QDialog>
 

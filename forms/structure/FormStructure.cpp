@@ -1,5 +1,9 @@
 #include "forms/structure/FormStructure.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "core/data/QvDbset.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
@@ -7,6 +11,31 @@
 #include "platform/db/Transaction.h"
 
 using platform::db::QuoteText;
+
+namespace {
+
+// A text as the engine's Trim gives it back: without blanks at either end (other white space
+// stays).
+QString BlankTrimmed(QString text) {
+    while (text.startsWith(u' ')) text.remove(0, 1);
+    while (text.endsWith(u' ')) text.chop(1);
+    return text;
+}
+
+// Two arrays hold the same records in any order, compared through key.
+template <typename Array, typename Key>
+bool SameRecords(const Array& saved, const Array& loaded, Key key) {
+    if (saved.GetSize() != loaded.GetSize()) return false;
+    using Keyed = decltype(key(saved[0]));
+    std::vector<Keyed> left, right;
+    for (const auto& record : saved) left.push_back(key(record));
+    for (const auto& record : loaded) right.push_back(key(record));
+    std::sort(left.begin(), left.end());
+    std::sort(right.begin(), right.end());
+    return left == right;
+}
+
+}  // namespace
 
 void CFormStructure::SetKey(platform::db::Database* database, int flag, int form) {
     m_pDatabase = database;
@@ -280,6 +309,34 @@ void CFormStructure::SetStoredTitle(const QString& text) {
         m_bPageSums = 0;
         m_sTitle = text;
     }
+}
+
+bool CFormStructure::IsStoredIn(platform::db::Database& database) const {
+    CFormStructure stored;
+    stored.SetKey(&database, m_nFlag, m_nForm);
+    if (!stored.Load()) return false;
+    stored.LoadColumns();
+    stored.LoadHeadCells();
+    stored.LoadNotes();
+    if (stored.GetStoredTitle() != BlankTrimmed(GetStoredTitle()) || stored.m_nOpen != m_nOpen ||
+        stored.m_nTopNum != m_nTopNum || stored.m_columns.GetSize() != m_columns.GetSize())
+        return false;
+    // The columns keep their order: it is their position in the form.
+    for (int i = 0; i < m_columns.GetSize(); ++i) {
+        FormColumnRecord column = m_columns[i];
+        column.sFormula = BlankTrimmed(column.sFormula);
+        if (!(stored.m_columns[i] == column)) return false;
+    }
+    const auto cellKey = [](const FormHeadCellRecord& cell) {
+        return std::make_tuple(cell.nCol1, cell.nRow1, cell.nCol2, cell.nRow2,
+                               BlankTrimmed(cell.sWords));
+    };
+    const auto noteKey = [](const FormHeadNoteRecord& note) {
+        return std::make_tuple(note.bIsTail, note.nRow, note.nColPecent, note.bIsUse,
+                               note.bIsSystem, BlankTrimmed(note.sNote), BlankTrimmed(note.sWords));
+    };
+    return SameRecords(m_headCells, stored.m_headCells, cellKey) &&
+           SameRecords(m_notes, stored.m_notes, noteKey);
 }
 
 bool CFormStructure::IsEqual(const CFormStructure& other) const {

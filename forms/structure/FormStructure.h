@@ -63,6 +63,11 @@ public:
     QString GetStoredTitle() const;
     void SetStoredTitle(const QString& text);
 
+    // Whether the database holds this layout under its key as loading gives it back (texts
+    // without their outer blanks, head blocks and notes in any order): read after a save whose
+    // commit reported an error, which the disk may have raised after the commit went through.
+    bool IsStoredIn(platform::db::Database& database) const;
+
     // Keys, title, flags and the three arrays (not the database).
     bool IsEqual(const CFormStructure& other) const;
     bool IsChanged(const CFormStructure& other) const { return !IsEqual(other); }

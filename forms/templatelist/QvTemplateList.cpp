@@ -19,6 +19,7 @@
 #include "shell/log/LogEntry.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/print/CPrintStyle.h"
@@ -309,10 +310,13 @@ void CQvTemplateList::OnAddForm() {
     layout.m_nForm = sourceForm + 1;
     layout.m_sTitle = PrefixedCopyTitle(layout.m_sTitle);
     layout.m_nOpen = 1;
-    StoreForm(layout, style);
+    if (!ui::IsStored(ui::ChangeOrTellWhatIsStored([&] { StoreForm(layout, style); },
+                                                   [&] { return layout.IsStoredIn(*database); })))
+        return;
 
-    RefreshList();
-    SelectForm(formTemplate->m_nFlag, layout.m_nForm);
+    // A file that cannot be read (a disk still full) leaves the list empty and says so.
+    if (ui::StopOnEngineError([&] { RefreshList(); }))
+        SelectForm(formTemplate->m_nFlag, layout.m_nForm);
     WriteLogRow(0, kFormTemplateLogOperation, QStringLiteral("增加文档模板：") + layout.m_sTitle);
 }
 
@@ -325,8 +329,15 @@ void CQvTemplateList::DeleteForm() {
     for (int row : GetSelectedRows()) {
         FormEntryInfo entry;
         CQvDocTemplate* formTemplate = FormAt(row, entry);
-        if (formTemplate && entry.bStoredVariant) {
-            CFormStructure::DeleteForm(formTemplate->m_nFlag, entry.nForm, database);
+        const auto gone = [&] {
+            CFormStructure stored;
+            stored.SetKey(database, formTemplate->m_nFlag, entry.nForm);
+            return stored.Load() == 0;
+        };
+        if (formTemplate && entry.bStoredVariant &&
+            ui::IsStored(ui::ChangeOrTellWhatIsStored(
+                [&] { CFormStructure::DeleteForm(formTemplate->m_nFlag, entry.nForm, database); },
+                gone))) {
             ++deleted;
             WriteLogRow(0, kFormTemplateLogOperation,
                         QStringLiteral("删除文档模板：") + entry.sName);
@@ -334,8 +345,8 @@ void CQvTemplateList::DeleteForm() {
             keep << row - deleted;
         }
     }
-    RefreshList();
-    for (int row : keep) SelectRow(row);
+    if (ui::StopOnEngineError([&] { RefreshList(); }))
+        for (int row : keep) SelectRow(row);
 }
 
 void CQvTemplateList::PasteForm() {
@@ -412,16 +423,18 @@ void CQvTemplateList::PasteForm() {
     if (sameFile) layout.m_sTitle = PrefixedCopyTitle(layout.m_sTitle);
     // A pasted registered form stays the module's own entry, which is listed without its row.
     layout.m_nOpen = overwrite && !existing.bStoredVariant ? 0 : 1;
-    {
-        // The old form goes only together with the new one's arrival.
+    // The old form goes only together with the new one's arrival.
+    const auto paste = [&] {
         platform::db::Transaction transaction(*database);
         if (overwrite) CFormStructure::DeleteForm(flag, target, database);
         StoreForm(layout, style);
         transaction.Commit();
-    }
+    };
+    if (!ui::IsStored(
+            ui::ChangeOrTellWhatIsStored(paste, [&] { return layout.IsStoredIn(*database); })))
+        return;
 
-    RefreshList();
-    SelectForm(flag, target);
+    if (ui::StopOnEngineError([&] { RefreshList(); })) SelectForm(flag, target);
     WriteLogRow(
         0, kFormTemplateLogOperation,
         QStringLiteral("从") + sourcePath + QStringLiteral("粘贴文档模板：") + layout.m_sTitle);

@@ -13,7 +13,9 @@
 //
 // Every change of stored forms is logged (operation 14 "文档模板"). Adding, pasting over a form
 // and deleting a form each run in one transaction: a failure leaves the stored layout and print
-// style as they were.
+// style as they were. An engine error is shown with whether the file nevertheless holds the
+// change (a fault of the disk may come after the commit went through), read back from the file;
+// the list then shows the file's forms.
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The document properties sheet over the test form module: the general page's checks at OK, the
 // head-cell check, what OK writes (nothing without changes, the whole form in one transaction,
-// renumbering a stored variant with its print style and saved parameters) and the template
-// list's refill.
+// renumbering a stored variant with its print style and saved parameters), what it tells when the
+// disk fails under the rewrite, and the template list's refill.
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -14,6 +14,7 @@
 #include "shell/app/SystemApp.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
 #include "ui/print/CPrintStyle.h"
 
@@ -290,6 +291,86 @@ TEST_F(QvPublicSheetTest, AFailedRewriteKeepsTheStoredFormAndItsPrintStyle) {
     EXPECT_EQ(StoredLeft(5), 150);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From QvFormList Where nForm=9")), 0);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From QVPAGESET Where SFIELDMODE='9'")), 0);
+}
+
+// A rewrite with the disk failing at each write, sync and truncate, full or with an I/O error (the
+// last sync comes after the journal is finished, the form saved), retitled in place and
+// renumbered: the message says what the file holds, the sheet closes as after a save and the
+// list shows the new title exactly when the file holds it.
+TEST_F(QvPublicSheetTest, ARewriteTheDiskFailsUnderSaysWhatTheFileHolds) {
+    using namespace platform::db::test;
+    auto disk = std::make_unique<FailingDisk>();
+    ReopenYearFile();
+    const auto oneRow =
+        std::vector<QRect>{QRect(QPoint(1, 1), QPoint(1, 1)), QRect(QPoint(2, 1), QPoint(2, 1))};
+    const struct {
+        const char* name;
+        int form;
+    } ways[] = {{"retitled", 5}, {"renumbered", 9}};
+    bool sawStored = false;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        bool accepted = false;
+        const auto reset = [&] {
+            for (int form : {5, 9}) CFormStructure::DeleteForm(201, form, &Db());
+            StoreForm(5, QStringLiteral("甲"), oneRow, 1, 150);
+            UseRealList();
+            messages.Clear();
+        };
+        const auto change = [&] {
+            WithSheet(Module().GetFormListIndex(201, 5), [&](CQvPublicSheet& sheet) {
+                SetText(&sheet, 1004, QStringLiteral("乙"));
+                SetText(&sheet, 1011, QString::number(way.form));
+                ClickButton(&sheet, 1);
+                accepted = sheet.result() == QDialog::Accepted;
+                if (sheet.isVisible()) sheet.reject();
+            });
+        };
+        const auto inFile = [&] {
+            auto reader = platform::db::Database::Open(YearPath());
+            CFormStructure stored;
+            stored.SetKey(reader.get(), 201, way.form);
+            const bool rewritten = stored.Load() == 1 && stored.m_sTitle == u"乙";
+            CFormStructure old;
+            old.SetKey(reader.get(), 201, 5);
+            EXPECT_EQ(old.Load() == 1 && old.m_sTitle == u"甲", !rewritten) << "half a rewrite";
+            return rewritten;
+        };
+        const auto listed = [&] {
+            FormEntryInfo entry;
+            return Module().FindForm(entry, 201, way.form) && entry.sName == u"乙";
+        };
+        const int failedRuns = FailEachCall(*disk, reset, change, [&](FailingDisk::Fault fault) {
+            ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QString shown = messages.Texts().front();
+            const bool stored = inFile();
+            switch (WhatIsTold(shown)) {
+                case Told::Nothing:
+                    ADD_FAILURE() << shown.toStdString();
+                    break;
+                case Told::Stored:
+                    EXPECT_TRUE(stored);
+                    EXPECT_TRUE(accepted);
+                    EXPECT_TRUE(listed());
+                    sawStored = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_FALSE(stored);
+                    EXPECT_FALSE(accepted);
+                    EXPECT_FALSE(listed());
+                    break;
+                case Told::Unknown:
+                    // A full disk may refuse even the reading.
+                    EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                    EXPECT_FALSE(accepted);
+                    break;
+            }
+        });
+        EXPECT_GT(failedRuns, 0);
+    }
+    EXPECT_TRUE(sawStored) << "no fault came after the form was rewritten";
+    list.reset();
+    ReopenOnTheRealDisk(disk);
 }
 
 }  // namespace

@@ -218,6 +218,20 @@ protected:
         return app.GetQvMainFrm();
     }
 
+    // The year file opened again, through a failing disk made before (or on the real disk).
+    void ReopenYearFile() {
+        ASSERT_TRUE(
+            app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+        app.GetSession().LoadRights();
+    }
+    // Ends runs over a failing disk: the year file opened again without it.
+    template <typename Disk>
+    void ReopenOnTheRealDisk(std::unique_ptr<Disk>& disk) {
+        app.GetSession().CloseDatabase();
+        disk.reset();
+        ReopenYearFile();
+    }
+
     QString YearPath() const { return app.Folder() + QStringLiteral("/2007.kvd"); }
     platform::db::Database& Db() { return *app.GetDataFileDatabase(); }
     qint32 Count(const QString& sql) { return QuerySingleLong(Db(), sql); }

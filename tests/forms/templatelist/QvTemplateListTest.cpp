@@ -1,6 +1,7 @@
 // The template list over the test form module (templates 201 with forms 0 and 1, and 202; both
 // accept added forms): its rows with their rights, stored variants, adding copies, deleting
-// variants, copying and pasting within one year data file and from another one.
+// variants, copying and pasting within one year data file and from another one, and what each
+// change tells when the disk fails under it.
 
 #include <sqlite3.h>
 
@@ -12,6 +13,7 @@
 #include "forms/templatelist/QvTemplateList.h"
 #include "platform/app/MessageCodes.h"
 #include "tests/forms/support/FormsFixture.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ClipboardRows.h"
 #include "ui/print/CPrintStyle.h"
@@ -239,7 +241,11 @@ TEST_F(QvTemplateListTest, PasteOverAFormThatFailsKeepsTheStoredLayoutAndStyle) 
                  nullptr, nullptr, nullptr);
     ui::WriteClipboardRows(519, false, other->Name(), {QStringLiteral("201 4")});
     messages.Answer(IDYES);
-    EXPECT_THROW(list->SendCommand(ui::ID_EDIT_PASTE), platform::db::DbException);
+    list->SendCommand(ui::ID_EDIT_PASTE);
+    ASSERT_EQ(messages.Texts().size(), 2);
+    EXPECT_TRUE(messages.Texts()[1].endsWith(QStringLiteral("数据文件中没有保存这次修改。")))
+        << messages.Texts()[1].toStdString();
+    EXPECT_EQ(Rows().at(2), QStringLiteral("201/4 本地的+"));
     EXPECT_EQ(StoredLeft(Db(), 201, 4), 333);
     EXPECT_EQ(QuerySingleText(Db(), QStringLiteral("Select Trim(sFna) From QvFormList Where "
                                                    "nFlag=201 And nForm=4")),
@@ -247,6 +253,91 @@ TEST_F(QvTemplateListTest, PasteOverAFormThatFailsKeepsTheStoredLayoutAndStyle) 
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From QvFormFormula Where nFlag=201 And "
                                    "nForm=4")),
               1);
+}
+
+// Adding, deleting and pasting with the disk failing at each write, sync and truncate, full or
+// with an I/O error (the last sync comes after the journal is finished, the change made): the
+// message says what the file holds, and the list shows the file's forms.
+TEST_F(QvTemplateListTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
+    using namespace platform::db::test;
+    auto disk = std::make_unique<FailingDisk>();
+    ReopenYearFile();
+    const struct {
+        const char* name;
+        std::function<void()> command;
+        QStringList made;  // the list's rows after the change
+        int formsMade;     // the listed variants in the file after it
+    } commands[] = {
+        {"add",
+         [&] {
+             Select({0});
+             list->SendCommand(forms::ID_ADD_FORM);
+         },
+         {"201/0 记账凭证+", "201/1 凭证查询+", "201/2 二+", "201/3 复件_二+", "202/0 余额表-"},
+         2},
+        {"delete",
+         [&] {
+             Select({2});
+             messages.Answer(IDYES);
+             list->SendCommand(ui::ID_LIST_DELETE);
+         },
+         {"201/0 记账凭证+", "201/1 凭证查询+", "202/0 余额表-"},
+         0},
+        {"paste",
+         [&] {
+             Select({2});
+             list->SendCommand(ui::ID_EDIT_COPY);
+             list->SendCommand(ui::ID_EDIT_PASTE);
+         },
+         {"201/0 记账凭证+", "201/1 凭证查询+", "201/2 二+", "201/3 复件_二+", "202/0 余额表-"},
+         2},
+    };
+    const QStringList before{"201/0 记账凭证+", "201/1 凭证查询+", "201/2 二+", "202/0 余额表-"};
+    bool sawStored = false;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        const auto reset = [&] {
+            for (int form : {1, 2, 3}) CFormStructure::DeleteForm(201, form, &Db());
+            StoreForm(Db(), 201, 1, QStringLiteral("凭证查询"), 321, 0);
+            StoreForm(Db(), 201, 2, QStringLiteral("二"));
+            list->RefreshList();
+            ASSERT_EQ(Rows(), before);
+            messages.Clear();
+        };
+        // The forms of template 201 in the file, as a second connection finds them.
+        const auto inFile = [&] {
+            auto reader = platform::db::Database::Open(YearPath());
+            return QuerySingleLong(*reader, QStringLiteral("Select Count(*) From QvFormList "
+                                                           "Where nFlag=201 And nOpen=1"));
+        };
+        const int failedRuns =
+            FailEachCall(*disk, reset, command.command, [&](FailingDisk::Fault fault) {
+                const QStringList texts = messages.Texts().filter(QStringLiteral("数据文件"));
+                ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+                const int forms = inFile();
+                switch (WhatIsTold(texts.front())) {
+                    case Told::Nothing:
+                        ADD_FAILURE() << texts.front().toStdString();
+                        break;
+                    case Told::Stored:
+                        EXPECT_EQ(forms, command.formsMade);
+                        EXPECT_EQ(Rows(), command.made);
+                        sawStored = true;
+                        break;
+                    case Told::NotStored:
+                        EXPECT_EQ(forms, 1);
+                        EXPECT_EQ(Rows(), before);
+                        break;
+                    case Told::Unknown:
+                        // A full disk may refuse even the reading.
+                        EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                        break;
+                }
+            });
+        EXPECT_GT(failedRuns, 0);
+    }
+    EXPECT_TRUE(sawStored) << "no fault came after a change was made";
+    ReopenOnTheRealDisk(disk);
 }
 
 }  // namespace
