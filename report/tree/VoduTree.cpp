@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/catalog/CodeCondition.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
@@ -18,6 +19,7 @@
 #include "shell/app/SystemApp.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvTemplateBox.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ListMenus.h"
@@ -53,6 +55,14 @@ qint64 ItemNumber(const QTreeWidgetItem* item) {
 int OperatorIsAdministrator() {
     CSystemApp* app = AfxGetApp();
     return app && app->GetSession().GetOperatorNo() == u"101";
+}
+
+// The catalogue entries the clause selects, as the file holds them now: a change compared with
+// them before and after is read back from the file.
+ReportIdInfoArray Entries(const QString& clause, platform::db::Database& database) {
+    ReportIdInfoArray entries;
+    ReportIdInfo().List(clause, entries, database);
+    return entries;
 }
 
 bool HasTable(platform::db::Database& database, const QString& table) {
@@ -246,16 +256,18 @@ void CVoduTree::Refill() {
     setEnabled(false);
     clear();
     QTreeWidgetItem* root = InsertItem(kRootText, kRootImage, kRootImage);
-    if (m_database && m_database->IsOpen()) {
-        ReportIdInfoArray reports;
-        ReportIdInfo().List(QStringLiteral("Where sSubNo='' Order by nNo"), reports, *m_database);
-        for (const ReportIdInfo& report : reports) {
-            QTreeWidgetItem* item =
-                InsertItem(QStringLiteral("(%1)%2").arg(report.nNo).arg(report.sNa), kReportImage,
-                           kReportImage, root);
-            AddSubTables(item, report.nNo, QString());
-        }
-    }
+    // A file that cannot be read (a disk still full) leaves the root alone and says so.
+    if (m_database && m_database->IsOpen() && !ui::StopOnEngineError([&] {
+            const ReportIdInfoArray reports =
+                Entries(QStringLiteral("Where sSubNo='' Order by nNo"), *m_database);
+            for (const ReportIdInfo& report : reports) {
+                QTreeWidgetItem* item =
+                    InsertItem(QStringLiteral("(%1)%2").arg(report.nNo).arg(report.sNa),
+                               kReportImage, kReportImage, root);
+                AddSubTables(item, report.nNo, QString());
+            }
+        }))
+        qDeleteAll(root->takeChildren());
     SelectPath(m_path);
     setEnabled(true);
     setFocus();
@@ -416,7 +428,9 @@ void CVoduTree::OnDelete() {
         setFocus();
         return;
     }
-    ReportIdInfo::DeleteReport(no, subNo, *m_database);
+    // An entry the file no longer holds is deleted, whatever the engine said.
+    ui::ChangeOrTellWhatIsStored([&] { ReportIdInfo::DeleteReport(no, subNo, *m_database); },
+                                 [&] { return ReportIdInfo().Load(no, subNo, *m_database) == 0; });
     SetPathFromNumbers(m_path, no, subNo);
     Refill();
 }
@@ -428,7 +442,19 @@ void CVoduTree::OnMakeSubTables(SubTableKind kind) {
     int no = -1;
     QString subNo;
     if (!IsCommandSupported(id) || SelectedNumbers(no, subNo) < 1) return;
-    if (!MakeSubTables(kind, no, subNo, *m_database)) return;
+    bool made = false;
+    // Refused when the level has sub-tables: any found afterwards are the ones just made.
+    const QString nested =
+        subNo.isEmpty()
+            ? QStringLiteral("Where nNo=%1 And sSubNo<>''").arg(no)
+            : QStringLiteral("Where nNo=%1 And %2")
+                  .arg(no)
+                  .arg(DescendantsOf(QStringLiteral("sSubNo"), subNo, QStringLiteral("\\"))
+                           .Inline());
+    const auto outcome =
+        ui::ChangeOrTellWhatIsStored([&] { made = MakeSubTables(kind, no, subNo, *m_database); },
+                                     [&] { return !Entries(nested, *m_database).isEmpty(); });
+    if (outcome == ui::ChangeOutcome::Made ? !made : !ui::IsStored(outcome)) return;
     SetPathFromNumbers(m_path, no, subNo);
     Refill();
 }
@@ -450,17 +476,37 @@ void CVoduTree::OnPaste() {
             return;
         }
     }
-    int target = rows[0].toInt();
-    try {
-        if (!ReportIdInfo::CopyReport(rows[0].toInt(), target, *m_database, *from)) {
-            Message(QStringLiteral("源报表已不存在！"), QString(), MB_OK, MB_ICONSTOP);
+    const int sourceNo = rows[0].toInt();
+    if (opened) {
+        try {
+            ReportIdInfo().Load(sourceNo, QString(), *from);
+        } catch (const platform::db::DbException&) {
+            // A file that is no year data file (or not a database) holds no reports to copy.
+            Message(QStringLiteral("打开源数据库：") + source + QStringLiteral(" 失败！"),
+                    QString(), MB_OK, MB_ICONSTOP);
             return;
         }
-    } catch (const platform::db::DbException&) {
-        if (!opened) throw;
-        // A file that is no year data file (or not a database) holds no reports to copy.
-        Message(QStringLiteral("打开源数据库：") + source + QStringLiteral(" 失败！"), QString(),
-                MB_OK, MB_ICONSTOP);
+    }
+    const QString reportsClause = QStringLiteral("Where sSubNo='' Order by nNo");
+    const ReportIdInfoArray before = Entries(reportsClause, *m_database);
+    int target = sourceNo;
+    int copied = 0;
+    // The copy is the report the file holds now and did not before.
+    const auto arrived = [&] {
+        for (const ReportIdInfo& report : Entries(reportsClause, *m_database)) {
+            if (std::none_of(before.begin(), before.end(),
+                             [&](const ReportIdInfo& old) { return old.nNo == report.nNo; })) {
+                target = report.nNo;
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto outcome = ui::ChangeOrTellWhatIsStored(
+        [&] { copied = ReportIdInfo::CopyReport(sourceNo, target, *m_database, *from); }, arrived);
+    if (!ui::IsStored(outcome)) return;
+    if (outcome == ui::ChangeOutcome::Made && !copied) {
+        Message(QStringLiteral("源报表已不存在！"), QString(), MB_OK, MB_ICONSTOP);
         return;
     }
     SetPathFromNumbers(m_path, target, QString());
@@ -491,7 +537,19 @@ void CVoduTree::OnPasteStructure() {
     int sourceNo = -1;
     QString sourceSubNo;
     GetNumbersFromPath(rows, sourceNo, sourceSubNo);
-    ReportIdInfo::CopySubTables(sourceNo, sourceSubNo, no, subNo, *m_database, *from);
+    // The copy runs whole or not at all: entries below the target that differ afterwards are
+    // the whole structure pasted.
+    const QString below =
+        subNo.isEmpty()
+            ? QStringLiteral("Where nNo=%1 And sSubNo<>'' Order by sSubNo").arg(no)
+            : QStringLiteral("Where nNo=%1 And %2 Order by sSubNo")
+                  .arg(no)
+                  .arg(DescendantsOf(QStringLiteral("sSubNo"), subNo, QStringLiteral("\\"))
+                           .Inline());
+    const ReportIdInfoArray before = Entries(below, *m_database);
+    ui::ChangeOrTellWhatIsStored(
+        [&] { ReportIdInfo::CopySubTables(sourceNo, sourceSubNo, no, subNo, *m_database, *from); },
+        [&] { return Entries(below, *m_database) != before; });
     SetPathFromNumbers(m_path, no, subNo);
     Refill();
 }

@@ -1,18 +1,22 @@
 // The report tree: which commands an operator gets, opening and creating through the report
 // data type, copying reports by the clipboard, pasting a sub-table structure, and deleting with
-// the selection moving on.
+// the selection moving on, and what each change tells when the disk fails under it.
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <functional>
 
+#include "core/data/SingleQueries.h"
 #include "platform/db/Recordset.h"
 #include "report/BbDataType.h"
 #include "report/ReportCommands.h"
+#include "report/catalog/ReportIdInfo.h"
 #include "report/tree/VoduTree.h"
 #include "tests/report/support/CalculatorFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
@@ -85,11 +89,28 @@ protected:
     void Select(const QStringList& path) { tree->SelectPath(path); }
     QString Selected() { return tree->GetSelectedItem()->text(0); }
     bool Enabled(int id) { return tree->IsCommandEnabled(id); }
+    // Every item of the tree, indented by its depth.
+    QStringList Items() {
+        QStringList texts;
+        const std::function<void(QTreeWidgetItem*, int)> add = [&](QTreeWidgetItem* item,
+                                                                   int depth) {
+            texts << QString(depth, u' ') + item->text(0);
+            for (int i = 0; i < item->childCount(); ++i) add(item->child(i), depth + 1);
+        };
+        add(tree->topLevelItem(0), 0);
+        return texts;
+    }
     QStringList Reports() {
         QStringList names;
         QTreeWidgetItem* root = tree->topLevelItem(0);
         for (int i = 0; i < root->childCount(); ++i) names << root->child(i)->text(0);
         return names;
+    }
+
+    ReportIdInfoArray ReportsInFile() {
+        ReportIdInfoArray reports;
+        ReportIdInfo().List(QStringLiteral("Where sSubNo=''"), reports, *app.GetDataFileDatabase());
+        return reports;
     }
 
     std::unique_ptr<TestTree> tree;
@@ -233,4 +254,112 @@ TEST_F(VoduTreeTest, TheReportModulesPaneIsTheTreeAndSelectsWhatWasSaved) {
     EXPECT_EQ(pane->topLevelItem(0)->childCount(), 3);
     reports->SelectInTree(4, QStringLiteral("2"));
     EXPECT_EQ(pane->GetSelectedItem()->text(0), QStringLiteral("(2)子2"));
+}
+
+// Deleting, making sub-tables, pasting a report and pasting a structure with the disk failing at
+// each write, sync and truncate, full or with an I/O error (the last sync comes after the journal
+// is finished, the change made): the message says what the file holds, and the tree shows it.
+TEST_F(VoduTreeTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
+    using namespace platform::db::test;
+    auto disk = std::make_unique<FailingDisk>();
+    LogIn(QStringLiteral("102"));
+    const struct {
+        const char* name;
+        std::function<void()> command;
+    } commands[] = {
+        {"delete a report",
+         [&] {
+             Select({"6"});
+             messages.Answer(IDYES);
+             tree->SendCommand(ui::ID_LIST_DELETE);
+         }},
+        {"delete a sub-table",
+         [&] {
+             Select({"4", "2"});
+             messages.Answer(IDYES);
+             tree->SendCommand(ui::ID_LIST_DELETE);
+         }},
+        {"month sub-tables",
+         [&] {
+             Select({"4", "1"});
+             tree->SendCommand(report::ID_MONTH_SUB_TABLES);
+         }},
+        {"paste a report",
+         [&] {
+             Select({"4"});
+             tree->SendCommand(ui::ID_EDIT_COPY);
+             tree->SendCommand(ui::ID_EDIT_PASTE);
+         }},
+        {"paste a structure",
+         [&] {
+             Select({"4", "2"});
+             tree->SendCommand(ui::ID_EDIT_COPY);
+             Select({"6"});
+             tree->SendCommand(report::ID_PASTE_STRUCTURE);
+         }},
+    };
+    // The catalogue and the reports as a second connection finds them.
+    const auto inFile = [&] {
+        auto reader = platform::db::Database::Open(yearFile);
+        QStringList rows;
+        platform::db::Recordset set(
+            *reader, QStringLiteral("Select nNo,sSubNo,sNa From bbInfo7 Order by nNo,sSubNo"));
+        for (; !set.IsEOF(); set.MoveNext())
+            rows << set.GetText(0) + u'|' + set.GetText(1) + u'|' + set.GetText(2);
+        rows << QString::number(
+            QuerySingleLong(*reader, QStringLiteral("Select Count(*) From bbInfo")));
+        return rows;
+    };
+    const auto reset = [&] {
+        for (const ReportIdInfo& report : ReportsInFile())
+            ReportIdInfo::DeleteReport(report.nNo, QString(), *app.GetDataFileDatabase());
+        AddReport(2, QStringLiteral("资产负债表"));
+        AddReport(4, QStringLiteral("利润表"), {"1", "2", "2\\1"});
+        AddReport(6, QStringLiteral("现金流量表"));
+        tree->Refill();
+        messages.Clear();
+    };
+    reset();
+    const QStringList itemsBefore = Items();
+    const QStringList fileBefore = inFile();
+    bool sawStored = false;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        // What the change makes when the disk lets it through.
+        reset();
+        command.command();
+        const QStringList itemsMade = Items();
+        const QStringList fileMade = inFile();
+        ASSERT_NE(fileMade, fileBefore);
+        const int failedRuns =
+            FailEachCall(*disk, reset, command.command, [&](FailingDisk::Fault fault) {
+                // The tree read again may say that the file cannot be read.
+                const QStringList texts = messages.Texts().filter(QStringLiteral("这次修改"));
+                ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+                const QStringList file = inFile();
+                switch (WhatIsTold(texts.front())) {
+                    case Told::Nothing:
+                        ADD_FAILURE() << texts.front().toStdString();
+                        break;
+                    case Told::Stored:
+                        EXPECT_EQ(file, fileMade);
+                        EXPECT_EQ(Items(), itemsMade);
+                        sawStored = true;
+                        break;
+                    case Told::NotStored:
+                        EXPECT_EQ(file, fileBefore);
+                        EXPECT_EQ(Items(), itemsBefore);
+                        break;
+                    case Told::Unknown:
+                        // A full disk may refuse even the reading.
+                        EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                        break;
+                }
+            });
+        EXPECT_GT(failedRuns, 0);
+    }
+    EXPECT_TRUE(sawStored) << "no fault came after a change was made";
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    LogIn(QStringLiteral("102"));
 }
