@@ -11,10 +11,10 @@
 #include "core/text/TextArray.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
-#include "platform/db/EngineErrorText.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
@@ -34,9 +34,25 @@ bool HasEditRight() {
     return HasModuleRight(7, QStringLiteral("01"));
 }
 
-void ShowEngineError(const platform::db::DbException& error) {
-    platform::app::Message(EngineErrorText(error), {}, platform::app::MB_OK,
-                           platform::app::MB_ICONSTOP);
+// Whether the file holds the warehouse as the record has it; the old code gone when it changed.
+bool HoldsWarehouse(const WarehouseRecord& record, const QString& oldCode,
+                    platform::db::Database& database) {
+    WarehouseRecord stored;
+    stored.m_sCode = record.m_sCode;
+    if (!LoadWarehouse(stored, int(record.m_notes.size()), database)) return false;
+    if (stored.m_sName.trimmed() != record.m_sName.trimmed()) return false;
+    for (int i = 0; i < record.m_notes.size(); ++i)
+        if (stored.m_notes.value(i).trimmed() != record.m_notes[i].trimmed()) return false;
+    if (oldCode.isEmpty() || oldCode == record.m_sCode) return true;
+    WarehouseRecord old;
+    old.m_sCode = oldCode;
+    return !LoadWarehouse(old, 0, database);
+}
+
+bool HoldsNoWarehouse(const QString& code, platform::db::Database& database) {
+    WarehouseRecord stored;
+    stored.m_sCode = code;
+    return !LoadWarehouse(stored, 0, database);
 }
 
 }  // namespace
@@ -112,8 +128,8 @@ void CWarehouseListCtrl::OnNew() {
     record.m_sCode = NextWarehouseCode(all);
     for (int i = 0; i < m_dialog->m_noteCaptions.size(); ++i) record.m_notes << QString();
     if (!Edit(record, true)) return;
-    Fill();
-    Reselect({record.m_sCode});
+    // A file that cannot be read (a disk still full) leaves the list empty and says so.
+    if (StopOnEngineError([&] { Fill(); })) Reselect({record.m_sCode});
 }
 
 void CWarehouseListCtrl::OnOpen() {
@@ -130,8 +146,7 @@ void CWarehouseListCtrl::OnModify() {
     if (!m_pDatabase || GetSelectedCount() != 1) return;
     WarehouseRecord record = m_records.value(GetFirstSelected());
     if (!Edit(record, false)) return;
-    Fill();
-    Reselect({record.m_sCode});
+    if (StopOnEngineError([&] { Fill(); })) Reselect({record.m_sCode});
 }
 
 void CWarehouseListCtrl::OnDelete() {
@@ -142,14 +157,19 @@ void CWarehouseListCtrl::OnDelete() {
         return;
     QString deleted;
     for (const QString& code : codes) {
-        if (DeleteWarehouse(code, *m_pDatabase) == 0) {
+        int done = 1;
+        const ChangeOutcome outcome =
+            ChangeOrTellWhatIsStored([&] { done = DeleteWarehouse(code, *m_pDatabase); },
+                                     [&] { return HoldsNoWarehouse(code, *m_pDatabase); });
+        if (!IsStored(outcome)) continue;
+        if (done == 0) {
             platform::app::Message(code + kInUse);
             continue;
         }
         deleted += code + QLatin1Char(' ');
     }
+    StopOnEngineError([&] { Fill(); });
     if (deleted.isEmpty()) return;
-    Fill();
     WriteLogRow(kWarehouseLogModule, kWarehouseLogOperation, QStringLiteral("删除：") + deleted);
 }
 
@@ -291,14 +311,15 @@ bool CWarehouseEditDlg::ValidateData() {
     if (m_record.m_sName.trimmed().isEmpty())
         return RefuseAt(kNameId, QStringLiteral("名称不能为空，请重新录入名称！"));
     UpdateData(false);
-    int written = 0;
-    try {
-        written = m_bNew ? InsertWarehouse(m_record, *m_pDatabase)
-                         : ModifyWarehouse(m_old, m_record, *m_pDatabase);
-    } catch (const platform::db::DbException& error) {
-        ShowEngineError(error);
-        return false;
-    }
+    // A warehouse the file holds despite an engine error counts as written.
+    int written = 1;
+    const ChangeOutcome outcome = ChangeOrTellWhatIsStored(
+        [&] {
+            written = m_bNew ? InsertWarehouse(m_record, *m_pDatabase)
+                             : ModifyWarehouse(m_old, m_record, *m_pDatabase);
+        },
+        [&] { return HoldsWarehouse(m_record, m_bNew ? QString() : m_old.m_sCode, *m_pDatabase); });
+    if (!IsStored(outcome)) return false;
     if (written == 0)
         return RefuseAt(kCodeId, QStringLiteral("该代码对应的仓库已存在，请重新给定代码！"));
     WriteLogRow(kWarehouseLogModule, kWarehouseLogOperation,

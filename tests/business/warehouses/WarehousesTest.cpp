@@ -1,12 +1,13 @@
 // The warehouses of the business data file: inserting, renaming with the cascade into the goods
-// lines and opening costs, whole or not at all, deleting only unused ones, and the list and edit
-// dialogs driven by control id.
+// lines and opening costs, whole or not at all, deleting only unused ones, the list and edit
+// dialogs driven by control id, and what each change tells when the disk fails under it.
 
 #include <QLineEdit>
 
 #include "business/warehouses/dialogs/WarehouseDlgs.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
@@ -158,6 +159,118 @@ TEST_F(WarehousesTest, ChooseModeOneReturnsTheSelectedCodeAndTheRightGatesEditin
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), IDOK);
     EXPECT_EQ(dialog.GetCode(), QStringLiteral("05"));
+}
+
+// Adding, changing and deleting with the disk failing at each write, sync and truncate, full or
+// with an I/O error (the last sync comes after the journal is finished, the change made): the
+// message says what the file holds, a stored change counts as done (the edit dialog closes, the
+// log notes it), and the list shows the file's warehouses.
+TEST_F(WarehousesTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
+    using namespace platform::db::test;
+    auto disk = std::make_unique<FailingDisk>();
+    data = platform::db::Database::Open(DataFilePath());
+    auto dialog = std::make_unique<CWarehouseListDlg>(&Data(), QString(), 0);
+    ShowActive(dialog.get());
+    CWarehouseListCtrl& list = dialog->GetList();
+    // Types the name, confirms, and cancels the dialog when it stays open.
+    const auto edit = [&](int command, const QString& code, const QString& name) {
+        WithModalDialog([&] { list.SendCommand(command); },
+                        [&](QWidget* editDialog) {
+                            Retype(editDialog, 1001, code);
+                            Retype(editDialog, 1003, name);
+                            ClickButton(editDialog, 1);
+                            if (editDialog->isVisible()) ClickButton(editDialog, 2);
+                        });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> command;
+        QStringList made;  // the warehouses after the change
+        QString log;
+    } commands[] = {
+        {"add",
+         [&] { edit(ui::ID_LIST_NEW, QStringLiteral("07"), QStringLiteral("七号")); },
+         {"01", "02", "03", "05", "07"},
+         QStringLiteral("增加：07")},
+        {"change",
+         [&] {
+             ClickRow(list, 2);
+             edit(ui::ID_LIST_MODIFY, QStringLiteral("08"), QStringLiteral("八号"));
+         },
+         {"01", "02", "05", "08"},
+         QStringLiteral("修改：03->08")},
+        {"delete",
+         [&] {
+             ClickRow(list, 3);
+             messages.Answer(IDYES);
+             list.SendCommand(ui::ID_LIST_DELETE);
+         },
+         {"01", "02", "03"},
+         QStringLiteral("删除：05")},
+    };
+    const QStringList before{"01", "02", "03", "05"};
+    const auto listed = [&] {
+        QStringList codes;
+        for (int row = 0; row < list.GetItemCount(); ++row) codes << list.GetItemText(row, 0);
+        return codes;
+    };
+    // The warehouses in the file, as a second connection finds them.
+    const auto inFile = [&] {
+        auto reader = platform::db::Database::Open(DataFilePath());
+        QStringList codes;
+        platform::db::Recordset rows(*reader, QStringLiteral("Select KNo From GdLib Order By KNo"));
+        for (; !rows.IsEOF(); rows.MoveNext()) codes << rows.GetText(0);
+        return codes;
+    };
+    bool sawStored = false;
+    qsizetype logged = 0;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        const auto reset = [&] {
+            Data().Execute(QStringLiteral("Delete From GdLib Where KNo Not In ('01','02')"));
+            Data().Execute(QStringLiteral("Update P3 Set CNo='03'"));
+            Data().Execute(QStringLiteral("Update BenToZw Set CNo='03'"));
+            for (const char* code : {"03", "05"})
+                Data().Execute(
+                    QStringLiteral("Insert Into GdLib(KNo,Na,Nt0) Values('%1','仓库%1','')")
+                        .arg(QLatin1String(code)));
+            list.Fill();
+            ASSERT_EQ(listed(), before);
+            messages.Clear();
+            logged = LogNotes().size();
+        };
+        const int failedRuns =
+            FailEachCall(*disk, reset, command.command, [&](FailingDisk::Fault fault) {
+                const QStringList texts = messages.Texts().filter(QStringLiteral("数据文件"));
+                ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+                const QStringList codes = inFile();
+                switch (WhatIsTold(texts.front())) {
+                    case Told::Nothing:
+                        ADD_FAILURE() << texts.front().toStdString();
+                        break;
+                    case Told::Stored:
+                        EXPECT_EQ(codes, command.made);
+                        EXPECT_EQ(listed(), command.made);
+                        EXPECT_EQ(LogNotes().mid(logged), QStringList{command.log});
+                        sawStored = true;
+                        break;
+                    case Told::NotStored:
+                        EXPECT_EQ(codes, before);
+                        EXPECT_EQ(listed(), before);
+                        break;
+                    case Told::Unknown:
+                        // A full disk may refuse even the reading.
+                        EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                        break;
+                }
+            });
+        EXPECT_GT(failedRuns, 0);
+    }
+    EXPECT_TRUE(sawStored) << "no fault came after a change was made";
+    dialog.reset();
+    data.reset();
+    disk.reset();
+    data = platform::db::Database::Open(DataFilePath());
 }
 
 }  // namespace
