@@ -19,6 +19,7 @@
 #include "platform/db/EngineErrorText.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
 #include "ui/lists/ListSelection.h"
@@ -106,7 +107,8 @@ void CCurrencyListCtrl::OnNew() {
     // One dialog for the whole run, so that each new currency starts from the texts typed before.
     CCurrencyEditDlg edit(m_database, current, CCurrencyEditDlg::kAdd, &m_dialog);
     while (edit.DoModal() == IDOK) {
-        FillList();
+        // The currencies the file holds; a file that cannot be read leaves the list empty.
+        if (!ui::StopOnEngineError([&] { FillList(); })) break;
         SelectOnly(FindCurrencyIndex(edit.GetResult().m_code, m_currencies));
         setFocus();
         m_dialog.FollowSelectedCurrency();
@@ -120,7 +122,7 @@ void CCurrencyListCtrl::OnModify() {
     const ThreeTextRecord current = m_currencies[size_t(row)];
     CCurrencyEditDlg edit(m_database, current, CCurrencyEditDlg::kModify, &m_dialog);
     if (edit.DoModal() != IDOK || edit.GetResult() == current) return;
-    FillList();
+    if (!ui::StopOnEngineError([&] { FillList(); })) return;
     SelectOnly(FindCurrencyIndex(edit.GetResult().m_code, m_currencies));
     m_dialog.FollowSelectedCurrency();
 }
@@ -260,7 +262,7 @@ void CRateListCtrl::OnNew() {
         current = m_rates.back();
     CRateEditDlg edit(m_database, m_currency, current, CRateEditDlg::kAdd, &m_dialog);
     while (edit.DoModal() == IDOK) {
-        FillList();
+        if (!ui::StopOnEngineError([&] { FillList(); })) break;
         SelectOnly(FindExchangeRateIndex(edit.GetResult().m_date, m_rates));
         if (wasEmpty) m_dialog.UpdateButtons();
     }
@@ -272,7 +274,7 @@ void CRateListCtrl::OnModify() {
     const ExchangeRateRecord current = m_rates[size_t(row)];
     CRateEditDlg edit(m_database, m_currency, current, CRateEditDlg::kModify, &m_dialog);
     if (edit.DoModal() != IDOK || edit.GetResult().Equals(current)) return;
-    FillList();
+    if (!ui::StopOnEngineError([&] { FillList(); })) return;
     SelectOnly(FindExchangeRateIndex(edit.GetResult().m_date, m_rates));
 }
 

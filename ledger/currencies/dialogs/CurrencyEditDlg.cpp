@@ -20,6 +20,7 @@
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/EngineErrorStop.h"
 #include "ui/dialogs/MessageCaption.h"
 
 using namespace platform::app;
@@ -126,8 +127,15 @@ bool CCurrencyEditDlg::ValidateData() {
         }
     }
     m_result = ThreeTextRecord(m_code, m_name, m_account);
-    const int done = m_mode == kAdd ? InsertCurrency(m_result, m_database)
-                                    : ModifyCurrency(m_oldCode, m_result, m_database);
+    int done = 0;
+    const auto save = [&] {
+        done = m_mode == kAdd ? InsertCurrency(m_result, m_database)
+                              : ModifyCurrency(m_oldCode, m_result, m_database);
+    };
+    const ui::ChangeOutcome outcome =
+        ui::ChangeOrTellWhatIsStored(save, [&] { return IsCurrencyStored(); });
+    if (!ui::IsStored(outcome)) return false;  // open for another try
+    if (outcome == ui::ChangeOutcome::StoredDespiteError) done = 1;
     if (!done)
         return RefuseAt(
             kCode,
@@ -139,6 +147,17 @@ bool CCurrencyEditDlg::ValidateData() {
                     : QStringLiteral("修改外币(") + m_oldCode + QStringLiteral(")为：") + m_code);
     if (m_mode == kModify) m_oldCode = m_code;
     return true;
+}
+
+bool CCurrencyEditDlg::IsCurrencyStored() {
+    QString name;
+    QString account;
+    if (!GetCurrencyInfo(m_result.m_code, name, account, m_database) || name != m_result.m_name ||
+        account != m_result.m_third)
+        return false;
+    // A new code leaves no row under the old one.
+    return m_mode == kAdd || m_oldCode == m_result.m_code ||
+           !GetCurrencyInfo(m_oldCode, name, account, m_database);
 }
 
 CRateEditDlg::CRateEditDlg(platform::db::Database& database, const QString& currencyCode,
@@ -236,9 +255,11 @@ bool CRateEditDlg::ValidateData() {
     m_result.m_foreign = foreign;
     m_result.m_home = home;
     bool done = false;
-    if (m_mode == kAdd) {
-        done = InsertExchangeRate(m_currency, m_result, m_database);
-    } else {
+    const auto save = [&] {
+        if (m_mode == kAdd) {
+            done = InsertExchangeRate(m_currency, m_result, m_database);
+            return;
+        }
         CExchangeRateArray rates;
         LoadExchangeRates(m_currency, rates, m_database);
         bool taken = false;
@@ -250,7 +271,11 @@ bool CRateEditDlg::ValidateData() {
             done = InsertExchangeRate(m_currency, m_result, m_database);
             if (done) transaction.Commit();
         }
-    }
+    };
+    const ui::ChangeOutcome outcome =
+        ui::ChangeOrTellWhatIsStored(save, [&] { return IsRateStored(); });
+    if (!ui::IsStored(outcome)) return false;  // open for another try
+    if (outcome == ui::ChangeOutcome::StoredDespiteError) done = true;
     if (!done)
         return RefuseAt(kYear, QStringLiteral("当前设置日期的汇率已存在，重新指定一个日期！"), 0,
                         kCaption);
@@ -262,4 +287,21 @@ bool CRateEditDlg::ValidateData() {
         m_template = m_result;
     }
     return true;
+}
+
+bool CRateEditDlg::IsRateStored() {
+    CExchangeRateArray rates;
+    LoadExchangeRates(m_currency, rates, m_database);
+    // The amounts as the rate rows keep them, two decimals.
+    const auto cents = [](double value) { return QString::asprintf("%.2f", value); };
+    bool stored = false;
+    bool oldLeft = false;
+    for (const ExchangeRateRecord& rate : rates) {
+        if (rate.m_date == m_result.m_date)
+            stored = cents(rate.m_foreign) == cents(m_result.m_foreign) &&
+                     cents(rate.m_home) == cents(m_result.m_home);
+        else if (m_mode == kModify && rate.m_date == m_oldDate)
+            oldLeft = true;
+    }
+    return stored && !oldLeft;
 }

@@ -3,7 +3,9 @@
 // currency. Each checks its fields in order, writes the row and its log row before it closes
 // with OK; a refusal keeps it open at the field concerned. The currency list runs one object
 // again and again while adding, so each new currency starts from the name and account typed for
-// the one before, and each new rate from the one before.
+// the one before, and each new rate from the one before. A save that ends in an engine error
+// says whether the file nevertheless holds it, read back from the file: a stored one closes the
+// dialog as a save does, one not stored keeps it open for another try.
 
 #include "ledger/currencies/CurrencyStore.h"
 #include "ui/dialogs/CPosMemoryDlg.h"
@@ -32,6 +34,9 @@ protected:
     bool ValidateData() override;
 
 private:
+    // Whether the file holds m_result as the save writes it, read back after an engine error.
+    bool IsCurrencyStored();
+
     platform::db::Database& m_database;
     Mode m_mode;
     QString m_oldCode;
@@ -68,6 +73,9 @@ protected:
     bool ValidateData() override;
 
 private:
+    // Whether the file holds m_result as the save writes it, read back after an engine error.
+    bool IsRateStored();
+
     platform::db::Database& m_database;
     QString m_currency;
     ExchangeRateRecord m_template;

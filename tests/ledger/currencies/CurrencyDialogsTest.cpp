@@ -1,7 +1,7 @@
 // Dialogs 863, 864 and 865 driven by their control ids: the checks of a currency and of a rate
 // in their order, the rate list following the selected currency, the buttons following the
-// active list, deleting (kept currencies named, only the deleted ones logged) and pasting from
-// another year data file.
+// active list, deleting (kept currencies named, only the deleted ones logged), pasting from
+// another year data file, and what a save tells when the disk fails under it.
 
 #include <QLineEdit>
 #include <QTest>
@@ -13,6 +13,7 @@
 #include "platform/db/Recordset.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
@@ -246,6 +247,123 @@ TEST_F(CurrencyDialogsTest, PasteAddsAndLogsOnlyNewCurrencies) {
     currencies.SendCommand(ui::ID_EDIT_PASTE);
     EXPECT_EQ(messages.Texts().size(), 1);
     EXPECT_EQ(Rows("Select WNo From Wbt Order By WNo"), "0001 0005");
+}
+
+// Each save of a currency or a rate with the disk failing at each write, sync and truncate, full
+// or with an I/O error (the last sync comes after the journal is finished, the change made): the
+// message says what the file holds, and the dialog closes as after a save exactly when it does.
+TEST_F(CurrencyDialogsTest, SavesTheDiskFailsUnderSayWhatTheFileHolds) {
+    using namespace platform::db::test;
+    auto disk = std::make_unique<FailingDisk>();
+    // The year file opened again, now through the failing disk.
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
+    std::unique_ptr<CPosMemoryDlg> dialog;
+    const struct {
+        const char* name;
+        std::function<CPosMemoryDlg*()> open;  // the dialog with its fields typed
+        int confirm;
+        const char* made;  // the currencies and rates in the file after the save
+    } commands[] = {
+        {"add currency",
+         [&] {
+             auto* edit = new CCurrencyEditDlg(Db(), {}, CCurrencyEditDlg::kAdd);
+             ShowActive(edit);
+             Set(edit, 1031, "2");
+             Set(edit, 1032, "欧元");
+             return edit;
+         },
+         1034, "0001|美元| 0002|欧元|; 0001|20070101|800.0"},
+        {"modify currency",
+         [&] {
+             auto* edit =
+                 new CCurrencyEditDlg(Db(), {"0001", "美元", ""}, CCurrencyEditDlg::kModify);
+             ShowActive(edit);
+             Set(edit, 1031, "5");
+             Set(edit, 1033, "5503-1");
+             return edit;
+         },
+         1034, "0005|美元|5503-1; 0005|20070101|800.0"},
+        {"add rate",
+         [&] {
+             auto* edit = new CRateEditDlg(Db(), "0001", {}, CRateEditDlg::kAdd);
+             ShowActive(edit);
+             Set(edit, 1062, "3");
+             Set(edit, 1063, "1");
+             Set(edit, 1011, "790");
+             return edit;
+         },
+         1012, "0001|美元|; 0001|20070101|800.0 0001|20070301|790.0"},
+        {"modify rate",
+         [&] {
+             auto* edit =
+                 new CRateEditDlg(Db(), "0001", {"20070101", 100, 800}, CRateEditDlg::kModify);
+             ShowActive(edit);
+             Set(edit, 1062, "2");
+             Set(edit, 1011, "780");
+             return edit;
+         },
+         1012, "0001|美元|; 0001|20070201|780.0"},
+    };
+    const QString before = QStringLiteral("0001|美元|; 0001|20070101|800.0");
+    // The currencies and rates as a second connection finds them in the file.
+    const auto inFile = [&] {
+        auto reader = platform::db::Database::Open(YearPath());
+        return QuerySingleText(
+            *reader, QStringLiteral(
+                         "Select (Select Group_Concat(c,' ') From (Select "
+                         "Trim(WNO)||'|'||Trim(NA)||'|'||Trim(HO) c From Wbt Order By WNO))||'; '||"
+                         "(Select Group_Concat(r,' ') From (Select "
+                         "Trim(WNO)||'|'||Trim(T)||'|'||MY2 r From Wbr Order By T))"));
+    };
+    bool sawStored = false;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        const int failedRuns = FailEachCall(
+            *disk,
+            [&] {
+                dialog.reset();
+                Db().Execute(QStringLiteral("Delete From Wbt"));
+                Db().Execute(QStringLiteral("Delete From Wbr"));
+                ASSERT_TRUE(InsertCurrency({"0001", "美元", ""}, Db()));
+                ASSERT_TRUE(InsertExchangeRate("0001", {"20070101", 100, 800}, Db()));
+                ASSERT_EQ(inFile(), before);
+                messages.Clear();
+                dialog.reset(command.open());
+            },
+            [&] { ClickButton(dialog.get(), command.confirm); },
+            [&](FailingDisk::Fault fault) {
+                const QStringList texts = messages.Texts().filter(QStringLiteral("数据文件"));
+                ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+                const QString stored = inFile();
+                switch (WhatIsTold(texts.front())) {
+                    case Told::Nothing:
+                        ADD_FAILURE() << texts.front().toStdString();
+                        break;
+                    case Told::Stored:
+                        EXPECT_EQ(stored, command.made);
+                        EXPECT_FALSE(dialog->isVisible());
+                        sawStored = true;
+                        break;
+                    case Told::NotStored:
+                        EXPECT_EQ(stored, before);
+                        EXPECT_TRUE(dialog->isVisible());
+                        break;
+                    case Told::Unknown:
+                        // A full disk may refuse even the reading.
+                        EXPECT_EQ(fault, FailingDisk::Fault::Full);
+                        EXPECT_TRUE(dialog->isVisible());
+                        break;
+                }
+            });
+        EXPECT_GT(failedRuns, 0);
+    }
+    EXPECT_TRUE(sawStored) << "no fault came after a save was made";
+    dialog.reset();
+    app.GetSession().CloseDatabase();
+    disk.reset();
+    ASSERT_TRUE(
+        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
 }
 
 }  // namespace
