@@ -65,6 +65,15 @@ ReportIdInfoArray Entries(const QString& clause, platform::db::Database& databas
     return entries;
 }
 
+// The entries below a report or sub-table level: its sub-tables, in the order of their numbers.
+QString BelowLevel(int no, const QString& subNo) {
+    if (subNo.isEmpty())
+        return QStringLiteral("Where nNo=%1 And sSubNo<>'' Order by sSubNo").arg(no);
+    return QStringLiteral("Where nNo=%1 And %2 Order by sSubNo")
+        .arg(no)
+        .arg(DescendantsOf(QStringLiteral("sSubNo"), subNo, QStringLiteral("\\")).Inline());
+}
+
 bool HasTable(platform::db::Database& database, const QString& table) {
     for (const QString& name : database.TableNames())
         if (name.compare(table, Qt::CaseInsensitive) == 0) return true;
@@ -444,13 +453,7 @@ void CVoduTree::OnMakeSubTables(SubTableKind kind) {
     if (!IsCommandSupported(id) || SelectedNumbers(no, subNo) < 1) return;
     bool made = false;
     // Refused when the level has sub-tables: any found afterwards are the ones just made.
-    const QString nested =
-        subNo.isEmpty()
-            ? QStringLiteral("Where nNo=%1 And sSubNo<>''").arg(no)
-            : QStringLiteral("Where nNo=%1 And %2")
-                  .arg(no)
-                  .arg(DescendantsOf(QStringLiteral("sSubNo"), subNo, QStringLiteral("\\"))
-                           .Inline());
+    const QString nested = BelowLevel(no, subNo);
     const auto outcome =
         ui::ChangeOrTellWhatIsStored([&] { made = MakeSubTables(kind, no, subNo, *m_database); },
                                      [&] { return !Entries(nested, *m_database).isEmpty(); });
@@ -539,13 +542,7 @@ void CVoduTree::OnPasteStructure() {
     GetNumbersFromPath(rows, sourceNo, sourceSubNo);
     // The copy runs whole or not at all: entries below the target that differ afterwards are
     // the whole structure pasted.
-    const QString below =
-        subNo.isEmpty()
-            ? QStringLiteral("Where nNo=%1 And sSubNo<>'' Order by sSubNo").arg(no)
-            : QStringLiteral("Where nNo=%1 And %2 Order by sSubNo")
-                  .arg(no)
-                  .arg(DescendantsOf(QStringLiteral("sSubNo"), subNo, QStringLiteral("\\"))
-                           .Inline());
+    const QString below = BelowLevel(no, subNo);
     const ReportIdInfoArray before = Entries(below, *m_database);
     ui::ChangeOrTellWhatIsStored(
         [&] { ReportIdInfo::CopySubTables(sourceNo, sourceSubNo, no, subNo, *m_database, *from); },

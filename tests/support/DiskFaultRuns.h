@@ -30,6 +30,20 @@ inline Told WhatIsTold(const QString& text) {
     return Told::Nothing;
 }
 
+// What one failed run's message says of the file, with the checks every fault table makes alike:
+// a message that says nothing of it fails the test, and one that cannot tell comes only of a full
+// disk (which may refuse even the reading). The table's own checks follow on what it returns.
+inline Told ToldOfFailedRun(const QString& shown, FailingDisk::Fault fault) {
+    const Told told = WhatIsTold(shown);
+    if (told == Told::Nothing) {
+        ADD_FAILURE() << "says nothing of the file: " << shown.toStdString();
+    }
+    if (told == Told::Unknown) {
+        EXPECT_EQ(fault, FailingDisk::Fault::Full);
+    }
+    return told;
+}
+
 // `reset` puts the file back as before the change, with the disk passing everything; `change`
 // drives the window once; `check` runs after each run the disk failed under, with room again.
 // The first run counts the calls and must succeed. Returns the failed runs.
