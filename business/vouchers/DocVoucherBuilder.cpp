@@ -6,8 +6,10 @@
 #include "business/documents/GoodsDocuments.h"
 #include "business/documents/Settlements.h"
 #include "business/generator/VoucherGenerator.h"
+#include "business/vouchers/SourceNumbers.h"
 #include "core/data/SingleQueries.h"
 #include "platform/db/Database.h"
+#include "platform/db/HeldRead.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/Clock.h"
@@ -136,8 +138,14 @@ int CDocVoucherBuilder::MonthOfDate(const QString& date) {
                : 13;
 }
 
-int CDocVoucherBuilder::BuildFromDocuments(int kind, const QStringList& numbers) {
+void CDocVoucherBuilder::StartBuild() {
+    // A refused build leaves no lines of an earlier one behind.
     m_refusal.clear();
+    m_lines.RemoveAll();
+}
+
+int CDocVoucherBuilder::BuildFromDocuments(int kind, const QStringList& numbers) {
+    StartBuild();
     const bool goods = kind == 0 || kind == 5 || kind == 6;
     if (!goods && kind != 7 && kind != 8) return 0;
     // The numbers travel joined as the source key and are split by six characters again: a
@@ -149,16 +157,29 @@ int CDocVoucherBuilder::BuildFromDocuments(int kind, const QStringList& numbers)
     }
     m_sSourceKey = numbers.join(QString());
     QList<Item> items;
-    if (goods) {
-        CGoodsDocLineArray lines;
-        LoadGoodsDocLines(kind, lines);
-        for (const GoodsDocLineRecord& line : lines)
-            items.append({line.KNo, line.CNo, line.FNO, line.F, line.My, line.Mys, line.Tax});
-    } else {
-        CSettlementLineArray lines;
-        LoadSettlementLines(kind, lines);
-        for (const SettlementLineRecord& line : lines)
-            items.append({line.KNo, QString(), line.FNo, line.F, line.My, 0, 0});
+    {
+        // The numbers are looked at and read in one state of the file.
+        platform::db::HeldRead held(*m_database);
+        const int type = ModeOfKind(kind);
+        const QList<SourceNumberColumn> columns =
+            goods ? GoodsLineNumbers(kind) : SettlementLineNumbers();
+        for (const QString& number : numbers) {
+            const SourceRows rows =
+                goods ? GoodsDocumentRows(type, number) : SettlementRows(type, number);
+            const QString refusal = SourceNumbersRefusal(*m_database, columns, rows);
+            if (!refusal.isEmpty()) return Refuse(refusal);
+        }
+        if (goods) {
+            CGoodsDocLineArray lines;
+            LoadGoodsDocLines(kind, lines);
+            for (const GoodsDocLineRecord& line : lines)
+                items.append({line.KNo, line.CNo, line.FNO, line.F, line.My, line.Mys, line.Tax});
+        } else {
+            CSettlementLineArray lines;
+            LoadSettlementLines(kind, lines);
+            for (const SettlementLineRecord& line : lines)
+                items.append({line.KNo, QString(), line.FNo, line.F, line.My, 0, 0});
+        }
     }
     return BuildLines(kind, items);
 }
@@ -182,19 +203,25 @@ void CDocVoucherBuilder::LoadSettlementLines(int kind, CSettlementLineArray& lin
 }
 
 int CDocVoucherBuilder::BuildFromCostMonth(int kind, int month) {
-    m_refusal.clear();
+    StartBuild();
     if (kind < 1 || kind > 4 || month < 1 || month > 12) return 0;
     m_sSourceKey = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    const int type = ModeOfKind(kind);
     QList<Item> items;
-    platform::db::Recordset rows(
-        *m_database,
-        QStringLiteral("Select Trim(KNO),Trim(CNO),Trim(FNO),F,MY,MYS From P3 Where PTT='%1' And "
-                       "Yw='%2'")
-            .arg(m_sSourceKey)
-            .arg(ModeOfKind(kind)));
-    for (; !rows.IsEOF(); rows.MoveNext())
-        items.append({rows.GetText(0), rows.GetText(1), rows.GetText(2), rows.GetLong(3),
-                      rows.GetDouble(4), rows.GetDouble(5), 0});
+    {
+        platform::db::HeldRead held(*m_database);
+        const QString refusal = SourceNumbersRefusal(*m_database, CostRowNumbers(kind),
+                                                     CostMonthRows(type, m_sSourceKey));
+        if (!refusal.isEmpty()) return Refuse(refusal);
+        platform::db::Recordset rows(*m_database,
+                                     QStringLiteral("Select Trim(KNO),Trim(CNO),Trim(FNO),F,MY,MYS "
+                                                    "From P3 Where PTT='%1' And Yw='%2'")
+                                         .arg(m_sSourceKey)
+                                         .arg(type));
+        for (; !rows.IsEOF(); rows.MoveNext())
+            items.append({rows.GetText(0), rows.GetText(1), rows.GetText(2), rows.GetLong(3),
+                          rows.GetDouble(4), rows.GetDouble(5), 0});
+    }
     if (items.isEmpty()) return Refuse(QStringLiteral("本月无此类存货单据!"));
     return BuildLines(kind, items);
 }

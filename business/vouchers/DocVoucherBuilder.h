@@ -8,7 +8,9 @@
 //
 // Saving the voucher marks its documents as booked, so the lines must cover every amount of
 // them: when a line with an amount matches no relation row of a category, the uncovered codes
-// are listed (as the completeness check of the relations lists them) and no lines come back.
+// are listed (as the completeness check of the relations lists them) and no lines come back; a
+// document whose line holds no number where an amount, a tax or a quantity belongs is refused
+// before anything is added up (SourceNumbers.h).
 // The builder shows no messages: a refusal is a 0 with its text in Refusal().
 //
 //   CDocVoucherBuilder builder(&generator, dataSet.get(), session.year);
@@ -39,11 +41,12 @@ public:
 
     // The kinds whose source is chosen documents (0, 5 and 6 goods documents, 7 and 8
     // settlements), given by their numbers: 1 with the lines built (possibly none), 0 when a
-    // number is not exactly 6 characters, the kind takes no documents or lines are uncovered
-    // (each with its refusal).
+    // number is not exactly 6 characters, the kind takes no documents, a document's line holds no
+    // number where one belongs or lines are uncovered (each with its refusal).
     int BuildFromDocuments(int kind, const QStringList& numbers);
     // The cost kinds 1 to 4 over the cost rows of the month (1 to 12): 1 with the lines built, 0
-    // when the month has no row of the kind ("本月无此类存货单据!") or lines are uncovered.
+    // when the month has no row of the kind ("本月无此类存货单据!"), a row holds no number where
+    // one belongs or lines are uncovered.
     int BuildFromCostMonth(int kind, int month);
     // The lines of every document the source key names, in its order, read for the kind's mode.
     void LoadGoodsDocLines(int kind, CGoodsDocLineArray& lines);
@@ -94,6 +97,8 @@ private:
     // accepts add; items the side filter keeps out are skipped (sideFilter: only F == side).
     void AddLines(const QList<SourceItem>& items, int side, int category, const QString& memo,
                   Amount amount, bool sideFilter);
+    // Empties the refusal and the lines.
+    void StartBuild();
     int BuildLines(int kind, const QList<SourceItem>& items);
     // The refusal naming the uncovered items and false, or true when every amount found an
     // account.
