@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 #include "business/documents/GoodsDocuments.h"
 #include "business/documents/Settlements.h"
@@ -10,6 +11,7 @@
 #include "core/data/SingleQueries.h"
 #include "platform/db/Database.h"
 #include "platform/db/HeldRead.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/Clock.h"
@@ -173,12 +175,13 @@ int CDocVoucherBuilder::BuildFromDocuments(int kind, const QStringList& numbers)
             CGoodsDocLineArray lines;
             LoadGoodsDocLines(kind, lines);
             for (const GoodsDocLineRecord& line : lines)
-                items.append({line.KNo, line.CNo, line.FNO, line.F, line.My, line.Mys, line.Tax});
+                items.append(
+                    {line.KNo, line.CNo, line.FNO, line.F, line.My, line.Mys, line.Tax, line.Nu});
         } else {
             CSettlementLineArray lines;
             LoadSettlementLines(kind, lines);
             for (const SettlementLineRecord& line : lines)
-                items.append({line.KNo, QString(), line.FNo, line.F, line.My, 0, 0});
+                items.append({line.KNo, QString(), line.FNo, line.F, line.My, 0, 0, 0});
         }
     }
     return BuildLines(kind, items);
@@ -214,13 +217,13 @@ int CDocVoucherBuilder::BuildFromCostMonth(int kind, int month) {
                                                      CostMonthRows(type, m_sSourceKey));
         if (!refusal.isEmpty()) return Refuse(refusal);
         platform::db::Recordset rows(*m_database,
-                                     QStringLiteral("Select Trim(KNO),Trim(CNO),Trim(FNO),F,MY,MYS "
-                                                    "From P3 Where PTT='%1' And Yw='%2'")
+                                     QStringLiteral("Select Trim(KNO),Trim(CNO),Trim(FNO),F,MY,MYS,"
+                                                    "NU From P3 Where PTT='%1' And Yw='%2'")
                                          .arg(m_sSourceKey)
                                          .arg(type));
         for (; !rows.IsEOF(); rows.MoveNext())
             items.append({rows.GetText(0), rows.GetText(1), rows.GetText(2), rows.GetLong(3),
-                          rows.GetDouble(4), rows.GetDouble(5), 0});
+                          rows.GetDouble(4), rows.GetDouble(5), 0, rows.GetDouble(6)});
     }
     if (items.isEmpty()) return Refuse(QStringLiteral("本月无此类存货单据!"));
     return BuildLines(kind, items);
@@ -288,6 +291,7 @@ int CDocVoucherBuilder::BuildLines(int kind, const QList<Item>& items) {
         return 0;
     }
     FinishLines();
+    KeepQuantitiesOfQuantityAccounts();
     return 1;
 }
 
@@ -311,6 +315,7 @@ void CDocVoucherBuilder::AddLines(const QList<Item>& items, int side, int catego
             if (Accepts(category, rows[i], item)) accepted = i;
         if (accepted >= 0) {
             working[accepted].MY += value;
+            working[accepted].NU += item.nu;
         } else if (std::fabs(value) > kEmptyAmount) {
             const QString codes = TestedCodes(category, item);
             if (!m_uncovered.contains(codes)) m_uncovered << codes;
@@ -338,7 +343,26 @@ void CDocVoucherBuilder::FinishLines() {
         for (int j = m_lines.GetSize() - 1; j > i; --j) {
             if (m_lines[j].KNO != m_lines[i].KNO || m_lines[j].F != m_lines[i].F) continue;
             m_lines[i].MY += m_lines[j].MY;
+            m_lines[i].NU += m_lines[j].NU;
             m_lines.RemoveAt(j);
         }
+    }
+}
+
+void CDocVoucherBuilder::KeepQuantitiesOfQuantityAccounts() {
+    platform::db::Database* year = m_generator ? m_generator->GetYearDatabase() : nullptr;
+    std::optional<platform::db::PreparedStatement> kind;
+    if (year) kind.emplace(*year, QStringLiteral("Select Trim(FZ) From SUBT Where KNO=?"));
+    for (int i = 0; i < m_lines.GetSize(); ++i) {
+        VoucherLineRecord& line = m_lines[i];
+        if (line.NU == 0) continue;
+        bool keepsQuantities = false;
+        if (kind) {
+            kind->BindText(1, line.KNO);
+            keepsQuantities = kind->Step() && kind->GetText(0) == u"1";
+            kind->Reset();
+        }
+        // Elsewhere the column holds a foreign amount, or nothing.
+        if (!keepsQuantities) line.NU = 0;
     }
 }

@@ -4,7 +4,8 @@
 // loss documents, given settlements, or the cost rows of one month (the choosers that let the
 // user pick them are CDocVoucherChooser's, vouchers/dialogs/DocVoucherChooser.h). Every source line
 // goes to a ledger account through the first relation row of each category its kind needs that
-// accepts its codes; amounts add up per account and side.
+// accepts its codes; amounts add up per account and side, and so do the quantities on an account
+// that keeps quantities.
 //
 // Saving the voucher marks its documents as booked, so the lines must cover every amount of
 // them: when a line with an amount matches no relation row of a category, the uncovered codes
@@ -72,7 +73,8 @@ public:
     // The business month of the date (yyyymmdd) by the business data file's month starts: 1 to
     // 12, 0 before the first, 13 after the last.
     int MonthOfDate(const QString& date);
-    // Drops lines of no amount and merges lines of one account and side into the first.
+    // Drops lines of no amount and merges lines of one account and side into the first, their
+    // amounts and quantities added.
     void FinishLines();
 
     // One source line or cost row, with the codes the relation rows test.
@@ -82,6 +84,7 @@ public:
         QString party;      // FNO
         int F = 0;
         double my = 0, mys = 0, tax = 0;
+        double nu = 0;  // the quantity; none for a settlement
     };
 
 protected:
@@ -100,6 +103,10 @@ private:
     // Empties the refusal and the lines.
     void StartBuild();
     int BuildLines(int kind, const QList<SourceItem>& items);
+    // A line on an account that keeps quantities (SUBT.FZ "1" in the year data file) carries the
+    // quantities of the source lines it holds, as the quantity book, the balances and the next
+    // year's openings read them; on any other account its quantity column stays 0.
+    void KeepQuantitiesOfQuantityAccounts();
     // The refusal naming the uncovered items and false, or true when every amount found an
     // account.
     bool CheckCovered();

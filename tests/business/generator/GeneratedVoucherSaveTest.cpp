@@ -199,6 +199,27 @@ TEST_F(GeneratedVoucherSave, ADocumentLineWithoutANumberIsRefusedByNameAndNothin
     EXPECT_EQ(Links("P3", "GNO='000001'"), (QStringList{"/", "/"}));
 }
 
+TEST_F(GeneratedVoucherSave, AGeneratedLineOnAQuantityAccountKeepsTheDocumentsQuantity) {
+    Db().Execute(QStringLiteral("Update SUBT Set FZ='1',FZN='件' Where KNO='1201'"));
+    UsePurchases();
+    CQvzwpzDoc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    CQvzwpzView* view = View(doc);
+    ASSERT_NE(view, nullptr);
+    GenerateFromTheFirstPurchase(view);
+    EXPECT_EQ(messages.Texts(), QStringList{});
+    // 5 and 2 pieces bought.
+    ASSERT_EQ(Rows(doc), QStringList({"购进|1201|700|", "应付购货款|2202||700"}));
+    EXPECT_EQ(doc->Cell(0, CQvzwpzDoc::kQuantityField), QStringLiteral("7"));
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Count(QStringLiteral("Select Sum(NU) From P0 Where TT='03' And CER='0002' And "
+                                   "KNO='1201'")),
+              7);
+    EXPECT_EQ(Count(QStringLiteral("Select Sum(NU) From P0 Where TT='03' And CER='0002' And "
+                                   "KNO='2202'")),
+              0);
+}
+
 TEST_F(GeneratedVoucherSave, SavingLinksTheSourceDocuments) {
     CQvzwpzDoc* doc = OpenVoucher();
     ASSERT_NE(doc, nullptr);
