@@ -17,7 +17,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// The text the last resort shows for an exception that left an event handler.
+// The text the last resort shows for an exception that left an event handler: what the
+// exception says in the user's words when it can (platform/io/DescribedError.h), else its
+// what().
 QString UnhandledErrorText(const std::exception& error);
 
 }  // namespace platform::app
