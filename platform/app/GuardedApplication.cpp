@@ -18,9 +18,13 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        Message(UnhandledErrorText(error), QString(), MB_OK, MB_ICONSTOP);
+        Unhandled(error, receiver, event);
     }
     return false;
+}
+
+void GuardedApplication::Unhandled(const std::exception& error, QObject*, QEvent*) {
+    Message(UnhandledErrorText(error), QString(), MB_OK, MB_ICONSTOP);
 }
 
 }  // namespace platform::app
