@@ -40,6 +40,11 @@ endfunction()
 
 include(${SOURCE_DIR}/cmake/ModelFolders.cmake)
 
+# Folders that know nothing of each other whatever the order says, as "folder>folder": the
+# message boxes, frames and the last resort behind the event handlers work for any kind of
+# exception (an engine error says what it is through platform/io/DescribedError.h).
+set(kept_apart "platform/app>platform/db")
+
 # The module whose model holds a path (relative to the checkout); empty for a path outside every
 # model.
 function(model_of path out)
@@ -154,8 +159,11 @@ foreach(dir ${order})
         list(APPEND used_by_${fileLibrary} ${library_in_${headerOwner}})
       endif()
       list(FIND order ${headerOwner} headerRank)
+      list(FIND kept_apart "${dir}>${headerOwner}" apart)
       if(headerRank GREATER rank)
         list(APPEND offences "${file}: includes ${header} (${headerOwner} comes after ${dir})")
+      elseif(apart GREATER -1)
+        list(APPEND offences "${file}: includes ${header} (${dir} knows nothing of ${headerOwner})")
       elseif(fileModel AND NOT headerOwner MATCHES "^(platform/io|platform/db|core)$")
         list(FIND order "${headerModel}" headerModelRank)
         if(NOT headerModel OR headerModelRank GREATER modelRank)
@@ -192,9 +200,13 @@ foreach(library ${libraries})
     endif()
     set(linkDir ${folder_of_${link}})
     list(FIND order ${linkDir} linkRank)
+    list(FIND kept_apart "${dir}>${linkDir}" apart)
     if(linkRank GREATER rank)
       list(APPEND offences
            "${list_of_${library}}: ${library} links ${link} (${linkDir} comes after ${dir})")
+    elseif(apart GREATER -1)
+      list(APPEND offences
+           "${list_of_${library}}: ${library} links ${link} (${dir} knows nothing of ${linkDir})")
     elseif(library MATCHES "_model$")
       if(NOT linkDir MATCHES "^(platform/io|platform/db|core)$" AND NOT link MATCHES "_model$")
         list(APPEND offences

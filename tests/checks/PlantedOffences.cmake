@@ -86,6 +86,15 @@ if(CHECK STREQUAL "layering")
                  FROM "kavo_model_library(books LIBS " TO "kavo_model_library(books LIBS shell ")
   expect_refused(CheckLayers.cmake forms/CMakeLists.txt "forms links ledger"
                  FROM "kavo_folder_library(forms LIBS " TO "kavo_folder_library(forms LIBS ledger ")
+  # The application layer linking or including the database layer, which comes before it.
+  expect_refused(CheckLayers.cmake platform/app/CMakeLists.txt
+                 "platform_app links platform_db (platform/app knows nothing of platform/db)"
+                 FROM "LIBS platform_io" TO "LIBS platform_db platform_io")
+  copy_tree(platform/app/*.h platform/app/*.cpp)
+  expect_refused(CheckLayers.cmake platform/app/GuardedApplication.cpp
+                 "includes platform/db/DbException.h (platform/app knows nothing of platform/db)"
+                 FROM "#include \"platform/app/Message.h\""
+                 TO "#include \"platform/app/Message.h\"\n#include \"platform/db/DbException.h\"")
   # A link the library's sources include no header of (read where the sources are copied).
   copy_tree(business/*.h business/*.cpp)
   expect_refused(CheckLayers.cmake business/BusinessModel.cmake
