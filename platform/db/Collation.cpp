@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cstring>
 
 namespace platform::db {
@@ -18,31 +19,7 @@ uint64_t Word(const utf8::Byte* p) {
     return word;
 }
 
-// Whether both texts are ASCII, eight bytes at a time.
-bool BothAscii(const utf8::Byte* a, int na, const utf8::Byte* b, int nb) {
-    uint64_t bits = 0;
-    int i = 0;
-    for (; i + 8 <= na; i += 8) bits |= Word(a + i);
-    for (; i < na; ++i) bits |= a[i];
-    for (i = 0; i + 8 <= nb; i += 8) bits |= Word(b + i);
-    for (; i < nb; ++i) bits |= b[i];
-    return (bits & 0x8080808080808080ULL) == 0;
-}
-
-// Two ASCII texts: equal bytes eight at a time, then byte by byte after case folding; a text
-// that is the start of the other goes first.
-int CompareAscii(const utf8::Byte* a, int na, const utf8::Byte* b, int nb) {
-    const int n = na < nb ? na : nb;
-    int i = 0;
-    while (i + 8 <= n && Word(a + i) == Word(b + i)) i += 8;
-    for (; i < n; ++i) {
-        if (a[i] != b[i]) {
-            const utf8::Byte x = FoldAscii(a[i]), y = FoldAscii(b[i]);
-            if (x != y) return x < y ? -1 : 1;
-        }
-    }
-    return na < nb ? -1 : na > nb ? 1 : 0;
-}
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
 }  // namespace
 
@@ -52,11 +29,35 @@ int CompareText(const utf8::Byte* a, int na, const utf8::Byte* b, int nb,
         na = utf8::TrimmedLength(a, na);
         nb = utf8::TrimmedLength(b, nb);
     }
-    // Codes, dates, flags and amounts are ASCII: compared without decoding, a word at a time
-    // where they agree (the engine compares them once per row of a grouping or a condition).
-    if (BothAscii(a, na, b, nb)) return CompareAscii(a, na, b, nb);
     const utf8::Byte* ea = a + na;
     const utf8::Byte* eb = b + nb;
+    // Codes, dates, flags and amounts are ASCII: compared without decoding, eight bytes at a time
+    // while they agree (the engine compares them once per row of a grouping or a condition), from
+    // the first byte that differs after case folding. A byte of 0x80 or more starts a character
+    // of several bytes, whose order is GBK's; every byte before it is ASCII in both texts, so
+    // both stand at the start of a character there.
+    if constexpr (std::endian::native == std::endian::little) {
+        while (ea - a >= 8 && eb - b >= 8) {
+            const uint64_t x = Word(a), y = Word(b);
+            if ((x | y) & kHighBits) break;
+            if (x != y) {
+                const int same = __builtin_ctzll(x ^ y) / 8;  // the first bytes that differ
+                a += same;
+                b += same;
+                break;
+            }
+            a += 8;
+            b += 8;
+        }
+    }
+    while (a < ea && b < eb && (*a | *b) < 0x80) {
+        if (*a != *b) {
+            const utf8::Byte x = FoldAscii(*a), y = FoldAscii(*b);
+            if (x != y) return x < y ? -1 : 1;
+        }
+        ++a;
+        ++b;
+    }
     while (a < ea && b < eb) {
         uint32_t ka, kb;
         if (*a < 0x80 && *b < 0x80) {
