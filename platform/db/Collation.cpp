@@ -19,7 +19,8 @@ uint64_t Word(const utf8::Byte* p) {
     return word;
 }
 
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+// The top bit of each of eight bytes.
+constexpr uint64_t kHighBits = ~uint64_t(0) / 0xFF * 0x80;
 
 }  // namespace
 
