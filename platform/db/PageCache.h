@@ -18,7 +18,8 @@
 // the program does for one event of the user, and its statements follow one another without the
 // event loop running between them; a cache grown after its first statement would have its next
 // ones fill 32 MB of fresh pages that the question never reads again (the busiest account's
-// book, whose first statement read more than that, took twice the page faults). So a statement
+// book at three million lines, whose first two statements read more than that: 26,300 page
+// faults and 112 MB against 18,500 and 82 MB with the cache kept small). So a statement
 // leaves word in the event loop of the application, which takes it once the question is done,
 // and the first statement after that grows the cache when the file has been read enough. The
 // word only marks that a question ended; the connection itself is touched by the thread that
