@@ -568,6 +568,35 @@ TEST_F(VoucherEntryTest, TheInformationBarGivesARefusalOfSeveralLinesItsLines) {
     SaveScreenshot(main->GetOutBox(), QStringLiteral("information_bar_refusal"));
 }
 
+TEST_F(VoucherEntryTest, TheInformationBarDescribesTheAccountOfTheCellEntered) {
+    CQvMainFrm* main = app.GetQvMainFrm();
+    ASSERT_NE(main, nullptr);
+    main->GetOutBox()->show();
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    CQvzwpzView* view = View(doc);
+    ASSERT_NE(view, nullptr);
+    const struct {
+        const char* code;
+        QStringList lines;
+    } cases[] = {
+        {"1001", {"代码：1001", "名称：现金", "1  级：现金"}},
+        {"1002", {"科目：1002 非最低级！", "代码：1002", "名称：银行存款", "1  级：银行存款"}},
+        {"1002-2", {"代码：1002-2", "名称：银行存款/美元户", "1  级：银行存款", "2  级：美元户"}},
+        {"9999", {"科目：9999 不存在！"}},
+        {"", {}},
+    };
+    const int account = doc->GetShownColumnIndex(Doc::kAccountField);
+    const int memo = doc->GetShownColumnIndex(Doc::kMemoField);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        doc->SetCell(0, Doc::kAccountField, QString::fromLatin1(c.code));
+        view->SetCurrentCell(0, memo, 0, QStringLiteral("TEXT"));
+        view->SetCurrentCell(0, account, 0, QStringLiteral("TEXT"));
+        EXPECT_EQ(Info(), c.lines);
+    }
+}
+
 TEST_F(VoucherEntryTest, ChosenVouchersOpenInWindowsOrOneByOne) {
     for (const char* number : {"0001", "0002", "0003"})
         Store(QString::fromLatin1(number), {{"付款", "1001", 1, 100, 0, ""}});
