@@ -22,6 +22,7 @@
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Waiting.h"
+#include "ui/lists/ListMenus.h"
 
 namespace scenario {
 
@@ -99,21 +100,39 @@ void PressAlt(QWidget* window, Qt::Key letter) {
     QObject::disconnect(watch);
 }
 
+namespace {
+
+void RightClickCentre(QWidget* widget) {
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
 void ChooseFromContextMenu(QWidget* widget, int command,
                            const std::function<void(QWidget*)>& drive) {
     const auto rightClick = [&] {
         WithPopupMenu(
-            [&] {
-                const QPoint at = widget->rect().center();
-                QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-                QApplication::sendEvent(widget, &event);
-            },
+            [&] { RightClickCentre(widget); },
             [&](QMenu* menu) { EXPECT_TRUE(ChooseMenuCommand(menu, command)) << command; });
     };
     if (drive)
         WithModalDialog(rightClick, drive);
     else
         rightClick();
+}
+
+bool IsContextMenuItemEnabled(QWidget* widget, int command) {
+    bool enabled = false;
+    WithPopupMenu([&] { RightClickCentre(widget); },
+                  [&](QMenu* menu) {
+                      const QAction* item = ui::FindMenuCommand(*menu, command);
+                      EXPECT_NE(item, nullptr) << "no menu item " << command;
+                      enabled = item && item->isEnabled();
+                      menu->close();
+                  });
+    return enabled;
 }
 
 }  // namespace scenario

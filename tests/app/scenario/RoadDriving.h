@@ -32,4 +32,8 @@ void PressAlt(QWidget* window, Qt::Key letter);
 void ChooseFromContextMenu(QWidget* widget, int command,
                            const std::function<void(QWidget*)>& drive = {});
 
+// A right click at the centre of the widget: whether the popup's item with the command id is
+// enabled; the popup is closed again. False (with a test failure) when the popup has no such item.
+bool IsContextMenuItemEnabled(QWidget* widget, int command);
+
 }  // namespace scenario
