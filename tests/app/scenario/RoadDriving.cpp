@@ -22,6 +22,7 @@
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Waiting.h"
+#include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/lists/ListMenus.h"
 
 namespace scenario {
@@ -69,6 +70,17 @@ bool LogInByMenu(Scenario& scenario, const QString& operatorNo) {
     EXPECT_TRUE(changed) << "still logged in as "
                          << scenario.App().GetSession().GetOperatorNo().toStdString();
     return changed;
+}
+
+void TypeFolderAndEnter(QWidget* browser, const QString& folder) {
+    ASSERT_NE(qobject_cast<CFolderBrowseDlg*>(browser), nullptr) << "not the folder browser";
+    ShowActive(browser);
+    QWidget* path = Control(browser, CFolderBrowseDlg::kPathEdit);
+    path->setFocus();
+    QTest::keyClick(path, Qt::Key_A, Qt::ControlModifier);
+    TypeInto(browser, CFolderBrowseDlg::kPathEdit, folder);
+    PressEnter(browser);
+    QTRY_VERIFY(!browser->isVisible());
 }
 
 void PressAlt(QWidget* window, Qt::Key letter) {

@@ -1,7 +1,8 @@
 #pragma once
 // The moves a newcomer makes on the README's roads, as a person makes them: a tab of the module
-// bar clicked, a form's row clicked in its list, a login through 文件 → 操作环境注册, and a right
-// click in a form window's grid whose popup item opens a modal dialog.
+// bar clicked, a form's row clicked in its list, a login through 文件 → 操作环境注册, a folder
+// typed into the folder browser, and a right click in a form window's grid whose popup item opens
+// a modal dialog.
 
 #include <QString>
 #include <Qt>
@@ -22,6 +23,10 @@ ui::ListControl* ClickFormRow(Scenario& scenario, int moduleNo, const QString& f
 // 文件 → 操作环境注册, the operator chosen in the login dialog and its OK; the year file stays the
 // open one. False (with a test failure) when the session did not change to him.
 bool LogInByMenu(Scenario& scenario, const QString& operatorNo);
+
+// The folder browser (浏览) answered by keys: the folder typed over the text of its path field
+// (Ctrl+A, the text), then Enter.
+void TypeFolderAndEnter(QWidget* browser, const QString& folder);
 
 // Alt and the letter pressed in the window, made active first: the button whose text carries
 // the letter.
