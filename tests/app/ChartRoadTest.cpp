@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -20,12 +21,12 @@
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
 #include "ledger/currencies/dialogs/CurrencyEditDlg.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "tests/app/scenario/ChartDriving.h"
 #include "tests/app/scenario/RoadDriving.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/app/scenario/VoucherWindow.h"
-#include "tests/app/scenario/WindowDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
@@ -53,34 +54,6 @@ CAccountDlg* AccountDialog(QWidget* window) {
     return dialog;
 }
 
-// A click on the account's row at the level shown.
-void ClickAccount(CAccountDlg* dialog, const QString& code) {
-    const int row = RowOf(dialog->GetList(), code);
-    ASSERT_GE(row, 0) << code.toStdString();
-    ClickRow(dialog->GetList(), row);
-}
-
-// The account clicked, Alt+I: its sub-accounts are shown.
-void GoInto(CAccountDlg* dialog, const QString& code) {
-    ClickAccount(dialog, code);
-    PressAlt(dialog, Qt::Key_I);
-    QTRY_COMPARE(dialog->GetCurrentCode(), code);
-}
-
-// Alt+A at the level shown; each account typed into the edit dialog, which opens again after
-// every Alt+S; Alt+X leaves the last, blank one.
-void AddAccounts(CAccountDlg* dialog, const std::vector<std::pair<QString, QString>>& accounts) {
-    std::vector<std::function<void(QWidget*)>> edits;
-    for (const auto& [code, name] : accounts)
-        edits.push_back([code, name](QWidget* edit) {
-            Retype(edit, CAccountEditDlg::kCode, code);
-            Retype(edit, CAccountEditDlg::kName, name);
-            PressAlt(edit, Qt::Key_S);
-        });
-    edits.push_back([](QWidget* edit) { PressAlt(edit, Qt::Key_X); });
-    EXPECT_EQ(WithModalDialogs([&] { PressAlt(dialog, Qt::Key_A); }, edits), int(edits.size()));
-}
-
 // The clicked account's opening: Alt+M, the side, the units (quantity or foreign amount) and the
 // amount, Alt+S.
 void EnterOpening(CAccountDlg* dialog, const QString& units, const QString& amount) {
@@ -92,14 +65,6 @@ void EnterOpening(CAccountDlg* dialog, const QString& units, const QString& amou
                         PressAlt(edit, Qt::Key_S);
                         QTRY_VERIFY(!edit->isVisible());
                     });
-}
-
-// Alt+X until the dialog is closed: 后退 from a sub-level, then 关闭.
-void CloseAccountDialog(CAccountDlg* dialog) {
-    if (!dialog->GetCurrentCode().isEmpty()) PressAlt(dialog, Qt::Key_X);
-    QTRY_VERIFY(dialog->GetCurrentCode().isEmpty());
-    PressAlt(dialog, Qt::Key_X);
-    QTRY_VERIFY(!dialog->isVisible());
 }
 
 TEST(TheChartRoad, TakesTheCurrencyOnceItsExchangeAccountIsInTheChart) {

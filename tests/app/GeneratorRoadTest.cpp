@@ -1,11 +1,12 @@
 // The README's road to the voucher generator: the business data file is not the program's own,
 // another program keeps it. The test makes it as a reader of the README would: its tables hold
 // exactly the columns, of the types, that the README's table of the file gives, and the rows the
-// other program leaves, without accounting options. Then, by menus and keys, the file is made the
-// generator's data source, its codes are related to ledger accounts, the purchase generator is
-// chosen, and a new voucher is filled from the file's purchase (its menu item grey until a line's
-// cell is clicked) and saved: without tax lines, the stock line carrying the tonnes, and the file
-// learns which voucher booked its document.
+// other program leaves, with the accounting options of each case. Then, by menus and keys, the tax
+// account joins the chart, the file is made the generator's data source, its codes are related to
+// ledger accounts, the purchase generator is chosen, and a new voucher is filled from the file's
+// purchase (its menu item grey until a line's cell is clicked) and saved: with tax lines only when
+// the options ask for them, the stock line carrying the tonnes, and the file learns which voucher
+// booked its document.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <map>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "business/sourcedlg/GeneratorSelectDlg.h"
 #include "business/sourcedlg/GeneratorSourceDlg.h"
 #include "ledger/LedgerCommands.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "platform/app/ChildFrame.h"
@@ -31,6 +35,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "tests/app/scenario/ChartDriving.h"
 #include "tests/app/scenario/RoadDriving.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
@@ -109,10 +114,13 @@ QString BusinessFile() {
     return Scenario::SetFolder() + QStringLiteral("/2007.CHD");
 }
 
+// The accounting options (1, n) of the business file: n and its value.
+using Options = std::vector<std::pair<int, const char*>>;
+
 // The tables of the README, and what the business program leaves in them: the first days of the
-// months, a warehouse, a goods item, a supplier, an operator and one purchase of four tonnes of
-// steel in March, with its tax, not yet booked. No accounting option is set.
-void WriteTheBusinessFile() {
+// months, the accounting options, a warehouse, a goods item, a supplier, an operator and one
+// purchase of four tonnes of steel in March, with its tax, not yet booked.
+void WriteTheBusinessFile(const Options& options) {
     const std::map<QString, Columns> tables = TablesOfTheReadme();
     QFile::remove(BusinessFile());
     auto file = platform::db::Database::Create(BusinessFile());
@@ -126,6 +134,11 @@ void WriteTheBusinessFile() {
                {{"CS", QStringLiteral("4")},
                 {"CSN", QString::number(month)},
                 {"CSVAL", QStringLiteral("2007%101").arg(month, 2, 10, QChar(u'0'))}});
+    for (const auto& [option, value] : options)
+        Insert(*file, tables, QStringLiteral("SysCsTab"),
+               {{"CS", QStringLiteral("1")},
+                {"CSN", QString::number(option)},
+                {"CSVAL", QString::fromLatin1(value)}});
     Insert(*file, tables, QStringLiteral("GdLib"), {{"KNO", "01"}, {"NA", "材料库"}});
     Insert(*file, tables, QStringLiteral("CH"), {{"KNO", "1"}, {"NA", "钢材"}});
     Insert(*file, tables, QStringLiteral("Frd"), {{"YW", "0"}, {"KNO", "1"}, {"NA", "钢铁公司"}});
@@ -197,18 +210,59 @@ QStringList StoredLines(Scenario& scenario, const QString& month, const QString&
     return lines;
 }
 
-TEST(TheGeneratorRoad, TurnsTheOtherProgramsPurchaseIntoASavedVoucher) {
+// The options the business file holds and the lines ("account|direction|amount|quantity") of
+// the voucher made from its purchase of 8000 yuan with 1360 yuan of tax.
+struct TaxCase {
+    const char* name;
+    Options options;
+    QStringList lines;
+};
+
+const TaxCase kTaxCases[] = {
+    // No option: no tax lines, the payable is the cost without the tax.
+    {"NoOptions", {}, {QStringLiteral("1403|1|8000.00|4"), QStringLiteral("2202|-1|8000.00|0")}},
+    // Option 7 adds nothing while option 2 keeps the tax out of the voucher.
+    {"Option2Not0",
+     {{2, "1"}, {7, "1"}},
+     {QStringLiteral("1403|1|8000.00|4"), QStringLiteral("2202|-1|8000.00|0")}},
+    // Option 2 = 0: an input-tax line; option 7, missing, counts as 1: the payable holds the tax.
+    {"Option2Is0",
+     {{2, "0"}},
+     {QStringLiteral("1403|1|8000.00|4"), QStringLiteral("2221|1|1360.00|0"),
+      QStringLiteral("2202|-1|9360.00|0")}},
+};
+
+void PrintTo(const TaxCase& taxCase, std::ostream* out) {
+    *out << taxCase.name;
+}
+
+class TheGeneratorRoad : public ::testing::TestWithParam<TaxCase> {};
+
+TEST_P(TheGeneratorRoad, TurnsTheOtherProgramsPurchaseIntoASavedVoucher) {
     Scenario scenario;
     ASSERT_TRUE(scenario.Start());
     SetUpTheBooks(scenario);
     ASSERT_FALSE(::testing::Test::HasFailure());
     Scenario::SetToday(QDate(2007, 3, 20));
-    WriteTheBusinessFile();
+    WriteTheBusinessFile(GetParam().options);
     CQvMainFrm* main = scenario.Frame();
     // Operator 102 holds every right of the books, the generator's among them.
     ASSERT_TRUE(LogInByMenu(scenario, Of(kAccountant.number)));
     ASSERT_NE(ClickFormRow(scenario, kLedgerModule, QStringLiteral("记账凭证")), nullptr);
     scenario.Messages().Clear();
+
+    // 设置 → 会计科目: Alt+A, 2221 应交税费, Alt+S; Alt+X, Alt+X.
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(main, {kSettings, QStringLiteral("会计科目(&S)...")});
+        },
+        [](QWidget* window) {
+            auto* chart = dynamic_cast<CAccountDlg*>(window);
+            ASSERT_NE(chart, nullptr);
+            AddAccounts(chart, {{QStringLiteral("2221"), QStringLiteral("应交税费")}});
+            CloseAccountDialog(chart);
+        });
+    ASSERT_EQ(scenario.Count(QStringLiteral("Select Count(*) From SUBT Where KNO='2221'")), 1);
 
     // 设置 → 凭证生成器的数据源文件 proposes the mask that finds 2007.CHD beside the year file;
     // Alt+S confirms it and writes where the ledger lies into the business file.
@@ -231,18 +285,20 @@ TEST(TheGeneratorRoad, TurnsTheOtherProgramsPurchaseIntoASavedVoucher) {
                                                                 "Where CS=0 And CSN=0")),
               (std::vector<QVariantList>{{1}}));
 
-    // 设置 → 凭证生成器的数据关联: the store's goods to 1403, the supplier to 2202; Esc closes.
+    // 设置 → 凭证生成器的数据关联: the store's goods to 1403, their input tax to 2221, the
+    // supplier to 2202; Esc closes.
     WithModalDialog(
         [&] {
             ChooseMenuItem(main, {kSettings, QStringLiteral("凭证生成器的数据关联")});
         },
         [](QWidget* dialog) {
             Relate(dialog, 0, QStringLiteral("1403"), QStringLiteral("01"));
+            Relate(dialog, 4, QStringLiteral("2221"), QString());
             Relate(dialog, 6, QStringLiteral("2202"), QString());
             ShowActive(dialog);
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PzMakerKno")), 2)
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PzMakerKno")), 3)
         << scenario.Messages().Texts().join(u'\n').toStdString();
 
     // 设置 → 选择当前在使用凭证生成器: 存货购进, Alt+S.
@@ -307,15 +363,17 @@ TEST(TheGeneratorRoad, TurnsTheOtherProgramsPurchaseIntoASavedVoucher) {
     QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
     const QString month = doc->m_header.TT, number = doc->m_header.CER;
     EXPECT_EQ(month, QStringLiteral("03"));
-    // No option asks for tax lines: the payable is the cost without the tax, and the stock line
-    // on the quantity account 1403 carries the four tonnes.
-    EXPECT_EQ(
-        StoredLines(scenario, month, number),
-        (QStringList{QStringLiteral("1403|1|8000.00|4"), QStringLiteral("2202|-1|8000.00|0")}));
+    // The stock line on the quantity account 1403 carries the four tonnes.
+    EXPECT_EQ(StoredLines(scenario, month, number), GetParam().lines);
     EXPECT_EQ(
         Scenario::FileRows(BusinessFile(),
                            QStringLiteral("Select TT||'/'||Cer From GdDir Where GNo='000001'")),
         (std::vector<QVariantList>{{month + u'/' + number}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(TaxOptions, TheGeneratorRoad, ::testing::ValuesIn(kTaxCases),
+                         [](const ::testing::TestParamInfo<TaxCase>& test) {
+                             return std::string(test.param.name);
+                         });
 
 }  // namespace generator_road
