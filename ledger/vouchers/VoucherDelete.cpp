@@ -2,6 +2,7 @@
 
 #include "core/months/ClosedMonths.h"
 #include "ledger/generator/GeneratedLinkChange.h"
+#include "ledger/vouchers/VoucherDeletionStep.h"
 #include "ledger/vouchers/VoucherKeys.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"

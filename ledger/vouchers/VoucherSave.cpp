@@ -6,7 +6,7 @@
 #include "core/text/AmountDigits.h"
 #include "ledger/accounts/ChartRules.h"
 #include "ledger/generator/GeneratedLinkChange.h"
-#include "ledger/vouchers/VoucherDelete.h"
+#include "ledger/vouchers/VoucherDeletionStep.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"

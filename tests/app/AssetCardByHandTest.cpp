@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
 
+#include "assets/cards/AstCardDoc.h"
 #include "assets/form/AstCardFrmView.h"
 #include "forms/templatelist/QvTemplateList.h"
 #include "forms/templates/FormDataType.h"
@@ -33,8 +35,8 @@ namespace {
 
 using Card = CAstCardFrmView;
 
-const QString kGroup = QStringLiteral("1601-1");
-const QString kCardAccount = QStringLiteral("1601-1-1");
+const QString kGroup = QStringLiteral("1601");
+const QString kCardAccount = QStringLiteral("1601-1");
 
 // The card's number fields, the column each is stored in, and the texts typed into them.
 struct Numbers {
@@ -70,11 +72,21 @@ ChildFrame* OpenTheCards(Scenario& scenario) {
     if (row == list->GetItemCount()) return nullptr;
     ClickRow(*list, row);
     const auto before = main->GetChildFrames();
+    // The group's code is typed into the chooser's list, which selects the row it begins; the
+    // keys of one code come in quick succession however loaded the machine is.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(10 * 60 * 1000);
     WithModalDialog([&] { QTest::keyClick(list->ActiveView(), Qt::Key_O, Qt::ControlModifier); },
-                    [](QWidget* browser) {
-                        Retype(browser, CAccountDlg::kAccountText, kGroup);
+                    [](QWidget* window) {
+                        auto* browser = dynamic_cast<CAccountDlg*>(window);
+                        ASSERT_NE(browser, nullptr);
+                        ASSERT_TRUE(WaitUntilActive(browser));
+                        QAbstractItemView* rows = browser->GetList().ActiveView();
+                        QTRY_VERIFY(rows->hasFocus());
+                        PressKeys(rows, kGroup);
                         ClickButton(browser, CAccountDlg::kOpen);
                     });
+    QApplication::setKeyboardInputInterval(interval);
     for (ChildFrame* frame : main->GetChildFrames())
         if (std::find(before.begin(), before.end(), frame) == before.end()) return frame;
     return nullptr;
@@ -115,7 +127,7 @@ TEST(AnAssetCardByHand, KeepsEveryFieldThroughSaveCloseReopenAndAnotherSave) {
     ASSERT_TRUE(scenario.LogInAs(scenario::Of(scenario::kAccountant.number)));
     ASSERT_FALSE(::testing::Test::HasFailure());
     scenario.Messages().Clear();
-    for (const char* row : {"1601-1,办公设备,2", "1601-1-1,电脑,3"}) {
+    for (const char* row : {"1601-1,办公设备,2"}) {
         const QStringList parts = QString::fromUtf8(row).split(u',');
         scenario.Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','%2',%3)")
                                   .arg(parts[0], parts[1], parts[2]));
@@ -148,8 +160,12 @@ TEST(AnAssetCardByHand, KeepsEveryFieldThroughSaveCloseReopenAndAnotherSave) {
             {Card::kPurchase, "BT", QStringLiteral("200601")},
         };
 
-        Card* form = FormOf(OpenTheCards(scenario));
+        ChildFrame* cards = OpenTheCards(scenario);
+        Card* form = FormOf(cards);
         ASSERT_NE(form, nullptr);
+        auto* doc = dynamic_cast<CAstCardDoc*>(cards->GetActiveDocument());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->m_group.Code(), kGroup);
         for (const auto& field : texts) Type(form, field.id, field.typed);
         for (const auto& field : fields) Type(form, field.id, field.typed);
         Save(scenario, form);

@@ -1,10 +1,13 @@
 // The README's road to the fixed assets, walked by menus and keys: the asset gets its own account
-// below 1601 in 设置 → 会计科目, its card is kept in 固定资产卡片 (opened on the group account with
-// a double-click, typed into, saved with Ctrl+S), and 设置 → 计提固定资产折旧 makes the month's
-// depreciation voucher from every card.
+// below 1601 in 设置 → 会计科目, its card is kept in 固定资产卡片 (a double-click, the group
+// account's code typed into the chooser's list and Alt+O open the cards of that group; the card
+// typed, saved with Ctrl+S), and 设置 → 计提固定资产折旧 makes the month's depreciation voucher
+// from every card.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QTest>
 
 #include "assets/cards/AstCardDoc.h"
@@ -90,18 +93,31 @@ TEST(TheAssetsRoad, KeepsACardAndDepreciatesItIntoAVoucher) {
         scenario.Number(QStringLiteral("Select Sum(F*MY) From P0 Where KNO='1601-1' And MK='4'"));
     ASSERT_GT(cost, 0);
 
-    // 固定资产卡片, double-click: the group account 1601, Alt+O; the card typed, Ctrl+S.
+    // 固定资产卡片, double-click: the group account's code 1601 typed into the chooser's list,
+    // Alt+O; the card typed, Ctrl+S. (The keys of one code come in quick succession, however
+    // loaded the machine is.)
     ui::ListControl* forms = ClickFormRow(scenario, kLedgerModule, QStringLiteral("固定资产卡片"));
     ASSERT_NE(forms, nullptr);
+    scenario.Messages().Clear();
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(10 * 60 * 1000);
     WithModalDialog([&] { DoubleClickRow(*forms, forms->GetSelectedRows().value(0)); },
-                    [](QWidget* browser) {
-                        Retype(browser, CAccountDlg::kAccountText, QStringLiteral("1601"));
+                    [](QWidget* window) {
+                        auto* browser = dynamic_cast<CAccountDlg*>(window);
+                        ASSERT_NE(browser, nullptr);
+                        ASSERT_TRUE(WaitUntilActive(browser));
+                        QAbstractItemView* list = browser->GetList().ActiveView();
+                        QTRY_VERIFY(list->hasFocus());
+                        PressKeys(list, QStringLiteral("1601"));
                         PressAlt(browser, Qt::Key_O);
                         QTRY_VERIFY(!browser->isVisible());
                     });
+    QApplication::setKeyboardInputInterval(interval);
     ASSERT_EQ(main->GetChildFrames().size(), 1u);
     auto* doc = dynamic_cast<CAstCardDoc*>(main->GetActiveChildFrame()->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_group.Code(), QStringLiteral("1601"));
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
     Card* form = doc->FormView();
     ASSERT_NE(form, nullptr);
     for (const auto& field : kCard) Retype(form, field.id, QString::fromUtf8(field.text));

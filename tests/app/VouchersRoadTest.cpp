@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QTest>
 
@@ -22,6 +23,7 @@
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/app/scenario/VoucherWindow.h"
+#include "tests/app/scenario/WindowDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"

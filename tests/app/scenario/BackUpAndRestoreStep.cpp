@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/ChildFrame.h"
@@ -17,6 +16,7 @@
 #include "shell/app/SystemCommands.h"
 #include "shell/backup/BackupRestoreDlg.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "tests/app/scenario/RestoredRows.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
@@ -49,44 +49,6 @@ void EnterAnAfterthought(Scenario& scenario) {
     ASSERT_EQ(SaveVoucher(header, lines, SessionOf(scenario.Db())), 1);
     ASSERT_EQ(scenario.Count(QStringLiteral("Select Count(*) From P0 Where MRY='购买办公用品'")),
               2);
-}
-
-// A row as an archive brings it back: texts without trailing blanks (fixed-width texts, whose
-// trailing blanks never count), and absent values, which an archive cannot hold, as an empty
-// text or a zero.
-QString Restorable(QString row) {
-    static const QRegularExpression trailingBlanks(QStringLiteral(" +(?=\\||$)"));
-    static const QRegularExpression absent(
-        QStringLiteral("=(null|t|i0|d0000000000000000)(?=\\||$)"));
-    return row.replace(trailingBlanks, QString()).replace(absent, QStringLiteral("=absent"));
-}
-
-QStringList Restorable(const DatabaseRows& rows, const QString& table) {
-    QStringList texts;
-    if (rows.count(table))
-        for (const QString& row : rows.at(table)) texts << Restorable(row);
-    return texts;
-}
-
-// Table by table, the rows one file has and the other lacks.
-void ExpectSameRows(const DatabaseRows& restored, const DatabaseRows& backedUp) {
-    QStringList tables;
-    for (const auto& [table, rows] : restored) tables << table;
-    for (const auto& [table, rows] : backedUp)
-        if (!restored.count(table)) tables << table;
-    for (const QString& table : tables) {
-        const QStringList now = Restorable(restored, table);
-        const QStringList then = Restorable(backedUp, table);
-        QStringList lost, added;
-        for (const QString& row : then)
-            if (!now.contains(row)) lost << row;
-        for (const QString& row : now)
-            if (!then.contains(row)) added << row;
-        EXPECT_TRUE(lost.isEmpty() && added.isEmpty() && now.size() == then.size())
-            << table.toStdString() << "\nlost:\n"
-            << lost.join(u'\n').toStdString() << "\nadded:\n"
-            << added.join(u'\n').toStdString();
-    }
 }
 
 }  // namespace
@@ -161,7 +123,7 @@ void BackUpAndRestore(Scenario& scenario) {
     // The program goes on with the restored file; every figure is found again, row by row.
     EXPECT_TRUE(scenario.App().endedWith.empty());
     ASSERT_NE(scenario.App().GetDataFileDatabase(), nullptr);
-    ExpectSameRows(ReadDatabaseRows(yearFile), backedUp);
+    ExpectRestoredRows(ReadDatabaseRows(yearFile), backedUp);
     EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From P0 Where MRY='购买办公用品'")),
               0);
 }

@@ -22,6 +22,8 @@
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Waiting.h"
+#include "ui/dialogs/CFolderBrowseDlg.h"
+#include "ui/lists/ListMenus.h"
 
 namespace scenario {
 
@@ -70,6 +72,17 @@ bool LogInByMenu(Scenario& scenario, const QString& operatorNo) {
     return changed;
 }
 
+void TypeFolderAndEnter(QWidget* browser, const QString& folder) {
+    ASSERT_NE(qobject_cast<CFolderBrowseDlg*>(browser), nullptr) << "not the folder browser";
+    ShowActive(browser);
+    QWidget* path = Control(browser, CFolderBrowseDlg::kPathEdit);
+    path->setFocus();
+    QTest::keyClick(path, Qt::Key_A, Qt::ControlModifier);
+    TypeInto(browser, CFolderBrowseDlg::kPathEdit, folder);
+    PressEnter(browser);
+    QTRY_VERIFY(!browser->isVisible());
+}
+
 void PressAlt(QWidget* window, Qt::Key letter) {
     ShowActive(window);
     // A dialog just opened over another is active only once the window system's activation has
@@ -99,21 +112,39 @@ void PressAlt(QWidget* window, Qt::Key letter) {
     QObject::disconnect(watch);
 }
 
+namespace {
+
+void RightClickCentre(QWidget* widget) {
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
 void ChooseFromContextMenu(QWidget* widget, int command,
                            const std::function<void(QWidget*)>& drive) {
     const auto rightClick = [&] {
         WithPopupMenu(
-            [&] {
-                const QPoint at = widget->rect().center();
-                QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-                QApplication::sendEvent(widget, &event);
-            },
+            [&] { RightClickCentre(widget); },
             [&](QMenu* menu) { EXPECT_TRUE(ChooseMenuCommand(menu, command)) << command; });
     };
     if (drive)
         WithModalDialog(rightClick, drive);
     else
         rightClick();
+}
+
+bool IsContextMenuItemEnabled(QWidget* widget, int command) {
+    bool enabled = false;
+    WithPopupMenu([&] { RightClickCentre(widget); },
+                  [&](QMenu* menu) {
+                      const QAction* item = ui::FindMenuCommand(*menu, command);
+                      EXPECT_NE(item, nullptr) << "no menu item " << command;
+                      enabled = item && item->isEnabled();
+                      menu->close();
+                  });
+    return enabled;
 }
 
 }  // namespace scenario

@@ -1,7 +1,8 @@
 #pragma once
 // The moves a newcomer makes on the README's roads, as a person makes them: a tab of the module
-// bar clicked, a form's row clicked in its list, a login through 文件 → 操作环境注册, and a right
-// click in a form window's grid whose popup item opens a modal dialog.
+// bar clicked, a form's row clicked in its list, a login through 文件 → 操作环境注册, a folder
+// typed into the folder browser, and a right click in a form window's grid whose popup item opens
+// a modal dialog.
 
 #include <QString>
 #include <Qt>
@@ -23,6 +24,10 @@ ui::ListControl* ClickFormRow(Scenario& scenario, int moduleNo, const QString& f
 // open one. False (with a test failure) when the session did not change to him.
 bool LogInByMenu(Scenario& scenario, const QString& operatorNo);
 
+// The folder browser (浏览) answered by keys: the folder typed over the text of its path field
+// (Ctrl+A, the text), then Enter.
+void TypeFolderAndEnter(QWidget* browser, const QString& folder);
+
 // Alt and the letter pressed in the window, made active first: the button whose text carries
 // the letter.
 void PressAlt(QWidget* window, Qt::Key letter);
@@ -31,5 +36,9 @@ void PressAlt(QWidget* window, Qt::Key letter);
 // modal dialog it opens (when `drive` is given) is handed to `drive`.
 void ChooseFromContextMenu(QWidget* widget, int command,
                            const std::function<void(QWidget*)>& drive = {});
+
+// A right click at the centre of the widget: whether the popup's item with the command id is
+// enabled; the popup is closed again. False (with a test failure) when the popup has no such item.
+bool IsContextMenuItemEnabled(QWidget* widget, int command);
 
 }  // namespace scenario

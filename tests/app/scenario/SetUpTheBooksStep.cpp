@@ -150,11 +150,15 @@ void MakeTheCategories(Scenario& scenario) {
 
 }  // namespace
 
-void SetUpTheBooks(Scenario& scenario) {
+void SetUpThePeople(Scenario& scenario) {
     ASSERT_NE(scenario.Frame(), nullptr);
     NameTheUnit(scenario);
     CheckTheBusinessMonths(scenario);
     GiveThePeopleTheirRights(scenario);
+}
+
+void SetUpTheBooks(Scenario& scenario) {
+    SetUpThePeople(scenario);
     if (::testing::Test::HasFailure()) return;
 
     // The administrator holds only the system right: the bookkeeper sets up the books.

@@ -5,7 +5,11 @@
 
 class Scenario;
 
-// The account set's unit, business months, voucher categories, chart of accounts with a
+// The administrator's part of the set-up: the unit's name, the business months looked at, and the
+// accountant and the bookkeeper with their rights. The administrator stays logged in.
+void SetUpThePeople(Scenario& scenario);
+
+// The people set up, then, as the bookkeeper: voucher categories, chart of accounts with a
 // foreign-currency and a quantity account, the currency with its rates, and the opening balances,
 // checked to balance.
 void SetUpTheBooks(Scenario& scenario);

@@ -63,6 +63,20 @@ void TypeNote(CQvzwpzView& view, CQvzwpzDoc& doc, const QString& note, const QSt
     view.SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
 }
 
+void ClickCell(CQvzwpzView& view, const CQvzwpzDoc& doc, int row, int field) {
+    const int column = doc.GetShownColumnIndex(field);
+    ASSERT_GE(column, 0) << "no column for field " << field;
+    const QString text = QStringLiteral("TEXT");
+    FormDC dc;
+    dc.firstRow = view.GetScrollRow();
+    const QPoint inside(view.GetColumnX(column, false, text, row) + 3,
+                        view.GetRowY(row, dc, text) + 3);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(view.m_current.region, text);
+    EXPECT_EQ(view.m_current.row, row);
+    EXPECT_EQ(view.m_current.column, column);
+}
+
 void TypeCell(CQvzwpzView& view, CQvzwpzDoc& doc, int row, int field, const QString& text) {
     while (doc.GetRowCount() <= row) {
         view.SetCurrentCell(doc.GetRowCount() - 1, 0, 0, QStringLiteral("TEXT"));

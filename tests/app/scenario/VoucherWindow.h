@@ -23,6 +23,8 @@ CQvzwpzView* ViewOf(Scenario& scenario, CQvzwpzDoc* doc);
 
 // Empties the note and types the text into it.
 void TypeNote(CQvzwpzView& view, CQvzwpzDoc& doc, const QString& note, const QString& text);
+// A left click into the grid cell of the row and field, as a user clicks it: the cursor goes there.
+void ClickCell(CQvzwpzView& view, const CQvzwpzDoc& doc, int row, int field);
 // Types into a grid cell of the row (Down from the last row adds a row first).
 void TypeCell(CQvzwpzView& view, CQvzwpzDoc& doc, int row, int field, const QString& text);
 // Types the voucher's lines into its grid from the row on: memo, account, quantity, amount in

@@ -149,17 +149,7 @@ TEST_F(GeneratedVoucherSave, TheGeneratorCommandFillsTheVoucherFromTheChosenDocu
     EXPECT_TRUE(doc->m_generatorSource.IsEmpty());
     EXPECT_EQ(app.LogRows().size(), logged);
 
-    WithModalDialog(
-        [&] { view->OnCommand(ledger::ID_GENERATOR); },
-        [](QWidget* window) {
-            auto* chooser = qobject_cast<CGoodsDocListDlg*>(window);
-            ASSERT_NE(chooser, nullptr);
-            qobject_cast<ui::DropDownList*>(Control(chooser, CGoodsDocListDlg::kMonthId))
-                ->setCurrentIndex(1);
-            chooser->OnMonthChosen();
-            ClickRow(chooser->GetList(), 0);
-            ClickButton(chooser, 1);
-        });
+    GenerateFromTheFirstPurchase(view);
     // The file keeps no input tax apart by default: payables of the amount alone.
     EXPECT_EQ(Rows(doc), QStringList({"购进|1201|700|", "应付购货款|2202||700"}));
     EXPECT_EQ(doc->m_generatorSource.kind, 0);

@@ -59,6 +59,27 @@ protected:
         file.write(bytes);
     }
 
+    // The damage made by `sql` written into an archive as an older backup wrote it, without its
+    // checksum (the file itself left as it was): its restore is refused with `fault` and the
+    // year file keeps `before`.
+    void ExpectAnOldArchiveRefused(const char* sql, const QString& fault,
+                                   const QByteArray& before) {
+        {
+            const platform::db::Transaction undone(Db());
+            Db().Execute(QString::fromUtf8(sql));
+            ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
+        }
+        const QByteArray bytes = FileBytes(archive);
+        Write(bytes.left(bytes.size() - kChecksumBytes));
+        messages.Clear();
+        EXPECT_FALSE(RestoreDataFile(app, archive));
+        EXPECT_EQ(messages.Texts(),
+                  (QStringList{
+                      QStringLiteral("备份件中的数据已损坏：%1。\n不能用它恢复数据！").arg(fault),
+                      kFailed}));
+        EXPECT_EQ(FileBytes(YearPath()), before);
+    }
+
     QString archive;
     QByteArray saved;
 };
@@ -122,21 +143,7 @@ TEST_F(DamagedBackupTest, AVoucherThatIsNotWholeIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
-        // Written as an older backup would have written it: without its checksum.
-        {
-            const platform::db::Transaction undone(Db());
-            Db().Execute(QString::fromUtf8(c.sql));
-            ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
-        }
-        const QByteArray bytes = FileBytes(archive);
-        Write(bytes.left(bytes.size() - kChecksumBytes));
-        messages.Clear();
-        EXPECT_FALSE(RestoreDataFile(app, archive));
-        EXPECT_EQ(messages.Texts(),
-                  (QStringList{
-                      QStringLiteral("备份件中的数据已损坏：%1。\n不能用它恢复数据！").arg(c.fault),
-                      kFailed}));
-        EXPECT_EQ(FileBytes(YearPath()), before);
+        ExpectAnOldArchiveRefused(c.sql, c.fault, before);
     }
 }
 
@@ -175,20 +182,7 @@ TEST_F(DamagedBackupTest, ALineThatDisagreesWithItsVoucherHeaderIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
-        {
-            const platform::db::Transaction undone(Db());
-            Db().Execute(QString::fromUtf8(c.sql));
-            ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
-        }
-        const QByteArray bytes = FileBytes(archive);
-        Write(bytes.left(bytes.size() - kChecksumBytes));
-        messages.Clear();
-        EXPECT_FALSE(RestoreDataFile(app, archive));
-        EXPECT_EQ(messages.Texts(),
-                  (QStringList{
-                      QStringLiteral("备份件中的数据已损坏：%1。\n不能用它恢复数据！").arg(c.fault),
-                      kFailed}));
-        EXPECT_EQ(FileBytes(YearPath()), before);
+        ExpectAnOldArchiveRefused(c.sql, c.fault, before);
     }
 }
 

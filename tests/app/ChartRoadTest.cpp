@@ -1,0 +1,213 @@
+// The README's road through the chart and the opening balances, walked by menus and keys in the
+// order it gives: a new year file's chart is empty, and a currency is refused while the account
+// of its exchange gains and losses is not in it; so 会计科目 comes first (the accounts, 6061
+// 汇兑损益 among them, a sub-account by 进子目 and a quantity account's unit by 属性, where
+// 外币核算 is still grey), then 外币科目设置 (the currency on 6061 and a rate), 会计科目 again (the
+// dollar account's currency) and 年初科目余额 (the openings of both auxiliary accounts).
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
+#include <QTreeView>
+#include <functional>
+#include <tuple>
+#include <utility>
+
+#include "ledger/accounts/dialogs/AccountAttrDlg.h"
+#include "ledger/accounts/dialogs/AccountDlg.h"
+#include "ledger/accounts/dialogs/AccountEditDlg.h"
+#include "ledger/currencies/dialogs/CurrencyDlg.h"
+#include "ledger/currencies/dialogs/CurrencyEditDlg.h"
+#include "shell/mainframe/QvMainFrm.h"
+#include "tests/app/scenario/ChartDriving.h"
+#include "tests/app/scenario/RoadDriving.h"
+#include "tests/app/scenario/Scenario.h"
+#include "tests/app/scenario/ScenarioData.h"
+#include "tests/app/scenario/Steps.h"
+#include "tests/app/scenario/VoucherWindow.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
+#include "tests/support/MenuDriving.h"
+#include "tests/support/Waiting.h"
+#include "ui/lists/CCatalogListCtrl.h"
+
+using namespace scenario;
+
+namespace chart_road {
+
+const QString kSettings = QStringLiteral("设置(&S)");
+const QString kChart = QStringLiteral("会计科目(&S)...");
+const QString kCurrencies = QStringLiteral("外币科目设置...");
+const QString kOpenings = QStringLiteral("年初科目余额...");
+
+// The 设置 menu's item, its dialog handed to `drive`, which closes it.
+void InSettingsDialog(CQvMainFrm* main, const QString& item,
+                      const std::function<void(QWidget*)>& drive) {
+    WithModalDialog([&] { ASSERT_TRUE(ChooseMenuItem(main, {kSettings, item})); }, drive);
+}
+
+CAccountDlg* AccountDialog(QWidget* window) {
+    auto* dialog = dynamic_cast<CAccountDlg*>(window);
+    EXPECT_NE(dialog, nullptr) << "not the account dialog";
+    return dialog;
+}
+
+// The clicked account's opening: Alt+M, the side, the units (quantity or foreign amount) and the
+// amount, Alt+S.
+void EnterOpening(CAccountDlg* dialog, const QString& units, const QString& amount) {
+    WithModalDialog([&] { PressAlt(dialog, Qt::Key_M); },
+                    [&](QWidget* edit) {
+                        ClickRadio(edit, CAccountEditDlg::kDebit);
+                        Retype(edit, CAccountEditDlg::kQuantity, units);
+                        Retype(edit, CAccountEditDlg::kAmount, amount);
+                        PressAlt(edit, Qt::Key_S);
+                        QTRY_VERIFY(!edit->isVisible());
+                    });
+}
+
+TEST(TheChartRoad, TakesTheCurrencyOnceItsExchangeAccountIsInTheChart) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    SetUpThePeople(scenario);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    Scenario::SetToday(QDate(2007, 1, 1));
+    ASSERT_TRUE(LogInByMenu(scenario, Of(kBookkeeper.number)));
+    ASSERT_NE(ClickFormRow(scenario, kLedgerModule, QStringLiteral("记账凭证")), nullptr);
+    CQvMainFrm* main = scenario.Frame();
+    ASSERT_EQ(scenario.Count(QStringLiteral("Select Count(*) From SUBT")), 0);
+
+    // The other way round: 外币科目设置, Alt+A, the currency on 6061, Alt+S is refused and the
+    // edit dialog stays; Alt+X, Alt+X.
+    scenario.Messages().Clear();
+    InSettingsDialog(main, kCurrencies, [](QWidget* dialog) {
+        ASSERT_NE(qobject_cast<CCurrencyDlg*>(dialog), nullptr);
+        const int used =
+            WithModalDialogs([&] { PressAlt(dialog, Qt::Key_A); }, {[](QWidget* edit) {
+                                 Retype(edit, CCurrencyEditDlg::kCode, QStringLiteral("1"));
+                                 Retype(edit, CCurrencyEditDlg::kName, QStringLiteral("美元"));
+                                 Retype(edit, CCurrencyEditDlg::kAccount, QStringLiteral("6061"));
+                                 PressAlt(edit, Qt::Key_S);
+                                 EXPECT_TRUE(edit->isVisible());
+                                 PressAlt(edit, Qt::Key_X);
+                             }});
+        EXPECT_EQ(used, 1);
+        PressAlt(dialog, Qt::Key_X);
+        QTRY_VERIFY(!dialog->isVisible());
+    });
+    EXPECT_EQ(scenario.Messages().Texts(),
+              QStringList{QStringLiteral("汇兑损益科目不存在或非最低明细科目，请重输！")});
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From WBT")), 0);
+
+    // 1. 会计科目: Alt+A for the top-level accounts; 1403 clicked, Alt+P: 数量金额 and its unit
+    // (外币核算 grey, no currency yet), Alt+S; 1002 clicked, Alt+I, Alt+A for 1002-1.
+    InSettingsDialog(main, kChart, [](QWidget* window) {
+        CAccountDlg* chart = AccountDialog(window);
+        ASSERT_NE(chart, nullptr);
+        AddAccounts(chart, {{QStringLiteral("1002"), QStringLiteral("银行存款")},
+                            {QStringLiteral("1403"), QStringLiteral("原材料")},
+                            {QStringLiteral("6061"), QStringLiteral("汇兑损益")}});
+        ClickAccount(chart, QStringLiteral("1403"));
+        WithModalDialog(
+            [&] { PressAlt(chart, Qt::Key_P); },
+            [](QWidget* attributes) {
+                EXPECT_FALSE(Control(attributes, CAccountAttrDlg::kCurrency)->isEnabled());
+                ClickRadio(attributes, CAccountAttrDlg::kQuantity);
+                Retype(attributes, CAccountAttrDlg::kUnit, QStringLiteral("吨"));
+                PressAlt(attributes, Qt::Key_S);
+                QTRY_VERIFY(!attributes->isVisible());
+            });
+        GoInto(chart, QStringLiteral("1002"));
+        AddAccounts(chart, {{QStringLiteral("1"), QStringLiteral("美元户")}});
+        CloseAccountDialog(chart);
+    });
+    const QString stored = QStringLiteral(
+        "Select RTrim(KNO)+' '+RTrim(NA)+' '+RTrim(FZ)+' '+RTrim(FZN) From SUBT Where KNO='%1'");
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From SUBT")), 4);
+    EXPECT_EQ(scenario.Text(stored.arg(QStringLiteral("1403"))),
+              QStringLiteral("1403 原材料 1 吨"));
+
+    // 2. 外币科目设置: Alt+A, code, name and 6061, Alt+S; Alt+X leaves the next one. A click in the
+    // rate list, Alt+A: 2007-01-01, 100 dollars for 780 yuan, Alt+S; Alt+X; Alt+X closes.
+    scenario.Messages().Clear();
+    InSettingsDialog(main, kCurrencies, [](QWidget* window) {
+        auto* dialog = qobject_cast<CCurrencyDlg*>(window);
+        ASSERT_NE(dialog, nullptr);
+        WithModalDialogs([&] { PressAlt(dialog, Qt::Key_A); },
+                         {[](QWidget* edit) {
+                              Retype(edit, CCurrencyEditDlg::kCode, QStringLiteral("1"));
+                              Retype(edit, CCurrencyEditDlg::kName, QStringLiteral("美元"));
+                              Retype(edit, CCurrencyEditDlg::kAccount, QStringLiteral("6061"));
+                              PressAlt(edit, Qt::Key_S);
+                          },
+                          [](QWidget* edit) { PressAlt(edit, Qt::Key_X); }});
+        QAbstractItemView* rates = dialog->GetRateList()->ReportView();
+        QTest::mouseClick(rates->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          rates->viewport()->rect().center());
+        QTRY_VERIFY(!dialog->IsCurrencyListActive());
+        WithModalDialogs([&] { PressAlt(dialog, Qt::Key_A); },
+                         {[](QWidget* edit) {
+                              Retype(edit, CRateEditDlg::kYear, QStringLiteral("2007"));
+                              Retype(edit, CRateEditDlg::kMonth, QStringLiteral("1"));
+                              Retype(edit, CRateEditDlg::kDay, QStringLiteral("1"));
+                              Retype(edit, CRateEditDlg::kForeign, QStringLiteral("100"));
+                              Retype(edit, CRateEditDlg::kHome, QStringLiteral("780"));
+                              PressAlt(edit, Qt::Key_S);
+                          },
+                          [](QWidget* edit) { PressAlt(edit, Qt::Key_X); }});
+        PressAlt(dialog, Qt::Key_X);
+        QTRY_VERIFY(!dialog->isVisible());
+    });
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
+    EXPECT_EQ(
+        scenario.Text(QStringLiteral("Select RTrim(WNO)+' '+RTrim(NA)+' '+RTrim(HO) From WBT")),
+        QStringLiteral("0001 美元 6061"));
+    EXPECT_DOUBLE_EQ(scenario.Number(QStringLiteral(
+                         "Select MY2/MY1 From WBR Where WNO='0001' And T='20070101'")),
+                     7.8);
+
+    // 3. 会计科目 again: 1002, Alt+I, 1002-1 clicked, Alt+P: 外币核算 with the one currency, Alt+S.
+    InSettingsDialog(main, kChart, [](QWidget* window) {
+        CAccountDlg* chart = AccountDialog(window);
+        ASSERT_NE(chart, nullptr);
+        GoInto(chart, QStringLiteral("1002"));
+        ClickAccount(chart, QStringLiteral("1002-1"));
+        WithModalDialog([&] { PressAlt(chart, Qt::Key_P); },
+                        [](QWidget* attributes) {
+                            ClickRadio(attributes, CAccountAttrDlg::kCurrency);
+                            auto* currencies = qobject_cast<QComboBox*>(
+                                Control(attributes, CAccountAttrDlg::kCurrencyList));
+                            EXPECT_EQ(currencies->currentText(), QStringLiteral("0001 美元"));
+                            PressAlt(attributes, Qt::Key_S);
+                            QTRY_VERIFY(!attributes->isVisible());
+                        });
+        CloseAccountDialog(chart);
+    });
+    EXPECT_EQ(scenario.Text(stored.arg(QStringLiteral("1002-1"))),
+              QStringLiteral("1002-1 美元户 2 0001"));
+
+    // 4. 年初科目余额: 1403 clicked, Alt+M: 借方, 10 tonnes for 20000; 1002, Alt+I, 1002-1, Alt+M:
+    // 借方, 10000 dollars for 78000 yuan.
+    InSettingsDialog(main, kOpenings, [](QWidget* window) {
+        CAccountDlg* balances = AccountDialog(window);
+        ASSERT_NE(balances, nullptr);
+        ClickAccount(balances, QStringLiteral("1403"));
+        EnterOpening(balances, QStringLiteral("10"), QStringLiteral("20000"));
+        GoInto(balances, QStringLiteral("1002"));
+        ClickAccount(balances, QStringLiteral("1002-1"));
+        EnterOpening(balances, QStringLiteral("10000"), QStringLiteral("78000"));
+        CloseAccountDialog(balances);
+    });
+    const QString opening = QStringLiteral(" From P0 Where KNO='%1' And Trim(CER)=''");
+    for (const auto& [code, amount, units] :
+         {std::tuple{"1403", 20000.0, 10.0}, std::tuple{"1002-1", 78000.0, 10000.0}}) {
+        const QString where = opening.arg(QLatin1String(code));
+        EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*)") + where), 1) << code;
+        EXPECT_DOUBLE_EQ(scenario.Number(QStringLiteral("Select F*MY") + where), amount) << code;
+        EXPECT_DOUBLE_EQ(scenario.Number(QStringLiteral("Select Sum(NU)") + where), units) << code;
+    }
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
+}
+
+}  // namespace chart_road
