@@ -548,6 +548,19 @@ TEST(NumberEntry, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithTheBeep) {
                return nullptr;
            },
            kNone}}},         // the page of a printout of one page
+        {"打印设置 > 选项",  // 文件 > 打印设置, its options opened
+         [&](const Check& check) {
+             WithModalDialog([&] { scenario.App().OnFilePrintSetup(main); },
+                             [&](QWidget* setup) {
+                                 ASSERT_TRUE(WaitUntilActive(setup));
+                                 for (QPushButton* button : setup->findChildren<QPushButton*>())
+                                     if (button->text().endsWith(QStringLiteral(">>")))  // 选项 >>
+                                         button->click();
+                                 check(setup);
+                                 qobject_cast<QDialog*>(setup)->reject();
+                             });
+         },
+         {{"份数", Named("copies"), kDigits}}},  // the page range is not asked
         {"打印设置 > 属性",  // 文件 > 打印设置, its printer's properties
          [&](const Check& check) {
              // The properties run modally inside the setup's own run, after the setup's driver.
