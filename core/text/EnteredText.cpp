@@ -13,8 +13,20 @@ QString OutsideGbkRefusal(const QString& text) {
 
 bool IsNumberFilter(const QString& filter) {
     const QString type = filter.trimmed();
-    return type.startsWith(QLatin1String("NUMBER")) ||
-           type.startsWith(QLatin1String("TIMESTRING")) || type == QLatin1String("STRING DIGIT");
+    if (type.startsWith(QLatin1String("NUMBER")) || type.startsWith(QLatin1String("TIMESTRING")))
+        return true;
+    if (!type.startsWith(QLatin1String("STRING "))) return false;
+    // The class is the first word after "STRING"; what follows it is refused, never admitted.
+    const QString charClass = type.mid(7).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (charClass.startsWith(QLatin1String("DIGIT"))) return true;
+    bool digit = false;
+    for (const QChar ch : charClass) {
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            digit = true;
+        else if (ch != QLatin1Char('.') && ch != QLatin1Char('-') && ch != QLatin1Char('+'))
+            return false;
+    }
+    return digit;
 }
 
 QString WithAsciiNumberForms(const QString& text) {

@@ -14,8 +14,11 @@
 // can be stored.
 QString OutsideGbkRefusal(const QString& text);
 
-// True for the type filters of number entry ("NUMBER ...", "TIMESTRING") and of fields that
-// take digits only ("STRING DIGIT": years, months, days, numbers).
+// True for the type filters of fields that take numbers: "NUMBER ..." and "TIMESTRING", and a
+// "STRING" filter that admits digits and nothing but points and signs besides ("STRING DIGIT" for
+// years, months, days and counts, "STRING 0123456789.-" for amounts, "STRING 0123456789" for
+// days, "STRING 012" for a flag of digits). Text filters, codes with wildcards
+// ("STRING 0123456789-;*?") and catalogue numbers ("CLASSNOSTRING") are no number filters.
 bool IsNumberFilter(const QString& filter);
 
 // The text with the full-width digits, full stops ("。", "．") and minus ("－") of input methods

@@ -20,9 +20,9 @@
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
+#include "ui/input/NumberFields.h"
 
 namespace {
 

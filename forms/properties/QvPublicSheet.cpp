@@ -28,9 +28,9 @@
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/EngineErrorStop.h"
-#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
+#include "ui/input/NumberFields.h"
 #include "ui/print/CPrintStyle.h"
 
 using namespace platform::app;

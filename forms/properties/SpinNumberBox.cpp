@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "ui/dialogs/ControlId.h"
-#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/IntegerField.h"
 #include "ui/dialogs/SpinButton.h"
+#include "ui/input/NumberFields.h"
 
 QLineEdit* NewSpinNumberBox(QWidget* dialog, int editId, int spinId,
                             std::function<std::pair<int, int>()> bounds) {

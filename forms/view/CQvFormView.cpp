@@ -21,6 +21,7 @@
 #include "core/text/TypedInput.h"
 #include "forms/document/QvDoc.h"
 #include "forms/view/FormRegions.h"
+#include "platform/app/Beep.h"
 #include "platform/app/Message.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/io/Gbk.h"
@@ -33,8 +34,8 @@
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/CWaitPopup.h"
-#include "ui/dialogs/EnteredTextCheck.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/input/EnteredTextCheck.h"
 #include "ui/print/CFormPageSetupDlg.h"
 #include "ui/print/ColorRef.h"
 
@@ -1258,22 +1259,54 @@ QString CQvFormView::EditFilter(const QString& type) {
 }
 
 void CQvFormView::TypeCharacter(QChar ch) {
+    if (ch.category() == QChar::Other_Control || (ch.unicode() < 128 && !ch.isPrint())) return;
+    TypeInsertion(QString(ch));
+}
+
+void CQvFormView::TypeInsertion(const QString& typed) {
     if (!m_bEditing || GetLinesPerPage(false) <= 0) return;
     if (!CanEditCell(m_current.row, m_current.column, m_current.region)) return;
-    if (ch.category() == QChar::Other_Control || (ch.unicode() < 128 && !ch.isPrint())) return;
     if (!m_anchor.SameCell(m_current)) {
         ScrollToCurrentCell();
         return;
     }
-    if (m_anchor.caret != m_current.caret) OnEditDelete();
-    InsertText(QString(ch));
+    if (m_anchor.caret != m_current.caret) {
+        // A number the cell cannot take leaves the selection where it was.
+        const QString text = CellText(m_current.row, m_current.column, m_current.region);
+        const int from = std::min(m_anchor.caret, m_current.caret);
+        const int a = platform::io::GbkOffsetToIndex(text, from);
+        const int b =
+            platform::io::GbkOffsetToIndex(text, std::max(m_anchor.caret, m_current.caret));
+        if (IsNumberFilter(EditFilter(m_editType)) &&
+            !EditTakes(text.left(a) + text.mid(b), from, typed))
+            return platform::app::Beep();
+        OnEditDelete();
+    }
+    InsertText(typed);
 }
 
 void CQvFormView::TypeText(const QString& typed) {
     // A character the backup cannot hold is refused whole (a surrogate pair with both halves),
     // before any of the text goes in.
     if (m_bEditing && !ui::AcceptEnteredText(typed)) return;
+    // A number goes in whole, so that a cell that cannot take the "." of "12.5" or the "-" of "-3"
+    // takes none of it, rather than 125 or 3.
+    if (IsNumberFilter(EditFilter(m_editType))) {
+        QString printable;
+        for (QChar ch : typed)
+            if (ch.category() != QChar::Other_Control && (ch.unicode() >= 128 || ch.isPrint()))
+                printable += ch;
+        if (!printable.isEmpty()) TypeInsertion(printable);
+        return;
+    }
     for (QChar ch : typed) TypeCharacter(ch);
+}
+
+bool CQvFormView::EditTakes(const QString& text, int caret, const QString& insertion) const {
+    int first, second;
+    TypedInputLimits(m_editType, m_editWidth, m_editDecimals, first, second);
+    return ValidateTypedInput(WithAsciiNumberForms(EditFilter(m_editType), insertion), text, caret,
+                              EditFilter(m_editType), first, second);
 }
 
 void CQvFormView::InsertText(const QString& typed) {
@@ -1282,11 +1315,11 @@ void CQvFormView::InsertText(const QString& typed) {
     const QString text = CellText(m_current.row, m_current.column, m_current.region);
     const CellEditRecord before{m_current.caret, m_current.row, m_current.column, m_current.region,
                                 text};
-    int first, second;
-    TypedInputLimits(m_editType, m_editWidth, m_editDecimals, first, second);
-    if (!ValidateTypedInput(insertion, text, m_current.caret, EditFilter(m_editType), first,
-                            second))
+    if (!EditTakes(text, m_current.caret, insertion)) {
+        // A number cell says so; a text cell drops what it cannot take, as a masked edit does.
+        if (IsNumberFilter(EditFilter(m_editType))) platform::app::Beep();
         return;
+    }
     const int index = platform::io::GbkOffsetToIndex(text, m_current.caret);
     const QString changed = text.left(index) + insertion + text.mid(index);
     const int caret = m_current.caret + Bytes(insertion);
@@ -1478,23 +1511,25 @@ void CQvFormView::OnEditPaste() {
         ScrollToCurrentCell();
         return;
     }
-    if (m_anchor.caret != m_current.caret) OnEditDelete();
     // Other programs end their lines with CR LF: the CR would stay in the last cell of a row.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!ui::AcceptEnteredText(text)) return;
     int rows = 0, columns = 0;
     GetTextBlockSize(text, rows, columns);
     const QList<QStringList> block = SplitTextBlock(text);
     if (rows == 1 && columns == 1) {
-        if (!CanEditCell(m_current.row, m_current.column, m_current.region)) return;
-        InsertText(block.isEmpty() || block[0].isEmpty() ? text : block[0][0]);
+        if (!ui::AcceptEnteredText(text)) return;
+        // In place of the selection, which a number the cell cannot take leaves as it was.
+        TypeInsertion(block.isEmpty() || block[0].isEmpty() ? text : block[0][0]);
         return;
     }
+    if (m_anchor.caret != m_current.caret) OnEditDelete();
+    if (!ui::AcceptEnteredText(text)) return;
     if (rows < 1 || m_current.region != kText) return;
     PasteBlock(block, rows, columns);
 }
 
 void CQvFormView::PasteBlock(const QList<QStringList>& block, int rows, int columns) {
+    bool numberRefused = false;
     const auto write = [&](int i, int j, int r, int c) {
         if (r >= m_textRows || c >= m_columns || !CanEditCell(r, c, kText)) return;
         QString text, type;
@@ -1504,7 +1539,10 @@ void CQvFormView::PasteBlock(const QList<QStringList>& block, int rows, int colu
             EditFilter(type), i < block.size() && j < block[i].size() ? block[i][j] : QString());
         int first, second;
         TypedInputLimits(type, width, decimals, first, second);
-        if (!ValidateTypedInput(value, QString(), 0, EditFilter(type), first, second)) return;
+        if (!ValidateTypedInput(value, QString(), 0, EditFilter(type), first, second)) {
+            numberRefused = numberRefused || IsNumberFilter(EditFilter(type));
+            return;
+        }
         SetCellText(r, c, kText, value);
         OnCellEdited(value, r, c, kText);
     };
@@ -1530,6 +1568,7 @@ void CQvFormView::PasteBlock(const QList<QStringList>& block, int rows, int colu
     m_redoList.clear();
     m_bEdited = true;
     update();
+    if (numberRefused) platform::app::Beep();  // a number cell kept what it had
 }
 
 void CQvFormView::OnCalculator() {

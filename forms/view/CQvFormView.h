@@ -140,7 +140,8 @@ public:
     void ReplayEdit(bool undo);
     // Typing of one whole character.
     void TypeCharacter(QChar ch);
-    // Typed or committed text, character by character, once it passed the entry check.
+    // Typed or committed text once it passed the entry check: character by character into a
+    // text cell, as one number into a number cell.
     void TypeText(const QString& typed);
 
     // --- Commands ---
@@ -269,6 +270,10 @@ private:
     void MoveInRow(int delta);
     void EndEdgeDrag(QPoint point);
     void InsertText(const QString& insertion);
+    // The text in place of the cell's selection, or at its caret.
+    void TypeInsertion(const QString& typed);
+    // Whether the cell being edited takes the insertion at the byte `caret` of `text`.
+    bool EditTakes(const QString& text, int caret, const QString& insertion) const;
 
     int m_scrollRow = 0;
     int m_scrollX = 0;

@@ -11,11 +11,12 @@
 #include "core/text/TypedInput.h"
 #include "forms/FormsCommands.h"
 #include "forms/view/FormRegions.h"
+#include "platform/app/Beep.h"
 #include "platform/io/Gbk.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrinterTools.h"
-#include "ui/dialogs/EnteredTextCheck.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/input/EnteredTextCheck.h"
 #include "ui/print/ColorRef.h"
 
 namespace {}  // namespace
@@ -355,6 +356,7 @@ void CSecondView::OnPasteSeveral() {
               bottom = std::max(m_anchor.row, m_current.row);
     const int left = std::min(m_anchor.column, m_current.column),
               right = std::max(m_anchor.column, m_current.column);
+    bool numberRefused = false;
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right && c < GetCellCount(r, region); ++c) {
             if (region == kText && r >= m_textRows) continue;
@@ -363,11 +365,15 @@ void CSecondView::OnPasteSeveral() {
             int width = 0, decimals = 0;
             ReadCell(r, c, region, &type, &width, &decimals);
             const QString value = WithAsciiNumberForms(EditFilter(type), pasted);
-            if (!Accepts(value, type, width, decimals)) continue;
+            if (!Accepts(value, type, width, decimals)) {
+                numberRefused = numberRefused || IsNumberFilter(EditFilter(type));
+                continue;
+            }
             SetCellText(r, c, region, value);
             OnCellEdited(value, r, c, region);
         }
     AfterBulkChange();
+    if (numberRefused) platform::app::Beep();  // a number cell kept what it had
 }
 
 void CSecondView::OnFillColumn() {

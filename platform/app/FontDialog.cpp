@@ -8,8 +8,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
 
 namespace platform::app {
@@ -88,6 +90,14 @@ FontDialog::FontDialog(const Choice& choice, QWidget* parent) : QDialog(parent),
     m_sizes = new QComboBox(this);
     m_sizes->setObjectName(QString::number(kSizeBox));
     m_sizes->setEditable(true);
+    // Points as the size box shows them ("10.5", "9.75"): what the box takes is a number field's,
+    // so the program's entry watch gives it the ASCII forms and refuses the rest with the beep.
+    auto* sizes = new QDoubleValidator(1, 1638, 2, m_sizes);
+    sizes->setNotation(QDoubleValidator::StandardNotation);
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
+    sizes->setLocale(plain);
+    m_sizes->setValidator(sizes);
     for (int points : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         m_sizes->addItem(QString::number(points));
     m_sizes->setCurrentText(SizeText(choice.pointSize));

@@ -1,9 +1,10 @@
 #pragma once
 // The common font dialog with effects: face, style (常规, 斜体, 粗体, 粗斜体), size in points,
 // strike-out and underline, and a text colour chosen from the sixteen standard colours under the
-// names the system gives them. A face that is not installed is offered as it is, so that a stored
-// face survives the dialog; a colour outside the sixteen is offered as "自定义色". What the user
-// leaves alone comes back unchanged (a weight of 600 stays 600 unless another style is chosen).
+// names the system gives them. The size box takes a number of points (at most two decimals). A
+// face that is not installed is offered as it is, so that a stored face survives the dialog; a
+// colour outside the sixteen is offered as "自定义色". What the user leaves alone comes back
+// unchanged (a weight of 600 stays 600 unless another style is chosen).
 //
 //   FontDialog dialog(choice, parent);
 //   if (dialog.exec() == QDialog::Accepted) choice = dialog.GetChoice();

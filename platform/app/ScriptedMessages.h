@@ -1,7 +1,8 @@
 #pragma once
-// Test double of Message(): while an object lives, Message() shows nothing; it records what
-// would have been shown and returns the next scripted answer, or the default button's answer
-// when the script is used up. Objects nest; the innermost one is in charge.
+// Test double of Message() and Beep(): while an object lives, Message() shows nothing; it records
+// what would have been shown and returns the next scripted answer, or the default button's answer
+// when the script is used up; Beep() sounds nothing and is counted. Objects nest; the innermost
+// one is in charge.
 //
 //   ScriptedMessages messages;
 //   messages.Answer(IDNO);
@@ -44,13 +45,20 @@ public:
 
     const std::vector<ShownMessage>& Shown() const { return shown_; }
     QStringList Texts() const;
-    // Forgets what was shown; the script stays.
-    void Clear() { shown_.clear(); }
+    // The refusal sounds made (platform/app/Beep.h).
+    int Beeps() const { return beeps_; }
+    // Forgets what was shown and sounded; the script stays.
+    void Clear() {
+        shown_.clear();
+        beeps_ = 0;
+    }
 
     // The innermost live object, or null.
     static ScriptedMessages* Active();
     // Records the message and gives its answer.
     int Play(const ShownMessage& message);
+    // Counts a refusal sound.
+    void RecordBeep() { ++beeps_; }
 
 private:
     ScriptedMessages* outer_;
@@ -60,6 +68,7 @@ private:
     };
     std::deque<Scripted> answers_;
     std::vector<ShownMessage> shown_;
+    int beeps_ = 0;
 };
 
 }  // namespace platform::app

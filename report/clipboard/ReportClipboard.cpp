@@ -14,8 +14,8 @@
 #include "report/document/VoduDoc.h"
 #include "report/view/VoduView.h"
 #include "shell/app/SystemApp.h"
-#include "ui/dialogs/EnteredTextCheck.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/input/EnteredTextCheck.h"
 #include "ui/lists/Clipboard.h"
 
 namespace {

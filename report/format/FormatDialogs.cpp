@@ -21,9 +21,9 @@
 #include "platform/app/Message.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/MessageCaption.h"
 #include "ui/dialogs/SpinButton.h"
+#include "ui/input/NumberFields.h"
 #include "ui/print/CColorPopupDlg.h"
 #include "ui/print/ColorRef.h"
 

@@ -20,9 +20,9 @@
 #include "core/text/TextHelpers.h"
 #include "platform/app/Message.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/MessageCaption.h"
 #include "ui/dialogs/SpinButton.h"
+#include "ui/input/NumberFields.h"
 
 namespace {
 
@@ -59,7 +59,12 @@ CReportPageSetupDlg::CReportPageSetupDlg(QWidget* parent) : CQvDlg(kTemplateId, 
     const auto edit = [this](int id) {
         auto* field = ui::WithId(new QLineEdit(this), id);
         field->setMaximumWidth(80);
-        ui::MarkNumberField(field);
+        // Lengths are read and checked on OK; the fixed counts are read as whole numbers, so
+        // they take digits only ("1.5" would be read as 1).
+        if (id >= kTopRows && id <= kRightColumns)
+            ui::MarkNumberField(field, QStringLiteral("STRING DIGIT"));
+        else
+            ui::MarkNumberField(field);
         field->installEventFilter(this);
         return field;
     };

@@ -18,8 +18,8 @@
 #include "report/document/VoduDoc.h"
 #include "report/view/VoduChildFrm.h"
 #include "report/view/VoduView.h"
-#include "ui/dialogs/EnteredTextCheck.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/input/EnteredTextCheck.h"
 
 namespace {
 

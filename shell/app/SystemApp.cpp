@@ -22,9 +22,9 @@
 #include "shell/app/PrinterPaper.h"
 #include "shell/app/QvDataType.h"
 #include "shell/mainframe/ModuleBarState.h"
-#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/WindowActivation.h"
 #include "ui/dialogs/WindowPlacement.h"
+#include "ui/input/EnteredTextFilter.h"
 #include "ui/print/CPrintStyle.h"
 #include "ui/print/SpecialPrintForms.h"
 

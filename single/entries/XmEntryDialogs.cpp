@@ -20,8 +20,8 @@
 #include "shell/app/AccountDialogs.h"
 #include "shell/app/SystemApp.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/MessageCaption.h"
+#include "ui/input/NumberFields.h"
 
 using namespace platform::app;
 
@@ -32,7 +32,9 @@ QLineEdit* MakeEdit(QWidget* parent, int id, int maxLength, int width) {
     auto* edit = ui::WithId(new QLineEdit(parent), id);
     edit->setMaxLength(maxLength);
     if (maxLength <= 4) {
-        ui::MarkNumberField(edit);  // the year, month and day; the account code is longer
+        // The year, month and day (the account code is longer) are read as whole numbers: they
+        // take digits only, so that "1.5" is never read as month 1.
+        ui::MarkNumberField(edit, QStringLiteral("STRING DIGIT"));
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'0')) +
                             16);
     } else {

@@ -186,8 +186,11 @@ TEST(EnteredText, EveryFieldRefusesWhatTheBackupCannotHoldAndNumberFieldsTakeFul
         {Account, Committed, "银行€", "", "€"},
         {Account, KeyPaste, "银行😀", "", "😀"},
         {Year, Typed, "２００７", "2007", nullptr},
-        {Year, Committed, "－１２", "-12", nullptr},
-        {Year, KeyPaste, "１２。５", "12.5", nullptr},
+        {Year, Committed, "２００８", "2008", nullptr},
+        {Year, KeyPaste, "１９９９", "1999", nullptr},
+        // A year takes digits only: a sign or a point keeps all of it out.
+        {Year, Committed, "－１２", "", nullptr},
+        {Year, KeyPaste, "１２。５", "", nullptr},
         {Year, Committed, "２０€", "", "€"},
         {Margin, Typed, "12。5", "12.5", nullptr},
         {Margin, Committed, "１２．５", "12.5", nullptr},

@@ -3,6 +3,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "ui/dialogs/CCalculatorDlg.h"
 
@@ -23,7 +24,10 @@ QString WithoutGrouping(const QString& filter, const QString& text) {
 }  // namespace
 
 CMaskedEdit::CMaskedEdit(QWidget* parent) : QLineEdit(parent) {
+    // A user's change reports itself before the change that every change reports.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_edited = true; });
     connect(this, &QLineEdit::textChanged, this, &CMaskedEdit::CheckChange);
+    connect(this, &QLineEdit::inputRejected, this, &CMaskedEdit::OnInputRejected);
 }
 
 void CMaskedEdit::SetFilter(const QString& filter, int firstLimit, int secondLimit) {
@@ -46,6 +50,9 @@ void CMaskedEdit::keyPressEvent(QKeyEvent* event) {
         OpenCalculator();
         return;
     }
+    // Ctrl with a key types nothing (a paste, a copy); what it does is checked as a change.
+    if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier)
+        return QLineEdit::keyPressEvent(event);
     int start = 0;
     int length = 0;
     ReplacedRange(start, length);
@@ -55,7 +62,8 @@ void CMaskedEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!typed.isEmpty() && !m_guard.AllowsTyping(text(), start, length, typed)) {
-        event->accept();  // dropped without a sound
+        m_guard.Refuse();
+        event->accept();
         return;
     }
     if (typed != event->text()) {
@@ -71,8 +79,10 @@ void CMaskedEdit::inputMethodEvent(QInputMethodEvent* event) {
     int start = 0;
     int length = 0;
     ReplacedRange(start, length, event->replacementStart(), event->replacementLength());
-    if (!commit.isEmpty() && (!m_guard.AcceptsCharacters(commit) ||
-                              !m_guard.AllowsTyping(text(), start, length, commit))) {
+    const bool characters = commit.isEmpty() || m_guard.AcceptsCharacters(commit);
+    if (!characters ||
+        (!commit.isEmpty() && !m_guard.AllowsTyping(text(), start, length, commit))) {
+        if (characters) m_guard.Refuse();
         QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
         QLineEdit::inputMethodEvent(&withoutCommit);
         event->accept();
@@ -88,14 +98,27 @@ void CMaskedEdit::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(event);
 }
 
+void CMaskedEdit::OnInputRejected() {
+    if (!m_guard.IsNumberField()) return;
+    m_guard.Refuse();
+    // The cut text, if any, arrives at once as the change to undo; a cut that changed nothing is
+    // forgotten before the next change.
+    m_cut = true;
+    QTimer::singleShot(0, this, [this] { m_cut = false; });
+}
+
 void CMaskedEdit::CheckChange(const QString& changed) {
-    if (m_reverting || m_guard.AcceptChange(changed)) return;
+    const bool edited = std::exchange(m_edited, false);
+    const bool cut = std::exchange(m_cut, false);
+    if (m_reverting || (!cut && m_guard.AcceptChange(changed))) return;
     m_reverting = true;
     const QString plain = WithoutGrouping(m_guard.Filter(), m_guard.TypedForm(changed));
-    if (plain != changed && m_guard.AcceptChange(plain)) {
+    if (!cut && plain != changed && m_guard.AcceptChange(plain)) {
         setText(plain);
     } else {
-        m_guard.AcceptsCharacters(changed);  // a pasted character the backup cannot hold
+        // A pasted character the backup cannot hold is named; any other refusal of the user's
+        // change sounds (a number field's).
+        if (m_guard.AcceptsCharacters(changed) && edited && !cut) m_guard.Refuse();
         const int position = cursorPosition();
         setText(m_guard.LastValidText());
         setCursorPosition(qMin(position, int(text().size())));

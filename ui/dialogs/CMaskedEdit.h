@@ -3,9 +3,12 @@
 // carries a filter text of the typed-input check ("MDBSTRING", "STRING DIGIT", "NUMBER 1 13",
 // "CLASSNOSTRING", "STRING NOT ...", ...) with its two limits and refuses any keystroke, input
 // method text, paste or program change that would make its text break the filter: a refused
-// keystroke is dropped, a refused change sets the field back to its last valid text, silently.
-// F12 opens the calculator on the field's number and writes the result back when the field may
-// be written.
+// keystroke is dropped, a refused change sets the field back to its last valid text. A text
+// field refuses silently. A number field takes the full-width forms of input methods as ASCII,
+// checks what is entered as a whole (an input method's "12.5" into a field of digits stays out,
+// never "125") and refuses it with the beep; a number cut short by the field's maximum length
+// counts as refused. F12 opens the calculator on the field's number and writes the result back
+// when the field may be written.
 //
 //   auto* name = ui::WithId(new CMaskedEdit(this), 1001);
 //   name->SetFilter("MDBSTRING", 40, -1);   // at most 40 GBK bytes, no ' | [ ]
@@ -31,6 +34,8 @@ protected:
 
 private:
     void CheckChange(const QString& text);
+    // The field's own cut at its maximum length, which in a number field leaves another number.
+    void OnInputRejected();
     void OpenCalculator();
     // The part of the text that typed or committed text replaces.
     void ReplacedRange(int& start, int& length, int inputMethodOffset = 0,
@@ -38,4 +43,6 @@ private:
 
     ui::MaskedInputGuard m_guard;
     bool m_reverting = false;
+    bool m_edited = false;  // the change under check is the user's
+    bool m_cut = false;     // the change under check lost text to the maximum length
 };

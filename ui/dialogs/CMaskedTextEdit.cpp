@@ -33,8 +33,16 @@ void CMaskedTextEdit::keyPressEvent(QKeyEvent* event) {
         OpenCalculator();
         return;
     }
+    // Ctrl with a key types nothing (a paste, a copy); what it does is checked as a change.
+    if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::ControlModifier)
+        return QPlainTextEdit::keyPressEvent(event);
     const QString typed = m_guard.TypedForm(event->text());
-    if (!typed.isEmpty() && (!m_guard.AcceptsCharacters(typed) || !AllowsInput(typed))) {
+    if (!typed.isEmpty() && !m_guard.AcceptsCharacters(typed)) {
+        event->accept();
+        return;
+    }
+    if (!typed.isEmpty() && !AllowsInput(typed)) {
+        m_guard.Refuse();
         event->accept();
         return;
     }
@@ -48,9 +56,10 @@ void CMaskedTextEdit::keyPressEvent(QKeyEvent* event) {
 
 void CMaskedTextEdit::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = m_guard.TypedForm(event->commitString());
-    if (!commit.isEmpty() &&
-        (!m_guard.AcceptsCharacters(commit) ||
-         !AllowsInput(commit, event->replacementStart(), event->replacementLength()))) {
+    const bool characters = commit.isEmpty() || m_guard.AcceptsCharacters(commit);
+    if (!characters || (!commit.isEmpty() && !AllowsInput(commit, event->replacementStart(),
+                                                          event->replacementLength()))) {
+        if (characters) m_guard.Refuse();
         QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
         QPlainTextEdit::inputMethodEvent(&withoutCommit);
         event->accept();
@@ -66,6 +75,12 @@ void CMaskedTextEdit::inputMethodEvent(QInputMethodEvent* event) {
     QPlainTextEdit::inputMethodEvent(event);
 }
 
+void CMaskedTextEdit::insertFromMimeData(const QMimeData* source) {
+    m_inserting = true;
+    QPlainTextEdit::insertFromMimeData(source);
+    m_inserting = false;
+}
+
 void CMaskedTextEdit::CheckChange() {
     if (m_reverting) return;
     const QString changed = toPlainText();
@@ -77,7 +92,8 @@ void CMaskedTextEdit::CheckChange() {
         m_reverting = false;
         return;
     }
-    m_guard.AcceptsCharacters(changed);  // a pasted character the backup cannot hold
+    // A pasted character the backup cannot hold is named; a number field's refused paste sounds.
+    if (m_guard.AcceptsCharacters(changed) && m_inserting) m_guard.Refuse();
     const int position = textCursor().position();
     setPlainText(m_guard.LastValidText());
     QTextCursor cursor = textCursor();

@@ -1,8 +1,8 @@
 #pragma once
 // CMaskedTextEdit: the multi-line form of CMaskedEdit, for notes and formulas. While the field
 // holds more than one line keystrokes are not checked one by one, but every change still is: a
-// change that breaks the filter sets the field back to its last valid text. F12 as in
-// CMaskedEdit.
+// change that breaks the filter sets the field back to its last valid text. A number field
+// refuses with the beep, and F12 opens the calculator, as in CMaskedEdit.
 
 #include <QPlainTextEdit>
 
@@ -21,6 +21,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void CheckChange();
@@ -30,4 +31,5 @@ private:
 
     ui::MaskedInputGuard m_guard;
     bool m_reverting = false;
+    bool m_inserting = false;  // a paste or drop of the user's is going in
 };

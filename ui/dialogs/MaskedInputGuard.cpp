@@ -2,8 +2,9 @@
 
 #include "core/text/EnteredText.h"
 #include "core/text/TypedInput.h"
+#include "platform/app/Beep.h"
 #include "platform/io/Gbk.h"
-#include "ui/dialogs/EnteredTextCheck.h"
+#include "ui/input/EnteredTextCheck.h"
 
 namespace ui {
 
@@ -19,8 +20,16 @@ bool MaskedInputGuard::Accepts(const QString& text) const {
     return ValidateTypedInput(text, QString(), 0, m_filter, m_firstLimit, m_secondLimit);
 }
 
+bool MaskedInputGuard::IsNumberField() const {
+    return IsNumberFilter(m_filter);
+}
+
 QString MaskedInputGuard::TypedForm(const QString& typed) const {
     return WithAsciiNumberForms(m_filter, typed);
+}
+
+void MaskedInputGuard::Refuse() const {
+    if (IsNumberField()) platform::app::Beep();
 }
 
 bool MaskedInputGuard::AcceptsCharacters(const QString& typed) const {

@@ -3,7 +3,9 @@
 // the last text of the field that passed them. The edits ask it before a keystroke or an input
 // method's text goes in, and after every change of the field (paste, drop, undo, a text set by
 // the program), so that the field never keeps a text that breaks the filter. Lengths count GBK
-// bytes; a filtered field takes no character that GBK cannot hold.
+// bytes; a filtered field takes no character that GBK cannot hold. A text field refuses
+// silently; a number field (a number filter, core/text/EnteredText.h) refuses with the beep, so
+// that a refused "." or "-" never leaves another number behind unnoticed.
 
 #include <QString>
 
@@ -18,9 +20,15 @@ public:
     int FirstLimit() const { return m_firstLimit; }
     int SecondLimit() const { return m_secondLimit; }
 
+    // Whether the filter is one of numbers.
+    bool IsNumberField() const;
+
     // What a typed, committed or pasted text becomes in the field: a number field takes the
     // full-width forms of input methods as ASCII ("１２。５" is "12.5").
     QString TypedForm(const QString& typed) const;
+
+    // Tells the user that what they entered stays out: the beep for a number field.
+    void Refuse() const;
 
     // False after telling the user, when the field is filtered and the text holds a character
     // the year file cannot back up; the character is named.

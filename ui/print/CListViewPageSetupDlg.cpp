@@ -11,8 +11,8 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "ui/dialogs/CMaskedEdit.h"
-#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/IntegerField.h"
+#include "ui/input/NumberFields.h"
 #include "ui/print/PageSetupControls.h"
 #include "ui/print/PaperSizes.h"
 

@@ -13,7 +13,7 @@
 #include "platform/db/EngineErrorText.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/DialogLayout.h"
-#include "ui/dialogs/EnteredTextFilter.h"
+#include "ui/input/NumberFields.h"
 #include "ui/print/CFontStyleDlg.h"
 #include "ui/print/PaperSizes.h"
 

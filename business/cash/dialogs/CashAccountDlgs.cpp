@@ -222,6 +222,8 @@ bool CCashAccountEditDlg::OnInitDialog() {
     CPosMemoryDlg::OnInitDialog();
     move(m_point);
     setWindowTitle(m_bNew ? QStringLiteral("新增...") : QStringLiteral("修改..."));
+    // The code is read as a positive number: it takes digits, four at most.
+    GetDlgItemAs<CMaskedEdit>(kCodeId)->SetFilter(QStringLiteral("STRING DIGIT"), 4);
     GetDlgItemAs<CMaskedEdit>(kNameId)->SetFilter(QStringLiteral("STRING NOT |[]'"), 50);
     return true;
 }

@@ -17,9 +17,9 @@
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/ControlId.h"
-#include "ui/dialogs/EnteredTextFilter.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/dialogs/SpinButton.h"
+#include "ui/input/NumberFields.h"
 
 using ui::WithId;
 

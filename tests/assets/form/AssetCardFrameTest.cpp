@@ -25,6 +25,7 @@
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/NotoCjkFonts.h"
+#include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
 #include "tests/support/Waiting.h"
@@ -181,6 +182,36 @@ TEST_F(AssetCardFrameTest, OpensOnTheLastCardAndAsksBeforeAnotherReplacesEdits) 
         return texts.join(u'|');
     };
     QTRY_COMPARE(stored(), QStringLiteral("161|161-1"));
+}
+
+// Every number field of the card fed the numbers as an input method gives them and a plain
+// "12.5": each shows the number meant, or refuses it with the beep and keeps what it had. The
+// code and the accounts take digits and dashes, the purchase month digits only.
+TEST_F(AssetCardFrameTest, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithTheBeep) {
+    ASSERT_NE(Open(), nullptr);
+    ShowActive(form->window());
+    constexpr char kAccount[] = "× × -3 123 ×";
+    const struct {
+        const char* column;  // where the card keeps it
+        int id;
+        const char* shows;
+    } fields[] = {
+        {"KNO", CAstCardFrmView::kCode, kAccount},
+        {"nu", CAstCardFrmView::kQuantity, kAnyNumber},
+        {"mmy", CAstCardFrmView::kPrice, kAnyNumber},
+        {"Amy", CAstCardFrmView::kInstallation, kAnyNumber},
+        {"zy", CAstCardFrmView::kResidual, kAnyNumber},
+        {"MO", CAstCardFrmView::kAccumulated, kAccount},
+        {"ZO", CAstCardFrmView::kExpense, kAccount},
+        {"BT", CAstCardFrmView::kPurchase, kDigits},
+        {"uy", CAstCardFrmView::kLife, kAnyNumber},
+        {"zt", CAstCardFrmView::kPeriod, kAnyNumber},
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.column);
+        CheckNumberEntry(LineTarget(qobject_cast<QLineEdit*>(Field(field.id))), field.shows);
+    }
+    CloseCards();
 }
 
 TEST_F(AssetCardFrameTest, TheFormChecksWhatItSaves) {

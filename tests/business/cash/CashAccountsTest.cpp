@@ -6,6 +6,7 @@
 #include "business/cash/dialogs/CashAccountDlgs.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
@@ -125,6 +126,15 @@ TEST_F(CashAccountsTest, ModifyingRenamesAndLogsTheChange) {
         }});
     EXPECT_EQ(Codes(), QStringList({"0001", "0002", "0005"}));
     EXPECT_EQ(LogNotes(), QStringList{QStringLiteral("修改：0003为0005_abc")});
+}
+
+// The code is a number of four digits at most: "１２３" is 123, and what holds a point or a sign
+// stays out with the beep instead of being read as another code or refused only on OK.
+TEST_F(CashAccountsTest, TheCodeTakesDigitsAndRefusesAnyOtherNumberWithTheBeep) {
+    CCashAccountEditDlg dialog({}, QPoint(100, 100), &Data(), true);
+    ShowActive(&dialog);
+    CheckNumberEntry(LineTarget(LineEdit(&dialog, CCashAccountEditDlg::kCodeId)), kDigits);
+    dialog.reject();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/app/MessageCodes.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/ListMenus.h"
@@ -134,6 +135,22 @@ TEST_F(ColumnsPageTest, ContextMenuOffersDefaultsAfterNew) {
             EXPECT_FALSE(ids.contains(gone)) << gone;
         EXPECT_EQ(ui::FindMenuCommand(*menu, forms::ID_TAKE_DEFAULTS)->text(),
                   QStringLiteral("取默认值(De&f)"));
+    });
+}
+
+// The column's number, widths and decimals are read on OK: they take the input method's
+// full-width forms as ASCII and whatever else is typed, for OK to refuse by its message.
+TEST_F(ColumnsPageTest, TheColumnsNumbersTakeTheInputMethodsForms) {
+    WithColumnsPage([&](CQvPublicSheet&, CColumnAttrList& list) {
+        Select(list, 2);
+        WithModalDialog([&] { list.SendCommand(ui::ID_LIST_NEW); },
+                        [&](QWidget* dialog) {
+                            for (int id : {1010, 1020, 1022, 1024, 1026}) {
+                                SCOPED_TRACE(id);
+                                CheckNumberEntry(LineTarget(LineEdit(dialog, id)), kAnyNumber);
+                            }
+                            ClickButton(dialog, 2);
+                        });
     });
 }
 

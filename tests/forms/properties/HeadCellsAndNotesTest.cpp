@@ -15,6 +15,7 @@
 #include "platform/app/MessageCodes.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
@@ -150,6 +151,30 @@ TEST_F(HeadCellsAndNotesTest, BlockDialogStartsAtTheFreeCellAndRefusesOverlaps) 
         EXPECT_EQ(layout.m_headCells[1].nRow2, 2);
         QString warning;
         EXPECT_TRUE(sheet.CheckHeadCells(warning)) << warning.toStdString();
+    });
+}
+
+// The block's corners and the note's row, share and length are read on OK: they take the input
+// method's full-width forms as ASCII and whatever else is typed, for OK to refuse by its message.
+TEST_F(HeadCellsAndNotesTest, BlockAndNoteNumbersTakeTheInputMethodsForms) {
+    const auto checkNew = [&](CLayoutRecordList* list, std::initializer_list<int> ids) {
+        WithModalDialog([&] { list->SendCommand(ui::ID_LIST_NEW); },
+                        [&](QWidget* dialog) {
+                            for (int id : ids) {
+                                SCOPED_TRACE(id);
+                                CheckNumberEntry(LineTarget(LineEdit(dialog, id)), kAnyNumber);
+                            }
+                            ClickButton(dialog, 2);
+                        });
+    };
+    WithSheet(2, [&](CQvPublicSheet& sheet) {
+        auto* list = sheet.findChild<CHeadCellList*>();
+        sheet.WorkingCopy().m_headCells.RemoveAll();  // every cell free for a new block
+        list->FillList();
+        checkNew(list, {1029, 1031, 1033, 1035});
+    });
+    WithSheet(3, [&](CQvPublicSheet& sheet) {
+        checkNew(sheet.findChild<CHeadNoteList*>(), {1039, 1041});
     });
 }
 

@@ -15,6 +15,7 @@
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
 #include "ui/print/CPrintStyle.h"
 
@@ -132,6 +133,16 @@ TEST_F(QvPublicSheetTest, GeneralPageRefusesABlankTitleAndHeadRowsBelowTheBlocks
     ASSERT_EQ(stored.Load(), 1);
     EXPECT_EQ(stored.m_sTitle, QStringLiteral("凭证表"));
     EXPECT_EQ(stored.m_nTopNum, 4);
+}
+
+// The head rows are read on OK: they take the input method's full-width forms as ASCII and
+// whatever else is typed, for OK to refuse by its message.
+TEST_F(QvPublicSheetTest, TheHeadRowsTakeTheInputMethodsForms) {
+    StoreForm(0, QStringLiteral("凭证表"), {QRect(QPoint(1, 1), QPoint(1, 4))}, 4);
+    WithSheet(0, [&](CQvPublicSheet& sheet) {
+        CheckNumberEntry(LineTarget(sheet.GeneralPage()->HeadRowBox()), kAnyNumber);
+        sheet.reject();
+    });
 }
 
 TEST_F(QvPublicSheetTest, HeadCellCheck) {

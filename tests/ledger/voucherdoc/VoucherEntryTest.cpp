@@ -13,6 +13,7 @@
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
 
@@ -185,6 +186,60 @@ TEST_F(VoucherEntryTest, EveryWayIntoTheGridRefusesWhatTheBackupCannotHold) {
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where MY=12.5")), 3);
     ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(app.Folder() + QStringLiteral("/2007.kvd.bak"),
                                             CQvMDBBak::kWithChecksum));
+}
+
+// Every number cell of the voucher window, its head's 附件数 and date and the grid's amounts,
+// quantity and price, fed the numbers as an input method gives them and a plain "12.5": each
+// cell shows the number meant, or refuses it with the beep and keeps what it had, never another
+// number ("125" for "12.5" in 附件数).
+TEST_F(VoucherEntryTest, EveryNumberCellShowsTheNumberMeantOrRefusesItWithTheBeep) {
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    TypeRow(doc, 0, "进货", "1201", "");  // keeps quantities: the price and quantity are shown
+    ASSERT_EQ(doc->m_nShownColumns, 7);
+    CQvzwpzView* view = View(doc);
+    ASSERT_NE(view, nullptr);
+    const auto note = [&](const char* name) {
+        int row = 0, position = 0;
+        bool foot = false;
+        EXPECT_TRUE(doc->FindNote(QString::fromUtf8(name), row, position, foot));
+        const QString region = foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD");
+        return NumberEntryTarget{
+            view,
+            [=] {
+                view->SetCurrentCell(row, position, 0, region);
+                (foot ? doc->m_footNoteTexts : doc->m_headNoteTexts)[row].SetAtGrow(position, {});
+                view->SetCurrentCell(row, position, 0, region);
+            },
+            [=, this] { return Note(doc, QString::fromUtf8(name)); }, [=] { view->OnEditPaste(); }};
+    };
+    const auto cell = [&](int field) {
+        const int column = doc->GetShownColumnIndex(field);
+        return NumberEntryTarget{view,
+                                 [=] {
+                                     doc->SetCell(0, field, QString());
+                                     view->SetCurrentCell(0, column, 0, QStringLiteral("TEXT"));
+                                 },
+                                 [=] { return doc->Cell(0, field); }, [=] { view->OnEditPaste(); }};
+    };
+    const struct {
+        const char* name;
+        NumberEntryTarget target;
+        const char* shows;
+    } rows[] = {
+        {"附件数", note("附件数"), kDigits},
+        {"制证年", note("制证年"), kDigits},
+        {"制证月", note("制证月"), kNone},
+        {"制证日", note("制证日"), kNone},
+        {"数量", cell(Doc::kQuantityField), kAnyNumber},
+        {"单价", cell(Doc::kPriceField), kAnyNumber},
+        {"借方金额", cell(Doc::kDebitField), kAnyNumber},
+        {"贷方金额", cell(Doc::kCreditField), kAnyNumber},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CheckNumberEntry(row.target, row.shows);
+    }
 }
 
 // A save with Ctrl+S the disk fails under, full or with an I/O error at each of its writes, syncs

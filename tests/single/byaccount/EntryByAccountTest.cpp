@@ -12,6 +12,7 @@
 #include "single/entries/XmEntryDialogs.h"
 #include "tests//single/support/SingleFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
@@ -166,6 +167,42 @@ TEST_F(EntryByAccountTest, AnyFailingRowWritesNothingAndKeepsTheEdits) {
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(Stored(QStringLiteral("1201")),
               "20070305|0|摘要|1|120|4|4|101;20070308|0||-1|50|2|4|101;20070330|0||1|9|0|4|101");
+}
+
+// Every number column of the grid fed the numbers as an input method gives them and a plain
+// "12.5": each cell shows the number meant, or refuses it with the beep and keeps what it had;
+// the day of two digits takes no "１２３" cut to 12, no "12.5" read as 125.
+TEST_F(EntryByAccountTest, EveryNumberColumnShowsTheNumberMeantOrRefusesItWithTheBeep) {
+    CQvxmDoc1* doc = Open(QStringLiteral("1201"));  // keeps quantities: every column is shown
+    ASSERT_NE(doc, nullptr);
+    AddRows(doc, 1);
+    CQvxmView1* view = View(doc);
+    const auto cell = [&](int field) {
+        const int column = doc->GetShownColumnIndex(field);
+        EXPECT_GE(column, 0) << field;
+        return NumberEntryTarget{view,
+                                 [=] {
+                                     doc->SetCell(0, field, QString());
+                                     view->SetCurrentCell(0, column, 0, QStringLiteral("TEXT"));
+                                 },
+                                 [=] { return doc->Cell(0, field); }, [=] { view->OnEditPaste(); }};
+    };
+    const struct {
+        const char* name;
+        int field;
+        const char* shows;
+    } columns[] = {
+        {"日", CQvxmDoc1::kDayField, kNone},
+        {"外币或数量", CQvxmDoc1::kQuantityField, kAnyNumber},
+        {"汇率或单价", CQvxmDoc1::kRateField, kAnyNumber},
+        {"借方金额", CQvxmDoc1::kDebitField, kAnyNumber},
+        {"贷方金额", CQvxmDoc1::kCreditField, kAnyNumber},
+        {"对账", CQvxmDoc1::kMarkField, kNone},
+    };
+    for (const auto& column : columns) {
+        SCOPED_TRACE(column.name);
+        CheckNumberEntry(cell(column.field), column.shows);
+    }
 }
 
 // The save with the disk failing at each write, sync and truncate (the last sync comes after the

@@ -16,6 +16,7 @@
 #include "single/entries/XmEntryDialogs.h"
 #include "tests//single/support/SingleFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
@@ -180,6 +181,41 @@ TEST_F(EntryByDateTest, CurrencyAccountBringsItsColumnsAndTheDaysRate) {
     EXPECT_EQ(doc->Cell(1, CQvxmDoc2::kDebitField), "682.75");
     View(doc)->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
     ExpectScreenshot(app.GetQvMainFrm(), QStringLiteral("single_121_entry_by_date"));
+}
+
+// Every number column of the grid fed the numbers as an input method gives them and a plain
+// "12.5": each cell shows the number meant, or refuses it with the beep and keeps what it had.
+TEST_F(EntryByDateTest, EveryNumberColumnShowsTheNumberMeantOrRefusesItWithTheBeep) {
+    // An account that keeps quantities shows every column, and no rate of the day fills one.
+    AddAccount(QStringLiteral("1201"), QStringLiteral("1"));
+    Db().Execute(QStringLiteral("Update XM Set FZN='件' Where KNO='1201'"));
+    CQvxmDoc2* doc = Open("03", "10");
+    ASSERT_NE(doc, nullptr);
+    Type(doc, 0, CQvxmDoc2::kCodeField, QStringLiteral("1201"));
+    CQvxmView2* view = View(doc);
+    const struct {
+        const char* name;
+        int field;
+        const char* shows;
+    } columns[] = {
+        {"外币或数量", CQvxmDoc2::kQuantityField, kAnyNumber},
+        {"汇率或单价", CQvxmDoc2::kRateField, kAnyNumber},
+        {"借方金额", CQvxmDoc2::kDebitField, kAnyNumber},
+        {"贷方金额", CQvxmDoc2::kCreditField, kAnyNumber},
+        {"对账", CQvxmDoc2::kMarkField, kNone},
+    };
+    for (const auto& column : columns) {
+        SCOPED_TRACE(column.name);
+        const int shown = doc->GetShownColumnIndex(column.field);
+        ASSERT_GE(shown, 0);
+        CheckNumberEntry({view,
+                          [&] {
+                              doc->SetCell(0, column.field, QString());
+                              view->SetCurrentCell(0, shown, 0, QStringLiteral("TEXT"));
+                          },
+                          [&] { return doc->Cell(0, column.field); }, [&] { view->OnEditPaste(); }},
+                         column.shows);
+    }
 }
 
 TEST_F(EntryByDateTest, SaveQuestionAndMovingFromDayToDay) {

@@ -1,24 +1,21 @@
 #pragma once
 // The one watch over every editable text control of the program: a plain edit, an editable combo
-// box, a masked edit with or without a filter, a multi-line edit, an item editor of a list. Text a
+// box, a spin box, a masked edit with or without a filter, a multi-line edit, an item editor of a
+// list, in the program's dialogs and in the toolkit's own (font, colour, print, preview). Text a
 // user enters into one (typed, committed by an input method, pasted by key, context menu or
 // middle button, dropped) passes ui::AcceptEnteredText before it goes in: a character the year
 // file's backup cannot hold is refused there, by name, and the control keeps what it had. A text
-// the program itself sets (one read from a file another program wrote) is left alone. A field
-// marked as a number field takes the full-width digits, full stops and minus of input methods as
-// their ASCII forms ("１２。５" is "12.5"), as masked number edits and number cells do.
+// the program itself sets (one read from a file another program wrote) is left alone. A number
+// field (ui/input/NumberFields.h) takes the full-width digits, full stops and minus of input
+// methods as their ASCII forms ("１２。５" is "12.5") and what it cannot take as a whole stays out
+// with the beep; a masked edit does both by itself, as number cells do.
 //
 //   ui::WatchEnteredText();            // once, after the QApplication exists
-//   ui::MarkNumberField(marginEdit);   // a plain edit that holds a number
 //
 // The file dialogs of the toolkit are left alone: they choose files that exist on the disk.
-
-class QWidget;
 
 namespace ui {
 
 void WatchEnteredText();
-
-void MarkNumberField(QWidget* field);
 
 }  // namespace ui

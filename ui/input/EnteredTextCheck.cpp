@@ -1,4 +1,4 @@
-#include "ui/dialogs/EnteredTextCheck.h"
+#include "ui/input/EnteredTextCheck.h"
 
 #include "core/text/EnteredText.h"
 #include "ui/dialogs/Messages.h"

@@ -1,5 +1,6 @@
-#include "ui/dialogs/EnteredTextFilter.h"
+#include "ui/input/EnteredTextFilter.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -13,23 +14,31 @@
 #include <QPlainTextEdit>
 
 #include "core/text/EnteredText.h"
-#include "ui/dialogs/EnteredTextCheck.h"
+#include "platform/app/Beep.h"
+#include "ui/dialogs/CMaskedEdit.h"
+#include "ui/input/EnteredTextCheck.h"
+#include "ui/input/NumberFields.h"
 
 namespace ui {
 namespace {
 
-constexpr char kNumberField[] = "kavoNumberField";
 // Set on a context menu's paste action once it pastes through the check.
 constexpr char kCheckedPaste[] = "kavoCheckedPaste";
 
-// An editable text control as the events reach it: an editable combo box receives the keys of
-// the line edit inside it, a multi-line edit's viewport the mouse and the drops.
+// Backspace, Enter, the Ctrl combinations: no text that goes in.
+bool IsControlText(const QString& text) {
+    for (QChar ch : text)
+        if (ch.unicode() < 32 || ch.unicode() == 127) return true;
+    return false;
+}
+
+// An editable text control as the events reach it: an editable combo box and a spin box receive
+// the keys of the line edit inside them, a multi-line edit's viewport the mouse and the drops.
 struct TextField {
     QWidget* control = nullptr;  // the control the program made, which carries the marks
     QLineEdit* line = nullptr;
     QPlainTextEdit* plain = nullptr;
-
-    bool IsNumberField() const { return control->property(kNumberField).toBool(); }
+    bool number = false;  // a number field whose entries the watch checks
 
     // Puts the text in where the user's paste or typing would have.
     void Insert(const QString& text) const {
@@ -37,6 +46,23 @@ struct TextField {
             line->insert(text);
         else
             plain->insertPlainText(text);
+    }
+
+    // Whether a number field takes the entered text in place of its selection, or at `at` (the
+    // cursor when -1) after `replaced` characters there are taken out.
+    bool Takes(const QString& entered, int at = -1, int replaced = 0) const {
+        if (!number || !line) return true;
+        const QString text = line->text();
+        int start = at;
+        if (at < 0 && line->hasSelectedText()) {
+            start = line->selectionStart();
+            replaced = int(line->selectedText().size());
+        } else if (at < 0) {
+            start = line->cursorPosition();
+        }
+        start = qBound(0, start, int(text.size()));
+        replaced = qBound(0, replaced, int(text.size()) - start);
+        return NumberFieldTakes(control, text.left(start) + entered + text.mid(start + replaced));
     }
 };
 
@@ -46,18 +72,26 @@ QWidget* OwnerOfViewport(QWidget* widget) {
     return area && area->viewport() == widget ? area : widget;
 }
 
+// The control whose line edit this is: an editable combo box, a spin box, or the edit itself.
+QWidget* ControlOfLine(QLineEdit* line) {
+    QWidget* parent = line->parentWidget();
+    if (auto* combo = qobject_cast<QComboBox*>(parent); combo && combo->lineEdit() == line)
+        return combo;
+    if (qobject_cast<QAbstractSpinBox*>(parent) && LineOfField(parent) == line) return parent;
+    return line;
+}
+
 TextField EditableFieldOf(QObject* watched) {
     if (!watched->isWidgetType()) return {};
     QWidget* widget = OwnerOfViewport(static_cast<QWidget*>(watched));
     TextField field;
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         field.line = line;
-        auto* combo = qobject_cast<QComboBox*>(line->parentWidget());
-        field.control = combo && combo->lineEdit() == line ? combo : static_cast<QWidget*>(line);
-    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        if (!combo->isEditable() || !combo->lineEdit()) return {};
-        field.line = combo->lineEdit();
-        field.control = combo;
+        field.control = ControlOfLine(line);
+    } else if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)) {
+        field.line = LineOfField(widget);
+        if (!field.line) return {};
+        field.control = widget;
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
         field.plain = plain;
         field.control = plain;
@@ -66,12 +100,23 @@ TextField EditableFieldOf(QObject* watched) {
     }
     const bool readOnly = field.line ? field.line->isReadOnly() : field.plain->isReadOnly();
     if (readOnly || qobject_cast<QFileDialog*>(field.control->window())) return {};
+    // A masked edit checks its number by its own filter.
+    field.number = IsNumberField(field.control) && !qobject_cast<CMaskedEdit*>(field.control);
     return field;
 }
 
 // What a typed, committed or pasted text becomes in the field.
 QString EnteredForm(const TextField& field, const QString& text) {
-    return field.IsNumberField() ? WithAsciiNumberForms(text) : text;
+    return field.number ? WithAsciiNumberForms(text) : text;
+}
+
+// The check of a text entered into the field: false, after the refusal was shown or sounded,
+// when it stays out.
+bool MayEnter(const TextField& field, const QString& entered, int at = -1, int replaced = 0) {
+    if (!AcceptEnteredText(entered)) return false;
+    if (IsControlText(entered) || field.Takes(entered, at, replaced)) return true;
+    platform::app::Beep();
+    return false;
 }
 
 // A paste from the clipboard (or, on X11, the selection) through the check; true when the
@@ -79,7 +124,7 @@ QString EnteredForm(const TextField& field, const QString& text) {
 bool PasteMayRun(const TextField& field, QClipboard::Mode mode) {
     const QString text = QGuiApplication::clipboard()->text(mode);
     const QString entered = EnteredForm(field, text);
-    if (!AcceptEnteredText(entered)) return false;
+    if (!MayEnter(field, entered)) return false;
     if (entered == text) return true;
     field.Insert(entered);
     return false;
@@ -123,7 +168,10 @@ bool FilterKey(QObject* watched, const TextField& field, QKeyEvent* key) {
     const QString text = key->text();
     if (text.isEmpty()) return false;
     const QString entered = EnteredForm(field, text);
-    if (!AcceptEnteredText(entered)) return true;
+    // Ctrl with a letter types nothing; whatever else it would type is checked.
+    const Qt::KeyboardModifiers ctrl = key->modifiers() & ~Qt::ShiftModifier;
+    if (ctrl == Qt::ControlModifier) return !AcceptEnteredText(entered);
+    if (!MayEnter(field, entered)) return true;
     if (entered == text) return false;
     QKeyEvent ascii(key->type(), key->key(), key->modifiers(), entered, key->isAutoRepeat(),
                     ushort(key->count()));
@@ -135,7 +183,10 @@ bool FilterInputMethod(QObject* watched, const TextField& field, QInputMethodEve
     const QString commit = input->commitString();
     if (commit.isEmpty()) return false;
     const QString entered = EnteredForm(field, commit);
-    const bool accepted = AcceptEnteredText(entered);
+    const int at = field.line && !field.line->hasSelectedText()
+                       ? field.line->cursorPosition() + input->replacementStart()
+                       : -1;
+    const bool accepted = MayEnter(field, entered, at, at < 0 ? 0 : input->replacementLength());
     if (accepted && entered == commit) return false;
     QInputMethodEvent replaced(input->preeditString(), input->attributes());
     if (accepted)
@@ -149,13 +200,14 @@ bool FilterDrop(QObject* watched, const TextField& field, QDropEvent* drop) {
     if (!data || !data->hasText()) return false;
     const QString text = data->text();
     const QString entered = EnteredForm(field, text);
-    if (!AcceptEnteredText(entered)) {
+    const QPoint at = drop->position().toPoint();
+    const int position = field.line ? field.line->cursorPositionAt(at) : -1;
+    if (!MayEnter(field, entered, position)) {
         drop->ignore();
         return true;
     }
     if (entered == text) return false;
     // The ASCII form goes in where the text was dropped.
-    const QPoint at = drop->position().toPoint();
     if (field.line) {
         field.line->setCursorPosition(field.line->cursorPositionAt(at));
     } else if (watched == field.plain->viewport()) {
@@ -212,10 +264,6 @@ void WatchEnteredText() {
     if (watch || !qApp) return;
     watch = new EnteredTextWatch(qApp);
     qApp->installEventFilter(watch);
-}
-
-void MarkNumberField(QWidget* field) {
-    field->setProperty(kNumberField, true);
 }
 
 }  // namespace ui

@@ -1,0 +1,87 @@
+#include "tests/support/NumberEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+
+#include "platform/app/ScriptedMessages.h"
+#include "tests/support/DialogDriving.h"
+
+namespace {
+
+using platform::app::ScriptedMessages;
+
+const char* const kGiven[] = {"12。5", "１２．５", "－３", "１２３", "12.5"};
+
+enum Path { Typed, Committed, Pasted };
+const char* const kPathNames[] = {"typed", "committed", "pasted"};
+
+// Enters the text on that path; typing stops at the first beep. The text the field held just
+// before the entry that sounded (the whole text's when nothing did).
+QString Enter(const NumberEntryTarget& target, Path path, const QString& given,
+              ScriptedMessages& messages) {
+    QString before = target.text();
+    switch (path) {
+        case Typed:
+            for (QChar character : given) {
+                before = target.text();
+                PressKeys(target.receiver, QString(character));
+                if (messages.Beeps() > 0) return before;
+            }
+            break;
+        case Committed: {
+            QInputMethodEvent event;
+            event.setCommitString(given);
+            QApplication::sendEvent(target.receiver, &event);
+            break;
+        }
+        case Pasted:
+            QApplication::clipboard()->setText(given);
+            if (target.paste)
+                target.paste();
+            else
+                QTest::keyClick(target.receiver, Qt::Key_V, Qt::ControlModifier);
+            break;
+    }
+    return before;
+}
+
+}  // namespace
+
+NumberEntryTarget LineTarget(QLineEdit* line) {
+    return {line,
+            [line] {
+                line->clear();
+                line->setFocus();
+            },
+            [line] { return line->text(); }};
+}
+
+void CheckNumberEntry(const NumberEntryTarget& target, const char* shows) {
+    ScriptedMessages* messages = ScriptedMessages::Active();
+    ASSERT_NE(messages, nullptr) << "the beeps are counted by a live ScriptedMessages";
+    const QStringList expected = QString::fromUtf8(shows).split(u' ');
+    ASSERT_EQ(expected.size(), int(std::size(kGiven))) << shows;
+    for (int i = 0; i < expected.size(); ++i) {
+        for (Path path : {Typed, Committed, Pasted}) {
+            SCOPED_TRACE(std::string(kPathNames[path]) + ": " + kGiven[i]);
+            target.clear();
+            messages->Clear();
+            const QString before = Enter(target, path, QString::fromUtf8(kGiven[i]), *messages);
+            if (expected[i] == QStringLiteral("×")) {
+                EXPECT_EQ(messages->Beeps(), 1);
+                EXPECT_EQ(target.text(), before);  // what the field had stays
+            } else {
+                EXPECT_EQ(messages->Beeps(), 0);
+                EXPECT_EQ(target.text(), expected[i]);
+            }
+            EXPECT_EQ(messages->Texts(), QStringList());
+        }
+    }
+    target.clear();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Numbers entered as a person enters them into a number field or a number cell: the forms an input
+// method gives ("12。5", "１２．５", "－３", "１２３") and a plain "12.5", each typed key by key,
+// committed by an input method and pasted. The field shows the number meant, or refuses it with
+// the beep (counted by the live ScriptedMessages) and keeps what it had; it never shows another
+// number ("125" for "12.5", "3" for "-3"). A person stops typing at the beep; so does the check.
+//
+//   NumberEntryTarget cell{view, [&] { ClearCell(); }, [&] { return CellText(); },
+//                          [&] { view->OnEditPaste(); }};
+//   CheckNumberEntry(cell, kNoSign);   // shows 12.5, 12.5, refuses -3, shows 123, 12.5
+
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+// What a field shows for each given text, in the order above; "×" where it refuses with the beep.
+inline constexpr char kAnyNumber[] = "12.5 12.5 -3 123 12.5";
+inline constexpr char kNoSign[] = "12.5 12.5 × 123 12.5";
+inline constexpr char kDigits[] = "× × × 123 ×";  // digits, three at least
+inline constexpr char kNone[] = "× × × × ×";      // at most two digits, or a range below 123
+
+struct NumberEntryTarget {
+    QWidget* receiver;                 // gets the keys and the input method's commit
+    std::function<void()> clear;       // empties the field and puts the caret in it
+    std::function<QString()> text;     // what the field shows
+    std::function<void()> paste = {};  // the paste of the clipboard; Ctrl+V when empty
+};
+
+// A line edit as the target: emptied and given the focus before each entry.
+NumberEntryTarget LineTarget(QLineEdit* line);
+
+// Enters each given text on each path and checks what the field shows against `shows`.
+void CheckNumberEntry(const NumberEntryTarget& target, const char* shows);

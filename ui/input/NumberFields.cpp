@@ -1,0 +1,77 @@
+#include "ui/input/NumberFields.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QValidator>
+
+#include "core/text/EnteredText.h"
+#include "core/text/TypedInput.h"
+#include "ui/dialogs/CMaskedEdit.h"
+#include "ui/dialogs/CMaskedTextEdit.h"
+
+namespace ui {
+namespace {
+
+constexpr char kNumberField[] = "kavoNumberField";
+constexpr char kFirstLimit[] = "kavoNumberFirstLimit";
+constexpr char kSecondLimit[] = "kavoNumberSecondLimit";
+
+bool IsNumberValidator(const QValidator* validator) {
+    return qobject_cast<const QIntValidator*>(validator) ||
+           qobject_cast<const QDoubleValidator*>(validator);
+}
+
+}  // namespace
+
+void MarkNumberField(QWidget* field) {
+    field->setProperty(kNumberField, QString());
+}
+
+void MarkNumberField(QWidget* field, const QString& filter, int firstLimit, int secondLimit) {
+    field->setProperty(kNumberField, filter);
+    field->setProperty(kFirstLimit, firstLimit);
+    field->setProperty(kSecondLimit, secondLimit);
+}
+
+QLineEdit* LineOfField(const QWidget* control) {
+    if (auto* line = qobject_cast<const QLineEdit*>(control)) return const_cast<QLineEdit*>(line);
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->isEditable() ? combo->lineEdit() : nullptr;
+    // A spin box keeps its edit to itself; it is its one line edit.
+    if (qobject_cast<const QAbstractSpinBox*>(control))
+        return control->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+bool IsNumberField(const QWidget* control) {
+    if (!control) return false;
+    if (auto* masked = qobject_cast<const CMaskedEdit*>(control))
+        return IsNumberFilter(masked->GetFilter());
+    if (auto* masked = qobject_cast<const CMaskedTextEdit*>(control))
+        return IsNumberFilter(masked->GetFilter());
+    if (control->property(kNumberField).isValid()) return true;
+    if (qobject_cast<const QSpinBox*>(control) || qobject_cast<const QDoubleSpinBox*>(control))
+        return true;
+    const QLineEdit* line = LineOfField(control);
+    return line && IsNumberValidator(line->validator());
+}
+
+bool NumberFieldTakes(const QWidget* control, const QString& candidate) {
+    const QLineEdit* line = LineOfField(control);
+    if (line && candidate.size() > line->maxLength()) return false;
+    if (line && line->validator()) {
+        QString text = candidate;
+        int position = int(text.size());
+        if (line->validator()->validate(text, position) == QValidator::Invalid) return false;
+    }
+    const QString filter = control->property(kNumberField).toString();
+    if (filter.isEmpty()) return true;
+    return ValidateTypedInput(candidate, QString(), 0, filter,
+                              control->property(kFirstLimit).toInt(),
+                              control->property(kSecondLimit).toInt());
+}
+
+}  // namespace ui
