@@ -34,7 +34,7 @@ int LoadCashAccounts(ThreeTextRecordArray& records, Database& database) {
 
 int FindCashAccount(const QString& code, const ThreeTextRecordArray& records) {
     for (int i = 0; i < records.size(); ++i)
-        if (records[i].m_sCode == code) return i;
+        if (records[i].m_code == code) return i;
     return 0;
 }
 

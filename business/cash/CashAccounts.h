@@ -6,24 +6,13 @@
 #include <QList>
 #include <QString>
 
+#include "core/data/ThreeTextRecord.h"
+
 namespace platform::db {
 class Database;
 }
 
-// A code, a name and a third text (for a cash account the unused MNo).
-class ThreeTextRecord {
-public:
-    ThreeTextRecord() = default;
-    ThreeTextRecord(const QString& code, const QString& name, const QString& third)
-        : m_sCode(code), m_sName(name), m_sThird(third) {}
-    void Assign(const ThreeTextRecord& other) { *this = other; }
-    void Clear() { m_sCode.clear(), m_sName.clear(), m_sThird.clear(); }
-
-    QString m_sCode;
-    QString m_sName;
-    QString m_sThird;
-};
-
+// A cash account is a ThreeTextRecord whose third text is the unused MNo.
 using ThreeTextRecordArray = QList<ThreeTextRecord>;
 
 // Appends every account by code (then MNo); returns their number.

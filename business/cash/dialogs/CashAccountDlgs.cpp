@@ -37,7 +37,7 @@ void CCashAccountListCtrl::Reload() {
     m_records.clear();
     if (m_pDatabase) LoadCashAccounts(m_records, *m_pDatabase);
     DeleteAllItems();
-    for (const ThreeTextRecord& record : m_records) AppendRow({record.m_sCode, record.m_sName}, 0);
+    for (const ThreeTextRecord& record : m_records) AppendRow({record.m_code, record.m_name}, 0);
 }
 
 void CCashAccountListCtrl::SelectCode(const QString& code) {
@@ -91,14 +91,14 @@ void CCashAccountListCtrl::OnNew() {
     ThreeTextRecord record;
     if (!m_records.isEmpty()) {
         const int selected = GetFirstSelected();
-        record.m_sName = m_records[selected >= 0 ? selected : int(m_records.size()) - 1].m_sName;
+        record.m_name = m_records[selected >= 0 ? selected : int(m_records.size()) - 1].m_name;
     }
     for (;;) {
-        record.m_sCode = NextCashAccountCode(*m_pDatabase);
-        ZeroPadNumberText(record.m_sCode, 4, true);
+        record.m_code = NextCashAccountCode(*m_pDatabase);
+        ZeroPadNumberText(record.m_code, 4, true);
         CCashAccountEditDlg edit(record, EditPoint(), m_pDatabase, true, window());
         if (edit.DoModal() != platform::app::IDOK) return;
-        record.m_sName = edit.GetName();
+        record.m_name = edit.GetName();
         Reload();
         SelectCode(edit.GetCode());
     }
@@ -127,7 +127,7 @@ void CCashAccountListCtrl::OnDelete() {
     QString deleted;
     int count = 0;
     for (int i = int(rows.size()) - 1; i >= 0; --i) {
-        const QString code = m_records.value(rows[i]).m_sCode;
+        const QString code = m_records.value(rows[i]).m_code;
         if (!DeleteCashAccount(code, *m_pDatabase)) {
             platform::app::Message(QStringLiteral("“") + code +
                                    QStringLiteral("”已被引用，不能删除！"));
@@ -181,7 +181,7 @@ bool CCashAccountListDlg::OnInitDialog() {
 void CCashAccountListDlg::OnOK() {
     const int row = m_list->GetFirstSelected();
     if (row < 0 || row >= m_list->Records().size()) return;
-    m_sCode = m_list->Records()[row].m_sCode;
+    m_sCode = m_list->Records()[row].m_code;
     EndDialog(platform::app::IDOK);
 }
 
@@ -191,9 +191,9 @@ CCashAccountEditDlg::CCashAccountEditDlg(const ThreeTextRecord& record, const QP
                                          platform::db::Database* database, bool isNew,
                                          QWidget* parent)
     : CPosMemoryDlg(kTemplateId, parent),
-      m_sCode(record.m_sCode),
-      m_sName(record.m_sName),
-      m_sPreviousCode(record.m_sCode),
+      m_sCode(record.m_code),
+      m_sName(record.m_name),
+      m_sPreviousCode(record.m_code),
       m_bNew(isNew),
       m_pDatabase(database),
       m_point(screenPoint) {
