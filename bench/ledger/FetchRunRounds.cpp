@@ -181,6 +181,7 @@ bool PrintQuestion(const Question& question, double calls, const std::vector<Pro
 int Rounds(const QString& home, const std::vector<std::string>& arguments) {
     int rounds = 1, lines = 1000000, runs = 5, rows = kFetchRunRows;
     std::vector<std::string> questions = {"f5", "audit", "template"};
+    QString file;
     std::vector<Program> programs = {
         {"this", QCoreApplication::applicationFilePath().toStdString()}};
     for (size_t i = 0; i + 1 < arguments.size(); i += 2) {
@@ -198,6 +199,8 @@ int Rounds(const QString& home, const std::vector<std::string>& arguments) {
             questions.clear();
             std::istringstream list(value);
             for (std::string name; std::getline(list, name, ',');) questions.push_back(name);
+        } else if (option == "--file") {
+            file = QFile::decodeName(value.c_str());
         } else if (option == "--other") {
             const size_t equals = value.find('=');
             programs.push_back(equals == std::string::npos
@@ -209,7 +212,10 @@ int Rounds(const QString& home, const std::vector<std::string>& arguments) {
         }
     }
     FetchRunYear year(home, rows);
-    year.Prepare(KeptPostedYear(lines));
+    if (!file.isEmpty() && QFile::exists(file))
+        year.Use(file);
+    else
+        year.Prepare(KeptPostedYear(lines), file);
     std::printf(
         "fetch_run_bench: each question asked of a fresh process, %d runs each, over %d posted "
         "lines; %d x %d report; median of %d rounds, the builds taking turns; %d processors, "

@@ -208,7 +208,8 @@ FetchRunYear::FetchRunYear(const QString& home, int rows)
 
 FetchRunYear::~FetchRunYear() = default;
 
-void FetchRunYear::Prepare(const QString& kept) {
+void FetchRunYear::Prepare(const QString& kept, const QString& at) {
+    if (!at.isEmpty()) path_ = at;
     QFile::remove(path_);
     QFile::copy(kept, path_);
     Use(path_);

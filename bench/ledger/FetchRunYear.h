@@ -46,8 +46,9 @@ public:
     FetchRunYear(const QString& home, int rows);
     ~FetchRunYear();
 
-    // A copy of the kept file with the chart, the template and the variables added.
-    void Prepare(const QString& kept);
+    // A copy of the kept file with the chart, the template and the variables added, at `at` or,
+    // without it, under the home folder.
+    void Prepare(const QString& kept, const QString& at = QString());
     // The file prepared before, by this process or another.
     void Use(const QString& prepared);
     const QString& Path() const { return path_; }
