@@ -2,8 +2,8 @@
 # its feature folders, leaving out a folder's dialogs/ subfolder, which holds the feature's windows
 # and belongs to the module's GUI library. A feature made mostly of windows keeps its rules in its
 # model/ subfolder, which is listed here on its own. A model links Qt Core, platform/db, core and
-# the models of earlier modules only; the layering check (CheckLayers.cmake) holds its sources to
-# that.
+# the models of earlier modules only; the layering check (tests/checks/LayeringCheck.h) holds its
+# sources and links to that.
 set(KAVO_MODELS report ledger books single assets business)
 set(KAVO_MODEL_FOLDERS_report model files variables storage catalog fetch calculator functions)
 set(KAVO_MODEL_FOLDERS_ledger accounts vouchers entrytypes monthclose categories carryforward schema

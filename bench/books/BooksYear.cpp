@@ -1,6 +1,7 @@
 #include "bench/books/BooksYear.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +62,10 @@ void Generate(Database& db, int total) {
                                           "MY,NU) Values(?,?,?,'4',?,?,?,'102','0','0',?,?,0)"));
     std::mt19937 random(2007);
     std::uniform_int_distribution<int> cents(1, 10000000);
-    std::uniform_int_distribution<int> lineCount(2, 16);
+    const int perMonth = (total + 11) / 12;
+    // A month holds at most 9,999 vouchers (four-digit numbers): beyond about a million lines a
+    // year the vouchers grow, 9,000 of them a month on average.
+    std::uniform_int_distribution<int> lineCount(2, std::max(16, 2 * perMonth / 9000 - 2));
     std::uniform_int_distribution<int> leafIndex(0, int(leaves.size()) - 1);
     std::uniform_real_distribution<double> unit(0, 1);
     const auto putLine = [&](const QString& date, const QString& month, const QString& cer, int rn,
@@ -80,7 +84,6 @@ void Generate(Database& db, int total) {
     for (const QString& code : leaves)
         putLine(QStringLiteral("20070101"), QStringLiteral("01"), QString(), 1, code,
                 unit(random) < 0.5 ? 1 : -1, cents(random) / 100.0);
-    const int perMonth = (total + 11) / 12;
     int written = 0;
     for (int month = 1; month <= 12 && written < total; ++month) {
         const QString tt = QStringLiteral("%1").arg(month, 2, 10, QChar('0'));

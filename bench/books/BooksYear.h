@@ -3,7 +3,8 @@
 // (100 top-level accounts, 10 children each, 2 grandchildren per child; the lines go to the 2,000
 // lowest-level accounts, one of them, the busiest, takes 8% of all lines), written by a bulk path
 // that stores exactly the rows the voucher store writes (headers in CerDir, lines in P0, one
-// opening row per account), vouchers of 2 to 16 lines month by month, so that the index pages
+// opening row per account), vouchers of 2 to 16 lines (more above a million lines, so that a
+// month keeps to four-digit voucher numbers) month by month, so that the index pages
 // lie as the rows went in. The same file for the same number of lines.
 //
 //   auto db = CreateBooksYear(dir + "/2007.kvd", 1000000);

@@ -64,12 +64,19 @@ double WallSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Back in the event loop between questions, as the program is after each (the page cache grows
+// only there).
+void EndQuestion() {
+    QCoreApplication::processEvents();
+}
+
 double Time(const std::function<void()>& work) {
     std::vector<double> runs;
     for (int i = 0; i < kRuns; ++i) {
         const double start = bench::ThreadSeconds();
         work();
         runs.push_back(bench::ThreadSeconds() - start);
+        EndQuestion();
     }
     return bench::Median(runs);
 }
@@ -199,6 +206,7 @@ void Beside(const char* what, long rows, const std::function<void()>& ours,
             const double start = bench::ThreadSeconds();
             (side == 0 ? ours : plain[side - 1].run)();
             times[side].push_back(bench::ThreadSeconds() - start);
+            EndQuestion();
         }
     }
     const double x = bench::Median(times[0]);
@@ -291,6 +299,7 @@ void FirstAfterLogin(const QString& path) {
             ProgramTable(*db, true, "20070101", "20071231");
             times->push_back(bench::ThreadSeconds() - start);
             (times == &first ? firstWall : secondWall).push_back(WallSeconds() - wall);
+            EndQuestion();
         }
     }
     const double a = bench::Median(first), b = bench::Median(second);

@@ -1,13 +1,14 @@
 // The books' questions as a user meets them: each one the first question of a fresh process
 // that has just opened the year data file the way a login opens it, the whole process measured
-// from outside (wall time, user and system time, minor and major page faults, as getrusage
-// reports them for the finished child). A year file of 1,000,000 posted lines (BooksYear.h) is
-// asked four questions: the balances and turnover table of the whole year and of one month (all
-// levels), the busiest account's detail book, and the table of the top level. Beside the program
-// stands plain SQLite doing the same work in a process of its own: a copy of the file with a
-// covering index for the detail book added (the file's own index on the entry codes covers the
-// table's sums), opened with SQLite's default settings and nothing registered but the text
-// collation the columns are declared with. With --other, a build of the program from another
+// from outside (wall time, user and system time, minor and major page faults and peak resident
+// memory, as getrusage reports them for the finished child). A year file of 1,000,000 posted lines
+// (BooksYear.h) is asked four questions: the balances and turnover table of the whole year and of
+// one month (all levels), the busiest account's detail book, and the table of the top level. Beside
+// the program stands plain SQLite doing the same work in a process of its own: a copy of the file
+// in SQLite's own binary text order, with a covering index for the detail book added (the file's
+// own index on the entry codes covers the table's sums), opened with SQLite's default settings
+// and nothing registered; for the top level the fastest of its three forms counts, rolled up in
+// SQL or in C++. With --other, a build of the program from another
 // commit (its own copy of this benchmark) answers as a third side, on the same file.
 //
 // Then later questions on one connection: the same question asked five times in one process,
@@ -24,7 +25,8 @@
 //                       [--questions year,month,book,level1] [--no-later]
 //
 // The file is made at PATH (default: a temporary folder) unless it exists there; its plain copy
-// is PATH.plain. The child side of a run is `books_login_bench --child SIDE QUESTION FILE REPEAT`.
+// is PATH.plain-binary. The child side of a run is `books_login_bench --child SIDE QUESTION FILE
+// REPEAT`.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -49,6 +51,7 @@
 #include "books/queries/BookRow.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
+#include "platform/db/DialectFunctions.h"
 
 namespace {
 
@@ -120,8 +123,7 @@ int Child(const std::string& side, const std::string& question, const QString& f
     if (side == "plain") {
         sqlite3* handle = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, SQLITE_OPEN_READONLY,
-                            nullptr) != SQLITE_OK ||
-            !platform::db::RegisterCollation(handle)) {
+                            nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "plain side cannot open %s\n", qPrintable(file));
             return 2;
         }
@@ -140,6 +142,8 @@ int Child(const std::string& side, const std::string& question, const QString& f
             const double asked = i == 0 ? start : Now();  // the first time includes the login
             answer = AskProgram(*db, question);
             times.push_back(Now() - asked);
+            // Back in the event loop, as after every question the program answers.
+            QCoreApplication::processEvents();
         }
     }
     std::vector<double> later(times.begin() + 1, times.end());
@@ -152,7 +156,7 @@ int Child(const std::string& side, const std::string& question, const QString& f
 // The parent: runs the children and prints the medians.
 
 struct Run {
-    double wall = 0, user = 0, sys = 0, minflt = 0, majflt = 0;
+    double wall = 0, user = 0, sys = 0, minflt = 0, majflt = 0, peakMb = 0;
     double first = 0, later = 0;  // the child's own wall time of its first and later questions
     Answer answer;
 };
@@ -168,6 +172,7 @@ Run Spawn(const std::string& program, const std::string& side, const std::string
     run.sys = child.sys;
     run.minflt = child.minorFaults;
     run.majflt = child.majorFaults;
+    run.peakMb = child.peakMb;
     std::sscanf(child.output.c_str(), "%ld %lf %lf %lf", &run.answer.rows, &run.answer.check,
                 &run.first, &run.later);
     return run;
@@ -185,11 +190,11 @@ struct Side {
 };
 
 struct Medians {
-    double wall, user, sys, minflt, majflt, first, later;
+    double wall, user, sys, minflt, majflt, peakMb, first, later;
 };
 
 Medians MedianOf(const std::vector<Run>& runs) {
-    std::vector<double> v[7];
+    std::vector<double> v[8];
     for (const Run& r : runs) {
         v[0].push_back(r.wall);
         v[1].push_back(r.user);
@@ -198,9 +203,10 @@ Medians MedianOf(const std::vector<Run>& runs) {
         v[4].push_back(r.majflt);
         v[5].push_back(r.first);
         v[6].push_back(r.later);
+        v[7].push_back(r.peakMb);
     }
     return {bench::Median(v[0]), bench::Median(v[1]), bench::Median(v[2]), bench::Median(v[3]),
-            bench::Median(v[4]), bench::Median(v[5]), bench::Median(v[6])};
+            bench::Median(v[4]), bench::Median(v[7]), bench::Median(v[5]), bench::Median(v[6])};
 }
 
 bool Agree(const Answer& a, const Answer& b) {
@@ -254,8 +260,8 @@ bool Compare(const char* what, const std::string& question, const std::vector<Si
             std::printf("  %-28s first %8.1f  later %8.1f  later/first %5.2f",
                         sides[k].label.c_str(), m.first * 1000, m.later * 1000, m.later / m.first);
         } else {
-            std::printf("  %-28s %8.1f %8.1f %7.1f %9.0f %7.0f %8.1f", sides[k].label.c_str(),
-                        m.wall * 1000, m.user * 1000, m.sys * 1000, m.minflt, m.majflt,
+            std::printf("  %-28s %8.1f %8.1f %7.1f %9.0f %7.0f %7.1f %8.1f", sides[k].label.c_str(),
+                        m.wall * 1000, m.user * 1000, m.sys * 1000, m.minflt, m.majflt, m.peakMb,
                         m.first * 1000);
         }
         if (!sides[k].plain) {
@@ -273,8 +279,60 @@ bool Compare(const char* what, const std::string& question, const std::vector<Si
     return same;
 }
 
-// The year file at `path` (made unless it exists) and its plain copy with the covering index of
-// the detail book.
+// Runs SQL on the plain copy; a failure ends the benchmark.
+void RunPlain(sqlite3* handle, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "plain copy: %s: %s\n", error, sql.c_str());
+        std::exit(2);
+    }
+}
+
+// Writes plain SQLite's copy of the year file: the same tables, rows and indexes with SQLite's
+// own binary text order instead of the program's collation (the file's codes, dates and flags
+// are ASCII digits and "-", which both orders sort alike), and the covering index of the detail
+// book beside the file's own, which covers the table's sums.
+void WritePlainCopy(const QString& from, const QString& to) {
+    // Written under another name first: a copy cut short is never taken for a whole one.
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(part).constData(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "plain copy: cannot make %s\n", qPrintable(to));
+        std::exit(2);
+    }
+    // The year file's collation and functions (its checks call them) for the copying only.
+    platform::db::RegisterDialect(handle);
+    sqlite3_stmt* schema = nullptr;
+    RunPlain(handle,
+             "ATTACH '" + QFile::encodeName(from).replace('\'', "''").toStdString() + "' AS year");
+    sqlite3_prepare_v2(handle,
+                       "SELECT type,name,sql FROM year.sqlite_master WHERE sql IS NOT NULL AND "
+                       "substr(name,1,7)<>'sqlite_' ORDER BY type='index',rowid",
+                       -1, &schema, nullptr);
+    RunPlain(handle, "BEGIN");
+    const std::string collate = std::string(" COLLATE ") + platform::db::kTextCollation;
+    while (sqlite3_step(schema) == SQLITE_ROW) {
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(schema, 1));
+        std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 2));
+        for (size_t at; (at = sql.find(collate)) != std::string::npos;)
+            sql.erase(at, collate.size());
+        RunPlain(handle, sql);
+        if (type == "table")
+            RunPlain(handle,
+                     "INSERT INTO main.\"" + name + "\" SELECT * FROM year.\"" + name + "\"");
+    }
+    sqlite3_finalize(schema);
+    RunPlain(handle,
+             "COMMIT; DETACH year; CREATE INDEX PlainBook ON "
+             "P0(KNO,T,CER,RN,MK,TT,F,MY,MRY,OPNO); ANALYZE");
+    sqlite3_close(handle);
+    QFile::rename(part, to);
+}
+
+// The year file at `path` (made unless it exists) and its plain copy.
 void Prepare(const QString& path, int total) {
     if (!QFileInfo::exists(path)) {
         const double start = Now();
@@ -285,27 +343,13 @@ void Prepare(const QString& path, int total) {
         std::printf("%s: %d posted lines written in %.1f s\n", qPrintable(path), total,
                     Now() - start);
     }
-    const QString plainPath = path + QStringLiteral(".plain");
-    if (QFileInfo::exists(plainPath)) return;
-    QFile::copy(path, plainPath);
-    sqlite3* handle = nullptr;
-    sqlite3_open_v2(QFile::encodeName(plainPath).constData(), &handle, SQLITE_OPEN_READWRITE,
-                    nullptr);
-    platform::db::RegisterCollation(handle);
-    char* error = nullptr;
-    if (sqlite3_exec(handle,
-                     "CREATE INDEX PlainBook ON P0(KNO,T,CER,RN,MK,TT,F,MY,MRY,OPNO);"
-                     "ANALYZE PlainBook",
-                     nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "plain copy: %s\n", error);
-        std::exit(2);
-    }
-    sqlite3_close(handle);
+    const QString plainPath = path + QStringLiteral(".plain-binary");
+    if (!QFileInfo::exists(plainPath)) WritePlainCopy(path, plainPath);
 }
 
 void Header(const char* title) {
-    std::printf("\n%s\n  %-28s %8s %8s %7s %9s %7s %8s\n", title, "side", "wall ms", "user ms",
-                "sys ms", "minflt", "majflt", "q ms");
+    std::printf("\n%s\n  %-28s %8s %8s %7s %9s %7s %7s %8s\n", title, "side", "wall ms", "user ms",
+                "sys ms", "minflt", "majflt", "peak MB", "q ms");
 }
 
 }  // namespace
@@ -360,7 +404,7 @@ int main(int argc, char** argv) {
         std::vector<Side> sides{{"program", self, "program", "", path, false, false}};
         if (!other.empty())
             sides.push_back({"other commit", other, "program", "", path, false, true});
-        const QString plainPath = path + QStringLiteral(".plain");
+        const QString plainPath = path + QStringLiteral(".plain-binary");
         if (question == "level1") {
             sides.push_back({"plain, grouped by code", self, "plain", "", plainPath, true, false});
             sides.push_back({"plain, by top-level code", self, "plain", "level1-grouped", plainPath,
@@ -375,6 +419,7 @@ int main(int argc, char** argv) {
 
     std::printf(
         "wall, user, sys: the whole process; minflt, majflt: its minor and major page faults; "
+        "peak MB: its peak resident memory; "
         "q ms: the question alone, the login included, as the child timed it; plain: wall time "
         "over the fastest plain side's (cpu: user+sys over it), target %.1f; other: over the "
         "other commit's\n",

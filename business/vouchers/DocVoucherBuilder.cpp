@@ -2,12 +2,16 @@
 
 #include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 #include "business/documents/GoodsDocuments.h"
 #include "business/documents/Settlements.h"
 #include "business/generator/VoucherGenerator.h"
+#include "business/vouchers/SourceNumbers.h"
 #include "core/data/SingleQueries.h"
 #include "platform/db/Database.h"
+#include "platform/db/HeldRead.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/Clock.h"
@@ -136,8 +140,14 @@ int CDocVoucherBuilder::MonthOfDate(const QString& date) {
                : 13;
 }
 
-int CDocVoucherBuilder::BuildFromDocuments(int kind, const QStringList& numbers) {
+void CDocVoucherBuilder::StartBuild() {
+    // A refused build leaves no lines of an earlier one behind.
     m_refusal.clear();
+    m_lines.RemoveAll();
+}
+
+int CDocVoucherBuilder::BuildFromDocuments(int kind, const QStringList& numbers) {
+    StartBuild();
     const bool goods = kind == 0 || kind == 5 || kind == 6;
     if (!goods && kind != 7 && kind != 8) return 0;
     // The numbers travel joined as the source key and are split by six characters again: a
@@ -149,16 +159,30 @@ int CDocVoucherBuilder::BuildFromDocuments(int kind, const QStringList& numbers)
     }
     m_sSourceKey = numbers.join(QString());
     QList<Item> items;
-    if (goods) {
-        CGoodsDocLineArray lines;
-        LoadGoodsDocLines(kind, lines);
-        for (const GoodsDocLineRecord& line : lines)
-            items.append({line.KNo, line.CNo, line.FNO, line.F, line.My, line.Mys, line.Tax});
-    } else {
-        CSettlementLineArray lines;
-        LoadSettlementLines(kind, lines);
-        for (const SettlementLineRecord& line : lines)
-            items.append({line.KNo, QString(), line.FNo, line.F, line.My, 0, 0});
+    {
+        // The numbers are looked at and read in one state of the file.
+        platform::db::HeldRead held(*m_database);
+        const int type = ModeOfKind(kind);
+        const QList<SourceNumberColumn> columns =
+            goods ? GoodsLineNumbers(kind) : SettlementLineNumbers();
+        for (const QString& number : numbers) {
+            const SourceRows rows =
+                goods ? GoodsDocumentRows(type, number) : SettlementRows(type, number);
+            const QString refusal = SourceNumbersRefusal(*m_database, columns, rows);
+            if (!refusal.isEmpty()) return Refuse(refusal);
+        }
+        if (goods) {
+            CGoodsDocLineArray lines;
+            LoadGoodsDocLines(kind, lines);
+            for (const GoodsDocLineRecord& line : lines)
+                items.append(
+                    {line.KNo, line.CNo, line.FNO, line.F, line.My, line.Mys, line.Tax, line.Nu});
+        } else {
+            CSettlementLineArray lines;
+            LoadSettlementLines(kind, lines);
+            for (const SettlementLineRecord& line : lines)
+                items.append({line.KNo, QString(), line.FNo, line.F, line.My, 0, 0, 0});
+        }
     }
     return BuildLines(kind, items);
 }
@@ -182,19 +206,25 @@ void CDocVoucherBuilder::LoadSettlementLines(int kind, CSettlementLineArray& lin
 }
 
 int CDocVoucherBuilder::BuildFromCostMonth(int kind, int month) {
-    m_refusal.clear();
+    StartBuild();
     if (kind < 1 || kind > 4 || month < 1 || month > 12) return 0;
     m_sSourceKey = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    const int type = ModeOfKind(kind);
     QList<Item> items;
-    platform::db::Recordset rows(
-        *m_database,
-        QStringLiteral("Select Trim(KNO),Trim(CNO),Trim(FNO),F,MY,MYS From P3 Where PTT='%1' And "
-                       "Yw='%2'")
-            .arg(m_sSourceKey)
-            .arg(ModeOfKind(kind)));
-    for (; !rows.IsEOF(); rows.MoveNext())
-        items.append({rows.GetText(0), rows.GetText(1), rows.GetText(2), rows.GetLong(3),
-                      rows.GetDouble(4), rows.GetDouble(5), 0});
+    {
+        platform::db::HeldRead held(*m_database);
+        const QString refusal = SourceNumbersRefusal(*m_database, CostRowNumbers(kind),
+                                                     CostMonthRows(type, m_sSourceKey));
+        if (!refusal.isEmpty()) return Refuse(refusal);
+        platform::db::Recordset rows(*m_database,
+                                     QStringLiteral("Select Trim(KNO),Trim(CNO),Trim(FNO),F,MY,MYS,"
+                                                    "NU From P3 Where PTT='%1' And Yw='%2'")
+                                         .arg(m_sSourceKey)
+                                         .arg(type));
+        for (; !rows.IsEOF(); rows.MoveNext())
+            items.append({rows.GetText(0), rows.GetText(1), rows.GetText(2), rows.GetLong(3),
+                          rows.GetDouble(4), rows.GetDouble(5), 0, rows.GetDouble(6)});
+    }
     if (items.isEmpty()) return Refuse(QStringLiteral("本月无此类存货单据!"));
     return BuildLines(kind, items);
 }
@@ -261,6 +291,7 @@ int CDocVoucherBuilder::BuildLines(int kind, const QList<Item>& items) {
         return 0;
     }
     FinishLines();
+    KeepQuantitiesOfQuantityAccounts();
     return 1;
 }
 
@@ -284,6 +315,7 @@ void CDocVoucherBuilder::AddLines(const QList<Item>& items, int side, int catego
             if (Accepts(category, rows[i], item)) accepted = i;
         if (accepted >= 0) {
             working[accepted].MY += value;
+            working[accepted].NU += item.nu;
         } else if (std::fabs(value) > kEmptyAmount) {
             const QString codes = TestedCodes(category, item);
             if (!m_uncovered.contains(codes)) m_uncovered << codes;
@@ -311,7 +343,26 @@ void CDocVoucherBuilder::FinishLines() {
         for (int j = m_lines.GetSize() - 1; j > i; --j) {
             if (m_lines[j].KNO != m_lines[i].KNO || m_lines[j].F != m_lines[i].F) continue;
             m_lines[i].MY += m_lines[j].MY;
+            m_lines[i].NU += m_lines[j].NU;
             m_lines.RemoveAt(j);
         }
+    }
+}
+
+void CDocVoucherBuilder::KeepQuantitiesOfQuantityAccounts() {
+    platform::db::Database* year = m_generator ? m_generator->GetYearDatabase() : nullptr;
+    std::optional<platform::db::PreparedStatement> kind;
+    if (year) kind.emplace(*year, QStringLiteral("Select Trim(FZ) From SUBT Where KNO=?"));
+    for (int i = 0; i < m_lines.GetSize(); ++i) {
+        VoucherLineRecord& line = m_lines[i];
+        if (line.NU == 0) continue;
+        bool keepsQuantities = false;
+        if (kind) {
+            kind->BindText(1, line.KNO);
+            keepsQuantities = kind->Step() && kind->GetText(0) == u"1";
+            kind->Reset();
+        }
+        // Elsewhere the column holds a foreign amount, or nothing.
+        if (!keepsQuantities) line.NU = 0;
     }
 }

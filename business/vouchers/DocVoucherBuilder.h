@@ -4,11 +4,14 @@
 // loss documents, given settlements, or the cost rows of one month (the choosers that let the
 // user pick them are CDocVoucherChooser's, vouchers/dialogs/DocVoucherChooser.h). Every source line
 // goes to a ledger account through the first relation row of each category its kind needs that
-// accepts its codes; amounts add up per account and side.
+// accepts its codes; amounts add up per account and side, and so do the quantities on an account
+// that keeps quantities.
 //
 // Saving the voucher marks its documents as booked, so the lines must cover every amount of
 // them: when a line with an amount matches no relation row of a category, the uncovered codes
-// are listed (as the completeness check of the relations lists them) and no lines come back.
+// are listed (as the completeness check of the relations lists them) and no lines come back; a
+// document whose line holds no number where an amount, a tax or a quantity belongs is refused
+// before anything is added up (SourceNumbers.h).
 // The builder shows no messages: a refusal is a 0 with its text in Refusal().
 //
 //   CDocVoucherBuilder builder(&generator, dataSet.get(), session.year);
@@ -39,11 +42,12 @@ public:
 
     // The kinds whose source is chosen documents (0, 5 and 6 goods documents, 7 and 8
     // settlements), given by their numbers: 1 with the lines built (possibly none), 0 when a
-    // number is not exactly 6 characters, the kind takes no documents or lines are uncovered
-    // (each with its refusal).
+    // number is not exactly 6 characters, the kind takes no documents, a document's line holds no
+    // number where one belongs or lines are uncovered (each with its refusal).
     int BuildFromDocuments(int kind, const QStringList& numbers);
     // The cost kinds 1 to 4 over the cost rows of the month (1 to 12): 1 with the lines built, 0
-    // when the month has no row of the kind ("本月无此类存货单据!") or lines are uncovered.
+    // when the month has no row of the kind ("本月无此类存货单据!"), a row holds no number where
+    // one belongs or lines are uncovered.
     int BuildFromCostMonth(int kind, int month);
     // The lines of every document the source key names, in its order, read for the kind's mode.
     void LoadGoodsDocLines(int kind, CGoodsDocLineArray& lines);
@@ -69,7 +73,8 @@ public:
     // The business month of the date (yyyymmdd) by the business data file's month starts: 1 to
     // 12, 0 before the first, 13 after the last.
     int MonthOfDate(const QString& date);
-    // Drops lines of no amount and merges lines of one account and side into the first.
+    // Drops lines of no amount and merges lines of one account and side into the first, their
+    // amounts and quantities added.
     void FinishLines();
 
     // One source line or cost row, with the codes the relation rows test.
@@ -79,6 +84,7 @@ public:
         QString party;      // FNO
         int F = 0;
         double my = 0, mys = 0, tax = 0;
+        double nu = 0;  // the quantity; none for a settlement
     };
 
 protected:
@@ -94,7 +100,13 @@ private:
     // accepts add; items the side filter keeps out are skipped (sideFilter: only F == side).
     void AddLines(const QList<SourceItem>& items, int side, int category, const QString& memo,
                   Amount amount, bool sideFilter);
+    // Empties the refusal and the lines.
+    void StartBuild();
     int BuildLines(int kind, const QList<SourceItem>& items);
+    // A line on an account that keeps quantities (SUBT.FZ "1" in the year data file) carries the
+    // quantities of the source lines it holds, as the quantity book, the balances and the next
+    // year's openings read them; on any other account its quantity column stays 0.
+    void KeepQuantitiesOfQuantityAccounts();
     // The refusal naming the uncovered items and false, or true when every amount found an
     // account.
     bool CheckCovered();

@@ -22,13 +22,6 @@
 
 namespace {
 
-int ShownColumns(const CFormStructure& layout) {
-    int shown = 0;
-    for (const FormColumnRecord& column : layout.m_columns)
-        if (column.nType / 100 != 0) ++shown;
-    return shown;
-}
-
 bool Contains(const FormHeadCellRecord& block, int column, int row) {
     return block.nCol1 <= column && column <= block.nCol2 && block.nRow1 <= row &&
            row <= block.nRow2;
@@ -139,7 +132,7 @@ QLineEdit* CHeadCellEditDlg::MakeNumberBox(int editId, int spinId, int* high) {
 
 bool CHeadCellEditDlg::FindFreeCell(int& column, int& row) const {
     for (row = 1; row <= m_pLayout->m_nTopNum; ++row)
-        for (column = 1; column <= ShownColumns(*m_pLayout); ++column)
+        for (column = 1; column <= m_pLayout->ShownColumnCount(); ++column)
             if (!IsCellCovered(column, row, -1)) return true;
     return false;
 }
@@ -153,7 +146,7 @@ bool CHeadCellEditDlg::IsCellCovered(int column, int row, int ignore) const {
 bool CHeadCellEditDlg::OnInitDialog() {
     if (!CPosMemoryDlg::OnInitDialog()) return false;
     m_name->SetFilter(QStringLiteral("STRING NOT |[]'\""), 50, -1);
-    m_shown = ShownColumns(*m_pLayout);
+    m_shown = m_pLayout->ShownColumnCount();
     m_rows = m_pLayout->m_nTopNum;
     int corners[4] = {1, 1, 1, 1};
     if (m_bNew) {

@@ -191,10 +191,6 @@ void CQvPublicSheet::OnPageChanged(int index) {
 
 bool CQvPublicSheet::CheckHeadCells(QString& message) const {
     message.clear();
-    int shown = 0;
-    for (const FormColumnRecord& column : m_layout.m_columns)
-        if (column.nType / 100 != 0) ++shown;
-
     QList<QPair<int, int>> cells;
     for (const FormHeadCellRecord& block : m_layout.m_headCells) {
         if (block.nCol1 > block.nCol2 || block.nRow1 > block.nRow2) {
@@ -216,7 +212,7 @@ bool CQvPublicSheet::CheckHeadCells(QString& message) const {
         message = QStringLiteral("警告：栏头单元格定义存在重复矩形块！！ 存盘吗？");
         return false;
     }
-    if (qint64(cells.size()) != qint64(m_layout.m_nTopNum) * shown) {
+    if (qint64(cells.size()) != qint64(m_layout.m_nTopNum) * m_layout.ShownColumnCount()) {
         message = QStringLiteral("警告：栏头单元块未定义完备！ 存盘吗？");
         return false;
     }

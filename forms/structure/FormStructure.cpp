@@ -289,6 +289,13 @@ void CFormStructure::DeleteForm(int flag, int form, platform::db::Database* data
     transaction.Commit();
 }
 
+int CFormStructure::ShownColumnCount() const {
+    int shown = 0;
+    for (const FormColumnRecord& column : m_columns)
+        if (column.nType / 100 != 0) ++shown;
+    return shown;
+}
+
 int CFormStructure::GetNoteRowCount(int isTail, bool allNotes) const {
     int count = 0;
     for (const FormHeadNoteRecord& note : m_notes)

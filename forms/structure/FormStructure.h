@@ -55,6 +55,9 @@ public:
     // Removes a stored form with its print style, in one transaction.
     static void DeleteForm(int flag, int form, platform::db::Database* database);
 
+    // The number of columns shown (their type carries the 100 of a shown column).
+    int ShownColumnCount() const;
+
     // The highest row + 1 among the notes of the side (only those printed on pre-printed forms
     // unless allNotes); 0 without such notes.
     int GetNoteRowCount(int isTail, bool allNotes) const;

@@ -22,24 +22,23 @@ bool IsPlainKind(const QString& kind) {
 
 }  // namespace
 
-bool AccountExists(int ledgerFlag, const QString& code, Database& database) {
-    return QuerySingleLong(
-               database,
-               "Select Count(*) From " + CZwSubt(ledgerFlag).ChartTable() + " Where KNO=?",
-               {code}) > 0;
+bool AccountExists(AccountChart chart, const QString& code, Database& database) {
+    return QuerySingleLong(database,
+                           "Select Count(*) From " + CZwSubt(chart).ChartTable() + " Where KNO=?",
+                           {code}) > 0;
 }
 
-bool IsLowestLevelAccount(int ledgerFlag, const QString& code, Database& database) {
+bool IsLowestLevelAccount(AccountChart chart, const QString& code, Database& database) {
     const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), code);
     return QuerySingleLong(
                database,
-               "Select Count(*) From " + CZwSubt(ledgerFlag).ChartTable() + " Where " + subtree.sql,
+               "Select Count(*) From " + CZwSubt(chart).ChartTable() + " Where " + subtree.sql,
                subtree.values) == 1;
 }
 
-QString ProposeAccountNumber(int ledgerFlag, const QString& levelCode, int maxSegment,
+QString ProposeAccountNumber(AccountChart chart, const QString& levelCode, int maxSegment,
                              Database& database) {
-    const QString table = CZwSubt(ledgerFlag).ChartTable();
+    const QString table = CZwSubt(chart).ChartTable();
     qint32 maximum = 0;
     qint32 count = 0;
     if (levelCode.isEmpty()) {
@@ -62,23 +61,23 @@ QString ProposeAccountNumber(int ledgerFlag, const QString& levelCode, int maxSe
     return proposal;
 }
 
-bool NewAccountTakesOpeningBalance(int ledgerFlag, const QString& levelCode, Database& database) {
+bool NewAccountTakesOpeningBalance(AccountChart chart, const QString& levelCode,
+                                   Database& database) {
     if (levelCode.isEmpty()) return true;
     const SqlCondition below = DescendantsOf(QStringLiteral("KNO"), levelCode);
     if (QuerySingleLong(
-            database,
-            "Select Count(*) From " + CZwSubt(ledgerFlag).ChartTable() + " Where " + below.sql,
+            database, "Select Count(*) From " + CZwSubt(chart).ChartTable() + " Where " + below.sql,
             below.values) > 0)
         return true;
     return QuerySingleLong(database,
-                           "Select Count(*) From " + CZwSubt(ledgerFlag).EntryTable() +
+                           "Select Count(*) From " + CZwSubt(chart).EntryTable() +
                                " Where KNO=? And " + OpeningRowSql(),
                            {levelCode}) == 0;
 }
 
-LowerLevelAccess AccountLowerLevel(int ledgerFlag, const QString& code, Database& database) {
+LowerLevelAccess AccountLowerLevel(AccountChart chart, const QString& code, Database& database) {
     if (code.size() >= kMaxAccountCodeLength) return LowerLevelAccess::kClosed;
-    const QString table = CZwSubt(ledgerFlag).ChartTable();
+    const QString table = CZwSubt(chart).ChartTable();
     const SqlCondition subtree = CodeAndDescendants(QStringLiteral("KNO"), code);
     const qint32 rows = QuerySingleLong(
         database, "Select Count(*) From " + table + " Where " + subtree.sql, subtree.values);
@@ -86,7 +85,7 @@ LowerLevelAccess AccountLowerLevel(int ledgerFlag, const QString& code, Database
     if (rows == 0) return LowerLevelAccess::kClosed;
     // A lowest-level account takes sub-accounts only when nothing ties it to its own level:
     // asset cards, quantity or foreign-currency accounting, a relation of the voucher generator.
-    if (ledgerFlag &&
+    if (chart == AccountChart::kGeneralLedger &&
         QuerySingleLong(database, QStringLiteral("Select Count(*) From AST Where KNO=?"), {code}) >
             0)
         return LowerLevelAccess::kClosed;
@@ -97,34 +96,33 @@ LowerLevelAccess AccountLowerLevel(int ledgerFlag, const QString& code, Database
     return LowerLevelAccess::kFirstSubAccount;
 }
 
-bool AccountOpensLowerLevel(int ledgerFlag, const QString& code, Database& database,
+bool AccountOpensLowerLevel(AccountChart chart, const QString& code, Database& database,
                             const MayAddSubAccount& mayAdd) {
-    switch (AccountLowerLevel(ledgerFlag, code, database)) {
+    switch (AccountLowerLevel(chart, code, database)) {
         case LowerLevelAccess::kSubAccounts:
             return true;
         case LowerLevelAccess::kFirstSubAccount:
-            return !mayAdd || mayAdd(code, CZwSubt(ledgerFlag).ChartTable());
+            return !mayAdd || mayAdd(code, CZwSubt(chart).ChartTable());
         case LowerLevelAccess::kClosed:
             break;
     }
     return false;
 }
 
-AccountEditStart StartAccountEdit(int ledgerFlag, const QString& levelCode, const QString& code,
+AccountEditStart StartAccountEdit(AccountChart chart, const QString& levelCode, const QString& code,
                                   bool isNew, Database& database) {
     AccountEditStart start;
-    CZwSubt account(ledgerFlag);
+    CZwSubt account(chart);
     account.SetCode(code);
     QString op = QStringLiteral("0");
     if (isNew) {
         start.code = NewCatalogCodeField(levelCode, QString(), kMaxAccountCodeLength);
-        start.code.text =
-            ProposeAccountNumber(ledgerFlag, levelCode, start.code.maxLength, database);
+        start.code.text = ProposeAccountNumber(chart, levelCode, start.code.maxLength, database);
         if (!code.isEmpty() && account.LoadFirst(database, CQvData::kWhereKey, false) > 0) {
             start.name = account.Name();
             start.kind = account.Text(CZwSubt::kFz);
         }
-        start.openingShown = NewAccountTakesOpeningBalance(ledgerFlag, levelCode, database);
+        start.openingShown = NewAccountTakesOpeningBalance(chart, levelCode, database);
     } else {
         const int rows = account.LoadFirst(database, CQvData::kWhereSubtree, true);
         start.hasSubAccounts = rows > 1;
@@ -143,8 +141,8 @@ AccountEditStart StartAccountEdit(int ledgerFlag, const QString& levelCode, cons
     return start;
 }
 
-CZwSubt NewAccountRecord(int ledgerFlag, const QString& code, const QString& name) {
-    CZwSubt account(ledgerFlag);
+CZwSubt NewAccountRecord(AccountChart chart, const QString& code, const QString& name) {
+    CZwSubt account(chart);
     account.m_longValues[CZwSubt::kClas] = int(code.count(u'-')) + 1;
     account.m_longValues[CZwSubt::kDlf] = 0;
     account.m_longValues[CZwSubt::kDlw] = 0;

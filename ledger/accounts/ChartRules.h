@@ -2,18 +2,19 @@
 // The rules of the chart that the account dialogs and the entry windows ask before they change
 // it or take a line on an account: the number a new account is offered, whether it may take an
 // opening balance, whether an account may get a lower level, and whether a line's quantity or
-// foreign amount agrees with its amount. One set of rules serves both charts: a non-zero ledger
-// flag asks the general ledger's (SUBT, entries in P0), zero the single-entry ledger's (XM, PX).
+// foreign amount agrees with its amount. One set of rules serves both charts (AccountChart.h).
 //
-//   ProposeAccountNumber(1, "1001", 21, db);        // "3" after 1001-1 and 1001-2
-//   const AccountEditStart start = StartAccountEdit(1, "1001", "1001", true, db);
-//   if (AccountOpensLowerLevel(1, "1001-1", db, askTheApplication)) ...
+//   constexpr AccountChart kLedger = AccountChart::kGeneralLedger;
+//   ProposeAccountNumber(kLedger, "1001", 21, db);   // "3" after 1001-1 and 1001-2
+//   const AccountEditStart start = StartAccountEdit(kLedger, "1001", "1001", true, db);
+//   if (AccountOpensLowerLevel(kLedger, "1001-1", db, askTheApplication)) ...
 //   AuxiliarySignRefusal("1", 100, -2);             // "数量、金额的符号不匹配！"
 
 #include <QString>
 #include <functional>
 
 #include "core/catalog/CatalogCodeField.h"
+#include "ledger/accounts/AccountChart.h"
 #include "ledger/accounts/ZwSubt.h"
 
 namespace platform::db {
@@ -24,20 +25,21 @@ class Database;
 inline constexpr int kMaxAccountCodeLength = 25;
 
 // Whether the chart has the account.
-bool AccountExists(int ledgerFlag, const QString& code, platform::db::Database& database);
+bool AccountExists(AccountChart chart, const QString& code, platform::db::Database& database);
 // Whether the chart has the account without sub-accounts.
-bool IsLowestLevelAccount(int ledgerFlag, const QString& code, platform::db::Database& database);
+bool IsLowestLevelAccount(AccountChart chart, const QString& code,
+                          platform::db::Database& database);
 
 // The last segment offered to a new account under `levelCode` (empty: a top-level account): one
 // above the highest number among the level's accounts, 1 for the level's first; `maxSegment`
 // nines when that is longer than `maxSegment` characters.
-QString ProposeAccountNumber(int ledgerFlag, const QString& levelCode, int maxSegment,
+QString ProposeAccountNumber(AccountChart chart, const QString& levelCode, int maxSegment,
                              platform::db::Database& database);
 
 // Whether a new account under `levelCode` is offered an opening balance: always at the top level
 // and under an account that has sub-accounts already; under a lowest-level account only when that
 // one keeps no opening row, since the first sub-account takes over its parent's rows.
-bool NewAccountTakesOpeningBalance(int ledgerFlag, const QString& levelCode,
+bool NewAccountTakesOpeningBalance(AccountChart chart, const QString& levelCode,
                                    platform::db::Database& database);
 
 // How the account dialog may go down into an account.
@@ -52,7 +54,7 @@ enum class LowerLevelAccess {
     // word.
     kFirstSubAccount,
 };
-LowerLevelAccess AccountLowerLevel(int ledgerFlag, const QString& code,
+LowerLevelAccess AccountLowerLevel(AccountChart chart, const QString& code,
                                    platform::db::Database& database);
 
 // What the application alone knows: whether the lowest-level account `code` of the chart table
@@ -61,8 +63,8 @@ using MayAddSubAccount = std::function<bool(const QString& code, const QString& 
 // Whether the account dialog goes down into the account: always into its sub-accounts, into a
 // lowest-level account free to take its first one when `mayAdd` agrees (no hook: it may), never
 // where the chart closes it (AccountLowerLevel).
-bool AccountOpensLowerLevel(int ledgerFlag, const QString& code, platform::db::Database& database,
-                            const MayAddSubAccount& mayAdd);
+bool AccountOpensLowerLevel(AccountChart chart, const QString& code,
+                            platform::db::Database& database, const MayAddSubAccount& mayAdd);
 
 // What the account editor starts with, for a new account under `levelCode` or the stored account
 // `code` under it.
@@ -82,12 +84,12 @@ struct AccountEditStart {
     // "a" (OP), or one with sub-accounts.
     bool openingLocked = false;
 };
-AccountEditStart StartAccountEdit(int ledgerFlag, const QString& levelCode, const QString& code,
+AccountEditStart StartAccountEdit(AccountChart chart, const QString& levelCode, const QString& code,
                                   bool isNew, platform::db::Database& database);
 
 // The chart's record of a new account: at the level its segments give, related to nothing, with
 // neither quantities nor foreign amounts, without a multi-column book.
-CZwSubt NewAccountRecord(int ledgerFlag, const QString& code, const QString& name);
+CZwSubt NewAccountRecord(AccountChart chart, const QString& code, const QString& name);
 
 // A subtree of the general ledger's chart pasted as a copy is not related to the voucher
 // generator's codes as its original is: OP becomes "0", K0, K1 and DW empty, for the account

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "core/session/Session.h"
+#include "ledger/accounts/AccountChart.h"
 
 class CQvDataArray;
 
@@ -28,6 +29,8 @@ class OpeningBalanceRecord {
 public:
     // Non-zero: the general ledger's rows; zero: the single-entry ledger's.
     explicit OpeningBalanceRecord(int ledgerFlag = 1) : m_nLedgerFlag(ledgerFlag) {}
+    explicit OpeningBalanceRecord(AccountChart chart)
+        : OpeningBalanceRecord(LedgerFlagOfChart(chart)) {}
 
     void Clear() {
         m_dQuantity = 0;

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "core/catalog/QvData.h"
+#include "ledger/accounts/AccountChart.h"
 
 class CQvDataArray;
 
@@ -30,6 +31,7 @@ public:
     CZwSubt() : CZwSubt(0) {}
     // The general-ledger chart for a non-zero flag, the single-entry chart for 0.
     explicit CZwSubt(int ledgerFlag);
+    explicit CZwSubt(AccountChart chart) : CZwSubt(LedgerFlagOfChart(chart)) {}
 
     int LedgerFlag() const { return m_options.GetAt(0); }
     void SetLedgerFlag(int flag) { m_options[0] = flag; }

@@ -7,10 +7,11 @@
 // again (every change is idempotent when replayed in order), so that the documents link exactly
 // the vouchers that exist.
 //
-//   platform::db::Transaction transaction(year);
-//   ... DeleteVoucher(month, number, year, true) ...
-//   const qint32 id = RecordPendingVoucherLink(year, PendingVoucherLink::Clear(letter, month,
-//   number)); transaction.Commit();
+//   platform::db::ImmediateTransaction transaction(year);
+//   ... DeleteVoucherInTransaction(month, number, true, session, stored) ...
+//   const qint32 id =
+//       RecordPendingVoucherLink(year, PendingVoucherLink::Clear(letter, month, number));
+//   transaction.Commit();
 //   ... the business data file clears the links and commits ...
 //   DeletePendingVoucherLinks(year, id);
 //

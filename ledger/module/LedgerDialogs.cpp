@@ -21,7 +21,8 @@
 void InstallLedgerDialogs() {
     SettingsDialogs& dialogs = GetSettingsDialogs();
     dialogs.accounts = [](int ledgerKind, platform::db::Database& database, bool openingBalances) {
-        CAccountDlg dialog(ledgerKind, &database, 0, {}, false, openingBalances, 0, 1, 0, 0);
+        CAccountDlg dialog(ChartOfLedgerFlag(ledgerKind), &database, 0, {}, false, openingBalances,
+                           0, 1, 0, 0);
         dialog.DoModal();
     };
     dialogs.monthClose = [](platform::db::Database& database) {
@@ -40,7 +41,8 @@ void InstallLedgerDialogs() {
     // The entry types' "..." picks general-ledger accounts, several at once.
     CEntryTypeEditDlg::SetAccountPicker(
         [](platform::db::Database& database, QWidget* parent, QStringList& codes) {
-            CAccountDlg pick(1, &database, 2, {}, false, false, 0, 1, 0, 0, parent);
+            CAccountDlg pick(AccountChart::kGeneralLedger, &database, 2, {}, false, false, 0, 1, 0,
+                             0, parent);
             pick.SetSeveralAccounts(true);
             if (pick.DoModal() != platform::app::IDOK) return false;
             codes = pick.GetSelectedCodes();
@@ -50,16 +52,16 @@ void InstallLedgerDialogs() {
     AccountDialogs& accounts = GetAccountDialogs();
     accounts.choose = [](int ledgerKind, platform::db::Database* database, int chooseMode,
                          QString& code, QWidget* parent) {
-        CAccountDlg dialog(ledgerKind, database, chooseMode, code, false, false, 0, 1, 0, 0,
-                           parent);
+        CAccountDlg dialog(ChartOfLedgerFlag(ledgerKind), database, chooseMode, code, false, false,
+                           0, 1, 0, 0, parent);
         if (dialog.DoModal() != platform::app::IDOK) return false;
         code = dialog.GetChosenCode();
         return true;
     };
     accounts.queryBook = [](int ledgerKind, platform::db::Database* database,
                             AccountBookQuery& query, QWidget* parent) {
-        CAccountDlg dialog(ledgerKind, database, 3, query.account, true, false, query.flagA,
-                           query.flagB, query.multiColumn, query.hideEmpty, parent);
+        CAccountDlg dialog(ChartOfLedgerFlag(ledgerKind), database, 3, query.account, true, false,
+                           query.flagA, query.flagB, query.multiColumn, query.hideEmpty, parent);
         dialog.SetSeveralAccounts(query.severalAccounts);
         dialog.SetQueryPeriod(query.period);
         if (dialog.DoModal() != platform::app::IDOK) return false;

@@ -96,16 +96,16 @@ int CheckMonthClose(const QString& month, Database& database, QString& message) 
     return 1;
 }
 
-void CloseMonth(const QString& month, Database& database) {
+void CloseMonth(Database& database) {
     database.Execute(QStringLiteral("Update SysTab Set MM=MM+1"));
-    LogOperation(1, 4, month + QStringLiteral(" 月份结账"));
     // A closed month has added its vouchers for good: the books' queries are planned on
     // statistics that count them.
     platform::db::UpdateStatistics(database);
 }
 
-int CloseMonthChecked(const QString& month, Database& database, QString& message) {
-    message.clear();
+namespace {
+
+int CloseMonthInTransaction(const QString& month, Database& database, QString& message) {
     try {
         platform::db::ImmediateTransaction transaction(database);
         if (MonthToClose(database) != month) {
@@ -114,7 +114,7 @@ int CloseMonthChecked(const QString& month, Database& database, QString& message
         }
         if (MonthVoucherCount(month, database) > 0 && !CheckMonthClose(month, database, message))
             return 0;
-        CloseMonth(month, database);
+        CloseMonth(database);
         transaction.Commit();
         return 1;
     } catch (const platform::db::DbException& error) {
@@ -125,4 +125,15 @@ int CloseMonthChecked(const QString& month, Database& database, QString& message
         message = failed.text;
         return failed.stored ? 1 : 0;
     }
+}
+
+}  // namespace
+
+int CloseMonthChecked(const QString& month, Database& database, QString& message) {
+    message.clear();
+    const int closed = CloseMonthInTransaction(month, database, message);
+    // Logged once the file holds the close: the log is a file of its own, and the close is the
+    // accountant's whether or not the log takes its row.
+    if (closed) LogOperation(1, 4, month + QStringLiteral(" 月份结账"));
+    return closed;
 }

@@ -22,12 +22,13 @@ QString MonthToClose(platform::db::Database& database);
 int MonthVoucherCount(const QString& month, platform::db::Database& database);
 // 1 when the month may close; 0 with the first refusal in `message`.
 int CheckMonthClose(const QString& month, platform::db::Database& database, QString& message);
-// Adds one to the closed months and writes the ledger's log row "<month> 月份结账".
-void CloseMonth(const QString& month, platform::db::Database& database);
+// Adds one to the closed months.
+void CloseMonth(platform::db::Database& database);
 // The close after the user's answer: under the file's write lock, the month is checked again
 // (still the one to close; when it has vouchers now, CheckMonthClose) and closed. 1 closed; 0
 // with the refusal in `message` when another program closed the month or saved vouchers that
 // keep it open while the question was shown, or kept the file busy. After an engine error
 // `message` holds it and what the file holds, read again: a fault of the disk may come after the
-// commit went through, and a month the file holds closed is 1 with that message.
+// commit went through, and a month the file holds closed is 1 with that message. A closed month
+// writes the ledger's log row "<month> 月份结账".
 int CloseMonthChecked(const QString& month, platform::db::Database& database, QString& message);

@@ -176,6 +176,15 @@ void RefuseMissingVouchers(const QString& description, const QString& folder,
     }
 }
 
+// A voucher has one date and one state: a line that differs in them from the voucher's first.
+[[noreturn]] void RefuseOtherThanFirst(const StdInterfaceFileReader& file,
+                                       const StdInterfaceLine& line, int position,
+                                       const StdInterfaceLine& first) {
+    file.Refuse(line, position,
+                QStringLiteral("与同一凭证第%1行的“%2”不同")
+                    .arg(QString::number(first.number), file.Text(first, position)));
+}
+
 void ImportVoucherFile(const QString& description, const QString& folder, Database& database) {
     const QString section = GetIniSection(description, QStringLiteral("凭证"));
     const QString fileName = GetIniValue(section, QStringLiteral("文件名"), 0).trimmed();
@@ -220,7 +229,7 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
     };
     struct Voucher {
         const StdInterfaceLine* first = nullptr;
-        QString state;
+        QString date, state;
         VoucherCents cents;
     };
     std::vector<Line> stored;
@@ -257,12 +266,18 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
                                                                       : QStringLiteral("0");
         if (std::fabs(line.amount) < 0.00001 && std::fabs(line.extra) < 0.0000001) continue;
 
-        // The first stored line gives its voucher the state.
+        // The first stored line gives its voucher the date and the state; every line of a
+        // voucher carries the voucher's, so a later line that says otherwise is refused.
         Voucher& voucher = balances[VoucherKey(line.tt, line.word, line.number)];
         if (!voucher.first) {
             voucher.first = &fields;
+            voucher.date = line.date;
             voucher.state = line.state;
         }
+        if (line.date != voucher.date)
+            RefuseOtherThanFirst(file, fields, at[kDate], *voucher.first);
+        if (line.state != voucher.state)
+            RefuseOtherThanFirst(file, fields, at[kPosted], *voucher.first);
         voucher.cents.Add(line.side, line.amount);
         stored.push_back(std::move(line));
     }

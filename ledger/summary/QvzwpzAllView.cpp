@@ -11,6 +11,7 @@
 #include "forms/templates/InstalledDocuments.h"
 #include "forms/view/FormRegions.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/dialogs/AccountInfoBox.h"
 #include "ledger/summary/QvzwpzAllDoc.h"
 #include "shell/app/SystemApp.h"
 #include "ui/frames/CommandIds.h"
@@ -150,25 +151,8 @@ void CQvzwpzAllView::OnEnterCell(int row, int column, const QString& region) {
 
 void CQvzwpzAllView::ShowAccountInfo(const QString& code) {
     CQvzwpzAllDoc* doc = SummaryDocument();
-    QListWidget* box = GetInfoListBox();
-    if (!box) return;
-    box->clear();
-    if (code.isEmpty() || !doc || !doc->m_pDatabase) return;
-    CZwSubt account(1);
-    account.SetCode(code);
-    QString fullName;
-    CTextArray codes;
-    CTextArray names;
-    const int subtree = account.GetFullName(*doc->m_pDatabase, fullName, codes, names);
-    if (subtree < 1) {
-        box->addItem(QStringLiteral("科目：%1 不存在！").arg(code));
-        return;
-    }
-    if (subtree > 1) box->addItem(QStringLiteral("科目：%1 非最低级！").arg(code));
-    box->addItem(QStringLiteral("代码：") + code);
-    box->addItem(QStringLiteral("名称：") + fullName);
-    for (int i = 0; i < names.GetSize(); ++i)
-        box->addItem(QStringLiteral("%1级：%2").arg(i + 1, -3).arg(names[i]));
+    if (QListWidget* box = GetInfoListBox())
+        FillAccountInfoBox(*box, code, doc ? doc->m_pDatabase : nullptr, AccountInfoSound::kSilent);
 }
 
 void CQvzwpzAllView::FillNoteText(FormHeadNoteRecord& note) {

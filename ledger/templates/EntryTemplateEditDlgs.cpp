@@ -217,7 +217,8 @@ bool CEntryTemplateLineEditDlg::ValidateData() {
 
 void CEntryTemplateLineEditDlg::ChooseAccount() {
     UpdateData(true);
-    CAccountDlg accounts(1, &m_db, 2, m_line.KNO, false, false, 0, 1, 0, 0, this);
+    CAccountDlg accounts(AccountChart::kGeneralLedger, &m_db, 2, m_line.KNO, false, false, 0, 1, 0,
+                         0, this);
     if (accounts.DoModal() != IDOK) return;
     m_line.KNO = accounts.GetChosenCode();
     UpdateData(false);

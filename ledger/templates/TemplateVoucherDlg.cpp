@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "platform/app/Message.h"
+#include "report/calculator/RunStartsAgain.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/DialogLayout.h"
@@ -72,10 +73,26 @@ void CTemplateVoucherDlg::ShowLine() {
     m_list->repaint();
 }
 
+void CTemplateVoucherDlg::StartAgain() {
+    // The lines shown were computed from a state the file no longer holds.
+    m_started = false;
+    for (int row = 0; row < m_list->GetItemCount(); ++row) {
+        m_list->SetItemText(row, 1, QString());
+        m_list->SetItemText(row, 2, QString());
+    }
+    m_runButton->setText(QStringLiteral("开始(&S)"));
+    platform::app::Message(RunStartsAgainText(), QString(), platform::app::MB_OK,
+                           platform::app::MB_ICONEXCLAMATION);
+}
+
 void CTemplateVoucherDlg::OnOK() {
     if (m_started && m_run.IsFinished()) {
         WriteLogRow(1, 5, QStringLiteral("使用分录模板“%1”生成记账凭证").arg(m_run.Template().NA));
         EndDialog(IDOK);
+        return;
+    }
+    if (m_started && !m_run.Resume()) {
+        StartAgain();
         return;
     }
     if (!m_started) {

@@ -3,7 +3,9 @@
 // entry template. The run button starts, continues and finally confirms; with "逐条暂停" on, each
 // press evaluates one line and the result list shows its memo, account, side, amount and
 // quantity beside their formulas. On OK the caller takes Lines() and the template's fetch flag;
-// Cancel leaves its voucher untouched.
+// Cancel leaves its voucher untouched. While paused the run holds no read of the file; when the
+// file changed meanwhile, going on says so and brings the dialog back to its start, and the next
+// press computes every line again from the file as it is.
 //
 //   CTemplateVoucherDlg dialog(db, "3", 2007, 3, 31, this);
 //   if (dialog.DoModal() == IDOK) TypeLines(dialog.Lines(), dialog.Template().bz);
@@ -39,6 +41,8 @@ protected:
 private:
     void ShowLine();
     void CloseCancelled(const QString& message);
+    // Back before the start, after the file changed while the run was paused; says so.
+    void StartAgain();
 
     CTemplateVoucherRun m_run;
     CQvListCtrl* m_list;

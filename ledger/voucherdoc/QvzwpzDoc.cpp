@@ -667,19 +667,28 @@ bool CQvzwpzDoc::Refuse(const QString& text, bool whole) {
     return false;
 }
 
+bool CQvzwpzDoc::CollectSavedLines(CVoucherLineArray& lines, bool previousStored) {
+    const int bad = CollectVoucherLines(lines);
+    Inform(bad == 0 ? QStringLiteral("全部记录行正确！")
+                    : QStringLiteral("一共有 %1 行记录有问题").arg(bad));
+    // Rows that all failed their checks do not replace a stored voucher: only rows emptied on
+    // purpose delete it. A new voucher without a line would store nothing at all, and a save
+    // that reported success would leave the user believing it was kept.
+    if (lines.GetSize() == 0 && (bad > 0 || !previousStored))
+        return Refuse(QStringLiteral("无有效记录！"), false);
+    const QString linesProblem = VoucherLinesRefusal(lines);
+    if (!linesProblem.isEmpty()) return Refuse(linesProblem, false);
+    return true;
+}
+
 bool CQvzwpzDoc::NotifyVoucherHeader(const VoucherHeaderRecord&, const CVoucherLineArray&,
                                      platform::db::Database&) {
     return true;
 }
 
 bool CQvzwpzDoc::SaveRows(int saveAs) {
-    if (UpdateReadOnly()) {
-        // The unsaved edits stay marked: nothing was saved.
-        Inform(QStringLiteral("该文档是只读的，不能存盘！"));
-        Inform(QStringLiteral("存盘失败！"));
-        Message(QStringLiteral("该文档是只读的，不能存盘！"), QString(), MB_OK, MB_ICONSTOP);
-        return false;
-    }
+    // The unsaved edits stay marked: nothing was saved.
+    if (UpdateReadOnly()) return Refuse(QStringLiteral("该文档是只读的，不能存盘！"), true);
     if (!m_pDatabase) return false;
     platform::db::Database& database = *m_pDatabase;
     const QString op = CurrentOperatorNo();
@@ -706,17 +715,7 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
         replacing && ReadVoucherHeader(m_baseline.TT, m_baseline.CER, previous, database);
 
     VoucherSave save;
-    const int bad = CollectVoucherLines(save.lines);
-    Inform(bad == 0 ? QStringLiteral("全部记录行正确！")
-                    : QStringLiteral("一共有 %1 行记录有问题").arg(bad));
-    // Rows that all failed their checks do not replace a stored voucher: only rows emptied on
-    // purpose delete it. A new voucher without a line would store nothing at all, and a save
-    // that reported success would leave the user believing it was kept.
-    if (save.lines.GetSize() == 0 && (bad > 0 || !previousStored))
-        return Refuse(QStringLiteral("无有效记录！"), false);
-    const QString linesProblem = VoucherLinesRefusal(save.lines);
-    if (!linesProblem.isEmpty()) return Refuse(linesProblem, false);
-
+    if (!CollectSavedLines(save.lines, previousStored)) return false;
     save.header = m_header;
     if (previousStored) save.replaced = m_baseline;
     save.source = m_generatorSource;

@@ -134,6 +134,9 @@ private:
     void ShowHeader(const VoucherHeaderRecord& header);
     QString OperatorText(const QString& number);
     bool Refuse(const QString& text, bool whole);
+    // The lines a save stores, the bad rows reported in the information list; false (said) when
+    // nothing may be stored: no line at all, or lines too large for the books.
+    bool CollectSavedLines(CVoucherLineArray& lines, bool previousStored);
 };
 
 // A voucher cell read as a number: "," grouping and surrounding blanks ignored, 0 when it is none.

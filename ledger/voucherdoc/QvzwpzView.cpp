@@ -8,6 +8,7 @@
 #include "core/text/NumberText.h"
 #include "forms/view/FormRegions.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/dialogs/AccountInfoBox.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
 #include "ledger/vouchers/VoucherStore.h"
@@ -251,28 +252,9 @@ void CQvzwpzView::OnEnterCell(int row, int column, const QString& region) {
 
 void CQvzwpzView::ShowAccountInfo(const QString& code) {
     CQvzwpzDoc* doc = VoucherDocument();
-    QListWidget* box = GetInfoListBox();
-    if (!box) return;
-    box->clear();
-    if (code.isEmpty() || !doc || !doc->m_pDatabase) return;
-    CZwSubt account(1);
-    account.SetCode(code);
-    QString fullName;
-    CTextArray codes, names;
-    const int subtree = account.GetFullName(*doc->m_pDatabase, fullName, codes, names);
-    if (subtree < 1) {
-        QApplication::beep();
-        box->addItem(QStringLiteral("科目：%1 不存在！").arg(code));
-        return;
-    }
-    if (subtree > 1) {
-        QApplication::beep();
-        box->addItem(QStringLiteral("科目：%1 非最低级！").arg(code));
-    }
-    box->addItem(QStringLiteral("代码：") + code);
-    box->addItem(QStringLiteral("名称：") + fullName);
-    for (int i = 0; i < names.GetSize(); ++i)
-        box->addItem(QStringLiteral("%1级：%2").arg(i + 1, -3).arg(names[i]));
+    if (QListWidget* box = GetInfoListBox())
+        FillAccountInfoBox(*box, code, doc ? doc->m_pDatabase : nullptr,
+                           AccountInfoSound::kBeepUnlessLowest);
 }
 
 void CQvzwpzView::FillExchangeRate(int row, int column) {

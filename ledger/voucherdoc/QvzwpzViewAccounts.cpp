@@ -18,8 +18,8 @@ void CQvzwpzView::OnAccounts() {
                           FieldOf(cell.column) == CQvzwpzDoc::kAccountField &&
                           cell.row < doc->GetRowCount();
     const QString start = choosing ? doc->Cell(cell.row, CQvzwpzDoc::kAccountField) : QString();
-    CAccountDlg dialog(1, doc->m_pDatabase, choosing ? 1 : 0, start, false, false, 0, 1, 0, 0,
-                       this);
+    CAccountDlg dialog(AccountChart::kGeneralLedger, doc->m_pDatabase, choosing ? 1 : 0, start,
+                       false, false, 0, 1, 0, 0, this);
     if (dialog.DoModal() != platform::app::IDOK || !choosing) return;
     const QString code = dialog.GetChosenCode();
     SetCellText(cell.row, cell.column, kText, code);

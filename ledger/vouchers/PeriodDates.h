@@ -13,9 +13,10 @@ namespace platform::db {
 class Database;
 }
 
-// Whether business month `month` (1 to 12; 13 the year's end) may move from oldDate to newDate:
-// empty when it may, else the refusal for the caller to show (a voucher is dated between the two
-// dates, both included). Moving the year's end later never leaves a voucher outside the year.
+// Whether business month `month` (1 to 12; 13 the year's end) may start on newDate instead of
+// oldDate, the two in the order of the data types' CanChangePeriodDates: empty when it may, else
+// the refusal for the caller to show (a voucher is dated between the two dates, both included).
+// Moving the year's end later never leaves a voucher outside the year.
 QString LedgerPeriodDatesRefusal(int month, const QString& newDate, const QString& oldDate,
                                  platform::db::Database& database);
 

@@ -2,16 +2,46 @@
 
 #include "core/months/ClosedMonths.h"
 #include "ledger/generator/GeneratedLinkChange.h"
+#include "ledger/vouchers/VoucherKeys.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
+
+namespace {
+
+using platform::db::PreparedStatement;
+
+// Removes the voucher's header, its lines and the rows other modules keep about it; with
+// `clearReferences` also empties the month and number of the rows that point back to it. The
+// checks are the caller's, made under the same write transaction.
+void DeleteVoucherRows(const QString& month, const QString& number, bool clearReferences,
+                       platform::db::Database& database) {
+    const auto run = [&](const QString& sql) {
+        PreparedStatement statement(database, sql);
+        statement.BindText(1, month);
+        statement.BindText(2, number);
+        statement.Execute();
+    };
+    run(QStringLiteral("Delete From CerDir Where TT=? And CER=?"));
+    run(QStringLiteral("Delete From P0 Where TT=? And CER=?"));
+    for (const KeyReference& ref : VoucherReferences(QStringLiteral("CERDIR_DELETE")))
+        run(QStringLiteral("Delete From %1 where %2=? And %3=?")
+                .arg(ref.table, ref.monthColumn, ref.numberColumn));
+    if (!clearReferences) return;
+    for (const KeyReference& ref : VoucherReferences(QStringLiteral("CERDIR_UPDATE_CER")))
+        run(QStringLiteral("Update %1 Set %2='',%3='' where %2=? And %3=?")
+                .arg(ref.table, ref.monthColumn, ref.numberColumn));
+}
+
+}  // namespace
 
 VoucherDeletionStep DeleteVoucherInTransaction(const QString& month, const QString& number,
                                                bool clearReferences, const Session& session,
                                                VoucherHeaderRecord& stored) {
     platform::db::Database& database = session.database;
     if (!ReadVoucherHeader(month, number, stored, database)) {
-        DeleteVoucher(month, number, session, clearReferences);
+        DeleteVoucherRows(month, number, clearReferences, database);
         return VoucherDeletionStep::kMissing;
     }
     // The months are compared as the two-digit texts they are stored as.
@@ -19,8 +49,7 @@ VoucherDeletionStep DeleteVoucherInTransaction(const QString& month, const QStri
         return VoucherDeletionStep::kClosedMonth;
     if (!stored.OPN.isEmpty()) return VoucherDeletionStep::kReviewed;
     if (stored.OPP != session.operatorNo) return VoucherDeletionStep::kOtherPreparer;
-    if (!DeleteVoucher(month, number, session, clearReferences))
-        return VoucherDeletionStep::kRefused;
+    DeleteVoucherRows(month, number, clearReferences, database);
     return VoucherDeletionStep::kDeleted;
 }
 
@@ -58,8 +87,6 @@ VoucherRefusal DeleteStoredVoucher(const VoucherDeletion& deletion, const Sessio
                 return VoucherRefusal{true,
                                       name + QStringLiteral("不能被%1(%2)操作员删除！")
                                                  .arg(session.operatorNo, deletion.operatorName)};
-            case VoucherDeletionStep::kRefused:
-                return VoucherRefusal{true, name + QStringLiteral("无法被删除！")};
         }
         if (IsGeneratedVoucherMark(stored.LY))
             links.Record(PendingVoucherLink::Clear(stored.LY, stored.TT, stored.CER));

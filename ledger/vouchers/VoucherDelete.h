@@ -33,16 +33,16 @@ enum class VoucherDeletionStep {
     kClosedMonth,
     kReviewed,
     kOtherPreparer,
-    // The store refused it.
-    kRefused,
 };
 
 // The checks and the deletion of the stored voucher inside the caller's write transaction (its
 // lock taken before, so that nothing changes between the checks and the deletion): its month not
-// closed, not reviewed, prepared by the session's operator; then DeleteVoucher (VoucherStore.h)
-// with `clearReferences`. `stored` receives the header as it was read. Anything but kDeleted and
-// kMissing leaves the voucher as it was; the caller commits or rolls back, and frees the
-// documents of a generated voucher. Engine errors are thrown as platform::db::DbException.
+// closed, not reviewed, prepared by the session's operator; then its header, its lines and the
+// rows other modules keep about it go, and with `clearReferences` the rows pointing back to it
+// lose its month and number (a save replacing the voucher keeps them for the new version).
+// `stored` receives the header as it was read. Anything but kDeleted and kMissing leaves the
+// voucher as it was; the caller commits or rolls back, and frees the documents of a generated
+// voucher. Engine errors are thrown as platform::db::DbException.
 VoucherDeletionStep DeleteVoucherInTransaction(const QString& month, const QString& number,
                                                bool clearReferences, const Session& session,
                                                VoucherHeaderRecord& stored);
@@ -54,6 +54,6 @@ QString VoucherListName(const QString& month, const QString& number);
 // nothing changed in either file, with the voucher list's texts after VoucherListName:
 // "不存在！" (no such voucher), "已被月结，不能删除！" (its month closed),
 // "已被复核登账，不能删除！\n\t若真的要删除， 请先取消复核。" (reviewed),
-// "不能被<operator>(<name>)操作员删除！" (another preparer) and "无法被删除！" (the store refused).
+// and "不能被<operator>(<name>)操作员删除！" (another preparer).
 // Engine errors roll everything back in both files and are rethrown as platform::db::DbException.
 VoucherRefusal DeleteStoredVoucher(const VoucherDeletion& deletion, const Session& session);

@@ -5,7 +5,6 @@
 #include "core/catalog/CodeCondition.h"
 #include "core/months/BusinessMonths.h"
 #include "core/session/Session.h"
-#include "ledger/vouchers/VoucherKeys.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
@@ -308,49 +307,6 @@ void InsertVoucherLines(const VoucherHeaderRecord& header, const CVoucherLineArr
         ++row;
     }
     transaction.Commit();
-}
-
-int DeleteVoucher(const QString& month, const QString& number, const Session& session,
-                  bool clearReferences) {
-    Database& database = session.database;
-    const QString& op = session.operatorNo;
-    platform::db::ImmediateTransaction transaction(database);
-    VoucherHeaderRecord header;
-    if (ReadVoucherHeader(month, number, header, database)) {
-        if (header.OPP != op || !header.OPN.isEmpty()) return 0;
-        PreparedStatement remove(database,
-                                 QStringLiteral("Delete From CerDir Where (OPN='' Or OPN Is Null) "
-                                                "And TT=? And CER=? And OPP=?"));
-        remove.BindText(1, month);
-        remove.BindText(2, number);
-        remove.BindText(3, op);
-        remove.Execute();
-    }
-    {
-        PreparedStatement remove(database, QStringLiteral("Delete From P0 Where TT=? And CER=?"));
-        remove.BindText(1, month);
-        remove.BindText(2, number);
-        remove.Execute();
-    }
-    for (const KeyReference& ref : VoucherReferences(QStringLiteral("CERDIR_DELETE"))) {
-        PreparedStatement remove(database, QStringLiteral("Delete From %1 where %2=? And %3=?")
-                                               .arg(ref.table, ref.monthColumn, ref.numberColumn));
-        remove.BindText(1, month);
-        remove.BindText(2, number);
-        remove.Execute();
-    }
-    if (clearReferences) {
-        for (const KeyReference& ref : VoucherReferences(QStringLiteral("CERDIR_UPDATE_CER"))) {
-            PreparedStatement clear(database,
-                                    QStringLiteral("Update %1 Set %2='',%3='' where %2=? And %3=?")
-                                        .arg(ref.table, ref.monthColumn, ref.numberColumn));
-            clear.BindText(1, month);
-            clear.BindText(2, number);
-            clear.Execute();
-        }
-    }
-    transaction.Commit();
-    return 1;
 }
 
 bool HoldsVoucher(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,

@@ -1,8 +1,9 @@
 #pragma once
 // The vouchers of the open year data file: reading headers and lines, proposing and normalising
-// voucher numbers, saving a voucher and deleting it with the rows other modules keep about it.
-// Every function takes the year file's database, or the session where the year or the operator at
-// work matters, and keeps no state of its own.
+// voucher numbers and saving a voucher; a voucher is deleted only by DeleteStoredVoucher
+// (VoucherDelete.h), which checks it under the write lock and frees its documents. Every function
+// takes the year file's database, or the session where the year or the operator at work matters,
+// and keeps no state of its own.
 //
 //   VoucherHeaderRecord header;
 //   const Session session{db, 2007, "102"};
@@ -81,19 +82,10 @@ void InsertVoucherLines(const VoucherHeaderRecord& header, const CVoucherLineArr
 // quantity) in order. Read back after an engine error to tell whether the save is stored.
 bool HoldsVoucher(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,
                   platform::db::Database& database);
-// Deletes an entered voucher of the session's operator with its lines and the references other
-// modules announce; with `clearReferences` their month and number columns are also emptied where
-// a module asks for that. 0 (nothing changed) for a reviewed voucher or another preparer's;
-// 1 otherwise, also when no header existed (its stray lines go). The store's step: a window
-// deletes through DeleteStoredVoucher (VoucherDelete.h), which checks the voucher's month and the
-// voucher again under the write lock and frees a generated voucher's documents.
-int DeleteVoucher(const QString& month, const QString& number, const Session& session,
-                  bool clearReferences);
-
 // Saves an ordinary voucher whole through the one voucher save (VoucherSave.h), without generator
-// links: when `replacedMonth`/`replacedNumber` name a stored voucher it is deleted first (as
-// DeleteVoucher without clearing references), then the header and the lines are inserted, all in
-// one transaction. 1 saved; 0 when an amount or a quantity is too large (see
+// links: when `replacedMonth`/`replacedNumber` name a stored voucher it is deleted first (its
+// references kept for the new version), then the header and the lines are inserted, all in one
+// transaction. 1 saved; 0 when an amount or a quantity is too large (see
 // core/text/AmountDigits.h), the stored voucher may not be deleted or the header is refused
 // (nothing changed). Engine errors roll everything back and are rethrown.
 int SaveVoucher(const VoucherHeaderRecord& header, const CVoucherLineArray& lines,

@@ -8,6 +8,7 @@
 //   return application.exec();
 
 #include <QApplication>
+#include <exception>
 
 namespace platform::app {
 
@@ -15,9 +16,16 @@ class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    // What becomes of an exception that left the handler of `event` in `receiver`: the program
+    // tells the user (the test programs fail the running test instead).
+    virtual void Unhandled(const std::exception& error, QObject* receiver, QEvent* event);
 };
 
-// The text the last resort shows for an exception that left an event handler.
+// The text the last resort shows for an exception that left an event handler: what the
+// exception says in the user's words when it can (platform/io/DescribedError.h), else its
+// what().
 QString UnhandledErrorText(const std::exception& error);
 
 }  // namespace platform::app

@@ -198,14 +198,18 @@ QString MainFrame::GetFrameTitle() const {
 }
 
 void MainFrame::OnUpdateFrameTitle() {
-    QString title = GetFrameTitle();
+    setWindowTitle(WithActiveDocument(GetFrameTitle()));
+}
+
+QString MainFrame::WithActiveDocument(const QString& title) const {
     if (const ChildFrame* frame = GetActiveChildFrame()) {
         if (const Document* document = frame->GetActiveDocument()) {
-            title += frame->isMaximized() ? QStringLiteral(" - [%1]").arg(document->GetTitle())
-                                          : QStringLiteral(" - ") + document->GetTitle();
+            return title + (frame->isMaximized()
+                                ? QStringLiteral(" - [%1]").arg(document->GetTitle())
+                                : QStringLiteral(" - ") + document->GetTitle());
         }
     }
-    setWindowTitle(title);
+    return title;
 }
 
 void MainFrame::OnSubWindowActivated() {

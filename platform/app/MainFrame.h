@@ -86,8 +86,11 @@ protected:
     virtual QList<QMenu*> MenusWithoutDocument() const { return m_defaultMenus; }
     // The frame's part of the title; the base gives the program's title.
     virtual QString GetFrameTitle() const;
-    // Sets the window title: the frame's part, then " - [document]" for the active document.
+    // Sets the window title: the frame's part, then the active document (WithActiveDocument).
     virtual void OnUpdateFrameTitle();
+    // The title followed by " - [document]" for the active document (" - document" while its
+    // window is not maximised).
+    QString WithActiveDocument(const QString& title) const;
     // After every document agreed to close and before the frame closes.
     virtual void OnClose() {}
 

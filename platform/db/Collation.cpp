@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <bit>
+#include <cstring>
+
 namespace platform::db {
 
 namespace {
@@ -9,6 +12,15 @@ namespace {
 constexpr utf8::Byte FoldAscii(utf8::Byte c) {
     return (c >= 'A' && c <= 'Z') ? utf8::Byte(c + 32) : c;
 }
+
+uint64_t Word(const utf8::Byte* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The top bit of each of eight bytes.
+constexpr uint64_t kHighBits = ~uint64_t(0) / 0xFF * 0x80;
 
 }  // namespace
 
@@ -20,8 +32,25 @@ int CompareText(const utf8::Byte* a, int na, const utf8::Byte* b, int nb,
     }
     const utf8::Byte* ea = a + na;
     const utf8::Byte* eb = b + nb;
-    // Codes, dates and amounts are ASCII: byte by byte after case folding, nothing decoded. A
-    // byte of 0x80 or more starts a character of several bytes, whose order is GBK's.
+    // Codes, dates, flags and amounts are ASCII: compared without decoding, eight bytes at a time
+    // while they agree (the engine compares them once per row of a grouping or a condition), from
+    // the first byte that differs after case folding. A byte of 0x80 or more starts a character
+    // of several bytes, whose order is GBK's; every byte before it is ASCII in both texts, so
+    // both stand at the start of a character there.
+    if constexpr (std::endian::native == std::endian::little) {
+        while (ea - a >= 8 && eb - b >= 8) {
+            const uint64_t x = Word(a), y = Word(b);
+            if ((x | y) & kHighBits) break;
+            if (x != y) {
+                const int same = __builtin_ctzll(x ^ y) / 8;  // the first bytes that differ
+                a += same;
+                b += same;
+                break;
+            }
+            a += 8;
+            b += 8;
+        }
+    }
     while (a < ea && b < eb && (*a | *b) < 0x80) {
         if (*a != *b) {
             const utf8::Byte x = FoldAscii(*a), y = FoldAscii(*b);

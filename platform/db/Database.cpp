@@ -182,6 +182,10 @@ bool Database::WritersWaitForReaders() {
     return !mode.isEmpty() && mode != "wal";
 }
 
+bool Database::HoldsLock() const {
+    return db_ && sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_NONE;
+}
+
 void Database::Close() {
     if (!db_) return;
     // Idle statements go now; a recordset still open keeps its statement, and with it the

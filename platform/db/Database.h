@@ -86,6 +86,10 @@ public:
     // when the mode cannot be told. Only while the connection holds a read is the answer sure to
     // stay (changing the mode needs the file to itself).
     bool WritersWaitForReaders();
+    // Whether the connection is inside a transaction or a read not yet finished (a recordset
+    // short of its end, a HeldRead): it then holds a lock of its file that other programs' writers
+    // wait for, so that nobody may be asked anything until it ends.
+    bool HoldsLock() const;
 
     // True when SQLite's integrity check of the whole file finds nothing wrong.
     bool IsIntact();

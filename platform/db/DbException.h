@@ -8,6 +8,8 @@
 #include <QString>
 #include <exception>
 
+#include "platform/io/DescribedError.h"
+
 namespace platform::db {
 
 // What went wrong, as far as a user can act on it.
@@ -31,7 +33,7 @@ enum class DbError {
 // and the layer's own refusals, its message.
 DbError ClassifyEngineError(int code, const QString& message);
 
-class DbException : public std::exception {
+class DbException : public std::exception, public platform::io::DescribedError {
 public:
     DbException(const QString& message, const QString& sql = QString(), int code = 0);
 
@@ -42,6 +44,8 @@ public:
     DbError Kind() const { return ClassifyEngineError(code_, message_); }
 
     const char* what() const noexcept override { return what_.constData(); }
+    // The sentence for its kind and the engine's message (EngineErrorText).
+    QString UserText() const override;
 
 private:
     QString message_;

@@ -45,6 +45,10 @@ QString EngineErrorText(const DbException& error) {
     return EngineErrorSentence(error.Kind()) + u'\n' + error.Message();
 }
 
+QString DbException::UserText() const {
+    return EngineErrorText(*this);
+}
+
 FailedChange ReadBackFailedChange(const DbException& error, const std::function<bool()>& isStored) {
     FailedChange result;
     QString holds;

@@ -20,7 +20,14 @@ HeldRead::HeldRead(Database& database) {
     if (sqlite3_step(statement_) != SQLITE_ROW) {
         sqlite3_finalize(statement_);
         statement_ = nullptr;
+        return;
     }
+    // Starting the read, SQLite compared the file with what the connection read last and
+    // counted any commit since in the data version (see ChangeWatch); the state it holds stays
+    // as long as the read stands.
+    unsigned int version = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK)
+        version_ = qint64(version);
 }
 
 HeldRead::~HeldRead() {

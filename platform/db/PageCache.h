@@ -1,5 +1,5 @@
 #pragma once
-// The page cache of a connection, which grows with use.
+// The page cache of a connection, which grows with use, between questions.
 //
 // A connection starts with SQLite's default of 2 MB. Every page a larger cache holds is fresh
 // memory that the process must fault in once, and a book over a million entry lines reads more
@@ -12,12 +12,25 @@
 // and with 2 MB the table pages of a lowest-level account's rows are gone by the next call (at
 // 100,000 posted lines a leaf balance took three times as long), while 32 MB keeps a year file
 // of that size whole. So the cache grows to 32 MB once the connection has read as many pages
-// from the file as the grown cache holds: by then the file is being read again and again, and
-// the growth comes before a statement starts, never in the middle of one.
+// from the file as the grown cache holds: by then the file is being read again and again.
+//
+// It grows between questions, never within one. A question (a book, a table, a report) is what
+// the program does for one event of the user, and its statements follow one another without the
+// event loop running between them; a cache grown after its first statement would have its next
+// ones fill 32 MB of fresh pages that the question never reads again (the busiest account's
+// book at three million lines, whose first two statements read more than that: 26,300 page
+// faults and 112 MB against 18,500 and 82 MB with the cache kept small). So a statement
+// leaves word in the event loop of the application, which takes it once the question is done,
+// and the first statement after that grows the cache when the file has been read enough. The
+// word only marks that a question ended; the connection itself is touched by the thread that
+// runs its statements alone. Without a running event loop the cache keeps its starting size.
 //
 // Memory-mapped reads were measured too and lose: each page of the file mapped into the process
 // is a first touch of its own (the balances table at a million lines took 1.6 times the
 // processor time of the small cache, 4,500 page faults).
+
+#include <atomic>
+#include <memory>
 
 struct sqlite3;
 
@@ -32,8 +45,8 @@ public:
     // refuses.
     bool Start(sqlite3* db);
 
-    // Before each statement of the connection: grows the cache once the connection has missed
-    // as many pages as the grown cache holds.
+    // Before each statement of the connection: grows the cache when a question has ended since
+    // the last statement and the connection has missed as many pages as the grown cache holds.
     void BeforeStatement(sqlite3* db);
     bool Grown() const { return grown_; }
     // Whether the cache was made to grow: its pages, freed when the connection closes, are then
@@ -43,9 +56,18 @@ public:
     void Fix() { grown_ = true; }
 
 private:
+    // What the event loop marks; shared with the word left in it, which may outlive the cache.
+    struct Questions {
+        std::atomic<bool> waiting{false};  // a word is in the event loop
+        std::atomic<bool> ended{false};    // the event loop has run since the word was left
+    };
+    bool MissedEnough(sqlite3* db) const;
+    void LeaveWord();
+
     bool grown_ = false;
     bool enlarged_ = false;
     int pageSize_ = 4096;
+    std::shared_ptr<Questions> questions_ = std::make_shared<Questions>();
 };
 
 }  // namespace platform::db

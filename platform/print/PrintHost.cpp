@@ -57,6 +57,11 @@ QWidget* PrintHost::GetMainWindow() const {
     return QApplication::activeWindow();
 }
 
+QString PrintHost::GetDocumentTitle() const {
+    const QWidget* window = GetMainWindow();
+    return window ? window->windowTitle() : QString();
+}
+
 PrintHost& GetPrintHost() {
     static PrintHost pdfHost;
     return installedHost ? *installedHost : pdfHost;

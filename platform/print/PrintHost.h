@@ -37,6 +37,9 @@ public:
     // The window disabled while pages print and whose caption names the document: the
     // program's main window when there is one, else the active window, else null.
     virtual QWidget* GetMainWindow() const;
+    // The title of a printed PDF file: the main window's caption here; the application's host
+    // leaves out what only this machine should know.
+    virtual QString GetDocumentTitle() const;
 
     // The PDF settings of this host (PDF output, exact paper size, 600 dots per inch).
     static constexpr int kPdfResolution = 600;

@@ -62,9 +62,10 @@ void RunPrintLoop(PrintJobHooks& job, int commandId) {
     QWidget* mainWindow = GetPrintHost().GetMainWindow();
     const QString caption = mainWindow ? mainWindow->windowTitle() : QString();
     // A printer's queue shows the job under the short name; a PDF file keeps the name as its
-    // title, which readers show whole, so it gets the whole caption.
+    // title, which readers show whole and which goes wherever the file is sent.
     const bool toPdf = info.printer->outputFormat() == QPrinter::PdfFormat;
-    const QString documentName = toPdf ? caption : PrintDocumentName(caption);
+    const QString documentName =
+        toPdf ? GetPrintHost().GetDocumentTitle() : PrintDocumentName(caption);
 
     PrinterDC dc(*info.printer);
     job.OnBeginPrinting(dc, info);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/app/Message.h"
+#include "report/calculator/RunStartsAgain.h"
 #include "report/document/VoduDoc.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/lists/ListControl.h"
@@ -61,16 +63,25 @@ void CReportAuditDlg::DoDataExchange(bool save) {
 
 bool CReportAuditDlg::ValidateData() {
     if (m_run.IsFinished()) return true;
-    m_run.Run(m_bPauseOnError != 0);
-    ShowRows();
-    UpdateButtons();
+    ShowRun(m_run.Run(m_bPauseOnError != 0));
     return false;
 }
 
 void CReportAuditDlg::OnNext() {
-    m_run.Step();
+    ShowRun(m_run.Step());
+}
+
+void CReportAuditDlg::ShowRun(bool wentOn) {
+    // The verdicts before the wait were reached on a state the file no longer holds.
+    if (!wentOn) {
+        m_run.StartAgain(*m_pDoc);
+        m_list->DeleteAllItems();
+    }
     ShowRows();
     UpdateButtons();
+    if (!wentOn)
+        platform::app::Message(RunStartsAgainText(), QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONEXCLAMATION);
 }
 
 void CReportAuditDlg::ShowRows() {

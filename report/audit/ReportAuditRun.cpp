@@ -94,18 +94,25 @@ int CReportAuditRun::Advance() {
     return IsFinished() ? 0 : 1;
 }
 
-void CReportAuditRun::Run(bool pauseOnError) {
+bool CReportAuditRun::Run(bool pauseOnError) {
+    if (!m_calc.ResumeFetchRun()) return false;
     while (!IsFinished()) {
         LoadCell();
-        if (!EvaluateCell() && pauseOnError) return;
+        if (!EvaluateCell() && pauseOnError) break;
         Advance();
     }
+    // The caller waits for the user now (a finished audit has let its reads go already).
+    m_calc.PauseFetchRun();
+    return true;
 }
 
-void CReportAuditRun::Step() {
-    if (IsFinished()) return;
+bool CReportAuditRun::Step() {
+    if (IsFinished()) return true;
+    if (!m_calc.ResumeFetchRun()) return false;
     if (Advance()) {
         LoadCell();
         EvaluateCell();
     }
+    m_calc.PauseFetchRun();
+    return true;
 }

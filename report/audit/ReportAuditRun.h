@@ -14,7 +14,10 @@
 // A cell audited again (after a pause, or lying in two areas) keeps one row, at its first place.
 //
 // From Prepare until the last area is done, the ledger fetches of the audit answer from sums they
-// read once per account (CCaculateChild::BeginFetchRun), as the report calculation's do.
+// read once per account (CCaculateChild::BeginFetchRun), as the report calculation's do, all from
+// one state of the file. While the audit waits for the user (Run or Step returned before the end)
+// it holds no read; when a file changed in between, Run and Step do nothing and return false,
+// and the caller starts the audit again (StartAgain).
 
 #include <QList>
 #include <QString>
@@ -39,9 +42,14 @@ public:
     // The next cell or area; 0 when every area is done.
     int Advance();
     // Evaluates cells until the end or, with pause, a formula error (that cell stays current).
-    void Run(bool pauseOnError);
-    // Steps past the current cell without evaluating it, then evaluates the next one.
-    void Step();
+    // False when a file the audit read changed while it waited: nothing was evaluated, the audit
+    // holds no read, and it goes on only from StartAgain.
+    bool Run(bool pauseOnError);
+    // Steps past the current cell without evaluating it, then evaluates the next one. False, as
+    // Run.
+    bool Step();
+    // Back at the first cell with no rows, in a new run that reads the files afresh.
+    void StartAgain(const CVoduDoc& doc) { Prepare(doc); }
 
     int CellIndex() const { return m_nCurCol + m_nCurRow * m_nColumns; }
 

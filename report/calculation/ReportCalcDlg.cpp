@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/app/Message.h"
+#include "report/calculator/RunStartsAgain.h"
 #include "report/document/VoduDoc.h"
 #include "ui/dialogs/DialogLayout.h"
 
@@ -74,17 +76,24 @@ void CReportCalcDlg::DoDataExchange(bool save) {
 
 bool CReportCalcDlg::ValidateData() {
     if (m_run.IsFinished()) return true;
-    m_run.Run(m_bPauseOnError != 0);
-    UpdateData(false);
-    UpdateButtons();
+    ShowRun(m_run.Run(m_bPauseOnError != 0));
     return false;
 }
 
 void CReportCalcDlg::OnNext() {
     UpdateData(true);
-    m_run.Step();
+    ShowRun(m_run.Step());
+}
+
+void CReportCalcDlg::ShowRun(bool wentOn) {
+    // What was computed before the wait belongs to a state the file no longer holds: no value
+    // of it may stand beside the values computed now.
+    if (!wentOn) m_run.StartAgain(*m_pDoc);
     UpdateData(false);
     UpdateButtons();
+    if (!wentOn)
+        platform::app::Message(RunStartsAgainText(), QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONEXCLAMATION);
 }
 
 void CReportCalcDlg::UpdateButtons() {

@@ -2,7 +2,9 @@
 // Dialog 834 "按公式填制报表:": the report calculation (CReportCalcRun) shown cell by cell. The
 // go button starts and continues the run and, once every area is done, confirms; "&N.下一个"
 // steps past the current cell; with "在公式错误处暂停" checked the run stops at a failing formula,
-// which the user may correct before continuing.
+// which the user may correct before continuing. While it waits for the user the run holds no
+// read of the files; when one changed meanwhile, going on says so and brings the run back to its
+// start (corrections kept), so that all its values come from one state of the file.
 //
 //   CReportCalcDlg dialog(&doc, parent);
 //   if (dialog.DoModal() == IDOK) ... dialog.m_run.Values(), dialog.m_run.m_formulas ...
@@ -42,5 +44,8 @@ protected:
 
 private:
     void OnNext();
+    // The run after a press; when it did not go on (a file changed while it waited), it starts
+    // again and says so.
+    void ShowRun(bool wentOn);
     void UpdateButtons();
 };

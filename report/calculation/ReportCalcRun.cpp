@@ -137,9 +137,10 @@ int CReportCalcRun::Advance() {
     return IsFinished() ? 0 : 1;
 }
 
-void CReportCalcRun::Run(bool pauseOnError) {
-    if (IsFinished()) return;
+bool CReportCalcRun::Run(bool pauseOnError) {
+    if (IsFinished()) return true;
     m_formulas[CellIndex()] = m_strFormula;
+    if (!m_calc.ResumeFetchRun()) return false;
     while (!IsFinished()) {
         LoadCell();
         if (StateOfCurrent() == kSteppedOver) {
@@ -148,13 +149,17 @@ void CReportCalcRun::Run(bool pauseOnError) {
         }
         const int ok = EvaluateCell();
         CountCell();
-        if (!ok && pauseOnError) return;
+        if (!ok && pauseOnError) break;
         Advance();
     }
+    // The caller waits for the user now (a finished run has let its reads go already).
+    m_calc.PauseFetchRun();
+    return true;
 }
 
-void CReportCalcRun::Step() {
-    if (IsFinished()) return;
+bool CReportCalcRun::Step() {
+    if (IsFinished()) return true;
+    if (!m_calc.ResumeFetchRun()) return false;
     CellState& state = StateOfCurrent();
     if (state == kOpen) ++m_nDone;
     if (state != kDone) state = kSteppedOver;
@@ -164,6 +169,15 @@ void CReportCalcRun::Step() {
         if (StateOfCurrent() == kSteppedOver) continue;
         EvaluateCell();
         CountCell();
-        return;
+        break;
     }
+    m_calc.PauseFetchRun();
+    return true;
+}
+
+void CReportCalcRun::StartAgain(const CVoduDoc& doc) {
+    QList<QString> formulas = std::move(m_formulas);
+    Prepare(doc);
+    m_formulas = std::move(formulas);
+    if (!IsFinished()) LoadCell();
 }

@@ -15,7 +15,10 @@
 //   doc.StoreLayerArray(run.Values(), valueLayer); doc.StoreLayerArray(run.m_formulas, 1);
 //
 // From Prepare until the last area is done, the ledger fetches of the run answer from sums they
-// read once per account (CCaculateChild::BeginFetchRun).
+// read once per account (CCaculateChild::BeginFetchRun), all from one state of the file. When Run
+// or Step returns before the end, the caller waits for the user: the run gives back its reads
+// then, and takes them again when it goes on; when a file changed in between, Run and Step do
+// nothing and return false, and the caller starts the run again (StartAgain).
 //
 // Dialog 834 (CReportCalcDlg) shows the state between the steps.
 
@@ -52,9 +55,15 @@ public:
 
     // The current cell's formula becomes m_strFormula (the user's correction); then cells are
     // evaluated until the run ends or, with pause, a formula fails (that cell stays current).
-    void Run(bool pauseOnError);
-    // Steps past the current cell without evaluating it, then evaluates the next one.
-    void Step();
+    // False when a file the run read changed while it waited: nothing was evaluated, the run
+    // holds no read, and it goes on only from StartAgain.
+    bool Run(bool pauseOnError);
+    // Steps past the current cell without evaluating it, then evaluates the next one. False, as
+    // Run.
+    bool Step();
+    // Back at the first cell as Prepare leaves the run, with the formulas as they stand now (the
+    // user's corrections kept), in a new run that reads the files afresh.
+    void StartAgain(const CVoduDoc& doc);
 
     // The values being computed, one per cell, row-major.
     QList<QString>& Values() { return m_calc.m_defaultReport.m_cells; }

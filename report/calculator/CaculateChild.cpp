@@ -249,6 +249,14 @@ void CCaculateChild::EndFetchRun() {
     ShareFetchRun(nullptr);
 }
 
+void CCaculateChild::PauseFetchRun() {
+    if (m_fetchRun) m_fetchRun->Pause();
+}
+
+bool CCaculateChild::ResumeFetchRun() {
+    return !m_fetchRun || m_fetchRun->Resume();
+}
+
 void CCaculateChild::ShareFetchRun(const std::shared_ptr<CFetchRun>& run) {
     m_fetchRun = run;
     // Spares would otherwise keep the old run alive until they are lent again.

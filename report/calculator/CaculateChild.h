@@ -125,6 +125,12 @@ public:
     // new run starts empty; ending it lets everything go.
     void BeginFetchRun() override;
     void EndFetchRun() override;
+    // While a run waits for a person between two evaluations: PauseFetchRun gives back the reads
+    // the run holds, ResumeFetchRun takes them again and is false when a file the run read
+    // changed meanwhile (CFetchRun::Resume): the run then holds no read and the caller starts a
+    // new one. Outside a run they do nothing (and ResumeFetchRun is true).
+    void PauseFetchRun();
+    bool ResumeFetchRun();
     // The run in progress; null outside a run.
     CFetchRun* GetFetchRun() const override { return m_fetchRun.get(); }
 

@@ -23,6 +23,15 @@
 // committed by then. In the rollback-journal modes the held read keeps other programs' writes
 // waiting until the run ends, and every connection to the file reads that one state; in WAL mode
 // they commit meanwhile, each connection reading the state its hold began with.
+//
+// A run that stops to wait for a person (a formula error, a step, a line at a time) must not keep
+// everybody else waiting with it: Pause gives the reads back, Resume takes them again and says
+// whether every file still holds the state the run read before. When one does not, what the run
+// has computed belongs to a state that is gone, and the caller starts the run again:
+//
+//   run->Pause();                       // before the dialog waits
+//   ...
+//   if (!run->Resume()) ... start again from the first cell, in a new run ...
 
 #include <map>
 #include <memory>
@@ -61,9 +70,19 @@ public:
     // connection; nothing when it holds one already. A read that cannot be had (the file busy
     // past the wait) is tried again at the next call.
     void HoldState(platform::db::Database& database) {
-        std::unique_ptr<platform::db::HeldRead>& held = m_held[&database];
-        if (!held || !held->Held()) held = std::make_unique<platform::db::HeldRead>(database);
+        Hold& hold = m_held[&database];
+        hold.database = &database;
+        if (!hold.read || !hold.read->Held())
+            hold.read = std::make_unique<platform::db::HeldRead>(database);
     }
+
+    // Gives back every read the run holds, noting the state each one held (FetchRun.cpp).
+    void Pause();
+    // Holds the reads again. False when a file changed since Pause, through any connection, or
+    // whether it did cannot be told (the file busy past the wait): what was read before may
+    // then not be put together with what is read now. The run then holds no read and stays
+    // false; the caller starts a new one.
+    bool Resume();
 
     void Forget(const platform::db::Database* database) {
         for (auto& [name, part] : m_parts) part->Forget(database);
@@ -71,6 +90,14 @@ public:
     }
 
 private:
+    struct Hold {
+        platform::db::Database* database = nullptr;
+        std::unique_ptr<platform::db::HeldRead> read;
+        // The state held before the pause; -1 when none was.
+        qint64 pausedAt = -1;
+    };
+
     std::map<std::string, std::unique_ptr<Part>> m_parts;
-    std::map<const platform::db::Database*, std::unique_ptr<platform::db::HeldRead>> m_held;
+    std::map<const platform::db::Database*, Hold> m_held;
+    bool m_stale = false;  // a file changed while the run waited
 };

@@ -1,5 +1,6 @@
 #include "shell/app/ApplicationPrintHost.h"
 
+#include "shell/app/MainFrameLink.h"
 #include "shell/app/SystemApp.h"
 
 bool ApplicationPrintHost::SetupPrinterPaper(int& width, int& length, int& resolutionX,
@@ -34,6 +35,13 @@ QPrinter* ApplicationPrintHost::GetPrinter() const {
 
 void ApplicationPrintHost::OnFilePrintSetup(QWidget* parent) {
     if (CSystemApp* app = AfxGetApp()) app->OnFilePrintSetup(parent);
+}
+
+QString ApplicationPrintHost::GetDocumentTitle() const {
+    const CSystemApp* app = AfxGetApp();
+    const CMainFrameLink* frame = app ? app->GetMainFrame() : nullptr;
+    const QString title = frame ? frame->PrintTitle() : QString();
+    return title.isEmpty() ? PrintHost::GetDocumentTitle() : title;
 }
 
 void InstallApplicationPrintHost(bool install) {

@@ -14,6 +14,8 @@ public:
     void SetPrintOrientation(bool landscape) override;
     QPrinter* GetPrinter() const override;
     void OnFilePrintSetup(QWidget* parent) override;
+    // The main frame's title without the year file's path.
+    QString GetDocumentTitle() const override;
 
     // True while the last paper setup found an installed printer.
     bool UsesPrinter() const { return m_usesPrinter; }

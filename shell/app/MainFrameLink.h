@@ -20,6 +20,9 @@ public:
 
     // Builds the title again (after a login, after the year file's header changed).
     virtual void UpdateFrameTitle() {}
+    // The title a printed file carries: the window's title without the year file's path, which
+    // would tell everyone the file is sent to where the books lie. Empty when the window has none.
+    virtual QString PrintTitle() const { return {}; }
     // The size of the main window's client area.
     virtual QSize ClientAreaSize() const { return {}; }
     // Gives the module bar the size in its docked and floating states and docks it at the dock

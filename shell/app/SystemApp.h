@@ -181,7 +181,10 @@ public:
     void LogStartOfWork(const QString& previousOperator);
     // The work of the operator (the logged-in one for an empty text) ends; the log closes.
     void LogEndOfWork(const QString& operatorText);
-    // Writes one row for the logged-in operator under the current task.
+    // Writes one row for the logged-in operator under the current task. A log file that fails
+    // the write (full, an I/O error, locked, damaged) leaves the row out: the operation it reports
+    // is done. The user is told of the first row left out; those after it are not told until a
+    // row is written again.
     void WriteLogEntry(int code, const QString& note);
 
 protected:
@@ -216,6 +219,8 @@ private:
     bool CreateLogFile(const QString& path);
     bool SetAsideUnusableLog(const QString& path);
     void EndProcessForLog(const QString& path);
+    // Tells the user of a row the log could not take, once the program holds no lock of its files.
+    void TellUnloggedOperation(const QString& text);
 
     std::vector<std::unique_ptr<CQvDataType>> m_ownedDataTypes;
     std::vector<CQvDataType*> m_dataTypes;
@@ -229,6 +234,8 @@ private:
     bool m_startupFailed = false;
     std::unique_ptr<platform::db::Database> m_logDatabase;
     CLogEntry m_logTask;
+    // The last row could not be written; the user is told of the first of such rows only.
+    bool m_logRowsLost = false;
     CMainFrameLink* m_mainFrame = nullptr;
     std::unique_ptr<QWidget> m_splash;
 };

@@ -1,5 +1,7 @@
 #include "shell/log/OperationLog.h"
 
+#include <QDir>
+
 #include "core/data/SingleQueries.h"
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
@@ -41,6 +43,33 @@ void InsertLogRow(int task, const QString& operatorText, const QString& time, in
         QStringLiteral("Insert Into QvLog(nTask,sOp,sT,nTaskID,sNote) Values(%1,'%2','%3',%4,'%5')")
             .arg(QString::number(task), QuoteText(operatorText), QuoteText(time),
                  QString::number(code), QuoteText(LogNoteText(code, note))));
+}
+
+bool IsLogFileFault(const platform::db::DbException& error) {
+    using platform::db::DbError;
+    switch (error.Kind()) {
+        case DbError::DiskFull:
+        case DbError::IoError:
+        case DbError::Busy:
+        case DbError::ReadOnly:
+        case DbError::Replaced:
+        case DbError::Damaged:
+        case DbError::CannotOpen:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString UnloggedOperationNote(int code, const QString& note, const QString& path,
+                              const platform::db::DbException& error) {
+    const QString why = error.Kind() == platform::db::DbError::DiskFull
+                            ? QStringLiteral("磁盘空间不够！\n") + error.Message()
+                            : error.Message();
+    return QStringLiteral(
+               "操作已经完成，但没有记入操作日志：\n%1\n\n日志文件“%2”无法写入：\n%3\n\n"
+               "日志文件恢复正常之前，其他没有记入日志的操作不再提示。")
+        .arg(LogNoteText(code, note), QDir::toNativeSeparators(path), why);
 }
 
 void FindOrAddLogTask(CLogEntry& task, Database& database) {

@@ -9,7 +9,8 @@ class CLogEntry;
 
 namespace platform::db {
 class Database;
-}
+class DbException;
+}  // namespace platform::db
 
 // Notes longer than this many GBK bytes are cut at a character boundary and get "...".
 constexpr int kLogNoteBytes = 230;
@@ -23,6 +24,14 @@ QString LogNoteText(int code, const QString& note);
 // Writes one QvLog row.
 void InsertLogRow(int task, const QString& operatorText, const QString& time, int code,
                   const QString& note, platform::db::Database& database);
+// Whether the log file itself failed the write (a full disk, an I/O error, another program keeping
+// it locked, a file read-only or damaged) rather than the statement: the operation a row reports
+// is done by the time the row is written, and such a failure must not make it look undone.
+bool IsLogFileFault(const platform::db::DbException& error);
+// What the user is told the first time a row cannot be written: the operation is done but not
+// in the log at the path, why, and that later rows the log misses are not told one by one.
+QString UnloggedOperationNote(int code, const QString& note, const QString& path,
+                              const platform::db::DbException& error);
 // Gives the record the number of its task (thread id and start time), adding the task when the
 // log does not hold it yet.
 void FindOrAddLogTask(CLogEntry& task, platform::db::Database& database);

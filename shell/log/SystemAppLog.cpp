@@ -98,6 +98,7 @@ bool CSystemApp::OpenLogDatabase() {
 void CSystemApp::CloseLogDatabase() {
     if (m_logDatabase) m_logDatabase->Close();
     m_logDatabase.reset();
+    m_logRowsLost = false;
 }
 
 void CSystemApp::EndProcessForLog(const QString& path) {
@@ -156,6 +157,32 @@ void CSystemApp::LogEndOfWork(const QString& operatorText) {
 
 void CSystemApp::WriteLogEntry(int code, const QString& note) {
     if (!m_logSwitch || !m_logDatabase) return;
-    InsertLogRow(m_logTask.nTask, m_session.GetOperatorText(), FormatLogTime(), code, note,
-                 *m_logDatabase);
+    try {
+        InsertLogRow(m_logTask.nTask, m_session.GetOperatorText(), FormatLogTime(), code, note,
+                     *m_logDatabase);
+        m_logRowsLost = false;
+    } catch (const DbException& error) {
+        // A statement the log refuses is a fault of the program and goes on to its handler.
+        if (!IsLogFileFault(error)) throw;
+        if (m_logRowsLost) return;
+        m_logRowsLost = true;
+        TellUnloggedOperation(UnloggedOperationNote(code, note, m_logDatabase->Name(), error));
+    }
+}
+
+void CSystemApp::TellUnloggedOperation(const QString& text) {
+    const auto tell = [text] {
+        platform::app::Message(text, QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONEXCLAMATION);
+    };
+    // Rows are written after the change they report, but a caller may still be inside a
+    // transaction or a read of a file: the note then waits until the command is over and the
+    // event loop runs again.
+    QCoreApplication* application = QCoreApplication::instance();
+    for (const Database* database : {GetDataFileDatabase(), GetParamDatabase(), GetLogDatabase()})
+        if (database && database->HoldsLock() && application) {
+            QMetaObject::invokeMethod(application, tell, Qt::QueuedConnection);
+            return;
+        }
+    tell();
 }

@@ -22,6 +22,7 @@
 #include "shell/login/FormatLevel.h"
 #include "shell/login/LoginChecks.h"
 #include "shell/login/YearFileList.h"
+#include "shell/login/YearFileNames.h"
 #include "shell/login/YearFileSearch.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
@@ -194,8 +195,10 @@ void CLoginDlg::LoadFileList() {
     m_files->DeleteAllItems();
     if (m_years->currentIndex() < 0) return;
     const int year = m_years->currentText().toInt();
-    for (const YearFileEntry& file : FindYearFiles(m_rootFolder, year, YearFileExtension()))
-        m_files->AppendYearFile(file.unitName, file.supervisor, file.path);
+    const std::vector<YearFileEntry> files = FindYearFiles(m_rootFolder, year, YearFileExtension());
+    const QStringList names = ListedUnitNames(files, m_rootFolder);
+    for (size_t i = 0; i < files.size(); ++i)
+        m_files->AppendYearFile(names[qsizetype(i)], files[i].supervisor, files[i].path);
     m_files->FitUnitNames();
     if (m_files->GetItemCount() == 0) {
         LoadOperators();

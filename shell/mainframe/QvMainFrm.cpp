@@ -159,6 +159,14 @@ QList<QMenu*> CQvMainFrm::MenusWithoutDocument() const {
 }
 
 QString CQvMainFrm::GetFrameTitle() const {
+    return FrameTitle(true);
+}
+
+QString CQvMainFrm::PrintTitle() const {
+    return WithActiveDocument(FrameTitle(false));
+}
+
+QString CQvMainFrm::FrameTitle(bool withPath) const {
     CSystemApp* app = AfxGetApp();
     if (!app) return MainFrame::GetFrameTitle();
     CDataFileSession& session = app->GetSession();
@@ -166,6 +174,7 @@ QString CQvMainFrm::GetFrameTitle() const {
         QStringLiteral("%1(%2)：").arg(app->GetProductName(), app->GetVersionText());
     // Before the first login there is no file to name.
     if (session.GetFilePath().isEmpty() || !session.IsOpen()) return title.chopped(1);
+    if (!withPath) return title + session.GetUnitName();
     return title + session.GetUnitName() + u'(' + session.GetFilePath() + u')';
 }
 

@@ -6,9 +6,9 @@
 // Settings menu "设置(&S)" as the second menu while no document window is active.
 //
 // The title is "Qelmar财务软件(A4.2标准)：<unit>(<path of the year data file>)", followed by the
-// active document's title; the status bar shows "操作：<number>,<name>" of the operator. Closing
-// the frame stores the module bar's size, dock bar and selected tab in the parameter database
-// and lets every module store its list style.
+// active document's title (a printed file's title leaves the path out); the status bar shows
+// "操作：<number>,<name>" of the operator. Closing the frame stores the module bar's size, dock bar
+// and selected tab in the parameter database and lets every module store its list style.
 
 #include <memory>
 
@@ -60,6 +60,7 @@ public:
     void SelectModule(int tab) override;
     void ShowMaximized() override;
     void UpdateFrameTitle() override;
+    QString PrintTitle() const override;
     QSize ClientAreaSize() const override;
     void PlaceModuleBar(const QSize& size, int dockBarId) override;
 
@@ -76,6 +77,8 @@ protected:
     virtual QString ChooseBackgroundPicture(const QString& initialPath);
 
 private:
+    // The frame's part of the title, with or without the year file's path.
+    QString FrameTitle(bool withPath) const;
     void CreateStatusBar();
     void CreateToolBar();
     void CreateMenus();

@@ -1,46 +1,80 @@
 # The checks of the tree refuse what they are there to refuse: a copy of the files a check reads
-# passes it, and the same copy with one offence planted fails it, naming the offence.
-#   cmake -DSOURCE_DIR=<checkout> -DWORK=<scratch folder> -DCHECK=layering|commands -P ...
-if(NOT SOURCE_DIR OR NOT WORK OR NOT CHECK)
-  message(FATAL_ERROR "SOURCE_DIR, WORK and CHECK must be set")
+# passes it, and the same copy with one offence planted fails it, naming the offence. Each way of
+# writing an offence that the language allows is planted on its own.
+#   cmake -DSOURCE_DIR=<checkout> -DWORK=<scratch folder> -DCHECKER=<tree_check>
+#         -DCHECK=layering|commands -P PlantedOffences.cmake
+if(NOT SOURCE_DIR OR NOT WORK OR NOT CHECK OR NOT CHECKER)
+  message(FATAL_ERROR "SOURCE_DIR, WORK, CHECKER and CHECK must be set")
 endif()
 
 # Copies the files below the checkout that match the globs into the scratch tree (which the
-# checks must then pass unchanged again).
+# check must then pass unchanged again), leaving out build folders (the scratch trees among them).
 function(copy_tree)
-  set_property(GLOBAL PROPERTY unchanged_CheckLayers.cmake FALSE)
-  set_property(GLOBAL PROPERTY unchanged_CheckCommandIds.cmake FALSE)
+  set_property(GLOBAL PROPERTY unchanged_passed FALSE)
   foreach(glob ${ARGN})
     file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${glob})
     foreach(file ${found})
+      string(REGEX REPLACE "/.*" "" top "${file}")
+      if(EXISTS ${SOURCE_DIR}/${top}/CMakeCache.txt)
+        continue()
+      endif()
       get_filename_component(folder ${WORK}/${file} DIRECTORY)
       file(COPY ${SOURCE_DIR}/${file} DESTINATION ${folder})
     endforeach()
   endforeach()
 endfunction()
 
-function(run_check script out_rc out_text)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK} -P ${SOURCE_DIR}/cmake/${script}
+function(run_check out_rc out_text)
+  execute_process(COMMAND ${CHECKER} ${CHECK} ${WORK}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REGEX REPLACE "[ \t\r\n]+" " " text "${out}${err}")
   set(${out_rc} ${rc} PARENT_SCOPE)
   set(${out_text} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The text of a file of the copy; empty for a file that is not there.
+function(original_text file out)
+  set(text "")
+  if(EXISTS ${WORK}/${file})
+    file(READ ${WORK}/${file} text)
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Runs the check with `planted` as the text of `file`, then puts the file back as it was (or
+# removes it, when the copy had none).
+function(run_planted file planted out_rc out_text)
+  set(existed FALSE)
+  if(EXISTS ${WORK}/${file})
+    set(existed TRUE)
+    file(READ ${WORK}/${file} original)
+  endif()
+  file(WRITE ${WORK}/${file} "${planted}")
+  run_check(rc text)
+  if(existed)
+    file(WRITE ${WORK}/${file} "${original}")
+  else()
+    file(REMOVE ${WORK}/${file})
+  endif()
+  set(${out_rc} ${rc} PARENT_SCOPE)
+  set(${out_text} "${text}" PARENT_SCOPE)
+endfunction()
+
 # Runs the check on the copy as it is, then with the text of the variable named by APPEND appended
 # to `file` (or FROM replaced by TO in it), and expects the planted copy to be refused with
-# `expected` in the message. (A variable, since a text holding ";" would be split as a list.)
-function(expect_refused script file expected)
+# `expected` in the message. (A variable, since a text holding ";" would be split as a list.) A
+# file that does not exist is planted as a new file.
+function(expect_refused file expected)
   cmake_parse_arguments(K "" "APPEND;FROM;TO" "" ${ARGN})
-  get_property(passed GLOBAL PROPERTY unchanged_${script})
+  get_property(passed GLOBAL PROPERTY unchanged_passed)
   if(NOT passed)
-    run_check(${script} rc text)
+    run_check(rc text)
     if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "${script} refuses the unchanged copy: ${text}")
+      message(FATAL_ERROR "the ${CHECK} check refuses the unchanged copy: ${text}")
     endif()
-    set_property(GLOBAL PROPERTY unchanged_${script} TRUE)
+    set_property(GLOBAL PROPERTY unchanged_passed TRUE)
   endif()
-  file(READ ${WORK}/${file} original)
+  original_text(${file} original)
   if(K_FROM)
     string(FIND "${original}" "${K_FROM}" at)
     if(at LESS 0)
@@ -50,28 +84,35 @@ function(expect_refused script file expected)
   else()
     set(planted "${original}${${K_APPEND}}")
   endif()
-  file(WRITE ${WORK}/${file} "${planted}")
-  run_check(${script} rc text)
-  file(WRITE ${WORK}/${file} "${original}")
+  run_planted(${file} "${planted}" rc text)
   if(rc EQUAL 0)
-    message(FATAL_ERROR "${script} lets the planted offence in ${file} pass")
+    message(FATAL_ERROR "the ${CHECK} check lets the planted offence in ${file} pass: ${planted}")
   endif()
   string(FIND "${text}" "${expected}" at)
   if(at LESS 0)
-    message(FATAL_ERROR "${script} refuses the planted copy without naming \"${expected}\": ${text}")
+    message(FATAL_ERROR "the ${CHECK} check refuses the planted copy without naming \"${expected}\": ${text}")
   endif()
 endfunction()
 
 # The same with a planted text that the check must let pass.
-function(expect_accepted script file)
+function(expect_accepted file)
   cmake_parse_arguments(K "" "APPEND" "" ${ARGN})
-  file(READ ${WORK}/${file} original)
-  file(WRITE ${WORK}/${file} "${original}${${K_APPEND}}")
-  run_check(${script} rc text)
-  file(WRITE ${WORK}/${file} "${original}")
+  original_text(${file} original)
+  run_planted(${file} "${original}${${K_APPEND}}" rc text)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${script} refuses what it should let pass in ${file}: ${text}")
+    message(FATAL_ERROR "the ${CHECK} check refuses what it should let pass in ${file}: ${text}")
   endif()
+endfunction()
+
+# The digits of a number in another base (2 or 8).
+function(digits_in_base value base out)
+  set(digits "")
+  while(value GREATER 0)
+    math(EXPR digit "${value} % ${base}")
+    math(EXPR value "${value} / ${base}")
+    string(PREPEND digits ${digit})
+  endwhile()
+  set(${out} ${digits} PARENT_SCOPE)
 endfunction()
 
 file(REMOVE_RECURSE ${WORK})
@@ -79,25 +120,116 @@ file(MAKE_DIRECTORY ${WORK})
 if(CHECK STREQUAL "layering")
   copy_tree(CMakeLists.txt cmake/ModelFolders.cmake */CMakeLists.txt */*.cmake
             platform/*/CMakeLists.txt)
-  # A module's library linking the windows of another module, and a model linking a GUI library.
-  expect_refused(CheckLayers.cmake assets/CMakeLists.txt "assets links books"
+  # A module's library linking the windows of another module, and a model linking a GUI library,
+  # through the helpers that build the libraries.
+  expect_refused(assets/CMakeLists.txt "assets links books"
                  FROM "kavo_folder_library(assets MODEL LIBS " TO "kavo_folder_library(assets MODEL LIBS books ")
-  expect_refused(CheckLayers.cmake books/BooksModel.cmake "books_model links shell"
+  expect_refused(books/BooksModel.cmake "books_model links shell"
                  FROM "kavo_model_library(books LIBS " TO "kavo_model_library(books LIBS shell ")
-  expect_refused(CheckLayers.cmake forms/CMakeLists.txt "forms links ledger"
+  expect_refused(forms/CMakeLists.txt "forms links ledger"
                  FROM "kavo_folder_library(forms LIBS " TO "kavo_folder_library(forms LIBS ledger ")
+  expect_refused(forms/CMakeLists.txt "forms links ledger"
+                 FROM "kavo_folder_library(forms LIBS " TO "KAVO_FOLDER_LIBRARY (forms LIBS\n  ledger\n  ")
+
+  # The same links in every other way CMake writes one.
+  set(links
+      "target_link_libraries(assets PRIVATE books)"
+      "TARGET_LINK_LIBRARIES (\n  assets\n  PUBLIC # the books' windows\n  books\n)"
+      "target_link_libraries(assets \"books\")"
+      "target_link_libraries(assets INTERFACE $<LINK_ONLY:books>)"
+      "target_link_libraries(assets PRIVATE $<$<CONFIG:Release>:books>)"
+      "set(more forms books)\ntarget_link_libraries(assets PRIVATE \${more})"
+      "list(APPEND more books)\ntarget_link_libraries(assets PRIVATE \"\${more}\")"
+      "foreach(library IN ITEMS forms books)\n  target_link_libraries(assets PRIVATE \${library})\nendforeach()"
+      "add_library(planted::books ALIAS books)\ntarget_link_libraries(assets PRIVATE planted::books)"
+      "target_link_libraries(assets PRIVATE \${CMAKE_BINARY_DIR}/books/libbooks.a)"
+      "function(planted_links)\n  target_link_libraries(assets PRIVATE books)\nendfunction()")
+  foreach(link IN LISTS links)
+    set(planted "\n${link}\n")
+    expect_refused(assets/CMakeLists.txt "assets links books" APPEND planted)
+  endforeach()
+  set(planted "\nlink_libraries(books)\n")
+  expect_refused(assets/CMakeLists.txt "assets links books" APPEND planted)
+  set(planted "include(\${CMAKE_CURRENT_LIST_DIR}/Planted.cmake)\n")
+  file(WRITE ${WORK}/assets/Planted.cmake "target_link_libraries(assets PRIVATE books)\n")
+  expect_refused(assets/CMakeLists.txt "assets links books" APPEND planted)
+  file(REMOVE ${WORK}/assets/Planted.cmake)
+  # A target of its own, in a list of a subfolder that nothing adds.
+  set(planted "add_library(assets_extra STATIC Extra.cpp)\ntarget_link_libraries(assets_extra PRIVATE ledger)\n")
+  expect_refused(assets/extra/CMakeLists.txt "assets_extra links ledger" APPEND planted)
+  # A model linking a GUI library or the windows of its module, a lower layer a later one.
+  set(planted "\ntarget_link_libraries(books_model PRIVATE Qt6::Widgets)\n")
+  expect_refused(books/BooksModel.cmake "books_model links Qt6::Widgets" APPEND planted)
+  set(planted "\ntarget_link_libraries(ledger_model PRIVATE ledger)\n")
+  expect_refused(ledger/CMakeLists.txt "ledger_model links ledger (a model takes only" APPEND planted)
+  set(planted "\ntarget_link_libraries(platform_db PUBLIC core)\n")
+  expect_refused(platform/db/CMakeLists.txt "platform_db links core (core comes after platform/db)"
+                 APPEND planted)
+  # What only looks like a link passes: comments, and another module's model.
+  set(planted "\n# target_link_libraries(assets PRIVATE books)\n#[[\ntarget_link_libraries(assets PRIVATE books)\n]]\n")
+  expect_accepted(assets/CMakeLists.txt APPEND planted)
+
+  # The application layer linking or including the database layer, which comes before it.
+  expect_refused(platform/app/CMakeLists.txt
+                 "platform_app links platform_db (platform/app knows nothing of platform/db)"
+                 FROM "LIBS platform_io" TO "LIBS platform_db platform_io")
+  copy_tree(platform/app/*.h platform/app/*.cpp)
+  expect_refused(platform/app/GuardedApplication.cpp
+                 "includes platform/db/DbException.h (platform/app knows nothing of platform/db)"
+                 FROM "#include \"platform/app/Message.h\""
+                 TO "#include \"platform/app/Message.h\"\n#include \"platform/db/DbException.h\"")
   # A link the library's sources include no header of (read where the sources are copied).
   copy_tree(business/*.h business/*.cpp)
-  expect_refused(CheckLayers.cmake business/BusinessModel.cmake
+  expect_refused(business/BusinessModel.cmake
                  "business_model links report_model and includes none of its headers"
                  FROM "kavo_model_library(business LIBS " TO "kavo_model_library(business LIBS report_model ")
-  expect_refused(CheckLayers.cmake business/CMakeLists.txt
+  expect_refused(business/CMakeLists.txt
                  "business links report_model and includes none of its headers"
                  FROM "kavo_folder_library(business MODEL LIBS " TO "kavo_folder_library(business MODEL LIBS report_model ")
+  set(planted "\ntarget_link_libraries(business PRIVATE report_model)\n")
+  expect_refused(business/CMakeLists.txt
+                 "business links report_model and includes none of its headers" APPEND planted)
+
+  # A window of one module including a window of another, in every spelling of the path.
+  set(window business/module/PlantedWindow.cpp)
+  set(includes
+      "#include \"ledger/browser/VoucherBrowserDlg.h\""
+      "#include \"../../ledger/browser/VoucherBrowserDlg.h\""
+      "#include \"./../../ledger/browser/VoucherBrowserDlg.h\""
+      "#include <ledger/browser/VoucherBrowserDlg.h>"
+      "#include \"ledger/vouchers/../browser/VoucherBrowserDlg.h\""
+      "#include \"business/../ledger//browser/VoucherBrowserDlg.h\""
+      "  #  include_next /* the list */ \\\n    \"ledger/browser/VoucherBrowserDlg.h\""
+      "#define PLANTED_WINDOW <ledger/browser/VoucherBrowserDlg.h>\n#include PLANTED_WINDOW")
+  foreach(include IN LISTS includes)
+    set(planted "${include}\n")
+    expect_refused(${window} "(a window of ledger: modules share models)" APPEND planted)
+  endforeach()
+  # A model including a window of its own module, or a widget of Qt.
+  set(rule business/goods/PlantedRule.cpp)
+  foreach(include "\"dialogs/GoodsDlgs.h\"" "\"../goods/dialogs/GoodsDlgs.h\""
+                  "<business/goods/dialogs/GoodsDlgs.h>")
+    set(planted "#include ${include}\n")
+    expect_refused(${rule} "(a model takes only platform, core and models)" APPEND planted)
+  endforeach()
+  foreach(include "<QDialog>" "<QtWidgets/QDialog>" "<qdialog.h>" "\"QDialog\"" "<QtGui>")
+    set(planted "#include ${include}\n")
+    expect_refused(${rule} "(a model uses no widgets)" APPEND planted)
+  endforeach()
+  # A lower layer including a later one.
+  set(planted "#include <ui/frames/CommandIds.h>\n")
+  expect_refused(core/PlantedCore.cpp "(ui comes after core)" APPEND planted)
+  set(planted "#include \"../ui/frames/CommandIds.h\"\n")
+  expect_refused(core/PlantedCore.cpp "(ui comes after core)" APPEND planted)
+  # What only looks like an include passes, and so does another module's model however spelt.
+  set(planted "// #include \"ledger/browser/VoucherBrowserDlg.h\"\n/* #include <ledger/browser/VoucherBrowserDlg.h> */\n\
+const char* kPlanted = \"#include <ledger/browser/VoucherBrowserDlg.h>\";\n\
+#include \"../../ledger/vouchers/VoucherStore.h\"\n#include <ledger/vouchers/VoucherStore.h>\n")
+  expect_accepted(${window} APPEND planted)
 elseif(CHECK STREQUAL "commands")
   copy_tree(*/CommandIds.h */*Commands.h)
-  set(table ledger/LedgerCommands.h)
   set(outside ui/frames/PlantedBar.h)
+  set(source ledger/PlantedWindow.cpp)
   file(WRITE ${WORK}/${outside} "#pragma once\n")
   # A number the tables give whose number before is free (for the member counted on from it), and
   # a number no table gives.
@@ -124,54 +256,106 @@ elseif(CHECK STREQUAL "commands")
   if(NOT number)
     message(FATAL_ERROR "no number in the tables to plant a second declaration of")
   endif()
+  # The id the tables give the number, and its table, where the second declarations are planted
+  # after it.
+  foreach(found ${tables})
+    file(READ ${found} text)
+    if(text MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[ \t]*${number}[ \t]*;")
+      set(holder ${CMAKE_MATCH_1})
+      file(RELATIVE_PATH table ${WORK} ${found})
+      break()
+    endif()
+  endforeach()
   math(EXPR before "${number} - 1")
   math(EXPR hex "${number}" OUTPUT_FORMAT HEXADECIMAL)
   math(EXPR freeHex "${free}" OUTPUT_FORMAT HEXADECIMAL)
+  digits_in_base(${number} 8 octal)
+  digits_in_base(${number} 2 binary)
+  string(REGEX REPLACE "([0-9])([0-9][0-9][0-9])$" "\\1'\\2" separated "${number}")
+  string(REGEX REPLACE "([0-9])([0-9][0-9][0-9])$" "\\1'\\2" freeSeparated "${free}")
 
   # A second declaration of the number in a table, in each way C++ spells one, is refused.
-  set(planted "\nenum PlantedCommands {\n    ID_PLANTED = ${number},\n};\n")
-  expect_refused(CheckCommandIds.cmake ${table} "ID_PLANTED = ${number}" APPEND planted)
-  set(planted "\nenum { ID_PLANTED_LINE = ${number} };\n")
-  expect_refused(CheckCommandIds.cmake ${table} "ID_PLANTED_LINE" APPEND planted)
-  set(planted "\nenum class PlantedButtons : int { kOk = 1, kPlantedSave = ${number} };\n")
-  expect_refused(CheckCommandIds.cmake ${table} "kPlantedSave" APPEND planted)
-  set(planted "\nenum {\n    ID_PLANTED_BEFORE = ${before},\n    ID_PLANTED_AFTER\n};\n")
-  expect_refused(CheckCommandIds.cmake ${table} "ID_PLANTED_AFTER" APPEND planted)
-  set(planted "\nconst int ID_PLANTED_CONST = ${number};\n")
-  expect_refused(CheckCommandIds.cmake ${table} "ID_PLANTED_CONST" APPEND planted)
-  set(planted "\nstruct PlantedBar {\n    static constexpr int kSaveButtonId = ${number};\n};\n")
-  expect_refused(CheckCommandIds.cmake ${table} "kSaveButtonId" APPEND planted)
-  set(planted "\ninline constexpr int kPlantedCommand = ${number};\n")
-  expect_refused(CheckCommandIds.cmake ${table} "kPlantedCommand" APPEND planted)
-  set(planted "\nconstexpr unsigned ID_PLANTED_HEX = ${hex}u;\n")
-  expect_refused(CheckCommandIds.cmake ${table} "ID_PLANTED_HEX" APPEND planted)
-  set(planted "\nconstexpr int kPlantedPane{${number}};\n")
-  expect_refused(CheckCommandIds.cmake ${table} "kPlantedPane" APPEND planted)
-  set(planted "\nconstexpr int ID_PLANTED_FIRST = 7, ID_PLANTED_SECOND = ${number};\n")
-  expect_refused(CheckCommandIds.cmake ${table} "ID_PLANTED_SECOND" APPEND planted)
-  set(planted "\n#define ID_PLANTED_DEFINE ${number}\n")
-  expect_refused(CheckCommandIds.cmake ${table} "ID_PLANTED_DEFINE" APPEND planted)
+  set(spellings
+      "ID_PLANTED @ enum PlantedCommands {\n    ID_PLANTED = ${number},\n}"
+      "ID_PLANTED_LINE @ enum { ID_PLANTED_LINE = ${number} }"
+      "kPlantedSave @ enum class PlantedButtons : int { kOk = 1, kPlantedSave = ${number} }"
+      "ID_PLANTED_AFTER @ enum {\n    ID_PLANTED_BEFORE = ${before},\n    ID_PLANTED_AFTER\n}"
+      "ID_PLANTED_CONST @ const int ID_PLANTED_CONST = ${number}"
+      "kSaveButtonId @ struct PlantedBar {\n    static constexpr int kSaveButtonId = ${number}@\n}"
+      "kPlantedCommand @ inline constexpr int kPlantedCommand = ${number}"
+      "ID_PLANTED_HEX @ constexpr unsigned ID_PLANTED_HEX = ${hex}u"
+      "ID_PLANTED_OCTAL @ constexpr int ID_PLANTED_OCTAL = 0${octal}"
+      "ID_PLANTED_BINARY @ constexpr int ID_PLANTED_BINARY = 0b${binary}"
+      "ID_PLANTED_SEPARATED @ constexpr int ID_PLANTED_SEPARATED = ${separated}"
+      "ID_PLANTED_SUM @ constexpr int ID_PLANTED_SUM = ${before} + 1"
+      "ID_PLANTED_OFFSET @ constexpr int ID_PLANTED_OFFSET = ${holder} + 0"
+      "ID_PLANTED_CAST @ constexpr int ID_PLANTED_CAST = static_cast<int>(${number}L)"
+      "kPlantedPane @ constexpr int kPlantedPane{${number}}"
+      "ID_PLANTED_BRACED @ constexpr int ID_PLANTED_BRACED = {${number}}"
+      "ID_PLANTED_PARENTHESISED @ const int ID_PLANTED_PARENTHESISED(${number})"
+      "ID_PLANTED_SECOND @ constexpr int ID_PLANTED_FIRST = 7, ID_PLANTED_SECOND = ${number}"
+      "ID_PLANTED_WRAPPED @ static constexpr int\n    ID_PLANTED_WRAPPED =\n        ${number}"
+      "ID_PLANTED_COMMENTED @ constexpr int /* the save */ ID_PLANTED_COMMENTED = // it\n    ${number}"
+      "ID_PLANTED_SCOPED @ namespace planted { constexpr int ID_PLANTED_SCOPED = ${number}@ }"
+      "ID_PLANTED_SIZED @ constexpr std::size_t ID_PLANTED_SIZED = ${number}"
+      "kPlantedButton @ using PlantedId = unsigned short@\nconstexpr PlantedId kPlantedButton = ${number}"
+      "kPlantedAction @ class PlantedAction {\n    Q_OBJECT\n    static constexpr int kPlantedAction = ${number}@\n}"
+      "ID_PLANTED_VARIABLE @ static int ID_PLANTED_VARIABLE = ${number}"
+      "ID_PLANTED_ATTRIBUTE @ [[maybe_unused]] constexpr int ID_PLANTED_ATTRIBUTE = ${number}"
+      "ID_PLANTED_ENUM_SUM @ enum { ID_PLANTED_ENUM_SUM = ${before} + 1 }"
+      "ID_PLANTED_DEFINE @ #define ID_PLANTED_DEFINE ${number}\n"
+      "ID_PLANTED_MACRO_SUM @ #define ID_PLANTED_MACRO_SUM (${before} + 1)\n"
+      "ID_PLANTED_CONTINUED @ #define ID_PLANTED_CONTINUED \\\n    ${number}\n")
+  foreach(spelling IN LISTS spellings)
+    # "name @ text": "@" stands for ";" inside the text, which ends with one.
+    string(FIND "${spelling}" " @ " at)
+    string(SUBSTRING "${spelling}" 0 ${at} name)
+    math(EXPR at "${at} + 3")
+    string(SUBSTRING "${spelling}" ${at} -1 text)
+    string(REPLACE "@" ";" text "${text}")
+    set(planted "\n${text};\n")
+    expect_refused(${table} "${name} = ${number} has the number of ${holder} " APPEND planted)
+  endforeach()
+  # An id whose number the check cannot read is refused as well.
+  set(planted "\nconstexpr int ID_PLANTED_CALL = PlantedNumber();\n")
+  expect_refused(${table} "ID_PLANTED_CALL is given a number this check cannot read" APPEND planted)
 
-  # An id given a number outside the tables is refused in each spelling, even a new number.
+  # An id given a number outside the tables is refused in each spelling, even a new number, in a
+  # header, a source or a file a source includes.
   set(planted "\nclass PlantedBar {\n    static constexpr int kSaveButtonId = ${free};\n};\n")
-  expect_refused(CheckCommandIds.cmake ${outside} "kSaveButtonId = ${free} is declared outside"
-                 APPEND planted)
+  expect_refused(${outside} "kSaveButtonId = ${free} is declared outside" APPEND planted)
   set(planted "\nenum { ID_PLANTED_LINE = ${free} };\n")
-  expect_refused(CheckCommandIds.cmake ${outside} "ID_PLANTED_LINE = ${free} is declared outside"
-                 APPEND planted)
+  expect_refused(${outside} "ID_PLANTED_LINE = ${free} is declared outside" APPEND planted)
   set(planted "\n#define ID_PLANTED_DEFINE 12\n")
-  expect_refused(CheckCommandIds.cmake ${outside} "ID_PLANTED_DEFINE = 12 is declared outside"
-                 APPEND planted)
+  expect_refused(${outside} "ID_PLANTED_DEFINE = 12 is declared outside" APPEND planted)
   set(planted "\nconst int ID_PLANTED_CONST = ${freeHex};\n")
-  expect_refused(CheckCommandIds.cmake ${outside} "ID_PLANTED_CONST = ${free} is declared outside"
+  expect_refused(${outside} "ID_PLANTED_CONST = ${free} is declared outside" APPEND planted)
+  set(planted "namespace {\nconstexpr int kPlantedCommand = ${free};\n}\n")
+  expect_refused(${source} "kPlantedCommand = ${free} is declared outside" APPEND planted)
+  set(planted "const int CPlantedWindow::kSaveCommand = ${free};\n")
+  expect_refused(${source} "CPlantedWindow::kSaveCommand = ${free} is declared outside"
+                 APPEND planted)
+  set(planted "void Planted() {\n    const int ID_PLANTED_LOCAL = ${freeSeparated};\n}\n")
+  expect_refused(${source} "ID_PLANTED_LOCAL = ${free} is declared outside" APPEND planted)
+  set(planted "static const UINT ID_PLANTED_COPY = ${before} + 1;\n")
+  expect_refused(${source} "ID_PLANTED_COPY = ${number} is declared outside" APPEND planted)
+  set(planted "constexpr int ID_PLANTED_INCLUDED = ${free};\n")
+  expect_refused(ledger/PlantedIds.inc "ID_PLANTED_INCLUDED = ${free} is declared outside"
                  APPEND planted)
 
-  # What is no second number of an id passes: an alias, constants and enums that are no ids.
-  set(planted "\nconstexpr int ID_PLANTED_ALIAS = ui::ID_LIST_NEW;\n")
-  expect_accepted(CheckCommandIds.cmake ${table} APPEND planted)
+  # What is no second number of an id passes: aliases, constants and enums that are no ids, and
+  # what only looks like a declaration (a comment, a text, a parameter's default).
+  set(planted "\nconstexpr int ID_PLANTED_ALIAS = ui::ID_LIST_NEW;\nconstexpr int ID_PLANTED_PAREN = (${holder});\n\
+// constexpr int ID_PLANTED_COMMENT = ${number};\n\
+inline constexpr const char* kPlantedText = \"constexpr int ID_PLANTED_TEXT = ${number};\";\n\
+void PlantedCommand(int id = ${number});\n")
+  expect_accepted(${table} APPEND planted)
   set(planted "\nstruct PlantedBar {\n    static constexpr int kMinimumSize = 32;\n    \
-static constexpr char16_t kLongLength = 0x8000;\n    enum Side { kLeft, kRight };\n};\n")
-  expect_accepted(CheckCommandIds.cmake ${outside} APPEND planted)
+static constexpr char16_t kLongLength = 0x8000;\n    static constexpr double kRatio = 43201.5;\n    \
+enum Side { kLeft, kRight };\n};\n")
+  expect_accepted(${outside} APPEND planted)
+  set(planted "void Planted() {\n    int width = ${free};\n}\n")
+  expect_accepted(${source} APPEND planted)
 else()
   message(FATAL_ERROR "unknown check ${CHECK}")
 endif()

@@ -1,15 +1,19 @@
 #pragma once
 // A change run again and again with the disk failing at each of its writes, syncs and truncates
-// in turn, full and with an I/O error, and what its message says the file holds afterwards.
+// in turn, full and with an I/O error, and what its message says the file holds afterwards. The
+// operation log is on the same disk: a fault that falls on its row leaves the change made.
 //
 //   FailEachCall(*disk, [&] { ResetVoucher(); }, [&] { PressF11(); },
-//                [&](FailingDisk::Fault fault) { EXPECT_EQ(Told(shown), InFile()); });
+//                [&](FailingDisk::Fault fault) { EXPECT_EQ(Told(shown), InFile()); },
+//                [&] { EXPECT_EQ(InFile(), reviewed); });
 
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+#include "platform/app/ScriptedMessages.h"
 #include "tests/support/FailingDisk.h"
 
 namespace platform::db::test {
@@ -20,7 +24,25 @@ inline const QString kToldNotStored = QStringLiteral("数据文件中没有保�
 inline const QString kToldUnknown = QStringLiteral(
     "无法读出数据文件中现有的内容，请重新打开数据文件，查看这次修改是否已经保存后再做。");
 
+// The first line of the note that tells of an operation done but left out of the operation log.
+inline const QString kToldUnlogged = QStringLiteral("操作已经完成，但没有记入操作日志：");
+
 enum class Told { Stored, NotStored, Unknown, Nothing };
+
+// Whether the run's fault fell on the operation log (the ".slg" file beside the year file, or its
+// journal) rather than on a file the change is made in.
+inline bool FellOnTheLog(const FailingDisk& disk) {
+    const QString file = disk.FailedFile();
+    return file.endsWith(QStringLiteral(".slg"), Qt::CaseInsensitive) ||
+           file.endsWith(QStringLiteral(".slg-journal"), Qt::CaseInsensitive);
+}
+
+// The texts without the note of an operation left out of the log, which any run may show once
+// the disk has failed a log row.
+inline QStringList WithoutLogNote(QStringList texts) {
+    texts.removeIf([](const QString& text) { return text.startsWith(kToldUnlogged); });
+    return texts;
+}
 
 // What a message (or one voucher's part of it) says the file holds.
 inline Told WhatIsTold(const QString& text) {
@@ -45,14 +67,26 @@ inline Told ToldOfFailedRun(const QString& shown, FailingDisk::Fault fault) {
 }
 
 // `reset` puts the file back as before the change, with the disk passing everything; `change`
-// drives the window once; `check` runs after each run the disk failed under, with room again.
-// The first run counts the calls and must succeed. Returns the failed runs.
+// drives the window once. The first run counts the calls and must succeed. After each run the
+// disk failed under, with room again: when the fault fell on a file the change is made in,
+// `check`; when it fell on the operation log, whose row is written once the change is made, the
+// run must have shown what the run without a fault showed (the note of a row left out of the log
+// aside), and `made` checks that the file holds the change and the window shows it. Returns the
+// failed runs.
 inline int FailEachCall(FailingDisk& disk, const std::function<void()>& reset,
                         const std::function<void()>& change,
-                        const std::function<void(FailingDisk::Fault)>& check) {
+                        const std::function<void(FailingDisk::Fault)>& check,
+                        const std::function<void()>& made) {
+    // What `change` shows, without the note of a row left out of the log.
+    const auto shownBy = [&change] {
+        platform::app::ScriptedMessages* messages = platform::app::ScriptedMessages::Active();
+        const qsizetype before = messages ? messages->Texts().size() : 0;
+        change();
+        return messages ? WithoutLogNote(messages->Texts().mid(before)) : QStringList();
+    };
     reset();
     disk.FailAt(0, FailingDisk::Fault::Full);
-    change();
+    const QStringList shownWithoutFault = shownBy();
     const int calls = disk.Count();
     EXPECT_GT(calls, 0);
     int failedRuns = 0;
@@ -65,13 +99,20 @@ inline int FailEachCall(FailingDisk& disk, const std::function<void()>& reset,
                              .toStdString());
             reset();
             disk.FailAt(n, fault);
-            change();
+            const QStringList shown = shownBy();
             const bool failed = disk.Failed();
+            const bool onTheLog = FellOnTheLog(disk);
             disk.RoomAgain();
             // A call the counting run made and this one did not.
             if (!failed) continue;
             ++failedRuns;
-            check(fault);
+            if (!onTheLog) {
+                check(fault);
+                continue;
+            }
+            SCOPED_TRACE("on the operation log");
+            EXPECT_EQ(shown, shownWithoutFault) << "a change made is told as if nothing failed";
+            made();
         }
     }
     return failedRuns;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/db/KeptJournalVfs.h"
 
@@ -16,20 +17,26 @@ int calls = 0;
 int failAt = 0;
 FailingDisk::Fault fault = FailingDisk::Fault::Full;
 bool failed = false;
-
-// Whether the call now counted fails, and with what.
-int Fails(int ioError) {
-    ++calls;
-    const bool full = failed && fault == FailingDisk::Fault::Full && ioError == SQLITE_IOERR_WRITE;
-    if (failAt == 0 || (calls != failAt && !full)) return SQLITE_OK;
-    failed = true;
-    return fault == FailingDisk::Fault::Full ? SQLITE_FULL : ioError;
-}
+std::string failedFile;
 
 struct File {
     sqlite3_file file;
     sqlite3_file* real;
+    const char* name;  // SQLite keeps it until the file is closed; null for a temporary file
 };
+
+// Whether the call now counted on the file fails, and with what.
+int Fails(sqlite3_file* file, int ioError) {
+    ++calls;
+    const bool full = failed && fault == FailingDisk::Fault::Full && ioError == SQLITE_IOERR_WRITE;
+    if (failAt == 0 || (calls != failAt && !full)) return SQLITE_OK;
+    if (!failed) {
+        const char* name = reinterpret_cast<File*>(file)->name;
+        failedFile = name ? name : "";
+    }
+    failed = true;
+    return fault == FailingDisk::Fault::Full ? SQLITE_FULL : ioError;
+}
 
 sqlite3_file* Real(sqlite3_file* file) {
     return reinterpret_cast<File*>(file)->real;
@@ -47,7 +54,7 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
 }
 
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
-    if (const int rc = Fails(SQLITE_IOERR_WRITE); rc != SQLITE_OK) {
+    if (const int rc = Fails(file, SQLITE_IOERR_WRITE); rc != SQLITE_OK) {
         if (rc == SQLITE_FULL && amount > 1)
             Real(file)->pMethods->xWrite(Real(file), data, amount / 2, offset);
         return rc;
@@ -56,12 +63,12 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-    if (const int rc = Fails(SQLITE_IOERR_TRUNCATE); rc != SQLITE_OK) return rc;
+    if (const int rc = Fails(file, SQLITE_IOERR_TRUNCATE); rc != SQLITE_OK) return rc;
     return Real(file)->pMethods->xTruncate(Real(file), size);
 }
 
 int Sync(sqlite3_file* file, int flags) {
-    if (const int rc = Fails(SQLITE_IOERR_FSYNC); rc != SQLITE_OK) return rc;
+    if (const int rc = Fails(file, SQLITE_IOERR_FSYNC); rc != SQLITE_OK) return rc;
     return Real(file)->pMethods->xSync(Real(file), flags);
 }
 
@@ -93,8 +100,33 @@ int DeviceCharacteristics(sqlite3_file* file) {
     return Real(file)->pMethods->xDeviceCharacteristics(Real(file));
 }
 
-// Files of version 1 only: no shared memory (the program writes no WAL) and no mapping.
-const sqlite3_io_methods kMethods = {1,
+// Shared memory (a file another program switched to WAL mode) and mapping pass through: the disk
+// fails writes, syncs and truncates of files only.
+int ShmMap(sqlite3_file* file, int page, int size, int extend, void volatile** out) {
+    return Real(file)->pMethods->xShmMap(Real(file), page, size, extend, out);
+}
+
+int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
+    return Real(file)->pMethods->xShmLock(Real(file), offset, n, flags);
+}
+
+void ShmBarrier(sqlite3_file* file) {
+    Real(file)->pMethods->xShmBarrier(Real(file));
+}
+
+int ShmUnmap(sqlite3_file* file, int deleteFlag) {
+    return Real(file)->pMethods->xShmUnmap(Real(file), deleteFlag);
+}
+
+int Fetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** out) {
+    return Real(file)->pMethods->xFetch(Real(file), offset, amount, out);
+}
+
+int Unfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
+    return Real(file)->pMethods->xUnfetch(Real(file), offset, page);
+}
+
+const sqlite3_io_methods kMethods = {3,
                                      Close,
                                      Read,
                                      Write,
@@ -107,12 +139,12 @@ const sqlite3_io_methods kMethods = {1,
                                      FileControl,
                                      SectorSize,
                                      DeviceCharacteristics,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr};
+                                     ShmMap,
+                                     ShmLock,
+                                     ShmBarrier,
+                                     ShmUnmap,
+                                     Fetch,
+                                     Unfetch};
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     file->pMethods = nullptr;
@@ -120,30 +152,43 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     if (!real) return SQLITE_NOMEM;
     std::memset(real, 0, size_t(beneath->szOsFile));
     const int rc = beneath->xOpen(beneath, name, real, flags, outFlags);
+    // The base layer's files have every method this layer passes on.
+    if (rc == SQLITE_OK && real->pMethods && real->pMethods->iVersion < 3) {
+        real->pMethods->xClose(real);
+        sqlite3_free(real);
+        return SQLITE_CANTOPEN;
+    }
     if (rc != SQLITE_OK || !real->pMethods) {
         if (real->pMethods) real->pMethods->xClose(real);
         sqlite3_free(real);
         return rc != SQLITE_OK ? rc : SQLITE_CANTOPEN;
     }
     reinterpret_cast<File*>(file)->real = real;
+    reinterpret_cast<File*>(file)->name = name;
     file->pMethods = &kMethods;
     return SQLITE_OK;
 }
 
-}  // namespace
-
-FailingDisk::FailingDisk() {
+// Beneath the program's own layer before the test program's main, so that no connection of the
+// program misses it.
+const bool installed = [] {
     disk = *sqlite3_vfs_find(nullptr);
     disk.zName = "failing-disk";
     disk.pNext = nullptr;
     disk.szOsFile = int(sizeof(File));
     disk.xOpen = Open;
     beneath = SetKeptJournalBaseForTests(&disk);
+    return beneath != nullptr;
+}();
+
+}  // namespace
+
+FailingDisk::FailingDisk() {
     RoomAgain();
 }
 
 FailingDisk::~FailingDisk() {
-    SetKeptJournalBaseForTests(beneath);
+    FailAt(0, Fault::Full);
 }
 
 void FailingDisk::FailAt(int n, Fault kind) {
@@ -151,6 +196,11 @@ void FailingDisk::FailAt(int n, Fault kind) {
     failAt = n;
     fault = kind;
     failed = false;
+    failedFile.clear();
+}
+
+void FailingDisk::RoomAgain() {
+    failAt = 0;
 }
 
 int FailingDisk::Count() const {
@@ -159,6 +209,10 @@ int FailingDisk::Count() const {
 
 bool FailingDisk::Failed() const {
     return failed;
+}
+
+QString FailingDisk::FailedFile() const {
+    return QString::fromStdString(failedFile);
 }
 
 }  // namespace platform::db::test

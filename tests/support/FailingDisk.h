@@ -3,7 +3,11 @@
 // everything through, except that counting from FailAt the n-th write, sync or truncate of any
 // file fails. A full disk fails that call and every write after it until RoomAgain, having
 // written half of the bytes of the write it stopped; an I/O error fails that one call alone.
-// One at a time; connections opened while it lives go through it and must close before it goes.
+// The layer lies beneath every connection of a test program that uses it, from the program's
+// start: those opened before a FailingDisk exists (the operation log, opened at the login) fail
+// with it as well. While no FailingDisk lives it fails nothing. One at a time.
+
+#include <QString>
 
 namespace platform::db::test {
 
@@ -19,10 +23,14 @@ public:
     // Counts writes, syncs and truncates from now on and fails the n-th (1 for the next); 0
     // fails none and only counts.
     void FailAt(int n, Fault fault);
-    void RoomAgain() { FailAt(0, Fault::Full); }
+    // Fails nothing more; what failed since FailAt stays told.
+    void RoomAgain();
     // The writes, syncs and truncates since FailAt, and whether one failed.
     int Count() const;
     bool Failed() const;
+    // The path of the file whose call failed first since FailAt (a journal's ends in
+    // "-journal"); empty when none did.
+    QString FailedFile() const;
 };
 
 }  // namespace platform::db::test

@@ -4,7 +4,8 @@
 // whatever else the machine has); GUI tests also get Qt's Chinese translations, as the program
 // loads them. Every test starts from
 // an empty home and clipboard, as it does when ctest runs it alone, so that a run of the whole
-// program gives the same results.
+// program gives the same results. In GUI tests an exception that leaves an event handler fails the
+// running test (tests/support/LastResort.h).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,17 +16,58 @@
 
 #ifdef KAVO_TEST_GUI
 #include <QClipboard>
+#include <QMetaEnum>
+#include <QWidget>
 
 #include "platform/app/GuardedApplication.h"
 #include "platform/app/QtTranslations.h"
-// The program's own application object, its last-resort handler of exceptions included.
-using TestApplication = platform::app::GuardedApplication;
+#include "tests/support/LastResort.h"
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
 #endif
 
 namespace {
+
+#ifdef KAVO_TEST_GUI
+int programLastResorts = 0;
+
+// "MouseButtonPress to QPushButton \"okButton\" in OperatorEditDlg \"操作员\"".
+QString WhereFrom(QObject* receiver, QEvent* event) {
+    const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
+    QString where = type ? QString::fromLatin1(type) : QString::number(int(event->type()));
+    const auto named = [](const QObject* object) {
+        QString name = QString::fromLatin1(object->metaObject()->className());
+        if (!object->objectName().isEmpty())
+            name += QStringLiteral(" \"%1\"").arg(object->objectName());
+        return name;
+    };
+    where += QStringLiteral(" to ") + named(receiver);
+    if (const auto* widget = qobject_cast<const QWidget*>(receiver)) {
+        const QWidget* window = widget->window();
+        if (window != widget) where += QStringLiteral(" in ") + named(window);
+        if (!window->windowTitle().isEmpty())
+            where += QStringLiteral(" \"%1\"").arg(window->windowTitle());
+    }
+    return where;
+}
+
+// The program's own application object, whose last resort fails the running test.
+class TestApplication : public platform::app::GuardedApplication {
+public:
+    using GuardedApplication::GuardedApplication;
+
+protected:
+    void Unhandled(const std::exception& error, QObject* receiver, QEvent* event) override {
+        if (ProgramLastResort::Active()) {
+            GuardedApplication::Unhandled(error, receiver, event);
+            return;
+        }
+        ADD_FAILURE() << "An exception left the handler of "
+                      << WhereFrom(receiver, event).toStdString() << ": " << error.what();
+    }
+};
+#endif
 
 class FreshHome : public ::testing::EmptyTestEventListener {
 public:
@@ -72,6 +114,20 @@ void PinFonts(const QString& folder) {
 }
 
 }  // namespace
+
+#ifdef KAVO_TEST_GUI
+ProgramLastResort::ProgramLastResort() {
+    ++programLastResorts;
+}
+
+ProgramLastResort::~ProgramLastResort() {
+    --programLastResorts;
+}
+
+bool ProgramLastResort::Active() {
+    return programLastResorts > 0;
+}
+#endif
 
 int main(int argc, char** argv) {
     const char* base = std::getenv("KAVO_TEST_TMP");

@@ -20,6 +20,7 @@
 #include "platform/app/Message.h"
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/Messages.h"
+#include "ui/dialogs/WindowPlacement.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/images/SkinFiles.h"
 
@@ -406,24 +407,31 @@ void CQvDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CQvDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);  // places the dialog over its parent first
+    // Not QDialog's: it centres a dialog by a guess at the frames of whatever windows are on the
+    // screen, which moves it with the windows open and the window manager. The dialog places
+    // itself below, once its set-up has given it its size.
+    QWidget::showEvent(event);
     if (m_initialized || event->spontaneous()) return;
     m_initialized = true;
     ConnectStandardButtons();
-    const QSize before = size();
     OnInitDialog();
     // The set-up shows, hides and fills controls: the dialog takes the size they need now, before
-    // it appears, instead of growing or shrinking from its corner in front of the user. One that
-    // stood centred on its parent, and that the set-up did not place, is centred at that size.
+    // it appears, instead of growing or shrinking from its corner in front of the user.
     if (layout()) layout()->activate();
-    if (size() != before && !testAttribute(Qt::WA_Moved)) CentreOnParent();
+    // One that nobody placed (neither its caller nor its set-up) stands centred over the window
+    // it opens over; every dialog stands wholly on the screen.
+    if (testAttribute(Qt::WA_Moved)) {
+        ui::KeepOnScreen(this);
+    } else {
+        CentreOnParent();
+    }
     WatchMnemonics();
     if (m_skin.HasBitmap()) ApplySkinToControls();
 }
 
 void CQvDlg::CentreOnParent() {
-    adjustPosition(parentWidget());
-    // Centred as QDialog centres a dialog nobody placed: a later showing centres it again.
+    ui::CentreOnReference(this);
+    // Centred, not placed: a later showing centres it again.
     setAttribute(Qt::WA_Moved, false);
 }
 

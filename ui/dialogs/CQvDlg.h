@@ -17,6 +17,10 @@
 //   background), which CustomizeContextMenu and IsContextCommandEnabled adapt; F12 that no
 //   control takes runs the menu's calculator while the menu offers it.
 //
+// A dialog that neither its caller nor its OnInitDialog placed opens centred over the window it
+// opens over, the same every time; every dialog opens wholly on the screen (ui/dialogs/
+// WindowPlacement.h).
+//
 // Every dialog has a dialog's frame (title and close box, no minimise or maximise box, no size
 // grip unless the subclass turns it on).
 //
@@ -137,7 +141,8 @@ protected:
     // want the Enter key; Ctrl+Enter still breaks the line.
     void PassEnterToDialog(QWidget* edit);
 
-    // Puts the dialog where QDialog puts one that nobody placed: centred on its parent.
+    // Centres the dialog over the window it opens over: its parent, or for a dialog without one
+    // the window that was active when it opened (ui::CentreOnReference), wholly on the screen.
     void CentreOnParent();
 
     void ExchangeText(bool save, int id, QString& value);

@@ -1,10 +1,11 @@
 #include "ui/dialogs/WindowPlacement.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
-#include <QStyle>
 #include <QWidget>
+#include <QWindow>
 #include <optional>
 
 namespace ui {
@@ -12,9 +13,8 @@ namespace {
 
 CRectMemory* g_memory = nullptr;
 
-// Where the client area of a framed dialog stands in its frame, as last seen on a dialog that
-// was remembered (none until one was). Main windows, maximised, often have thinner frames.
-std::optional<QPoint> g_dialogClientOffset;
+// The frame of the last framed dialog seen: what a dialog not framed yet will get.
+std::optional<QMargins> g_dialogFrame;
 
 bool IsDialog(const QWidget* window) {
     return window->windowType() == Qt::Dialog;
@@ -26,35 +26,60 @@ bool HasNoFrame(const QWidget* window) {
            type == Qt::ToolTip || type == Qt::SplashScreen;
 }
 
-// Until a window manager has framed the window on the screen, Qt knows no frame for it: its
-// frame and its client rectangle are the same, and a move places the client rectangle.
-bool FrameKnown(const QWidget* window) {
-    return window->frameGeometry() != window->geometry();
+// The frame the window system gives the window now, asked of the window itself: a widget keeps
+// the frame it knew when it last moved, and a dialog that a window manager frames without moving
+// it keeps none. Until a window manager has framed the window there is none; while it builds the
+// frame it may report nonsense, which counts as none.
+QMargins FrameOf(const QWidget* window) {
+    QMargins frame;
+    if (const QWindow* handle = window->windowHandle()) {
+        frame = handle->frameMargins();
+    } else {
+        const QRect outer = window->frameGeometry();
+        const QRect client = window->geometry();
+        frame = QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                         outer.right() - client.right(), outer.bottom() - client.bottom());
+    }
+    const bool sensible =
+        frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    return sensible ? frame : QMargins();
 }
 
-// Where the client area will stand in the frame the window gets: for a dialog as on the last
-// dialog remembered, else as on the window's parent or the main window when they have a frame.
-QPoint ExpectedClientOffset(const QWidget* window) {
-    if (HasNoFrame(window)) return {};
-    if (IsDialog(window) && g_dialogClientOffset) return *g_dialogClientOffset;
-    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    for (const QWidget* framed : {parent, static_cast<const QWidget*>(ApplicationMainWindow())})
-        if (framed && framed != window && framed->isVisible() && FrameKnown(framed))
-            return framed->geometry().topLeft() - framed->frameGeometry().topLeft();
-    return {};
+bool IsFramed(const QWidget* window) {
+    return window && window->isWindow() && !FrameOf(window).isNull();
 }
 
-// Moves the window so that its frame's top-left corner stands at the corner. A shown window's
-// frame is known and Qt places it; before the window manager has framed the window, Qt places
-// the client area at the point and the frame would come above and left of it: the client area
-// goes where it will stand in its frame.
-void MoveFrameTo(QWidget* window, const QPoint& corner) {
-    if (!window->isWindow() || !window->testAttribute(Qt::WA_WState_Created) ||
-        FrameKnown(window)) {
-        window->move(corner);
+// Notes the frame of a framed dialog, for dialogs that open later.
+void NoteDialogFrame(const QWidget* window) {
+    if (IsDialog(window) && !HasNoFrame(window) && IsFramed(window))
+        g_dialogFrame = FrameOf(window);
+}
+
+// A dialog on the screen that has its frame, the reference preferred.
+const QWidget* FramedDialogShown(const QWidget* reference) {
+    if (reference && reference->isVisible() && IsDialog(reference) && !HasNoFrame(reference) &&
+        IsFramed(reference))
+        return reference;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && IsDialog(top) && !HasNoFrame(top) && IsFramed(top)) return top;
+    return nullptr;
+}
+
+QScreen* ScreenOf(const QWidget* window) {
+    const QWidget* reference = window ? OpeningReference(window) : nullptr;
+    if (reference && reference->screen()) return reference->screen();
+    if (window && window->screen()) return window->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+// Sets the client position of a top-level window; a child widget is moved in its parent.
+void SetClientPosition(QWidget* window, const QPoint& clientTopLeft) {
+    if (!window->isWindow()) {
+        window->move(window->parentWidget()->mapFromGlobal(clientTopLeft));
         return;
     }
-    window->move(corner + ExpectedClientOffset(window));
+    if (window->geometry().topLeft() == clientTopLeft) return;
+    window->setGeometry(QRect(clientTopLeft, window->size()));
 }
 
 }  // namespace
@@ -78,50 +103,106 @@ QWidget* ApplicationMainWindow() {
     return hidden;
 }
 
+QWidget* OpeningReference(const QWidget* dialog) {
+    if (QWidget* parent = dialog->parentWidget()) return parent->window();
+    // A dialog opening is not active yet: the active window is the one it opens over, unless that
+    // is a popup of the moment (a menu, a please-wait picture).
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != dialog && active->isVisible() && !HasNoFrame(active) &&
+        (active->windowType() == Qt::Window || active->windowType() == Qt::Dialog))
+        return active;
+    QWidget* main = ApplicationMainWindow();
+    return main != dialog ? main : nullptr;
+}
+
 QRect ScreenRectOf(const QWidget* widget) {
     if (!widget) return {};
-    if (widget->isWindow()) return widget->frameGeometry();
+    if (widget->isWindow()) return widget->geometry().marginsAdded(FrameOf(widget));
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+QMargins ExpectedFrameMargins(const QWidget* window) {
+    if (!window || !window->isWindow() || HasNoFrame(window)) return {};
+    if (IsFramed(window)) {
+        NoteDialogFrame(window);
+        return FrameOf(window);
+    }
+    if (const QWidget* shown = FramedDialogShown(OpeningReference(window))) {
+        NoteDialogFrame(shown);
+        return FrameOf(shown);
+    }
+    if (g_dialogFrame) return *g_dialogFrame;
+    // No dialog was framed yet: as the window it opens over is framed.
+    const QWidget* reference = OpeningReference(window);
+    return IsFramed(reference) ? FrameOf(reference) : QMargins();
+}
+
+QRect AvailableArea(const QWidget* window) {
+    const QScreen* screen = ScreenOf(window);
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect PulledInside(const QRect& rect, const QRect& area) {
+    QRect pulled = rect;
+    if (pulled.right() > area.right()) pulled.moveRight(area.right());
+    if (pulled.bottom() > area.bottom()) pulled.moveBottom(area.bottom());
+    if (pulled.left() < area.left()) pulled.moveLeft(area.left());
+    if (pulled.top() < area.top()) pulled.moveTop(area.top());
+    return pulled;
+}
+
+void PlaceClientAt(QWidget* window, const QPoint& clientTopLeft) {
+    if (!window) return;
+    if (!window->isWindow()) {
+        SetClientPosition(window, clientTopLeft);
+        return;
+    }
+    const QMargins frame = ExpectedFrameMargins(window);
+    const QRect area = AvailableArea(window);
+    QRect framed = QRect(clientTopLeft, window->size()).marginsAdded(frame);
+    if (!area.isEmpty()) framed = PulledInside(framed, area);
+    SetClientPosition(window, framed.marginsRemoved(frame).topLeft());
+}
+
+void KeepOnScreen(QWidget* window) {
+    if (window) PlaceClientAt(window, window->geometry().topLeft());
+}
+
+void CentreOnReference(QWidget* window) {
+    if (!window) return;
+    const QWidget* reference = OpeningReference(window);
+    // The client areas' centres meet: that does not hang on frames, which a window manager may
+    // give later, so a dialog centres the same over the same window every time.
+    const QRect over = reference ? reference->geometry() : AvailableArea(window);
+    const QPoint centre(over.x() + over.width() / 2, over.y() + over.height() / 2);
+    PlaceClientAt(window, centre - QPoint(window->width() / 2, window->height() / 2));
 }
 
 void RememberWindow(CRectMemory& memory, int key, const QWidget* window) {
     if (!window) return;
-    if (window->isWindow() && IsDialog(window) && window->isVisible() && !HasNoFrame(window))
-        g_dialogClientOffset = window->geometry().topLeft() - window->frameGeometry().topLeft();
+    if (window->isWindow()) {
+        NoteDialogFrame(window);
+        memory.Remember(key, window->geometry());
+        return;
+    }
     memory.Remember(key, ScreenRectOf(window));
 }
 
 bool MoveToRemembered(const CRectMemory& memory, int key, QWidget* window) {
     QRect remembered;
     if (!window || memory.Find(key, remembered) < 0) return false;
-    MoveFrameTo(window, remembered.topLeft());
+    PlaceClientAt(window, remembered.topLeft());
     window->update();
     return true;
 }
 
-CRectMemory::Metrics PlacementMetrics(const QWidget* window, const QWidget* reference) {
+CRectMemory::Metrics PlacementMetrics(const QWidget* window) {
     CRectMemory::Metrics metrics;
-    const QWidget* framed = nullptr;
-    for (const QWidget* candidate : {window, reference}) {
-        if (candidate && candidate->isWindow() && candidate->isVisible() &&
-            candidate->frameGeometry() != candidate->geometry()) {
-            framed = candidate;
-            break;
-        }
-    }
-    if (framed) {
-        const QRect frame = framed->frameGeometry();
-        const QRect client = framed->geometry();
-        metrics.dialogFrameWidth = client.x() - frame.x();
-        metrics.dialogFrameHeight = frame.bottom() - client.bottom();
-        metrics.captionHeight = client.y() - frame.y() - metrics.dialogFrameHeight;
-    } else {
-        const QStyle* style = window ? window->style() : QApplication::style();
-        metrics.dialogFrameWidth = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-        metrics.dialogFrameHeight = metrics.dialogFrameWidth;
-        metrics.captionHeight = style->pixelMetric(QStyle::PM_TitleBarHeight);
-    }
-    const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    const QMargins frame = ExpectedFrameMargins(window);
+    metrics.dialogFrameWidth = frame.left();
+    metrics.dialogFrameHeight = frame.bottom();
+    metrics.captionHeight = frame.top() - frame.bottom();
+    const QScreen* screen = ScreenOf(window);
     if (screen) metrics.screenHeight = screen->geometry().y() + screen->geometry().height();
     return metrics;
 }
@@ -133,9 +214,11 @@ bool PlaceWindow(const CRectMemory& memory, int key, QWidget* window, int mode, 
     if (!reference && !parentFlag) reference = ApplicationMainWindow();
     if (!reference) reference = window->parentWidget();
     if (!reference) return false;
-    const QRect placed = CRectMemory::PlaceRect(mode, ScreenRectOf(window), ScreenRectOf(reference),
-                                                PlacementMetrics(window, reference));
-    MoveFrameTo(window, placed.topLeft());
+    // The placement arithmetic places frames: the window's is the one it will have.
+    const QMargins frame = window->isWindow() ? ExpectedFrameMargins(window) : QMargins();
+    const QRect placed = CRectMemory::PlaceRect(mode, window->geometry().marginsAdded(frame),
+                                                ScreenRectOf(reference), PlacementMetrics(window));
+    PlaceClientAt(window, placed.marginsRemoved(frame).topLeft());
     window->update();
     return true;
 }

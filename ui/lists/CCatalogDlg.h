@@ -3,8 +3,9 @@
 // level at a time (codes of segments joined by "-", such as 1001-01-03). Its list shows the
 // children of the current code ("" for the top level); Left and Right, or the menu items 后退
 // and 前进, walk up and down the levels; open (double click, the OK button, Enter) chooses an
-// item for the caller or goes down a level; new, modify, delete, cut, copy and paste edit the
-// catalogue, pasting also from the same catalogue in another data file.
+// item for the caller or goes down a level (a code typed into the list selects its row; when no
+// row begins with it, open chooses nothing and says so); new, modify, delete, cut, copy and paste
+// edit the catalogue, pasting also from the same catalogue in another data file.
 //
 // The base knows nothing of tables: every question about the catalogue is a hook the subclass
 // answers. A subclass passes its template, list control id, database and choose mode, places

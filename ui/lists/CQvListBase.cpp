@@ -285,8 +285,11 @@ void CQvListBase::FindNext() {
         m_list.SetItemFocused(row, true);
         return;
     }
-    platform::app::Message(QStringLiteral("没有查找到含 “") + m_sFindText +
-                           QStringLiteral("”的项！"));
+    platform::app::Message(NotFoundText(m_sFindText));
+}
+
+QString CQvListBase::NotFoundText(const QString& text) {
+    return QStringLiteral("没有查找到含 “") + text + QStringLiteral("”的项！");
 }
 
 QMenu* CQvListBase::PrepareContextMenu(const QPoint& globalPos) {

@@ -118,6 +118,8 @@ public:
     // text (its pinyin initials while typing); "没有查找到含 “…”的项！" when there is none.
     void FindNext();
     const QString& GetFindText() const { return m_sFindText; }
+    // What the list says when a search finds no row for the text.
+    static QString NotFoundText(const QString& text);
     int GetSearchColumn() const { return m_nSearchColumn; }
     int GetLastHitRow() const { return m_nLastHit; }
 

@@ -1,7 +1,10 @@
 #include "ui/lists/CQvListCtrl.h"
 
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTreeView>
 
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/CQvDlg.h"
@@ -35,6 +38,10 @@ CQvListCtrl::CQvListCtrl(QWidget* parent)
     commands.On(ID_FILE_PRINT, [this] { OnPrint(); });
     commands.On(ID_FILE_PAGE_SETUP, [this] { OnPageSetup(); });
     commands.On(ID_FILE_PRINT_SETUP, [this] { OnPrintSetup(); });
+    // A row selected after a typed text found none is what the user chose.
+    connect(ReportView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (GetSelectedCount() > 0) m_sUnmatchedTyped.clear();
+    });
 }
 
 CQvListCtrl::~CQvListCtrl() = default;
@@ -121,7 +128,29 @@ bool CQvListCtrl::OnListKeyDown(QKeyEvent& event) {
         return true;
     }
     m_sFindText.clear();
+    if (typed.size() == 1 && typed[0].isPrint() && !typed[0].isSpace()) {
+        TypeSearchStart(typed);
+        return true;
+    }
     return false;
+}
+
+void CQvListCtrl::TypeSearchStart(const QString& typed) {
+    // A pause longer than a keyboard search allows starts a new text.
+    if (!m_typedAt.isValid() || m_typedAt.elapsed() > QApplication::keyboardInputInterval())
+        m_sTyped.clear();
+    m_typedAt.start();
+    m_sTyped += typed;
+    ClearSelection();
+    for (int row = 0; row < GetItemCount(); ++row) {
+        if (!GetItemText(row, 0).startsWith(m_sTyped, Qt::CaseInsensitive)) continue;
+        EnsureVisible(row);
+        SetItemSelected(row, true);
+        SetItemFocused(row, true);
+        m_sUnmatchedTyped.clear();
+        return;
+    }
+    m_sUnmatchedTyped = m_sTyped;
 }
 
 void CQvListCtrl::TypeSearchLetter(QChar letter) {

@@ -12,8 +12,13 @@
 // into the shared commands while they are enabled (Ctrl+N new, Ctrl+O open, Ctrl+M modify,
 // Delete, Shift+Delete and Ctrl+X cut, Ctrl+C and Ctrl+Home copy, Ctrl+V and Shift+Home paste,
 // Ctrl+A, Ctrl+R, Ctrl+F, F3, Ctrl+P, Left and Right for up and down a level, F12 the
-// calculator), and typed letters find the next row whose pinyin initials hold them. A double
-// click opens (OnOpen); Enter belongs to the dialog.
+// calculator), and typed letters find the next row whose pinyin initials hold them. Other typed
+// characters (digits, "-") find the first row whose first column begins with what was typed in
+// quick succession, as a code typed into a catalogue selects its row; when there is none, no row
+// stays selected, so that nothing else is taken for it. A double click opens (OnOpen); Enter
+// belongs to the dialog.
+
+#include <QElapsedTimer>
 
 #include "ui/lists/CQvListBase.h"
 #include "ui/lists/ListControl.h"
@@ -47,6 +52,10 @@ public:
     // id and caption) when that is a CQvDlg.
     bool GetPrintIdentity(int& printId, QString& title) override;
 
+    // The text typed last that began no row's first column, while no row has been selected
+    // since; empty otherwise.
+    const QString& GetUnmatchedTypedText() const { return m_sUnmatchedTyped; }
+
 protected:
     // An open hook for lists whose open confirms their dialog: presses the dialog's OK.
     void OnOpenParentOK();
@@ -57,4 +66,11 @@ private:
     // The command of a shortcut key, 0 for none; `consumed` tells whether the key stops here.
     int CommandOfKey(const QKeyEvent& event, bool& consumed) const;
     void TypeSearchLetter(QChar letter);
+    // Adds the characters to the text typed in quick succession and selects the first row whose
+    // first column begins with it; none selected when no row does.
+    void TypeSearchStart(const QString& typed);
+
+    QString m_sTyped;
+    QElapsedTimer m_typedAt;
+    QString m_sUnmatchedTyped;
 };

@@ -127,7 +127,7 @@ bool CListPageSetupDlg::ValidateData() {
     m_info.paperWidth = width;
     m_info.paperLength = length;
     if (!CheckPaperFits(width, length, m_info.margins, kPaperBox, kFirstMarginEdit,
-                        QStringLiteral("纸张术小！")))
+                        QStringLiteral("纸张太小！")))
         return false;
 
     // A refusal leaves the stored settings as they were; the user may try again or cancel.

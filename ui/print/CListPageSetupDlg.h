@@ -5,7 +5,7 @@
 // margins, in tenths of a millimetre. "&S.确认" checks and stores the settings under the print
 // id in the settings database; nothing is stored until every check passes:
 // "请键入一个整数。" (a row height or margin that is no integer), "正文行高不能为0！" (the layout
-// divides by the body row height), "未录入有效的纸张宽度！", "纸张术小！" (below 500),
+// divides by the body row height), "未录入有效的纸张宽度！", "纸张太小！" (below 500),
 // "纸张宽度无法与纸边距匹配！", "纸张长度无法与纸边距匹配！".
 //
 //   CListPageSetupDlg dialog(parent);

@@ -262,7 +262,7 @@ CWarehouseEditDlg::CWarehouseEditDlg(platform::db::Database* database,
       m_record(record),
       m_old(record),
       m_captions(noteCaptions) {
-    m_nPlaceMode = 10;  // bottom right of the main window unless remembered
+    m_nPlaceMode = 10;  // bottom right inside the parent unless remembered
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     auto addRow = [&](int row, int labelId, const QString& caption) {

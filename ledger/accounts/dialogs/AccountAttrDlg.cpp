@@ -37,15 +37,15 @@ CTextArray TextArrayOf(const QStringList& codes) {
 
 }  // namespace
 
-CAccountAttrDlg::CAccountAttrDlg(int ledgerFlag, platform::db::Database& database,
+CAccountAttrDlg::CAccountAttrDlg(AccountChart chart, platform::db::Database& database,
                                  const QString& levelCode, const QStringList& codes,
                                  QWidget* parent)
     : CPosMemoryDlg(kTemplateId, parent),
-      m_nLedgerFlag(ledgerFlag),
+      m_chart(chart),
       m_database(database),
       m_sLevelCode(levelCode),
       m_codes(codes),
-      m_mask(ledgerFlag) {
+      m_mask(chart) {
     auto* auxiliary = new QGroupBox(QStringLiteral("辅助核算"), this);
     m_quantity = WithId(new QCheckBox(QStringLiteral("数量金额"), auxiliary), kQuantity);
     m_unit = WithId(new CMaskedEdit(auxiliary), kUnit);
@@ -163,7 +163,7 @@ bool CAccountAttrDlg::OnInitDialog() {
     CPosMemoryDlg::OnInitDialog();
     FillCurrencyList();
     m_mask.ClearValues();
-    CZwSubt level(m_nLedgerFlag);
+    CZwSubt level(m_chart);
     level.SetCode(m_sLevelCode);
     m_bMultiColumnSettings = !m_sLevelCode.isEmpty() &&
                              level.LoadFirst(m_database, CQvData::kWhereKey, false) > 0 &&
@@ -187,7 +187,7 @@ bool CAccountAttrDlg::OnInitDialog() {
 void CAccountAttrDlg::ShowSingle() {
     m_multiColumn->setTristate(false);
     m_debitColumn->setTristate(false);
-    CZwSubt account(m_nLedgerFlag);
+    CZwSubt account(m_chart);
     account.SetCode(m_codes.value(0));
     const int rows = account.LoadFirst(m_database, CQvData::kWhereSubtree, true);
     account.SetCode(m_codes.value(0));
@@ -215,11 +215,11 @@ void CAccountAttrDlg::ShowSingle() {
 
 void CAccountAttrDlg::ShowSeveral() {
     CWaitPopup wait;
-    CZwSubt first(m_nLedgerFlag);
+    CZwSubt first(m_chart);
     CQvDataArray records;
     first.MakeRecordsForCodes(TextArrayOf(m_codes), records);
-    CZwSubt same(m_nLedgerFlag);
-    CZwSubt common(m_nLedgerFlag);
+    CZwSubt same(m_chart);
+    CZwSubt common(m_chart);
     first.ReloadRecords(m_database, same, common, records);
     const auto agrees = [&same](CZwSubt::TextColumn column) {
         return same.m_textValues.GetAt(column) == kYes;
@@ -272,7 +272,7 @@ void CAccountAttrDlg::ShowSeveral() {
 
 bool CAccountAttrDlg::ValidateData() {
     CWaitPopup wait;
-    CZwSubt first(m_nLedgerFlag);
+    CZwSubt first(m_chart);
     first.SetCode(m_codes.value(0));
     if (first.LoadFirst(m_database, CQvData::kWhereKey, false) == 0) {
         wait.Hide();
@@ -327,7 +327,7 @@ bool CAccountAttrDlg::ValidateData() {
     }
     QString note = QStringLiteral("修改科目：") + m_codes.value(0);
     if (!single) note += QStringLiteral("、") + m_codes.value(1) + QStringLiteral("等");
-    WriteLogRow(m_nLedgerFlag ? 1 : 2, 0, note + QStringLiteral("的属性。"));
+    WriteLogRow(ModuleOfChart(m_chart), 0, note + QStringLiteral("的属性。"));
 
     CQvDataArray records;
     first.MakeRecordsForCodes(TextArrayOf(m_codes), records);

@@ -5,8 +5,8 @@
 // undecided (a three-state box, an empty unit) what differs, and changes only what the user
 // decided: OK with an untouched undecided value keeps each account's own value.
 //
-//   CAccountAttrDlg attributes(1, db, "1001", {"1001-1", "1001-2"}, owner);
-//   if (attributes.DoModal() == IDOK) ...   // the accounts are rewritten
+//   CAccountAttrDlg attributes(AccountChart::kGeneralLedger, db, "1001", {"1001-1", "1001-2"},
+//   owner); if (attributes.DoModal() == IDOK) ...   // the accounts are rewritten
 
 #include <QStringList>
 
@@ -38,7 +38,7 @@ public:
         kDebitColumn = 1048,
     };
 
-    CAccountAttrDlg(int ledgerFlag, platform::db::Database& database, const QString& levelCode,
+    CAccountAttrDlg(AccountChart chart, platform::db::Database& database, const QString& levelCode,
                     const QStringList& codes, QWidget* parent = nullptr);
     ~CAccountAttrDlg() override;
 
@@ -56,7 +56,7 @@ private:
     // The code of the selected currency item (its text up to the first blank), or empty.
     QString SelectedCurrency() const;
 
-    int m_nLedgerFlag;
+    AccountChart m_chart;
     platform::db::Database& m_database;
     QString m_sLevelCode;
     QStringList m_codes;

@@ -44,11 +44,11 @@ QString MonthText(int month) {
 
 }  // namespace
 
-CAccountDlg::CAccountDlg(int ledgerFlag, platform::db::Database* database, int chooseMode,
+CAccountDlg::CAccountDlg(AccountChart chart, platform::db::Database* database, int chooseMode,
                          const QString& startCode, bool queryMode, bool openingMode, int flagA,
                          int flagB, int multiColumn, int hideEmpty, QWidget* parent)
     : CCatalogDlg(kTemplateId, kList, database, chooseMode, parent),
-      m_nLedgerFlag(ledgerFlag),
+      m_chart(chart),
       m_bQueryMode(queryMode),
       m_bOpeningMode(openingMode && !queryMode),
       m_nFlagA(flagA),
@@ -56,7 +56,7 @@ CAccountDlg::CAccountDlg(int ledgerFlag, platform::db::Database* database, int c
       m_nFlagB(flagB),
       m_nMultiColumn(multiColumn),
       m_nHideEmpty(hideEmpty),
-      m_bEditRight(HasModuleRight(ledgerFlag ? 1 : 2, QStringLiteral("11"))) {
+      m_bEditRight(HasModuleRight(ModuleOfChart(chart), QStringLiteral("11"))) {
     QString start = startCode;
     if (start.endsWith(QLatin1Char('-'))) start.chop(1);
     SetCurrentCode(start);
@@ -225,7 +225,7 @@ void CAccountDlg::BeforeInitList() {
             GetDlgItem(id)->hide();
         m_strip->hide();
     } else {
-        if (m_nLedgerFlag) {
+        if (m_chart == AccountChart::kGeneralLedger) {
             ShowControl(GetDlgItem(kThisAccount), false);
             ShowControl(GetDlgItem(kOtherAccount), false);
         } else {
@@ -278,7 +278,7 @@ void CAccountDlg::FillList() {
     platform::db::Database& db = *GetDatabase();
     const QString level = GetCurrentCode();
     QString levelMultiColumn = QStringLiteral("0");
-    CZwSubt parent(m_nLedgerFlag);
+    CZwSubt parent(m_chart);
     parent.SetCode(level);
     if (!level.isEmpty()) {
         parent.LoadFirst(db, CQvData::kWhereKey, false);
@@ -293,7 +293,7 @@ void CAccountDlg::FillList() {
     parent.SetCode(level);
     parent.LoadAll(db, children, CQvData::kWhereChildren);
     COpeningBalanceArray sums;
-    if (m_bOpeningMode) OpeningBalanceRecord(m_nLedgerFlag).SumSubtrees(level, children, sums, db);
+    if (m_bOpeningMode) OpeningBalanceRecord(m_chart).SumSubtrees(level, children, sums, db);
 
     GetList().DeleteAllItems();
     double debit = 0;
@@ -422,7 +422,8 @@ int CAccountDlg::GetColumnFormat(int column) {
 }
 
 unsigned CAccountDlg::GetClipboardFormat() {
-    return m_nLedgerFlag ? kLedgerClipboardFormat : kSingleEntryClipboardFormat;
+    return m_chart == AccountChart::kGeneralLedger ? kLedgerClipboardFormat
+                                                   : kSingleEntryClipboardFormat;
 }
 
 void CAccountDlg::OnChooseItem() {
@@ -449,27 +450,27 @@ void CAccountDlg::OnChooseItem() {
     m_selectedCodes = SelectedListCodes();
     UpdateData(true);
     // A single-entry caller receives the "对方账户" choice in flag A.
-    if (!m_nLedgerFlag) m_nFlagA = m_nOtherAccount;
+    if (m_chart == AccountChart::kSingleEntry) m_nFlagA = m_nOtherAccount;
     EndDialog(platform::app::IDOK);
 }
 
 bool CAccountDlg::CodeExists(const QString& code) {
-    return AccountExists(m_nLedgerFlag, code, *GetDatabase());
+    return AccountExists(m_chart, code, *GetDatabase());
 }
 
 bool CAccountDlg::IsLowestLevel(const QString& code) {
-    return IsLowestLevelAccount(m_nLedgerFlag, code, *GetDatabase());
+    return IsLowestLevelAccount(m_chart, code, *GetDatabase());
 }
 
 bool CAccountDlg::IsReferenced(const QString& code) {
-    CZwSubt account(m_nLedgerFlag);
+    CZwSubt account(m_chart);
     account.SetCode(code);
     return account.IsReferenced(*GetDatabase());
 }
 
 bool CAccountDlg::HasLowerLevel(const QString& code) {
     CSystemApp* app = AfxGetApp();
-    return AccountOpensLowerLevel(m_nLedgerFlag, code, *GetDatabase(),
+    return AccountOpensLowerLevel(m_chart, code, *GetDatabase(),
                                   [app](const QString& account, const QString& table) {
                                       return !app || app->CanAddLowerAccount(account, table);
                                   });
@@ -477,7 +478,7 @@ bool CAccountDlg::HasLowerLevel(const QString& code) {
 
 bool CAccountDlg::EditItem(QString& code, bool isNew) {
     if (!m_bEditRight) return false;
-    CAccountEditDlg edit(m_nLedgerFlag, *GetDatabase(), GetCurrentCode(), code, isNew, this);
+    CAccountEditDlg edit(m_chart, *GetDatabase(), GetCurrentCode(), code, isNew, this);
     edit.SetOpeningMode(m_bOpeningMode);
     edit.SetDirection(m_nDirection);
     if (edit.DoModal() != platform::app::IDOK) return false;
@@ -488,7 +489,7 @@ bool CAccountDlg::EditItem(QString& code, bool isNew) {
 
 bool CAccountDlg::CanDelete(const QString& code) {
     if (!m_bEditRight) return false;
-    CZwSubt account(m_nLedgerFlag);
+    CZwSubt account(m_chart);
     account.SetCode(code);
     if (account.LoadFirst(*GetDatabase(), CQvData::kWhereKey, false) == 0) return false;
     QString message;
@@ -498,7 +499,7 @@ bool CAccountDlg::CanDelete(const QString& code) {
 }
 
 void CAccountDlg::DeleteItem(const QString& code) {
-    CZwSubt account(m_nLedgerFlag);
+    CZwSubt account(m_chart);
     account.SetCode(code);
     if (account.LoadFirst(*GetDatabase(), CQvData::kWhereKey, false) == 0) return;
     if (account.Delete(*GetDatabase(), true))
@@ -508,7 +509,7 @@ void CAccountDlg::DeleteItem(const QString& code) {
 bool CAccountDlg::CopyItem(platform::db::Database& source, const QString& code, QString& newCode,
                            bool cut) {
     platform::db::Database& db = *GetDatabase();
-    CZwSubt original(m_nLedgerFlag);
+    CZwSubt original(m_chart);
     original.SetCode(code);
     if (original.LoadFirst(source, CQvData::kWhereKey, false) == 0) return false;
     bool done = false;
@@ -519,13 +520,13 @@ bool CAccountDlg::CopyItem(platform::db::Database& source, const QString& code, 
         done = moved.Modify(db, original, true);
         text = QStringLiteral("移动：");
     } else {
-        CZwSubt target(m_nLedgerFlag);
+        CZwSubt target(m_chart);
         target.SetCode(newCode);
         done = target.PasteSubtree(db, source, original, true);
         if (done) {
             newCode = target.Code();
             // A copy is not related to the voucher generator's codes as its original is.
-            if (m_nLedgerFlag) UnrelateCopiedAccounts(newCode, db);
+            if (m_chart == AccountChart::kGeneralLedger) UnrelateCopiedAccounts(newCode, db);
         }
         text = QStringLiteral("复制：");
     }
@@ -539,7 +540,7 @@ bool CAccountDlg::CopyItem(platform::db::Database& source, const QString& code, 
 void CAccountDlg::RunAttributes() {
     if (!GetList().IsCommandEnabled(ledger::ID_ACCOUNT_ATTRIBUTES)) return;
     const QStringList codes = SelectedListCodes();
-    CAccountAttrDlg attributes(m_nLedgerFlag, *GetDatabase(), GetCurrentCode(), codes, this);
+    CAccountAttrDlg attributes(m_chart, *GetDatabase(), GetCurrentCode(), codes, this);
     if (attributes.DoModal() != platform::app::IDOK) return;
     RefillList();
     GetList().SelectItemsByTexts(codes);
@@ -571,6 +572,6 @@ void CAccountDlg::OnCloseButton() {
         return;
     }
     UpdateData(true);
-    if (!m_nLedgerFlag) m_nFlagA = m_nOtherAccount;
+    if (m_chart == AccountChart::kSingleEntry) m_nFlagA = m_nOtherAccount;
     EndDialog(platform::app::IDCANCEL);
 }

@@ -8,27 +8,28 @@
 // Four uses, fixed by the constructor:
 //
 //   // Setting up the chart (opening balances: openingMode true).
-//   CAccountDlg chart(1, &db, 0, {}, false, false, 0, 1, 0, 0, owner);
+//   CAccountDlg chart(AccountChart::kGeneralLedger, &db, 0, {}, false, false, 0, 1, 0, 0, owner);
 //   chart.DoModal();
 //
 //   // Picking one account: choose mode 1 takes only accounts without sub-accounts, 2 any
 //   // account, 3 as 2 and, in query mode, edit 1000 takes typed codes.
-//   CAccountDlg pick(1, &db, 1, cellCode, false, false, 0, 1, 0, 0, owner);
-//   if (pick.DoModal() == IDOK) code = pick.GetChosenCode();
+//   CAccountDlg pick(AccountChart::kGeneralLedger, &db, 1, cellCode, false, false, 0, 1, 0, 0,
+//   owner); if (pick.DoModal() == IDOK) code = pick.GetChosenCode();
 //
 //   // Picking several accounts: GetSelectedCodes() after OK, the first is the chosen code.
 //   pick.SetSeveralAccounts(true);
 //
 //   // The query conditions of an account book: period "yyyymmmm" (year, start and end month).
-//   CAccountDlg query(1, &db, 3, bookCode, true, false, flagA, flagB, multiColumn, hideEmpty);
-//   query.SetQueryPeriod("20070112");
-//   if (query.DoModal() == IDOK) ... GetCurrentAccountText(), GetStartMonth(), GetFlagA() ...
+//   CAccountDlg query(AccountChart::kGeneralLedger, &db, 3, bookCode, true, false, flagA, flagB,
+//   multiColumn, hideEmpty); query.SetQueryPeriod("20070112"); if (query.DoModal() == IDOK) ...
+//   GetCurrentAccountText(), GetStartMonth(), GetFlagA() ...
 //
 // Without the operator's edit right of the module (0111, 0211 for the single-entry chart) the
 // chart can be browsed and picked from but not changed.
 
 #include <QStringList>
 
+#include "ledger/accounts/AccountChart.h"
 #include "ui/lists/CCatalogDlg.h"
 
 class QCheckBox;
@@ -76,13 +77,13 @@ public:
     static constexpr unsigned kLedgerClipboardFormat = 520;
     static constexpr unsigned kSingleEntryClipboardFormat = 532;
 
-    // ledgerFlag: non-zero the general-ledger chart, zero the single-entry chart. chooseMode: 0
+    // chart: the general ledger's or the single-entry ledger's (AccountChart.h). chooseMode: 0
     // open only goes down a level, 1 accounts without sub-accounts, 2 any account, 3 as 2 with
     // typed codes in query mode. startCode: shown and selected at start (a trailing "-" is cut).
     // queryMode: the query conditions of a book (forces openingMode off). openingMode: the list
     // shows and edits opening balances. flagA: 1052 and 1057, flagB: 1054, multiColumn: 1012,
     // hideEmpty: 1013.
-    CAccountDlg(int ledgerFlag, platform::db::Database* database, int chooseMode,
+    CAccountDlg(AccountChart chart, platform::db::Database* database, int chooseMode,
                 const QString& startCode, bool queryMode, bool openingMode, int flagA, int flagB,
                 int multiColumn, int hideEmpty, QWidget* parent = nullptr);
     ~CAccountDlg() override;
@@ -136,7 +137,7 @@ protected:
     void DoDataExchange(bool save) override;
 
 private:
-    int ModuleNo() const { return m_nLedgerFlag ? 1 : 2; }
+    int ModuleNo() const { return ModuleOfChart(m_chart); }
     QStringList SelectedListCodes() const;
     void RefreshMultiColumnBoxes();
     void RunAttributes();
@@ -146,7 +147,7 @@ private:
     // Shows or hides, enabling or disabling with it.
     static void ShowControl(QWidget* control, bool on);
 
-    int m_nLedgerFlag;
+    AccountChart m_chart;
     bool m_bQueryMode;
     bool m_bOpeningMode;
     int m_nFlagA;

@@ -23,11 +23,11 @@
 
 using ui::WithId;
 
-CAccountEditDlg::CAccountEditDlg(int ledgerFlag, platform::db::Database& database,
+CAccountEditDlg::CAccountEditDlg(AccountChart chart, platform::db::Database& database,
                                  const QString& levelCode, const QString& code, bool isNew,
                                  QWidget* parent)
     : CPosMemoryDlg(kTemplateId, parent),
-      m_nLedgerFlag(ledgerFlag),
+      m_chart(chart),
       m_database(database),
       m_sLevelCode(levelCode),
       m_sCode(code),
@@ -125,7 +125,7 @@ void CAccountEditDlg::DoDataExchange(bool save) {
 bool CAccountEditDlg::OnInitDialog() {
     CPosMemoryDlg::OnInitDialog();
     const AccountEditStart start =
-        StartAccountEdit(m_nLedgerFlag, m_sLevelCode, m_sCode, m_bNew, m_database);
+        StartAccountEdit(m_chart, m_sLevelCode, m_sCode, m_bNew, m_database);
     m_sPrefix = start.code.prefix;
     m_sCodeText = start.code.text;
     m_nMaxSegment = start.code.maxLength;
@@ -175,7 +175,7 @@ bool CAccountEditDlg::OnInitDialog() {
 void CAccountEditDlg::ShowOpeningRow() {
     // A new account starts without a balance; only an existing account shows its own row.
     if (m_bNew) return;
-    OpeningBalanceRecord balance(m_nLedgerFlag);
+    OpeningBalanceRecord balance(m_chart);
     const int direction = balance.Read(m_sCode, m_database);
     m_sQuantity = PlainNumber(balance.m_dQuantity, 0, 4);
     m_sPrice = UnitPriceText(balance.m_dQuantity, balance.m_dAmount, 2);
@@ -198,7 +198,7 @@ void CAccountEditDlg::ApplyLayout(const QString& kind) {
             m_priceLabel->setText(QStringLiteral("汇    率："));
             m_amountLabel->setText(QStringLiteral("本 位 币："));
         }
-        CZwSubt account(m_nLedgerFlag);
+        CZwSubt account(m_chart);
         account.SetCode(m_sCode);
         QString unit;
         if (account.LoadFirst(m_database, CQvData::kWhereKey, false) > 0) {
@@ -258,7 +258,7 @@ bool CAccountEditDlg::ValidateData() {
 }
 
 bool CAccountEditDlg::WriteOpening(double quantity, double amount) {
-    OpeningBalanceRecord balance(m_nLedgerFlag);
+    OpeningBalanceRecord balance(m_chart);
     if (balance.Write(m_sFullCode, m_nDirection, quantity, amount, SessionOf(m_database),
                       HasPreviousYearFile()))
         return true;
@@ -267,7 +267,7 @@ bool CAccountEditDlg::WriteOpening(double quantity, double amount) {
 }
 
 bool CAccountEditDlg::SaveNew() {
-    CZwSubt account = NewAccountRecord(m_nLedgerFlag, m_sFullCode, m_sName);
+    CZwSubt account = NewAccountRecord(m_chart, m_sFullCode, m_sName);
     if (!account.Insert(m_database, true)) return false;
     WriteLogRow(ModuleNo(), 0,
                 QStringLiteral("增加科目：") + m_sName + "(" + m_sFullCode + QStringLiteral(")"));
@@ -281,7 +281,7 @@ bool CAccountEditDlg::SaveNew() {
 }
 
 bool CAccountEditDlg::SaveModified() {
-    CZwSubt old(m_nLedgerFlag);
+    CZwSubt old(m_chart);
     old.SetCode(m_sCode);
     if (m_sFullCode != m_sCode || m_sName != m_sFormerName) {
         if (old.LoadFirst(m_database, CQvData::kWhereKey, false) == 0) return false;

@@ -3,16 +3,16 @@
 // current level or to change an account's code and name and, in opening mode, the account's
 // opening balance. Everything is written when OK is pressed; Cancel changes nothing.
 //
-//   CAccountEditDlg edit(1, db, "1001", "", true, owner);   // a new account under 1001
-//   edit.SetOpeningMode(true);
-//   edit.SetDirection(1);
-//   if (edit.DoModal() == IDOK) code = edit.GetFullCode();
+//   CAccountEditDlg edit(AccountChart::kGeneralLedger, db, "1001", "", true, owner);   // a new
+//   account under 1001 edit.SetOpeningMode(true); edit.SetDirection(1); if (edit.DoModal() == IDOK)
+//   code = edit.GetFullCode();
 //
 // The opening block has three layouts: 0 hidden (not in opening mode, or an account with
 // sub-accounts), 1 the amount alone, 2 quantity (or foreign amount), price (or rate) and amount.
 
 #include <QString>
 
+#include "ledger/accounts/AccountChart.h"
 #include "ui/dialogs/CPosMemoryDlg.h"
 
 class CMaskedEdit;
@@ -49,7 +49,7 @@ public:
 
     // `levelCode` is the account dialog's level; `code` the account to modify, or in new mode
     // the selected row's code (its name and kind are proposed) or empty.
-    CAccountEditDlg(int ledgerFlag, platform::db::Database& database, const QString& levelCode,
+    CAccountEditDlg(AccountChart chart, platform::db::Database& database, const QString& levelCode,
                     const QString& code, bool isNew, QWidget* parent = nullptr);
     ~CAccountEditDlg() override;
 
@@ -68,7 +68,7 @@ protected:
     bool ValidateData() override;
 
 private:
-    int ModuleNo() const { return m_nLedgerFlag ? 1 : 2; }
+    int ModuleNo() const { return ModuleOfChart(m_chart); }
     void ShowOpeningRow();
     void ApplyLayout(const QString& kind);
     void HideOpeningBlock();
@@ -79,7 +79,7 @@ private:
     // Writes the opening row; the message when business month 1 is not set.
     bool WriteOpening(double quantity, double amount);
 
-    int m_nLedgerFlag;
+    AccountChart m_chart;
     platform::db::Database& m_database;
     QString m_sLevelCode;
     QString m_sCode;

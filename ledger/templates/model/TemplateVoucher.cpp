@@ -47,6 +47,8 @@ CTemplateVoucherRun::StartResult CTemplateVoucherRun::Start(
     m_calculator.PrepareEvaluation();
     m_index = 0;
     m_finished = 0;
+    m_result.RemoveAll();
+    m_shown = Shown();
     m_lines.RemoveAll();
     if (LoadEntryTemplateLines(m_template.N, m_lines, m_db) == 0) return kNoLines;
     ExpandAccounts(warn);
@@ -121,10 +123,20 @@ bool CTemplateVoucherRun::Step(bool pause, const std::function<void()>& evaluate
         if (evaluated) evaluated();
         if (pause) break;
     }
-    if (!IsFinished()) return false;
+    if (!IsFinished()) {
+        // The caller waits for the user now.
+        m_calculator.PauseFetchRun();
+        return false;
+    }
     DropLeftOut();
     m_calculator.EndFetchRun();
     return true;
+}
+
+bool CTemplateVoucherRun::Resume() {
+    if (m_calculator.ResumeFetchRun()) return true;
+    m_calculator.EndFetchRun();
+    return false;
 }
 
 void CTemplateVoucherRun::DropLeftOut() {

@@ -14,7 +14,9 @@
 //
 // Nothing is written to the database; the caller types the lines into its voucher. From Start
 // until every line is done, the ledger fetches answer from sums they read once per account
-// (CCaculateChild::BeginFetchRun), as the report calculation's do.
+// (CCaculateChild::BeginFetchRun), as the report calculation's do, all from one state of the
+// file. When Step pauses, the caller waits for the user and the run holds no read meanwhile;
+// Resume takes the reads again before the next Step.
 
 #include <QString>
 #include <functional>
@@ -48,6 +50,10 @@ public:
     // Evaluates lines until every line is done (TRUE) or, with `pause`, one line was evaluated;
     // `evaluated` is told after each line that was evaluated (LastShown holds it).
     bool Step(bool pause, const std::function<void()>& evaluated = {});
+    // Before the next Step after a pause: false when a file the run read changed while it
+    // waited. The lines made so far then belong to a state the file no longer holds: the run
+    // has let everything it read go, and only Start begins it again.
+    bool Resume();
     bool IsFinished() const { return m_finished >= m_live; }
 
     const Shown& LastShown() const { return m_shown; }

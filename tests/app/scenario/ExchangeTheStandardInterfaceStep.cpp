@@ -1,16 +1,19 @@
 // The accountant exports 2007 through the standard interface, makes a second account set with a
 // year file of 2007, logs in there and imports the folder, as a program taking the books over
-// would: the chart, the currency, the opening balances and every voucher line arrive. Then he
-// logs in to the books of 示例公司 again.
+// would: the chart, the currency, the opening balances and every voucher line arrive, and the
+// login list tells the two sets of one name apart. Then he logs in to the books of 示例公司 again.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <map>
 
 #include "platform/app/Message.h"
 #include "platform/io/Paths.h"
 #include "shell/app/SystemCommands.h"
+#include "shell/login/LoginDlg.h"
+#include "shell/login/YearFileList.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/support/DialogDriving.h"
@@ -69,6 +72,21 @@ Books Read(const QString& yearFile) {
     return books;
 }
 
+// Once the import is done, both sets carry the unit name of the books: the login list shows
+// each with its folder.
+void ExpectSetsToldApart(QWidget* login, const QString& unit) {
+    auto* files = qobject_cast<CYearFileList*>(Control(login, CLoginDlg::kFileList));
+    ASSERT_NE(files, nullptr);
+    std::map<QString, QString> shown;  // path -> name
+    for (int row = 0; row < files->GetItemCount(); ++row)
+        shown[QFileInfo(files->GetItemText(row, 2)).absoluteFilePath()] =
+            files->GetItemText(row, 0);
+    EXPECT_EQ(shown[QFileInfo(Scenario::YearPath(2007)).absoluteFilePath()],
+              unit + QStringLiteral("（示例公司）"));
+    EXPECT_EQ(shown[QFileInfo(TakeOverSet() + QStringLiteral("/2007.kvd")).absoluteFilePath()],
+              unit + QStringLiteral("（示例公司接管）"));
+}
+
 }  // namespace
 
 void ExchangeTheStandardInterface(Scenario& scenario) {
@@ -94,7 +112,10 @@ void ExchangeTheStandardInterface(Scenario& scenario) {
     WithModalDialogs(
         [&] { ASSERT_TRUE(scenario.Command(shell::ID_IMPORT_STD_INTERFACE)); },
         {[](QWidget* browser) { Scenario::AnswerFolderBrowser(browser, ExchangeFolder()); },
-         [](QWidget* login) { Scenario::AnswerLogin(login, 2007, TakeOverSet()); }});
+         [&unit](QWidget* login) {
+             ExpectSetsToldApart(login, unit);
+             Scenario::AnswerLogin(login, 2007, TakeOverSet());
+         }});
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("单位名称：") + unit +
                                                QStringLiteral("\n数据年度：2007\n原用软件：")))

@@ -395,11 +395,15 @@ void GenerateBusinessVouchers(Scenario& scenario) {
         FileLinks(QStringLiteral("P3"), QStringLiteral("TT+'/'+CER"), Of(kMarchPurchase.number)),
         QStringList(kMarchPurchase.lines.size(), purchaseLink));
 
-    // The generated voucher, printed and shown.
-    ExpectPrinted(scenario, QStringLiteral("07-purchase-voucher"),
-                  {QStringLiteral("记账凭证"), QStringLiteral("第%1号").arg(purchaseNumber),
-                   QStringLiteral("购进1403原材料") + Printed(bought),
-                   QStringLiteral("应付购货款2202应付账款") + Printed(bought)});
+    // The generated voucher, printed and shown: 1403 keeps tonnes, and the purchase's go with
+    // its amount, 6 tonnes at 1,833.3333.
+    const double tonnes = Sum(kMarchPurchase, &GoodsLine::quantity);
+    ExpectPrinted(
+        scenario, QStringLiteral("07-purchase-voucher"),
+        {QStringLiteral("记账凭证"), QStringLiteral("第%1号").arg(purchaseNumber),
+         QStringLiteral("购进1403原材料") + QString::number(tonnes) +
+             QLocale(QLocale::English).toString(bought / tonnes, 'f', 4) + Printed(bought),
+         QStringLiteral("应付购货款2202应付账款") + Printed(bought)});
     ExpectScreenshot(scenario.Frame(), QStringLiteral("tour-07-generator"));
     // The generator in use is chosen while no window is open.
     CloseWindows(scenario);

@@ -75,7 +75,7 @@ void PublishPrintouts() {
 
 }  // namespace
 
-Scenario::Scenario() : m_app(InstalledModules()) {
+Scenario::Scenario(const QString& paramFolder) : m_app(InstalledModules(), paramFolder) {
     SetToday(QDate(2007, 1, 4));
 }
 

@@ -23,7 +23,9 @@ class Database;
 
 class Scenario {
 public:
-    Scenario();
+    // The parameter database in `paramFolder` when one is given: a second scenario on the same
+    // folder starts as the program starts again after the first one ended.
+    explicit Scenario(const QString& paramFolder = {});
     ~Scenario();
 
     // Starts the program: the first start creates the account set "示例公司" with the year file

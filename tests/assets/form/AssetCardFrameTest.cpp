@@ -322,6 +322,13 @@ TEST_F(AssetCardFrameTest, ASaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheCard)
     for (const auto& save : saves) {
         SCOPED_TRACE(save.name);
         bool sawStored = false;
+        // The card is saved, and listed as the file holds it.
+        const auto saved = [&] {
+            QString question;
+            EXPECT_EQ(CountInFile(save.heldSql), 1);
+            EXPECT_FALSE(doc->GetSavePrompt(question));
+            EXPECT_EQ(ListedCodes(), save.listedWhenStored);
+        };
         const int failedRuns = FailEachCall(
             *disk,
             [&] {
@@ -335,17 +342,16 @@ TEST_F(AssetCardFrameTest, ASaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheCard)
             },
             [&] { doc->OnCommand(ID_FILE_SAVE); },
             [&](FailingDisk::Fault fault) {
-                ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
-                const QString shown = messages.Texts().front();
+                const QStringList texts = WithoutLogNote(messages.Texts());
+                ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+                const QString shown = texts.front();
                 const bool held = CountInFile(save.heldSql) == 1;
                 QString question;
                 const bool unsaved = doc->GetSavePrompt(question);
                 EXPECT_EQ(Text(save.id), QString::fromUtf8(save.value));
                 switch (ToldOfFailedRun(shown, fault)) {
                     case Told::Stored:
-                        EXPECT_TRUE(held);
-                        EXPECT_FALSE(unsaved);
-                        EXPECT_EQ(ListedCodes(), save.listedWhenStored);
+                        saved();
                         sawStored = true;
                         break;
                     case Told::NotStored:
@@ -359,7 +365,8 @@ TEST_F(AssetCardFrameTest, ASaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheCard)
                     case Told::Nothing:
                         break;
                 }
-            });
+            },
+            saved);
         EXPECT_GT(failedRuns, 0);
         EXPECT_TRUE(sawStored) << "no fault came after the card was stored";
     }
@@ -377,6 +384,13 @@ TEST_F(AssetCardFrameTest, ADeletionTheDiskFailsUnderSaysWhetherTheFileStillHold
     auto disk = std::make_unique<FailingDisk>();
     OpenYearFileAgain();
     bool sawGone = false;
+    const auto held = [&] { return CountInFile("Select Count(*) From AST Where KNO='161-3'") > 0; };
+    // The card is gone from the file, the list and the form.
+    const auto gone = [&] {
+        EXPECT_FALSE(held());
+        EXPECT_EQ(ListedCodes(), QStringList({"161-1", "161-2"}));
+        EXPECT_EQ(Text(CAstCardFrmView::kCode), "161-2");
+    };
     const int failedRuns = FailEachCall(
         *disk,
         [&] {
@@ -390,25 +404,24 @@ TEST_F(AssetCardFrameTest, ADeletionTheDiskFailsUnderSaysWhetherTheFileStillHold
         },
         [&] { QTest::keyClick(list->GetListCtrl().ReportView(), Qt::Key_Delete); },
         [&](FailingDisk::Fault fault) {
-            ASSERT_GE(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
-            const QString shown = messages.Texts()[1];
-            const bool held = CountInFile("Select Count(*) From AST Where KNO='161-3'") > 0;
+            const QStringList texts = WithoutLogNote(messages.Texts());
+            ASSERT_GE(texts.size(), 2) << messages.Texts().join(u'|').toStdString();
+            const QString shown = texts[1];
             switch (ToldOfFailedRun(shown, fault)) {
                 case Told::Stored:
-                    EXPECT_FALSE(held);
-                    EXPECT_EQ(ListedCodes(), QStringList({"161-1", "161-2"}));
-                    EXPECT_EQ(Text(CAstCardFrmView::kCode), "161-2");
+                    gone();
                     sawGone = true;
                     break;
                 case Told::NotStored:
-                    EXPECT_TRUE(held);
+                    EXPECT_TRUE(held());
                     EXPECT_EQ(ListedCodes(), QStringList({"161-1", "161-2", "161-3"}));
                     EXPECT_EQ(Text(CAstCardFrmView::kCode), "161-3");
                     break;
                 default:
                     break;
             }
-        });
+        },
+        gone);
     EXPECT_GT(failedRuns, 0);
     EXPECT_TRUE(sawGone) << "no fault came after the card was deleted";
     CloseCards();

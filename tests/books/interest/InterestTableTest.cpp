@@ -358,6 +358,11 @@ TEST_F(InterestPosting, PostingTheDiskFailsUnderSaysWhetherTheFileHoldsTheEntrie
     };
     CQvxmView3* view = nullptr;
     bool sawStored = false;
+    // The entries are stored, and the table no longer offers the posting.
+    const auto stored = [&] {
+        EXPECT_EQ(posted(), 2);
+        EXPECT_FALSE(view->IsContextCommandEnabled(books::ID_POST_INTEREST));
+    };
     const int failedRuns = FailEachCall(
         *disk,
         [&] {
@@ -374,13 +379,13 @@ TEST_F(InterestPosting, PostingTheDiskFailsUnderSaysWhetherTheFileHoldsTheEntrie
             });
         },
         [&](FailingDisk::Fault fault) {
-            ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
-            const QString shown = messages.Texts()[0];
+            const QStringList texts = WithoutLogNote(messages.Texts());
+            ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QString shown = texts[0];
             const qint32 held = posted();
             switch (ToldOfFailedRun(shown, fault)) {
                 case Told::Stored:
-                    EXPECT_EQ(held, 2);
-                    EXPECT_FALSE(view->IsContextCommandEnabled(books::ID_POST_INTEREST));
+                    stored();
                     sawStored = true;
                     break;
                 case Told::NotStored:
@@ -393,7 +398,8 @@ TEST_F(InterestPosting, PostingTheDiskFailsUnderSaysWhetherTheFileHoldsTheEntrie
                 case Told::Nothing:
                     break;
             }
-        });
+        },
+        stored);
     EXPECT_GT(failedRuns, 0);
     EXPECT_TRUE(sawStored) << "no fault came after the entries were stored";
     closeTable(view);

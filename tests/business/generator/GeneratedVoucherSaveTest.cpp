@@ -83,6 +83,32 @@ protected:
                 return dynamic_cast<CQvzwpzView*>(frame->GetActiveView());
         return nullptr;
     }
+    // The purchase kind in use with its stock to 1201 and its payables to 2202, and the right to
+    // generate.
+    void UsePurchases() {
+        auto generator = Generator();
+        ASSERT_EQ(generator->InsertRelation(0, 0, {"1201", "", "", "", "", ""}), 1);
+        ASSERT_EQ(generator->InsertRelation(0, 6, {"2202", "", "", "", "", ""}), 1);
+        GrantRights({"0001", "0114", "0116", "0125"});
+        ChooseKind(0);
+    }
+    // The generator command from the voucher's first row, January's first purchase (000001)
+    // chosen in the chooser.
+    static void GenerateFromTheFirstPurchase(CQvzwpzView* view) {
+        view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+        WithModalDialog(
+            [&] { view->OnCommand(ledger::ID_GENERATOR); },
+            [](QWidget* window) {
+                auto* chooser = qobject_cast<CGoodsDocListDlg*>(window);
+                ASSERT_NE(chooser, nullptr);
+                qobject_cast<ui::DropDownList*>(Control(chooser, CGoodsDocListDlg::kMonthId))
+                    ->setCurrentIndex(1);
+                chooser->OnMonthChosen();
+                ASSERT_EQ(chooser->GetList().GetItemText(0, 0), QStringLiteral("000001"));
+                ClickRow(chooser->GetList(), 0);
+                ClickButton(chooser, 1);
+            });
+    }
     // "memo|account|debit|credit" of the rows that hold an account.
     static QStringList Rows(CQvzwpzDoc* doc) {
         QStringList rows;
@@ -151,6 +177,47 @@ TEST_F(GeneratedVoucherSave, TheGeneratorCommandFillsTheVoucherFromTheChosenDocu
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where TT='03' And CER='0002'")), 2);
     // A generated voucher takes no second generation.
     EXPECT_EQ(enabled(), 0);
+}
+
+TEST_F(GeneratedVoucherSave, ADocumentLineWithoutANumberIsRefusedByNameAndNothingIsFilled) {
+    UsePurchases();
+    // The other program left a text where the first line's amount belongs.
+    Data().Execute(QStringLiteral("Update P3 Set My='abc' Where Yw='0' And GNo='000001' And Rn=1"));
+    CQvzwpzDoc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    CQvzwpzView* view = View(doc);
+    ASSERT_NE(view, nullptr);
+    const std::size_t logged = app.LogRows().size();
+    GenerateFromTheFirstPurchase(view);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("单据“000001”第1行的金额(My)不是数字，不能生成凭证！")});
+    EXPECT_TRUE(Rows(doc).isEmpty());
+    EXPECT_TRUE(doc->m_generatorSource.IsEmpty());
+    EXPECT_EQ(app.LogRows().size(), logged);
+    // Nothing to save, nothing marked booked.
+    EXPECT_EQ(Links("GdDir", "GNo='000001'"), QStringList{"/"});
+    EXPECT_EQ(Links("P3", "GNO='000001'"), (QStringList{"/", "/"}));
+}
+
+TEST_F(GeneratedVoucherSave, AGeneratedLineOnAQuantityAccountKeepsTheDocumentsQuantity) {
+    Db().Execute(QStringLiteral("Update SUBT Set FZ='1',FZN='件' Where KNO='1201'"));
+    UsePurchases();
+    CQvzwpzDoc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    CQvzwpzView* view = View(doc);
+    ASSERT_NE(view, nullptr);
+    GenerateFromTheFirstPurchase(view);
+    EXPECT_EQ(messages.Texts(), QStringList{});
+    // 5 and 2 pieces bought.
+    ASSERT_EQ(Rows(doc), QStringList({"购进|1201|700|", "应付购货款|2202||700"}));
+    EXPECT_EQ(doc->Cell(0, CQvzwpzDoc::kQuantityField), QStringLiteral("7"));
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Count(QStringLiteral("Select Sum(NU) From P0 Where TT='03' And CER='0002' And "
+                                   "KNO='1201'")),
+              7);
+    EXPECT_EQ(Count(QStringLiteral("Select Sum(NU) From P0 Where TT='03' And CER='0002' And "
+                                   "KNO='2202'")),
+              0);
 }
 
 TEST_F(GeneratedVoucherSave, SavingLinksTheSourceDocuments) {

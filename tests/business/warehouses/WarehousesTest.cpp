@@ -239,26 +239,33 @@ TEST_F(WarehousesTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
             messages.Clear();
             logged = LogNotes().size();
         };
-        const int failedRuns =
-            FailEachCall(*disk, reset, command.command, [&](FailingDisk::Fault fault) {
-                const QStringList texts = messages.Texts().filter(QStringLiteral("数据文件"));
-                ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
-                const QStringList codes = inFile();
-                switch (ToldOfFailedRun(texts.front(), fault)) {
-                    case Told::Stored:
-                        EXPECT_EQ(codes, command.made);
-                        EXPECT_EQ(listed(), command.made);
-                        EXPECT_EQ(LogNotes().mid(logged), QStringList{command.log});
-                        sawStored = true;
-                        break;
-                    case Told::NotStored:
-                        EXPECT_EQ(codes, before);
-                        EXPECT_EQ(listed(), before);
-                        break;
-                    default:
-                        break;
-                }
-            });
+        const auto made = [&] {
+            EXPECT_EQ(inFile(), command.made);
+            EXPECT_EQ(listed(), command.made);
+        };
+        const auto check = [&](FailingDisk::Fault fault) {
+            const QStringList texts =
+                WithoutLogNote(messages.Texts()).filter(QStringLiteral("数据文件"));
+            ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QStringList codes = inFile();
+            switch (ToldOfFailedRun(texts.front(), fault)) {
+                case Told::Stored:
+                    made();
+                    // A disk still full takes no log row either.
+                    EXPECT_EQ(LogNotes().mid(logged), fault == FailingDisk::Fault::Full
+                                                          ? QStringList()
+                                                          : QStringList{command.log});
+                    sawStored = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_EQ(codes, before);
+                    EXPECT_EQ(listed(), before);
+                    break;
+                default:
+                    break;
+            }
+        };
+        const int failedRuns = FailEachCall(*disk, reset, command.command, check, made);
         EXPECT_GT(failedRuns, 0);
     }
     EXPECT_TRUE(sawStored) << "no fault came after a change was made";

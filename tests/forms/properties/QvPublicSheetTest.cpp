@@ -340,15 +340,19 @@ TEST_F(QvPublicSheetTest, ARewriteTheDiskFailsUnderSaysWhatTheFileHolds) {
             FormEntryInfo entry;
             return Module().FindForm(entry, 201, way.form) && entry.sName == u"乙";
         };
-        const int failedRuns = FailEachCall(*disk, reset, change, [&](FailingDisk::Fault fault) {
-            ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
-            const QString shown = messages.Texts().front();
+        const auto rewritten = [&] {
+            EXPECT_TRUE(inFile());
+            EXPECT_TRUE(accepted);
+            EXPECT_TRUE(listed());
+        };
+        const auto check = [&](FailingDisk::Fault fault) {
+            const QStringList texts = WithoutLogNote(messages.Texts());
+            ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QString shown = texts.front();
             const bool stored = inFile();
             switch (ToldOfFailedRun(shown, fault)) {
                 case Told::Stored:
-                    EXPECT_TRUE(stored);
-                    EXPECT_TRUE(accepted);
-                    EXPECT_TRUE(listed());
+                    rewritten();
                     sawStored = true;
                     break;
                 case Told::NotStored:
@@ -362,7 +366,8 @@ TEST_F(QvPublicSheetTest, ARewriteTheDiskFailsUnderSaysWhatTheFileHolds) {
                 case Told::Nothing:
                     break;
             }
-        });
+        };
+        const int failedRuns = FailEachCall(*disk, reset, change, check, rewritten);
         EXPECT_GT(failedRuns, 0);
     }
     EXPECT_TRUE(sawStored) << "no fault came after the form was rewritten";

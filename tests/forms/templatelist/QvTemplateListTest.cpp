@@ -310,25 +310,29 @@ TEST_F(QvTemplateListTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
             return QuerySingleLong(*reader, QStringLiteral("Select Count(*) From QvFormList "
                                                            "Where nFlag=201 And nOpen=1"));
         };
-        const int failedRuns =
-            FailEachCall(*disk, reset, command.command, [&](FailingDisk::Fault fault) {
-                const QStringList texts = messages.Texts().filter(QStringLiteral("数据文件"));
-                ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
-                const int forms = inFile();
-                switch (ToldOfFailedRun(texts.front(), fault)) {
-                    case Told::Stored:
-                        EXPECT_EQ(forms, command.formsMade);
-                        EXPECT_EQ(Rows(), command.made);
-                        sawStored = true;
-                        break;
-                    case Told::NotStored:
-                        EXPECT_EQ(forms, 1);
-                        EXPECT_EQ(Rows(), before);
-                        break;
-                    default:
-                        break;
-                }
-            });
+        const auto made = [&] {
+            EXPECT_EQ(inFile(), command.formsMade);
+            EXPECT_EQ(Rows(), command.made);
+        };
+        const auto check = [&](FailingDisk::Fault fault) {
+            const QStringList texts =
+                WithoutLogNote(messages.Texts()).filter(QStringLiteral("数据文件"));
+            ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+            const int forms = inFile();
+            switch (ToldOfFailedRun(texts.front(), fault)) {
+                case Told::Stored:
+                    made();
+                    sawStored = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_EQ(forms, 1);
+                    EXPECT_EQ(Rows(), before);
+                    break;
+                default:
+                    break;
+            }
+        };
+        const int failedRuns = FailEachCall(*disk, reset, command.command, check, made);
         EXPECT_GT(failedRuns, 0);
     }
     EXPECT_TRUE(sawStored) << "no fault came after a change was made";

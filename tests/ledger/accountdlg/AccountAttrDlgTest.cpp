@@ -18,7 +18,7 @@ using platform::app::IDOK;
 class AccountAttributes : public AccountDlgFixture {
 protected:
     std::unique_ptr<CAccountAttrDlg> Attributes(const QString& level, const QStringList& codes) {
-        auto dialog = std::make_unique<CAccountAttrDlg>(1, Db(), level, codes);
+        auto dialog = std::make_unique<CAccountAttrDlg>(kLedger, Db(), level, codes);
         ShowActive(dialog.get());
         return dialog;
     }

@@ -22,6 +22,9 @@
 
 class AccountDlgFixture : public LedgerFixture {
 protected:
+    static constexpr AccountChart kLedger = AccountChart::kGeneralLedger;
+    static constexpr AccountChart kSingle = AccountChart::kSingleEntry;
+
     void SetUp() override {
         LedgerFixture::SetUp();
         Db().Execute(QStringLiteral("Delete From Subt"));
@@ -93,10 +96,10 @@ protected:
         return Text("Select RTrim(" + column + ") From " + table + " Where KNO='" + code + "'");
     }
 
-    std::unique_ptr<CAccountDlg> Open(int ledger, int chooseMode, const QString& start = {},
+    std::unique_ptr<CAccountDlg> Open(AccountChart chart, int chooseMode, const QString& start = {},
                                       bool query = false, bool opening = false) {
-        auto dialog = std::make_unique<CAccountDlg>(ledger, &Db(), chooseMode, start, query,
-                                                    opening, 0, 1, 0, 0);
+        auto dialog = std::make_unique<CAccountDlg>(chart, &Db(), chooseMode, start, query, opening,
+                                                    0, 1, 0, 0);
         ShowActive(dialog.get());
         return dialog;
     }

@@ -31,7 +31,7 @@ TEST_F(AccountDialog, OpeningModeListsEachSubtreesBalanceAndTheTotals) {
     AddOpening("1002-1", 1, 50);
     AddOpening("1002-2", -1, 80, 0, QStringLiteral("    "));
     AddOpening("1243", 1, 30, 2);
-    auto dialog = Open(1, 0, {}, false, true);
+    auto dialog = Open(kLedger, 0, {}, false, true);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置修改账户、调整年初账户余额"));
     EXPECT_EQ(Rows(*dialog), (QStringList{"1001", "1002", "1003", "1243"}));
     EXPECT_EQ(Rows(*dialog, 2), (QStringList{"", "", "", "2"}));
@@ -71,7 +71,7 @@ TEST_F(AccountDialog, OpeningModeListsEachSubtreesBalanceAndTheTotals) {
 
 TEST_F(AccountDialog, ChooseModesDecideWhatOpenChooses) {
     AddAccounts({"1001", "1001-1", "1002"});
-    auto leafOnly = Open(1, 1);
+    auto leafOnly = Open(kLedger, 1);
     PressEnter(leafOnly.get());  // 1001 has a sub-account: it is opened
     EXPECT_TRUE(leafOnly->isVisible());
     EXPECT_EQ(leafOnly->GetCurrentCode(), QStringLiteral("1001"));
@@ -79,21 +79,22 @@ TEST_F(AccountDialog, ChooseModesDecideWhatOpenChooses) {
     EXPECT_EQ(leafOnly->result(), IDOK);
     EXPECT_EQ(leafOnly->GetChosenCode(), QStringLiteral("1001-1"));
 
-    auto any = Open(1, 2);
+    auto any = Open(kLedger, 2);
     ClickButton(any.get(), CAccountDlg::kOpen);
     EXPECT_EQ(any->result(), IDOK);
     EXPECT_EQ(any->GetChosenCode(), QStringLiteral("1001"));
     EXPECT_EQ(any->GetSelectedCodes(), QStringList{"1001"});
 
     // A start code with sub-accounts opens as the level in mode 1, a trailing "-" cut off.
-    auto started = Open(1, 1, QStringLiteral("1001-"));
+    auto started = Open(kLedger, 1, QStringLiteral("1001-"));
     EXPECT_EQ(started->GetCurrentCode(), QStringLiteral("1001"));
     EXPECT_EQ(TextOf(started.get(), CAccountDlg::kAccountText), QStringLiteral("1001-1"));
 }
 
 TEST_F(AccountDialog, SeveralAccountsComeBackTogether) {
     AddAccounts({"1001", "1002", "1003"});
-    auto dialog = std::make_unique<CAccountDlg>(1, &Db(), 2, QString(), false, false, 0, 1, 0, 0);
+    auto dialog =
+        std::make_unique<CAccountDlg>(kLedger, &Db(), 2, QString(), false, false, 0, 1, 0, 0);
     dialog->SetSeveralAccounts(true);
     ShowActive(dialog.get());
     Select(*dialog, QStringLiteral("1002"));
@@ -112,7 +113,7 @@ TEST_F(AccountDialog, WhichAccountsMayTakeSubAccounts) {
     Db().Execute(QStringLiteral("Insert Into AST(KNO,MO,ZO) Values('1601','','')"));
     const QString longest = QStringLiteral("1005-1111111111-222222222");  // 25 characters
     AddAccount({qPrintable(longest)});
-    auto dialog = Open(1, 0);
+    auto dialog = Open(kLedger, 0);
     const struct {
         QString code;
         bool canOpen;
@@ -131,8 +132,8 @@ TEST_F(AccountDialog, WhichAccountsMayTakeSubAccounts) {
 
 TEST_F(AccountDialog, TheBookQueryChecksItsMonths) {
     AddAccounts({"1001", "1001-1", "1002"});
-    auto dialog = std::make_unique<CAccountDlg>(1, &Db(), 3, QStringLiteral("1001-1"), true, true,
-                                                1, 1, 0, 0);
+    auto dialog = std::make_unique<CAccountDlg>(kLedger, &Db(), 3, QStringLiteral("1001-1"), true,
+                                                true, 1, 1, 0, 0);
     dialog->SetQueryPeriod(QStringLiteral("20070312"));
     ShowActive(dialog.get());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("查询选取账户"));
@@ -178,7 +179,8 @@ TEST_F(AccountDialog, TheBookQueryChecksItsMonths) {
 
 TEST_F(AccountDialog, TheMultiColumnBoxesFollowTheTypedAccount) {
     AddAccounts({"1001", "1001-1", "1002"});
-    auto dialog = std::make_unique<CAccountDlg>(1, &Db(), 3, QString(), true, false, 0, 1, 1, 0);
+    auto dialog =
+        std::make_unique<CAccountDlg>(kLedger, &Db(), 3, QString(), true, false, 0, 1, 1, 0);
     dialog->SetQueryPeriod(QStringLiteral("20070112"));
     ShowActive(dialog.get());
     auto* multi = Control(dialog.get(), CAccountDlg::kMultiColumn);
@@ -195,7 +197,8 @@ TEST_F(AccountDialog, TheMultiColumnBoxesFollowTheTypedAccount) {
 
 TEST_F(AccountDialog, TheSingleEntryQueryHandsOverTheOtherAccountBox) {
     AddAccounts({"101"}, QStringLiteral("XM"));
-    auto dialog = std::make_unique<CAccountDlg>(0, &Db(), 3, QString(), true, false, 0, 1, 0, 0);
+    auto dialog =
+        std::make_unique<CAccountDlg>(kSingle, &Db(), 3, QString(), true, false, 0, 1, 0, 0);
     dialog->SetQueryPeriod(QStringLiteral("20070112"));
     ShowActive(dialog.get());
     EXPECT_FALSE(Control(dialog.get(), CAccountDlg::kUnreviewed)->isVisible());
@@ -211,7 +214,7 @@ TEST_F(AccountDialog, ACopyLosesItsGeneratorMarks) {
     AddAccount({"1131-1", "0", "", "b"});
     AddAccount({"11311", "0", "", "c"});
     AddAccounts({"2001"});
-    auto dialog = Open(1, 0);
+    auto dialog = Open(kLedger, 0);
     Select(*dialog, QStringLiteral("1131"));
     dialog->GetList().SendCommand(ID_EDIT_COPY);
     Select(*dialog, QStringLiteral("2001"));
@@ -229,7 +232,7 @@ TEST_F(AccountDialog, ACopyLosesItsGeneratorMarks) {
 
     // Rows of the general-ledger chart are not offered to the single-entry chart.
     AddAccounts({"101"}, QStringLiteral("XM"));
-    auto single = Open(0, 0);
+    auto single = Open(kSingle, 0);
     EXPECT_FALSE(single->GetList().IsCommandEnabled(ID_EDIT_PASTE));
     single->GetList().SendCommand(ID_EDIT_PASTE);
     EXPECT_EQ(Count("Select Count(*) From XM"), 1);
@@ -238,7 +241,7 @@ TEST_F(AccountDialog, ACopyLosesItsGeneratorMarks) {
 TEST_F(AccountDialog, WithoutTheEditRightTheChartIsOnlyBrowsed) {
     AddAccounts({"1001", "1002"});
     GrantRights({"0112"});
-    auto dialog = Open(1, 0);
+    auto dialog = Open(kLedger, 0);
     for (int id :
          {CAccountDlg::kNew, CAccountDlg::kModify, CAccountDlg::kDelete, CAccountDlg::kAttributes})
         EXPECT_FALSE(Control(dialog.get(), id)->isEnabled()) << id;
@@ -255,7 +258,7 @@ TEST_F(AccountDialog, WithoutTheEditRightTheChartIsOnlyBrowsed) {
 
 TEST_F(AccountDialog, NewAddsAccountsUntilCancelled) {
     AddAccounts({"1001"});
-    auto dialog = Open(1, 0);
+    auto dialog = Open(kLedger, 0);
     WithModalDialogs([&] { ClickButton(dialog.get(), CAccountDlg::kNew); },
                      {[](QWidget* edit) {
                           EXPECT_EQ(TextOf(edit, CAccountEditDlg::kCode), QStringLiteral("1002"));
@@ -277,7 +280,7 @@ TEST_F(AccountDialog, NewAddsAccountsUntilCancelled) {
 TEST_F(AccountDialog, DeleteRefusesAnAccountInUseOnce) {
     AddAccounts({"1001", "1002", "1003"});
     AddOpening("1001", 1, 5);
-    auto dialog = Open(1, 0);
+    auto dialog = Open(kLedger, 0);
     Select(*dialog, QStringLiteral("1001"));
     ClickRow(dialog->GetList(), 2, Qt::ControlModifier);
     messages.Answer(IDYES);
@@ -289,7 +292,7 @@ TEST_F(AccountDialog, DeleteRefusesAnAccountInUseOnce) {
 
 TEST_F(AccountDialog, AttributesAreSetForTheSelectedAccounts) {
     AddAccounts({"1001", "1002", "1003"});
-    auto dialog = Open(1, 0);
+    auto dialog = Open(kLedger, 0);
     Select(*dialog, QStringLiteral("1002"));
     ClickRow(dialog->GetList(), 2, Qt::ControlModifier);
     WithModalDialog([&] { ClickButton(dialog.get(), CAccountDlg::kAttributes); },
@@ -331,9 +334,10 @@ TEST_F(AccountDialog, ScreenshotsOfTheThreeUses) {
     AddAccount({"1243", "1", "件"});
     AddOpening("1001-1", 1, 1500);
     AddOpening("1243", -1, 30, 2);
-    ExpectScreenshot(Open(1, 0).get(), QStringLiteral("dialog860_setup"));
-    ExpectScreenshot(Open(1, 0, {}, false, true).get(), QStringLiteral("dialog860_opening"));
-    auto query = std::make_unique<CAccountDlg>(1, &Db(), 3, QString(), true, false, 0, 1, 0, 0);
+    ExpectScreenshot(Open(kLedger, 0).get(), QStringLiteral("dialog860_setup"));
+    ExpectScreenshot(Open(kLedger, 0, {}, false, true).get(), QStringLiteral("dialog860_opening"));
+    auto query =
+        std::make_unique<CAccountDlg>(kLedger, &Db(), 3, QString(), true, false, 0, 1, 0, 0);
     query->SetQueryPeriod(QStringLiteral("20070112"));
     ShowActive(query.get());
     ExpectScreenshot(query.get(), QStringLiteral("dialog860_query"));

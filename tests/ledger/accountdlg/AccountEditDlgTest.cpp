@@ -22,8 +22,8 @@ using platform::app::IDOK;
 class AccountEdit : public AccountDlgFixture {
 protected:
     std::unique_ptr<CAccountEditDlg> Edit(const QString& level, const QString& code, bool isNew,
-                                          bool opening = true, int ledger = 1) {
-        auto dialog = std::make_unique<CAccountEditDlg>(ledger, Db(), level, code, isNew);
+                                          bool opening = true) {
+        auto dialog = std::make_unique<CAccountEditDlg>(kLedger, Db(), level, code, isNew);
         dialog->SetOpeningMode(opening);
         ShowActive(dialog.get());
         return dialog;
@@ -42,7 +42,7 @@ TEST_F(AccountEdit, WithoutARememberedPlaceItOpensCentredOnTheAccountDialog) {
     CRectMemory empty;
     ui::SetWindowRectMemory(&empty);
     {
-        CAccountEditDlg dialog(1, Db(), QString(), QString(), true, &accounts);
+        CAccountEditDlg dialog(kLedger, Db(), QString(), QString(), true, &accounts);
         ShowActive(&dialog);
         const QPoint offset = dialog.frameGeometry().center() - accounts.frameGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 4)

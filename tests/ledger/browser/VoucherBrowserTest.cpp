@@ -336,6 +336,11 @@ TEST_F(VoucherBrowserTest, DeletionTheDiskFailsUnderSaysWhetherTheFileStillHolds
                                QStringLiteral("Select Count(*) From CerDir Where CER='0006'")) > 0;
     };
     bool sawGone = false;
+    int logFaults = 0;
+    const auto gone = [&] {
+        EXPECT_FALSE(inFile());
+        EXPECT_EQ(Keys(), QStringList());
+    };
     const int failedRuns = FailEachCall(
         *disk,
         [&] {
@@ -348,27 +353,31 @@ TEST_F(VoucherBrowserTest, DeletionTheDiskFailsUnderSaysWhetherTheFileStillHolds
         },
         [&] { List().SendCommand(ui::ID_LIST_DELETE); },
         [&](FailingDisk::Fault fault) {
-            ASSERT_GE(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
-            const QString shown = messages.Texts()[1];
+            const QStringList texts = WithoutLogNote(messages.Texts());
+            ASSERT_GE(texts.size(), 2) << messages.Texts().join(u'|').toStdString();
+            const QString shown = texts[1];
             EXPECT_TRUE(shown.startsWith(QStringLiteral("03月份 0006号凭证\n")))
                 << shown.toStdString();
-            const bool held = inFile();
             switch (ToldOfFailedRun(shown, fault)) {
                 case Told::Stored:
-                    EXPECT_FALSE(held);
-                    EXPECT_EQ(Keys(), QStringList());
+                    gone();
                     sawGone = true;
                     break;
                 case Told::NotStored:
-                    EXPECT_TRUE(held);
+                    EXPECT_TRUE(inFile());
                     EXPECT_EQ(Keys(), QStringList{"03_0006"});
                     break;
                 default:
                     break;
             }
+        },
+        [&] {
+            gone();
+            ++logFaults;
         });
     EXPECT_GT(failedRuns, 0);
     EXPECT_TRUE(sawGone) << "no fault came after the voucher was deleted";
+    EXPECT_GT(logFaults, 0) << "no fault fell on the log row of the deletion";
     ReopenOnTheRealDisk(disk);
 }
 
@@ -440,10 +449,18 @@ TEST_F(VoucherBrowserTest, ReviewTheDiskFailsUnderSaysPerVoucherWhatTheFileHolds
         {"cancelled review", ledger::ID_CANCEL_REVIEW, "101", ""},
     };
     bool sawStored = false;
+    // The list shows each voucher's reviewer as the file holds it.
+    const auto listShowsTheFile = [&] {
+        for (int row = 0; row < List().GetItemCount(); ++row)
+            EXPECT_EQ(List().GetItemText(row, 3).isEmpty(),
+                      reviewerInFile(List().GetItemText(row, 0)).isEmpty())
+                << List().GetItemText(row, 0).toStdString();
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString before = QString::fromLatin1(c.before);
         const QString after = QString::fromLatin1(c.after);
+        int logFaults = 0;
         const auto reset = [&] {
             const QString mark = before.isEmpty() ? QStringLiteral("0") : QStringLiteral("4");
             Db().Execute(QStringLiteral("Update CerDir Set OPN='%1',MK='%2'").arg(before, mark));
@@ -453,9 +470,10 @@ TEST_F(VoucherBrowserTest, ReviewTheDiskFailsUnderSaysPerVoucherWhatTheFileHolds
             Select(keys.join(QString()));
         };
         const auto change = [&] { List().SendCommand(c.command); };
-        const int failedRuns = FailEachCall(*disk, reset, change, [&](FailingDisk::Fault fault) {
-            ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
-            const QString shown = messages.Texts().front();
+        const auto check = [&](FailingDisk::Fault fault) {
+            const QStringList texts = WithoutLogNote(messages.Texts());
+            ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QString shown = texts.front();
             EXPECT_FALSE(shown.startsWith(QStringLiteral("操作没有完成")));
             bool unknown = false;
             for (const QString& key : keys) {
@@ -484,14 +502,17 @@ TEST_F(VoucherBrowserTest, ReviewTheDiskFailsUnderSaysPerVoucherWhatTheFileHolds
                         break;
                 }
             }
-            if (unknown) return;
-            // The list shows each voucher's reviewer as the file holds it.
-            for (int row = 0; row < List().GetItemCount(); ++row)
-                EXPECT_EQ(List().GetItemText(row, 3).isEmpty(),
-                          reviewerInFile(List().GetItemText(row, 0)).isEmpty())
-                    << List().GetItemText(row, 0).toStdString();
-        });
+            if (!unknown) listShowsTheFile();
+        };
+        // The fault fell on the log row: every voucher is changed.
+        const auto made = [&] {
+            for (const QString& key : keys) EXPECT_EQ(reviewerInFile(key), after);
+            listShowsTheFile();
+            ++logFaults;
+        };
+        const int failedRuns = FailEachCall(*disk, reset, change, check, made);
         EXPECT_GT(failedRuns, 0);
+        EXPECT_GT(logFaults, 0) << "no fault fell on the log row of the " << c.name;
     }
     EXPECT_TRUE(sawStored) << "no fault came after a change was stored";
     ReopenOnTheRealDisk(disk);
@@ -574,6 +595,10 @@ TEST_F(VoucherBrowserTest, PasteTheDiskFailsUnderSaysWhetherTheFileHoldsTheVouch
         return count("CerDir") + u'|' + count("P0");
     };
     bool sawStored = false;
+    const auto pasted = [&] {
+        EXPECT_EQ(inFile(), "1|2");
+        EXPECT_EQ(Keys(), QStringList{"03_0001"});
+    };
     const int failedRuns = FailEachCall(
         *disk,
         [&] {
@@ -587,14 +612,14 @@ TEST_F(VoucherBrowserTest, PasteTheDiskFailsUnderSaysWhetherTheFileHoldsTheVouch
         [&] { List().SendCommand(ui::ID_EDIT_PASTE); },
         [&](FailingDisk::Fault fault) {
             // A disk still full may refuse the reading of the list after it, too.
-            ASSERT_GE(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
-            const QString shown = messages.Texts()[0];
+            const QStringList texts = WithoutLogNote(messages.Texts());
+            ASSERT_GE(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QString shown = texts[0];
             EXPECT_TRUE(shown.startsWith(QStringLiteral("03月份 0001号凭证\n")))
                 << shown.toStdString();
             switch (ToldOfFailedRun(shown, fault)) {
                 case Told::Stored:
-                    EXPECT_EQ(inFile(), "1|2");
-                    EXPECT_EQ(Keys(), QStringList{"03_0001"});
+                    pasted();
                     sawStored = true;
                     break;
                 case Told::NotStored:
@@ -604,7 +629,8 @@ TEST_F(VoucherBrowserTest, PasteTheDiskFailsUnderSaysWhetherTheFileHoldsTheVouch
                 default:
                     break;
             }
-        });
+        },
+        pasted);
     EXPECT_GT(failedRuns, 0);
     EXPECT_TRUE(sawStored) << "no fault came after the voucher was stored";
     ReopenOnTheRealDisk(disk);

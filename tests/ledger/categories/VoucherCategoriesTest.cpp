@@ -17,7 +17,7 @@
 #include "platform/db/Recordset.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
-#include "tests/support/FailingDisk.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
 #include "tests/support/Waiting.h"
@@ -111,7 +111,7 @@ TEST_F(VoucherCategoriesTest, CodeChangeRenumbersVouchersWholeOrNotAtAll) {
 // truncates: the dialog says whether the file holds the new numbers, read back from it, and
 // stays open exactly when it does not; the numbers are all old or all new, never mixed.
 TEST_F(VoucherCategoriesTest, ARenumberingTheDiskFailsUnderSaysWhatTheFileHolds) {
-    using platform::db::test::FailingDisk;
+    using namespace platform::db::test;
     Category("A", "收款");
     Voucher("A001");
     Voucher("A002");
@@ -139,38 +139,48 @@ TEST_F(VoucherCategoriesTest, ARenumberingTheDiskFailsUnderSaysWhatTheFileHolds)
     };
     const QString before = QStringLiteral("A,A001,A002,A001,A002");
     const QString after = QStringLiteral("C,C001,C002,C001,C002");
-    disk->FailAt(0, FailingDisk::Fault::Full);
     ASSERT_TRUE(change("A", "C"));
-    const int calls = disk->Count();
     ASSERT_EQ(inFile(), after);
-    ASSERT_TRUE(change("C", "A"));
-    for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
-        for (int n = 1; n <= calls; ++n) {
-            SCOPED_TRACE(n);
-            messages.Clear();
-            disk->FailAt(n, fault);
-            const bool taken = change("A", "C");
-            disk->RoomAgain();
-            const QString holds = inFile();
-            ASSERT_TRUE(holds == before || holds == after) << holds.toStdString();
-            ASSERT_EQ(messages.Texts().size(), 1);
-            const QString shown = messages.Texts().front();
-            if (shown.contains(QStringLiteral("无法读出"))) {
-                // A full disk may refuse even the reading: the dialog stays for another try.
-                EXPECT_EQ(fault, FailingDisk::Fault::Full);
-                EXPECT_FALSE(taken);
-            } else {
-                EXPECT_EQ(taken, holds == after);
-                EXPECT_TRUE(shown.endsWith(
-                    holds == after ? QStringLiteral("数据文件中已经保存了这次修改，不必再做一次。")
-                                   : QStringLiteral("数据文件中没有保存这次修改。")))
-                    << shown.toStdString();
-            }
-            if (holds == after) {
+    bool taken = false;
+    const auto renumbered = [&] {
+        EXPECT_EQ(inFile(), after);
+        EXPECT_TRUE(taken);
+    };
+    const int failedRuns = FailEachCall(
+        *disk,
+        [&] {
+            if (inFile() == after) {
                 ASSERT_TRUE(change("C", "A"));
             }
-        }
-    }
+            messages.Clear();
+        },
+        [&] { taken = change("A", "C"); },
+        [&](FailingDisk::Fault fault) {
+            const QString holds = inFile();
+            ASSERT_TRUE(holds == before || holds == after) << holds.toStdString();
+            const QStringList texts = WithoutLogNote(messages.Texts());
+            ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QString shown = texts.front();
+            switch (ToldOfFailedRun(shown, fault)) {
+                case Told::Stored:
+                    EXPECT_TRUE(shown.endsWith(kToldStored)) << shown.toStdString();
+                    renumbered();
+                    break;
+                case Told::NotStored:
+                    EXPECT_TRUE(shown.endsWith(kToldNotStored)) << shown.toStdString();
+                    EXPECT_EQ(holds, before);
+                    EXPECT_FALSE(taken);
+                    break;
+                case Told::Unknown:
+                    // A full disk may refuse even the reading: the dialog stays for another try.
+                    EXPECT_FALSE(taken);
+                    break;
+                case Told::Nothing:
+                    break;
+            }
+        },
+        renumbered);
+    EXPECT_GT(failedRuns, 0);
     app.GetSession().CloseDatabase();
     disk.reset();
     ASSERT_TRUE(

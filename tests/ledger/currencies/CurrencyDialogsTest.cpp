@@ -319,6 +319,12 @@ TEST_F(CurrencyDialogsTest, SavesTheDiskFailsUnderSayWhatTheFileHolds) {
     bool sawStored = false;
     for (const auto& command : commands) {
         SCOPED_TRACE(command.name);
+        int logFaults = 0;
+        // The dialog closes as after a save.
+        const auto saved = [&] {
+            EXPECT_EQ(inFile(), command.made);
+            EXPECT_FALSE(dialog->isVisible());
+        };
         const int failedRuns = FailEachCall(
             *disk,
             [&] {
@@ -333,13 +339,13 @@ TEST_F(CurrencyDialogsTest, SavesTheDiskFailsUnderSayWhatTheFileHolds) {
             },
             [&] { ClickButton(dialog.get(), command.confirm); },
             [&](FailingDisk::Fault fault) {
-                const QStringList texts = messages.Texts().filter(QStringLiteral("数据文件"));
+                const QStringList texts =
+                    WithoutLogNote(messages.Texts()).filter(QStringLiteral("数据文件"));
                 ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
                 const QString stored = inFile();
                 switch (ToldOfFailedRun(texts.front(), fault)) {
                     case Told::Stored:
-                        EXPECT_EQ(stored, command.made);
-                        EXPECT_FALSE(dialog->isVisible());
+                        saved();
                         sawStored = true;
                         break;
                     case Told::NotStored:
@@ -352,8 +358,13 @@ TEST_F(CurrencyDialogsTest, SavesTheDiskFailsUnderSayWhatTheFileHolds) {
                     case Told::Nothing:
                         break;
                 }
+            },
+            [&] {
+                saved();
+                ++logFaults;
             });
         EXPECT_GT(failedRuns, 0);
+        EXPECT_GT(logFaults, 0) << "no fault fell on the log row of the save";
     }
     EXPECT_TRUE(sawStored) << "no fault came after a save was made";
     dialog.reset();

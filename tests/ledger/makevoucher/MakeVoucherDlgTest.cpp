@@ -150,6 +150,12 @@ TEST_F(MakeVoucherDlgTest, ASaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheVouch
         return QuerySingleLong(*reader, QStringLiteral("Select Count(*) From CerDir"));
     };
     bool sawStored = false;
+    // The dialog ends as after a save.
+    const auto saved = [&] {
+        EXPECT_EQ(vouchersInFile(), 1);
+        EXPECT_EQ(dialog->saved, 1);
+        EXPECT_FALSE(dialog->isVisible());
+    };
     const int failedRuns = FailEachCall(
         *disk,
         [&] {
@@ -163,15 +169,14 @@ TEST_F(MakeVoucherDlgTest, ASaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheVouch
         },
         [&] { ClickButton(dialog.get(), IDOK); },
         [&](FailingDisk::Fault fault) {
-            ASSERT_GE(messages.Texts().size(), 1);
-            const QString shown = messages.Texts().front();
+            const QStringList texts = WithoutLogNote(messages.Texts());
+            ASSERT_GE(texts.size(), 1);
+            const QString shown = texts.front();
             const qint32 stored = vouchersInFile();
             switch (ToldOfFailedRun(shown, fault)) {
                 case Told::Stored:
-                    EXPECT_EQ(stored, 1);
-                    EXPECT_EQ(dialog->saved, 1);
-                    EXPECT_FALSE(dialog->isVisible());
-                    EXPECT_EQ(messages.Texts().value(1), "凭证生成完毕！");
+                    saved();
+                    EXPECT_EQ(texts.value(1), "凭证生成完毕！");
                     sawStored = true;
                     break;
                 case Told::NotStored:
@@ -186,7 +191,8 @@ TEST_F(MakeVoucherDlgTest, ASaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheVouch
                 case Told::Nothing:
                     break;
             }
-        });
+        },
+        saved);
     EXPECT_GT(failedRuns, 0);
     EXPECT_TRUE(sawStored) << "no fault came after the voucher was stored";
     dialog.reset();

@@ -140,6 +140,80 @@ TEST_F(DamagedBackupTest, AVoucherThatIsNotWholeIsRefused) {
     }
 }
 
+// An older backup (no checksum) whose lines were moved or changed so that their numbers still run
+// 1..n: a line that disagrees with its voucher's header in what the store copies into it is
+// refused as damage, and the year file is kept. Vouchers 05-0001 (20 lines, of the 10th) and
+// 05-0002 (19 lines, of the 18th) are entered and balanced before the damage.
+TEST_F(DamagedBackupTest, ALineThatDisagreesWithItsVoucherHeaderIsRefused) {
+    for (const auto& [number, lineCount] : {std::pair{"0001", 20}, std::pair{"0002", 19}}) {
+        AddVoucherRow(Db(), "05", number, "0");
+        for (int rn = 1; rn < lineCount; ++rn)
+            AddLineRow(Db(), "05", number, rn, "调拨", "1001", 1, rn, 0, "0");
+        AddLineRow(Db(), "05", number, lineCount, "调拨", "1002", -1,
+                   lineCount * (lineCount - 1) / 2, 0, "0");
+    }
+    for (const char* table : {"CerDir", "P0"})
+        Db().Execute(QStringLiteral("Update %1 Set T='20070518' Where TT='05' And CER='0002'")
+                         .arg(QLatin1String(table)));
+    const QByteArray before = FileBytes(YearPath());
+    const struct {
+        const char* damage;
+        const char* sql;
+        QString fault;
+    } cases[] = {
+        {"the last line moved from the first voucher to the second",
+         "Update P0 Set CER='0002' Where TT='05' And CER='0001' And RN=20",
+         QStringLiteral("05月的0002号凭证第20行的日期“20070510”与凭证头的“20070518”不符")},
+        {"a line posted in an entered voucher", "Update P0 Set MK='4' Where TT='05' And RN=3",
+         QStringLiteral("05月的0001号凭证第3行的状态“4”与凭证头的“0”不符")},
+        {"a line of another preparer",
+         "Update P0 Set OPNO='103' Where TT='05' And CER='0002' And RN=7",
+         QStringLiteral("05月的0002号凭证第7行的制单人“103”与凭证头的“102”不符")},
+        {"a line of a generated voucher in an ordinary one",
+         "Update P0 Set LY='3' Where TT='04' And RN=2",
+         QStringLiteral("04月的0001号凭证第2行的来源“3”与凭证头的“0”不符")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        {
+            const platform::db::Transaction undone(Db());
+            Db().Execute(QString::fromUtf8(c.sql));
+            ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
+        }
+        const QByteArray bytes = FileBytes(archive);
+        Write(bytes.left(bytes.size() - kChecksumBytes));
+        messages.Clear();
+        EXPECT_FALSE(RestoreDataFile(app, archive));
+        EXPECT_EQ(messages.Texts(),
+                  (QStringList{
+                      QStringLiteral("备份件中的数据已损坏：%1。\n不能用它恢复数据！").arg(c.fault),
+                      kFailed}));
+        EXPECT_EQ(FileBytes(YearPath()), before);
+    }
+}
+
+// What files older than a column lack is not compared: the column itself, which a rebuild from
+// their archive leaves NULL, or the lines' operator left empty. Such an archive restores.
+TEST_F(DamagedBackupTest, WhatOlderFilesLackIsNotCompared) {
+    for (const char* sql : {"Update P0 Set OPNO=Null", "Update P0 Set OPNO=''",
+                            "Update P0 Set LY=Null,bz=Null", "Update CerDir Set bz=Null"}) {
+        SCOPED_TRACE(sql);
+        const platform::db::Transaction undone(Db());
+        Db().Execute(QString::fromUtf8(sql));
+        EXPECT_EQ(Ledger().CheckDataFile(Db()), QString());
+    }
+    {
+        const platform::db::Transaction undone(Db());
+        Db().Execute(QStringLiteral("Update P0 Set OPNO=''"));
+        ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
+    }
+    const QByteArray bytes = FileBytes(archive);
+    Write(bytes.left(bytes.size() - kChecksumBytes));
+    EXPECT_TRUE(RestoreDataFile(app, archive));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("数据恢复成功！\n  请退出重新注册。")});
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where Rtrim(CER)<>'' And OPNO=''")), 6);
+}
+
 // A text GBK cannot hold that another program wrote into the year file stops the backup, which
 // says where it is in the books: the voucher, its line and column, or the account.
 TEST_F(DamagedBackupTest, ABackupNamesTheVoucherOrAccountOfATextItCannotWrite) {

@@ -181,29 +181,37 @@ TEST_F(MonthCloseDlgTest, ACloseTheDiskFailsUnderSaysWhatTheFileHolds) {
     };
     int ended = -1;
     bool sawStored = false;
+    int logFaults = 0;
+    size_t logged = 0;
+    const auto closed = [&] {
+        EXPECT_EQ(closedInFile(), 3);
+        EXPECT_EQ(ended, IDOK);
+    };
     const int failedRuns = FailEachCall(
         *disk,
         [&] {
             Db().Execute(QStringLiteral("Update SysTab Set MM=2"));
             messages.Clear();
             messages.Answer(IDYES);
+            logged = app.LogRows().size();
         },
         [&] { ended = Confirm(); },
         [&](FailingDisk::Fault fault) {
-            ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
-            const QString shown = messages.Texts().back();
+            const QStringList texts = WithoutLogNote(messages.Texts());
+            ASSERT_EQ(texts.size(), 2) << messages.Texts().join(u'|').toStdString();
+            const QString shown = texts.back();
             EXPECT_FALSE(shown.startsWith(QStringLiteral("操作没有完成")));
-            const int closed = closedInFile();
-            EXPECT_TRUE(closed == 2 || closed == 3);
+            const int month = closedInFile();
+            EXPECT_TRUE(month == 2 || month == 3);
             switch (ToldOfFailedRun(shown, fault)) {
                 case Told::Stored:
-                    EXPECT_EQ(closed, 3);
-                    EXPECT_EQ(ended, IDOK);
+                    closed();
                     sawStored = true;
                     break;
                 case Told::NotStored:
-                    EXPECT_EQ(closed, 2);
+                    EXPECT_EQ(month, 2);
                     EXPECT_EQ(ended, IDCANCEL);
+                    EXPECT_EQ(app.LogRows().size(), logged) << "a close the file lacks is logged";
                     break;
                 case Told::Unknown:
                     EXPECT_EQ(ended, IDCANCEL);
@@ -211,9 +219,14 @@ TEST_F(MonthCloseDlgTest, ACloseTheDiskFailsUnderSaysWhatTheFileHolds) {
                 case Told::Nothing:
                     break;
             }
+        },
+        [&] {
+            closed();
+            ++logFaults;
         });
     EXPECT_GT(failedRuns, 0);
     EXPECT_TRUE(sawStored) << "no fault came after the month was closed";
+    EXPECT_GT(logFaults, 0) << "no fault fell on the log row of the close";
     app.GetSession().CloseDatabase();
     disk.reset();
     ASSERT_TRUE(

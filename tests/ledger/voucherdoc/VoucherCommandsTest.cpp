@@ -186,15 +186,19 @@ TEST_F(VoucherCommandsTest, F11TheDiskFailsUnderSaysWhatTheFileHolds) {
             ASSERT_EQ(doc->m_header.OPN, before);
         };
         const auto change = [&] { QTest::keyClick(View(doc), Qt::Key_F11); };
-        const int failedRuns = FailEachCall(*disk, reset, change, [&](FailingDisk::Fault fault) {
-            ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
-            const QString shown = messages.Texts().front();
+        const auto changed = [&] {
+            EXPECT_EQ(reviewerInFile(), after);
+            EXPECT_EQ(doc->m_header.OPN, after);
+        };
+        const auto check = [&](FailingDisk::Fault fault) {
+            const QStringList texts = WithoutLogNote(messages.Texts());
+            ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QString shown = texts.front();
             EXPECT_FALSE(shown.startsWith(QStringLiteral("操作没有完成")));
             const QString inFile = reviewerInFile();
             switch (ToldOfFailedRun(shown, fault)) {
                 case Told::Stored:
-                    EXPECT_EQ(inFile, after);
-                    EXPECT_EQ(doc->m_header.OPN, after);
+                    changed();
                     sawStored = true;
                     break;
                 case Told::NotStored:
@@ -207,7 +211,8 @@ TEST_F(VoucherCommandsTest, F11TheDiskFailsUnderSaysWhatTheFileHolds) {
                 case Told::Nothing:
                     break;
             }
-        });
+        };
+        const int failedRuns = FailEachCall(*disk, reset, change, check, changed);
         EXPECT_GT(failedRuns, 0);
     }
     EXPECT_TRUE(sawStored) << "no fault came after the change was stored";

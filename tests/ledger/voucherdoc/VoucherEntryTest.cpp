@@ -12,7 +12,7 @@
 #include "shell/mainframe/OutBox.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
 #include "tests/support/DialogDriving.h"
-#include "tests/support/FailingDisk.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
 
@@ -187,69 +187,69 @@ TEST_F(VoucherEntryTest, EveryWayIntoTheGridRefusesWhatTheBackupCannotHold) {
                                             CQvMDBBak::kWithChecksum));
 }
 
-// A save the disk fails under, full or with an I/O error at each of its writes, syncs and
-// truncates (the last one comes after the journal is finished, the voucher stored): the message
-// says whether the voucher is stored as the file shows it, and saving again once there is room
-// never makes a second voucher.
+// A save with Ctrl+S the disk fails under, full or with an I/O error at each of its writes, syncs
+// and truncates (the last one of the year file comes after its journal is finished, the voucher
+// stored; the operation log's row comes after that): the message says whether the voucher is
+// stored as the file shows it, a fault of the log row leaves the voucher saved as if nothing
+// failed, and saving again once there is room never makes a second voucher.
 TEST_F(VoucherEntryTest, ASaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheVoucher) {
-    using platform::db::test::FailingDisk;
-    const QString stored = QStringLiteral("数据文件中已经保存了这次修改，不必再做一次。");
-    const QString notStored = QStringLiteral("数据文件中没有保存这次修改。");
+    using namespace platform::db::test;
     auto disk = std::make_unique<FailingDisk>();
-    ASSERT_TRUE(
-        app.GetSession().Open(YearPath(), QStringLiteral("101"), true, QStringLiteral("kvd")));
-    app.GetSession().LoadRights();
     const auto inFile = [&](const char* sql) {
         auto reader = platform::db::Database::Open(YearPath());
         return QuerySingleLong(*reader, QString::fromLatin1(sql));
     };
-    const auto newVoucher = [&] {
-        Doc* doc = NewVoucher();
-        EXPECT_NE(doc, nullptr);
-        if (doc) {
-            TypeRow(doc, 0, "付款", "1001", "100");
-            TypeRow(doc, 1, "付款", "5101", "", "100");
-        }
-        return doc;
+    Doc* doc = nullptr;
+    const auto reset = [&] {
+        for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
+        Db().Execute(QStringLiteral("Delete From CerDir"));
+        Db().Execute(QStringLiteral("Delete From P0"));
+        doc = NewVoucher();
+        ASSERT_NE(doc, nullptr);
+        TypeRow(doc, 0, "付款", "1001", "100");
+        TypeRow(doc, 1, "付款", "5101", "", "100");
+        messages.Clear();
     };
-    disk->FailAt(0, FailingDisk::Fault::Full);
-    ASSERT_TRUE(newVoucher()->DoFileSave());
-    const int calls = disk->Count();
-    ASSERT_GT(calls, 2);
+    const auto pressSave = [&] {
+        ShowActive(app.GetQvMainFrm());
+        View(doc)->setFocus();
+        QTest::keyClick(View(doc), Qt::Key_S, Qt::ControlModifier);
+    };
+    // Saved again: one voucher of two lines, whatever the first save left.
+    const auto savedAgainOnce = [&] {
+        messages.Clear();
+        EXPECT_TRUE(doc->DoFileSave()) << messages.Texts().join(u'|').toStdString();
+        EXPECT_EQ(inFile("Select Count(*) From CerDir"), 1);
+        EXPECT_EQ(inFile("Select Count(*) From P0"), 2);
+    };
     bool sawStored = false;
-    for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
-        for (int n = 1; n <= calls; ++n) {
-            SCOPED_TRACE(n);
-            Db().Execute(QStringLiteral("Delete From CerDir"));
-            Db().Execute(QStringLiteral("Delete From P0"));
-            Doc* doc = newVoucher();
-            ASSERT_NE(doc, nullptr);
-            messages.Clear();
-            disk->FailAt(n, fault);
-            doc->DoFileSave();
-            const bool failed = disk->Failed();
-            disk->RoomAgain();
-            if (!failed) continue;  // the first save of all made a call the later ones do not
+    int logFaults = 0;
+    const int failedRuns = FailEachCall(
+        *disk, reset, pressSave,
+        [&](FailingDisk::Fault fault) {
             const bool holds = inFile("Select Count(*) From CerDir") == 1;
-            const QString shown = messages.Texts().join(u'|');
+            const QString shown = WithoutLogNote(messages.Texts()).join(u'|');
             // A full disk may refuse even the reading; otherwise the message says what the file
             // holds.
-            if (!(fault == FailingDisk::Fault::Full &&
-                  shown.contains(QStringLiteral("无法读出")))) {
-                EXPECT_TRUE(shown.contains(holds ? stored : notStored)) << shown.toStdString();
+            if (!(fault == FailingDisk::Fault::Full && shown.contains(kToldUnknown))) {
+                EXPECT_TRUE(shown.contains(holds ? kToldStored : kToldNotStored))
+                    << shown.toStdString();
                 sawStored = sawStored || holds;
-                EXPECT_FALSE(shown.contains(holds ? notStored : stored)) << shown.toStdString();
+                EXPECT_FALSE(shown.contains(holds ? kToldNotStored : kToldStored))
+                    << shown.toStdString();
             }
-            // Saved again: one voucher of two lines, whatever the first save left.
-            messages.Clear();
-            EXPECT_TRUE(doc->DoFileSave()) << messages.Texts().join(u'|').toStdString();
+            savedAgainOnce();
+        },
+        [&] {
             EXPECT_EQ(inFile("Select Count(*) From CerDir"), 1);
-            EXPECT_EQ(inFile("Select Count(*) From P0"), 2);
-            for (auto* frame : app.GetQvMainFrm()->GetChildFrames())
-                if (frame->GetActiveDocument() == doc) frame->CloseWithoutAsking();
-        }
-    }
+            EXPECT_FALSE(doc->HasUnsavedEdits());
+            EXPECT_EQ(Info().value(Info().size() - 1), QStringLiteral("存盘成功！"));
+            savedAgainOnce();
+            ++logFaults;
+        });
+    EXPECT_GT(failedRuns, 0);
     EXPECT_TRUE(sawStored) << "no fault left the voucher stored";
+    EXPECT_GT(logFaults, 0) << "no fault fell on the log row of the save";
     for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
     app.GetSession().CloseDatabase();
     disk.reset();
@@ -566,6 +566,35 @@ TEST_F(VoucherEntryTest, TheInformationBarGivesARefusalOfSeveralLinesItsLines) {
             EXPECT_FALSE(rect.intersects(box->visualItemRect(box->item(j)))) << j << " and " << i;
     }
     SaveScreenshot(main->GetOutBox(), QStringLiteral("information_bar_refusal"));
+}
+
+TEST_F(VoucherEntryTest, TheInformationBarDescribesTheAccountOfTheCellEntered) {
+    CQvMainFrm* main = app.GetQvMainFrm();
+    ASSERT_NE(main, nullptr);
+    main->GetOutBox()->show();
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    CQvzwpzView* view = View(doc);
+    ASSERT_NE(view, nullptr);
+    const struct {
+        const char* code;
+        QStringList lines;
+    } cases[] = {
+        {"1001", {"代码：1001", "名称：现金", "1  级：现金"}},
+        {"1002", {"科目：1002 非最低级！", "代码：1002", "名称：银行存款", "1  级：银行存款"}},
+        {"1002-2", {"代码：1002-2", "名称：银行存款/美元户", "1  级：银行存款", "2  级：美元户"}},
+        {"9999", {"科目：9999 不存在！"}},
+        {"", {}},
+    };
+    const int account = doc->GetShownColumnIndex(Doc::kAccountField);
+    const int memo = doc->GetShownColumnIndex(Doc::kMemoField);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        doc->SetCell(0, Doc::kAccountField, QString::fromLatin1(c.code));
+        view->SetCurrentCell(0, memo, 0, QStringLiteral("TEXT"));
+        view->SetCurrentCell(0, account, 0, QStringLiteral("TEXT"));
+        EXPECT_EQ(Info(), c.lines);
+    }
 }
 
 TEST_F(VoucherEntryTest, ChosenVouchersOpenInWindowsOrOneByOne) {

@@ -40,6 +40,21 @@ TEST_F(VoucherCommandsTest, PrintedVoucherCarriesOperatorsNumberAndTotals) {
     EXPECT_TRUE(onForms[0].contains(QStringLiteral("制证：他人(109)")));
 }
 
+// A PDF goes wherever it is sent: its title names the program, the unit and the voucher, as the
+// main window does, but not where the year file lies on this machine.
+TEST_F(VoucherCommandsTest, APrintedFileIsTitledWithoutTheYearFilesPath) {
+    StoreBalanced(QStringLiteral("0001"), QStringLiteral("101"));
+    Doc* doc = OpenVoucher(QStringLiteral("03_0001"));
+    ASSERT_NE(doc, nullptr);
+    Print(doc, QStringLiteral("titled.pdf"));
+    const QString caption = app.GetQvMainFrm()->windowTitle();
+    const QString path = u'(' + YearPath() + u')';
+    ASSERT_TRUE(caption.contains(path)) << caption.toStdString();
+    ASSERT_TRUE(caption.contains(doc->GetTitle())) << caption.toStdString();
+    const QString title = ReadPdfInfo(printed.filePath(QStringLiteral("titled.pdf"))).title;
+    EXPECT_EQ(title, QString(caption).remove(path));
+}
+
 TEST_F(VoucherCommandsTest, LongVoucherPrintsItsPageCountAndRunningOrPageTotals) {
     CVoucherLineArray lines;
     for (int i = 1; i <= 40; ++i)

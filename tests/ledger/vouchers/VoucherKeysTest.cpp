@@ -2,6 +2,7 @@
 // its rows along (and empties the back-links when asked), review and its cancellation set the
 // reviewer and state columns, and a refused reference update leaves the voucher as it was.
 
+#include "ledger/vouchers/VoucherDelete.h"
 #include "ledger/vouchers/VoucherKeys.h"
 #include "ledger/vouchers/VoucherReview.h"
 #include "ledger/vouchers/VoucherStore.h"
@@ -104,10 +105,14 @@ TEST_F(VoucherKeysTest, ReviewAndCancelCarryTheReferences) {
 
 TEST_F(VoucherKeysTest, DeletingTakesTheRowsAlongAndClearsBackLinksWhenAsked) {
     app.GetSession().SetPathAndOperator(app.GetSession().GetFilePath(), "102");
-    ASSERT_EQ(DeleteVoucher("03", "0001", SessionOf(Db()), false), 1);
+    // A save that empties a voucher deletes it and keeps the back-links for the voucher saved
+    // again under its number; the user's deletion empties them.
+    VoucherHeaderRecord emptied;
+    ASSERT_EQ(ReadVoucherHeader("03", "0001", emptied, Db()), 1);
+    ASSERT_EQ(SaveVoucher(emptied, CVoucherLineArray(), SessionOf(Db()), "03", "0001"), 1);
     EXPECT_EQ(Rows("GenLink"), "03|0002|单0002");
     EXPECT_EQ(Rows("GenBack"), "03|0001|||单0001 03|0002|||单0002");
-    ASSERT_EQ(DeleteVoucher("03", "0002", SessionOf(Db()), true), 1);
+    ASSERT_FALSE(DeleteStoredVoucher({"03", "0002", {}}, SessionOf(Db())));
     EXPECT_EQ(Rows("GenLink"), "");
     EXPECT_EQ(Rows("GenBack"), "03|0001|||单0001 ||||单0002");
 
@@ -123,7 +128,8 @@ TEST_F(VoucherKeysTest, DeletingTakesTheRowsAlongAndClearsBackLinksWhenAsked) {
     Db().Execute(QStringLiteral(
         "CREATE TRIGGER Refuse BEFORE DELETE ON GenLink BEGIN SELECT RAISE(ABORT,'no'); END"));
     Db().Execute(QStringLiteral("Insert Into GenLink(YM,PZH,DOC) Values('03','0003','单0003')"));
-    EXPECT_THROW(DeleteVoucher("03", "0003", SessionOf(Db()), true), platform::db::DbException);
+    EXPECT_THROW(DeleteStoredVoucher({"03", "0003", {}}, SessionOf(Db())),
+                 platform::db::DbException);
     EXPECT_EQ(Count("Select Count(*) From CerDir Where CER='0003'"), 1);
     EXPECT_EQ(Count("Select Count(*) From P0 Where CER='0003'"), 1);
 }

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <random>
 
+#include "ledger/vouchers/VoucherDelete.h"
 #include "ledger/vouchers/VoucherReview.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/DbException.h"
@@ -81,8 +82,8 @@ TEST_F(VoucherStoreProperty, VouchersStayWholeThroughInjectedFailures) {
         } else if (action < 2 && !expected.isEmpty()) {
             const QString key = expected.keys().at(pick(0, int(expected.size()) - 1));
             // A posted voucher stays until its review is cancelled.
-            ASSERT_EQ(DeleteVoucher(key.left(2), key.mid(3), SessionOf(Db()), true),
-                      reviewed.contains(key) ? 0 : 1);
+            ASSERT_EQ(bool(DeleteStoredVoucher({key.left(2), key.mid(3), {}}, SessionOf(Db()))),
+                      reviewed.contains(key));
             if (!reviewed.contains(key)) expected.remove(key);
         } else {
             VoucherHeaderRecord header;

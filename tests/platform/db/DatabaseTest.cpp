@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cmath>
 
@@ -260,7 +261,7 @@ TEST(Database, ConnectionsKeepARollbackJournalAndStartWithA2MbPageCache) {
     }
 }
 
-TEST(Database, ThePageCacheGrowsOnceTheConnectionHasReadWhatTheGrownCacheHolds) {
+TEST(Database, ThePageCacheGrowsBetweenQuestionsOnceTheConnectionHasReadWhatTheGrownCacheHolds) {
     test::TempDatabase t;
     t.Run({"CREATE TABLE Small(A LONG)", "Insert Into Small Values(1)"});
     // 9,000 rows of one page each: 36 MB of pages, more than the grown cache holds.
@@ -272,20 +273,32 @@ TEST(Database, ThePageCacheGrowsOnceTheConnectionHasReadWhatTheGrownCacheHolds) 
               SQLITE_OK);
     const QString path = t.db().Name();
     const auto read = [](Database& db, const char* sql) { Recordset rows(db, sql); };
+    // A question ends when the program goes back to its event loop.
+    const auto endQuestion = [] { QCoreApplication::processEvents(); };
     const char* readAll = "Select Sum(Length(B)) From Big";
     {
-        // Little read, many statements: the cache stays small.
+        // Little read, many questions: the cache stays small.
         auto db = Database::Open(path);
-        for (int i = 0; i < 200; ++i) read(*db, "Select A From Small");
+        for (int i = 0; i < 200; ++i) {
+            read(*db, "Select A From Small");
+            endQuestion();
+        }
         EXPECT_EQ(Pragma(*db, "cache_size"), -2000);
     }
     for (const bool readOnly : {false, true}) {
-        // The statement that reads the file through runs with the small cache; the next grows it.
         auto db = Database::Open(path, readOnly);
         {
             Recordset big(*db, readAll);
             EXPECT_EQ(big.GetLong(0), 9000 * 3900);
         }
+        // The rest of the question that read the file through runs with the small cache, its
+        // reading of the file again included.
+        for (const char* sql : {"Select A From Small", readAll, "Select A From Small"}) {
+            read(*db, sql);
+            EXPECT_EQ(Pragma(*db, "cache_size"), -2000) << sql;
+        }
+        // The next question grows it before its first statement.
+        endQuestion();
         EXPECT_EQ(Pragma(*db, "cache_size"), -2000);
         read(*db, "Select A From Small");
         EXPECT_EQ(Pragma(*db, "cache_size"), -32000);
@@ -294,6 +307,7 @@ TEST(Database, ThePageCacheGrowsOnceTheConnectionHasReadWhatTheGrownCacheHolds) 
         // A reader of a part of a table keeps its own cache.
         auto db = Database::OpenReader(path);
         read(*db, readAll);
+        endQuestion();
         read(*db, "Select A From Small");
         EXPECT_EQ(Pragma(*db, "cache_size"), -1024);
     }

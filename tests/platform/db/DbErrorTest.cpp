@@ -6,12 +6,23 @@
 #include <functional>
 
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/Recordset.h"
 #include "tests/platform/db/TempDatabase.h"
 
 namespace {
 
 using namespace platform::db;
+
+DbException ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DbException& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no engine error";
+    return DbException(QString());
+}
 
 DbError KindOf(const std::function<void()>& action) {
     try {
@@ -99,6 +110,72 @@ TEST(DbError, ClassifiesWhatHappensToTheFile) {
                           QFile::encodeName(path).constData()),
               0);
     EXPECT_EQ(KindOf([&] { t.db().Execute("Insert Into T Values(7,'v')"); }), DbError::Replaced);
+}
+
+// Only a fault of the disk may come after the commit went through, so only then is the file read
+// back: a busy file, a read-only one or a refused value left it as it was, even when the file
+// holds what the change would have written (another program made the same change).
+TEST(DbError, OnlyAFaultOfTheDiskReadsTheFailedChangeBack) {
+    test::TempDatabase t;
+    t.Run({"CREATE TABLE T(A LONG)"});
+    auto second = Database::Open(t.db().Name());
+    sqlite3_busy_timeout(second->Handle(), 0);
+    t.db().BeginTrans();
+    t.db().Execute("Insert Into T Values(1)");
+    const DbException busy = ErrorOf([&] { second->Execute("Insert Into T Values(1)"); });
+    t.db().CommitTrans();
+
+    const QString stored = QStringLiteral("数据文件中已经保存了这次修改，不必再做一次。");
+    const QString notStored = QStringLiteral("数据文件中没有保存这次修改。");
+    const QString unknown = QStringLiteral(
+        "无法读出数据文件中现有的内容，请重新打开数据文件，查看这次修改是否已经保存后再做。");
+    const DbException readFails(QStringLiteral("disk I/O error"), {}, 10);
+    enum Reading { Holds, HoldsNot, Fails };
+    const struct {
+        const char* name;
+        DbException error;
+        Reading reading;
+        bool readBack;
+        bool isStored;
+        QString told;
+    } cases[] = {
+        {"busy", busy, Holds, false, false, notStored},
+        {"locked table", DbException(QStringLiteral("database table is locked"), {}, 6), Holds,
+         false, false, notStored},
+        {"read-only", DbException(QStringLiteral("attempt to write a readonly database"), {}, 8),
+         Holds, false, false, notStored},
+        {"replaced", DbException(QStringLiteral("attempt to write a readonly database"), {}, 1032),
+         Holds, false, false, notStored},
+        {"refused value", DbException(QStringLiteral("UNIQUE constraint failed"), {}, 2067), Holds,
+         false, false, notStored},
+        {"damaged", DbException(QStringLiteral("database disk image is malformed"), {}, 11), Holds,
+         false, false, notStored},
+        {"full, stored", DbException(QStringLiteral("database or disk is full"), {}, 13), Holds,
+         true, true, stored},
+        {"full, not stored", DbException(QStringLiteral("database or disk is full"), {}, 13),
+         HoldsNot, true, false, notStored},
+        {"full, unreadable", DbException(QStringLiteral("database or disk is full"), {}, 13), Fails,
+         true, false, unknown},
+        {"sync failed, stored", DbException(QStringLiteral("disk I/O error"), {}, 1034), Holds,
+         true, true, stored},
+        {"I/O error, not stored", DbException(QStringLiteral("disk I/O error"), {}, 10), HoldsNot,
+         true, false, notStored},
+        {"I/O error, unreadable", DbException(QStringLiteral("disk I/O error"), {}, 10), Fails,
+         true, false, unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool readBack = false;
+        const FailedChange failed = ReadBackFailedChange(c.error, [&] {
+            readBack = true;
+            if (c.reading == Fails) throw readFails;
+            return c.reading == Holds;
+        });
+        EXPECT_EQ(readBack, c.readBack);
+        EXPECT_EQ(failed.stored, c.isStored);
+        EXPECT_EQ(failed.text, EngineErrorText(c.error) + QStringLiteral("\n\n") + c.told);
+    }
+    EXPECT_EQ(busy.Kind(), DbError::Busy);
 }
 
 }  // namespace

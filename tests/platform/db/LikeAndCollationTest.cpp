@@ -1,6 +1,8 @@
 // The system's Like patterns and its order of texts.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/db/Collation.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Recordset.h"
@@ -146,6 +148,58 @@ TEST(Collation, AsciiTextsCompareByteForByteAndMixedTextsInGbkOrder) {
                     EXPECT_EQ(Sign(Compare(QString::fromUtf8(a), QString::fromUtf8(b))),
                               ReferenceCompare(QString::fromUtf8(a), QString::fromUtf8(b)))
                         << a << " vs " << b;
+}
+
+// Random texts of the kinds the books hold: ASCII codes and words in both cases, Chinese, the
+// two mixed, with and without trailing blanks, of lengths about the eight bytes the comparison
+// takes at a time; the second text of a pair is often the first changed in one place (a letter's
+// case, one character, a blank, its length), so that long agreeing starts are compared too.
+TEST(Collation, RandomTextsOrderAsTheDefinitionOrdersThem) {
+    std::mt19937 random(20070501);
+    const QString ascii = QStringLiteral("0123456789-.AaBbYyZz_[]@` ~");
+    const QString chinese = QStringLiteral("啊阿八中现金银行科目齄");
+    const auto pick = [&](const QString& from) {
+        return from[int(std::uniform_int_distribution<int>(0, int(from.size()) - 1)(random))];
+    };
+    const auto text = [&](int kind) {
+        QString t;
+        const int length = std::uniform_int_distribution<int>(0, 20)(random);
+        for (int i = 0; i < length; ++i)
+            t += kind == 0 || (kind == 2 && random() % 3) ? pick(ascii) : pick(chinese);
+        if (random() % 3 == 0) t += QString(int(random() % 3) + 1, u' ');
+        return t;
+    };
+    const auto changed = [&](QString t) {
+        const int at = t.isEmpty() ? 0 : int(random() % t.size());
+        switch (random() % 6) {
+            case 0:
+                if (!t.isEmpty()) t[at] = t[at].isUpper() ? t[at].toLower() : t[at].toUpper();
+                break;
+            case 1:
+                if (!t.isEmpty()) t[at] = pick(random() % 2 ? ascii : chinese);
+                break;
+            case 2:
+                t.insert(at, pick(random() % 2 ? ascii : chinese));
+                break;
+            case 3:
+                t += u' ';
+                break;
+            case 4:
+                t.chop(1);
+                break;
+            default:
+                break;  // the same text
+        }
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QString a = text(int(random() % 3));
+        const QString b = random() % 2 ? changed(a) : text(int(random() % 3));
+        ASSERT_EQ(Sign(Compare(a, b)), ReferenceCompare(a, b))
+            << a.toStdString() << " vs " << b.toStdString();
+        ASSERT_EQ(Sign(Compare(b, a)), ReferenceCompare(b, a))
+            << b.toStdString() << " vs " << a.toStdString();
+    }
 }
 
 TEST(Like, PrefixPatternsUseTheIndexAndFindTheSameRows) {

@@ -356,17 +356,21 @@ TEST_F(VoduDocTest, ADatabaseSaveTheDiskFailsUnderSaysWhatTheFileHolds) {
             EXPECT_EQ(report.nRowNum, edited && way.insertRow ? 3 : 2) << "half a save";
             return edited;
         };
+        const auto saved = [&] {
+            EXPECT_TRUE(inFile());
+            EXPECT_TRUE(saveSaid);
+            EXPECT_EQ(doc->IsReportModified(), 0);
+        };
         const int failedRuns = FailEachCall(
             *disk, reset, [&] { saveSaid = doc->DoFileSave(); },
             [&](FailingDisk::Fault fault) {
-                ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
-                const QString shown = messages.Texts().front();
+                const QStringList texts = WithoutLogNote(messages.Texts());
+                ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+                const QString shown = texts.front();
                 const bool stored = inFile();
                 switch (ToldOfFailedRun(shown, fault)) {
                     case Told::Stored:
-                        EXPECT_TRUE(stored);
-                        EXPECT_TRUE(saveSaid);
-                        EXPECT_EQ(doc->IsReportModified(), 0);
+                        saved();
                         sawStored = true;
                         break;
                     case Told::NotStored:
@@ -381,7 +385,8 @@ TEST_F(VoduDocTest, ADatabaseSaveTheDiskFailsUnderSaysWhatTheFileHolds) {
                     case Told::Nothing:
                         break;
                 }
-            });
+            },
+            saved);
         EXPECT_GT(failedRuns, 0);
     }
     EXPECT_TRUE(sawStored) << "no fault came after the report was saved";

@@ -331,26 +331,30 @@ TEST_F(VoduTreeTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
         const QStringList itemsMade = Items();
         const QStringList fileMade = inFile();
         ASSERT_NE(fileMade, fileBefore);
-        const int failedRuns =
-            FailEachCall(*disk, reset, command.command, [&](FailingDisk::Fault fault) {
-                // The tree read again may say that the file cannot be read.
-                const QStringList texts = messages.Texts().filter(QStringLiteral("这次修改"));
-                ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
-                const QStringList file = inFile();
-                switch (ToldOfFailedRun(texts.front(), fault)) {
-                    case Told::Stored:
-                        EXPECT_EQ(file, fileMade);
-                        EXPECT_EQ(Items(), itemsMade);
-                        sawStored = true;
-                        break;
-                    case Told::NotStored:
-                        EXPECT_EQ(file, fileBefore);
-                        EXPECT_EQ(Items(), itemsBefore);
-                        break;
-                    default:
-                        break;
-                }
-            });
+        const auto made = [&] {
+            EXPECT_EQ(inFile(), fileMade);
+            EXPECT_EQ(Items(), itemsMade);
+        };
+        const auto check = [&](FailingDisk::Fault fault) {
+            // The tree read again may say that the file cannot be read.
+            const QStringList texts =
+                WithoutLogNote(messages.Texts()).filter(QStringLiteral("这次修改"));
+            ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+            const QStringList file = inFile();
+            switch (ToldOfFailedRun(texts.front(), fault)) {
+                case Told::Stored:
+                    made();
+                    sawStored = true;
+                    break;
+                case Told::NotStored:
+                    EXPECT_EQ(file, fileBefore);
+                    EXPECT_EQ(Items(), itemsBefore);
+                    break;
+                default:
+                    break;
+            }
+        };
+        const int failedRuns = FailEachCall(*disk, reset, command.command, check, made);
         EXPECT_GT(failedRuns, 0);
     }
     EXPECT_TRUE(sawStored) << "no fault came after a change was made";

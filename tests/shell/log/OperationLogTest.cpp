@@ -9,10 +9,13 @@
 
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
+#include "platform/app/MessageCodes.h"
 #include "platform/io/Clock.h"
 #include "shell/log/LogQueries.h"
 #include "shell/log/OperationLog.h"
 #include "tests/shell/support/ShellTestApp.h"
+#include "tests/support/FailingDisk.h"
+#include "tests/support/Waiting.h"
 
 namespace {
 
@@ -178,6 +181,69 @@ TEST_F(OperationLogTest, NotesNameTheOperationOrAreCutAtACharacter) {
     }
     WriteLogRow(0, 2, QStringLiteral("O'Brien 修改"));
     EXPECT_EQ(LogRows(LogPath(2007)).back().note, QStringLiteral("O'Brien 修改"));
+}
+
+// A row the log file cannot take (a full disk, an I/O error) is left out, and the operation it
+// reports stands: no error leaves the call. The user is told of the first row left out, with its
+// note, the log file and why, and of none after it until a row is written again; while the year
+// file is inside a transaction the note waits until the command is over. A statement the log
+// refuses is a fault of the program and goes on to its handler.
+TEST_F(OperationLogTest, ARowTheLogFileCannotTakeIsLeftOutAndToldOnce) {
+    using platform::db::test::FailingDisk;
+    Login(YearPath(2007), QStringLiteral("101"));
+    FailingDisk disk;
+    const auto notes = [&] {
+        QStringList all;
+        for (const LogRow& row : LogRows(LogPath(2007))) all << row.note;
+        return all;
+    };
+    const struct {
+        const char* note;
+        int fault;  // 0 none, 1 a full disk, 2 an I/O error
+        bool told;
+        bool held;  // written inside a transaction of the year file
+    } rows[] = {
+        {"删除凭证：03_0006", 1, true, false},
+        {"复核：03_0001", 2, false, false},
+        {"复核：03_0002", 0, false, false},
+        {"删除凭证：03_0007", 2, true, true},
+    };
+    Database& year = *app.GetDataFileDatabase();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.note);
+        const QString note = QString::fromUtf8(row.note);
+        messages.Clear();
+        if (row.held) year.BeginTrans();
+        disk.FailAt(row.fault == 0 ? 0 : 1,
+                    row.fault == 1 ? FailingDisk::Fault::Full : FailingDisk::Fault::IoError);
+        EXPECT_NO_THROW(WriteLogRow(1, 5, note));
+        EXPECT_EQ(disk.Failed(), row.fault != 0);
+        disk.RoomAgain();
+        EXPECT_EQ(notes().contains(note), row.fault == 0);
+        if (row.held) {
+            EXPECT_TRUE(messages.Texts().isEmpty()) << "told while the year file is held";
+            year.CommitTrans();
+            if (row.told) QTRY_COMPARE(messages.Texts().size(), 1);
+        }
+        if (!row.told) {
+            EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.Texts().size(), 1);
+        const QString told = messages.Texts().front();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("操作已经完成，但没有记入操作日志：\n") + note))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(LogPath(2007)))) << told.toStdString();
+        EXPECT_EQ(told.contains(QStringLiteral("磁盘空间不够！")), row.fault == 1);
+        EXPECT_EQ(messages.Shown().front().icon, platform::app::MB_ICONEXCLAMATION);
+    }
+
+    app.GetLogDatabase()->Execute(
+        QStringLiteral("Create Trigger Refused Before Insert On QvLog "
+                       "Begin Select Raise(Abort, 'refused'); End"));
+    messages.Clear();
+    EXPECT_THROW(WriteLogRow(1, 5, QStringLiteral("复核：03_0003")), platform::db::DbException);
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(OperationLogTest, UnusableLogIsKeptAsideAndANewOneStarted) {

@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <QTreeView>
+#include <map>
 
 #include "platform/app/Message.h"
 #include "shell/login/LoginDlg.h"
@@ -191,6 +193,38 @@ TEST_F(LoginDlgTest, ALongUnitNameShowsWholeOrInItsTooltipAndTheRootLooksReadOnl
     auto* root = qobject_cast<QLineEdit*>(Control(dialog.get(), CLoginDlg::kRootFolderEdit));
     EXPECT_TRUE(root->isReadOnly());
     EXPECT_EQ(root->palette().color(QPalette::Base), root->palette().color(QPalette::Window));
+}
+
+// An import of the standard interface gives a second account set the name of the books it took
+// over. Sets of one name show their folder below the root after it, also in the icon view that
+// shows the name alone; a name of one set stays as it is.
+TEST_F(LoginDlgTest, AccountSetsOfOneNameShowTheirFolders) {
+    const struct {
+        const char* file;
+        int year;
+        const char* unit;
+        const char* shown;  // null: not listed for 2007
+    } sets[] = {
+        {"甲公司/2007.kvd", 2007, "甲公司", "甲公司（甲公司）"},
+        {"甲公司接管/2007.kvd", 2007, "甲公司", "甲公司（甲公司接管）"},
+        {"分部/甲公司/2007.kvd", 2007, "甲公司", "甲公司（分部/甲公司）"},
+        {"乙公司/2007.kvd", 2007, "乙公司", "乙公司"},
+        {"乙公司/2006.kvd", 2006, "甲公司", nullptr},
+    };
+    std::map<QString, QString> expected;  // path -> name shown
+    for (const auto& set : sets) {
+        const QString path =
+            MakeFile(QString::fromUtf8(set.file), set.year, QString::fromUtf8(set.unit));
+        if (set.shown) expected[path] = QString::fromUtf8(set.shown);
+    }
+    Open();
+    ASSERT_EQ(Current(CLoginDlg::kYearBox), QStringLiteral("2007"));
+    Files()->SetViewStyle(ui::ListControl::kIconView);
+    std::map<QString, QString> shown;
+    const QAbstractItemModel* icons = Files()->IconView()->model();
+    for (int row = 0; row < Files()->GetItemCount(); ++row)
+        shown[Files()->GetItemText(row, 2)] = icons->index(row, 0).data().toString();
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(LoginDlgTest, AFirstAccountSetIsMadeFromAPlainNameUnderTheRootShown) {

@@ -14,7 +14,7 @@
 #include "shell/operators/RightListCtrl.h"
 #include "tests/shell/support/AdminFixture.h"
 #include "tests/support/DialogDriving.h"
-#include "tests/support/FailingDisk.h"
+#include "tests/support/DiskFaultRuns.h"
 
 namespace {
 
@@ -58,29 +58,29 @@ protected:
 
     // The change with the disk failing at each of its writes, syncs and truncates in turn.
     void FailEveryCall(const Change& change) {
+        using namespace platform::db::test;
         SCOPED_TRACE(change.name);
-        disk->FailAt(0, FailingDisk::Fault::Full);
         ASSERT_TRUE(change.make());
-        const int calls = disk->Count();
-        ASSERT_GT(calls, 0);
         ASSERT_TRUE(change.stored());
         change.undo();
+        bool taken = false;
         bool sawStored = false;
-        for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
-            for (int n = 1; n <= calls; ++n) {
-                SCOPED_TRACE(QStringLiteral("%1 at call %2 of %3")
-                                 .arg(fault == FailingDisk::Fault::Full ? "full" : "I/O error")
-                                 .arg(n)
-                                 .arg(calls)
-                                 .toStdString());
+        const auto made = [&] {
+            EXPECT_TRUE(change.stored());
+            EXPECT_TRUE(taken) << "the window goes on as after the change";
+        };
+        const int failedRuns = FailEachCall(
+            *disk,
+            [&] {
+                if (change.stored()) change.undo();
                 messages.Clear();
-                disk->FailAt(n, fault);
-                const bool taken = change.make();
-                ASSERT_TRUE(disk->Failed());
-                disk->RoomAgain();
+            },
+            [&] { taken = change.make(); },
+            [&](FailingDisk::Fault fault) {
                 const bool stored = change.stored();
-                ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
-                const QString shown = messages.Texts().front();
+                const QStringList texts = WithoutLogNote(messages.Texts());
+                ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+                const QString shown = texts.front();
                 if (shown.endsWith(kUnknown)) {
                     // A full disk may refuse even the reading: the window stays for another try.
                     EXPECT_EQ(fault, FailingDisk::Fault::Full);
@@ -93,11 +93,12 @@ protected:
                 }
                 EXPECT_FALSE(shown.startsWith(QStringLiteral("操作没有完成")))
                     << "an exception left the event handler";
-                if (stored) change.undo();
                 sawStored = sawStored || (stored && shown.endsWith(kStored));
-            }
-        }
+            },
+            made);
+        EXPECT_GT(failedRuns, 0);
         EXPECT_TRUE(sawStored) << "no fault came after the change was stored";
+        if (change.stored()) change.undo();
     }
 
     std::unique_ptr<FailingDisk> disk;

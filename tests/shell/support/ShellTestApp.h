@@ -106,8 +106,12 @@ private:
 
 class ShellTestApp : public CAccountsApp {
 public:
-    explicit ShellTestApp(std::vector<DataTypeFactory> modules = {})
-        : CAccountsApp(std::move(modules)) {}
+    // The parameter database lives in `paramFolder` when one is given (so that a later
+    // application on the same folder starts as the program does after a restart), else in a
+    // temporary folder of its own.
+    explicit ShellTestApp(std::vector<DataTypeFactory> modules = {},
+                          const QString& paramFolder = {})
+        : CAccountsApp(std::move(modules)), m_paramFolder(paramFolder) {}
 
     // Sets the identity and registers the modules the way start-up does, with the parameter
     // database in the temporary folder.
@@ -120,7 +124,10 @@ public:
     std::vector<std::pair<int, QString>> LogRows();
 
     QString Folder() const { return m_folder.path(); }
-    QString ParamPath() const { return m_folder.path() + QStringLiteral("/kavo.PST"); }
+    QString ParamPath() const {
+        return (m_paramFolder.isEmpty() ? m_folder.path() : m_paramFolder) +
+               QStringLiteral("/kavo.PST");
+    }
 
     std::vector<int> endedWith;  // exit codes of EndProcess
 
@@ -130,6 +137,7 @@ protected:
 
 private:
     QTemporaryDir m_folder;
+    QString m_paramFolder;
 };
 
 // Factories of test data types with the given module numbers, in that order.

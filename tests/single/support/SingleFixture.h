@@ -94,6 +94,12 @@ protected:
         QString saved;  // the file's rows after the save the disk let through
         CQvDoc* doc = nullptr;
         bool sawStored = false;
+        // The form counts as saved.
+        const auto stored = [&] {
+            EXPECT_EQ(inFile(), saved);
+            EXPECT_FALSE(doc->HasUnsavedEdits());
+            EXPECT_EQ(lastInfo(), QStringLiteral("存盘成功！"));
+        };
         const int failedRuns = FailEachCall(
             *disk,
             [&] {
@@ -108,14 +114,13 @@ protected:
                 if (saved.isEmpty() && messages.Texts().isEmpty()) saved = inFile();
             },
             [&](FailingDisk::Fault fault) {
-                ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
-                const QString shown = messages.Texts()[0];
+                const QStringList texts = WithoutLogNote(messages.Texts());
+                ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
+                const QString shown = texts[0];
                 const QString held = inFile();
                 switch (ToldOfFailedRun(shown, fault)) {
                     case Told::Stored:
-                        EXPECT_EQ(held, saved);
-                        EXPECT_FALSE(doc->HasUnsavedEdits());
-                        EXPECT_EQ(lastInfo(), QStringLiteral("存盘成功！"));
+                        stored();
                         sawStored = true;
                         break;
                     case Told::NotStored:
@@ -129,7 +134,8 @@ protected:
                     case Told::Nothing:
                         break;
                 }
-            });
+            },
+            stored);
         EXPECT_NE(saved, before);
         EXPECT_GT(failedRuns, 0);
         EXPECT_TRUE(sawStored) << "no fault came after the rows were stored";

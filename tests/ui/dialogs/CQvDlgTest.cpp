@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -57,6 +59,44 @@ TEST(CQvDlg, HasTheFrameOfADialog) {
         EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
         EXPECT_FALSE(dialog->isSizeGripEnabled());
         dialog->reject();
+    }
+}
+
+// A dialog that nobody placed opens centred over the window it opens over: its parent, or for one
+// without a parent the window that was active when it opened (not the middle of the screen, which
+// the main window need not cover); every opening in the same place, wholly on the screen.
+TEST(CQvDlg, ADialogNobodyPlacedOpensCentredOverTheWindowItOpensOver) {
+    const struct {
+        QRect main;
+        bool parented;
+        bool centred;  // false: the centre lies off the screen, the dialog is pulled onto it
+    } cases[] = {
+        {QRect(50, 60, 600, 500), false, true},
+        {QRect(50, 60, 600, 500), true, true},
+        {QRect(600, 600, 600, 500), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parented ? "with a parent" : "without a parent");
+        QMainWindow main;
+        main.setGeometry(c.main);
+        ShowActive(&main);
+        QPoint first;
+        for (int opening = 0; opening < 3; ++opening) {
+            SampleQvDlg dialog(8100, c.parented ? &main : nullptr);
+            ShowActive(&dialog);
+            const QRect client = dialog.geometry();
+            if (opening == 0) first = client.topLeft();
+            EXPECT_EQ(client.topLeft(), first) << "opening " << opening + 1;
+            const QRect area = dialog.screen()->availableGeometry();
+            EXPECT_TRUE(area.contains(dialog.frameGeometry())) << c.main.x();
+            if (c.centred) {
+                const QPoint offset = client.center() - main.geometry().center();
+                EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+            } else {
+                EXPECT_EQ(dialog.frameGeometry().bottomRight(), area.bottomRight());
+            }
+            dialog.reject();
+        }
     }
 }
 

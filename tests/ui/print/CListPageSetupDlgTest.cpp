@@ -137,8 +137,8 @@ TEST_F(ListPageSetup, RefusesWhatCannotPrintAndStoresNothing) {
     } cases[] = {
         {{{kPaper, "x2970"}}, "未录入有效的纸张宽度！", kPaper},
         {{{kPaper, "+2100 x 2970"}}, "未录入有效的纸张宽度！", kPaper},
-        {{{kPaper, "400 x 2970"}}, "纸张术小！", kPaper},
-        {{{kPaper, "2100 x 499"}}, "纸张术小！", kPaper},
+        {{{kPaper, "400 x 2970"}}, "纸张太小！", kPaper},
+        {{{kPaper, "2100 x 499"}}, "纸张太小！", kPaper},
         {{{kLeft, "800"}, {kRight, "700"}, {kPaper, "1400 x 2030 大32开"}},
          "纸张宽度无法与纸边距匹配！",
          kLeft},

@@ -11,6 +11,9 @@
 
 namespace {
 
+constexpr AccountChart kLedger = AccountChart::kGeneralLedger;
+constexpr AccountChart kSingle = AccountChart::kSingleEntry;
+
 class ChartRulesTest : public LedgerYearFile {
 protected:
     void SetUp() override {
@@ -46,19 +49,19 @@ TEST_F(ChartRulesTest, ANewAccountIsOfferedTheNumberAfterTheHighestOfItsLevel) {
         Account(QString::fromLatin1(code));
     Account(QStringLiteral("101"), "0", "0", QStringLiteral("XM"));
     const struct {
-        int ledger;
+        AccountChart ledger;
         const char* level;
         int maxSegment;
         const char* proposed;
     } cases[] = {
-        {1, "", 25, "2002"},    {1, "1001", 20, "4"},  {1, "1001-3", 18, "8"},
-        {1, "1001-1", 18, "1"}, {1, "2001", 3, "100"}, {1, "2001", 2, "99"},
-        {0, "", 25, "102"},     {0, "101", 21, "1"},   {1, "9", 23, "1"},
+        {kLedger, "", 25, "2002"},    {kLedger, "1001", 20, "4"},  {kLedger, "1001-3", 18, "8"},
+        {kLedger, "1001-1", 18, "1"}, {kLedger, "2001", 3, "100"}, {kLedger, "2001", 2, "99"},
+        {kSingle, "", 25, "102"},     {kSingle, "101", 21, "1"},   {kLedger, "9", 23, "1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProposeAccountNumber(c.ledger, QString::fromLatin1(c.level), c.maxSegment, Db()),
                   QString::fromLatin1(c.proposed))
-            << c.ledger << " " << c.level;
+            << int(c.ledger) << " " << c.level;
 }
 
 TEST_F(ChartRulesTest, AFirstSubAccountTakesNoOpeningBalanceWhereItsParentKeepsOne) {
@@ -72,17 +75,18 @@ TEST_F(ChartRulesTest, AFirstSubAccountTakesNoOpeningBalanceWhereItsParentKeepsO
     Entry("1005", "'0001'");  // a voucher line is no opening row
     Entry("101", "''", QStringLiteral("PX"));
     const struct {
-        int ledger;
+        AccountChart ledger;
         const char* level;
         bool offered;
     } cases[] = {
-        {1, "", true},      {1, "1001", true}, {1, "1002", false}, {1, "1003", false},
-        {1, "1004", false}, {1, "1005", true}, {0, "101", false},  {0, "1005", true},
+        {kLedger, "", true},      {kLedger, "1001", true},  {kLedger, "1002", false},
+        {kLedger, "1003", false}, {kLedger, "1004", false}, {kLedger, "1005", true},
+        {kSingle, "101", false},  {kSingle, "1005", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NewAccountTakesOpeningBalance(c.ledger, QString::fromLatin1(c.level), Db()),
                   c.offered)
-            << c.ledger << " " << c.level;
+            << int(c.ledger) << " " << c.level;
 }
 
 TEST_F(ChartRulesTest, OnlyAnAccountNothingTiesToItsLevelTakesItsFirstSubAccount) {
@@ -100,27 +104,27 @@ TEST_F(ChartRulesTest, OnlyAnAccountNothingTiesToItsLevelTakesItsFirstSubAccount
     Db().Execute(QStringLiteral("Insert Into AST(KNO) Values('1601')"));
     using enum LowerLevelAccess;
     const struct {
-        int ledger;
+        AccountChart ledger;
         QString code;
         LowerLevelAccess access;
     } cases[] = {
-        {1, "1001", kSubAccounts},     {1, "1002", kFirstSubAccount},
-        {1, "1006", kFirstSubAccount},  // no kind is a plain account
-        {1, "1003", kClosed},           // quantities
-        {1, "1004", kClosed},           // foreign currency
-        {1, "1005", kClosed},           // related to the generator
-        {1, "1601", kClosed},           // fixed-asset cards
-        {0, "1601", kFirstSubAccount},  // the cards are the general ledger's
-        {1, "9999", kClosed},          {1, longest, kClosed},
+        {kLedger, "1001", kSubAccounts},     {kLedger, "1002", kFirstSubAccount},
+        {kLedger, "1006", kFirstSubAccount},  // no kind is a plain account
+        {kLedger, "1003", kClosed},           // quantities
+        {kLedger, "1004", kClosed},           // foreign currency
+        {kLedger, "1005", kClosed},           // related to the generator
+        {kLedger, "1601", kClosed},           // fixed-asset cards
+        {kSingle, "1601", kFirstSubAccount},  // the cards are the general ledger's
+        {kLedger, "9999", kClosed},          {kLedger, longest, kClosed},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AccountLowerLevel(c.ledger, c.code, Db()), c.access)
-            << c.ledger << " " << c.code.toStdString();
-    EXPECT_TRUE(AccountExists(1, QStringLiteral("1001"), Db()));
-    EXPECT_FALSE(AccountExists(0, QStringLiteral("1001"), Db()));
-    EXPECT_FALSE(IsLowestLevelAccount(1, QStringLiteral("1001"), Db()));
-    EXPECT_TRUE(IsLowestLevelAccount(1, QStringLiteral("1001-1"), Db()));
-    EXPECT_FALSE(IsLowestLevelAccount(1, QStringLiteral("9999"), Db()));
+            << int(c.ledger) << " " << c.code.toStdString();
+    EXPECT_TRUE(AccountExists(kLedger, QStringLiteral("1001"), Db()));
+    EXPECT_FALSE(AccountExists(kSingle, QStringLiteral("1001"), Db()));
+    EXPECT_FALSE(IsLowestLevelAccount(kLedger, QStringLiteral("1001"), Db()));
+    EXPECT_TRUE(IsLowestLevelAccount(kLedger, QStringLiteral("1001-1"), Db()));
+    EXPECT_FALSE(IsLowestLevelAccount(kLedger, QStringLiteral("9999"), Db()));
 }
 
 TEST_F(ChartRulesTest, TheApplicationHasTheLastWordOnAFirstSubAccountOnly) {
@@ -130,22 +134,22 @@ TEST_F(ChartRulesTest, TheApplicationHasTheLastWordOnAFirstSubAccountOnly) {
     Account(QStringLiteral("1003"), "1");
     Account(QStringLiteral("101"), "0", "0", QStringLiteral("XM"));
     const struct {
-        int ledger;
+        AccountChart ledger;
         const char* code;
         bool answer;  // the application's
         bool opens;
         const char* asked;  // what the application was asked, empty when it was not
     } cases[] = {
-        {1, "1001", false, true, ""},          // sub-accounts are there already
-        {1, "1002", true, true, "1002|Subt"},  // a free lowest-level account
-        {1, "1002", false, false, "1002|Subt"},
-        {1, "1003", true, false, ""},  // closed by the chart
-        {0, "101", false, false, "101|XM"},
-        {0, "101", true, true, "101|XM"},
-        {1, "9999", true, false, ""},
+        {kLedger, "1001", false, true, ""},          // sub-accounts are there already
+        {kLedger, "1002", true, true, "1002|Subt"},  // a free lowest-level account
+        {kLedger, "1002", false, false, "1002|Subt"},
+        {kLedger, "1003", true, false, ""},  // closed by the chart
+        {kSingle, "101", false, false, "101|XM"},
+        {kSingle, "101", true, true, "101|XM"},
+        {kLedger, "9999", true, false, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.ledger) + " " + c.code);
+        SCOPED_TRACE(std::to_string(int(c.ledger)) + " " + c.code);
         QStringList asked;
         const MayAddSubAccount hook = [&](const QString& code, const QString& table) {
             asked << code + u'|' + table;
@@ -156,7 +160,7 @@ TEST_F(ChartRulesTest, TheApplicationHasTheLastWordOnAFirstSubAccountOnly) {
         EXPECT_EQ(asked.join(u';'), QString::fromLatin1(c.asked));
     }
     // Without an application to ask a free account opens.
-    EXPECT_TRUE(AccountOpensLowerLevel(1, QStringLiteral("1002"), Db(), {}));
+    EXPECT_TRUE(AccountOpensLowerLevel(kLedger, QStringLiteral("1002"), Db(), {}));
 }
 
 TEST_F(ChartRulesTest, TheAccountEditorStartsFromTheChart) {
@@ -194,7 +198,7 @@ TEST_F(ChartRulesTest, TheAccountEditorStartsFromTheChart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.level) + " " + c.code);
-        const AccountEditStart start = StartAccountEdit(1, QString::fromLatin1(c.level),
+        const AccountEditStart start = StartAccountEdit(kLedger, QString::fromLatin1(c.level),
                                                         QString::fromLatin1(c.code), c.isNew, Db());
         EXPECT_EQ(start.code.prefix, QString::fromLatin1(c.prefix));
         EXPECT_EQ(start.code.text, QString::fromLatin1(c.text));
@@ -210,7 +214,7 @@ TEST_F(ChartRulesTest, TheAccountEditorStartsFromTheChart) {
 TEST_F(ChartRulesTest, ANewAccountIsAPlainAccountAtTheLevelOfItsSegments) {
     Account(QStringLiteral("1001"));
     Account(QStringLiteral("1001-2"));
-    CZwSubt account = NewAccountRecord(1, QStringLiteral("1001-2-3"), QStringLiteral("现金"));
+    CZwSubt account = NewAccountRecord(kLedger, QStringLiteral("1001-2-3"), QStringLiteral("现金"));
     EXPECT_EQ(account.Level(), 3);
     ASSERT_TRUE(account.Insert(Db(), false));
     EXPECT_EQ(TableText(Db(), "Select KNO,NA,CLAS,DLF,DLW,OP,FZ,DL From SUBT Where KNO='1001-2-3'"),

@@ -418,6 +418,61 @@ TEST_F(LedgerFetchRun, ARunReadsOneStateWhileAnotherProgramCommits) {
     }
 }
 
+// A run that waits for the user holds no read of either file it read: another program commits
+// into them at once. Going on, the run takes its reads again and says whether a file changed
+// meanwhile. When none did, it holds the state it read before once more (in the rollback-journal
+// mode a commit waits again) and answers from it; when either did, it says so, holds nothing
+// and keeps saying so.
+TEST_F(LedgerFetchRun, ARunThatWaitsHoldsNoReadAndSaysWhetherAFileChanged) {
+    const char* commit =
+        "Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+        "Values('20070715','0099',1,'','1001',1,1000,0,'4','07','101','0','1')";
+    const char* undo = "Delete From P0 Where CER='0099'";
+    const QStringList cells = {QStringLiteral("yjm(1001,12)"),
+                               QStringLiteral("yjm(1001,12,\"%1\")").arg(previous)};
+    OtherProgram year(YearPath());
+    OtherProgram last(previous);
+    CCaculateChild& inRun = calculator;
+    const auto evaluate = [&] {
+        QStringList values;
+        for (const QString& cell : cells) values << EvalFetchWith(inRun, cell);
+        return values;
+    };
+    for (const bool wal : {false, true}) {
+        if (wal) {
+            ASSERT_TRUE(year.Run("PRAGMA journal_mode=WAL"));
+            ASSERT_TRUE(last.Run("PRAGMA journal_mode=WAL"));
+        }
+        // Which program commits while the run waits: none, this year's or last year's.
+        for (OtherProgram* changing : {static_cast<OtherProgram*>(nullptr), &year, &last}) {
+            SCOPED_TRACE(std::string(wal ? "WAL, " : "rollback journal, ") +
+                         (!changing           ? "nothing changes"
+                          : changing == &year ? "2007"
+                                              : "2006"));
+            ASSERT_TRUE(year.Run(undo));
+            ASSERT_TRUE(last.Run(undo));
+            inRun.BeginFetchRun();
+            const QStringList before = evaluate();
+            inRun.PauseFetchRun();
+            EXPECT_EQ(year.Execute("Select Count(*) From P0"), SQLITE_OK);
+            if (changing) {
+                EXPECT_EQ(changing->Execute(commit), SQLITE_OK);
+            }
+            EXPECT_EQ(inRun.ResumeFetchRun(), changing == nullptr);
+            if (!changing) {
+                EXPECT_EQ(year.Execute(commit), wal ? SQLITE_OK : SQLITE_BUSY);
+                EXPECT_EQ(last.Execute(commit), wal ? SQLITE_OK : SQLITE_BUSY);
+                EXPECT_EQ(evaluate(), before);
+            } else {
+                EXPECT_EQ(year.Execute(commit), SQLITE_OK);
+                EXPECT_EQ(last.Execute(commit), SQLITE_OK);
+                EXPECT_FALSE(inRun.ResumeFetchRun());
+            }
+            inRun.EndFetchRun();
+        }
+    }
+}
+
 TEST_F(LedgerFetchRun, VouchersWrittenInterleavedStayWhole) {
     // Two vouchers of month 10 whose lines the table holds alternately: each is one voucher with
     // all its lines, read in one pass or queried per call.

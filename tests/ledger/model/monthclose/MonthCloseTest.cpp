@@ -65,7 +65,8 @@ TEST_F(MonthCloseTest, BalanceMarginAndTheClose) {
     EXPECT_EQ(Check(), "本月账务未平衡，不能结账!");
     Db().Execute(QStringLiteral("Update P0 Set MY=100.00001 Where RN=1 And CER='0001'"));
     EXPECT_EQ(Check(), "ok");
-    CloseMonth("03", Db());
+    QString why;
+    EXPECT_EQ(CloseMonthChecked("03", Db(), why), 1);
     EXPECT_EQ(Count(QStringLiteral("Select Max(MM) From SysTab")), 3);
     EXPECT_EQ(MonthToClose(Db()), "04");
     ASSERT_FALSE(logged.empty());
@@ -89,7 +90,7 @@ TEST_F(MonthCloseTest, TheCloseGathersTheStatisticsOfTheEntryLines) {
     const int count = Count(QStringLiteral("Select Count(*) From P0"));
     ASSERT_GE(count, 6);
     EXPECT_NE(lines(), count);
-    CloseMonth("03", Db());
+    CloseMonth(Db());
     EXPECT_EQ(lines(), count);
 }
 

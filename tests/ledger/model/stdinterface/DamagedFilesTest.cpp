@@ -85,6 +85,9 @@ TEST_F(DamagedFilesTest, ABadFieldIsRefusedNamingTheFileTheLineAndTheField) {
         {"凭证.txt", 1, 16, "two", 1, "附单据数", "张数"},
         {"凭证.txt", 1, 17, "yes", 1, "是否已过账", "数字"},
         {"凭证.txt", 2, 10, "31.00", 1, "凭证号", "借贷不平衡"},  // named at the voucher
+        // A voucher has one date and one state, those of its first line.
+        {"凭证.txt", 2, 1, "20070311", 2, "凭证日期", "与同一凭证第1行的“20070310”不同"},
+        {"凭证.txt", 4, 17, "1", 4, "是否已过账", "与同一凭证第3行的“0”不同"},
         {"凭证.txt", 2, kDropLastField, "", 2, "字段数", "为17，格式文件中为18"},
         {"凭证.txt", 3, 4, longMemo, 3, "摘要", "过长"},
         {"凭证.txt", 1, 4, "\x01\x02\x03", 1, "摘要", "二进制"},

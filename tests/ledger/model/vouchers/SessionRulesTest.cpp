@@ -7,6 +7,7 @@
 #include "core/session/Session.h"
 #include "core/system/LogSink.h"
 #include "ledger/monthclose/MonthClose.h"
+#include "ledger/vouchers/VoucherDelete.h"
 #include "ledger/vouchers/VoucherReview.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/io/Clock.h"
@@ -61,11 +62,11 @@ TEST_F(SessionRulesTest, OnlyThePreparerDeletesAndRegisteredTablesFollow) {
     Db().Execute(
         QStringLiteral("Insert Into GenLink(YM,PZH,DOC) Values('03','%1','单')").arg(number));
 
-    EXPECT_EQ(DeleteVoucher("03", number, As("103"), true), 0);
+    EXPECT_TRUE(DeleteStoredVoucher({"03", number, {}}, As("103")));
     EXPECT_EQ(Count("Select Count(*) From CerDir"), 1);
     EXPECT_EQ(Count("Select Count(*) From GenLink"), 1);
 
-    EXPECT_EQ(DeleteVoucher("03", number, As("102"), true), 1);
+    EXPECT_FALSE(DeleteStoredVoucher({"03", number, {}}, As("102")));
     EXPECT_EQ(Count("Select Count(*) From CerDir"), 0);
     EXPECT_EQ(Count("Select Count(*) From P0 Where CER<>''"), 0);
     EXPECT_EQ(Count("Select Count(*) From GenLink"), 0);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "core/session/Session.h"
+#include "ledger/vouchers/VoucherDelete.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
@@ -231,16 +232,21 @@ TEST_F(VoucherStoreTest, DeletesOnlyOwnEnteredVouchers) {
     ASSERT_EQ(SaveVoucher(Header("03", "0002", "102"), lines, Operator101()), 1);
     ASSERT_EQ(SaveVoucher(Header("03", "0003"), lines, Operator101()), 1);
     const QStringList before = Vouchers();
-    EXPECT_EQ(DeleteVoucher("03", "0001", Operator101(), true), 0);
-    EXPECT_EQ(DeleteVoucher("03", "0002", Operator101(), true), 0);
+    EXPECT_TRUE(DeleteStoredVoucher({"03", "0001", {}}, Operator101()));
+    EXPECT_TRUE(DeleteStoredVoucher({"03", "0002", {}}, Operator101()));
     EXPECT_EQ(Vouchers(), before);
 
-    EXPECT_EQ(DeleteVoucher("03", "0003", Operator101(), false), 1);
+    EXPECT_FALSE(DeleteStoredVoucher({"03", "0003", {}}, Operator101()));
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir Where CER='0003'")), 0);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where CER='0003'")), 0);
-    // Stray lines without a header go as well.
+    // Stray lines without a header: the user's deletion finds no voucher and changes nothing; a
+    // save replacing the voucher takes them along.
     Db().Execute(QStringLiteral("Delete From CerDir Where CER='0002'"));
-    EXPECT_EQ(DeleteVoucher("03", "0002", Operator101(), false), 1);
+    EXPECT_EQ(DeleteStoredVoucher({"03", "0002", {}}, Operator101()).text,
+              QStringLiteral("03月份 0002号凭证不存在！"));
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where CER='0002'")), 2);
+    EXPECT_EQ(SaveVoucher(Header("03", "0002"), CVoucherLineArray(), Operator101(), "03", "0002"),
+              1);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where CER='0002'")), 0);
 }
 

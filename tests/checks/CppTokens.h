@@ -1,0 +1,44 @@
+#pragma once
+// C++ source text as the compiler's first phases see it: lines joined at a backslash, comments
+// gone, string and character literals whole (so that nothing inside them is read as code), and
+// each preprocessor directive's tokens marked as its own. What the checks read from sources
+// (names given numbers, included headers) they read from these tokens, whatever the spacing,
+// line breaks or comments between them.
+
+#include <string>
+#include <vector>
+
+namespace treecheck {
+
+struct CppToken {
+    enum Kind { kName, kNumber, kText, kHeader, kPunct };
+    Kind kind = kPunct;
+    // The name, the number as written, a literal's contents (without prefix and quotes), a
+    // header name between < and >, or the punctuator.
+    std::string text;
+    // Which directive the token belongs to: 0 outside directives, else the directive's number.
+    int directive = 0;
+    // Blank or comment right before the token (a macro name followed at once by "(" takes
+    // arguments).
+    bool spaced = false;
+    // The first token of its line (a macro without ";" such as Q_OBJECT ends where its line does).
+    bool firstOnLine = false;
+    // Where the token starts in the text with its lines joined (orders what was read).
+    size_t offset = 0;
+
+    bool Is(const char* punct) const { return kind == kPunct && text == punct; }
+    bool IsName(const char* name) const { return kind == kName && text == name; }
+};
+
+std::vector<CppToken> CppTokens(const std::string& source);
+
+// A directive `#include "x"`, `#include <x>` (also include_next and import), with the path as
+// written; `angled` for <x>. A name in place of the path is looked up among the file's own
+// object-like macros that give a path.
+struct IncludedHeader {
+    std::string path;
+    bool angled = false;
+};
+std::vector<IncludedHeader> IncludedHeaders(const std::vector<CppToken>& tokens);
+
+}  // namespace treecheck
