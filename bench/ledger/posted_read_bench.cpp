@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ namespace {
 int Child(int parts, const QString& file) {
     auto db = platform::db::Database::Open(file);
     PostedLineSums sums = parts > 0 ? ReadPostedLines(*db, parts) : ReadPostedLines(*db);
-    std::printf("%zu\n", sums.Accounts().size());
+    std::printf("%zu\n", sums.Accounts(*std::pmr::new_delete_resource()).size());
     return 0;
 }
 

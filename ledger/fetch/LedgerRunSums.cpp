@@ -91,7 +91,7 @@ void LedgerRunSums::ReadPosted(Database& db, FileSums& file) {
     // table's order and are summed as they come, which costs far less than having the engine
     // sort a million rows into groups (PostedLineParts.h tells how a large table is read).
     PostedLineSums sums = ReadPostedLines(db);
-    file.accounts = MergeEqualCodes(sums.Accounts());
+    file.accounts = MergeEqualCodes(sums.Accounts(arena_));
     file.kinds = sums.Kinds();
     file.plainKinds = sums.PlainKinds();
     file.vouchers = sums.TakeVouchers();
@@ -166,7 +166,7 @@ const LedgerRunSums::Chosen& LedgerRunSums::Choose(Database& db, const CCodeSele
     const QString key = (byFlag ? u'+' : u'-') + accounts.Key();
     if (auto found = file.chosen.constFind(key); found != file.chosen.cend()) return *found;
     ReadPosted(db, file);
-    Chosen chosen;
+    Chosen chosen{Groups(&arena_), {}};
     // Groups of the same month, row kind, side and flag are added up, so that a fetch over a
     // parent of many accounts visits each of them once.
     std::vector<int> merged(size_t(byFlag ? file.kinds : file.plainKinds), -1);
@@ -284,7 +284,7 @@ const LedgerRunSums::Vouchers& LedgerRunSums::Transfers(Database& db, const CCod
     const QString key = a.Key() + u'\n' + b.Key() + u'\n' + digits;
     if (auto found = file.transfers.constFind(key); found != file.transfers.cend()) return *found;
     ReadPosted(db, file);
-    return *file.transfers.emplace(key, file.vouchers->Between(a, b, digits));
+    return *file.transfers.emplace(key, file.vouchers->Between(a, b, digits, arena_));
 }
 
 const std::optional<EntryTypeRecord>& LedgerRunSums::EntryType(Database& db, const QString& code) {

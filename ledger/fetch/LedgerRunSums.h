@@ -20,10 +20,12 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "core/system/MappedArena.h"
 #include "ledger/entrytypes/EntryTypes.h"
 #include "ledger/fetch/PostedVouchers.h"
 #include "platform/db/ChangeWatch.h"
@@ -59,10 +61,11 @@ public:
         bool sideNull = false;
         bool flagNull = false;
     };
-    using Groups = std::vector<Group>;
+    // In the run's arena where the run's sums of the whole table make them, in the heap else.
+    using Groups = std::pmr::vector<Group>;
     // One voucher that debits A or credits B, in the order of month, date and number.
     using Voucher = VoucherTransfer;
-    using Vouchers = std::vector<Voucher>;
+    using Vouchers = std::pmr::vector<Voucher>;
 
     // The groups of the posted lines of the table under the condition (account, project and unit
     // conditions each followed by " And ", or empty for all).
@@ -121,10 +124,14 @@ private:
     // What was read through the connection, emptied when the file has changed since.
     FileSums& File(platform::db::Database& db);
     // Reads the accounts' sums and the vouchers of P0 unless they have been read.
-    static void ReadPosted(platform::db::Database& db, FileSums& file);
+    void ReadPosted(platform::db::Database& db, FileSums& file);
     // What the selection picks of the accounts' sums.
     const Chosen& Choose(platform::db::Database& db, const CCodeSelection& accounts, bool byFlag);
 
+    // The sums of the whole table, the vouchers between accounts and the groups that
+    // selections pick: tens of megabytes in hundreds of thousands of blocks, all of which go
+    // when the run ends. Before what it holds.
+    MappedArena arena_;
     // By the file's full name.
     std::unordered_map<QString, FileSums> files_;
 };

@@ -17,8 +17,8 @@ using platform::db::PreparedStatement;
 namespace {
 
 // A part of fewer rows is not worth a connection of its own, its threads and the copying of its
-// sums: parts paid at 3,000,000 lines, hardly at 1,000,000.
-constexpr long long kRowsPerPart = 500000;
+// sums.
+constexpr long long kRowsPerPart = 250000;
 constexpr int kMostParts = 8;
 // Room made at once for the lines of a part, at most: more come as they come.
 constexpr long long kMostReserved = 1LL << 26;
@@ -68,12 +68,13 @@ PostedLineSums ReadPostedLines(Database& db, int parts) {
     // rows than it has room for, at 32 bytes a row at least.
     const long long most = std::min(kMostReserved, QFileInfo(db.Name()).size() / 32);
 
-    // A part per two processors: each part has two threads, one stepping the engine and one
-    // summing, and one part alone keeps two processors busy (on two, two parts took longer than
-    // one). A connection of another thread would not see what this one has not committed.
+    // A part per processor. Each part has two threads, but they do not keep two processors
+    // busy: the one stepping the engine executes nine tenths of a part's instructions, the one
+    // summing waits for it. Parts add little work (at a million lines, two parts 2 % more
+    // instructions than one, four 4 %), so on two processors two parts take less time than one.
+    // A connection of another thread would not see what this one has not committed.
     if (parts <= 0)
-        parts = int(std::clamp<Wide>(span / kRowsPerPart, 1,
-                                     std::min(kMostParts, std::max(1, Processors() / 2))));
+        parts = int(std::clamp<Wide>(span / kRowsPerPart, 1, std::min(kMostParts, Processors())));
     if (db.TransDepth() > 0 || span < parts || !db.WritersWaitForReaders()) parts = 1;
     // The first part starts and the last ends open: together the parts take every row, whatever
     // the bounds read.

@@ -48,7 +48,7 @@ std::unique_ptr<PostedLineReader::Batch> PostedLineReader::Free() {
     std::unique_lock lock(mutex_);
     if (free_.empty() && made_ < kBatches) {
         ++made_;
-        auto batch = std::make_unique<Batch>();
+        auto batch = std::make_unique<Batch>(&room_);
         batch->lines.reserve(kLines);
         return batch;
     }

@@ -25,12 +25,14 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/system/MappedArena.h"
 #include "ledger/fetch/TextIds.h"
 
 namespace platform::db {
@@ -81,9 +83,11 @@ public:
         std::optional<long long> from, to;
     };
 
+    // A batch takes its room from its reader's arena.
     struct Batch {
-        std::vector<PostedLine> lines;
-        std::string bytes;
+        explicit Batch(std::pmr::memory_resource* room) : lines(room), bytes(room) {}
+        std::pmr::vector<PostedLine> lines;
+        std::pmr::string bytes;
         QByteArrayView Text(PostedLine::Text text) const {
             return QByteArrayView(bytes.data() + text.at, qsizetype(text.size));
         }
@@ -115,6 +119,9 @@ private:
     std::string lastVoucher_[3];  // the month, date and number of the last voucher row
     bool anyVoucher_ = false;
 
+    // The batches' room, taken on the reading thread: a megabyte and more per reading of a
+    // part of the table, which the heap would fault in 4 KB at a time at every run.
+    MappedArena room_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::unique_ptr<Batch>> full_;

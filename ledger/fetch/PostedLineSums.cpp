@@ -28,6 +28,9 @@ std::string KindKey(const LedgerRunSums::Group& group, bool flag) {
 
 PostedLineSums::PostedLineSums(size_t lines) : vouchers_(std::make_unique<PostedVouchers>()) {
     vouchers_->Reserve(lines);
+    // Address space only, as the vouchers' room: a group has a line at least, and room for all
+    // keeps the sums from moving as they grow.
+    sums_.reserve(lines);
 }
 
 PostedLineSums::Sums& PostedLineSums::SumsOf(int account, int kind) {
@@ -156,7 +159,7 @@ void PostedLineSums::Append(std::vector<PostedLineSums>& later) {
     for (PostedLineSums& part : later) part = PostedLineSums();
 }
 
-std::vector<LedgerRunSums::Account> PostedLineSums::Accounts() {
+std::vector<LedgerRunSums::Account> PostedLineSums::Accounts(std::pmr::memory_resource& room) {
     // The plain kinds, numbered as their kinds first come.
     TextIds plainKindIds;
     std::vector<int> plainKinds;
@@ -165,11 +168,11 @@ std::vector<LedgerRunSums::Account> PostedLineSums::Accounts() {
         plainKinds.push_back(plainKindIds.Id(KindKey(kind, false)));
     plainKinds_ = plainKindIds.Count();
 
-    std::vector<LedgerRunSums::Account> accounts(reading_.size());
+    std::vector<LedgerRunSums::Account> accounts;
+    accounts.reserve(reading_.size());
     for (size_t i = 0; i < reading_.size(); ++i) {
-        accounts[i].code = codes_[i].first;
-        accounts[i].codeNull = codes_[i].second;
-        LedgerRunSums::Groups& groups = accounts[i].groups;
+        accounts.push_back({codes_[i].first, codes_[i].second, LedgerRunSums::Groups(&room)});
+        LedgerRunSums::Groups& groups = accounts.back().groups;
         groups.reserve(reading_[i].kinds.size());
         for (const int kind : reading_[i].kinds) {
             groups.push_back(kinds_[size_t(kind)]);

@@ -7,16 +7,18 @@
 //   PostedLineSums sums(reserve);
 //   while (const PostedLineReader::Batch* batch = reader.Next()) sums.Add(*batch);
 //   sums.Append(sumsOfTheLaterParts);                                  // in the table's order
-//   std::vector<LedgerRunSums::Account> accounts = sums.Accounts();   // in the order first seen
+//   std::vector<LedgerRunSums::Account> accounts = sums.Accounts(room);  // in the order seen
 //
 // Accounts, and each account's groups, are numbered in the order first seen; so are the kinds
 // (a group's month, row kind, side and flag), each with its plain kind (the same without the flag).
 
 #include <QByteArray>
 #include <memory>
+#include <memory_resource>
 #include <utility>
 #include <vector>
 
+#include "core/system/UninitializedAllocator.h"
 #include "ledger/fetch/LedgerRunSums.h"
 #include "ledger/fetch/PostedLineReader.h"
 #include "ledger/fetch/PostedVouchers.h"
@@ -33,8 +35,8 @@ public:
     void Append(std::vector<PostedLineSums>& later);
 
     // After the last part: the accounts with their groups and sums, in the order first seen;
-    // the groups carry their kinds and plain kinds.
-    std::vector<LedgerRunSums::Account> Accounts();
+    // the groups carry their kinds and plain kinds, in the room given.
+    std::vector<LedgerRunSums::Account> Accounts(std::pmr::memory_resource& room);
     int Kinds() const { return int(kinds_.size()); }
     int PlainKinds() const { return plainKinds_; }
     // The vouchers, finished; the sums give them up.
@@ -56,7 +58,8 @@ private:
 
     std::vector<std::pair<QByteArray, bool>> codes_;  // by account: UTF-8, NULL
     std::vector<Reading> reading_;                    // by account
-    std::vector<Sums> sums_;
+    // Hundreds of thousands, mapped apart from the heap (UninitializedAllocator.h).
+    std::vector<Sums, UninitializedAllocator<Sums>> sums_;
     std::vector<LedgerRunSums::Group> kinds_;  // by kind, the sums zero
     std::vector<unsigned> digits_;             // by kind: its fetch flag's digits
     int plainKinds_ = 0;

@@ -152,7 +152,7 @@ void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& acco
     const auto key = [this](size_t run) {
         return std::string_view(runKeys_.data() + runs_[run].keyAt, runs_[run].keyLength);
     };
-    std::vector<int> order(runs_.size());
+    Large<int> order(runs_.size());
     std::iota(order.begin(), order.end(), 0);
     const auto runBefore = [&](int x, int y) { return key(size_t(x)) < key(size_t(y)); };
     // Mostly the table holds the vouchers in the order of their numbers already.
@@ -160,7 +160,8 @@ void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& acco
         std::stable_sort(order.begin(), order.end(), runBefore);
     vouchers_.clear();
     vouchers_.reserve(runs_.size());
-    std::vector<char> sorted;  // by voucher: one run whose lines come in order
+    Large<char> sorted;  // by voucher: one run whose lines come in order
+    sorted.reserve(runs_.size());
     // Runs in the order read: each voucher's runs follow one another, and so do its lines.
     bool inPlace = true;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -224,7 +225,7 @@ void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& acco
 
     accounts_.clear();
     accounts_.reserve(accountCodes.size());
-    for (const auto& [code, codeNull] : accountCodes) accounts_.push_back({code, codeNull, {}});
+    for (const auto& [code, codeNull] : accountCodes) accounts_.push_back({code, codeNull, 0, 0});
     // The accounts with a code in the order of the codes, where a selection finds its own.
     byCode_.clear();
     for (size_t i = 0; i < accounts_.size(); ++i)
@@ -237,18 +238,42 @@ void PostedVouchers::Finish(const std::vector<std::pair<QByteArray, bool>>& acco
                                          reinterpret_cast<const Byte*>(b.data()),
                                          int(b.size())) < 0;
     });
-    for (size_t v = 0; v < vouchers_.size(); ++v) {
-        const Line* first = lines_.data() + vouchers_[v].firstLine;
-        for (const Line* line = first; line < first + vouchers_[v].lineCount; ++line) {
-            std::vector<int>& vouchers = accounts_[size_t(line->account)].vouchers;
-            if (vouchers.empty() || vouchers.back() != int(v)) vouchers.push_back(int(v));
-        }
-    }
+    GatherAccountVouchers();
 }
 
-std::vector<VoucherTransfer> PostedVouchers::Between(const CCodeSelection& a,
-                                                     const CCodeSelection& b,
-                                                     const QString& digits) const {
+void PostedVouchers::GatherAccountVouchers() {
+    // Counted first, so that the lists of all accounts take their room at once: a list per
+    // account, grown as its vouchers come, would leave its old room in the heap at every step.
+    std::vector<int> lastVoucher(accounts_.size());
+    const auto eachAccountOfEachVoucher = [&](const auto& visit) {
+        std::fill(lastVoucher.begin(), lastVoucher.end(), -1);
+        for (size_t v = 0; v < vouchers_.size(); ++v) {
+            const Line* first = lines_.data() + vouchers_[v].firstLine;
+            for (const Line* line = first; line < first + vouchers_[v].lineCount; ++line) {
+                int& last = lastVoucher[size_t(line->account)];
+                if (last == int(v)) continue;
+                last = int(v);
+                visit(accounts_[size_t(line->account)], int(v));
+            }
+        }
+    };
+    eachAccountOfEachVoucher([](Account& account, int) { ++account.voucherCount; });
+    size_t next = 0;
+    for (Account& account : accounts_) {
+        account.firstVoucher = next;
+        next += account.voucherCount;
+        account.voucherCount = 0;
+    }
+    accountVouchers_ = Large<int>(next);
+    eachAccountOfEachVoucher([this](Account& account, int voucher) {
+        accountVouchers_[account.firstVoucher + account.voucherCount++] = voucher;
+    });
+}
+
+std::pmr::vector<VoucherTransfer> PostedVouchers::Between(const CCodeSelection& a,
+                                                          const CCodeSelection& b,
+                                                          const QString& digits,
+                                                          std::pmr::memory_resource& room) const {
     unsigned wanted = 0;
     for (QChar digit : digits)
         if (digit >= u'0' && digit <= u'9') wanted |= 1u << (digit.unicode() - u'0');
@@ -267,9 +292,10 @@ std::vector<VoucherTransfer> PostedVouchers::Between(const CCodeSelection& a,
     size_t count = 0;
     for (size_t i = 0; i < accounts_.size(); ++i) {
         if (!inA[i] && !inB[i]) continue;
-        for (const int voucher : accounts_[i].vouchers)
-            marked[size_t(voucher) / 64] |= std::uint64_t(1) << (voucher % 64);
-        count += accounts_[i].vouchers.size();
+        const int* first = accountVouchers_.data() + accounts_[i].firstVoucher;
+        for (const int* voucher = first; voucher < first + accounts_[i].voucherCount; ++voucher)
+            marked[size_t(*voucher) / 64] |= std::uint64_t(1) << (*voucher % 64);
+        count += accounts_[i].voucherCount;
     }
     std::vector<int> candidates;
     candidates.reserve(count);
@@ -280,29 +306,41 @@ std::vector<VoucherTransfer> PostedVouchers::Between(const CCodeSelection& a,
         return (inA[size_t(line.account)] && line.side == 1) ||
                (inB[size_t(line.account)] && line.side == -1);
     };
-    std::vector<VoucherTransfer> transfers;
     // The candidates lie scattered over the year's vouchers: each voucher and its lines are
     // asked for from memory a few candidates ahead, so that the waits overlap.
     constexpr size_t kAhead = 8;
-    for (size_t at = 0; at < candidates.size(); ++at) {
+    const auto fetchAhead = [this, &candidates](size_t at) {
         if (at + 2 * kAhead < candidates.size())
             __builtin_prefetch(&vouchers_[size_t(candidates[at + 2 * kAhead])]);
         if (at + kAhead < candidates.size())
             __builtin_prefetch(lines_.data() +
                                vouchers_[size_t(candidates[at + kAhead])].firstLine);
+    };
+    // First the vouchers asked for, kept at the front of the candidates: their transfers then
+    // take their room once, at its final size.
+    size_t asked = 0;
+    for (size_t at = 0; at < candidates.size(); ++at) {
+        fetchAhead(at);
         const Voucher& voucher = vouchers_[size_t(candidates[at])];
         const Line* first = lines_.data() + voucher.firstLine;
-        const Line* end = first + voucher.lineCount;
-        const bool asked = std::any_of(first, end, [&](const Line& line) {
-            return matched(line) && (digits.isEmpty() || (line.flags & wanted) != 0);
-        });
-        if (!asked) continue;
+        if (std::any_of(first, first + voucher.lineCount, [&](const Line& line) {
+                return matched(line) && (digits.isEmpty() || (line.flags & wanted) != 0);
+            }))
+            candidates[asked++] = candidates[at];
+    }
+    candidates.resize(asked);
+    std::pmr::vector<VoucherTransfer> transfers(&room);
+    transfers.reserve(asked);
+    for (size_t at = 0; at < asked; ++at) {
+        fetchAhead(at);
+        const Voucher& voucher = vouchers_[size_t(candidates[at])];
+        const Line* first = lines_.data() + voucher.firstLine;
         TransferLines moved;
-        for (const Line* line = first; line < end; ++line)
+        for (const Line* line = first; line < first + voucher.lineCount; ++line)
             moved.Add(matched(*line), line->debit ? 1 : -1, line->amount);
-        VoucherTransfer transfer{months_[size_t(voucher.month)], false, true, 0};
+        VoucherTransfer& transfer =
+            transfers.emplace_back(VoucherTransfer{months_[size_t(voucher.month)], false, true, 0});
         transfer.splits = moved.Amount(transfer.amount);
-        transfers.push_back(transfer);
     }
     return transfers;
 }

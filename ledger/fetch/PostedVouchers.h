@@ -8,7 +8,7 @@
 //   vouchers.Reserve(lineCount);                     // optional
 //   for each posted line with a voucher number: vouchers.Add(line);
 //   vouchers.Finish(accountCodes);                   // the codes of the reader's account numbers
-//   for (const VoucherTransfer& v : vouchers.Between(a, b, "12")) ...
+//   for (const VoucherTransfer& v : vouchers.Between(a, b, "12", room)) ...
 //
 // A voucher is its month, date and number (texts compared as the database compares them); only
 // voucher rows count (a number filled in, not the opening rows), and only posted lines (MK "4").
@@ -17,6 +17,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cmath>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,10 @@ public:
     // The vouchers that debit A or credit B on a line whose fetch flag is one of the digits (any
     // flag without digits), in the order of month, date and number, each with what it moved
     // from B to A as TransferLines tells it from all its lines in the order of their numbers.
-    // Both selections' patterns must be valid.
-    std::vector<VoucherTransfer> Between(const CCodeSelection& a, const CCodeSelection& b,
-                                         const QString& digits) const;
+    // Both selections' patterns must be valid. The list takes its room from `room`.
+    std::pmr::vector<VoucherTransfer> Between(const CCodeSelection& a, const CCodeSelection& b,
+                                              const QString& digits,
+                                              std::pmr::memory_resource& room) const;
 
 private:
     // A line as "tl" reads it, kept small: a million of them are written and read once each.
@@ -100,7 +102,8 @@ private:
     struct Account {
         QByteArray code;
         bool codeNull;
-        std::vector<int> vouchers;  // in order
+        size_t firstVoucher;  // its vouchers in order in accountVouchers_
+        size_t voucherCount;
     };
     struct Voucher {
         int month;      // into months_
@@ -117,13 +120,17 @@ private:
         bool sorted;  // its lines come in the order of their numbers
     };
 
+    // Each account's vouchers into accountVouchers_, once the vouchers are in order.
+    void GatherAccountVouchers();
+
     std::vector<QByteArray> months_;  // the months' texts as the vouchers' first lines give them
     std::vector<Account> accounts_;
-    std::vector<size_t> byCode_;     // the accounts with a code, in the order of the codes
-    std::vector<Voucher> vouchers_;  // in the order of month, date and number
+    std::vector<size_t> byCode_;  // the accounts with a code, in the order of the codes
     // Arrays of a million entries, joined from parts on several threads.
     template <class T>
     using Large = std::vector<T, UninitializedAllocator<T>>;
+    Large<Voucher> vouchers_;     // in the order of month, date and number
+    Large<int> accountVouchers_;  // each account's vouchers in order, account after account
     Large<Line> lines_;
     Large<Number> numbers_;  // of the lines while reading
     Large<Run> runs_;

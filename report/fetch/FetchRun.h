@@ -48,8 +48,12 @@ public:
     CFetchRun() = default;
     CFetchRun(const CFetchRun&) = delete;
     CFetchRun& operator=(const CFetchRun&) = delete;
-    // Drops the parts and gives the memory they took back to the system (FetchRun.cpp).
-    ~CFetchRun();
+    // Drops the reads, then the parts. The parts' sums and large arrays are mapped apart from
+    // the heap and go back to the system with them (MappedArena.h, UninitializedAllocator.h).
+    // What a run took from the heap is left there: the next run's blocks, of the same sizes,
+    // take it again, where handed back it would be faulted in afresh at every run (600 pages a
+    // report at a million posted lines, against 70 kept).
+    ~CFetchRun() = default;
 
     class Part {
     public:
@@ -98,6 +102,7 @@ private:
     };
 
     std::map<std::string, std::unique_ptr<Part>> m_parts;
+    // Declared after the parts, so that the reads go first.
     std::map<const platform::db::Database*, Hold> m_held;
     bool m_stale = false;  // a file changed while the run waited
 };

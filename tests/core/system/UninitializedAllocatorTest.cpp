@@ -1,24 +1,13 @@
 // The allocator of large arrays: the entries it makes are usable to the last, and a large array
 // gives its memory back to the system as soon as it is freed, whatever the heap did before.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "core/system/UninitializedAllocator.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace {
-
-// The resident memory of the process, in MB.
-double ResidentMb() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 using Large = std::vector<long long, UninitializedAllocator<long long>>;
 

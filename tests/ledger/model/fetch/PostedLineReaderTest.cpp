@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory_resource>
 #include <tuple>
 #include <vector>
 
@@ -239,12 +240,13 @@ void AddVouchers(Database& db) {
 struct Read {
     std::vector<LedgerRunSums::Account> accounts;
     int kinds = 0, plainKinds = 0;
-    std::vector<std::vector<VoucherTransfer>> transfers;
+    std::vector<std::pmr::vector<VoucherTransfer>> transfers;
 };
 
 Read Sum(PostedLineSums sums) {
     Read read;
-    read.accounts = sums.Accounts();
+    std::pmr::memory_resource& heap = *std::pmr::new_delete_resource();
+    read.accounts = sums.Accounts(heap);
     read.kinds = sums.Kinds();
     read.plainKinds = sums.PlainKinds();
     const std::unique_ptr<PostedVouchers> vouchers = sums.TakeVouchers();
@@ -255,7 +257,7 @@ Read Sum(PostedLineSums sums) {
         for (const char* code : a) from.Add(QString::fromUtf8(code));
         for (const char* code : b) to.Add(QString::fromUtf8(code));
         for (const char* digits : {"", "12"})
-            read.transfers.push_back(vouchers->Between(from, to, QString::fromUtf8(digits)));
+            read.transfers.push_back(vouchers->Between(from, to, QString::fromUtf8(digits), heap));
     }
     return read;
 }
