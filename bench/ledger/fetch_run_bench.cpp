@@ -37,8 +37,6 @@
 #include <malloc.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +47,7 @@
 #include "bench/ledger/FetchRunRounds.h"
 #include "bench/ledger/FetchRunYear.h"
 #include "bench/support/BenchTiming.h"
+#include "bench/support/PrivateHome.h"
 #include "bench/support/ProcessUsage.h"
 #include "ledger/ZwDataType.h"
 #include "report/BbDataType.h"
@@ -268,12 +267,7 @@ int CompareInProcess(const QString& home, int total, int runs, int rows, bool ou
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/fetch-run-bench-XXXXXX"));
-    const QByteArray homePath = home.path().toLocal8Bit();
-    setenv("HOME", homePath.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (homePath + "/.config").constData(), 1);
-    setenv("XDG_DATA_HOME", (homePath + "/.local/share").constData(), 1);
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const bench::PrivateHome home("fetch-run-bench");
     QApplication qt(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 

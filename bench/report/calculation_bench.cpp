@@ -12,13 +12,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "bench/support/BenchTiming.h"
+#include "bench/support/PrivateHome.h"
 #include "report/BbDataType.h"
 #include "report/calculation/ReportCalcRun.h"
 #include "report/calculation/ReportRunCommands.h"
@@ -65,12 +65,7 @@ QString Formula(int column, int row, const QString& second) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/calculation-bench-XXXXXX"));
-    const QByteArray homePath = home.path().toLocal8Bit();
-    setenv("HOME", homePath.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (homePath + "/.config").constData(), 1);
-    setenv("XDG_DATA_HOME", (homePath + "/.local/share").constData(), 1);
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const bench::PrivateHome home("calculation-bench");
     QApplication qt(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "bench/support/BenchTiming.h"
+#include "bench/support/PrivateHome.h"
 #include "report/BbDataType.h"
 #include "report/calculator/CaculateChild.h"
 #include "report/model/VoduData.h"
@@ -86,13 +86,7 @@ QString Formula(int column, int row, const QString& second) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A private home: registering the modules reads and writes the program's settings.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/calculator-bench-XXXXXX"));
-    const QByteArray homePath = home.path().toLocal8Bit();
-    setenv("HOME", homePath.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (homePath + "/.config").constData(), 1);
-    setenv("XDG_DATA_HOME", (homePath + "/.local/share").constData(), 1);
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const bench::PrivateHome home("calculator-bench");
     QApplication qt(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
