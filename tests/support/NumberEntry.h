@@ -31,5 +31,18 @@ struct NumberEntryTarget {
 // A line edit as the target: emptied and given the focus before each entry.
 NumberEntryTarget LineTarget(QLineEdit* line);
 
+// The cell of `field` in the first row of a form window's grid: emptied and made current before
+// each entry, read back from the document, pasted into by the view's own paste.
+template <class Doc, class View>
+NumberEntryTarget FirstRowCell(Doc* doc, View* view, int field) {
+    const int column = doc->GetShownColumnIndex(field);
+    return NumberEntryTarget{view,
+                             [=] {
+                                 doc->SetCell(0, field, QString());
+                                 view->SetCurrentCell(0, column, 0, QStringLiteral("TEXT"));
+                             },
+                             [=] { return doc->Cell(0, field); }, [=] { view->OnEditPaste(); }};
+}
+
 // Enters each given text on each path and checks what the field shows against `shows`.
 void CheckNumberEntry(const NumberEntryTarget& target, const char* shows);

@@ -213,15 +213,7 @@ TEST_F(VoucherEntryTest, EveryNumberCellShowsTheNumberMeantOrRefusesItWithTheBee
             },
             [=, this] { return Note(doc, QString::fromUtf8(name)); }, [=] { view->OnEditPaste(); }};
     };
-    const auto cell = [&](int field) {
-        const int column = doc->GetShownColumnIndex(field);
-        return NumberEntryTarget{view,
-                                 [=] {
-                                     doc->SetCell(0, field, QString());
-                                     view->SetCurrentCell(0, column, 0, QStringLiteral("TEXT"));
-                                 },
-                                 [=] { return doc->Cell(0, field); }, [=] { view->OnEditPaste(); }};
-    };
+    const auto cell = [&](int field) { return FirstRowCell(doc, view, field); };
     const struct {
         const char* name;
         NumberEntryTarget target;

@@ -178,14 +178,8 @@ TEST_F(EntryByAccountTest, EveryNumberColumnShowsTheNumberMeantOrRefusesItWithTh
     AddRows(doc, 1);
     CQvxmView1* view = View(doc);
     const auto cell = [&](int field) {
-        const int column = doc->GetShownColumnIndex(field);
-        EXPECT_GE(column, 0) << field;
-        return NumberEntryTarget{view,
-                                 [=] {
-                                     doc->SetCell(0, field, QString());
-                                     view->SetCurrentCell(0, column, 0, QStringLiteral("TEXT"));
-                                 },
-                                 [=] { return doc->Cell(0, field); }, [=] { view->OnEditPaste(); }};
+        EXPECT_GE(doc->GetShownColumnIndex(field), 0) << field;
+        return FirstRowCell(doc, view, field);
     };
     const struct {
         const char* name;

@@ -206,15 +206,8 @@ TEST_F(EntryByDateTest, EveryNumberColumnShowsTheNumberMeantOrRefusesItWithTheBe
     };
     for (const auto& column : columns) {
         SCOPED_TRACE(column.name);
-        const int shown = doc->GetShownColumnIndex(column.field);
-        ASSERT_GE(shown, 0);
-        CheckNumberEntry({view,
-                          [&] {
-                              doc->SetCell(0, column.field, QString());
-                              view->SetCurrentCell(0, shown, 0, QStringLiteral("TEXT"));
-                          },
-                          [&] { return doc->Cell(0, column.field); }, [&] { view->OnEditPaste(); }},
-                         column.shows);
+        ASSERT_GE(doc->GetShownColumnIndex(column.field), 0);
+        CheckNumberEntry(FirstRowCell(doc, view, column.field), column.shows);
     }
 }
 
