@@ -94,6 +94,9 @@ void RunThisTestAgain(const QProcessEnvironment& environment, const QString& fil
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
+    // A login makes its account set's folder the current one; a test before this one in the same
+    // process may have removed it, and the child could not start in it.
+    run.setWorkingDirectory(QCoreApplication::applicationDirPath());
     QStringList arguments{QCoreApplication::applicationFilePath(),
                           QStringLiteral("--gtest_filter=") + filter};
     // Unbuffered, so that a child that crashes still shows how far it came.
