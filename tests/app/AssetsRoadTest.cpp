@@ -13,11 +13,11 @@
 #include "assets/cards/AstCardDoc.h"
 #include "assets/form/AstCardFrmView.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
-#include "ledger/accounts/dialogs/AccountEditDlg.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/MessageCodes.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/makevoucher/MakeVoucherDlg.h"
+#include "tests/app/scenario/ChartDriving.h"
 #include "tests/app/scenario/RoadDriving.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
@@ -63,31 +63,11 @@ TEST(TheAssetsRoad, KeepsACardAndDepreciatesItIntoAVoucher) {
     CQvMainFrm* main = scenario.Frame();
 
     // 设置 → 会计科目: 1601 clicked, Alt+I into it, Alt+A: 1 办公楼, Alt+S; Alt+X three times.
-    WithModalDialog(
-        [&] {
-            ChooseMenuItem(main, {kSettings, QStringLiteral("会计科目(&S)...")});
-        },
-        [](QWidget* window) {
-            auto* chart = dynamic_cast<CAccountDlg*>(window);
-            ASSERT_NE(chart, nullptr);
-            const int row = RowOf(chart->GetList(), QStringLiteral("1601"));
-            ASSERT_GE(row, 0);
-            ClickRow(chart->GetList(), row);
-            PressAlt(chart, Qt::Key_I);
-            QTRY_COMPARE(chart->GetCurrentCode(), QStringLiteral("1601"));
-            const int used = WithModalDialogs(
-                [&] { PressAlt(chart, Qt::Key_A); },
-                {[](QWidget* edit) {
-                     Retype(edit, CAccountEditDlg::kCode, QStringLiteral("1"));
-                     Retype(edit, CAccountEditDlg::kName, QStringLiteral("办公楼"));
-                     PressAlt(edit, Qt::Key_S);
-                 },
-                 [](QWidget* edit) { PressAlt(edit, Qt::Key_X); }});
-            EXPECT_EQ(used, 2);
-            PressAlt(chart, Qt::Key_X);  // back to the top level
-            PressAlt(chart, Qt::Key_X);
-            QTRY_VERIFY(!chart->isVisible());
-        });
+    InTheChart(main, [](CAccountDlg* chart) {
+        GoInto(chart, QStringLiteral("1601"));
+        AddAccounts(chart, {{QStringLiteral("1"), QStringLiteral("办公楼")}});
+        CloseAccountDialog(chart);
+    });
     ASSERT_EQ(scenario.Count(QStringLiteral("Select Count(*) From SUBT Where KNO='1601-1'")), 1);
     const double cost =
         scenario.Number(QStringLiteral("Select Sum(F*MY) From P0 Where KNO='1601-1' And MK='4'"));

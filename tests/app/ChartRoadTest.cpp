@@ -38,7 +38,6 @@ using namespace scenario;
 namespace chart_road {
 
 const QString kSettings = QStringLiteral("设置(&S)");
-const QString kChart = QStringLiteral("会计科目(&S)...");
 const QString kCurrencies = QStringLiteral("外币科目设置...");
 const QString kOpenings = QStringLiteral("年初科目余额...");
 
@@ -102,9 +101,7 @@ TEST(TheChartRoad, TakesTheCurrencyOnceItsExchangeAccountIsInTheChart) {
 
     // 1. 会计科目: Alt+A for the top-level accounts; 1403 clicked, Alt+P: 数量金额 and its unit
     // (外币核算 grey, no currency yet), Alt+S; 1002 clicked, Alt+I, Alt+A for 1002-1.
-    InSettingsDialog(main, kChart, [](QWidget* window) {
-        CAccountDlg* chart = AccountDialog(window);
-        ASSERT_NE(chart, nullptr);
+    InTheChart(main, [](CAccountDlg* chart) {
         AddAccounts(chart, {{QStringLiteral("1002"), QStringLiteral("银行存款")},
                             {QStringLiteral("1403"), QStringLiteral("原材料")},
                             {QStringLiteral("6061"), QStringLiteral("汇兑损益")}});
@@ -168,9 +165,7 @@ TEST(TheChartRoad, TakesTheCurrencyOnceItsExchangeAccountIsInTheChart) {
                      7.8);
 
     // 3. 会计科目 again: 1002, Alt+I, 1002-1 clicked, Alt+P: 外币核算 with the one currency, Alt+S.
-    InSettingsDialog(main, kChart, [](QWidget* window) {
-        CAccountDlg* chart = AccountDialog(window);
-        ASSERT_NE(chart, nullptr);
+    InTheChart(main, [](CAccountDlg* chart) {
         GoInto(chart, QStringLiteral("1002"));
         ClickAccount(chart, QStringLiteral("1002-1"));
         WithModalDialog([&] { PressAlt(chart, Qt::Key_P); },

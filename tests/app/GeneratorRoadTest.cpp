@@ -252,16 +252,10 @@ TEST_P(TheGeneratorRoad, TurnsTheOtherProgramsPurchaseIntoASavedVoucher) {
     scenario.Messages().Clear();
 
     // 设置 → 会计科目: Alt+A, 2221 应交税费, Alt+S; Alt+X, Alt+X.
-    WithModalDialog(
-        [&] {
-            ChooseMenuItem(main, {kSettings, QStringLiteral("会计科目(&S)...")});
-        },
-        [](QWidget* window) {
-            auto* chart = dynamic_cast<CAccountDlg*>(window);
-            ASSERT_NE(chart, nullptr);
-            AddAccounts(chart, {{QStringLiteral("2221"), QStringLiteral("应交税费")}});
-            CloseAccountDialog(chart);
-        });
+    InTheChart(main, [](CAccountDlg* chart) {
+        AddAccounts(chart, {{QStringLiteral("2221"), QStringLiteral("应交税费")}});
+        CloseAccountDialog(chart);
+    });
     ASSERT_EQ(scenario.Count(QStringLiteral("Select Count(*) From SUBT Where KNO='2221'")), 1);
 
     // 设置 → 凭证生成器的数据源文件 proposes the mask that finds 2007.CHD beside the year file;

@@ -11,10 +11,24 @@
 #include "tests/app/scenario/WindowDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/Waiting.h"
 #include "ui/lists/CCatalogListCtrl.h"
 
 namespace scenario {
+
+void InTheChart(CQvMainFrm* main, const std::function<void(CAccountDlg*)>& moves) {
+    WithModalDialog(
+        [&] {
+            ASSERT_TRUE(ChooseMenuItem(
+                main, {QStringLiteral("设置(&S)"), QStringLiteral("会计科目(&S)...")}));
+        },
+        [&](QWidget* window) {
+            auto* chart = dynamic_cast<CAccountDlg*>(window);
+            ASSERT_NE(chart, nullptr) << "not the account dialog";
+            moves(chart);
+        });
+}
 
 void ClickAccount(CAccountDlg* dialog, const QString& code) {
     const int row = RowOf(dialog->GetList(), code);

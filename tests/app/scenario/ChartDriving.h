@@ -3,12 +3,17 @@
 // sub-accounts entered (进子目), accounts added one after another, and the dialog left.
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
 class CAccountDlg;
+class CQvMainFrm;
 
 namespace scenario {
+
+// 设置 → 会计科目 chosen from the menu; the moves are made in the dialog, which they close.
+void InTheChart(CQvMainFrm* main, const std::function<void(CAccountDlg*)>& moves);
 
 // A click on the account's row at the level shown.
 void ClickAccount(CAccountDlg* dialog, const QString& code);
