@@ -307,40 +307,41 @@ std::pmr::vector<VoucherTransfer> PostedVouchers::Between(const CCodeSelection& 
                (inB[size_t(line.account)] && line.side == -1);
     };
     // The candidates lie scattered over the year's vouchers: each voucher and its lines are
-    // asked for from memory a few candidates ahead, so that the waits overlap.
+    // asked for from memory a few candidates ahead, so that the waits overlap. (Written in the
+    // loop itself: the compiler takes a function that only prefetches for one without effect
+    // and drops the call.) Each voucher's lines are read once, while they are at hand: whether
+    // it is asked for, and then what it moved. The transfers then take their room once, at its
+    // final size.
     constexpr size_t kAhead = 8;
-    const auto fetchAhead = [this, &candidates](size_t at) {
+    struct Moved {
+        int month;  // into months_
+        bool splits;
+        double amount;
+    };
+    std::vector<Moved> asked;
+    for (size_t at = 0; at < candidates.size(); ++at) {
         if (at + 2 * kAhead < candidates.size())
             __builtin_prefetch(&vouchers_[size_t(candidates[at + 2 * kAhead])]);
         if (at + kAhead < candidates.size())
             __builtin_prefetch(lines_.data() +
                                vouchers_[size_t(candidates[at + kAhead])].firstLine);
-    };
-    // First the vouchers asked for, kept at the front of the candidates: their transfers then
-    // take their room once, at its final size.
-    size_t asked = 0;
-    for (size_t at = 0; at < candidates.size(); ++at) {
-        fetchAhead(at);
         const Voucher& voucher = vouchers_[size_t(candidates[at])];
         const Line* first = lines_.data() + voucher.firstLine;
-        if (std::any_of(first, first + voucher.lineCount, [&](const Line& line) {
+        const Line* end = first + voucher.lineCount;
+        if (!std::any_of(first, end, [&](const Line& line) {
                 return matched(line) && (digits.isEmpty() || (line.flags & wanted) != 0);
             }))
-            candidates[asked++] = candidates[at];
-    }
-    candidates.resize(asked);
-    std::pmr::vector<VoucherTransfer> transfers(&room);
-    transfers.reserve(asked);
-    for (size_t at = 0; at < asked; ++at) {
-        fetchAhead(at);
-        const Voucher& voucher = vouchers_[size_t(candidates[at])];
-        const Line* first = lines_.data() + voucher.firstLine;
+            continue;
         TransferLines moved;
-        for (const Line* line = first; line < first + voucher.lineCount; ++line)
+        for (const Line* line = first; line < end; ++line)
             moved.Add(matched(*line), line->debit ? 1 : -1, line->amount);
-        VoucherTransfer& transfer =
-            transfers.emplace_back(VoucherTransfer{months_[size_t(voucher.month)], false, true, 0});
-        transfer.splits = moved.Amount(transfer.amount);
+        Moved& result = asked.emplace_back(Moved{voucher.month, true, 0});
+        result.splits = moved.Amount(result.amount);
     }
+    std::pmr::vector<VoucherTransfer> transfers(&room);
+    transfers.reserve(asked.size());
+    for (const Moved& result : asked)
+        transfers.push_back(
+            VoucherTransfer{months_[size_t(result.month)], false, result.splits, result.amount});
     return transfers;
 }
