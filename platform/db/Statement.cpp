@@ -7,6 +7,27 @@
 #include "platform/db/NumberText.h"
 
 namespace platform::db {
+namespace {
+
+// Whether the UTF-8 text is the same as the string. Most texts of a book are ASCII (codes,
+// dates, numbers), compared here unit by unit; Qt's comparison of UTF-8 with UTF-16 decodes
+// every character.
+bool SameText(QUtf8StringView utf8, const QString& value) {
+    if (utf8.size() != value.size()) {
+        // An ASCII text has as many units as bytes: a text of other length is another one.
+        for (const char c : utf8)
+            if (static_cast<unsigned char>(c) >= 0x80) return QAnyStringView::equal(utf8, value);
+        return false;
+    }
+    const QChar* unit = value.constData();
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80) return QAnyStringView::equal(utf8, value);
+        if (char16_t(c) != (unit++)->unicode()) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 void StatementFinalizer::operator()(sqlite3_stmt* stmt) const noexcept {
     sqlite3_finalize(stmt);
@@ -65,7 +86,7 @@ void ReadTrimmedText(sqlite3_stmt* stmt, int column, QString& value) {
     int n = sqlite3_column_bytes(stmt, column);
     while (n > 0 && text[n - 1] == ' ') --n;
     const QUtf8StringView utf8(text, n);
-    if (!QAnyStringView::equal(utf8, value)) value = utf8.toString();
+    if (!SameText(utf8, value)) value = utf8.toString();
 }
 
 QString ReadTrimmedText(sqlite3_stmt* stmt, int column) {

@@ -65,16 +65,21 @@ QString FirstNonGbkCharacter(const QString& text) {
 }
 
 QByteArray ToGbk(const QString& text, bool* ok) {
-    const auto& enc = Tables().encode;
+    // The tables are built at their first use, which costs more than a book's dates and codes
+    // take to write: an ASCII text, written as it is, does not ask for them.
+    const GbkTables* tables = nullptr;
     QByteArray out;
     out.reserve(text.size() * 2);
     bool good = true;
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
-        const uint16_t code = enc[u];
         if (u < 0x80) {
             out.append(char(u));
-        } else if (code == 0) {
+            continue;
+        }
+        if (!tables) tables = &Tables();
+        const uint16_t code = tables->encode[u];
+        if (code == 0) {
             good = false;
             out.append('?');
         } else {

@@ -84,3 +84,24 @@ TEST_F(RecordsetTest, RefusedQueriesThrowWithTheirSql) {
 }
 
 }  // namespace
+
+// A text read into the string of the row before is kept where it is the same and replaced where
+// it is not, however alike the two look: lengths, case, Chinese and trailing blanks.
+TEST(RecordsetTexts, ReadIntoTheLastRowsStringGivesEachRowsText) {
+    test::TempDatabase t;
+    const char* texts[] = {"1001",   "1001",   "1002", "1001-01", "abc",  "ABC", "会计",
+                           "会计  ", "会计科", "abcd", "",        "会计", "ab",  "1001"};
+    t.Run({"CREATE TABLE T(N LONG, X CHAR(20))"});
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        t.db().Execute(QStringLiteral("Insert Into T(N,X) Values(%1,'%2')")
+                           .arg(i)
+                           .arg(QString::fromUtf8(texts[i])));
+    Recordset rs(t.db(), "Select X From T Order By N");
+    QString value;
+    for (const char* text : texts) {
+        ASSERT_FALSE(rs.IsEOF());
+        rs.ReadText(0, value);
+        EXPECT_EQ(value, QString::fromUtf8(text).trimmed()) << text;
+        rs.MoveNext();
+    }
+}
