@@ -22,6 +22,25 @@ uint64_t Word(const utf8::Byte* p) {
 // The top bit of each of eight bytes.
 constexpr uint64_t kHighBits = ~uint64_t(0) / 0xFF * 0x80;
 
+// Compares the texts from characters that are not both ASCII on, by their keys.
+[[gnu::noinline]] int CompareKeys(const utf8::Byte* a, const utf8::Byte* ea, const utf8::Byte* b,
+                                  const utf8::Byte* eb) {
+    while (a < ea && b < eb) {
+        uint32_t ka, kb;
+        if (*a < 0x80 && *b < 0x80) {
+            ka = FoldAscii(*a++);
+            kb = FoldAscii(*b++);
+        } else {
+            ka = SortKey(utf8::Next(a, ea));
+            kb = SortKey(utf8::Next(b, eb));
+        }
+        if (ka != kb) return ka < kb ? -1 : 1;
+    }
+    if (a < ea) return 1;
+    if (b < eb) return -1;
+    return 0;
+}
+
 }  // namespace
 
 int CompareText(const utf8::Byte* a, int na, const utf8::Byte* b, int nb,
@@ -51,24 +70,15 @@ int CompareText(const utf8::Byte* a, int na, const utf8::Byte* b, int nb,
             b += 8;
         }
     }
-    while (a < ea && b < eb && (*a | *b) < 0x80) {
+    // The rest, which takes more registers than an ASCII text needs, is a call of its own.
+    while (a < ea && b < eb) {
+        if ((*a | *b) >= 0x80) return CompareKeys(a, ea, b, eb);
         if (*a != *b) {
             const utf8::Byte x = FoldAscii(*a), y = FoldAscii(*b);
             if (x != y) return x < y ? -1 : 1;
         }
         ++a;
         ++b;
-    }
-    while (a < ea && b < eb) {
-        uint32_t ka, kb;
-        if (*a < 0x80 && *b < 0x80) {
-            ka = FoldAscii(*a++);
-            kb = FoldAscii(*b++);
-        } else {
-            ka = SortKey(utf8::Next(a, ea));
-            kb = SortKey(utf8::Next(b, eb));
-        }
-        if (ka != kb) return ka < kb ? -1 : 1;
     }
     if (a < ea) return 1;
     if (b < eb) return -1;
