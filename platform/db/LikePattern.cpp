@@ -56,7 +56,8 @@ constexpr std::array<bool, 256> kAsciiLiteral = [] {
 LikeResult MatchLike(const Byte* pat, int np, const Byte* str, int ns) {
     const Byte* p = pat;
     const Byte* pe = pat + np;
-    if (std::memchr(p, '[', size_t(np)) && !ListsClosed(p, pe)) return LikeResult::BadPattern;
+    if (np > 0 && std::memchr(p, '[', size_t(np)) && !ListsClosed(p, pe))
+        return LikeResult::BadPattern;
     const Byte* s = str;
     const Byte* se = str + utf8::TrimmedLength(str, ns);
     // Patterns mostly begin with a code written out (an account and what lies below it): up to
