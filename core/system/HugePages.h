@@ -5,13 +5,17 @@
 // "madvise" mode): the kernel then maps the memory 2 MB at a time as it is first written instead
 // of 4 KB, and the many faults of freshly written memory become few. The room is reserved as
 // address space only: a page costs memory once it is written. Given back, the memory leaves the
-// process at once, whatever the heap holds beside it, unless it is kept for the next run (below).
+// process at once, whatever the heap holds beside it.
 //
 //   void* memory = MapHugePages(HugePageBytes(size));   // throws std::bad_alloc
 //   ...
 //   UnmapHugePages(memory, HugePageBytes(size));
 
+#include <sys/mman.h>
+
 #include <cstddef>
+#include <cstdint>
+#include <new>
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
@@ -21,16 +25,24 @@ constexpr std::size_t HugePageBytes(std::size_t bytes) {
 }
 
 // `bytes` (whole huge pages) at a huge page's boundary; throws std::bad_alloc.
-void* MapHugePages(std::size_t bytes);
-void UnmapHugePages(void* memory, std::size_t bytes);
+inline void* MapHugePages(std::size_t bytes) {
+    if (bytes > std::size_t(-1) - kHugePage) throw std::bad_alloc();
+    // Mapped a huge page larger than asked, then cut to a huge page's boundary. Without
+    // reserving swap for it: room made ahead (reserve) costs no memory until it is written.
+    void* mapped = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    char* const start = static_cast<char*>(mapped);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(start);
+    char* const memory = start + ((kHugePage - at % kHugePage) % kHugePage);
+    if (memory > start) munmap(start, std::size_t(memory - start));
+    char* const end = start + bytes + kHugePage;
+    if (memory + bytes < end) munmap(memory + bytes, std::size_t(end - (memory + bytes)));
+    // Only advice: where the system has no huge pages, small ones are mapped as ever.
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    return memory;
+}
 
-// Keeping memory for the next calculation run. Each run maps its arrays afresh, and the system
-// hands out every fresh page zeroed: at three million posted lines, 360 MB zeroed per run, on the
-// thread that first writes each page (a tenth of a run's time on two processors). While keeping
-// is on, memory given back stays with the process, and a later mapping of no more room takes it
-// again as it is, its pages in place. Memory kept before a run and not taken again during it
-// goes at the end of the run, so what is kept never exceeds what one run used. Off (as at the
-// start), memory given back leaves the process at once, and turning it off gives back all that
-// is kept.
-void KeepHugePages(bool keep);
-void EndHugePageRun();
+inline void UnmapHugePages(void* memory, std::size_t bytes) {
+    munmap(memory, bytes);
+}

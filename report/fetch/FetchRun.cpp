@@ -1,46 +1,5 @@
 #include "report/fetch/FetchRun.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-#include <atomic>
-
-#include "core/system/HugePages.h"
-
-namespace {
-
-// The runs under way, and the release of the memory kept after the last one that the event loop
-// holds (only the latest counts).
-std::atomic<int> runs{0};
-std::atomic<unsigned> releases{0};
-std::atomic<int> keptAfterRunMs{CFetchRun::kKeptAfterRunMs};
-
-void ReleaseLater() {
-    const unsigned release = ++releases;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application) return KeepHugePages(false);
-    QTimer::singleShot(keptAfterRunMs.load(), application, [release] {
-        if (release == releases && runs == 0) KeepHugePages(false);
-    });
-}
-
-}  // namespace
-
-CFetchRun::CFetchRun() {
-    ++runs;
-    KeepHugePages(true);
-}
-
-CFetchRun::~CFetchRun() {
-    m_held.clear();
-    m_parts.clear();
-    EndHugePageRun();
-    if (--runs == 0) ReleaseLater();
-}
-
-void CFetchRun::SetKeptAfterRun(int milliseconds) {
-    keptAfterRunMs = milliseconds;
-}
-
 void CFetchRun::Pause() {
     for (auto& [key, hold] : m_held) {
         hold.pausedAt = hold.read && hold.read->Held() ? hold.read->Version() : -1;

@@ -45,23 +45,15 @@ class Database;
 
 class CFetchRun {
 public:
-    CFetchRun();
+    CFetchRun() = default;
     CFetchRun(const CFetchRun&) = delete;
     CFetchRun& operator=(const CFetchRun&) = delete;
     // Drops the reads, then the parts. The parts' sums and large arrays are mapped apart from
-    // the heap (MappedArena.h, UninitializedAllocator.h) and kept for the next run: a user who
-    // calculates again soon finds them in place instead of zeroed afresh by the system
-    // (HugePages.h). Once no run has started for kKeptAfterRunMs, they go back to the system.
+    // the heap and go back to the system with them (MappedArena.h, UninitializedAllocator.h).
     // What a run took from the heap is left there: the next run's blocks, of the same sizes,
     // take it again, where handed back it would be faulted in afresh at every run (600 pages a
     // report at a million posted lines, against 70 kept).
-    ~CFetchRun();
-
-    // How long the memory of the last run is kept for the next one, timed by the event loop: a
-    // program whose loop does not run keeps it to its end, one without an application not at all.
-    static constexpr int kKeptAfterRunMs = 30000;
-    // For tests: another time than kKeptAfterRunMs.
-    static void SetKeptAfterRun(int milliseconds);
+    ~CFetchRun() = default;
 
     class Part {
     public:
