@@ -8,6 +8,7 @@
 
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
+#include "platform/app/MessageCodes.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/io/Clock.h"
 #include "report/BbDataType.h"
