@@ -26,6 +26,7 @@
 #include "single/entries/XmEntryDialogs.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/GbkRefusal.h"
 #include "ui/lists/CListFindDlg.h"
 #include "ui/print/CFormPageSetupDlg.h"
 #include "ui/print/CPrintStyle.h"
@@ -37,13 +38,6 @@ enum Path { Typed, Committed, KeyPaste, MenuPaste, Dropped };
 const char* PathName(Path path) {
     static const char* const names[] = {"typed", "committed", "Ctrl+V", "context menu", "dropped"};
     return names[path];
-}
-
-QString Refusal(const char* character) {
-    return QStringLiteral(
-               "字符“%1”不能用GBK编码表示，数据文件的备份无法保存它，不能输入！"
-               "\n请改用其他字符。")
-        .arg(QString::fromUtf8(character));
 }
 
 // The widget the control's mouse and drops reach.
@@ -211,7 +205,7 @@ TEST(EnteredText, EveryFieldRefusesWhatTheBackupCannotHoldAndNumberFieldsTakeFul
         Enter(control, c.path, QString::fromUtf8(c.given));
         EXPECT_EQ(TextOf(control), QString::fromUtf8(c.kept));
         EXPECT_EQ(scenario.Messages().Texts(),
-                  c.refused ? QStringList{Refusal(c.refused)} : QStringList());
+                  c.refused ? QStringList{GbkRefusal(c.refused)} : QStringList());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/EnteredText.h"
+#include "tests/support/GbkRefusal.h"
 
 namespace {
 
@@ -73,12 +74,6 @@ TEST(EnteredText, NumberFiltersTakeTheAsciiFormsAndOtherFiltersTheTextAsItIs) {
 }
 
 TEST(EnteredText, ACharacterGbkCannotHoldIsRefusedByName) {
-    const auto refusal = [](const char* character) {
-        return QStringLiteral(
-                   "字符“%1”不能用GBK编码表示，数据文件的备份无法保存它，不能输入！"
-                   "\n请改用其他字符。")
-            .arg(QString::fromUtf8(character));
-    };
     const struct {
         const char* text;
         const char* refused;  // null: the text may be stored
@@ -94,7 +89,7 @@ TEST(EnteredText, ACharacterGbkCannotHoldIsRefusedByName) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(OutsideGbkRefusal(QString::fromUtf8(c.text)),
-                  c.refused ? refusal(c.refused) : QString())
+                  c.refused ? GbkRefusal(c.refused) : QString())
             << c.text;
 }
 

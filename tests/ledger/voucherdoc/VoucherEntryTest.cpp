@@ -13,6 +13,7 @@
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/GbkRefusal.h"
 #include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
@@ -133,9 +134,6 @@ TEST_F(VoucherEntryTest, ANewVoucherWithoutALineIsNotReportedSaved) {
 // up; an amount takes the input method's full-width forms as ASCII ("12。5" is 12.5, not 125).
 TEST_F(VoucherEntryTest, EveryWayIntoTheGridRefusesWhatTheBackupCannotHold) {
     enum Path { Typed, Committed, Pasted };
-    const QString refusal = QStringLiteral(
-        "字符“%1”不能用GBK编码表示，数据文件的备份无法保存它，不能输入！"
-        "\n请改用其他字符。");
     const struct {
         Path path;
         int field;
@@ -176,9 +174,7 @@ TEST_F(VoucherEntryTest, EveryWayIntoTheGridRefusesWhatTheBackupCannotHold) {
         }
         Leave(doc, row, c.field);
         EXPECT_EQ(doc->Cell(row, c.field), QString::fromUtf8(c.kept));
-        EXPECT_EQ(messages.Texts(), c.refused
-                                        ? QStringList{refusal.arg(QString::fromUtf8(c.refused))}
-                                        : QStringList());
+        EXPECT_EQ(messages.Texts(), c.refused ? QStringList{GbkRefusal(c.refused)} : QStringList());
         ++row;
     }
     messages.Clear();

@@ -11,6 +11,7 @@
 #include "core/text/NumberFormat.h"
 #include "platform/app/ScriptedMessages.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/GbkRefusal.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CMaskedTextEdit.h"
 #include "ui/dialogs/ControlId.h"
@@ -182,12 +183,6 @@ TEST_F(MaskedEdit, MultiLineFieldsCheckChangesOnceTheyHaveSeveralLines) {
 // of input methods as ASCII.
 TEST_F(MaskedEdit, EveryEntryPathRefusesWhatTheBackupCannotHoldAndTakesFullWidthNumbers) {
     enum Path { Typed, Committed, Pasted };
-    const auto refusal = [](const char* character) {
-        return QStringLiteral(
-                   "字符“%1”不能用GBK编码表示，数据文件的备份无法保存它，不能输入！"
-                   "\n请改用其他字符。")
-            .arg(QString::fromUtf8(character));
-    };
     const struct {
         const char* filter;
         Path path;
@@ -195,10 +190,10 @@ TEST_F(MaskedEdit, EveryEntryPathRefusesWhatTheBackupCannotHoldAndTakesFullWidth
         const char* kept;
         QString shown;
     } cases[] = {
-        {"MDBSTRING", Typed, "收入€", "收入", refusal("€")},
-        {"MDBSTRING", Committed, "付款😀", "", refusal("😀")},
-        {"MDBSTRING", Pasted, "付款😀", "", refusal("😀")},
-        {"MDBSTRING", Pasted, "收入€", "", refusal("€")},
+        {"MDBSTRING", Typed, "收入€", "收入", GbkRefusal("€")},
+        {"MDBSTRING", Committed, "付款😀", "", GbkRefusal("😀")},
+        {"MDBSTRING", Pasted, "付款😀", "", GbkRefusal("😀")},
+        {"MDBSTRING", Pasted, "收入€", "", GbkRefusal("€")},
         {"NUMBER", Typed, "12。5", "12.5", {}},
         {"NUMBER", Typed, "１２．５", "12.5", {}},
         {"NUMBER", Committed, "12。5", "12.5", {}},
