@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/db/Transaction.h"
 #include "shell/backup/DataFileRestore.h"
@@ -80,6 +81,19 @@ protected:
         EXPECT_EQ(FileBytes(YearPath()), before);
     }
 
+    // One damage of a table: what it is, the SQL that makes it and the fault the restore names.
+    struct Damage {
+        const char* damage;
+        const char* sql;
+        QString fault;
+    };
+    void ExpectOldArchivesRefused(std::initializer_list<Damage> damages, const QByteArray& before) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(d.damage);
+            ExpectAnOldArchiveRefused(d.sql, d.fault, before);
+        }
+    }
+
     QString archive;
     QByteArray saved;
 };
@@ -127,24 +141,18 @@ TEST_F(DamagedBackupTest, ADamagedArchiveIsRefusedAndTheYearFileKept) {
 
 TEST_F(DamagedBackupTest, AVoucherThatIsNotWholeIsRefused) {
     const QByteArray before = FileBytes(YearPath());
-    const struct {
-        const char* damage;
-        const char* sql;
-        QString fault;
-    } cases[] = {
-        {"a line without its voucher", "Delete From CerDir Where TT='04'",
-         QStringLiteral("04月的0001号凭证有分录而无凭证头")},
-        {"a voucher without lines", "Delete From P0 Where TT='04'",
-         QStringLiteral("04月的0001号凭证没有分录")},
-        {"a voucher that lost its first line", "Delete From P0 Where TT='04' And RN=1",
-         QStringLiteral("04月的0001号凭证的分录不全（1行分录的行号不是1至1）")},
-        {"a line numbered as another", "Update P0 Set RN=1 Where TT='04' And RN=2",
-         QStringLiteral("04月的0001号凭证的分录不全（2行分录的行号不是1至2）")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.damage);
-        ExpectAnOldArchiveRefused(c.sql, c.fault, before);
-    }
+    ExpectOldArchivesRefused(
+        {
+            {"a line without its voucher", "Delete From CerDir Where TT='04'",
+             QStringLiteral("04月的0001号凭证有分录而无凭证头")},
+            {"a voucher without lines", "Delete From P0 Where TT='04'",
+             QStringLiteral("04月的0001号凭证没有分录")},
+            {"a voucher that lost its first line", "Delete From P0 Where TT='04' And RN=1",
+             QStringLiteral("04月的0001号凭证的分录不全（1行分录的行号不是1至1）")},
+            {"a line numbered as another", "Update P0 Set RN=1 Where TT='04' And RN=2",
+             QStringLiteral("04月的0001号凭证的分录不全（2行分录的行号不是1至2）")},
+        },
+        before);
 }
 
 // An older backup (no checksum) whose lines were moved or changed so that their numbers still run
@@ -163,27 +171,21 @@ TEST_F(DamagedBackupTest, ALineThatDisagreesWithItsVoucherHeaderIsRefused) {
         Db().Execute(QStringLiteral("Update %1 Set T='20070518' Where TT='05' And CER='0002'")
                          .arg(QLatin1String(table)));
     const QByteArray before = FileBytes(YearPath());
-    const struct {
-        const char* damage;
-        const char* sql;
-        QString fault;
-    } cases[] = {
-        {"the last line moved from the first voucher to the second",
-         "Update P0 Set CER='0002' Where TT='05' And CER='0001' And RN=20",
-         QStringLiteral("05月的0002号凭证第20行的日期“20070510”与凭证头的“20070518”不符")},
-        {"a line posted in an entered voucher", "Update P0 Set MK='4' Where TT='05' And RN=3",
-         QStringLiteral("05月的0001号凭证第3行的状态“4”与凭证头的“0”不符")},
-        {"a line of another preparer",
-         "Update P0 Set OPNO='103' Where TT='05' And CER='0002' And RN=7",
-         QStringLiteral("05月的0002号凭证第7行的制单人“103”与凭证头的“102”不符")},
-        {"a line of a generated voucher in an ordinary one",
-         "Update P0 Set LY='3' Where TT='04' And RN=2",
-         QStringLiteral("04月的0001号凭证第2行的来源“3”与凭证头的“0”不符")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.damage);
-        ExpectAnOldArchiveRefused(c.sql, c.fault, before);
-    }
+    ExpectOldArchivesRefused(
+        {
+            {"the last line moved from the first voucher to the second",
+             "Update P0 Set CER='0002' Where TT='05' And CER='0001' And RN=20",
+             QStringLiteral("05月的0002号凭证第20行的日期“20070510”与凭证头的“20070518”不符")},
+            {"a line posted in an entered voucher", "Update P0 Set MK='4' Where TT='05' And RN=3",
+             QStringLiteral("05月的0001号凭证第3行的状态“4”与凭证头的“0”不符")},
+            {"a line of another preparer",
+             "Update P0 Set OPNO='103' Where TT='05' And CER='0002' And RN=7",
+             QStringLiteral("05月的0002号凭证第7行的制单人“103”与凭证头的“102”不符")},
+            {"a line of a generated voucher in an ordinary one",
+             "Update P0 Set LY='3' Where TT='04' And RN=2",
+             QStringLiteral("04月的0001号凭证第2行的来源“3”与凭证头的“0”不符")},
+        },
+        before);
 }
 
 // What files older than a column lack is not compared: the column itself, which a rebuild from
