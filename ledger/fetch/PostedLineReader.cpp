@@ -1,6 +1,7 @@
 #include "ledger/fetch/PostedLineReader.h"
 
 #include <QString>
+#include <bit>
 #include <system_error>
 
 #include "core/data/LineStatus.h"
@@ -111,33 +112,43 @@ void PostedLineReader::Read() {
 }
 
 void PostedLineReader::Number(PostedLine& line, const Batch& batch) {
-    const QByteArrayView code = batch.Text(line.code);
-    key_.assign(1, line.codeNull ? '\1' : '\0');
-    key_.append(code.data(), size_t(code.size()));
-    line.account = accountIds_.Id(key_);
+    // A NULL code apart from every text, the empty one too.
+    line.account = accountIds_.Id(line.codeNull ? '\1' : '\0', batch.Text(line.code));
 
-    // Lines of one voucher mostly share their kind: the key is compared before it is looked up.
+    // Lines that follow one another come in a few kinds at a time: debit and credit, in a month
+    // or two, under a flag or two. The kinds seen last are kept by a hash of their parts, compared
+    // part by part, and only a kind not among them has its key made and looked up.
     const QByteArrayView month = batch.Text(line.month);
     const QByteArrayView flag = batch.Text(line.flag);
-    key_.assign(1, char(int(line.monthNull) | (line.Blank() + 1) << 1 | int(line.sideNull) << 3 |
-                        int(line.flagNull) << 4));
-    key_.append(reinterpret_cast<const char*>(&line.side), sizeof line.side);
-    const qsizetype monthSize = month.size();
-    key_.append(reinterpret_cast<const char*>(&monthSize), sizeof monthSize);
-    key_.append(month.data(), size_t(month.size()));
-    key_.append(flag.data(), size_t(flag.size()));
-    if (lastKindId_ < 0 || key_ != lastKind_) {
-        lastKindId_ = kindIds_.Id(key_);
-        lastKind_ = key_;
+    const char nulls = char(int(line.monthNull) | (line.Blank() + 1) << 1 |
+                            int(line.sideNull) << 3 | int(line.flagNull) << 4);
+    const auto sideBits = std::bit_cast<std::uint64_t>(line.side);  // sides apart bit for bit
+    std::uint64_t hash = std::uint64_t(nulls) ^ sideBits;
+    for (const char byte : month) hash = hash * 31 + std::uint8_t(byte);
+    for (const char byte : flag) hash = hash * 31 + std::uint8_t(byte);
+    // The high bits of the product depend on every bit of the hash (the side's sign too).
+    KindSeen& seen = kindsSeen_[(hash * 0x9E3779B97F4A7C15ull) >> 60];
+    if (seen.id < 0 || nulls != seen.nulls || sideBits != seen.sideBits ||
+        !SameBytes(month, seen.month) || !SameBytes(flag, seen.flag)) {
+        key_.assign(1, nulls);
+        key_.append(reinterpret_cast<const char*>(&line.side), sizeof line.side);
+        const qsizetype monthSize = month.size();
+        key_.append(reinterpret_cast<const char*>(&monthSize), sizeof monthSize);
+        key_.append(month.data(), size_t(month.size()));
+        key_.append(flag.data(), size_t(flag.size()));
+        seen.id = kindIds_.Id(key_);
+        seen.nulls = nulls;
+        seen.sideBits = sideBits;
+        seen.month.assign(month.data(), size_t(month.size()));
+        seen.flag.assign(flag.data(), size_t(flag.size()));
     }
-    line.kind = lastKindId_;
+    line.kind = seen.id;
 
     line.sameVoucher = false;
     if (line.Blank() != 0 || line.monthNull || line.dateNull || line.numberNull) return;
     const QByteArrayView texts[3] = {month, batch.Text(line.date), batch.Text(line.number)};
-    line.sameVoucher = anyVoucher_ && texts[0] == QByteArrayView(lastVoucher_[0]) &&
-                       texts[1] == QByteArrayView(lastVoucher_[1]) &&
-                       texts[2] == QByteArrayView(lastVoucher_[2]);
+    line.sameVoucher = anyVoucher_ && SameBytes(texts[0], lastVoucher_[0]) &&
+                       SameBytes(texts[1], lastVoucher_[1]) && SameBytes(texts[2], lastVoucher_[2]);
     if (line.sameVoucher) return;
     anyVoucher_ = true;
     for (int i = 0; i < 3; ++i) lastVoucher_[i].assign(texts[i].data(), size_t(texts[i].size()));

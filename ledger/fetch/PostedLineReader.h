@@ -18,6 +18,7 @@
 // reader's thread: nothing else may use it meanwhile.
 
 #include <QByteArrayView>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -114,8 +115,14 @@ private:
     TextIds accountIds_;
     TextIds kindIds_;
     std::string key_;
-    std::string lastKind_;  // the key of the last line's kind
-    int lastKindId_ = -1;
+    // The kinds seen last, each with what made it, by a hash of that.
+    struct KindSeen {
+        int id = -1;  // none yet
+        char nulls = 0;
+        std::uint64_t sideBits = 0;
+        std::string month, flag;
+    };
+    std::array<KindSeen, 16> kindsSeen_;
     std::string lastVoucher_[3];  // the month, date and number of the last voucher row
     bool anyVoucher_ = false;
 

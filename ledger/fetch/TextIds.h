@@ -13,15 +13,26 @@
 #include <cstdint>
 #include <vector>
 
+// Texts of a few bytes compared byte for byte: a loop takes less than the calls of memcmp.
+inline bool SameBytes(QByteArrayView x, QByteArrayView y) {
+    if (x.size() != y.size()) return false;
+    for (qsizetype i = 0; i < x.size(); ++i)
+        if (x[i] != y[i]) return false;
+    return true;
+}
+
 class TextIds {
 public:
     // The number of the text; a text not seen before takes the next number.
     int Id(QByteArrayView text);
+    // The number of the text made of `first` and then `rest`, without making it unless it is new.
+    int Id(char first, QByteArrayView rest);
     int Count() const { return int(texts_.size()); }
     // The text of a number below Count(), shared rather than copied.
     const QByteArray& Text(int id) const { return texts_[size_t(id)]; }
 
 private:
+    int Id(QByteArrayView first, QByteArrayView rest);
     void Grow();
 
     std::vector<QByteArray> texts_;

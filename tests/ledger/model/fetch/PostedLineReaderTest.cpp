@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory_resource>
 #include <tuple>
 #include <vector>
@@ -178,6 +180,34 @@ TEST_F(PostedLineReading, NumbersCodesAndKindsAndTellsWhereAVoucherGoesOn) {
         }
     }
     EXPECT_EQ(at, posted.size());
+}
+
+// Over many more kinds than the reader keeps at hand, coming back again and again in another
+// order, every line's account and kind are the numbers their first sight gave them.
+TEST_F(PostedLineReading, EveryLineTakesTheNumbersItsFirstSightGave) {
+    std::map<std::tuple<bool, QByteArray>, int> accounts;
+    using Kind = std::tuple<bool, QByteArray, int, bool, std::uint64_t, bool, QByteArray>;
+    std::map<Kind, int> kinds;
+    int lines = 0;
+    PostedLineReader reader(*db);
+    while (const PostedLineReader::Batch* batch = reader.Next()) {
+        for (const PostedLine& line : batch->lines) {
+            SCOPED_TRACE(lines++);
+            const auto account =
+                std::make_tuple(line.codeNull, batch->Text(line.code).toByteArray());
+            EXPECT_EQ(line.account,
+                      accounts.try_emplace(account, int(accounts.size())).first->second);
+            const Kind kind{line.monthNull,
+                            batch->Text(line.month).toByteArray(),
+                            line.Blank(),
+                            line.sideNull,
+                            std::bit_cast<std::uint64_t>(line.side),
+                            line.flagNull,
+                            batch->Text(line.flag).toByteArray()};
+            EXPECT_EQ(line.kind, kinds.try_emplace(kind, int(kinds.size())).first->second);
+        }
+    }
+    EXPECT_GT(kinds.size(), 100u);
 }
 
 TEST_F(PostedLineReading, ADroppedReaderStopsAndLeavesTheConnection) {
