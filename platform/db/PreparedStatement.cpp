@@ -122,14 +122,7 @@ QString PreparedStatement::GetText(int column) const {
 
 QByteArrayView PreparedStatement::GetUtf8(int column) const {
     CheckRow(column);
-    // The value is found once for its text and its length: each column call finds it again and
-    // looks for a failed allocation on the way out, which costs as much as the text itself. A
-    // failed allocation leaves the text null and fails the next step.
-    sqlite3_value* value = sqlite3_column_value(stmt_.get(), column);
-    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    qsizetype n = sqlite3_value_bytes(value);
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return QByteArrayView(text, n);
+    return ReadTrimmedUtf8(stmt_.get(), column);
 }
 
 }  // namespace platform::db

@@ -27,6 +27,20 @@ bool SameText(QUtf8StringView utf8, const QString& value) {
     return true;
 }
 
+QByteArrayView TrimmedUtf8(sqlite3_value* value) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    qsizetype n = sqlite3_value_bytes(value);
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return QByteArrayView(text, n);
+}
+
+// A real number reads as the dialect writes it: 20 rather than "20.0".
+QString NumberText(sqlite3_value* value) {
+    char number[32];
+    const int n = FormatVbNumber(sqlite3_value_double(value), number);
+    return QString::fromLatin1(number, n);
+}
+
 }  // namespace
 
 void StatementFinalizer::operator()(sqlite3_stmt* stmt) const noexcept {
@@ -77,29 +91,26 @@ qint32 ReadLong(sqlite3_stmt* stmt, int column) {
     return double(whole) == value ? whole : qint32(std::nearbyint(value));
 }
 
+QByteArrayView ReadTrimmedUtf8(sqlite3_stmt* stmt, int column) {
+    return TrimmedUtf8(sqlite3_column_value(stmt, column));
+}
+
 void ReadTrimmedText(sqlite3_stmt* stmt, int column, QString& value) {
-    if (sqlite3_column_type(stmt, column) == SQLITE_FLOAT) {
-        value = ReadTrimmedText(stmt, column);
+    sqlite3_value* cell = sqlite3_column_value(stmt, column);
+    if (sqlite3_value_type(cell) == SQLITE_FLOAT) {
+        value = NumberText(cell);
         return;
     }
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    int n = sqlite3_column_bytes(stmt, column);
-    while (n > 0 && text[n - 1] == ' ') --n;
-    const QUtf8StringView utf8(text, n);
+    const QByteArrayView text = TrimmedUtf8(cell);
+    const QUtf8StringView utf8(text.data(), text.size());
     if (!SameText(utf8, value)) value = utf8.toString();
 }
 
 QString ReadTrimmedText(sqlite3_stmt* stmt, int column) {
-    if (sqlite3_column_type(stmt, column) == SQLITE_FLOAT) {
-        // A real number reads as the dialect writes it: 20 rather than "20.0".
-        char number[32];
-        const int n = FormatVbNumber(sqlite3_column_double(stmt, column), number);
-        return QString::fromLatin1(number, n);
-    }
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    int n = sqlite3_column_bytes(stmt, column);
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return QString::fromUtf8(text, n);
+    sqlite3_value* cell = sqlite3_column_value(stmt, column);
+    if (sqlite3_value_type(cell) == SQLITE_FLOAT) return NumberText(cell);
+    const QByteArrayView text = TrimmedUtf8(cell);
+    return QString::fromUtf8(text.data(), text.size());
 }
 
 }  // namespace platform::db

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <QByteArrayView>
 #include <QString>
 
 #include "platform/db/StatementHandle.h"
@@ -24,6 +25,11 @@ StatementHandle PrepareOwn(sqlite3* db, const QByteArray& sql);
 // Values of the current row of a statement; a NULL reads as 0, 0.0 or the empty text.
 // A double read as a long rounds half to even and saturates, as the engine converts it.
 qint32 ReadLong(sqlite3_stmt* stmt, int column);
+// A text column's UTF-8 without its trailing blanks, valid until the row changes or the column
+// is read otherwise. A column is read through its value, found once: each of SQLite's column
+// calls finds it again and looks for a failed allocation on the way out, which costs as much as
+// the text itself. A failed allocation leaves the text empty, as it leaves a column call's.
+QByteArrayView ReadTrimmedUtf8(sqlite3_stmt* stmt, int column);
 // Texts are read without their trailing blanks, real numbers as the dialect writes them.
 QString ReadTrimmedText(sqlite3_stmt* stmt, int column);
 // The same into `value`, which is left as it is when it already holds that text: a column that
