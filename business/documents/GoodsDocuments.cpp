@@ -1,9 +1,11 @@
 #include "business/documents/GoodsDocuments.h"
 
+#include "business/documents/DataFileNumber.h"
 #include "core/data/ParamRow.h"
 #include "core/data/QvDbset.h"
 #include "core/text/IntegerText.h"
 #include "platform/db/Database.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::QuoteText;
@@ -80,29 +82,23 @@ int LoadGoodsDocHeader(int type, const QString& number, GoodsDocHeaderRecord& he
 
 int SelectGoodsDocLines(int type, const QString& number, CGoodsDocLineArray& lines,
                         platform::db::Database& database) {
-    QV_Dbset set(1, 6, 4, database);
-    set.m_longNames[0] = QStringLiteral("F");
-    const char* doubles[] = {"Nu", "My", "Mym", "MyPercent", "Mys", "Tax"};
-    for (int i = 0; i < 6; ++i) set.m_doubleNames[i] = QLatin1String(doubles[i]);
-    NameColumns(set, 4);
-    set.Open(QStringLiteral("Select Trim(CNo),Trim(KNo),Trim(MRY),Trim(FNO),F,Nu,My,Mym,MyPercent,"
-                            "Mys,Tax From P3 Where Yw='%1' And GNo='%2' Order By Rn")
-                 .arg(type)
-                 .arg(QuoteText(number)));
+    QString select = QStringLiteral("Select Trim(CNo),Trim(KNo),Trim(MRY),Trim(FNO),F");
+    for (const char* column : {"Nu", "My", "Mym", "MyPercent", "Mys", "Tax"})
+        select += u',' + DataFileNumberColumns(QLatin1String(column));
+    platform::db::PreparedStatement rows(
+        database, select + QStringLiteral(" From P3 Where Yw=? And GNo=? Order By Rn"));
+    rows.BindText(1, QString::number(type));
+    rows.BindText(2, number);
     int count = 0;
-    for (; !set.IsEOF(); set.MoveNext(), ++count) {
+    for (; rows.Step(); ++count) {
         GoodsDocLineRecord line;
-        line.CNo = set.m_textValues[0];
-        line.KNo = set.m_textValues[1];
-        line.MRY = set.m_textValues[2];
-        line.FNO = set.m_textValues[3];
-        line.F = set.m_longValues[0];
-        line.Nu = set.m_doubleValues[0];
-        line.My = set.m_doubleValues[1];
-        line.Mym = set.m_doubleValues[2];
-        line.MyPercent = set.m_doubleValues[3];
-        line.Mys = set.m_doubleValues[4];
-        line.Tax = set.m_doubleValues[5];
+        line.CNo = rows.GetText(0);
+        line.KNo = rows.GetText(1);
+        line.MRY = rows.GetText(2);
+        line.FNO = rows.GetText(3);
+        line.F = rows.GetLong(4);
+        double* numbers[] = {&line.Nu, &line.My, &line.Mym, &line.MyPercent, &line.Mys, &line.Tax};
+        for (int i = 0; i < 6; ++i) *numbers[i] = ReadDataFileNumber(rows, 5 + 2 * i).value;
         lines.append(line);
     }
     return count;

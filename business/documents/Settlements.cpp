@@ -1,5 +1,6 @@
 #include "business/documents/Settlements.h"
 
+#include "business/documents/DataFileNumber.h"
 #include "core/data/QvDbset.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
@@ -57,24 +58,23 @@ int LoadSettlementHeaders(int type, const QString& extraCondition, SettlementHea
 int LoadSettlementLines(int type, const QString& number, CSettlementLineArray& lines,
                         platform::db::Database& database) {
     lines.clear();
-    QV_Dbset set(1, 1, 14, database);
-    set.m_longNames[0] = QStringLiteral("F");
-    set.m_doubleNames[0] = QStringLiteral("My");
-    NameSettlementColumns(set, 14);
-    set.Open("Select " + kHeaderColumns +
-             ",RTrim(KNo),RTrim(PY),RTrim(PTT),RTrim(PT),RTrim(GNo),F,My From MoneySheet" +
-             QStringLiteral(" Where Yw='%1' And JNo='%2'").arg(type).arg(QuoteText(number)) +
-             " Order By GNo");
-    for (; !set.IsEOF(); set.MoveNext()) {
+    platform::db::PreparedStatement rows(
+        database, QStringLiteral("Select RTrim(FNo),RTrim(KNo),RTrim(PY),RTrim(PTT),RTrim(PT),"
+                                 "RTrim(GNo),F,%1 From MoneySheet Where Yw=? And JNo=? "
+                                 "Order By GNo")
+                      .arg(DataFileNumberColumns(QStringLiteral("My"))));
+    rows.BindText(1, QString::number(type));
+    rows.BindText(2, number);
+    while (rows.Step()) {
         SettlementLineRecord line;
-        line.FNo = set.m_textValues[4];
-        line.KNo = set.m_textValues[9];
-        line.PY = set.m_textValues[10];
-        line.PTT = set.m_textValues[11];
-        line.PT = set.m_textValues[12];
-        line.GNo = set.m_textValues[13];
-        line.F = set.m_longValues[0];
-        line.My = set.m_doubleValues[0];
+        line.FNo = rows.GetText(0);
+        line.KNo = rows.GetText(1);
+        line.PY = rows.GetText(2);
+        line.PTT = rows.GetText(3);
+        line.PT = rows.GetText(4);
+        line.GNo = rows.GetText(5);
+        line.F = rows.GetLong(6);
+        line.My = ReadDataFileNumber(rows, 7).value;
         lines.append(line);
     }
     return int(lines.size());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "business/documents/DataFileNumber.h"
 #include "business/documents/GoodsDocuments.h"
 #include "business/documents/Settlements.h"
 #include "business/generator/VoucherGenerator.h"
@@ -12,7 +13,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/HeldRead.h"
 #include "platform/db/PreparedStatement.h"
-#include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/Clock.h"
 
@@ -216,14 +216,18 @@ int CDocVoucherBuilder::BuildFromCostMonth(int kind, int month) {
         const QString refusal = SourceNumbersRefusal(*m_database, CostRowNumbers(kind),
                                                      CostMonthRows(type, m_sSourceKey));
         if (!refusal.isEmpty()) return Refuse(refusal);
-        platform::db::Recordset rows(*m_database,
-                                     QStringLiteral("Select Trim(KNO),Trim(CNO),Trim(FNO),F,MY,MYS,"
-                                                    "NU From P3 Where PTT='%1' And Yw='%2'")
-                                         .arg(m_sSourceKey)
-                                         .arg(type));
-        for (; !rows.IsEOF(); rows.MoveNext())
+        platform::db::PreparedStatement rows(
+            *m_database, QStringLiteral("Select Trim(KNO),Trim(CNO),Trim(FNO),F,%1,%2,%3 From P3 "
+                                        "Where PTT=? And Yw=?")
+                             .arg(DataFileNumberColumns(QStringLiteral("MY")),
+                                  DataFileNumberColumns(QStringLiteral("MYS")),
+                                  DataFileNumberColumns(QStringLiteral("NU"))));
+        rows.BindText(1, m_sSourceKey);
+        rows.BindText(2, QString::number(type));
+        while (rows.Step())
             items.append({rows.GetText(0), rows.GetText(1), rows.GetText(2), rows.GetLong(3),
-                          rows.GetDouble(4), rows.GetDouble(5), 0, rows.GetDouble(6)});
+                          ReadDataFileNumber(rows, 4).value, ReadDataFileNumber(rows, 6).value, 0,
+                          ReadDataFileNumber(rows, 8).value});
     }
     if (items.isEmpty()) return Refuse(QStringLiteral("本月无此类存货单据!"));
     return BuildLines(kind, items);

@@ -11,7 +11,8 @@
 // them: when a line with an amount matches no relation row of a category, the uncovered codes
 // are listed (as the completeness check of the relations lists them) and no lines come back; a
 // document whose line holds no number where an amount, a tax or a quantity belongs is refused
-// before anything is added up (SourceNumbers.h).
+// before anything is added up (SourceNumbers.h), and what is added up is read as that check
+// reads it (DataFileNumber.h).
 // The builder shows no messages: a refusal is a 0 with its text in Refusal().
 //
 //   CDocVoucherBuilder builder(&generator, dataSet.get(), session.year);

@@ -1,8 +1,6 @@
 #include "business/vouchers/SourceNumbers.h"
 
-#include <string_view>
-
-#include "platform/db/NumberText.h"
+#include "business/documents/DataFileNumber.h"
 #include "platform/db/PreparedStatement.h"
 
 namespace {
@@ -18,21 +16,6 @@ SourceNumberColumn SellingAmount() {
 }
 SourceNumberColumn Tax() {
     return {QStringLiteral("Tax"), QStringLiteral("税额(Tax)"), false};
-}
-
-enum class Value { Number, Empty, NotNumber };
-
-// What the column of the current row holds; its type is the column before it.
-Value ValueAt(const platform::db::PreparedStatement& rows, int column) {
-    const QString type = rows.GetText(column);
-    if (type == u"integer" || type == u"real") return Value::Number;
-    if (type == u"null") return Value::Empty;
-    if (type != u"text") return Value::NotNumber;
-    const QByteArrayView text = rows.GetUtf8(column + 1);
-    const std::string_view bytes(text.data(), size_t(text.size()));
-    if (bytes.find_first_not_of(' ') == std::string_view::npos) return Value::Empty;
-    double value = 0;
-    return platform::db::ParseNumberText(bytes, &value) ? Value::Number : Value::NotNumber;
 }
 
 }  // namespace
@@ -98,7 +81,7 @@ QString SourceNumbersRefusal(platform::db::Database& dataSet,
     if (columns.isEmpty()) return QString();
     QString select = QStringLiteral("Select Trim(%1)").arg(rows.documentColumn);
     for (const SourceNumberColumn& column : columns)
-        select += QStringLiteral(",typeof(%1),%1").arg(column.column);
+        select += u',' + DataFileNumberColumns(column.column);
     platform::db::PreparedStatement lines(
         dataSet, select + QStringLiteral(" From %1 Where %2 Order By %3,%4")
                               .arg(rows.table, rows.where, rows.documentColumn, rows.lineOrder));
@@ -110,12 +93,15 @@ QString SourceNumbersRefusal(platform::db::Database& dataSet,
         line = number == document ? line + 1 : 1;
         document = number;
         for (int i = 0; i < columns.size(); ++i) {
-            const Value value = ValueAt(lines, 1 + 2 * i);
-            if (value == Value::Number || (value == Value::Empty && !columns[i].required)) continue;
+            const DataFileNumber::State value = ReadDataFileNumber(lines, 1 + 2 * i).state;
+            if (value == DataFileNumber::kNumber ||
+                (value == DataFileNumber::kEmpty && !columns[i].required))
+                continue;
             // One pass of the arguments: a document number holding "%2" stays as it is.
             return QStringLiteral("单据“%1”第%2行的%3%4，不能生成凭证！")
                 .arg(number, QString::number(line), columns[i].caption,
-                     value == Value::Empty ? QStringLiteral("为空") : QStringLiteral("不是数字"));
+                     value == DataFileNumber::kEmpty ? QStringLiteral("为空")
+                                                     : QStringLiteral("不是数字"));
         }
     }
     return QString();

@@ -1,16 +1,11 @@
 #pragma once
 // The numbers of the source lines a voucher is built from, looked at before they are added up.
-// The business data file is another program's, and SQLite keeps whatever that program put into a
-// number column: a text that is no number, a blob, nothing at all. Read as numbers these all give
-// 0, and a voucher built from them would mark its documents booked without their amounts. So the
-// builder refuses a document whose line holds such a value, naming the document, the line and the
-// field:
-//   - an integer or a real is a number;
-//   - a text is a number when it is wholly one ("700", "1.5e3", blanks around it): it reads as that
-//     number; any other text ("abc", "700元", "1,000") and every blob is refused;
-//   - an empty value (NULL, or a text of blanks) is no value: refused where the field holds the
-//     amount the line is booked with, 0 where it holds a tax or a quantity, which the other
-//     program leaves empty on lines without tax or quantity.
+// A value that is no finite number (DataFileNumber.h: a text that is not wholly one, an infinity,
+// a blob) would be added up as 0, and a voucher built from it would mark its documents booked
+// without their amounts. So the builder refuses a document whose line holds such a value, naming
+// the document, the line and the field. An empty value (NULL, or a text of blanks) is refused
+// where the field holds the amount the line is booked with, and is 0 where it holds a tax or a
+// quantity, which the other program leaves empty on lines without tax or quantity.
 //
 //   const QString why =
 //       SourceNumbersRefusal(dataSet, GoodsLineNumbers(0), GoodsDocumentRows(0, "000001"));

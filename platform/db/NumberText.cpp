@@ -85,7 +85,8 @@ bool ParseNumberText(std::string_view text, double* value) {
     while (b < e && text[b] == ' ') ++b;
     while (e > b && text[e - 1] == ' ') --e;
     if (b == e) return false;
-    if (text[b] == '+') ++b;
+    // from_chars takes no '+'; one is skipped, and a sign after it makes no number.
+    if (text[b] == '+' && ++b < e && (text[b] == '-' || text[b] == '+')) return false;
     bool digit = false;  // from_chars would also take "inf" and "nan"
     for (size_t i = b; i < e && !digit; ++i) digit = IsDigit(text[i]);
     if (!digit) return false;

@@ -11,8 +11,9 @@ namespace platform::db {
 // gives 0.
 double ValOfText(std::string_view text);
 
-// A text that is wholly a number (blanks around it allowed), as the conversion functions accept
-// it; false when it is not.
+// A text that is wholly a number (blanks around it allowed, one sign before it), as the
+// conversion functions accept it; false when it is not, and for a number too large or too small
+// in magnitude for a double ("1e999", "1e-999").
 bool ParseNumberText(std::string_view text, double* value);
 
 // A number as the dialect turns it into text: at most 15 significant digits, no trailing zeros

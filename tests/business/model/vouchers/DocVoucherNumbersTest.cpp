@@ -46,6 +46,14 @@ TEST_F(DocVoucherNumbers, APurchaseLineWithoutANumberRefusesItsDocument) {
         {"My='abc'", "单据“000001”第1行的金额(My)不是数字，不能生成凭证！", {}},
         {"My=X'353030'", "单据“000001”第1行的金额(My)不是数字，不能生成凭证！", {}},
         {"My='500元'", "单据“000001”第1行的金额(My)不是数字，不能生成凭证！", {}},
+        // Read by SQLite alone, the first would be 0 and the others infinities.
+        {"My='+-500'", "单据“000001”第1行的金额(My)不是数字，不能生成凭证！", {}},
+        {"My='1e999'", "单据“000001”第1行的金额(My)不是数字，不能生成凭证！", {}},
+        {"Tax='-1e999'", "单据“000001”第1行的税额(Tax)不是数字，不能生成凭证！", {}},
+        {"Nu=9e999", "单据“000001”第1行的数量(Nu)不是数字，不能生成凭证！", {}},
+        {"My='nan'", "单据“000001”第1行的金额(My)不是数字，不能生成凭证！", {}},
+        {"Tax='inf'", "单据“000001”第1行的税额(Tax)不是数字，不能生成凭证！", {}},
+        {"My='５００'", "单据“000001”第1行的金额(My)不是数字，不能生成凭证！", {}},
         {"My=NULL", "单据“000001”第1行的金额(My)为空，不能生成凭证！", {}},
         {"My='   '", "单据“000001”第1行的金额(My)为空，不能生成凭证！", {}},
         {"Tax='abc'", "单据“000001”第1行的税额(Tax)不是数字，不能生成凭证！", {}},
@@ -56,6 +64,9 @@ TEST_F(DocVoucherNumbers, APurchaseLineWithoutANumberRefusesItsDocument) {
         {"Tax=NULL", "", {"1403 1 购进 700", "22210101 1 进项税 34", "2202 -1 应付购货款 734"}},
         {"Tax=''", "", {"1403 1 购进 700", "22210101 1 进项税 34", "2202 -1 应付购货款 734"}},
         {"Nu=NULL", "", whole},
+        // One sign before a number, and blanks around it.
+        {"My='+500'", "", whole},
+        {"Tax=' +85 '", "", whole},
         // A column the purchase does not read is not looked at.
         {"Mys='abc'", "", whole},
     };
@@ -102,6 +113,10 @@ TEST_F(DocVoucherNumbers, EveryKindRefusesTheFirstDocumentWithoutANumberWhereItR
          {"000101"},
          "Update MoneySheet Set My='abc' Where JNo='000101' And GNo='000123'",
          "单据“000101”第2行的金额(My)不是数字，不能生成凭证！"},
+        {7,
+         {"000101"},
+         "Update MoneySheet Set My='+-700' Where JNo='000101' And GNo='000001'",
+         "单据“000101”第1行的金额(My)不是数字，不能生成凭证！"},
         {8,
          {"000201"},
          "Update MoneySheet Set My=NULL Where JNo='000201' And GNo='000011'",
@@ -118,6 +133,10 @@ TEST_F(DocVoucherNumbers, EveryKindRefusesTheFirstDocumentWithoutANumberWhereItR
          {"02"},
          "Update P3 Set NU='x' Where Yw='1' And GNo='000012'",
          "单据“000012”第1行的数量(Nu)不是数字，不能生成凭证！"},
+        {3,
+         {"01"},
+         "Update P3 Set MY='-1e999' Where Yw='3' And GNo='000041'",
+         "单据“000041”第1行的金额(My)不是数字，不能生成凭证！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.update);
