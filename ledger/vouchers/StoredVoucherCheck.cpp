@@ -52,6 +52,9 @@ QString CopiedSelect(bool line) {
 
 struct StoredVoucher {
     Copied header;
+    // How many header rows carry the voucher's month and number: exactly one, as the store writes.
+    int headers = 0;
+    QString reviewer;
     std::vector<qint64> lineNumbers;
     VoucherCents cents;
     QString disagreement;  // the first line that differs from the header
@@ -87,11 +90,15 @@ QString VoucherName(const std::pair<QString, QString>& key) {
 
 QString FindBrokenVoucher(platform::db::Database& database) {
     std::map<std::pair<QString, QString>, StoredVoucher> vouchers;
-    PreparedStatement headers(
-        database,
-        QStringLiteral("Select Rtrim(TT),Rtrim(CER),%1 From CerDir").arg(CopiedSelect(false)));
-    while (headers.Step())
-        vouchers[{headers.GetText(0), headers.GetText(1)}].header = ReadCopied(headers, 2);
+    PreparedStatement headers(database,
+                              QStringLiteral("Select Rtrim(TT),Rtrim(CER),Trim(OPN),%1 From CerDir")
+                                  .arg(CopiedSelect(false)));
+    while (headers.Step()) {
+        StoredVoucher& voucher = vouchers[{headers.GetText(0), headers.GetText(1)}];
+        ++voucher.headers;
+        voucher.reviewer = headers.GetText(2);
+        voucher.header = ReadCopied(headers, 3);
+    }
 
     // The opening balances are lines without a voucher number, and belong to no voucher.
     PreparedStatement lines(database,
@@ -110,11 +117,17 @@ QString FindBrokenVoucher(platform::db::Database& database) {
             voucher.disagreement = Disagreement(voucher.header, ReadCopied(lines, 5), number);
     }
     for (const auto& [key, voucher] : vouchers) {
+        if (voucher.headers > 1)
+            return VoucherName(key) + QStringLiteral("有%1个凭证头").arg(voucher.headers);
         if (voucher.lineNumbers.empty()) return VoucherName(key) + QStringLiteral("没有分录");
         if (!LinesNumberedWhole(voucher.lineNumbers))
             return VoucherName(key) + QStringLiteral("的分录不全（%1行分录的行号不是1至%1）")
                                           .arg(voucher.lineNumbers.size());
         if (!voucher.disagreement.isEmpty()) return VoucherName(key) + voucher.disagreement;
+        // Posting is the review: a posted voucher names who reviewed it. An entered voucher may
+        // name one too, as files imported through the standard interface do.
+        if (voucher.header[kStateColumn] == u"4" && voucher.reviewer.isEmpty())
+            return VoucherName(key) + QStringLiteral("已过账而没有复核人");
         if (voucher.header[kStateColumn] == u"4" && !voucher.cents.Balanced())
             return VoucherName(key) +
                    QStringLiteral("已过账而借贷不平衡（借方合计%1，贷方合计%2）")

@@ -1,9 +1,9 @@
 #pragma once
 // The vouchers of a year file as the books rely on them: every line belongs to a voucher header,
-// every header has lines numbered 1 to n, every line carries what the store copies into it from
-// its header (date, state, preparer, source and fetch flag), and every posted voucher balances to
-// the cent (VoucherCents). A year file rebuilt from a backup must pass before it takes the open
-// file's place.
+// a voucher has one header, every header has lines numbered 1 to n, every line carries what the
+// store copies into it from its header (date, state, preparer, source and fetch flag), and every
+// posted voucher names its reviewer and balances to the cent (VoucherCents). A year file rebuilt
+// from a backup must pass before it takes the open file's place.
 //
 // The header keeps no count of its lines and no totals: a line moved from one voucher into
 // another of the same date, state and preparer leaves nothing that contradicts it, and only the

@@ -1,5 +1,6 @@
 #include "ledger/vouchers/VoucherDelete.h"
 
+#include "core/data/LineStatus.h"
 #include "core/months/ClosedMonths.h"
 #include "ledger/generator/GeneratedLinkChange.h"
 #include "ledger/vouchers/VoucherDeletionStep.h"
@@ -35,6 +36,17 @@ void DeleteVoucherRows(const QString& month, const QString& number, bool clearRe
                 .arg(ref.table, ref.monthColumn, ref.numberColumn));
 }
 
+// Whether a line of the voucher is posted. The header says so too, but another program's or an
+// old archive's header may not: posted lines stay in the books whatever their header holds.
+bool HasPostedLines(const QString& month, const QString& number, platform::db::Database& database) {
+    PreparedStatement posted(
+        database,
+        QStringLiteral("Select Count(*) From P0 Where TT=? And CER=? And %1").arg(PostedSql()));
+    posted.BindText(1, month);
+    posted.BindText(2, number);
+    return posted.Step() && posted.GetLong(0) > 0;
+}
+
 }  // namespace
 
 VoucherDeletionStep DeleteVoucherInTransaction(const QString& month, const QString& number,
@@ -48,7 +60,8 @@ VoucherDeletionStep DeleteVoucherInTransaction(const QString& month, const QStri
     // The months are compared as the two-digit texts they are stored as.
     if (month <= QString::number(ReadClosedMonths(database) + 100).right(2))
         return VoucherDeletionStep::kClosedMonth;
-    if (!stored.OPN.isEmpty()) return VoucherDeletionStep::kReviewed;
+    if (!stored.OPN.isEmpty() || IsPosted(stored.MK) || HasPostedLines(month, number, database))
+        return VoucherDeletionStep::kReviewed;
     if (stored.OPP != session.operatorNo) return VoucherDeletionStep::kOtherPreparer;
     DeleteVoucherRows(month, number, clearReferences, database);
     return VoucherDeletionStep::kDeleted;

@@ -21,7 +21,8 @@ enum class VoucherDeletionStep {
 
 // The checks and the deletion of the stored voucher inside the caller's write transaction (its
 // lock taken before, so that nothing changes between the checks and the deletion): its month not
-// closed, not reviewed, prepared by the session's operator; then its header, its lines and the
+// closed, not reviewed, neither its header nor any of its lines posted (kReviewed), prepared by
+// the session's operator; then its header, its lines and the
 // rows other modules keep about it go, and with `clearReferences` the rows pointing back to it
 // lose its month and number (a save replacing the voucher keeps them for the new version).
 // `stored` receives the header as it was read. Anything but kDeleted and kMissing leaves the

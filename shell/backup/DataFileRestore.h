@@ -3,10 +3,11 @@
 // OK. The file is rebuilt beside itself and replaces the old one only when the rebuild is
 // complete, matches the checksum of the archive (when it has one), passes SQLite's integrity
 // check, holds a header of the data year and operators, passes every module's check of its rows
-// (the ledger's: vouchers whole, their lines agreeing with their headers, posted ones balanced),
-// and (when its identity code differs) the user agreed: any failure or refusal leaves the old
-// file byte for byte as it was and open again. A copy of the file taken before the restore stays
-// under a name of its own, PreRestoreCopyPath, which no backup archive or scanned file ever has.
+// (the ledger's: vouchers whole with one header each, their lines agreeing with their headers,
+// posted ones reviewed and balanced), and (when its identity code differs) the user agreed: any
+// failure or refusal leaves the old file byte for byte as it was and open again. A copy of the file
+// taken before the restore stays under a name of its own, PreRestoreCopyPath, which no backup
+// archive or scanned file ever has.
 
 #include <QString>
 

@@ -188,6 +188,34 @@ TEST_F(DamagedBackupTest, ALineThatDisagreesWithItsVoucherHeaderIsRefused) {
         before);
 }
 
+// An older backup whose voucher headers are not as the store writes them: a posted voucher that
+// names no reviewer, or one voucher's header held twice, is refused as damage. An entered voucher
+// that names a reviewer is what the standard interface's import makes, and restores.
+TEST_F(DamagedBackupTest, AHeaderTheStoreDoesNotWriteIsRefused) {
+    const QByteArray before = FileBytes(YearPath());
+    ExpectOldArchivesRefused(
+        {
+            {"a posted voucher without its reviewer", "Update CerDir Set OPN='' Where TT='03'",
+             QStringLiteral("03月的0001号凭证已过账而没有复核人")},
+            {"a voucher's header held twice",
+             "Insert Into CerDir Select * From CerDir Where TT='04'",
+             QStringLiteral("04月的0001号凭证有2个凭证头")},
+        },
+        before);
+    {
+        const platform::db::Transaction undone(Db());
+        Db().Execute(QStringLiteral("Update CerDir Set OPN='103' Where TT='04'"));
+        ASSERT_TRUE(CQvMDBBak(&Db()).SaveToFile(archive, CQvMDBBak::kWithChecksum));
+    }
+    const QByteArray bytes = FileBytes(archive);
+    Write(bytes.left(bytes.size() - kChecksumBytes));
+    messages.Clear();
+    EXPECT_TRUE(RestoreDataFile(app, archive));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("数据恢复成功！\n  请退出重新注册。")});
+    EXPECT_EQ(Text(QStringLiteral("Select Trim(OPN) From CerDir Where TT='04'")),
+              QStringLiteral("103"));
+}
+
 // What files older than a column lack is not compared: the column itself, which a rebuild from
 // their archive leaves NULL, or the lines' operator left empty. Such an archive restores.
 TEST_F(DamagedBackupTest, WhatOlderFilesLackIsNotCompared) {

@@ -1,8 +1,8 @@
 // The one voucher deletion in a year data file made without an application: the voucher goes with
 // its lines, the rows other modules keep about it and the links of its documents; what another
-// program changed after the window showed the voucher (a month closed, a review) refuses it with
-// the voucher list's words and changes nothing in either file; a save that empties a voucher
-// deletes it the same way and says the save's words.
+// program changed after the window showed the voucher (a month closed, a review, posted lines)
+// refuses it with the voucher list's words and changes nothing in either file; a save that empties
+// a voucher deletes it the same way and says the save's words.
 
 #include "core/months/ClosedMonths.h"
 #include "core/session/KeyReferences.h"
@@ -93,6 +93,12 @@ TEST_F(VoucherDeleteTest, WhatChangedSinceTheWindowShowedTheVoucherRefusesItWhol
          "Update CerDir Set OPN='',MK='0' Where CER='0001'", "03月份 0001号凭证" + reviewed},
         {"another operator's voucher", "0002", "103", "", "",
          "03月份 0002号凭证不能被103(李四)操作员删除！"},
+        // Posted lines stay in the books whatever the header says of them.
+        {"posted without a reviewer", "0001", "101", "Update CerDir Set MK='4' Where CER='0001'",
+         "Update CerDir Set MK='0' Where CER='0001'", "03月份 0001号凭证" + reviewed},
+        {"its lines posted under an entered header", "0002", "101",
+         "Update P0 Set MK='4' Where CER='0002' And RN=2",
+         "Update P0 Set MK='0' Where CER='0002' And RN=2", "03月份 0002号凭证" + reviewed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +148,8 @@ TEST_F(VoucherDeleteTest, ASaveThatEmptiesAVoucherDeletesItAndSaysTheSavesWords)
         {"month closed meanwhile", "Update SysTab Set MM=3", "Update SysTab Set MM=0", "101",
          QString::fromUtf16(kClosedMonthText), false},
         {"another operator's voucher", "", "", "103", "原凭证已被复核，不能存盘！", true},
+        {"its lines posted under an entered header", "Update P0 Set MK='4' Where CER='0001'",
+         "Update P0 Set MK='0' Where CER='0001'", "101", "原凭证已被复核，不能存盘！", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
