@@ -27,6 +27,8 @@ ExtendedComboBox::ExtendedComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);
+    // The box's own completion would write an entry over what was typed, without regard to case.
+    setCompleter(nullptr);
 }
 
 void ExtendedComboBox::SetTextLimit(int bytes) {

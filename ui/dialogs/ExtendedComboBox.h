@@ -1,6 +1,8 @@
 #pragma once
 // An editable drop-down combo box with the extended interface of the find boxes: the Down arrow
-// opens the list (F4 does not), and the typed text may be limited to a number of GBK bytes.
+// opens the list (F4 does not), and the typed text may be limited to a number of GBK bytes. The
+// text is exactly what was typed: the entries are offered in the list and complete nothing (a
+// find for "ab" is no find for an earlier "Abc").
 
 #include <QComboBox>
 

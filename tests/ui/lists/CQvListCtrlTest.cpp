@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -17,9 +18,11 @@
 #include "tests/core/data/ParamTableFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
+#include "tests/support/Waiting.h"
 #include "tests/ui/lists/SampleLists.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/CListFindDlg.h"
 #include "ui/lists/Clipboard.h"
 #include "ui/lists/ListMenus.h"
 
@@ -224,6 +227,91 @@ TEST_F(ListCtrl, FindFromTheMenuSearchesTheColumnUnderTheClick) {
                         dialog->close();
                     });
     EXPECT_EQ(note, QStringLiteral("注：在第 3 栏中查找"));
+}
+
+// Searches through Ctrl+F: types the text into the find box and ends the dialog with the Enter key
+// or with its OK button; what the box showed just before.
+QString FindThroughDialog(RecordingList& list, const QString& typed, bool byEnter) {
+    QString shown;
+    WithModalDialog(
+        [&] { QTest::keyClick(list.ActiveView(), Qt::Key_F, Qt::ControlModifier); },
+        [&](QWidget* dialog) {
+            TypeInto(dialog, CListFindDlg::kFindBox, typed);
+            shown =
+                qobject_cast<QComboBox*>(Control(dialog, CListFindDlg::kFindBox))->currentText();
+            if (byEnter) {
+                PressEnter(dialog);  // from the box on to 确认
+                PressEnter(dialog);  // which it presses
+            } else {
+                ClickButton(dialog, 1);
+            }
+        });
+    return shown;
+}
+
+// The find box searches for exactly what was typed, whatever the texts searched before; those
+// are offered in its drop-down list, chosen by a click or by the keys.
+TEST(ListFind, SearchesWhatWasTypedAndOffersEarlierTextsInItsList) {
+    ScriptedMessages messages;
+    ListHostDlg host(QStringLiteral("查找目标"));
+    RecordingList& list = *host.list;
+    list.Fill({{QStringLiteral("201"), QStringLiteral("Abc"), QString()},
+               {QStringLiteral("202"), QStringLiteral("aBC"), QString()},
+               {QStringLiteral("203"), QStringLiteral("xaby"), QString()}});
+    ShowActive(&host);
+    list.setFocus();
+    EXPECT_EQ(FindThroughDialog(list, QStringLiteral("Abc"), true), QStringLiteral("Abc"));
+    ASSERT_EQ(list.GetListCtrl().GetSelectedRows(), QList<int>{0});
+
+    const struct {
+        const char* typed;
+        bool byEnter;
+        int found;
+    } cases[] = {
+        {"aBC", true, 1}, {"aBC", false, 1},  // no other case of an earlier text
+        {"ab", true, 2},  {"ab", false, 2},   // no earlier text that begins with it
+        {"A", true, 0},   {"xab", false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_EQ(FindThroughDialog(list, typed, c.byEnter), typed);
+        EXPECT_EQ(list.GetListCtrl().GetSelectedRows(), QList<int>{c.found});
+    }
+    EXPECT_EQ(messages.Texts(), QStringList());
+
+    // The earlier texts are in the list; one chosen there is searched as it stands.
+    const auto chooseFromList = [&](int entry, bool byClick) {
+        WithModalDialog(
+            [&] { QTest::keyClick(list.ActiveView(), Qt::Key_F, Qt::ControlModifier); },
+            [&](QWidget* dialog) {
+                auto* box = qobject_cast<QComboBox*>(Control(dialog, CListFindDlg::kFindBox));
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Down);
+                QTRY_VERIFY(box->view()->isVisible());
+                QStringList offered;
+                for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
+                EXPECT_EQ(offered, (QStringList{QStringLiteral("Abc"), QStringLiteral("ab"),
+                                                QStringLiteral("A"), QStringLiteral("xab")}));
+                QAbstractItemView* view = box->view();
+                if (byClick) {
+                    const QRect item = view->visualRect(box->model()->index(entry, 0));
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+                } else {
+                    for (int i = view->currentIndex().row(); i < entry; ++i)
+                        QTest::keyClick(view, Qt::Key_Down);
+                    QTest::keyClick(view, Qt::Key_Return);
+                }
+                QTRY_VERIFY(!view->isVisible());
+                EXPECT_EQ(box->currentText(), box->itemText(entry));
+                ClickButton(dialog, 1);
+            });
+    };
+    chooseFromList(0, true);
+    EXPECT_EQ(list.GetListCtrl().GetSelectedRows(), QList<int>{0});
+    chooseFromList(1, false);
+    EXPECT_EQ(list.GetListCtrl().GetSelectedRows(), QList<int>{2});
+    EXPECT_EQ(messages.Texts(), QStringList());
 }
 
 TEST_F(ListCtrl, CopiedRowsPasteIntoAListOfTheSameKind) {
