@@ -1,5 +1,8 @@
 #include "core/text/EnteredText.h"
 
+#include <functional>
+
+#include "core/text/TypedInput.h"
 #include "platform/io/Gbk.h"
 
 QString OutsideGbkRefusal(const QString& text) {
@@ -45,4 +48,46 @@ QString WithAsciiNumberForms(const QString& text) {
 
 QString WithAsciiNumberForms(const QString& filter, const QString& text) {
     return IsNumberFilter(filter) ? WithAsciiNumberForms(text) : text;
+}
+
+namespace {
+
+// The ASCII character of which the character is the full-width form (the ideographic full stop
+// standing for "."), or a null character.
+QChar AsciiFormOf(QChar ch) {
+    const char16_t unit = ch.unicode();
+    if (unit >= u'！' && unit <= u'～') return QChar(char16_t(unit - u'！' + u'!'));
+    if (unit == u'。') return QLatin1Char('.');
+    return QChar();
+}
+
+}  // namespace
+
+QString WithAsciiFormsFor(const QString& filter, const QString& text) {
+    if (IsNumberFilter(filter)) return WithAsciiNumberForms(text);
+    const TypedInputFilter read = ReadTypedInputFilter(filter);
+    std::function<bool(QChar)> admits;
+    if (read.type == QLatin1String("CLASSNOSTRING")) {
+        const QString separators = QString(read.rest).remove(QLatin1Char(' '));
+        const QChar separator = separators.isEmpty() ? QLatin1Char('-') : separators.front();
+        admits = [separator](QChar ch) {
+            return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == separator;
+        };
+    } else if (read.type == QLatin1String("STRING")) {
+        const StringClassWords words = ReadStringClass(read.rest);
+        // A class of every character (a text field) keeps full-width characters as typed.
+        if (words.charClass.isEmpty() || words.charClass.startsWith(QLatin1String("NOT")))
+            return text;
+        admits = [words](QChar ch) {
+            return IsCharOfClass(words.charClass, ch) && !words.refused.contains(ch);
+        };
+    } else {
+        return text;
+    }
+    QString result = text;
+    for (QChar& ch : result) {
+        const QChar ascii = AsciiFormOf(ch);
+        if (!ascii.isNull() && admits(ascii)) ch = ascii;
+    }
+    return result;
 }

@@ -27,3 +27,10 @@ QString WithAsciiNumberForms(const QString& text);
 
 // WithAsciiNumberForms for a number filter, the text unchanged for any other.
 QString WithAsciiNumberForms(const QString& filter, const QString& text);
+
+// What a field of the filter takes from an input method: a number filter the ASCII forms of
+// WithAsciiNumberForms; a filter that admits only some ASCII characters (account code patterns
+// "STRING 0123456789-;?*", identifiers, catalogue numbers) the ASCII form of each full-width
+// character it admits ("１００１；１００２" is "1001;1002", "。" is "." where "." is admitted);
+// a filter of texts the text as it is, full-width digits included.
+QString WithAsciiFormsFor(const QString& filter, const QString& text);

@@ -29,18 +29,13 @@ QString WithoutLeadingBlanks(const QString& text) {
     return text.mid(i);
 }
 
-// "NUMBER lower upper": the lower bound is the first word, the upper bound everything after it
-// without blanks.
 bool CheckNumber(const QString& candidate, const QString& range, int firstLimit, int secondLimit) {
     // No number of the books has more integer digits than an amount, whatever the field's width.
     const int integerDigits =
         firstLimit > 0 && firstLimit < kAmountIntegerDigits ? firstLimit : kAmountIntegerDigits;
     if (!IsNumberText(candidate, integerDigits, secondLimit)) return false;
-    const QString words = WithoutLeadingBlanks(range);
-    if (words.isEmpty()) return true;
-    const qsizetype blank = words.indexOf(QLatin1Char(' '));
-    const QString lowerText = blank < 0 ? words : words.left(blank);
-    const QString upperText = blank < 0 ? QString() : RemoveCharSet(words.mid(blank), " ");
+    const auto [lowerText, upperText] = ReadNumberRange(range);
+    if (lowerText.isEmpty()) return true;
     if (lowerText == QLatin1String("-") && upperText == QLatin1String("+")) return true;
 
     const double value = TextToDouble(candidate);
@@ -104,35 +99,48 @@ bool CheckClassNo(QString candidate, const QString& afterWord, bool atEnd, int f
 bool CheckString(const QString& candidate, const QString& inserted, const QString& afterWord,
                  int firstLimit) {
     if (firstLimit > 0 && platform::io::GbkLength(candidate) > firstLimit) return false;
-    const QString words = WithoutLeadingBlanks(afterWord);
-    const qsizetype blank = words.indexOf(QLatin1Char(' '));
-    const QString charClass = blank < 0 ? words : words.left(blank);
-    const QString refused = blank < 0 ? QString() : words.mid(blank + 1);
+    const auto [charClass, refused] = ReadStringClass(afterWord);
     if (MatchCharClass(charClass, inserted) != 1) return false;
     return refused.isEmpty() || MatchCharClass(refused, inserted) == -1;
 }
 
 }  // namespace
 
+TypedInputFilter ReadTypedInputFilter(const QString& spec) {
+    const QString typeSpec = WithoutLeadingBlanks(ReplaceAll(spec, "MDBSTRING", "STRING NOT |[]'"));
+    for (const QLatin1String& word : {kNumber, kTimeString, kClassNoString, kString})
+        if (typeSpec.startsWith(word)) return {word, typeSpec.mid(word.size())};
+    return {};
+}
+
+NumberRangeWords ReadNumberRange(const QString& rest) {
+    const QString words = WithoutLeadingBlanks(rest);
+    const qsizetype blank = words.indexOf(QLatin1Char(' '));
+    return {blank < 0 ? words : words.left(blank),
+            blank < 0 ? QString() : RemoveCharSet(words.mid(blank), " ")};
+}
+
+StringClassWords ReadStringClass(const QString& rest) {
+    const QString words = WithoutLeadingBlanks(rest);
+    const qsizetype blank = words.indexOf(QLatin1Char(' '));
+    return {blank < 0 ? words : words.left(blank), blank < 0 ? QString() : words.mid(blank + 1)};
+}
+
 bool ValidateTypedInput(const QString& inserted, const QString& current, int position,
                         const QString& spec, int firstLimit, int secondLimit) {
     if (inserted.isEmpty()) return true;
-    const QString typeSpec = WithoutLeadingBlanks(ReplaceAll(spec, "MDBSTRING", "STRING NOT |[]'"));
-    if (typeSpec.isEmpty()) return true;
+    const auto [type, rest] = ReadTypedInputFilter(spec);
+    if (type.isEmpty()) return true;
 
     const int currentBytes = platform::io::GbkLength(current);
     const int at = platform::io::GbkOffsetToIndex(current, std::max(position, 0));
     const QString candidate = current.left(at) + inserted + current.mid(at);
 
-    if (typeSpec.startsWith(kNumber))
-        return CheckNumber(candidate, typeSpec.mid(kNumber.size()), firstLimit, secondLimit);
-    if (typeSpec.startsWith(kTimeString)) return CheckTimeString(candidate, firstLimit);
-    if (typeSpec.startsWith(kClassNoString))
-        return CheckClassNo(candidate, typeSpec.mid(kClassNoString.size()),
-                            position >= currentBytes, firstLimit, secondLimit);
-    if (typeSpec.startsWith(kString))
-        return CheckString(candidate, inserted, typeSpec.mid(kString.size()), firstLimit);
-    return true;
+    if (type == kNumber) return CheckNumber(candidate, rest, firstLimit, secondLimit);
+    if (type == kTimeString) return CheckTimeString(candidate, firstLimit);
+    if (type == kClassNoString)
+        return CheckClassNo(candidate, rest, position >= currentBytes, firstLimit, secondLimit);
+    return CheckString(candidate, inserted, rest, firstLimit);
 }
 
 int MatchCharClass(const QString& charClass, const QString& text) {

@@ -7,6 +7,30 @@
 #include <QChar>
 #include <QString>
 
+// A filter text as the check reads it: its type word ("NUMBER", "TIMESTRING", "CLASSNOSTRING",
+// "STRING"; empty for a filter that checks nothing) and the words after it. Leading blanks are
+// skipped, and "MDBSTRING" reads as "STRING NOT |[]'".
+struct TypedInputFilter {
+    QString type;
+    QString rest;
+};
+TypedInputFilter ReadTypedInputFilter(const QString& spec);
+
+// The words after "NUMBER": the lower bound is the first word, the upper bound everything after
+// it without blanks; "- +" bounds nothing.
+struct NumberRangeWords {
+    QString lower;
+    QString upper;
+};
+NumberRangeWords ReadNumberRange(const QString& rest);
+
+// The words after "STRING": the character class, then the characters refused.
+struct StringClassWords {
+    QString charClass;
+    QString refused;
+};
+StringClassWords ReadStringClass(const QString& rest);
+
 // TRUE when inserting `inserted` into `current` at the byte `position` gives an acceptable text for
 // the filter text and its two limits. Callers that check a whole text pass it as `inserted` with
 // an empty `current` and position 0.

@@ -19,6 +19,7 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextBlock.h"
 #include "core/text/TypedInput.h"
+#include "core/text/TypedInputNote.h"
 #include "forms/document/QvDoc.h"
 #include "forms/view/FormRegions.h"
 #include "platform/app/Beep.h"
@@ -36,6 +37,7 @@
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/input/EnteredTextCheck.h"
+#include "ui/input/RefusalNote.h"
 #include "ui/print/CFormPageSetupDlg.h"
 #include "ui/print/ColorRef.h"
 
@@ -1279,7 +1281,7 @@ void CQvFormView::TypeInsertion(const QString& typed) {
             platform::io::GbkOffsetToIndex(text, std::max(m_anchor.caret, m_current.caret));
         if (IsNumberFilter(EditFilter(m_editType)) &&
             !EditTakes(text.left(a) + text.mid(b), from, typed))
-            return platform::app::Beep();
+            return ShowRefusal(m_current, m_editType, m_editWidth, m_editDecimals);
         OnEditDelete();
     }
     InsertText(typed);
@@ -1305,21 +1307,36 @@ void CQvFormView::TypeText(const QString& typed) {
 bool CQvFormView::EditTakes(const QString& text, int caret, const QString& insertion) const {
     int first, second;
     TypedInputLimits(m_editType, m_editWidth, m_editDecimals, first, second);
-    return ValidateTypedInput(WithAsciiNumberForms(EditFilter(m_editType), insertion), text, caret,
+    return ValidateTypedInput(WithAsciiFormsFor(EditFilter(m_editType), insertion), text, caret,
                               EditFilter(m_editType), first, second);
 }
 
+void CQvFormView::ShowRefusal(const CellPos& cell, const QString& type, int editWidth,
+                              int decimals) {
+    const QString filter = EditFilter(type);
+    if (IsNumberFilter(filter)) platform::app::Beep();
+    int first, second;
+    TypedInputLimits(type, editWidth, decimals, first, second);
+    const QRect shown = GetCellRect(cell.row, cell.column, cell.region, ScreenDC(nullptr));
+    ui::ShowRefusalNote(this, TypedInputNote(filter, first, second),
+                        shown.translated(-m_scrollX, 0));
+}
+
+void CQvFormView::RefusedCell::Note(const CellPos& at, const QString& cellType, int editWidth,
+                                    int cellDecimals) {
+    const bool numberCell = IsNumberFilter(EditFilter(cellType));
+    if (seen && (number || !numberCell)) return;
+    *this = {true, numberCell, at, cellType, editWidth, cellDecimals};
+}
+
 void CQvFormView::InsertText(const QString& typed) {
-    const QString insertion = WithAsciiNumberForms(EditFilter(m_editType), typed);
+    const QString insertion = WithAsciiFormsFor(EditFilter(m_editType), typed);
     if (!ui::AcceptEnteredText(insertion)) return;
     const QString text = CellText(m_current.row, m_current.column, m_current.region);
     const CellEditRecord before{m_current.caret, m_current.row, m_current.column, m_current.region,
                                 text};
-    if (!EditTakes(text, m_current.caret, insertion)) {
-        // A number cell says so; a text cell drops what it cannot take, as a masked edit does.
-        if (IsNumberFilter(EditFilter(m_editType))) platform::app::Beep();
-        return;
-    }
+    if (!EditTakes(text, m_current.caret, insertion))
+        return ShowRefusal(m_current, m_editType, m_editWidth, m_editDecimals);
     const int index = platform::io::GbkOffsetToIndex(text, m_current.caret);
     const QString changed = text.left(index) + insertion + text.mid(index);
     const int caret = m_current.caret + Bytes(insertion);
@@ -1529,18 +1546,18 @@ void CQvFormView::OnEditPaste() {
 }
 
 void CQvFormView::PasteBlock(const QList<QStringList>& block, int rows, int columns) {
-    bool numberRefused = false;
+    RefusedCell refused;
     const auto write = [&](int i, int j, int r, int c) {
         if (r >= m_textRows || c >= m_columns || !CanEditCell(r, c, kText)) return;
         QString text, type;
         int width = 0, decimals = 0;
         GetCellText(r, c, kText, text, type, width, decimals, 1);
-        const QString value = WithAsciiNumberForms(
+        const QString value = WithAsciiFormsFor(
             EditFilter(type), i < block.size() && j < block[i].size() ? block[i][j] : QString());
         int first, second;
         TypedInputLimits(type, width, decimals, first, second);
         if (!ValidateTypedInput(value, QString(), 0, EditFilter(type), first, second)) {
-            numberRefused = numberRefused || IsNumberFilter(EditFilter(type));
+            refused.Note({0, r, c, kText}, type, width, decimals);
             return;
         }
         SetCellText(r, c, kText, value);
@@ -1568,7 +1585,7 @@ void CQvFormView::PasteBlock(const QList<QStringList>& block, int rows, int colu
     m_redoList.clear();
     m_bEdited = true;
     update();
-    if (numberRefused) platform::app::Beep();  // a number cell kept what it had
+    if (refused.seen) ShowRefusal(refused.cell, refused.type, refused.width, refused.decimals);
 }
 
 void CQvFormView::OnCalculator() {

@@ -243,6 +243,20 @@ protected:
     // The current cell in its edit form, and the inverted selection block (screen only).
     void PaintCurrentCell(FormDC& dc);
     void InvertBlock(FormDC& dc);
+    // An entry the cell of that value type, edit width and decimals refused: the note of what
+    // the cell takes shows under it (ui/input/RefusalNote.h), and a number cell beeps besides.
+    void ShowRefusal(const CellPos& cell, const QString& type, int editWidth, int decimals);
+    // Where a change of many cells shows that some refused it: at the first number cell that
+    // did, or else at the first cell.
+    struct RefusedCell {
+        bool seen = false;
+        bool number = false;
+        CellPos cell;
+        QString type;
+        int width = 0;
+        int decimals = 0;
+        void Note(const CellPos& at, const QString& cellType, int editWidth, int cellDecimals);
+    };
     bool HasSelection() const;
     int PrintLineWidth() const { return m_printLineWidth; }
 

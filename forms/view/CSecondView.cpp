@@ -11,7 +11,6 @@
 #include "core/text/TypedInput.h"
 #include "forms/FormsCommands.h"
 #include "forms/view/FormRegions.h"
-#include "platform/app/Beep.h"
 #include "platform/io/Gbk.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrinterTools.h"
@@ -356,7 +355,7 @@ void CSecondView::OnPasteSeveral() {
               bottom = std::max(m_anchor.row, m_current.row);
     const int left = std::min(m_anchor.column, m_current.column),
               right = std::max(m_anchor.column, m_current.column);
-    bool numberRefused = false;
+    RefusedCell refused;
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right && c < GetCellCount(r, region); ++c) {
             if (region == kText && r >= m_textRows) continue;
@@ -364,16 +363,16 @@ void CSecondView::OnPasteSeveral() {
             QString type;
             int width = 0, decimals = 0;
             ReadCell(r, c, region, &type, &width, &decimals);
-            const QString value = WithAsciiNumberForms(EditFilter(type), pasted);
+            const QString value = WithAsciiFormsFor(EditFilter(type), pasted);
             if (!Accepts(value, type, width, decimals)) {
-                numberRefused = numberRefused || IsNumberFilter(EditFilter(type));
+                refused.Note({0, r, c, region}, type, width, decimals);
                 continue;
             }
             SetCellText(r, c, region, value);
             OnCellEdited(value, r, c, region);
         }
     AfterBulkChange();
-    if (numberRefused) platform::app::Beep();  // a number cell kept what it had
+    if (refused.seen) ShowRefusal(refused.cell, refused.type, refused.width, refused.decimals);
 }
 
 void CSecondView::OnFillColumn() {

@@ -11,6 +11,7 @@
 
 #include "platform/app/ScriptedMessages.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/RefusalNotes.h"
 
 namespace {
 
@@ -76,9 +77,13 @@ void CheckNumberEntry(const NumberEntryTarget& target, const char* shows) {
             if (expected[i] == QStringLiteral("×")) {
                 EXPECT_EQ(messages->Beeps(), 1);
                 EXPECT_EQ(target.text(), before);  // what the field had stays
+                // Seen as well as heard: the note of what the field takes, at the field.
+                EXPECT_NE(ShownRefusalNote(target.receiver), QString());
+                DismissRefusalNote(target.receiver);
             } else {
                 EXPECT_EQ(messages->Beeps(), 0);
                 EXPECT_EQ(target.text(), expected[i]);
+                EXPECT_EQ(ShownRefusalNote(target.receiver), QString());
             }
             EXPECT_EQ(messages->Texts(), QStringList());
         }

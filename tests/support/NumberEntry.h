@@ -2,8 +2,9 @@
 // Numbers entered as a person enters them into a number field or a number cell: the forms an input
 // method gives ("12。5", "１２．５", "－３", "１２３") and a plain "12.5", each typed key by key,
 // committed by an input method and pasted. The field shows the number meant, or refuses it with
-// the beep (counted by the live ScriptedMessages) and keeps what it had; it never shows another
-// number ("125" for "12.5", "3" for "-3"). A person stops typing at the beep; so does the check.
+// the beep (counted by the live ScriptedMessages) and a note at the field of what it takes, and
+// keeps what it had; it never shows another number ("125" for "12.5", "3" for "-3"). A person
+// stops typing at the refusal, reads the note and clicks it away; so does the check.
 //
 //   NumberEntryTarget cell{view, [&] { ClearCell(); }, [&] { return CellText(); },
 //                          [&] { view->OnEditPaste(); }};
@@ -15,7 +16,8 @@
 class QLineEdit;
 class QWidget;
 
-// What a field shows for each given text, in the order above; "×" where it refuses with the beep.
+// What a field shows for each given text, in the order above; "×" where it refuses with the beep
+// and the note.
 inline constexpr char kAnyNumber[] = "12.5 12.5 -3 123 12.5";
 inline constexpr char kNoSign[] = "12.5 12.5 × 123 12.5";
 inline constexpr char kDigits[] = "× × × 123 ×";  // digits, three at least

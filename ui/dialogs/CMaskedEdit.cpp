@@ -62,7 +62,7 @@ void CMaskedEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!typed.isEmpty() && !m_guard.AllowsTyping(text(), start, length, typed)) {
-        m_guard.Refuse();
+        m_guard.Refuse(this);
         event->accept();
         return;
     }
@@ -82,7 +82,7 @@ void CMaskedEdit::inputMethodEvent(QInputMethodEvent* event) {
     const bool characters = commit.isEmpty() || m_guard.AcceptsCharacters(commit);
     if (!characters ||
         (!commit.isEmpty() && !m_guard.AllowsTyping(text(), start, length, commit))) {
-        if (characters) m_guard.Refuse();
+        if (characters) m_guard.Refuse(this);
         QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
         QLineEdit::inputMethodEvent(&withoutCommit);
         event->accept();
@@ -100,7 +100,7 @@ void CMaskedEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 void CMaskedEdit::OnInputRejected() {
     if (!m_guard.IsNumberField()) return;
-    m_guard.Refuse();
+    m_guard.Refuse(this);
     // The cut text, if any, arrives at once as the change to undo; a cut that changed nothing is
     // forgotten before the next change.
     m_cut = true;
@@ -118,7 +118,7 @@ void CMaskedEdit::CheckChange(const QString& changed) {
     } else {
         // A pasted character the backup cannot hold is named; any other refusal of the user's
         // change sounds (a number field's).
-        if (m_guard.AcceptsCharacters(changed) && edited && !cut) m_guard.Refuse();
+        if (m_guard.AcceptsCharacters(changed) && edited && !cut) m_guard.Refuse(this);
         const int position = cursorPosition();
         setText(m_guard.LastValidText());
         setCursorPosition(qMin(position, int(text().size())));

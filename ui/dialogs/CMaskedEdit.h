@@ -3,12 +3,13 @@
 // carries a filter text of the typed-input check ("MDBSTRING", "STRING DIGIT", "NUMBER 1 13",
 // "CLASSNOSTRING", "STRING NOT ...", ...) with its two limits and refuses any keystroke, input
 // method text, paste or program change that would make its text break the filter: a refused
-// keystroke is dropped, a refused change sets the field back to its last valid text. A text
-// field refuses silently. A number field takes the full-width forms of input methods as ASCII,
-// checks what is entered as a whole (an input method's "12.5" into a field of digits stays out,
-// never "125") and refuses it with the beep; a number cut short by the field's maximum length
-// counts as refused. F12 opens the calculator on the field's number and writes the result back
-// when the field may be written.
+// keystroke is dropped, a refused change sets the field back to its last valid text. What the
+// user entered and the field refused is shown by a note at the field of what it takes. A number
+// field takes the full-width forms of input methods as ASCII, checks what is entered as a whole
+// (an input method's "12.5" into a field of digits stays out, never "125") and refuses it with
+// the beep besides; a number cut short by the field's maximum length counts as refused. A field
+// of codes takes the full-width forms of the characters it admits. F12 opens the calculator on
+// the field's number and writes the result back when the field may be written.
 //
 //   auto* name = ui::WithId(new CMaskedEdit(this), 1001);
 //   name->SetFilter("MDBSTRING", 40, -1);   // at most 40 GBK bytes, no ' | [ ]

@@ -42,7 +42,7 @@ void CMaskedTextEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!typed.isEmpty() && !AllowsInput(typed)) {
-        m_guard.Refuse();
+        m_guard.Refuse(this);
         event->accept();
         return;
     }
@@ -59,7 +59,7 @@ void CMaskedTextEdit::inputMethodEvent(QInputMethodEvent* event) {
     const bool characters = commit.isEmpty() || m_guard.AcceptsCharacters(commit);
     if (!characters || (!commit.isEmpty() && !AllowsInput(commit, event->replacementStart(),
                                                           event->replacementLength()))) {
-        if (characters) m_guard.Refuse();
+        if (characters) m_guard.Refuse(this);
         QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
         QPlainTextEdit::inputMethodEvent(&withoutCommit);
         event->accept();
@@ -93,7 +93,7 @@ void CMaskedTextEdit::CheckChange() {
         return;
     }
     // A pasted character the backup cannot hold is named; a number field's refused paste sounds.
-    if (m_guard.AcceptsCharacters(changed) && m_inserting) m_guard.Refuse();
+    if (m_guard.AcceptsCharacters(changed) && m_inserting) m_guard.Refuse(this);
     const int position = textCursor().position();
     setPlainText(m_guard.LastValidText());
     QTextCursor cursor = textCursor();

@@ -1,8 +1,9 @@
 #pragma once
 // CMaskedTextEdit: the multi-line form of CMaskedEdit, for notes and formulas. While the field
 // holds more than one line keystrokes are not checked one by one, but every change still is: a
-// change that breaks the filter sets the field back to its last valid text. A number field
-// refuses with the beep, and F12 opens the calculator, as in CMaskedEdit.
+// change that breaks the filter sets the field back to its last valid text. A refusal shows its
+// note at the field, a number field beeps besides, and F12 opens the calculator, as in
+// CMaskedEdit.
 
 #include <QPlainTextEdit>
 

@@ -2,9 +2,11 @@
 
 #include "core/text/EnteredText.h"
 #include "core/text/TypedInput.h"
+#include "core/text/TypedInputNote.h"
 #include "platform/app/Beep.h"
 #include "platform/io/Gbk.h"
 #include "ui/input/EnteredTextCheck.h"
+#include "ui/input/RefusalNote.h"
 
 namespace ui {
 
@@ -25,11 +27,12 @@ bool MaskedInputGuard::IsNumberField() const {
 }
 
 QString MaskedInputGuard::TypedForm(const QString& typed) const {
-    return WithAsciiNumberForms(m_filter, typed);
+    return WithAsciiFormsFor(m_filter, typed);
 }
 
-void MaskedInputGuard::Refuse() const {
+void MaskedInputGuard::Refuse(QWidget* field) const {
     if (IsNumberField()) platform::app::Beep();
+    ShowRefusalNote(field, TypedInputNote(m_filter, m_firstLimit, m_secondLimit));
 }
 
 bool MaskedInputGuard::AcceptsCharacters(const QString& typed) const {

@@ -3,11 +3,15 @@
 // the last text of the field that passed them. The edits ask it before a keystroke or an input
 // method's text goes in, and after every change of the field (paste, drop, undo, a text set by
 // the program), so that the field never keeps a text that breaks the filter. Lengths count GBK
-// bytes; a filtered field takes no character that GBK cannot hold. A text field refuses
-// silently; a number field (a number filter, core/text/EnteredText.h) refuses with the beep, so
-// that a refused "." or "-" never leaves another number behind unnoticed.
+// bytes; a filtered field takes no character that GBK cannot hold. A refusal shows a note at the
+// field of what it takes (ui/input/RefusalNote.h); a number field (a number filter,
+// core/text/EnteredText.h) beeps besides, so that a refused "." or "-" never leaves another
+// number behind unnoticed. A field of some ASCII characters (digits, codes) takes their
+// full-width forms as those characters.
 
 #include <QString>
+
+class QWidget;
 
 namespace ui {
 
@@ -24,11 +28,13 @@ public:
     bool IsNumberField() const;
 
     // What a typed, committed or pasted text becomes in the field: a number field takes the
-    // full-width forms of input methods as ASCII ("１２。５" is "12.5").
+    // full-width forms of input methods as ASCII ("１２。５" is "12.5"), a field of codes the
+    // full-width forms of what it admits ("１００１；" is "1001;").
     QString TypedForm(const QString& typed) const;
 
-    // Tells the user that what they entered stays out: the beep for a number field.
-    void Refuse() const;
+    // Tells the user at the field that what they entered stays out: the note of what the field
+    // takes, and the beep for a number field.
+    void Refuse(QWidget* field) const;
 
     // False after telling the user, when the field is filtered and the text holds a character
     // the year file cannot back up; the character is named.

@@ -18,6 +18,7 @@
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/input/EnteredTextCheck.h"
 #include "ui/input/NumberFields.h"
+#include "ui/input/RefusalNote.h"
 
 namespace ui {
 namespace {
@@ -116,7 +117,15 @@ bool MayEnter(const TextField& field, const QString& entered, int at = -1, int r
     if (!AcceptEnteredText(entered)) return false;
     if (IsControlText(entered) || field.Takes(entered, at, replaced)) return true;
     platform::app::Beep();
+    ShowRefusalNote(field.control, NumberFieldNote(field.control));
     return false;
+}
+
+// A number box completes nothing: the toolkit's completion of an editable combo box would turn a
+// typed "3" into the "36" of its list, and a typed number must stay the number typed.
+void StopCompletion(const TextField& field) {
+    auto* combo = qobject_cast<QComboBox*>(field.control);
+    if (field.number && combo && combo->completer()) combo->setCompleter(nullptr);
 }
 
 // A paste from the clipboard (or, on X11, the selection) through the check; true when the
@@ -238,6 +247,7 @@ protected:
         }
         const TextField field = EditableFieldOf(watched);
         if (!field.control) return false;
+        StopCompletion(field);
         switch (event->type()) {
             case QEvent::KeyPress:
                 return FilterKey(watched, field, static_cast<QKeyEvent*>(event));

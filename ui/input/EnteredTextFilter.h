@@ -7,8 +7,9 @@
 // file's backup cannot hold is refused there, by name, and the control keeps what it had. A text
 // the program itself sets (one read from a file another program wrote) is left alone. A number
 // field (ui/input/NumberFields.h) takes the full-width digits, full stops and minus of input
-// methods as their ASCII forms ("１２。５" is "12.5") and what it cannot take as a whole stays out
-// with the beep; a masked edit does both by itself, as number cells do.
+// methods as their ASCII forms ("１２。５" is "12.5"), completes nothing from its list, and what it
+// cannot take as a whole stays out with the beep and a note at the field of what it takes
+// (ui/input/RefusalNote.h); a masked edit does all that by itself, as number cells do.
 //
 //   ui::WatchEnteredText();            // once, after the QApplication exists
 //

@@ -5,10 +5,12 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStringList>
 #include <QValidator>
 
 #include "core/text/EnteredText.h"
 #include "core/text/TypedInput.h"
+#include "core/text/TypedInputNote.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CMaskedTextEdit.h"
 
@@ -18,6 +20,8 @@ namespace {
 constexpr char kNumberField[] = "kavoNumberField";
 constexpr char kFirstLimit[] = "kavoNumberFirstLimit";
 constexpr char kSecondLimit[] = "kavoNumberSecondLimit";
+// What a line edit holds unless told otherwise.
+constexpr int kNoLengthLimit = 32767;
 
 bool IsNumberValidator(const QValidator* validator) {
     return qobject_cast<const QIntValidator*>(validator) ||
@@ -72,6 +76,32 @@ bool NumberFieldTakes(const QWidget* control, const QString& candidate) {
     return ValidateTypedInput(candidate, QString(), 0, filter,
                               control->property(kFirstLimit).toInt(),
                               control->property(kSecondLimit).toInt());
+}
+
+QString NumberFieldNote(const QWidget* control) {
+    QStringList parts;
+    const QString filter = control->property(kNumberField).toString();
+    const QLineEdit* line = LineOfField(control);
+    if (!filter.isEmpty()) {
+        parts << TypedInputNote(filter, control->property(kFirstLimit).toInt(),
+                                control->property(kSecondLimit).toInt());
+    } else if (auto* spin = qobject_cast<const QSpinBox*>(control)) {
+        parts << NumberRangeNote(spin->minimum(), spin->maximum(), 0);
+    } else if (auto* spin = qobject_cast<const QDoubleSpinBox*>(control)) {
+        parts << NumberRangeNote(spin->minimum(), spin->maximum(), spin->decimals());
+    } else if (auto* whole =
+                   qobject_cast<const QIntValidator*>(line ? line->validator() : nullptr)) {
+        parts << NumberRangeNote(whole->bottom(), whole->top(), 0);
+    } else if (auto* decimal =
+                   qobject_cast<const QDoubleValidator*>(line ? line->validator() : nullptr)) {
+        parts << NumberRangeNote(decimal->bottom(), decimal->top(), decimal->decimals());
+    }
+    // A plain edit's own limit; a spin box's edit has none to speak of.
+    if (line && line->maxLength() < kNoLengthLimit &&
+        !qobject_cast<const QAbstractSpinBox*>(control))
+        parts << QStringLiteral("最多 %1 个字符").arg(line->maxLength());
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral("，"));
 }
 
 }  // namespace ui

@@ -4,8 +4,9 @@
 // edit or editable combo box whose validator admits integers or decimals (Qt's font, print and
 // preview dialogs have such boxes), and a plain edit its dialog marks. Text entered into a number
 // field takes the ASCII forms of the full-width digits, points and minus, and is then checked as
-// the whole text it would make: what the field cannot take stays out with the beep, so that no
-// refused "." or "-" leaves another number behind unnoticed (ui/input/EnteredTextFilter.h).
+// the whole text it would make: what the field cannot take stays out with the beep and a note of
+// what the field takes, so that no refused "." or "-" leaves another number behind unnoticed
+// (ui/input/EnteredTextFilter.h).
 //
 //   ui::MarkNumberField(heightEdit);                          // read and checked on OK
 //   ui::MarkNumberField(yearEdit, "STRING DIGIT", 4);        // takes digits only, at most 4
@@ -36,5 +37,9 @@ QLineEdit* LineOfField(const QWidget* control);
 // validator (a spin box's range and decimals) and its maximum length allow. A masked edit checks
 // what it takes by itself (ui/dialogs/CMaskedEdit.h).
 bool NumberFieldTakes(const QWidget* control, const QString& candidate);
+
+// What the number field takes, as the note of its refusal says it (core/text/TypedInputNote.h):
+// its marked filter's, its spin box's or validator's range, its maximum length.
+QString NumberFieldNote(const QWidget* control);
 
 }  // namespace ui

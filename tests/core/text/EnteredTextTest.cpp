@@ -73,6 +73,34 @@ TEST(EnteredText, NumberFiltersTakeTheAsciiFormsAndOtherFiltersTheTextAsItIs) {
     }
 }
 
+TEST(EnteredText, AFieldOfSomeAsciiCharactersTakesTheirFullWidthForms) {
+    const struct {
+        const char* filter;
+        const char* given;
+        const char* taken;
+    } cases[] = {
+        // Account code patterns: digits, dash, semicolon and the wildcards, nothing else.
+        {"STRING 0123456789-;?*", "１００１－１；１００２＊", "1001-1;1002*"},
+        {"STRING 0123456789-;?*", "１００１。５．", "1001。5．"},  // no point admitted
+        {"STRING 0123456789-;?*", "ａ１", "ａ1"},
+        {"STRING 0123456789\\", "１２＼３", "12\\3"},
+        {"STRING 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ＡＢ１ｃ", "AB1ｃ"},
+        {"STRING CHAR_DIGIT", "ａＢ１－", "aB1－"},
+        {"STRING DIGIT", "－１２。５", "-12.5"},  // a number field: the number forms
+        {"NUMBER", "－１２。５", "-12.5"},
+        {"CLASSNOSTRING", "１０－０２", "10-02"},
+        {"CLASSNOSTRING", "１０．０２", "10．02"},
+        // Texts keep what was typed.
+        {"STRING NOT |[]'", "１２。５", "１２。５"},
+        {"MDBSTRING", "ＡＢ１", "ＡＢ１"},
+        {"", "１２", "１２"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithAsciiFormsFor(QString::fromUtf8(c.filter), QString::fromUtf8(c.given)),
+                  QString::fromUtf8(c.taken))
+            << c.filter << " " << c.given;
+}
+
 TEST(EnteredText, ACharacterGbkCannotHoldIsRefusedByName) {
     const struct {
         const char* text;
