@@ -188,11 +188,7 @@ bool Database::HoldsLock() const {
 
 void Database::Close() {
     if (!db_) return;
-    // Idle statements go now; a recordset still open keeps its statement, and with it the
-    // connection, until it is destroyed.
-    statements_.reset();
-    rewrites_.reset();
-    schema_.reset();
+    ForgetStatements();
     // The kept journal goes when nothing uses it any more: what is not committed is rolled back
     // first, unless a recordset is still open (the connection then lives on with it, and the
     // next close of the file removes the journal). A journal another connection is writing
@@ -204,6 +200,42 @@ void Database::Close() {
         sqlite3_exec(db_, kOptimize, nullptr, nullptr, nullptr);
         sqlite3_exec(db_, kDropKeptJournal, nullptr, nullptr, nullptr);
     }
+    Release();
+}
+
+void Database::CloseBuiltFile() {
+    if (!db_) return;
+    ForgetStatements();
+    if (!sqlite3_get_autocommit(db_) || sqlite3_next_stmt(db_, nullptr)) {
+        Close();
+        throw DbException(QStringLiteral("The file is still being written: ") + name_);
+    }
+    if (JournalMode(db_, kDropKeptJournal) != "delete") {
+        const DbException error(
+            QString::fromUtf8(sqlite3_errmsg(db_)) + QStringLiteral(": ") + name_, QString(),
+            sqlite3_extended_errcode(db_));
+        Release();
+        throw error;
+    }
+    Release();
+    // SQLite removes the journal only as far as it can; an empty one is no journal to play back
+    // and goes here, one with content would be played back into the file when it is opened.
+    const QString journal = name_ + QStringLiteral("-journal");
+    const QFileInfo left(journal);
+    if (left.exists() && (left.size() != 0 || !QFile::remove(journal)))
+        throw DbException(QStringLiteral("The journal stays beside the file: ") + journal,
+                          QString(), SQLITE_IOERR_DELETE);
+}
+
+void Database::ForgetStatements() {
+    // Idle statements go now; a recordset still open keeps its statement, and with it the
+    // connection, until it is destroyed.
+    statements_.reset();
+    rewrites_.reset();
+    schema_.reset();
+}
+
+void Database::Release() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     depth_ = 0;

@@ -46,6 +46,13 @@ public:
 
     // Rolls back what is not committed and closes the file. Closing twice does nothing.
     void Close();
+    // Closes a file this connection has made and written alone, to be moved into its place
+    // afterwards: without the maintenance of Close (the statistics are gathered by the first
+    // connection that opens the file to write), and with its journal removed, so that the file
+    // stands whole on its own. Throws DbException, after closing, when something is still
+    // uncommitted or a journal stays beside the file: the file may then need that journal and
+    // is not to be used.
+    void CloseBuiltFile();
     bool IsOpen() const { return db_ != nullptr; }
     // The full path of the file.
     QString Name() const { return name_; }
@@ -117,6 +124,10 @@ private:
     // After a statement ran to its end: a change of the schema clears the caches.
     void AfterRun(const RewriteResult& query);
     void RunInternal(const char* sql);
+    // Before closing: the caches go, and with them every statement no recordset holds.
+    void ForgetStatements();
+    // Closes the connection, whatever it was doing.
+    void Release();
 
     sqlite3* db_ = nullptr;
     QString name_;

@@ -168,6 +168,78 @@ TEST(FullDisk, ASaveTheDiskRefusesAtAnyPointLeavesTheFileWhole) {
     }
 }
 
+// A file built under a name of its own is moved into its place once closed, away from its
+// journal: it is closed only as a file whole on its own, at every fault of the disk during its
+// last save, with room again before the close or not.
+TEST(FullDisk, ABuiltFileIsClosedWholeOnItsOwnOrRefused) {
+    FailingDisk disk;
+    QTemporaryDir dir;
+    const QString built = dir.filePath(QStringLiteral("2008.kvd.new"));
+    const QString journal = built + QStringLiteral("-journal");
+    const auto build = [&] {
+        QFile::remove(built);
+        QFile::remove(journal);
+        auto db = Database::Create(built);
+        MakeVoucherTables(*db);
+        for (int id = 1; id <= 4; ++id) SaveVoucher(*db, id, 3);
+        return db;
+    };
+    auto counting = build();
+    const QString before = Contents(*counting);
+    disk.FailAt(0, FailingDisk::Fault::Full);
+    SaveVoucher(*counting, 100, 12);
+    const QString after = Contents(*counting);
+    counting->CloseBuiltFile();
+    const int calls = disk.Count();
+    ASSERT_GT(calls, 5);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    int refused = 0;
+    for (const bool roomAgain : {true, false}) {
+        for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
+            for (int n = 1; n <= calls; ++n) {
+                SCOPED_TRACE(QStringLiteral("%1 at call %2 of %3, %4")
+                                 .arg(fault == FailingDisk::Fault::Full ? "full" : "I/O error")
+                                 .arg(n)
+                                 .arg(calls)
+                                 .arg(roomAgain ? "room again" : "still failing")
+                                 .toStdString());
+                auto db = build();
+                disk.FailAt(n, fault);
+                bool closed = true;
+                try {
+                    SaveVoucher(*db, 100, 12);
+                } catch (const DbException&) {
+                }
+                if (roomAgain) disk.RoomAgain();
+                try {
+                    db->CloseBuiltFile();
+                } catch (const DbException&) {
+                    closed = false;
+                    ++refused;
+                }
+                disk.RoomAgain();
+                EXPECT_FALSE(db->IsOpen());
+                if (!closed) continue;
+                EXPECT_FALSE(QFileInfo::exists(journal));
+                // Moved away from where a journal could be, the file reads whole.
+                const QString moved = dir.filePath(QStringLiteral("2008.kvd"));
+                QFile::remove(moved);
+                ASSERT_TRUE(QFile::rename(built, moved));
+                try {
+                    auto reader = Database::Open(moved, true);
+                    EXPECT_EQ(Faults(*reader), QString());
+                    // The vouchers before the last save, or with it.
+                    const QString held = Contents(*reader);
+                    EXPECT_TRUE(held == before || held == after) << held.toStdString();
+                } catch (const DbException& error) {
+                    ADD_FAILURE() << error.Message().toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
 // A file system of 2 MB, filled during a save of a year file that has free pages; then a save
 // with what room the refused save left, room made again, more saves. Needs root to mount it.
 TEST(FullDisk, AFileSystemThatFillsDuringASaveLeavesTheFileWhole) {

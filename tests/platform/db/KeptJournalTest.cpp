@@ -87,6 +87,31 @@ TEST(KeptJournal, WritersKeepAnEmptyJournalUntilTheFileIsClosed) {
     EXPECT_EQ(OpenJournalDescriptors(path), 0);
 }
 
+TEST(KeptJournal, ABuiltFileIsClosedWithoutItsJournalAndRefusedWithWorkUncommitted) {
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "a transaction still open" : "all committed");
+        test::TempDatabase t;
+        const QString path = t.Path(QStringLiteral("2008.kvd.new"));
+        auto db = Database::Create(path);
+        db->Execute("CREATE TABLE T(A LONG)");
+        db->Execute("Insert Into T Values(1)");
+        if (inTransaction) {
+            db->BeginTrans();
+            db->Execute("Insert Into T Values(2)");
+        }
+        ASSERT_TRUE(QFileInfo::exists(path + "-journal"));
+        if (inTransaction)
+            EXPECT_THROW(db->CloseBuiltFile(), DbException);
+        else
+            EXPECT_NO_THROW(db->CloseBuiltFile());
+        EXPECT_FALSE(db->IsOpen());
+        EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+        EXPECT_EQ(OpenJournalDescriptors(path), 0);
+        auto reader = Database::Open(path, true);
+        EXPECT_EQ(Single(*reader, "Select Count(*) From T"), "1");
+    }
+}
+
 TEST(KeptJournal, AConnectionClosingWhileAnotherWritesLeavesThatOnesJournal) {
     test::TempDatabase t;
     const QString path = t.db().Name();
