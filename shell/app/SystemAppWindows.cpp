@@ -19,6 +19,7 @@
 #include "shell/mainframe/ModuleBarState.h"
 #include "shell/mainframe/SplashDlg.h"
 #include "shell/operators/OperatorRecord.h"
+#include "shell/yearfiles/YearFiles.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {
@@ -143,6 +144,8 @@ bool CSystemApp::OpenDataFile(const QString& path) {
         if (reLogin) EndProcess(0);
         return false;
     }
+    // What a killed build of a year file of this set left goes now.
+    RemoveAbandonedYearBuilds(session.GetFolder(), m_dataFileExtension);
     session.SetRootFolder(rootFolder);
     session.SetOpenMode(openMode);
     session.SetListStyle(listStyle);

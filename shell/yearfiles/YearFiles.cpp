@@ -1,20 +1,26 @@
 #include "shell/yearfiles/YearFiles.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 
 #include "core/data/QvDbset.h"
+#include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
 #include "core/files/FileTools.h"
 #include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/FileNamePattern.h"
+#include "platform/io/FileUseLock.h"
 #include "platform/io/Paths.h"
 #include "shell/app/DataFileSession.h"
 #include "shell/app/SystemApp.h"
@@ -23,6 +29,8 @@
 
 using platform::db::Database;
 using platform::db::DbException;
+using platform::db::EngineErrorSentence;
+using platform::db::EngineErrorText;
 using platform::db::QuoteText;
 
 namespace {
@@ -53,16 +61,32 @@ QString FillNewYearFile(CSystemApp& app, Database& database, const QString& fold
     std::unique_ptr<Database> source;
     try {
         source = Database::Open(sourcePath);
-    } catch (const DbException&) {
-        return QStringLiteral("打开年度文件“%1” 失败！").arg(sourcePath);
+    } catch (const DbException& error) {
+        return QStringLiteral("打开年度文件“%1” 失败！").arg(sourcePath) + u'\n' +
+               EngineErrorText(error);
     }
-    bool derived = false;
+    const QString copyFailed = QStringLiteral("从年度文件“%1”拷贝信息失败！").arg(sourcePath);
     try {
-        derived = DeriveYearFile(*source, database, year);
-    } catch (const DbException&) {
-        derived = false;
+        return DeriveYearFile(*source, database, year) ? QString() : copyFailed;
+    } catch (const DbException& error) {
+        return copyFailed + u'\n' + EngineErrorText(error);
     }
-    return derived ? QString() : QStringLiteral("从年度文件“%1”拷贝信息失败！").arg(sourcePath);
+}
+
+// The name a year's file is built under before it takes the year's name.
+QString YearBuildingPath(const QString& path) {
+    return path + QStringLiteral(".new");
+}
+
+// Throws unless the built file stands whole on its own: it opens for reading, the engine finds
+// nothing wrong in it, and its header holds the year. Reading alone, the check writes nothing
+// that could fail in turn.
+void RequireWholeYearFile(const QString& path, int year) {
+    const std::unique_ptr<Database> built = Database::Open(path, true);
+    if (!built->IsIntact() ||
+        QuerySingleLong(*built, QStringLiteral("Select PY+0 From SYSTAB")) != year)
+        throw DbException(QStringLiteral("The built file is not whole: ") + path, QString(),
+                          SQLITE_CORRUPT);
 }
 
 }  // namespace
@@ -146,6 +170,30 @@ bool DeriveYearFile(Database& source, Database& destination, int newYear) {
     return true;
 }
 
+void RemoveAbandonedYearBuilds(const QString& folder, const QString& extension) {
+    const QDir dir(platform::io::NormalizePath(folder));
+    const QRegularExpression pattern(QStringLiteral("^(\\d{4})\\.%1\\.new(-journal)?$")
+                                         .arg(QRegularExpression::escape(extension)));
+    QStringList years;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (match.hasMatch() && !years.contains(match.captured(1))) years.append(match.captured(1));
+    }
+    for (const QString& year : years) {
+        const QString path = YearFilePath(dir.path(), year, extension);
+        // A build gives its file only a free name: beside the year's file, what a build left is
+        // abandoned. Otherwise the year's lock tells whether a build still runs; nobody else
+        // holds the lock of a file that is not there.
+        platform::io::FileUseLock nobodyBuilds;
+        if (!QFileInfo::exists(path) &&
+            nobodyBuilds.Lock(path, platform::io::FileUseLock::Exclusive) !=
+                platform::io::FileUseLock::Locked)
+            continue;
+        QFile::remove(YearBuildingPath(path));
+        QFile::remove(YearBuildingPath(path) + QStringLiteral("-journal"));
+    }
+}
+
 QString CreateYearFile(const QString& folder, const QString& year, const QString& extension,
                        const QStringList& existingYears) {
     const QString path = YearFilePath(folder, year, extension);
@@ -153,15 +201,23 @@ QString CreateYearFile(const QString& folder, const QString& year, const QString
         QStringLiteral("创建年度文件“%1%2.%3” 失败！").arg(folder, year, extension);
     CSystemApp* app = AfxGetApp();
     if (!app || QFileInfo::exists(path)) return creationFailed;
-    // The file is built under a name of its own and takes the year's name only when complete.
-    const QString building = path + QStringLiteral(".new");
-    // What a creation that was killed left under these names.
-    QFile::remove(building);
-    QFile::remove(building + QStringLiteral("-journal"));
+    RemoveAbandonedYearBuilds(folder, extension);
+    // The year's lock, held exclusively from here to the end, tells every other program that the
+    // year is being built, and that what is built stays.
+    platform::io::FileUseLock building;
+    const platform::io::FileUseLock::Result locked =
+        building.Lock(path, platform::io::FileUseLock::Exclusive);
+    if (locked == platform::io::FileUseLock::InUse || locked == platform::io::FileUseLock::NotAFile)
+        return creationFailed + u'\n' + EngineErrorSentence(platform::db::DbError::Busy);
+    // The file is built under a name of its own and takes the year's name only when it is whole.
+    const QString built = YearBuildingPath(path);
+    // What a build of this year that was killed left under these names.
+    QFile::remove(built);
+    QFile::remove(built + QStringLiteral("-journal"));
     const QString sourceYear = ChooseSourceYear(existingYears, year);
     QString failure;
     try {
-        const std::unique_ptr<Database> database = Database::Create(building);
+        const std::unique_ptr<Database> database = Database::Create(built);
         {
             // One transaction: the file is written once, not statement by statement.
             platform::db::Transaction transaction(*database);
@@ -169,13 +225,17 @@ QString CreateYearFile(const QString& folder, const QString& year, const QString
             failure = FillNewYearFile(*app, *database, folder, year.toInt(), extension, sourceYear);
             if (failure.isEmpty()) transaction.Commit();
         }
-        database->Close();
-    } catch (const DbException&) {
-        failure = creationFailed;
+        if (failure.isEmpty()) {
+            database->CloseBuiltFile();
+            RequireWholeYearFile(built, year.toInt());
+        }
+    } catch (const DbException& error) {
+        failure = creationFailed + u'\n' + EngineErrorText(error);
     }
-    if (failure.isEmpty() && !QFile::rename(building, path)) failure = creationFailed;
+    if (failure.isEmpty() && !QFile::rename(built, path)) failure = creationFailed;
     if (!failure.isEmpty()) {
-        QFile::remove(building);
+        QFile::remove(built);
+        QFile::remove(built + QStringLiteral("-journal"));
         return failure;
     }
     if (!sourceYear.isEmpty()) WriteLogRow(5, QStringLiteral("建立年数据文件：") + year);

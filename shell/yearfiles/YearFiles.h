@@ -44,7 +44,14 @@ bool DeriveYearFile(platform::db::Database& source, platform::db::Database& dest
 
 // Creates the year's file in the folder (ending with "/"), from the default rows when the list of
 // existing years is empty, else derived from the chosen source year; the derivation is logged.
-// The failure message, or the empty text. A file is only ever there complete: a failed creation
-// or derivation leaves no file behind.
+// The failure message with its cause, or the empty text. The file is built under a name of its
+// own ("2008.kvd.new") and takes the year's name only once it is closed whole without a journal;
+// a failed creation or derivation leaves no file behind. Another program's build of the same
+// year is refused while it runs.
 QString CreateYearFile(const QString& folder, const QString& year, const QString& extension,
                        const QStringList& existingYears);
+
+// Removes what builds of year files in the folder left when they failed or were killed: the file
+// "<year>.<extension>.new" and its journal. A build holds the lock of its year's file
+// (FileUseLock.h) exclusively while it runs, so that what running builds write stays.
+void RemoveAbandonedYearBuilds(const QString& folder, const QString& extension);

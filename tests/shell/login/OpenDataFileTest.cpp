@@ -8,6 +8,7 @@
 
 #include "core/data/SingleQueries.h"
 #include "platform/app/Message.h"
+#include "platform/io/FileUseLock.h"
 #include "shell/app/ProgramSettings.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/login/LoginDlg.h"
@@ -111,6 +112,26 @@ TEST_F(OpenDataFileTest, ACommandLineThatNamesNoYearFileEndsStartUp) {
     EXPECT_EQ(messages.Texts(),
               (QStringList{"该文件不存在！", "Qelmar账务数据文件不能是文件夹！"}));
     EXPECT_EQ(app.GetDataFileDatabase(), nullptr);
+}
+
+TEST_F(OpenDataFileTest, OpeningAFileRemovesWhatKilledCreationsOfItsSetLeft) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    // Killed while building 2008, and while building 2009 once its file was gone; a journal left
+    // beside the year's file that is opened; another program builds 2010 (it holds that year's
+    // lock).
+    for (const char* name : {"2008.kvd.new", "2008.kvd.new-journal", "2009.kvd.new-journal",
+                             "2007.kvd.new-journal", "2010.kvd.new", "2010.kvd.new-journal"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
+    }
+    platform::io::FileUseLock building;
+    ASSERT_EQ(building.Lock(folder.filePath(QStringLiteral("2010.kvd")),
+                            platform::io::FileUseLock::Exclusive),
+              platform::io::FileUseLock::Locked);
+
+    ASSERT_TRUE(OpenWith(path, FileDialog(0)));
+    EXPECT_EQ(folder.entryList({QStringLiteral("*.new*")}, QDir::Files, QDir::Name),
+              (QStringList{"2010.kvd.new", "2010.kvd.new-journal"}));
 }
 
 TEST_F(OpenDataFileTest, AFirstStartOffersTheLoginDialogAndCancellingItEndsStartUp) {

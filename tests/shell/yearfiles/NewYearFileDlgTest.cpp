@@ -1,5 +1,6 @@
 // Dialog 813 and the year files of an account set: listing, creating the first file of a folder,
-// deriving a later one from the nearest year, refusing bad folders and years, deleting a year.
+// deriving a later one from the nearest year, refusing bad folders and years, deleting a year; a
+// creation the disk fails under, and what killed creations left.
 
 #include <QDir>
 #include <QFile>
@@ -8,17 +9,24 @@
 #include <QTest>
 
 #include "core/months/BusinessMonths.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/io/FileUseLock.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "shell/yearfiles/YearFiles.h"
 #include "tests/shell/support/AdminFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 
 namespace {
 
 using platform::app::IDNO;
 using platform::app::IDYES;
 using platform::db::Database;
+using platform::db::DbError;
+using platform::db::DbException;
+using platform::db::EngineErrorSentence;
+using platform::db::test::FailingDisk;
+using platform::io::FileUseLock;
 
 class NewYearFileDlgTest : public AdminFixture {
 protected:
@@ -46,6 +54,36 @@ protected:
         TypeInto(&dialog, 1105, year);
         messages.Answer(IDYES);
         ClickButton(&dialog, 1);
+    }
+    // The files of the set's folder whose names start with the year's file name, but for the
+    // journal the file may keep beside it: the file, and what its creation builds ("2008.kvd.new"
+    // and the journal of that).
+    QStringList FilesOfYear(int year) {
+        QStringList names = QDir(SetFolder())
+                                .entryList({QStringLiteral("%1.kvd*").arg(year)},
+                                           QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        names.removeAll(QStringLiteral("%1.kvd-journal").arg(year));
+        return names;
+    }
+    // What is wrong with the year's file as the next program that opens it finds it: empty when
+    // it opens, the engine's check finds nothing and the header holds the year.
+    QString Faults(int year) {
+        try {
+            const std::unique_ptr<Database> file = Database::Open(SetPath(year));
+            if (!file->IsIntact()) return QStringLiteral("integrity_check fails");
+            const qint32 held = QuerySingleLong(*file, QStringLiteral("Select PY+0 From SYSTAB"));
+            return held == year ? QString() : QStringLiteral("holds the year %1").arg(held);
+        } catch (const DbException& error) {
+            return error.Message();
+        }
+    }
+    // Empty files under the names, in the set's folder.
+    void Put(const QStringList& names) {
+        QDir().mkpath(SetFolder());
+        for (const QString& name : names) {
+            QFile file(SetFolder() + u'/' + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        }
     }
     QStringList Calendar(Database& database) {
         CParamItemArray items;
@@ -182,8 +220,12 @@ TEST_F(NewYearFileDlgTest, FailedCreationLeavesNoFileBehind) {
               QStringLiteral("从年度文件“%1”拷贝信息失败！").arg(SetPath(2006)));
     // A module whose default rows fail.
     app.Module(3)->defaultRowStatements = {QStringLiteral("Insert Into MISSING(x) Values(1)")};
-    EXPECT_EQ(CreateYearFile(folder, QStringLiteral("2010"), QStringLiteral("kvd"), {}),
-              QStringLiteral("创建年度文件“") + folder + QStringLiteral("2010.kvd” 失败！"));
+    const QString refused =
+        CreateYearFile(folder, QStringLiteral("2010"), QStringLiteral("kvd"), {});
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("创建年度文件“") + folder +
+                                   QStringLiteral("2010.kvd” 失败！\n") +
+                                   EngineErrorSentence(DbError::NoSuchTable) + u'\n'))
+        << refused.toStdString();
     EXPECT_EQ(QDir(SetFolder()).entryList(QDir::Files), QStringList{"2006.kvd"});
 
     // An existing file of that name is refused and stays as it was.
@@ -196,6 +238,102 @@ TEST_F(NewYearFileDlgTest, FailedCreationLeavesNoFileBehind) {
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     EXPECT_EQ(other.readAll(), QByteArray("keep"));
     EXPECT_TRUE(LogRows().empty());
+}
+
+TEST_F(NewYearFileDlgTest, ACreationTheDiskFailsIsToldWithItsCauseAndLeavesNoFile) {
+    const QString made = QStringLiteral("年度文件“%1/2008.kvd” 创建成功！").arg(SetFolder());
+    for (const bool derived : {false, true}) {
+        SCOPED_TRACE(derived ? "derived from 2007" : "the folder's first file");
+        QDir(SetFolder()).removeRecursively();
+        if (derived) MakeSetYear(2007);
+        const QStringList failures = {
+            QStringLiteral("创建年度文件“%1/2008.kvd” 失败！").arg(SetFolder()),
+            QStringLiteral("打开年度文件“%1/2007.kvd” 失败！").arg(SetFolder()),
+            QStringLiteral("从年度文件“%1/2007.kvd”拷贝信息失败！").arg(SetFolder()),
+        };
+        FailingDisk disk;
+        int told = 0;
+        int whole = 0;
+        const int runs = platform::db::test::FailEachCall(
+            disk,
+            [&] {
+                QFile::remove(SetPath(2008));
+                QFile::remove(SetPath(2008) + QStringLiteral("-journal"));
+                messages.Clear();
+                ShowActive(&dialog);
+                Retype(&dialog, CNewYearFileDlg::kFolder, SetFolder());
+            },
+            [&] { Create(QStringLiteral("2008")); },
+            [&](FailingDisk::Fault fault) {
+                const QStringList texts = platform::db::test::WithoutLogNote(messages.Texts());
+                ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+                const QStringList lines = texts[1].split(u'\n');
+                if (texts[1] == made) {
+                    ++whole;
+                    EXPECT_EQ(Faults(2008), QString());
+                    EXPECT_EQ(FilesOfYear(2008), QStringList{"2008.kvd"});
+                } else {
+                    ++told;
+                    EXPECT_TRUE(failures.contains(lines[0])) << texts[1].toStdString();
+                    // The cause follows, as the engine gave it.
+                    ASSERT_GE(lines.size(), 3) << texts[1].toStdString();
+                    EXPECT_EQ(lines[1], EngineErrorSentence(fault == FailingDisk::Fault::Full
+                                                                ? DbError::DiskFull
+                                                                : DbError::IoError));
+                    EXPECT_EQ(FilesOfYear(2008), QStringList());
+                    EXPECT_FALSE(Listed().contains(QStringLiteral("2008")));
+                }
+                if (derived) {
+                    EXPECT_EQ(Faults(2007), QString());
+                }
+            },
+            [&] {
+                EXPECT_EQ(Faults(2008), QString());
+                EXPECT_EQ(FilesOfYear(2008), QStringList{"2008.kvd"});
+            });
+        // Only a derived file is logged.
+        EXPECT_EQ(runs > told + whole, derived) << "faults that fell on the operation log";
+        EXPECT_GT(told, 0);
+        EXPECT_GT(whole, 0) << "no fault came after the file was built";
+    }
+}
+
+TEST_F(NewYearFileDlgTest, ACreationRemovesWhatKilledCreationsLeftButNotThoseStillRunning) {
+    MakeSetYear(2007);
+    // Killed while building 2009, and while building 2010 once its file was gone; the same year;
+    // a journal left beside the year's file that another program has open.
+    Put({"2009.kvd.new", "2009.kvd.new-journal", "2010.kvd.new-journal", "2008.kvd.new",
+         "2008.kvd.new-journal", "2007.kvd.new-journal"});
+    FileUseLock using2007;
+    ASSERT_EQ(using2007.Lock(SetPath(2007), FileUseLock::Shared), FileUseLock::Locked);
+    // Another program builds 2011 (it holds that year's lock); other names are not ours.
+    Put({"2011.kvd.new", "2011.kvd.new-journal", "2012.kvd.new.old", "abcd.kvd.new", "2012.kvd.bak",
+         "2012.txt.new"});
+    FileUseLock building;
+    ASSERT_EQ(building.Lock(SetPath(2011), FileUseLock::Exclusive), FileUseLock::Locked);
+
+    Open();
+    Create(QStringLiteral("2008"));
+    EXPECT_EQ(messages.Texts().last(),
+              QStringLiteral("年度文件“%1/2008.kvd” 创建成功！").arg(SetFolder()));
+    EXPECT_EQ(QDir(SetFolder()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"2007.kvd", "2008.kvd", "2011.kvd.new", "2011.kvd.new-journal",
+                           "2012.kvd.bak", "2012.kvd.new.old", "2012.txt.new", "abcd.kvd.new"}));
+
+    // Nor is a year built twice at once.
+    messages.Clear();
+    Create(QStringLiteral("2011"));
+    EXPECT_EQ(messages.Texts().last(),
+              QStringLiteral("创建年度文件“%1/2011.kvd” 失败！\n").arg(SetFolder()) +
+                  EngineErrorSentence(DbError::Busy));
+    EXPECT_EQ(FilesOfYear(2011), (QStringList{"2011.kvd.new", "2011.kvd.new-journal"}));
+
+    building.Unlock();
+    messages.Clear();
+    Create(QStringLiteral("2011"));
+    EXPECT_EQ(messages.Texts().last(),
+              QStringLiteral("年度文件“%1/2011.kvd” 创建成功！").arg(SetFolder()));
+    EXPECT_EQ(FilesOfYear(2011), QStringList{"2011.kvd"});
 }
 
 TEST_F(NewYearFileDlgTest, NewIsEnabledOnlyForAnUnlistedYearFrom1990) {
