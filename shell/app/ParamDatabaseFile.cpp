@@ -111,7 +111,7 @@ bool BuildNew(const QString& path) {
         db->Execute(QStringLiteral(
             "CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,\t\t\tCSNA CHAR(200),CSVAL CHAR(200))"));
         db->Execute(QStringLiteral("CREATE Index SYSCSTAB On SysCsTab(CS)"));
-        db->Close();
+        db->CloseBuiltFile();
         return true;
     } catch (const DbException&) {
         return false;
@@ -121,6 +121,7 @@ bool BuildNew(const QString& path) {
 }  // namespace
 
 std::unique_ptr<Database> OpenOrCreateParamDatabase(const QString& path) {
+    RemoveDeadBuildings(path);
     Opened opened = TryOpen(path);
     const State found = opened.state;
     QString setAside;
@@ -155,7 +156,6 @@ std::unique_ptr<Database> OpenOrCreateParamDatabase(const QString& path) {
         Stop(QStringLiteral("创建参数数据库“%1”失败！").arg(path));
         return nullptr;
     }
-    RemoveDeadBuildings(path);
     const QString building =
         QStringLiteral("%1.%2.new").arg(path, QString::number(QCoreApplication::applicationPid()));
     QFile::remove(building);
@@ -163,7 +163,10 @@ std::unique_ptr<Database> OpenOrCreateParamDatabase(const QString& path) {
     const bool built = BuildNew(building);
     // Renaming never replaces: a second program starting at the same moment may have put its
     // own new file there first, and that one is as good as ours.
-    if (!built || !QFile::rename(building, path)) QFile::remove(building);
+    if (!built || !QFile::rename(building, path)) {
+        QFile::remove(building);
+        QFile::remove(building + QStringLiteral("-journal"));
+    }
     opened = built ? TryOpen(path) : Opened{};
     if (opened.state != State::Usable) {
         Stop(QStringLiteral("创建参数数据库“%1”失败！").arg(path));

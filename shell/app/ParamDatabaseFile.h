@@ -16,6 +16,8 @@ class Database;
 // set aside, or no new file can be made.
 //
 // A new file is built under a temporary name beside the final one ("kavo.PST.<pid>.new") and
-// renamed only once its table and index exist, so that an interrupted first start never leaves a
-// parameter database without SysCsTab; such files of programs no longer running are removed.
+// renamed only once its table and index exist and it was closed whole without its journal, so
+// that an interrupted or failed first start never leaves a parameter database without SysCsTab;
+// a failed build removes its file and journal, and every start removes those that programs no
+// longer running left.
 std::unique_ptr<platform::db::Database> OpenOrCreateParamDatabase(const QString& path);

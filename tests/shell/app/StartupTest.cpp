@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
 #include "platform/app/ScriptedMessages.h"
+#include "platform/db/Database.h"
 #include "shell/app/MainFrameLink.h"
 #include "shell/app/ParamDatabaseFile.h"
 #include "tests/shell/support/ShellTestApp.h"
+#include "tests/support/DiskFaultRuns.h"
 
 namespace {
+
+using platform::db::test::FailingDisk;
 
 // Writes one row into a parameter database made at path.
 void PutParam(const QString& path, int cs, int csN, const QString& value) {
@@ -139,19 +144,61 @@ TEST(Startup, AFolderInThePlaceOfTheParameterFileStopsStartUpWithAMessage) {
 }
 
 TEST(Startup, NewFilesOfKilledStartsAreRemovedAndThoseOfRunningOnesKept) {
-    ShellTestApp app;
-    const QString dead = app.ParamPath() + QStringLiteral(".999999999.new");
-    const QString running = app.ParamPath() + QStringLiteral(".1.new");  // init never ends
-    const QString other = app.ParamPath() + QStringLiteral(".x.new");
-    for (const QString& path : {dead, dead + QStringLiteral("-journal"), running, other}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Whether the start finds a parameter database or makes one, it clears what others left.
+    for (const bool found : {false, true}) {
+        SCOPED_TRACE(found ? "a parameter database is there" : "the first start");
+        ShellTestApp app;
+        if (found) PutParam(app.ParamPath(), 7, 1, QStringLiteral("x"));
+        const QString dead = app.ParamPath() + QStringLiteral(".999999999.new");
+        const QString deadJournal = app.ParamPath() + QStringLiteral(".999999998.new-journal");
+        const QString running = app.ParamPath() + QStringLiteral(".1.new");  // init never ends
+        const QString other = app.ParamPath() + QStringLiteral(".x.new");
+        for (const QString& path : {dead, dead + QStringLiteral("-journal"), deadJournal, running,
+                                    running + QStringLiteral("-journal"), other}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(app.Start());
+        EXPECT_FALSE(QFileInfo::exists(dead));
+        EXPECT_FALSE(QFileInfo::exists(dead + QStringLiteral("-journal")));
+        EXPECT_FALSE(QFileInfo::exists(deadJournal));
+        EXPECT_TRUE(QFileInfo::exists(running));
+        EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral("-journal")));
+        EXPECT_TRUE(QFileInfo::exists(other));
     }
-    ASSERT_TRUE(app.Start());
-    EXPECT_FALSE(QFileInfo::exists(dead));
-    EXPECT_FALSE(QFileInfo::exists(dead + QStringLiteral("-journal")));
-    EXPECT_TRUE(QFileInfo::exists(running));
-    EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+TEST(Startup, AParameterDatabaseTheDiskFailsToMakeIsNeitherUsedNorLeftBehind) {
+    ShellTestApp app;
+    platform::app::ScriptedMessages messages;
+    FailingDisk disk;
+    const QDir folder = QFileInfo(app.ParamPath()).absoluteDir();
+    std::unique_ptr<platform::db::Database> opened;
+    int refused = 0;
+    platform::db::test::FailEachCall(
+        disk,
+        [&] {
+            opened.reset();
+            QFile::remove(app.ParamPath());
+            messages.Clear();
+        },
+        [&] { opened = OpenOrCreateParamDatabase(app.ParamPath()); },
+        [&](FailingDisk::Fault) {
+            if (opened) {
+                EXPECT_TRUE(messages.Texts().isEmpty());
+                EXPECT_TRUE(opened->IsIntact());
+                EXPECT_TRUE(opened->HasTable(QStringLiteral("SysCsTab")));
+            } else {
+                ++refused;
+                EXPECT_EQ(
+                    messages.Texts(),
+                    QStringList{QStringLiteral("创建参数数据库“%1”失败！").arg(app.ParamPath())});
+                EXPECT_FALSE(QFileInfo::exists(app.ParamPath()));
+            }
+            EXPECT_EQ(folder.entryList({QStringLiteral("kavo.PST.*")}, QDir::Files), QStringList());
+        },
+        [] {});
+    EXPECT_GT(refused, 0);
 }
 
 TEST(Startup, SavedModuleTabNamesOneOfTheTabsOrTabZero) {
