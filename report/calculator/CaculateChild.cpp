@@ -193,6 +193,14 @@ bool CCaculateChild::OpenDataFile(const QString& path) {
         return true;
     }
     if (m_pDataDb && SameFile(wanted, m_pDataDb->Name())) return true;
+    // A file the run read before is read again through the connection that holds its state.
+    const auto isWanted = [&](const platform::db::Database& file) {
+        return SameFile(wanted, file.Name());
+    };
+    if (platform::db::Database* kept = m_fetchRun ? m_fetchRun->KeptFile(isWanted) : nullptr) {
+        m_pDataDb = kept;
+        return true;
+    }
 
     QString defaultFile;
     bool haveDefault = true;
@@ -205,7 +213,7 @@ bool CCaculateChild::OpenDataFile(const QString& path) {
         SetError(0);
         haveDefault = false;
     }
-    std::unique_ptr<platform::db::Database>& slot =
+    std::shared_ptr<platform::db::Database>& slot =
         haveDefault && SameFile(wanted, defaultFile) ? m_dbDefault : m_dbOther;
     if (!slot || !SameFile(wanted, slot->Name())) {
         // The new file opens first: a failure leaves the slot and m_pDataDb as they were.
@@ -223,16 +231,27 @@ bool CCaculateChild::OpenDataFile(const QString& path) {
     return true;
 }
 
-void CCaculateChild::ReplaceSlot(std::unique_ptr<platform::db::Database>& slot,
+void CCaculateChild::ReplaceSlot(std::shared_ptr<platform::db::Database>& slot,
                                  std::unique_ptr<platform::db::Database> opened) {
+    // A connection the run keeps stays open with it.
     if (m_fetchRun && slot) m_fetchRun->Forget(slot.get());
     slot = std::move(opened);
 }
 
+const std::shared_ptr<platform::db::Database>& CCaculateChild::SlotOf(
+    const platform::db::Database* database) {
+    static const std::shared_ptr<platform::db::Database> none;
+    return database == m_dbDefault.get() ? m_dbDefault
+           : database == m_dbOther.get() ? m_dbOther
+                                         : none;
+}
+
 bool CCaculateChild::SelectDataFile(const QString& path) {
     if (OpenDataFile(path)) {
-        // Every fetch of a run reads the state of the file its first one read.
-        if (m_fetchRun) m_fetchRun->HoldState(*m_pDataDb);
+        // Every fetch of a run reads the state of the file its first one read; the run keeps a
+        // slot's connection open, which the slot may let go for another file before the run
+        // ends.
+        if (m_fetchRun) m_fetchRun->HoldState(*m_pDataDb, SlotOf(m_pDataDb));
         return true;
     }
     SetError(kErrOpenDatabase);
@@ -258,6 +277,9 @@ bool CCaculateChild::ResumeFetchRun() {
 }
 
 void CCaculateChild::ShareFetchRun(const std::shared_ptr<CFetchRun>& run) {
+    // A connection the old run kept closes with it; the new one chooses its connections
+    // itself, so that it reads each file through the one connection that holds its state.
+    if (m_pDataDb != LoggedInDataFile()) m_pDataDb = nullptr;
     m_fetchRun = run;
     // Spares would otherwise keep the old run alive until they are lent again.
     ForEachSpare([&run](CCaculate& spare) {

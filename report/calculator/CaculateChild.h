@@ -9,7 +9,8 @@
 //   CFetchContext), then the report functions (ReportFunctions.h);
 // - holds the report references through which formulas read reports (the default report, the
 //   current one and five cached) and two database slots through which fetch functions read a year
-//   data file other than the open one;
+//   data file other than the open one (within a calculation run, every file once read stays open
+//   in the run, which reads one state of it: see CFetchRun);
 // - offers the fetch functions the parsing of their arguments (cells here, months and account
 //   codes through CFetchContext).
 //
@@ -169,9 +170,12 @@ private:
 
     // Sets the run of this calculator and of every nested one kept for reuse.
     void ShareFetchRun(const std::shared_ptr<CFetchRun>& run);
-    // A data-file slot takes another connection: the run forgets what it read through the old.
-    void ReplaceSlot(std::unique_ptr<platform::db::Database>& slot,
+    // A data-file slot takes another connection: the run forgets what it read through the old
+    // one, unless it keeps that one open.
+    void ReplaceSlot(std::shared_ptr<platform::db::Database>& slot,
                      std::unique_ptr<platform::db::Database> opened);
+    // The slot that holds the connection; an empty one for a connection of no slot.
+    const std::shared_ptr<platform::db::Database>& SlotOf(const platform::db::Database* database);
 
     // The absolute name of a data-file name as a formula gives it.
     const QString& FileName(const QString& text);
@@ -179,8 +183,10 @@ private:
     bool SameFile(const QString& normalized, const QString& name);
 
     std::shared_ptr<CFetchRun> m_fetchRun;
-    std::unique_ptr<platform::db::Database> m_dbDefault;
-    std::unique_ptr<platform::db::Database> m_dbOther;
+    // Shared with the run that read through them, which keeps them open until it ends.
+    std::shared_ptr<platform::db::Database> m_dbDefault;
+    std::shared_ptr<platform::db::Database> m_dbOther;
+    // The open file's connection, a slot's, or one the run keeps.
     platform::db::Database* m_pDataDb = nullptr;
     QHash<QString, QString> m_fileNames;  // FileName's, for absolute names
     QString m_fileName;                   // FileName's last relative one

@@ -24,6 +24,11 @@
 // waiting until the run ends, and every connection to the file reads that one state; in WAL mode
 // they commit meanwhile, each connection reading the state its hold began with.
 //
+// A connection to a file other than the open one (an earlier year's) is the calculator's, which
+// closes it as soon as a fetch names yet another file. The run keeps every such connection it
+// read through, with its read, until it ends: a later fetch from the file finds it (KeptFile)
+// and reads the state the first one read, whatever files were read in between.
+//
 // A run that stops to wait for a person (a formula error, a step, a line at a time) must not keep
 // everybody else waiting with it: Pause gives the reads back, Resume takes them again and says
 // whether every file still holds the state the run read before. When one does not, what the run
@@ -36,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/HeldRead.h"
 
@@ -48,11 +54,11 @@ public:
     CFetchRun() = default;
     CFetchRun(const CFetchRun&) = delete;
     CFetchRun& operator=(const CFetchRun&) = delete;
-    // Drops the reads, then the parts. The parts' sums and large arrays are mapped apart from
-    // the heap and go back to the system with them (MappedArena.h, UninitializedAllocator.h).
-    // What a run took from the heap is left there: the next run's blocks, of the same sizes,
-    // take it again, where handed back it would be faulted in afresh at every run (600 pages a
-    // report at a million posted lines, against 70 kept).
+    // Drops the reads, then the parts, then the connections it kept. The parts' sums and large
+    // arrays are mapped apart from the heap and go back to the system with them (MappedArena.h,
+    // UninitializedAllocator.h). What a run took from the heap is left there: the next run's
+    // blocks, of the same sizes, take it again, where handed back it would be faulted in afresh at
+    // every run (600 pages a report at a million posted lines, against 70 kept).
     ~CFetchRun() = default;
 
     class Part {
@@ -72,12 +78,29 @@ public:
 
     // Keeps the connection reading the state it reads now until the run ends or forgets the
     // connection; nothing when it holds one already. A read that cannot be had (the file busy
-    // past the wait) is tried again at the next call.
-    void HoldState(platform::db::Database& database) {
+    // past the wait) is tried again at the next call. When `owner` owns the connection, the run
+    // keeps it open until it ends, whoever else lets it go (the connection is then never
+    // forgotten).
+    void HoldState(platform::db::Database& database,
+                   const std::shared_ptr<platform::db::Database>& owner = nullptr) {
         Hold& hold = m_held[&database];
         hold.database = &database;
         if (!hold.read || !hold.read->Held())
             hold.read = std::make_unique<platform::db::HeldRead>(database);
+        if (owner && !hold.kept) {
+            m_files.push_back(owner);
+            hold.kept = true;
+        }
+    }
+
+    // A connection the run keeps open (see HoldState) to the file `isFile` accepts; null when
+    // it keeps none. The connections are few: one per file the run read other than the open
+    // one.
+    template <class IsFile>
+    platform::db::Database* KeptFile(IsFile isFile) const {
+        for (const std::shared_ptr<platform::db::Database>& file : m_files)
+            if (isFile(*file)) return file.get();
+        return nullptr;
     }
 
     // Gives back every read the run holds, noting the state each one held (FetchRun.cpp).
@@ -88,9 +111,13 @@ public:
     // false; the caller starts a new one.
     bool Resume();
 
+    // The connection is about to close: what was read through it goes. Nothing for one the run
+    // keeps open, which stays open.
     void Forget(const platform::db::Database* database) {
+        const auto held = m_held.find(database);
+        if (held != m_held.end() && held->second.kept) return;
         for (auto& [name, part] : m_parts) part->Forget(database);
-        m_held.erase(database);
+        if (held != m_held.end()) m_held.erase(held);
     }
 
 private:
@@ -99,8 +126,12 @@ private:
         std::unique_ptr<platform::db::HeldRead> read;
         // The state held before the pause; -1 when none was.
         qint64 pausedAt = -1;
+        bool kept = false;  // in m_files
     };
 
+    // The connections the run keeps open; declared first, so that they close after the reads
+    // and the parts have let them go.
+    std::vector<std::shared_ptr<platform::db::Database>> m_files;
     std::map<std::string, std::unique_ptr<Part>> m_parts;
     // Declared after the parts, so that the reads go first.
     std::map<const platform::db::Database*, Hold> m_held;

@@ -7,21 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 #include "ledger/templates/TemplateVoucherDlg.h"
 #include "ledger/templates/TemplateVoucherEntry.h"
 #include "ledger/templates/model/EntryTemplates.h"
-#include "report/BbDataType.h"
 #include "report/audit/ReportAuditDlg.h"
 #include "report/calculation/ReportCalcDlg.h"
 #include "report/calculator/RunStartsAgain.h"
-#include "report/document/VoduDoc.h"
-#include "report/view/VoduView.h"
-#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/ledger/support/ReportRunFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/Waiting.h"
@@ -32,15 +27,10 @@ namespace {
 
 using platform::app::IDOK;
 
-// Another program posts a voucher line of 1000 on 1001 in July.
-constexpr char kSave[] =
-    "Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
-    "Values('20070715','0099',1,'','1001',1,1000,0,'4','07','101','0','1')";
 // A third program reads.
 constexpr char kRead[] = "Select Count(*) From P0";
 
-// 1001's balance at the end of December: 800 from its opening, 1000 more for each save.
-const QString kBalance = QStringLiteral("yjm(1001,12)");
+// 1001's balance at the end of December (ReportRunFixture::kBalance) before and after the saves.
 const QString kOpening = QStringLiteral("800");
 const QString kTwoSaves = QStringLiteral("2800");
 
@@ -58,23 +48,11 @@ const Wait kWaits[] = {
     {"WAL, a read", true, false},
 };
 
-class WaitingRun : public LedgerFixture {
+class WaitingRun : public ReportRunFixture {
 protected:
     void SetUp() override {
-        LedgerFixture::SetUp();
-        for (const char* code : {"1001", "1002", "6001"})
-            Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','科目',1)")
-                             .arg(QLatin1String(code)));
-        Db().Execute(
-            QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
-                           "Values('20070101','',0,'','1001',1,800,0,'4','01','101','0','0')"));
+        ReportRunFixture::SetUp();
         other = std::make_unique<OtherProgram>(YearPath());
-    }
-    void TearDown() override {
-        if (doc)
-            for (auto* frame : doc->GetFrames()) frame->CloseWithoutAsking();
-        other.reset();
-        LedgerFixture::TearDown();
     }
 
     // Each case begins with the opening balance alone, in its journal mode (another program
@@ -105,58 +83,12 @@ protected:
     // The balance the run's fetches give in the end.
     static QString Balance(const Wait& wait) { return wait.changes ? kTwoSaves : kOpening; }
 
-    // A report of four cells in a row, whose fetch and audit formulas are given, saved with the
-    // ledger's variables (#z the open year file) as "T.QXR"; then a new sub-table of it opened in
-    // its window, whose first pane has the focus.
-    CVoduView* OpenSubTable(const QStringList& fetches, const QStringList& audits) {
-        if (doc)
-            for (auto* frame : doc->GetFrames()) frame->CloseWithoutAsking();
-        CVoduData data;
-        data.nColNum = 4;
-        data.nRowNum = 1;
-        data.SizeArrays();
-        for (int i = 0; i < 4; ++i)
-            data.cellText[i] = CVoduData::SetLayer(
-                CVoduData::SetLayer(QString(), 1, fetches.value(i)), 2, audits.value(i));
-        for (CIntPair& format : data.cellNumFmt) format = {0, 2};
-        Ledger().GetDefaultVariables(data.variables);
-        const QString mother = app.Folder() + QStringLiteral("/T.QXR");
-        EXPECT_TRUE(data.SaveFile(mother));
-        QDir(app.Folder()).mkpath(QStringLiteral("T"));
-        auto* reports = dynamic_cast<CBbDataType*>(app.FindDataType(3));
-        EXPECT_NE(reports, nullptr);
-        if (!reports) return nullptr;
-        ++subTables;
-        doc = dynamic_cast<CVoduDoc*>(
-            reports->OpenReport(app.Folder() + QStringLiteral("/T/%1.BSJ").arg(subTables), false,
-                                -1, QString(), false));
-        EXPECT_NE(doc, nullptr);
-        if (!doc) return nullptr;
-        EXPECT_EQ(doc->bSubTable, 1);
-        auto* frame = doc->GetFrames().front();
-        frame->resize(600, 300);
-        ShowActive(frame);
-        auto* view = qobject_cast<CVoduView*>(doc->GetViews().front());
-        view->setFocus();
-        return view;
-    }
-    QStringList Values() const {
-        QStringList values;
-        for (int column = 0; column < 4; ++column) values << doc->GetCellLayer(column, 0, 3);
-        return values;
-    }
-
     std::unique_ptr<OtherProgram> other;
-    CVoduDoc* doc = nullptr;
-    int subTables = 0;
 };
 
-QString ButtonText(QWidget* dialog, int id) {
-    return qobject_cast<QPushButton*>(Control(dialog, id))->text();
-}
-
 // A1 and B1 read the balance, C1 fails, D1 reads the balance again.
-const QStringList kFetches = {kBalance, kBalance, QStringLiteral("1/0"), kBalance};
+const QStringList kFetches = {ReportRunFixture::kBalance, ReportRunFixture::kBalance,
+                              QStringLiteral("1/0"), ReportRunFixture::kBalance};
 
 TEST_F(WaitingRun, TheReportCalculationPausedOrSteppedHoldsNoRead) {
     for (const Wait& wait : kWaits) {
