@@ -73,15 +73,16 @@ void CTemplateVoucherDlg::ShowLine() {
     m_list->repaint();
 }
 
-void CTemplateVoucherDlg::StartAgain() {
-    // The lines shown were computed from a state the file no longer holds.
+void CTemplateVoucherDlg::StartAgain(const QString& told) {
+    // The lines shown were computed from a state the file no longer holds, or by a run that
+    // failed.
     m_started = false;
     for (int row = 0; row < m_list->GetItemCount(); ++row) {
         m_list->SetItemText(row, 1, QString());
         m_list->SetItemText(row, 2, QString());
     }
     m_runButton->setText(QStringLiteral("开始(&S)"));
-    platform::app::Message(RunStartsAgainText(), QString(), platform::app::MB_OK,
+    platform::app::Message(told, QString(), platform::app::MB_OK,
                            platform::app::MB_ICONEXCLAMATION);
 }
 
@@ -91,10 +92,7 @@ void CTemplateVoucherDlg::OnOK() {
         EndDialog(IDOK);
         return;
     }
-    if (m_started && !m_run.Resume()) {
-        StartAgain();
-        return;
-    }
+    const bool goingOn = m_started;
     if (!m_started) {
         m_started = true;
         const auto result = m_run.Start([](const QString& message) {
@@ -110,8 +108,16 @@ void CTemplateVoucherDlg::OnOK() {
             return;
         }
     }
-    // Each line shows as soon as it is evaluated.
-    m_run.Step(m_pauseButton->isChecked(), [this] { ShowLine(); });
+    const QString told = GoOnWithRun([&] {
+        if (goingOn && !m_run.Resume()) return false;
+        // Each line shows as soon as it is evaluated.
+        m_run.Step(m_pauseButton->isChecked(), [this] { ShowLine(); });
+        return true;
+    });
+    if (!told.isEmpty()) {
+        StartAgain(told);
+        return;
+    }
     m_runButton->setText(m_run.IsFinished() ? QStringLiteral("确认(&S)")
                                             : QStringLiteral("继续(&S)"));
 }

@@ -5,7 +5,8 @@
 // quantity beside their formulas. On OK the caller takes Lines() and the template's fetch flag;
 // Cancel leaves its voucher untouched. While paused the run holds no read of the file; when the
 // file changed meanwhile, going on says so and brings the dialog back to its start, and the next
-// press computes every line again from the file as it is.
+// press computes every line again from the file as it is. A run that fails (its memory refused)
+// is back at its start likewise, and says why.
 //
 //   CTemplateVoucherDlg dialog(db, "3", 2007, 3, 31, this);
 //   if (dialog.DoModal() == IDOK) TypeLines(dialog.Lines(), dialog.Template().bz);
@@ -41,8 +42,9 @@ protected:
 private:
     void ShowLine();
     void CloseCancelled(const QString& message);
-    // Back before the start, after the file changed while the run was paused; says so.
-    void StartAgain();
+    // Back before the start, after the file changed while the run was paused or after the run
+    // failed; says why (`told`, GoOnWithRun).
+    void StartAgain(const QString& told);
 
     CTemplateVoucherRun m_run;
     CQvListCtrl* m_list;

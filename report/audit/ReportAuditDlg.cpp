@@ -63,24 +63,25 @@ void CReportAuditDlg::DoDataExchange(bool save) {
 
 bool CReportAuditDlg::ValidateData() {
     if (m_run.IsFinished()) return true;
-    ShowRun(m_run.Run(m_bPauseOnError != 0));
+    ShowRun(GoOnWithRun([this] { return m_run.Run(m_bPauseOnError != 0); }));
     return false;
 }
 
 void CReportAuditDlg::OnNext() {
-    ShowRun(m_run.Step());
+    ShowRun(GoOnWithRun([this] { return m_run.Step(); }));
 }
 
-void CReportAuditDlg::ShowRun(bool wentOn) {
-    // The verdicts before the wait were reached on a state the file no longer holds.
-    if (!wentOn) {
+void CReportAuditDlg::ShowRun(const QString& told) {
+    // The verdicts before the wait were reached on a state the file no longer holds, or by an
+    // audit that failed.
+    if (!told.isEmpty()) {
         m_run.StartAgain(*m_pDoc);
         m_list->DeleteAllItems();
     }
     ShowRows();
     UpdateButtons();
-    if (!wentOn)
-        platform::app::Message(RunStartsAgainText(), QString(), platform::app::MB_OK,
+    if (!told.isEmpty())
+        platform::app::Message(told, QString(), platform::app::MB_OK,
                                platform::app::MB_ICONEXCLAMATION);
 }
 

@@ -3,7 +3,8 @@
 // go button starts and continues the run and, once every area is done, confirms; "&N.下一个"
 // steps past the current cell; with "&E.在公式错误处暂停" checked the run stops at a formula
 // error. While it waits for the user the audit holds no read of the files; when one changed
-// meanwhile, going on says so and brings the audit back to its start with an empty list.
+// meanwhile, going on says so and brings the audit back to its start with an empty list; an
+// audit that fails (its memory refused) is back at its start likewise, and says why.
 //
 //   CReportAuditDlg dialog(&doc, parent);
 //   if (dialog.DoModal() == IDOK) doc.StoreLayerArray(dialog.m_run.m_formulas, 2);
@@ -41,9 +42,9 @@ protected:
 
 private:
     void OnNext();
-    // The audit after a press; when it did not go on (a file changed while it waited), it starts
-    // again and says so.
-    void ShowRun(bool wentOn);
+    // The audit after a press; when it did not go on (a file changed while it waited, or it
+    // failed), it starts again and says why (`told`, GoOnWithRun).
+    void ShowRun(const QString& told);
     // The list as the run holds it, the last written row selected, focused and in view.
     void ShowRows();
     void UpdateButtons();

@@ -95,24 +95,28 @@ int CReportAuditRun::Advance() {
 }
 
 bool CReportAuditRun::Run(bool pauseOnError) {
-    if (!m_calc.ResumeFetchRun()) return false;
-    while (!IsFinished()) {
-        LoadCell();
-        if (!EvaluateCell() && pauseOnError) break;
-        Advance();
-    }
-    // The caller waits for the user now (a finished audit has let its reads go already).
-    m_calc.PauseFetchRun();
-    return true;
+    return m_calc.EndFetchRunOnFailure([&] {
+        if (!m_calc.ResumeFetchRun()) return false;
+        while (!IsFinished()) {
+            LoadCell();
+            if (!EvaluateCell() && pauseOnError) break;
+            Advance();
+        }
+        // The caller waits for the user now (a finished audit has let its reads go already).
+        m_calc.PauseFetchRun();
+        return true;
+    });
 }
 
 bool CReportAuditRun::Step() {
     if (IsFinished()) return true;
-    if (!m_calc.ResumeFetchRun()) return false;
-    if (Advance()) {
-        LoadCell();
-        EvaluateCell();
-    }
-    m_calc.PauseFetchRun();
-    return true;
+    return m_calc.EndFetchRunOnFailure([&] {
+        if (!m_calc.ResumeFetchRun()) return false;
+        if (Advance()) {
+            LoadCell();
+            EvaluateCell();
+        }
+        m_calc.PauseFetchRun();
+        return true;
+    });
 }

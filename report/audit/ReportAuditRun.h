@@ -43,10 +43,11 @@ public:
     int Advance();
     // Evaluates cells until the end or, with pause, a formula error (that cell stays current).
     // False when a file the audit read changed while it waited: nothing was evaluated, the audit
-    // holds no read, and it goes on only from StartAgain.
+    // holds no read, and it goes on only from StartAgain. An exception (the audit's memory
+    // refused) ends the run before it reaches the caller, who goes on only from StartAgain.
     bool Run(bool pauseOnError);
-    // Steps past the current cell without evaluating it, then evaluates the next one. False, as
-    // Run.
+    // Steps past the current cell without evaluating it, then evaluates the next one. False and
+    // failures as Run.
     bool Step();
     // Back at the first cell with no rows, in a new run that reads the files afresh.
     void StartAgain(const CVoduDoc& doc) { Prepare(doc); }

@@ -76,23 +76,24 @@ void CReportCalcDlg::DoDataExchange(bool save) {
 
 bool CReportCalcDlg::ValidateData() {
     if (m_run.IsFinished()) return true;
-    ShowRun(m_run.Run(m_bPauseOnError != 0));
+    ShowRun(GoOnWithRun([this] { return m_run.Run(m_bPauseOnError != 0); }));
     return false;
 }
 
 void CReportCalcDlg::OnNext() {
     UpdateData(true);
-    ShowRun(m_run.Step());
+    ShowRun(GoOnWithRun([this] { return m_run.Step(); }));
 }
 
-void CReportCalcDlg::ShowRun(bool wentOn) {
-    // What was computed before the wait belongs to a state the file no longer holds: no value
-    // of it may stand beside the values computed now.
-    if (!wentOn) m_run.StartAgain(*m_pDoc);
+void CReportCalcDlg::ShowRun(const QString& told) {
+    // What was computed before the wait belongs to a state the file no longer holds, what a
+    // failed run computed is not whole: no value of it may stand beside the values computed
+    // now.
+    if (!told.isEmpty()) m_run.StartAgain(*m_pDoc);
     UpdateData(false);
     UpdateButtons();
-    if (!wentOn)
-        platform::app::Message(RunStartsAgainText(), QString(), platform::app::MB_OK,
+    if (!told.isEmpty())
+        platform::app::Message(told, QString(), platform::app::MB_OK,
                                platform::app::MB_ICONEXCLAMATION);
 }
 

@@ -4,7 +4,8 @@
 // steps past the current cell; with "在公式错误处暂停" checked the run stops at a failing formula,
 // which the user may correct before continuing. While it waits for the user the run holds no
 // read of the files; when one changed meanwhile, going on says so and brings the run back to its
-// start (corrections kept), so that all its values come from one state of the file.
+// start (corrections kept), so that all its values come from one state of the file. A run that
+// fails (its memory refused) is back at its start likewise, and says why.
 //
 //   CReportCalcDlg dialog(&doc, parent);
 //   if (dialog.DoModal() == IDOK) ... dialog.m_run.Values(), dialog.m_run.m_formulas ...
@@ -44,8 +45,8 @@ protected:
 
 private:
     void OnNext();
-    // The run after a press; when it did not go on (a file changed while it waited), it starts
-    // again and says so.
-    void ShowRun(bool wentOn);
+    // The run after a press; when it did not go on (a file changed while it waited, or it
+    // failed), it starts again and says why (`told`, GoOnWithRun).
+    void ShowRun(const QString& told);
     void UpdateButtons();
 };

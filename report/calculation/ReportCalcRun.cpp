@@ -140,39 +140,43 @@ int CReportCalcRun::Advance() {
 bool CReportCalcRun::Run(bool pauseOnError) {
     if (IsFinished()) return true;
     m_formulas[CellIndex()] = m_strFormula;
-    if (!m_calc.ResumeFetchRun()) return false;
-    while (!IsFinished()) {
-        LoadCell();
-        if (StateOfCurrent() == kSteppedOver) {
+    return m_calc.EndFetchRunOnFailure([&] {
+        if (!m_calc.ResumeFetchRun()) return false;
+        while (!IsFinished()) {
+            LoadCell();
+            if (StateOfCurrent() == kSteppedOver) {
+                Advance();
+                continue;
+            }
+            const int ok = EvaluateCell();
+            CountCell();
+            if (!ok && pauseOnError) break;
             Advance();
-            continue;
         }
-        const int ok = EvaluateCell();
-        CountCell();
-        if (!ok && pauseOnError) break;
-        Advance();
-    }
-    // The caller waits for the user now (a finished run has let its reads go already).
-    m_calc.PauseFetchRun();
-    return true;
+        // The caller waits for the user now (a finished run has let its reads go already).
+        m_calc.PauseFetchRun();
+        return true;
+    });
 }
 
 bool CReportCalcRun::Step() {
     if (IsFinished()) return true;
-    if (!m_calc.ResumeFetchRun()) return false;
-    CellState& state = StateOfCurrent();
-    if (state == kOpen) ++m_nDone;
-    if (state != kDone) state = kSteppedOver;
-    // Cells stepped over in an earlier pass are passed by as the run passes them.
-    while (Advance()) {
-        LoadCell();
-        if (StateOfCurrent() == kSteppedOver) continue;
-        EvaluateCell();
-        CountCell();
-        break;
-    }
-    m_calc.PauseFetchRun();
-    return true;
+    return m_calc.EndFetchRunOnFailure([&] {
+        if (!m_calc.ResumeFetchRun()) return false;
+        CellState& state = StateOfCurrent();
+        if (state == kOpen) ++m_nDone;
+        if (state != kDone) state = kSteppedOver;
+        // Cells stepped over in an earlier pass are passed by as the run passes them.
+        while (Advance()) {
+            LoadCell();
+            if (StateOfCurrent() == kSteppedOver) continue;
+            EvaluateCell();
+            CountCell();
+            break;
+        }
+        m_calc.PauseFetchRun();
+        return true;
+    });
 }
 
 void CReportCalcRun::StartAgain(const CVoduDoc& doc) {

@@ -56,10 +56,11 @@ public:
     // The current cell's formula becomes m_strFormula (the user's correction); then cells are
     // evaluated until the run ends or, with pause, a formula fails (that cell stays current).
     // False when a file the run read changed while it waited: nothing was evaluated, the run
-    // holds no read, and it goes on only from StartAgain.
+    // holds no read, and it goes on only from StartAgain. An exception (the run's memory
+    // refused) ends the run before it reaches the caller, who goes on only from StartAgain.
     bool Run(bool pauseOnError);
-    // Steps past the current cell without evaluating it, then evaluates the next one. False, as
-    // Run.
+    // Steps past the current cell without evaluating it, then evaluates the next one. False and
+    // failures as Run.
     bool Step();
     // Back at the first cell as Prepare leaves the run, with the formulas as they stand now (the
     // user's corrections kept), in a new run that reads the files afresh.

@@ -110,6 +110,10 @@ void CTemplateVoucherRun::Advance() {
 }
 
 bool CTemplateVoucherRun::Step(bool pause, const std::function<void()>& evaluated) {
+    return m_calculator.EndFetchRunOnFailure([&] { return EvaluateLines(pause, evaluated); });
+}
+
+bool CTemplateVoucherRun::EvaluateLines(bool pause, const std::function<void()>& evaluated) {
     while (m_finished < m_live) {
         if (m_calculator.m_nPass > kLastPass) {
             // Every pass has been walked: what is not done by now never will be.
@@ -134,7 +138,8 @@ bool CTemplateVoucherRun::Step(bool pause, const std::function<void()>& evaluate
 }
 
 bool CTemplateVoucherRun::Resume() {
-    if (m_calculator.ResumeFetchRun()) return true;
+    if (m_calculator.EndFetchRunOnFailure([this] { return m_calculator.ResumeFetchRun(); }))
+        return true;
     m_calculator.EndFetchRun();
     return false;
 }

@@ -48,11 +48,13 @@ public:
     // refuses is passed to `warn` as its message and its line left out.
     StartResult Start(const std::function<void(const QString&)>& warn);
     // Evaluates lines until every line is done (TRUE) or, with `pause`, one line was evaluated;
-    // `evaluated` is told after each line that was evaluated (LastShown holds it).
+    // `evaluated` is told after each line that was evaluated (LastShown holds it). An exception
+    // (the run's memory refused) ends the run before it reaches the caller, who goes on only
+    // from Start.
     bool Step(bool pause, const std::function<void()>& evaluated = {});
     // Before the next Step after a pause: false when a file the run read changed while it
     // waited. The lines made so far then belong to a state the file no longer holds: the run
-    // has let everything it read go, and only Start begins it again.
+    // has let everything it read go, and only Start begins it again. Failures as Step.
     bool Resume();
     bool IsFinished() const { return m_finished >= m_live; }
 
@@ -64,6 +66,8 @@ public:
     CCaculateChild& Calculator() { return m_calculator; }
 
 private:
+    // Step within the run.
+    bool EvaluateLines(bool pause, const std::function<void()>& evaluated);
     // TRUE when the current line was evaluated (not skipped as finished or of another pass).
     bool EvaluateCurrent();
     void Advance();

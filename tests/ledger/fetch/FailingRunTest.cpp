@@ -1,0 +1,177 @@
+// A calculation run that cannot have the memory of its sums (the system refuses it, as under an
+// address-space limit) gives back every read of the year file before it tells the user, in the
+// program's own words, and is back at its start: the report calculation (F5), the report audit
+// (F7) and a voucher made from an entry template. Another program saves while the message is up;
+// once the memory is there again, the run computes every figure from the file as it is then.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "ledger/templates/TemplateVoucherDlg.h"
+#include "ledger/templates/TemplateVoucherEntry.h"
+#include "ledger/templates/model/EntryTemplates.h"
+#include "platform/db/EngineErrorText.h"
+#include "report/audit/ReportAuditDlg.h"
+#include "report/calculation/ReportCalcDlg.h"
+#include "report/fetch/FetchFunctions.h"
+#include "tests/ledger/support/ReportRunFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/LastResort.h"
+#include "tests/support/OtherProgram.h"
+#include "tests/support/RefusedMappings.h"
+#include "ui/lists/CQvListCtrl.h"
+#include "ui/lists/ListControl.h"
+
+namespace {
+
+using platform::app::IDOK;
+
+// 1001's balance at the end of December (ReportRunFixture::kBalance) after the save.
+const QString kSaved = QStringLiteral("1800");
+
+const QString kOutOfMemory = QStringLiteral(
+    "内存不足，计算没有完成。\n"
+    "计算已回到开始，请关闭其他程序后重新开始。");
+
+class FailingRun : public ReportRunFixture {
+protected:
+    void SetUp() override {
+        ReportRunFixture::SetUp();
+        other = std::make_unique<OtherProgram>(YearPath());
+        AnswerAfterASave();
+    }
+    // Whoever reads the message holds up no other program: the save goes in at once (the other
+    // program does not wait for a busy file).
+    void AnswerAfterASave() {
+        messages.Answer(IDOK, [this] { EXPECT_EQ(other->Execute(kSave), SQLITE_OK); });
+    }
+    void TearDown() override {
+        UnregisterFetchFunctions(this);
+        ReportRunFixture::TearDown();
+        other.reset();
+    }
+
+    // Presses the button with the run's memory refused; the message told as ExpectTold.
+    void PressWithoutMemory(QWidget* dialog, int button, const QString& told = kOutOfMemory) {
+        {
+            RefusedMappings refused;
+            ClickButton(dialog, button);
+            EXPECT_GT(refused.Count(), 0);
+        }
+        ExpectTold(told);
+    }
+    // The one message shown is the program's own, and the save went in while it was up.
+    void ExpectTold(const QString& told) {
+        EXPECT_EQ(messages.Texts(), QStringList{told});
+        EXPECT_EQ(messages.Pending(), 0);
+        messages.Clear();
+    }
+
+    std::unique_ptr<OtherProgram> other;
+    // Were the failure to leave the button's handler, the program's last resort would say so.
+    ProgramLastResort lastResort;
+};
+
+TEST_F(FailingRun, TheReportCalculationGivesItsReadsBackAndStartsAgain) {
+    // C1's formula reads the file through a function that fails as the engine does, or answers
+    // 0, which leaves the cell empty.
+    const platform::db::DbException engineFault(QStringLiteral("disk I/O error"), QString(),
+                                                SQLITE_IOERR);
+    bool faulty = false;
+    RegisterFetchFunctions(
+        this, {u"faulty"},
+        [&](CFetchContext&, const QString&, const QString&, QString& result, int& type) {
+            if (faulty) throw engineFault;
+            result = QStringLiteral("0");
+            type = CCaculate::kNumber;
+            return 1;
+        });
+    struct Failure {
+        const char* name;
+        bool memory;  // the run's memory refused; else the engine's fault
+        QString told;
+    };
+    const Failure failures[] = {
+        {"the run's memory refused", true, kOutOfMemory},
+        {"the engine's fault", false,
+         QStringLiteral("计算没有完成：\n") + platform::db::EngineErrorText(engineFault) +
+             QStringLiteral("\n计算已回到开始，请重新开始。")},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        Db().Execute(QStringLiteral("Delete From P0 Where CER='0099'"));
+        if (messages.Pending() == 0) AnswerAfterASave();
+        CVoduView* view =
+            OpenSubTable({kBalance, kBalance, QStringLiteral("faulty()"), kBalance}, {});
+        ASSERT_NE(view, nullptr);
+        WithModalDialog(
+            [&] { QTest::keyClick(view, Qt::Key_F5); },
+            [&](QWidget* dialog) {
+                if (failure.memory) {
+                    PressWithoutMemory(dialog, CReportCalcDlg::kGo, failure.told);
+                } else {
+                    faulty = true;
+                    ClickButton(dialog, CReportCalcDlg::kGo);
+                    faulty = false;
+                    ExpectTold(failure.told);
+                }
+                EXPECT_EQ(ButtonText(dialog, CReportCalcDlg::kGo), QStringLiteral("&B.开始"));
+                EXPECT_EQ(qobject_cast<QLabel*>(Control(dialog, CReportCalcDlg::kCell))->text(),
+                          QStringLiteral("A1"));
+                ClickButton(dialog, CReportCalcDlg::kGo);
+                EXPECT_EQ(ButtonText(dialog, CReportCalcDlg::kGo), QStringLiteral("&S.确认"));
+                ClickButton(dialog, CReportCalcDlg::kGo);
+            });
+        EXPECT_EQ(Values(), (QStringList{kSaved, kSaved, QString(), kSaved}));
+    }
+}
+
+TEST_F(FailingRun, TheReportAuditGivesItsReadsBackAndStartsAgain) {
+    const QString rule = kBalance + QStringLiteral("=") + kSaved;
+    CVoduView* view = OpenSubTable({}, {rule, rule, rule, rule});
+    ASSERT_NE(view, nullptr);
+    QStringList verdicts;
+    WithModalDialog(
+        [&] { QTest::keyClick(view, Qt::Key_F7); },
+        [&](QWidget* dialog) {
+            auto* list = qobject_cast<ui::ListControl*>(Control(dialog, CReportAuditDlg::kList));
+            PressWithoutMemory(dialog, CReportAuditDlg::kGo);
+            EXPECT_EQ(ButtonText(dialog, CReportAuditDlg::kGo), QStringLiteral("&B.开始"));
+            EXPECT_EQ(list->GetItemCount(), 0);
+            ClickButton(dialog, CReportAuditDlg::kGo);
+            EXPECT_EQ(ButtonText(dialog, CReportAuditDlg::kGo), QStringLiteral("&S.确认"));
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                verdicts << list->GetItemText(row, 0) + u' ' + list->GetItemText(row, 2);
+            ClickButton(dialog, CReportAuditDlg::kGo);
+        });
+    EXPECT_EQ(verdicts, (QStringList{"A1 正确!", "B1 正确!", "C1 正确!", "D1 正确!"}));
+}
+
+TEST_F(FailingRun, AVoucherFromATemplateGivesItsReadsBackAndStartsAgain) {
+    ASSERT_TRUE(InsertEntryTemplate({"3", "转出", 0}, Db()));
+    ASSERT_TRUE(InsertEntryTemplateLine("3", {"1", "\"转出\"", "1002", 1, 0, kBalance, ""}, Db()));
+    ASSERT_TRUE(InsertEntryTemplateLine("3", {"2", "\"转出\"", "6001", -1, 0, kBalance, ""}, Db()));
+    QStringList typed;
+    const TemplateVoucherTarget target{
+        2007,
+        3,
+        31,
+        [&](const VoucherLineRecord& line) { typed << line.KNO + u' ' + QString::number(line.MY); },
+        {}};
+    WithModalDialog([&] { EXPECT_TRUE(MakeVoucherFromTemplateNumber(Db(), "3", target, nullptr)); },
+                    [&](QWidget* dialog) {
+                        auto* shown = dynamic_cast<CTemplateVoucherDlg*>(dialog);
+                        ASSERT_NE(shown, nullptr);
+                        PressWithoutMemory(dialog, IDOK);
+                        EXPECT_EQ(ButtonText(dialog, IDOK), QStringLiteral("开始(&S)"));
+                        EXPECT_EQ(shown->ResultList().GetItemText(2, 1), QString());
+                        ClickButton(dialog, IDOK);
+                        EXPECT_EQ(ButtonText(dialog, IDOK), QStringLiteral("确认(&S)"));
+                        ClickButton(dialog, IDOK);
+                    });
+    EXPECT_EQ(typed, (QStringList{"1002 " + kSaved, "6001 " + kSaved}));
+}
+
+}  // namespace
