@@ -137,7 +137,7 @@ void CVoduView::OnPaste() {
         QString cell = doc->GetCellLayer(d.nCurCol, d.nCurRow, layer);
         int caret = d.nCaretPos;
         CVoduDoc::InsertText(cell, CFileTools::GetTabbedCell(text, 0, 0), caret);
-        doc->SetCellText(d.nCurCol, d.nCurRow, cell);
+        doc->SetEnteredText(d.nCurCol, d.nCurRow, cell, caret);
         d.nCaretPos = caret;
         d.nSelMode = 0;
         PrepareKeyMove(0);
@@ -155,8 +155,10 @@ void CVoduView::OnPaste() {
     const QList<QStringList> cells = SplitTextBlock(pasted);
     for (int i = d.nCurRow; i < d.nCurRow + rows && i < d.nRowNum; ++i) {
         const QStringList& line = cells.value(i - d.nCurRow);
-        for (int j = d.nCurCol; j < d.nCurCol + columns && j < d.nColNum; ++j)
-            doc->SetCellText(j, i, line.value(j - d.nCurCol));
+        for (int j = d.nCurCol; j < d.nCurCol + columns && j < d.nColNum; ++j) {
+            int caret = 0;
+            doc->SetEnteredText(j, i, line.value(j - d.nCurCol), caret);
+        }
     }
     d.nSelMode = 0;
     d.nSelFromCol = d.nSelToCol = d.nCurCol;

@@ -308,6 +308,10 @@ public:
     bool IsCellLocked(int column, int row) const;
     QString GetCellDisplayText(int column, int row, bool combine, bool format) const;
     void SetCellText(int column, int row, const QString& text);
+    // SetCellText for a text a user entered (typed, committed by an input method, pasted): the
+    // cell keeps it as CVoduData::EnteredText gives it, and the caret (visible bytes) moves with
+    // it.
+    void SetEnteredText(int column, int row, const QString& text, int& caret);
     void GetLayerArray(QList<QString>& values, int layer) const;
     void StoreLayerArray(const QList<QString>& values, int layer);
 

@@ -91,10 +91,7 @@ QString CVoduDoc::GetCellDisplayText(int column, int row, bool combine, bool for
     const QString prefix = GetStylePrefix(text);
     const QString rest = text.mid(prefix.size());
     const CIntPair numberFormat = m_data.cellNumFmt[m_data.CellIndex(column, row)];
-    // Texts without a digit ("", "-", ".") pass the number test but are no value to format.
-    const bool hasDigit =
-        std::any_of(rest.begin(), rest.end(), [](QChar ch) { return ch.isDigit(); });
-    if (numberFormat.x < 0 || !hasDigit || !IsNumberText(rest)) return text;
+    if (numberFormat.x < 0 || !CVoduData::IsNumberValue(rest)) return text;
     return prefix + FormatNumber(TextToDouble(rest), 0, numberFormat.x, numberFormat.y);
 }
 
@@ -102,6 +99,18 @@ void CVoduDoc::SetCellText(int column, int row, const QString& text) {
     if (!m_data.IsCellInside(column, row)) return;
     QString& cell = CellAt(column, row);
     cell = SetLayer(cell, text, m_nEditLayer);
+}
+
+void CVoduDoc::SetEnteredText(int column, int row, const QString& text, int& caret) {
+    const QString prefix = GetStylePrefix(text);
+    const QString kept = prefix + m_data.EnteredText(column, row, text.mid(prefix.size()));
+    if (kept != text) {
+        // Character for character: the caret stays after the character it followed.
+        QString entered = text;
+        int count = caret;
+        caret = VisibleLength(kept.left(GetRawOffset(entered, count)));
+    }
+    SetCellText(column, row, kept);
 }
 
 void CVoduDoc::GetLayerArray(QList<QString>& values, int layer) const {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/files/FileTools.h"
-#include "core/text/NumberText.h"
 #include "report/document/VoduDoc.h"
 
 namespace {
@@ -428,10 +427,7 @@ QString CVoduDoc::GetSelectionSumText() const {
             for (int c = std::max(block.left, 0); c <= std::min(block.right, d.nColNum - 1); ++c) {
                 QString text = VisibleText(CVoduData::GetLayer(d.CellText(c, r), m_nEditLayer));
                 text.remove(u' ');
-                // An empty text, "-" or "." passes the number test but adds no term.
-                const bool hasDigit =
-                    std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); });
-                if (hasDigit && IsNumberText(text)) numbers.append(text);
+                if (CVoduData::IsNumberValue(text)) numbers.append(text);
             }
     return numbers.join(u'+');
 }

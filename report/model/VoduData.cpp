@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "core/text/EnteredText.h"
+#include "core/text/NumberText.h"
 #include "core/text/TextBlock.h"
 
 namespace {
@@ -38,6 +40,17 @@ void CVoduData::SizeArrays() {
     SizeList(gridColor, points, CIntPair{kGridGrey, kGridGrey});
     SizeList(nColWidth, qsizetype(std::max(nColNum, 0)), kNewColumnWidth);
     SizeList(nRowHeight, qsizetype(std::max(nRowNum, 0)), kNewRowHeight);
+}
+
+bool CVoduData::IsNumberValue(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); }) &&
+           IsNumberText(text);
+}
+
+QString CVoduData::EnteredText(int column, int row, const QString& text) const {
+    if (!IsCellInside(column, row) || cellNumFmt.value(CellIndex(column, row)).x < 0) return text;
+    const QString number = WithAsciiNumberForms(text);
+    return IsNumberValue(number) ? number : text;
 }
 
 QString CVoduData::GetLayer(const QString& cellText, int layer) {

@@ -130,6 +130,16 @@ public:
     // thin grey lines, 7 mm high and 30 mm wide).
     void SizeArrays();
 
+    // A number text holding a digit: what a cell with a number format shows formatted and its
+    // sums count ("", "-" and "." pass the number test but hold no value).
+    static bool IsNumberValue(const QString& text);
+    // What a cell keeps of a text entered into it (visible characters, no style codes): in a
+    // cell with a number format, a text that is a number once the full-width digits, points and
+    // minus of an input method are ASCII ("１２．５", "12。5", "－３") is kept as that number;
+    // any other text ("第１期", "１月") as it was entered. The number form has one character for
+    // each entered one.
+    QString EnteredText(int column, int row, const QString& text) const;
+
     // Layer 0 to 3 of a cell text; a missing layer is empty.
     static QString GetLayer(const QString& cellText, int layer);
     // The cell text with one layer replaced, separators added for missing layers before it.

@@ -401,6 +401,20 @@ private:
     };
     void PrintBands(QPainter& painter, const Band columns[3], const Band rows[3], QPoint origin);
 
+    // The run of typing in a cell as it was typed and as the cell keeps it (a number in place
+    // of its full-width forms): typing on goes on from the typed text, so that "２００７" and
+    // then "年" stays "２００７年" as typed where "２００７" alone was kept as 2007.
+    struct TypedRun {
+        int column = -1;
+        int row = -1;
+        int layer = -1;
+        QString typed;
+        int typedCaret = 0;
+        QString kept;
+        int keptCaret = 0;
+    };
+    TypedRun m_typedRun;
+
     mutable platform::app::Document* m_castFrom = nullptr;
     mutable CVoduDoc* m_doc = nullptr;
     QScrollBar* m_hbar = nullptr;

@@ -886,8 +886,22 @@ void CVoduView::OnChar(const QString& characters) {
     }
     QString layer = doc->GetCellEditText(d.nCurCol, d.nCurRow);
     int caret = d.nCaretPos;
+    // Typing on in a cell that keeps the run as a number goes on from the text as typed.
+    TypedRun& run = m_typedRun;
+    if (continuing && run.column == d.nCurCol && run.row == d.nCurRow &&
+        run.layer == doc->GetEditLayer() && run.kept == layer && run.keptCaret == caret) {
+        layer = run.typed;
+        caret = run.typedCaret;
+    }
     CVoduDoc::InsertText(layer, sPendingChars, caret);
-    doc->SetCellText(d.nCurCol, d.nCurRow, layer);
+    run.column = d.nCurCol;
+    run.row = d.nCurRow;
+    run.layer = doc->GetEditLayer();
+    run.typed = layer;
+    run.typedCaret = caret;
+    doc->SetEnteredText(d.nCurCol, d.nCurRow, layer, caret);
+    run.kept = doc->GetCellEditText(d.nCurCol, d.nCurRow);
+    run.keptCaret = caret;
     d.nCaretPos = caret;
     d.nSelTextStart = d.nSelTextEnd = caret;
     sPendingChars.clear();

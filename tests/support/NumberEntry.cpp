@@ -35,24 +35,40 @@ QString Enter(const NumberEntryTarget& target, Path path, const QString& given,
                 if (messages.Beeps() > 0) return before;
             }
             break;
-        case Committed: {
-            QInputMethodEvent event;
-            event.setCommitString(given);
-            QApplication::sendEvent(target.receiver, &event);
+        case Committed:
+            EnterByRoad(target.receiver, EntryRoad::Committed, given);
             break;
-        }
         case Pasted:
-            QApplication::clipboard()->setText(given);
-            if (target.paste)
+            if (target.paste) {
+                QApplication::clipboard()->setText(given);
                 target.paste();
-            else
-                QTest::keyClick(target.receiver, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                EnterByRoad(target.receiver, EntryRoad::Pasted, given);
+            }
             break;
     }
     return before;
 }
 
 }  // namespace
+
+void EnterByRoad(QWidget* receiver, EntryRoad road, const QString& text) {
+    switch (road) {
+        case EntryRoad::Typed:
+            PressKeys(receiver, text);
+            break;
+        case EntryRoad::Committed: {
+            QInputMethodEvent event;
+            event.setCommitString(text);
+            QApplication::sendEvent(receiver, &event);
+            break;
+        }
+        case EntryRoad::Pasted:
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(receiver, Qt::Key_V, Qt::ControlModifier);
+            break;
+    }
+}
 
 NumberEntryTarget LineTarget(QLineEdit* line) {
     return {line,

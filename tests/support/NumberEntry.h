@@ -48,3 +48,8 @@ NumberEntryTarget FirstRowCell(Doc* doc, View* view, int field) {
 
 // Enters each given text on each path and checks what the field shows against `shows`.
 void CheckNumberEntry(const NumberEntryTarget& target, const char* shows);
+
+// The three roads a text takes into a control as a person enters it: typed key by key, committed
+// whole by an input method, put on the clipboard and pasted with Ctrl+V.
+enum class EntryRoad { Typed, Committed, Pasted };
+void EnterByRoad(QWidget* receiver, EntryRoad road, const QString& text);

@@ -7,6 +7,7 @@
 
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/accounts/dialogs/AccountEditDlg.h"
+#include "shell/mainframe/QvMainFrm.h"
 #include "tests/app/scenario/RoadDriving.h"
 #include "tests/app/scenario/WindowDriving.h"
 #include "tests/support/DialogDriving.h"

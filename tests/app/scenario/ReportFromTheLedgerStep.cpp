@@ -212,10 +212,6 @@ QString FigureAt(int column, int row) {
 
 // --- Driving the report window ----------------------------------------------------------------
 
-CVoduView* FirstPane(CVoduChildFrm* frame) {
-    return frame->GetSplitter()->Pane(0, 0);
-}
-
 // Where a cell of new rows and columns (113 × 26 pixels at 100 %) lies in its pane, right of the
 // row numbers and below the column letters.
 QPoint CellCentre(int column, int row) {

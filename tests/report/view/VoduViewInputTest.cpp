@@ -11,7 +11,10 @@
 #include <QTimer>
 #include <memory>
 
+#include "tests/report/view/DrawnCellText.h"
 #include "tests/report/view/ReportViewFixture.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/NumberEntry.h"
 #include "tests/support/Waiting.h"
 
 namespace {
@@ -279,4 +282,74 @@ TEST_F(VoduViewInputTest, HomeEndPagesAndAnInCellRangeByTheMouse) {
     EXPECT_EQ(Data().nSelTextEnd, 5);
     Key(Qt::Key_Delete);
     EXPECT_EQ(Text(0, 0), QString());
+}
+
+TEST_F(VoduViewInputTest, ANumberCellKeepsTheNumberOfFullWidthFormsAndATextAsEntered) {
+    constexpr int kText = -1;
+    const struct {
+        EntryRoad road;
+        int format;  // minimum decimals, kText for a text cell
+        const char* given;
+        const char* kept;
+        const char* shown;
+    } cases[] = {
+        {EntryRoad::Typed, 2, "１２．５", "12.5", "12.50"},
+        {EntryRoad::Typed, 2, "12。5", "12.5", "12.50"},
+        // Typed on past a number it was kept as: the whole entry as typed.
+        {EntryRoad::Typed, 2, "２００７年", "２００７年", "２００７年"},
+        {EntryRoad::Typed, kText, "１２３", "１２３", "１２３"},
+        {EntryRoad::Committed, 2, "－３", "-3", "-3.00"},
+        {EntryRoad::Committed, 2, "第１期", "第１期", "第１期"},
+        {EntryRoad::Committed, 0, "１２３４", "1234", "1,234"},
+        {EntryRoad::Pasted, 2, "１２３", "123", "123.00"},
+        {EntryRoad::Pasted, kText, "－３", "－３", "－３"},
+        {EntryRoad::Pasted, 2, "。", "。", "。"},
+    };
+    const int rows = int(std::size(cases));
+    CVoduData data = ReportGrid(2, rows + 1);
+    for (int row = 0; row < rows; ++row)
+        data.cellNumFmt[data.CellIndex(0, row)] = {cases[row].format,
+                                                   std::max(cases[row].format, 2)};
+    ASSERT_TRUE(Open(data));
+    QTRY_VERIFY(view->hasFocus());
+    for (int row = 0; row < rows; ++row) {
+        Click(CellCentre(0, row));
+        EnterByRoad(view, cases[row].road, QString::fromUtf8(cases[row].given));
+    }
+    Click(CellCentre(1, rows));
+    for (int row = 0; row < rows; ++row) {
+        SCOPED_TRACE(cases[row].given);
+        EXPECT_EQ(Text(0, row), QString::fromUtf8(cases[row].kept));
+        EXPECT_EQ(DrawnCellText(view, 0, row), QString::fromUtf8(cases[row].shown));
+    }
+}
+
+TEST_F(VoduViewInputTest, TypingOnInAKeptNumberGoesAfterItAndOneUndoTakesTheRun) {
+    ASSERT_TRUE(Open(ReportGrid(2, 3)));
+    QTRY_VERIFY(view->hasFocus());
+    Click(CellCentre(0, 0));
+    PressKeys(view, QStringLiteral("－１２．５"));
+    EXPECT_EQ(Text(0, 0), QStringLiteral("-12.5"));
+    EXPECT_EQ(Data().nCaretPos, 5);
+    PressKeys(view, QStringLiteral("7"));
+    EXPECT_EQ(Text(0, 0), QStringLiteral("-12.57"));
+    // Left twice and a full-width digit there: the number it makes.
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    PressKeys(view, QStringLiteral("０"));
+    EXPECT_EQ(Text(0, 0), QStringLiteral("-12.057"));
+    EXPECT_EQ(Data().nCaretPos, 5);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(0, 0), QStringLiteral("-12.57"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(0, 0), QString());
+
+    // A block pasted from another program: each cell by itself.
+    QApplication::clipboard()->setText(QStringLiteral("１２．５\t第１期\r\n－３\t１２３\r\n"));
+    Click(CellCentre(0, 1));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(0, 1), QStringLiteral("12.5"));
+    EXPECT_EQ(Text(1, 1), QStringLiteral("第１期"));
+    EXPECT_EQ(Text(0, 2), QStringLiteral("-3"));
+    EXPECT_EQ(Text(1, 2), QStringLiteral("123"));
 }
