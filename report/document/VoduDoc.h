@@ -337,13 +337,19 @@ public:
 
     // (sum of the widths of col0 to col1 - 1, sum of the heights of row0 to row1 - 1).
     CIntPair SumExtents(int col0, int row0, int col1, int row1) const;
-    // 1 when the body has at least one column and one row.
+    // The body between the fixed bands, which never overlap: in a report with fewer columns
+    // (rows) than fixed ones the left (top) band takes what there is, the right (bottom) band
+    // the rest, and the body is empty. 1 when the body has at least one column and one row.
     int GetBodyRange(CIntRect& rect) const;
-    // 1 and the body's space on one page in report units (0.1 mm at 100 %), or 0.
+    // 1 and the body's space on one page in report units (0.1 mm at 100 %); 0 when the margins
+    // leave no paper, or the fixed bands no space across (down) for a body that has columns
+    // (rows). A body without columns or rows needs no space that way.
     int GetPrintableArea(int scale, CIntPair& area) const;
-    // (column pages, row pages); (0, 0) when the body has no space.
+    // (column pages, row pages); (0, 0) when the body has no space. A report without body
+    // columns (rows) prints its fixed ones on one page across (down), as the screen shows them.
     CIntPair CountPages(int scale) const;
-    // The body cells of one page; all 0 when there is no space.
+    // The body cells of one page (empty across or down where the body is); all 0 when there is
+    // no space.
     CIntRect GetPageRange(int colPage, int rowPage) const;
     int IsColumnBreak(int index) const;
     int IsRowBreak(int index) const;

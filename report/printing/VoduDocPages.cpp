@@ -6,7 +6,8 @@
 // column-by-column printing, where every column prints as a strip of its own); a page ends after
 // a column when the next would reach the space, when the space is reached, or when the column
 // before it is a break (so a break on column k ends its page after column k + 1). A page end
-// after the last body column adds no page.
+// after the last body column adds no page. A body without columns walks none: one page across,
+// holding the fixed columns alone, as the screen shows them.
 
 #include <algorithm>
 #include <vector>
@@ -56,8 +57,13 @@ CIntPair CVoduDoc::SumExtents(int col0, int row0, int col1, int row1) const {
 
 int CVoduDoc::GetBodyRange(CIntRect& rect) const {
     const CVoduData& d = m_data;
-    rect = {d.rectStatic.left, d.rectStatic.top, d.nColNum - d.rectStatic.right,
-            d.nRowNum - d.rectStatic.bottom};
+    const auto cut = [](int count, int lead, int trail, int32_t& first, int32_t& end) {
+        const int all = std::max(count, 0);
+        first = std::clamp(lead, 0, all);
+        end = std::clamp(all - trail, int(first), all);
+    };
+    cut(d.nColNum, d.rectStatic.left, d.rectStatic.right, rect.left, rect.right);
+    cut(d.nRowNum, d.rectStatic.top, d.rectStatic.bottom, rect.top, rect.bottom);
     return rect.right > rect.left && rect.bottom > rect.top ? 1 : 0;
 }
 
@@ -66,20 +72,24 @@ int CVoduDoc::GetPrintableArea(int scale, CIntPair& area) const {
     if (scale <= 0) return 0;
     int width = d.sizePaper.x - d.rectBound.left - d.rectBound.right;
     int length = d.sizePaper.y - d.rectBound.top - d.rectBound.bottom;
+    if (width <= 0 || length <= 0) return 0;
     width = int(qint64(width) * 100 / scale);
     length = int(qint64(length) * 100 / scale);
     CIntRect body;
-    if (!GetBodyRange(body)) return 0;
+    GetBodyRange(body);
     width -= SumExtents(0, 0, body.left, 0).x + SumExtents(body.right, 0, d.nColNum, 0).x;
     length -= SumExtents(0, 0, 0, body.top).y + SumExtents(0, body.bottom, 0, d.nRowNum).y;
     area = {width, length};
-    return width > 0 && length > 0 ? 1 : 0;
+    const bool across = width > 0 || body.right == body.left;
+    const bool down = length > 0 || body.bottom == body.top;
+    return across && down ? 1 : 0;
 }
 
 CIntPair CVoduDoc::CountPages(int scale) const {
     CIntPair area;
     CIntRect body;
-    if (!GetPrintableArea(scale, area) || !GetBodyRange(body)) return {};
+    if (!GetPrintableArea(scale, area)) return {};
+    GetBodyRange(body);
     const CVoduData& d = m_data;
     const int fixedWidth =
         SumExtents(0, 0, body.left, 0).x + SumExtents(body.right, 0, d.nColNum, 0).x;
@@ -98,7 +108,8 @@ CIntPair CVoduDoc::CountPages(int scale) const {
 CIntRect CVoduDoc::GetPageRange(int colPage, int rowPage) const {
     CIntPair area;
     CIntRect body;
-    if (!GetPrintableArea(m_data.nLpFact, area) || !GetBodyRange(body)) return {};
+    if (!GetPrintableArea(m_data.nLpFact, area)) return {};
+    GetBodyRange(body);
     const CVoduData& d = m_data;
     const int fixedWidth =
         SumExtents(0, 0, body.left, 0).x + SumExtents(body.right, 0, d.nColNum, 0).x;

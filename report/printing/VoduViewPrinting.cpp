@@ -199,7 +199,12 @@ void CVoduView::DrawCellBlock(int col0, int row0, int col1, int row1, QPainter& 
 
 void CVoduView::PrintBands(QPainter& painter, const Band columns[3], const Band rows[3],
                            QPoint origin) {
-    const CVoduData& d = GetDoc()->GetData();
+    // A block closes the page with its right (bottom) lines when no band follows it there.
+    const auto closes = [](const Band bands[3], int band) {
+        for (int next = band + 1; next < 3; ++next)
+            if (bands[next].end > bands[next].first) return false;
+        return true;
+    };
     int y = origin.y();
     for (int i = 0; i < 3; ++i) {
         const Band& rowBand = rows[i];
@@ -211,10 +216,8 @@ void CVoduView::PrintBands(QPainter& painter, const Band columns[3], const Band 
                 const QPoint first = GetCellPosition(columnBand.first, rowBand.first, true);
                 painter.save();
                 painter.translate(QPoint(x, y) - first);
-                const bool rightEdge = j == 2 || (j == 1 && d.rectStatic.right == 0);
-                const bool bottomEdge = i == 2 || (i == 1 && d.rectStatic.bottom == 0);
                 DrawCellBlock(columnBand.first, rowBand.first, columnBand.end, rowBand.end, painter,
-                              rightEdge, bottomEdge);
+                              closes(columns, j), closes(rows, i));
                 painter.restore();
             }
             x += MeasureCells(columnBand.first, 0, columnBand.end, 0, true).width();
@@ -247,30 +250,35 @@ void CVoduView::OnPrint(PrinterDC& dc, PrintInfo& info) {
 
     QRect area;
     CIntRect body;
-    if (!GetPrintArea(area) || !doc->GetBodyRange(body)) return;
+    if (!GetPrintArea(area)) return;
+    // Without body cells the fixed bands print alone.
+    doc->GetBodyRange(body);
     const CIntRect page = doc->GetPageRange(columnPage, rowPage);
     m_printing = true;
     QPainter& painter = dc.Painter();
     painter.save();
     if (doc->bPrintByRows) {
-        // Each body row between the fixed top and bottom rows, strips down the page.
+        // Each body row between the fixed top and bottom rows, strips down the page; one strip
+        // of the fixed rows alone when there is no body row.
         const Band columns[3] = {{0, body.left}, {page.left, page.right}, {body.right, d.nColNum}};
         int y = area.top();
-        for (int r = page.top; r < page.bottom; ++r) {
-            const Band rows[3] = {{0, body.top}, {r, r + 1}, {body.bottom, d.nRowNum}};
+        for (int r = page.top; r < std::max(page.bottom, page.top + 1); ++r) {
+            const int end = std::min(r + 1, int(page.bottom));
+            const Band rows[3] = {{0, body.top}, {r, end}, {body.bottom, d.nRowNum}};
             PrintBands(painter, columns, rows, QPoint(area.left(), y));
             y += MeasureCells(0, 0, 0, body.top, true).height() +
-                 MeasureCells(0, r, 0, r + 1, true).height() +
+                 MeasureCells(0, r, 0, end, true).height() +
                  MeasureCells(0, body.bottom, 0, d.nRowNum, true).height();
         }
     } else if (doc->bPrintByColumns) {
         const Band rows[3] = {{0, body.top}, {page.top, page.bottom}, {body.bottom, d.nRowNum}};
         int x = area.left();
-        for (int c = page.left; c < page.right; ++c) {
-            const Band columns[3] = {{0, body.left}, {c, c + 1}, {body.right, d.nColNum}};
+        for (int c = page.left; c < std::max(page.right, page.left + 1); ++c) {
+            const int end = std::min(c + 1, int(page.right));
+            const Band columns[3] = {{0, body.left}, {c, end}, {body.right, d.nColNum}};
             PrintBands(painter, columns, rows, QPoint(x, area.top()));
             x += MeasureCells(0, 0, body.left, 0, true).width() +
-                 MeasureCells(c, 0, c + 1, 0, true).width() +
+                 MeasureCells(c, 0, end, 0, true).width() +
                  MeasureCells(body.right, 0, d.nColNum, 0, true).width();
         }
     } else {

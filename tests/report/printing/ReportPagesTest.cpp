@@ -46,6 +46,53 @@ TEST(ReportPagesTest, TheBodyAndItsSpaceLeaveOutTheFixedBands) {
     EXPECT_FALSE(doc.GetBodyRange(body));
 }
 
+TEST(ReportPagesTest, FixedBandsNeverOverlapAndAReportWithoutBodyCellsHasItsPages) {
+    // Columns of 30 mm and rows of 7 mm on A4 with margins of 10 mm.
+    const struct {
+        const char* name;
+        int columns;
+        int rows;
+        CIntRect fixed;
+        CIntRect body;
+        CIntPair pages;
+        CIntRect firstPage;
+    } cases[] = {
+        {"a new report's bands", 2, 4, {1, 2, 1, 1}, {1, 2, 1, 3}, {1, 1}, {1, 2, 1, 3}},
+        {"no body row", 3, 3, {0, 2, 0, 1}, {0, 2, 3, 2}, {1, 1}, {0, 2, 3, 2}},
+        {"one cell", 1, 1, {1, 2, 1, 1}, {1, 1, 1, 1}, {1, 1}, {1, 1, 1, 1}},
+        {"fixed bands of every row", 6, 20, {0, 10, 0, 10}, {0, 10, 6, 10}, {1, 1}, {0, 10, 6, 10}},
+        {"no body column, 100 body rows",
+         2,
+         103,
+         {1, 2, 1, 1},
+         {1, 2, 1, 102},
+         {1, 3},
+         {1, 2, 1, 38}},
+        {"no column at all", 0, 5, {1, 2, 1, 1}, {0, 2, 0, 4}, {1, 1}, {0, 2, 0, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVoduDoc doc;
+        MakeReport(doc, c.columns, c.rows);
+        doc.GetData().rectStatic = c.fixed;
+        CIntRect body;
+        EXPECT_FALSE(doc.GetBodyRange(body));
+        EXPECT_EQ(body, c.body);
+        EXPECT_EQ(doc.CountPages(100), c.pages);
+        EXPECT_EQ(doc.GetPageRange(0, 0), c.firstPage);
+    }
+    // Fixed columns wider than the paper leave no space for a body column: no pages.
+    CVoduDoc wide;
+    MakeReport(wide, 3, 4, 1000);
+    wide.GetData().rectStatic = {1, 0, 1, 0};
+    CIntPair area;
+    EXPECT_FALSE(wide.GetPrintableArea(100, area));
+    EXPECT_EQ(wide.CountPages(100), (CIntPair{0, 0}));
+    // Without the body column they print on one page, cut at its edge as the screen cuts them.
+    wide.GetData().rectStatic = {2, 0, 1, 0};
+    EXPECT_EQ(wide.CountPages(100), (CIntPair{1, 1}));
+}
+
 TEST(ReportPagesTest, PagesEndByTheSpaceAndAfterTheRowAfterABreak) {
     CVoduDoc doc;
     MakeReport(doc, 6, 30);

@@ -193,6 +193,67 @@ TEST_F(ReportPrintingTest, RowByRowAndColumnByColumnPrintStripsWithTheFixedBands
     EXPECT_EQ(text.count(QStringLiteral("b22")), 1);
 }
 
+TEST_F(ReportPrintingTest, AReportWithoutBodyCellsPrintsItsFixedOnesAsTheScreenShowsThem) {
+    // Every cell named by its column and row ("c0r1"); rows of 10 mm, so that 60 rows take three
+    // pages. Fixed bands left, top, right, bottom.
+    const struct {
+        const char* name;
+        int columns;
+        int rows;
+        CIntRect fixed;
+        bool byRows;
+        bool byColumns;
+        int pages;
+    } cases[] = {
+        {"a new report's bands, no body column", 2, 4, {1, 2, 1, 1}, false, false, 1},
+        {"no body row", 3, 3, {0, 2, 0, 1}, false, false, 1},
+        {"one cell", 1, 1, {1, 2, 1, 1}, false, false, 1},
+        {"one column", 1, 5, {1, 2, 1, 1}, false, false, 1},
+        {"no body column, rows for three pages", 2, 60, {1, 2, 1, 1}, false, false, 3},
+        {"row by row", 2, 4, {1, 2, 1, 1}, true, false, 1},
+        {"column by column", 2, 4, {1, 2, 1, 1}, false, true, 1},
+        {"column by column, no body row", 3, 3, {0, 2, 0, 1}, false, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVoduData data = ReportGrid(c.columns, c.rows);
+        for (int32_t& h : data.nRowHeight) h = 100;
+        data.rectStatic = c.fixed;
+        for (int r = 0; r < c.rows; ++r)
+            for (int col = 0; col < c.columns; ++col)
+                data.cellText[data.CellIndex(col, r)] = QStringLiteral("c%1r%2").arg(col).arg(r);
+        ASSERT_TRUE(Open(data, false, QString::fromUtf8(c.name) + QStringLiteral(".QXR")));
+        doc->bPrintByRows = c.byRows;
+        doc->bPrintByColumns = c.byColumns;
+        const QString pdf = Print(QString::fromUtf8(c.name) + QStringLiteral(".pdf"));
+        const QStringList pages = PdfPageTexts(pdf);
+        ASSERT_EQ(pages.size(), c.pages);
+        CIntRect body;
+        doc->GetBodyRange(body);
+        // A fixed cell on every page, a body cell on one; nothing twice on a page.
+        QStringList all;
+        for (const QString& page : pages) {
+            const QStringList words = page.simplified().split(u' ');
+            for (int r = 0; r < c.rows; ++r)
+                for (int col = 0; col < c.columns; ++col) {
+                    const bool fixed = r < body.top || r >= body.bottom;
+                    const QString name = QStringLiteral("c%1r%2").arg(col).arg(r);
+                    if (fixed) {
+                        EXPECT_EQ(words.count(name), 1) << name.toStdString();
+                    } else {
+                        EXPECT_LE(words.count(name), 1) << name.toStdString();
+                    }
+                }
+            all << words;
+        }
+        for (int r = body.top; r < body.bottom; ++r)
+            for (int col = 0; col < c.columns; ++col)
+                EXPECT_EQ(all.count(QStringLiteral("c%1r%2").arg(col).arg(r)), 1) << r;
+        EXPECT_TRUE(messages.Texts().isEmpty());
+        doc->OnCloseDocument();
+    }
+}
+
 namespace {
 
 // A report printed in the Chinese fonts most desktops have reads back as printed, its page
