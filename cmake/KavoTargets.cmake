@@ -242,10 +242,16 @@ function(kavo_folder_tests name)
     kavo_test_compile(${name}_tests)
     # A program without GUI (the models' among them) runs without Qt's widgets, GUI or printing:
     # a library that brings them in is a fault of the layering, found when the build is set up.
+    # The layering check's own configure (tests/checks/TargetFacts.cmake) goes on, so that the
+    # check names the link that brings them in.
+    set(severity FATAL_ERROR)
+    if(KAVO_LAYERING_FACTS)
+      set(severity WARNING)
+    endif()
     kavo_link_closure(linked ${name}_tests)
     foreach(gui Qt6::Widgets Qt6::Gui Qt6::PrintSupport)
       if(gui IN_LIST linked)
-        message(FATAL_ERROR "${name}_tests links ${gui}, which a test program without GUI may not")
+        message(${severity} "${name}_tests links ${gui}, which a test program without GUI may not")
       endif()
     endforeach()
   endif()

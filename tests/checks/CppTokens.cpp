@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <map>
 
 namespace treecheck {
 
@@ -192,39 +191,6 @@ private:
 
 std::vector<CppToken> CppTokens(const std::string& source) {
     return Lexer(source).Run();
-}
-
-std::vector<IncludedHeader> IncludedHeaders(const std::vector<CppToken>& tokens) {
-    std::vector<IncludedHeader> headers;
-    std::map<std::string, IncludedHeader> macros;
-    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
-        const CppToken& hash = tokens[i];
-        if (hash.directive == 0 || !hash.Is("#")) continue;
-        const CppToken& word = tokens[i + 1];
-        const CppToken& what = tokens[i + 2];
-        if (word.directive != hash.directive || what.directive != hash.directive) continue;
-        if (word.IsName("define") && what.kind == CppToken::kName && i + 3 < tokens.size()) {
-            const CppToken& value = tokens[i + 3];
-            if (value.directive != hash.directive || !value.spaced) continue;
-            if (value.kind == CppToken::kText) macros[what.text] = {value.text, false};
-            if (!value.Is("<")) continue;
-            std::string path;
-            for (size_t j = i + 4;
-                 j < tokens.size() && tokens[j].directive == hash.directive && !tokens[j].Is(">");
-                 ++j)
-                path += tokens[j].text;
-            macros[what.text] = {path, true};
-            continue;
-        }
-        if (!word.IsName("include") && !word.IsName("include_next") && !word.IsName("import"))
-            continue;
-        if (what.kind == CppToken::kText || what.kind == CppToken::kHeader) {
-            headers.push_back({what.text, what.kind == CppToken::kHeader});
-        } else if (what.kind == CppToken::kName && macros.count(what.text)) {
-            headers.push_back(macros[what.text]);
-        }
-    }
-    return headers;
 }
 
 }  // namespace treecheck

@@ -1,8 +1,8 @@
 #pragma once
 // C++ source text as the compiler's first phases see it: lines joined at a backslash, comments
 // gone, string and character literals whole (so that nothing inside them is read as code), and
-// each preprocessor directive's tokens marked as its own. What the checks read from sources
-// (names given numbers, included headers) they read from these tokens, whatever the spacing,
+// each preprocessor directive's tokens marked as its own. What the command-id check reads from
+// sources (the names given numbers) it reads from these tokens, whatever the spacing,
 // line breaks or comments between them.
 
 #include <string>
@@ -31,14 +31,5 @@ struct CppToken {
 };
 
 std::vector<CppToken> CppTokens(const std::string& source);
-
-// A directive `#include "x"`, `#include <x>` (also include_next and import), with the path as
-// written; `angled` for <x>. A name in place of the path is looked up among the file's own
-// object-like macros that give a path.
-struct IncludedHeader {
-    std::string path;
-    bool angled = false;
-};
-std::vector<IncludedHeader> IncludedHeaders(const std::vector<CppToken>& tokens);
 
 }  // namespace treecheck

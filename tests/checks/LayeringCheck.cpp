@@ -1,63 +1,41 @@
 #include "tests/checks/LayeringCheck.h"
 
 #include <algorithm>
-#include <cctype>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 
-#include "tests/checks/CMakeScript.h"
-#include "tests/checks/CppTokens.h"
+#include "tests/checks/BuildModel.h"
+#include "tests/checks/IncludeScan.h"
 #include "tests/checks/TreeFiles.h"
 
 namespace treecheck {
 
 namespace {
 
-// The Qt classes of the widgets, GUI and printing modules a model may not include, in lower case
-// without their "Q".
-const std::string kGuiClasses =
-    " widget dialog label lineedit pushbutton combobox checkbox radiobutton groupbox spinbox"
-    " doublespinbox tabwidget tabbar treeview treewidget tableview tablewidget listview"
-    " listwidget headerview textedit plaintextedit layout boxlayout hboxlayout vboxlayout"
-    " gridlayout formlayout action menu menubar toolbar toolbutton statusbar mainwindow mdiarea"
-    " mdisubwindow application guiapplication messagebox painter font fontmetrics color pixmap"
-    " image icon printer printerinfo printdialog brush pen palette screen window validator"
-    " keyevent mouseevent clipboard scrollarea scrollbar splitter frame abstractitemview"
-    " styleditemdelegate style ";
-
-bool IsGuiHeader(const std::string& path) {
-    for (const char* module : {"QtWidgets", "QtGui", "QtPrintSupport"})
-        if (path == module || StartsWith(path, std::string(module) + "/")) return true;
-    std::string name = BaseName(path);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (EndsWith(name, ".h")) name.resize(name.size() - 2);
-    if (name.size() < 2 || name[0] != 'q') return false;
-    name[0] = ' ';
-    name += ' ';
-    return kGuiClasses.find(name) != std::string::npos;
-}
+namespace fs = std::filesystem;
 
 bool IsLowerLayer(const std::string& folder) {
     return folder == "platform/io" || folder == "platform/db" || folder == "core";
 }
 
-// "$<$<CONFIG:Debug>:books>" → "books", "$<LINK_ONLY:Qt6::Test>" → "Qt6::Test".
-std::string WithoutGeneratorExpressions(std::string item) {
-    for (size_t open; (open = item.rfind("$<")) != std::string::npos;) {
-        const size_t close = item.find('>', open);
-        if (close == std::string::npos) break;
-        const std::string inner = item.substr(open + 2, close - open - 2);
-        const size_t colon = inner.find(':');
-        item.replace(open, close - open + 1,
-                     colon == std::string::npos ? std::string() : inner.substr(colon + 1));
-    }
-    return item;
+// Folders that know nothing of each other whatever the order says: the message boxes, frames
+// and the last resort behind the event handlers work for any kind of exception (an engine
+// error says what it is through platform/io/DescribedError.h).
+bool KeptApart(const std::string& folder, const std::string& other) {
+    return folder == "platform/app" && other == "platform/db";
+}
+
+// Why a model or a lower layer (`who`) may not use a module of Qt but Qt Core.
+std::string QtRefusal(const std::string& who, const std::string& module) {
+    static const std::set<std::string> gui = {"QtGui", "QtWidgets",    "QtPrintSupport", "QtOpenGL",
+                                              "QtSvg", "QtSvgWidgets", "QtOpenGLWidgets"};
+    return who + (gui.count(module) ? " uses no widgets" : " uses Qt Core alone");
 }
 
 // The target a link item names: a library file's path or "-l" flag counts as the library.
-std::string LinkedName(const std::string& written) {
-    std::string item = WithoutGeneratorExpressions(written);
+std::string LinkedName(const std::string& item) {
     if (StartsWith(item, "-l")) return item.substr(2);
     if (item.find('/') == std::string::npos && !EndsWith(item, ".a") && !EndsWith(item, ".so"))
         return item;
@@ -67,42 +45,32 @@ std::string LinkedName(const std::string& written) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-const std::set<std::string> kLinkKeywords = {
-    "PRIVATE", "PUBLIC",    "INTERFACE", "LINK_PRIVATE", "LINK_PUBLIC", "LINK_INTERFACE_LIBRARIES",
-    "debug",   "optimized", "general"};
-
-struct Target {
-    std::string folder;
-    // The CMake file that defines it (or, for one defined nowhere, first links it).
-    std::string list;
-    bool model = false;
-    // Built by kavo_folder_library or kavo_model_library from the files of its folders.
-    bool folderLibrary = false;
-};
-
-struct Link {
-    std::string target;
-    std::string linked;
-    std::string list;
+// A header a source includes: a file of the checkout, or a header of one of Qt's modules.
+struct Header {
+    std::string path;      // relative to the checkout, or "QtGui/QTextDocument"
+    std::string qtModule;  // "QtGui" for Qt's
+    bool operator<(const Header& other) const { return path < other.path; }
 };
 
 class Layering {
 public:
-    explicit Layering(std::string root) : root_(std::move(root)) {}
+    Layering(std::string root, std::string build, std::string scanner)
+        : root_(std::move(root)), build_(std::move(build)), scanner_(std::move(scanner)) {}
 
     std::vector<std::string> Run() {
-        if (!ReadOrder()) return offences_;
-        ReadModels();
-        ReadLists();
-        if (libraryIn_.empty()) {
-            offences_.push_back(
-                "no folder library found: are the CMake files where this check "
-                "looks?");
-            return offences_;
+        model_ = ReadBuild(root_, build_);
+        if (!model_.error.empty()) return {model_.error};
+        if (model_.targets.empty()) return {"the build of " + build_ + " holds no targets"};
+        for (const BuildTarget& target : model_.targets) {
+            targets_[target.name] = &target;
+            for (const std::string& file : target.files) targetsOf_[file].push_back(&target);
+            for (const std::string& include : target.includes)
+                if (BaseName(include) == "QtCore") qtRoot_ = FolderOf(include);
         }
-        ReadSources();
+        CheckLists();
+        ScanSources();
+        CheckIncludes();
         CheckLinks();
-        // Once each, in the order found (a loop may have written a link twice).
         std::vector<std::string> once;
         for (const std::string& offence : offences_)
             if (std::find(once.begin(), once.end(), offence) == once.end()) once.push_back(offence);
@@ -110,265 +78,324 @@ public:
     }
 
 private:
-    bool ReadOrder() {
-        for (const CMakeCall& call : CMakeScript::Calls(ReadFile(root_ + "/CMakeLists.txt"))) {
-            if (call.name == "foreach" && !call.args.empty() && call.args[0] == "dir") {
-                order_.assign(call.args.begin() + 1, call.args.end());
-                return true;
-            }
-        }
-        offences_.push_back("no subsystem list (foreach(dir ...)) in CMakeLists.txt");
-        return false;
-    }
-
-    void ReadModels() {
-        CMakeScript::Variables variables;
-        CMakeScript script(root_, [](const CMakeCall&) {});
-        script.Run("cmake/ModelFolders.cmake", variables);
-        models_ = SplitList(variables["KAVO_MODELS"]);
-        modules_ = SplitList(variables["KAVO_MODULES"]);
-        for (const std::string& model : models_)
-            modelFolders_[model] = SplitList(variables["KAVO_MODEL_FOLDERS_" + model]);
-        exclude_ = variables["KAVO_MODEL_EXCLUDE"];
-    }
-
     int Rank(const std::string& folder) const {
-        const auto found = std::find(order_.begin(), order_.end(), folder);
-        return found == order_.end() ? -1 : int(found - order_.begin());
+        const auto found = std::find(model_.order.begin(), model_.order.end(), folder);
+        return found == model_.order.end() ? -1 : int(found - model_.order.begin());
     }
     bool IsModule(const std::string& folder) const {
-        return std::find(modules_.begin(), modules_.end(), folder) != modules_.end();
+        return std::find(model_.modules.begin(), model_.modules.end(), folder) !=
+               model_.modules.end();
     }
 
     // The folder of the order a path belongs to (the longest that holds it); empty for none.
     std::string OwnerOf(const std::string& path) const {
         std::string best;
-        for (const std::string& folder : order_)
+        for (const std::string& folder : model_.order)
             if (StartsWith(path, folder + "/") && folder.size() > best.size()) best = folder;
         return best;
     }
 
-    // The module whose model holds a path; empty for a path outside every model.
+    bool IsModel(const BuildTarget& target) const {
+        for (const std::string& module : model_.models)
+            if (target.name == module + "_model") return true;
+        return false;
+    }
+
+    // The module whose model builds a file: the target that lists it says, and for a file no
+    // target lists, the folders of cmake/ModelFolders.cmake.
     std::string ModelOf(const std::string& path) const {
-        if (!exclude_.empty() && std::regex_search(path, std::regex(exclude_))) return "";
-        for (const std::string& module : models_)
-            for (const std::string& sub : modelFolders_.at(module))
+        const auto listed = targetsOf_.find(path);
+        if (listed != targetsOf_.end()) {
+            for (const BuildTarget* target : listed->second)
+                if (IsModel(*target)) return target->name.substr(0, target->name.size() - 6);
+            return "";
+        }
+        if (!model_.modelExclude.empty() &&
+            std::regex_search("/" + path, std::regex(model_.modelExclude)))
+            return "";
+        for (const auto& [module, folders] : model_.modelFolders)
+            for (const std::string& sub : folders)
                 if (StartsWith(path, module + "/" + sub + "/")) return module;
         return "";
     }
 
-    Target& Define(const std::string& name, const CMakeCall& call) {
-        Target& target = targets_[name];
-        if (target.list.empty()) {
-            target.folder = OwnerOf(call.file);
-            target.list = call.file;
-        }
-        return target;
-    }
-
-    // The arguments after `keyword` up to the next of the `stops`.
-    static std::vector<std::string> After(const std::vector<std::string>& args,
-                                          const std::string& keyword,
-                                          const std::set<std::string>& stops) {
-        std::vector<std::string> values;
-        bool reading = false;
-        for (size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == keyword)
-                reading = true;
-            else if (stops.count(args[i]))
-                reading = false;
-            else if (reading)
-                values.push_back(args[i]);
-        }
-        return values;
-    }
-
-    void Links(const std::string& target, const std::vector<std::string>& items,
-               const std::string& list) {
-        for (const std::string& written : items)
-            for (const std::string& item : SplitList(written))
-                if (!kLinkKeywords.count(item)) links_.push_back({target, LinkedName(item), list});
-    }
-
-    void OnCall(const CMakeCall& call) {
-        const std::string folder = OwnerOf(call.file);
-        if (folder.empty() || call.args.empty()) return;
-        const std::vector<std::string>& args = call.args;
-        const std::string& name = call.name;
-        if (name == "kavo_folder_library") {
-            Target& target = Define(args[0], call);
-            target.folderLibrary = true;
-            libraryIn_[folder] = args[0];
-            std::vector<std::string> libs = After(args, "LIBS", {"GUI", "MODEL", "EXCLUDE"});
-            if (std::find(args.begin() + 1, args.end(), "MODEL") != args.end())
-                libs.insert(libs.begin(), args[0] + "_model");
-            Links(args[0], libs, call.file);
-        } else if (name == "kavo_model_library") {
-            Target& target = Define(args[0] + "_model", call);
-            target.folderLibrary = true;
-            target.model = true;
-            Links(args[0] + "_model", After(args, "LIBS", {}), call.file);
-        } else if (name == "kavo_folder_tests" || name == "kavo_test_library") {
-            const std::string target = name == "kavo_folder_tests" ? args[0] + "_tests" : args[0];
-            Define(target, call);
-            Links(target, After(args, "LIBS", {"GUI", "EXCLUDE", "TIMEOUT", "LONG", "SOURCES"}),
-                  call.file);
-        } else if (name == "add_library" || name == "add_executable") {
-            if (args.size() >= 3 && args[1] == "ALIAS")
-                aliases_[args[0]] = args[2];
-            else
-                Define(args[0], call);
-        } else if (name == "target_link_libraries") {
-            if (!targets_.count(args[0])) Define(args[0], call);
-            Links(args[0], std::vector<std::string>(args.begin() + 1, args.end()), call.file);
-        } else if (name == "link_libraries") {
-            // Every target of the folder links them: judged as its library's links.
-            const std::string target = "link_libraries of " + folder;
-            Define(target, call);
-            Links(target, args, call.file);
-        }
-    }
-
-    void ReadLists() {
-        CMakeScript script(root_, [this](const CMakeCall& call) { OnCall(call); });
-        CMakeScript::Variables base;
-        for (const std::string& folder : order_) {
-            CMakeScript::Variables variables = base;
-            script.Run(folder + "/CMakeLists.txt", variables);
-        }
-        // Lists no other list reaches are read all the same: a link written is a link.
-        for (const std::string& folder : order_) {
-            for (const std::string& list :
-                 FilesBelow(root_, folder, {"CMakeLists.txt", ".cmake"})) {
-                CMakeScript::Variables variables = base;
-                if (OwnerOf(list) == folder) script.Run(list, variables);
+    // The targets that build a file; for one no target lists (a file just added), the target
+    // that would: its module's model, or a target defined in its folder or the nearest above.
+    std::vector<const BuildTarget*> TargetsOf(const std::string& path) const {
+        const auto listed = targetsOf_.find(path);
+        if (listed != targetsOf_.end()) return listed->second;
+        const std::string model = ModelOf(path);
+        if (!model.empty() && targets_.count(model + "_model"))
+            return {targets_.at(model + "_model")};
+        for (std::string folder = FolderOf(path);; folder = FolderOf(folder)) {
+            const BuildTarget* best = nullptr;
+            for (const BuildTarget& target : model_.targets) {
+                if (target.folder != folder || IsModel(target)) continue;
+                if (!best || (target.IsLibrary() && !best->IsLibrary())) best = &target;
             }
+            if (best) return {best};
+            if (folder.empty() || folder == OwnerOf(path)) break;
         }
-        for (auto& [name, target] : targets_) {
-            const std::string prefix = "link_libraries of ";
-            if (StartsWith(name, prefix)) target.folder = name.substr(prefix.size());
-        }
+        return {};
     }
 
-    // Where an include leads, relative to the checkout: a quoted path from the including file's
-    // folder when it starts with "." or the file is there, else from the checkout (the one
-    // include folder of the build).
-    std::string Resolved(const std::string& file, const IncludedHeader& header) const {
-        if (!header.angled) {
-            const std::string beside = NormalPath(FolderOf(file) + "/" + header.path);
-            if (StartsWith(header.path, "./") || StartsWith(header.path, "../") ||
-                IsFile(root_ + "/" + beside))
-                return beside;
-        }
-        return NormalPath(header.path);
+    void CheckLists() {
+        for (const std::string& folder : model_.order)
+            for (const std::string& list : FilesBelow(root_, folder, {"CMakeLists.txt"}))
+                if (BaseName(list) == "CMakeLists.txt" && !model_.listsRead.count(list))
+                    offences_.push_back(list +
+                                        ": no configure reads this list (add its folder or remove "
+                                        "it): what it says is not what the build does");
     }
 
-    void ReadSources() {
-        for (const std::string& folder : order_) {
-            const int rank = Rank(folder);
+    void ScanSources() {
+        std::vector<ScanJob> jobs;
+        std::vector<std::string> jobFiles;
+        for (const std::string& folder : model_.order) {
             for (const std::string& file : FilesBelow(root_, folder, SourceEndings())) {
-                if (OwnerOf(file) != folder) continue;  // a nested folder is checked as itself
-                const std::string model = ModelOf(file);
-                const std::string library = model.empty() ? libraryIn_[folder] : model + "_model";
-                sourcesOf_.insert(library);
-                const std::vector<IncludedHeader> headers =
-                    IncludedHeaders(CppTokens(ReadFile(root_ + "/" + file)));
-                for (const IncludedHeader& header : headers)
-                    CheckInclude(file, folder, rank, model, library, header);
+                if (OwnerOf(file) != folder) continue;  // a nested folder is read as itself
+                files_.push_back(file);
+                std::set<std::vector<std::string>> seen;
+                std::vector<const BuildTarget*> targets = TargetsOf(file);
+                if (targets.empty()) targets.push_back(nullptr);
+                for (const BuildTarget* target : targets) {
+                    ScanJob job;
+                    job.file = root_ + "/" + file;
+                    const std::string standard =
+                        target && !target->standard.empty() ? target->standard : "20";
+                    job.flags.push_back("-std=c++" + standard);
+                    if (!target) job.flags.push_back("-I" + root_);
+                    if (target) {
+                        for (const std::string& include : target->includes) {
+                            const bool own = StartsWith(include + "/", root_ + "/") ||
+                                             StartsWith(include + "/", build_ + "/");
+                            (own ? job.flags : job.systemFlags).push_back("-I" + include);
+                        }
+                        for (const std::string& define : target->defines)
+                            job.flags.push_back("-D" + define);
+                    }
+                    if (!seen.insert(job.flags).second) continue;
+                    jobs.push_back(job);
+                    jobFiles.push_back(file);
+                }
+            }
+        }
+        const std::vector<ScanResult> results = ScanIncludes(scanner_, build_, jobs);
+        for (size_t n = 0; n < jobs.size(); ++n) {
+            const std::string& file = jobFiles[n];
+            if (!results[n].error.empty()) {
+                offences_.push_back(file + ": the preprocessor cannot read what it includes: " +
+                                    FirstLine(results[n].error));
+                continue;
+            }
+            for (const std::string& written : results[n].headers) {
+                const Header header = Classified(file, written);
+                if (!header.path.empty() && header.path != file) headers_[file].insert(header);
             }
         }
     }
 
-    void CheckInclude(const std::string& file, const std::string& folder, int rank,
-                      const std::string& model, const std::string& library,
-                      const IncludedHeader& header) {
-        const std::string written = header.angled ? "<" + header.path + ">" : header.path;
-        const std::string path = Resolved(file, header);
-        const std::string owner = OwnerOf(path);
-        if (owner.empty()) {
-            if (!model.empty() && IsGuiHeader(header.path))
-                offences_.push_back(file + ": includes " + written + " (a model uses no widgets)");
-            return;
+    static std::string FirstLine(const std::string& text) {
+        std::string line = text.substr(0, text.find('\n'));
+        return line.size() > 300 ? line.substr(0, 300) + "..." : line;
+    }
+
+    // Which module of Qt a header not found belongs to, by the name written: "QTextDocument",
+    // "qtextdocument.h" and "QtGui/QTextDocument" are QtGui's. Empty for none.
+    std::string QtModuleOf(const std::string& written) const {
+        if (qtRoot_.empty()) return "";
+        std::error_code error;
+        const size_t slash = written.find('/');
+        if (slash != std::string::npos) {
+            const std::string module = written.substr(0, slash);
+            return StartsWith(module, "Qt") && IsFile(qtRoot_ + "/" + written) ? module : "";
         }
-        const std::string headerModel = ModelOf(path);
-        if (!headerModel.empty())
-            usedBy_[library].insert(headerModel + "_model");
-        else if (libraryIn_.count(owner))
-            usedBy_[library].insert(libraryIn_[owner]);
-        if (Rank(owner) > rank) {
-            offences_.push_back(file + ": includes " + written + " (" + owner + " comes after " +
-                                folder + ")");
-        } else if (KeptApart(folder, owner)) {
-            offences_.push_back(file + ": includes " + written + " (" + folder +
-                                " knows nothing of " + owner + ")");
-        } else if (!model.empty() && !IsLowerLayer(owner)) {
+        for (fs::directory_iterator it(qtRoot_, error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string module = it->path().filename().string();
+            if (StartsWith(module, "Qt") && IsFile(qtRoot_ + "/" + module + "/" + written))
+                return module;
+        }
+        return "";
+    }
+
+    Header Classified(const std::string& file, const std::string& written) {
+        const auto known = classified_.find({file, written});
+        if (known != classified_.end()) return known->second;
+        Header header;
+        if (StartsWith(written, root_ + "/")) {
+            header.path = NormalPath(written.substr(root_.size() + 1));
+        } else if (!qtRoot_.empty() && StartsWith(written, qtRoot_ + "/")) {
+            header.path = written.substr(qtRoot_.size() + 1);
+            header.qtModule = header.path.substr(0, header.path.find('/'));
+        } else if (!written.empty() && written[0] != '/') {
+            header.qtModule = QtModuleOf(written);
+            if (!header.qtModule.empty()) {
+                header.path = written.find('/') == std::string::npos
+                                  ? header.qtModule + "/" + written
+                                  : written;
+            } else {
+                // A header of the checkout no folder holds (yet): judged by where its path leads.
+                const bool relative = StartsWith(written, "./") || StartsWith(written, "../");
+                const std::string path =
+                    NormalPath(relative ? FolderOf(file) + "/" + written : written);
+                if (!OwnerOf(path).empty()) header.path = path;
+            }
+        }
+        classified_[{file, written}] = header;
+        return header;
+    }
+
+    // Why `file` may not include `header`; empty when it may.
+    std::string Offence(const std::string& file, const Header& header) const {
+        const std::string folder = OwnerOf(file);
+        const std::string model = ModelOf(file);
+        if (!header.qtModule.empty()) {
+            if (header.qtModule == "QtCore" || (model.empty() && !IsLowerLayer(folder))) return "";
+            return QtRefusal(model.empty() ? folder : "a model", header.qtModule);
+        }
+        const std::string owner = OwnerOf(header.path);
+        if (owner.empty()) return "";
+        const std::string headerModel = ModelOf(header.path);
+        if (Rank(owner) > Rank(folder)) return owner + " comes after " + folder;
+        if (KeptApart(folder, owner)) return folder + " knows nothing of " + owner;
+        if (!model.empty() && !IsLowerLayer(owner)) {
             if (headerModel.empty() || Rank(headerModel) > Rank(model))
-                offences_.push_back(file + ": includes " + written +
-                                    " (a model takes only platform, core and models)");
-        } else if (IsModule(folder) && owner != folder && IsModule(owner) && headerModel.empty()) {
-            offences_.push_back(file + ": includes " + written + " (a window of " + owner +
+                return "a model takes only platform, core and models";
+            return "";
+        }
+        if (model.empty() && IsModule(folder) && owner != folder && IsModule(owner) &&
+            headerModel.empty())
+            return "a window of " + owner + ": modules share models";
+        return "";
+    }
+
+    bool Includes(const std::string& file, const std::string& path) const {
+        const auto found = headers_.find(file);
+        return found != headers_.end() && found->second.count(Header{path, ""});
+    }
+
+    void CheckIncludes() {
+        for (const std::string& file : files_) {
+            const auto own = headers_.find(file);
+            if (own == headers_.end()) continue;
+            std::map<std::string, std::string> wrong;
+            for (const Header& header : own->second) {
+                const std::string why = Offence(file, header);
+                if (!why.empty()) wrong[header.path] = why;
+                // What a library's sources include names the libraries they use.
+                if (header.qtModule.empty())
+                    for (const BuildTarget* user : TargetsOf(file))
+                        for (const BuildTarget* used : TargetsOf(header.path))
+                            usedBy_[user->name].insert(used->name);
+            }
+            for (const auto& [path, why] : wrong) {
+                // Reported where it is written: not here when a header this file includes
+                // brings it in and is reported itself, or may not bring it in either.
+                bool elsewhere = false;
+                for (const Header& through : own->second) {
+                    if (through.path == path || !through.qtModule.empty() ||
+                        !Includes(through.path, path))
+                        continue;
+                    if (wrong.count(through.path) ||
+                        !Offence(through.path, Header{path, QtModuleIn(through.path, path)})
+                             .empty()) {
+                        elsewhere = true;
+                        break;
+                    }
+                }
+                if (!elsewhere) offences_.push_back(file + ": includes " + path + " (" + why + ")");
+            }
+        }
+    }
+
+    std::string QtModuleIn(const std::string& file, const std::string& path) const {
+        const auto found = headers_.find(file);
+        if (found == headers_.end()) return "";
+        const auto header = found->second.find(Header{path, ""});
+        return header == found->second.end() ? "" : header->qtModule;
+    }
+
+    void CheckLink(const std::string& name, const std::string& folder, bool model, bool judgedUse,
+                   const std::string& place, const std::string& item) {
+        const std::string linked = LinkedName(item);
+        const std::string what = place + ": " + name + " links " + linked;
+        if ((model || IsLowerLayer(folder)) &&
+            std::regex_match(linked, std::regex("Qt[56]?::(Widgets|Gui|PrintSupport)")))
+            offences_.push_back(what + " (" + (model ? "a model" : folder) + " uses no widgets)");
+        const auto found = targets_.find(linked);
+        if (found == targets_.end()) return;  // Qt, SQLite and other libraries
+        const BuildTarget& other = *found->second;
+        if (judgedUse && !usedBy_[name].count(linked))
+            offences_.push_back(what + " and includes none of its headers");
+        if (Rank(other.folder) > Rank(folder)) {
+            offences_.push_back(what + " (" + other.folder + " comes after " + folder + ")");
+        } else if (KeptApart(folder, other.folder)) {
+            offences_.push_back(what + " (" + folder + " knows nothing of " + other.folder + ")");
+        } else if (model) {
+            if (!IsLowerLayer(other.folder) && !IsModel(other))
+                offences_.push_back(what + " (a model takes only platform, core and models)");
+        } else if (IsModule(folder) && other.folder != folder && IsModule(other.folder) &&
+                   !IsModel(other)) {
+            offences_.push_back(what + " (the windows of " + other.folder +
                                 ": modules share models)");
         }
     }
 
-    // Folders that know nothing of each other whatever the order says: the message boxes, frames
-    // and the last resort behind the event handlers work for any kind of exception (an engine
-    // error says what it is through platform/io/DescribedError.h).
-    static bool KeptApart(const std::string& folder, const std::string& other) {
-        return folder == "platform/app" && other == "platform/db";
-    }
-
     void CheckLinks() {
-        for (const Link& link : links_) {
-            const Target& target = targets_[link.target];
-            std::string linked = link.linked;
-            for (int guard = 0; aliases_.count(linked) && guard < 10; ++guard)
-                linked = aliases_[linked];
-            const std::string what = link.list + ": " + link.target + " links " + linked;
-            if (target.model &&
-                std::regex_match(linked, std::regex("Qt[56]?::(Widgets|Gui|PrintSupport)")))
-                offences_.push_back(what + " (a model uses no widgets)");
-            if (!targets_.count(linked)) continue;  // Qt, SQLite and other libraries
-            const Target& other = targets_[linked];
-            if (target.folderLibrary && sourcesOf_.count(link.target) &&
-                !usedBy_[link.target].count(linked))
-                offences_.push_back(what + " and includes none of its headers");
-            if (Rank(other.folder) > Rank(target.folder)) {
-                offences_.push_back(what + " (" + other.folder + " comes after " + target.folder +
-                                    ")");
-            } else if (KeptApart(target.folder, other.folder)) {
-                offences_.push_back(what + " (" + target.folder + " knows nothing of " +
-                                    other.folder + ")");
-            } else if (target.model) {
-                if (!IsLowerLayer(other.folder) && !other.model)
-                    offences_.push_back(what + " (a model takes only platform, core and models)");
-            } else if (IsModule(target.folder) && other.folder != target.folder &&
-                       IsModule(other.folder) && !other.model) {
-                offences_.push_back(what + " (the windows of " + other.folder +
-                                    ": modules share models)");
+        for (const BuildTarget& target : model_.targets) {
+            const std::string folder = OwnerOf(target.folder + "/");
+            if (folder.empty()) continue;
+            const bool model = IsModel(target);
+            // A library of the subsystems names what it uses; programs and test helpers link
+            // what the programs they serve need.
+            const bool judgedUse =
+                target.IsLibrary() && Rank(folder) < Rank("app") && !target.files.empty();
+            for (const std::string& item : target.links) {
+                const auto at = target.linkedAt.find(LinkedName(item));
+                const std::string place =
+                    at != target.linkedAt.end() ? at->second : target.definedAt;
+                CheckLink(target.name, folder, model, judgedUse, place, item);
             }
+            if (model || IsLowerLayer(folder)) {
+                for (const std::string& include : target.includes) {
+                    const std::string module = BaseName(include);
+                    if (FolderOf(include) == qtRoot_ && module != "QtCore" &&
+                        StartsWith(module, "Qt"))
+                        offences_.push_back(target.definedAt + ": " + target.name +
+                                            " is compiled with the headers of " + module + " (" +
+                                            QtRefusal(model ? "a model" : folder, module) + ")");
+                }
+            }
+        }
+        for (const auto& [where, items] : model_.folderLinks) {
+            const std::string folder = OwnerOf(where + "/");
+            if (folder.empty()) continue;
+            for (const std::string& item : items)
+                CheckLink("link_libraries of " + where, folder, false, false,
+                          (where.empty() ? "" : where + "/") + "CMakeLists.txt", item);
         }
     }
 
     const std::string root_;
-    std::vector<std::string> order_;
-    std::vector<std::string> models_;
-    std::vector<std::string> modules_;
-    std::map<std::string, std::vector<std::string>> modelFolders_;
-    std::string exclude_;
-    std::map<std::string, Target> targets_;
-    std::map<std::string, std::string> aliases_;
-    std::map<std::string, std::string> libraryIn_;
-    std::vector<Link> links_;
-    std::set<std::string> sourcesOf_;
+    const std::string build_;
+    const std::string scanner_;
+    BuildModel model_;
+    std::map<std::string, const BuildTarget*> targets_;
+    std::map<std::string, std::vector<const BuildTarget*>> targetsOf_;
+    std::string qtRoot_;
+    std::vector<std::string> files_;
+    std::map<std::string, std::set<Header>> headers_;
+    std::map<std::pair<std::string, std::string>, Header> classified_;
     std::map<std::string, std::set<std::string>> usedBy_;
     std::vector<std::string> offences_;
 };
 
 }  // namespace
 
-std::vector<std::string> LayeringOffences(const std::string& root) {
-    return Layering(root).Run();
+std::vector<std::string> LayeringOffences(const std::string& root, const std::string& build,
+                                          const std::string& scanner) {
+    return Layering(root, build, scanner).Run();
 }
 
 }  // namespace treecheck

@@ -1,10 +1,21 @@
 # The checks of the tree refuse what they are there to refuse: a copy of the files a check reads
-# passes it, and the same copy with one offence planted fails it, naming the offence. Each way of
-# writing an offence that the language allows is planted on its own.
+# passes it, and the same copy with an offence planted fails it, naming the offence. Each way of
+# writing an offence that the language allows is planted on its own: one at a time for the
+# command ids; for the layering, whose check configures the copy and reads all its sources, many
+# at once, each where no other planting is and each named by its own message.
 #   cmake -DSOURCE_DIR=<checkout> -DWORK=<scratch folder> -DCHECKER=<tree_check>
-#         -DCHECK=layering|commands -P PlantedOffences.cmake
+#         -DCHECK=layering|commands [-DSCANNER=<scanner> -DGENERATOR=<generator>
+#         -DCOMPILER=<C++ compiler>] -P PlantedOffences.cmake
+cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR OR NOT WORK OR NOT CHECK OR NOT CHECKER)
   message(FATAL_ERROR "SOURCE_DIR, WORK, CHECKER and CHECK must be set")
+endif()
+if(CHECK STREQUAL "layering")
+  if(NOT SCANNER OR NOT GENERATOR OR NOT COMPILER)
+    message(FATAL_ERROR "the layering check needs SCANNER, GENERATOR and COMPILER")
+  endif()
+  include(${CMAKE_CURRENT_LIST_DIR}/CheckedBuild.cmake)
+  set(BUILD ${WORK}-build)
 endif()
 
 # Copies the files below the checkout that match the globs into the scratch tree (which the
@@ -24,57 +35,65 @@ function(copy_tree)
   endforeach()
 endfunction()
 
+# Copies the whole checkout but its build folders and its Git file.
+function(copy_checkout)
+  set_property(GLOBAL PROPERTY unchanged_passed FALSE)
+  file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+  foreach(entry ${entries})
+    if(entry STREQUAL ".git" OR EXISTS ${SOURCE_DIR}/${entry}/CMakeCache.txt)
+      continue()
+    endif()
+    file(COPY ${SOURCE_DIR}/${entry} DESTINATION ${WORK})
+  endforeach()
+endfunction()
+
+# Writes a file of the copy (removes it for the text "<none>"); a CMake file changed makes the
+# configure of the copy out of date.
+function(write_copy file text)
+  if(text STREQUAL "<none>")
+    file(REMOVE ${WORK}/${file})
+  else()
+    file(WRITE ${WORK}/${file} "${text}")
+  endif()
+  if(file MATCHES "(CMakeLists\\.txt|\\.cmake)$")
+    set_property(GLOBAL PROPERTY configure_stale TRUE)
+  endif()
+endfunction()
+
 function(run_check out_rc out_text)
-  execute_process(COMMAND ${CHECKER} ${CHECK} ${WORK}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(CHECK STREQUAL "layering")
+    get_property(stale GLOBAL PROPERTY configure_stale)
+    if(stale OR NOT EXISTS ${BUILD}/tree-facts.txt)
+      kavo_configure_checked(${WORK} ${BUILD} ${GENERATOR} ${COMPILER})
+      set_property(GLOBAL PROPERTY configure_stale FALSE)
+    endif()
+    set(command ${CHECKER} layering ${WORK} ${BUILD} ${SCANNER})
+  else()
+    set(command ${CHECKER} ${CHECK} ${WORK})
+  endif()
+  execute_process(COMMAND ${command} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REGEX REPLACE "[ \t\r\n]+" " " text "${out}${err}")
   set(${out_rc} ${rc} PARENT_SCOPE)
   set(${out_text} "${text}" PARENT_SCOPE)
 endfunction()
 
-# The text of a file of the copy; empty for a file that is not there.
+# The text of a file of the copy; "<none>" for a file that is not there.
 function(original_text file out)
-  set(text "")
+  set(text "<none>")
   if(EXISTS ${WORK}/${file})
     file(READ ${WORK}/${file} text)
   endif()
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Runs the check with `planted` as the text of `file`, then puts the file back as it was (or
-# removes it, when the copy had none).
-function(run_planted file planted out_rc out_text)
-  set(existed FALSE)
-  if(EXISTS ${WORK}/${file})
-    set(existed TRUE)
-    file(READ ${WORK}/${file} original)
-  endif()
-  file(WRITE ${WORK}/${file} "${planted}")
-  run_check(rc text)
-  if(existed)
-    file(WRITE ${WORK}/${file} "${original}")
-  else()
-    file(REMOVE ${WORK}/${file})
-  endif()
-  set(${out_rc} ${rc} PARENT_SCOPE)
-  set(${out_text} "${text}" PARENT_SCOPE)
-endfunction()
-
-# Runs the check on the copy as it is, then with the text of the variable named by APPEND appended
-# to `file` (or FROM replaced by TO in it), and expects the planted copy to be refused with
-# `expected` in the message. (A variable, since a text holding ";" would be split as a list.) A
-# file that does not exist is planted as a new file.
-function(expect_refused file expected)
+# The text of `file` with the offence planted: FROM replaced by TO, or the text of the variable
+# named by APPEND appended. (A variable, since a text holding ";" would be split as a list.)
+function(planted_text file out)
   cmake_parse_arguments(K "" "APPEND;FROM;TO" "" ${ARGN})
-  get_property(passed GLOBAL PROPERTY unchanged_passed)
-  if(NOT passed)
-    run_check(rc text)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "the ${CHECK} check refuses the unchanged copy: ${text}")
-    endif()
-    set_property(GLOBAL PROPERTY unchanged_passed TRUE)
-  endif()
   original_text(${file} original)
+  if(original STREQUAL "<none>")
+    set(original "")
+  endif()
   if(K_FROM)
     string(FIND "${original}" "${K_FROM}" at)
     if(at LESS 0)
@@ -84,6 +103,37 @@ function(expect_refused file expected)
   else()
     set(planted "${original}${${K_APPEND}}")
   endif()
+  set(${out} "${planted}" PARENT_SCOPE)
+endfunction()
+
+# Runs the check with `planted` as the text of `file`, then puts the file back as it was (or
+# removes it, when the copy had none).
+function(run_planted file planted out_rc out_text)
+  original_text(${file} original)
+  write_copy(${file} "${planted}")
+  run_check(rc text)
+  write_copy(${file} "${original}")
+  set(${out_rc} ${rc} PARENT_SCOPE)
+  set(${out_text} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(expect_unchanged_passes)
+  get_property(passed GLOBAL PROPERTY unchanged_passed)
+  if(NOT passed)
+    run_check(rc text)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "the ${CHECK} check refuses the unchanged copy: ${text}")
+    endif()
+    set_property(GLOBAL PROPERTY unchanged_passed TRUE)
+  endif()
+endfunction()
+
+# Runs the check on the copy as it is, then with the offence planted in `file` (planted_text's
+# FROM and TO, or APPEND), and expects the planted copy to be refused with `expected` in the
+# message. A file that does not exist is planted as a new file.
+function(expect_refused file expected)
+  expect_unchanged_passes()
+  planted_text(${file} planted ${ARGN})
   run_planted(${file} "${planted}" rc text)
   if(rc EQUAL 0)
     message(FATAL_ERROR "the ${CHECK} check lets the planted offence in ${file} pass: ${planted}")
@@ -98,9 +148,54 @@ endfunction()
 function(expect_accepted file)
   cmake_parse_arguments(K "" "APPEND" "" ${ARGN})
   original_text(${file} original)
+  if(original STREQUAL "<none>")
+    set(original "")
+  endif()
   run_planted(${file} "${original}${${K_APPEND}}" rc text)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the ${CHECK} check refuses what it should let pass in ${file}: ${text}")
+  endif()
+endfunction()
+
+# plant(file expected ...): plants an offence as expect_refused does, to be refused with
+# `expected` by the next expect_planted_refused(), with the others planted by then.
+function(plant file expected)
+  planted_text(${file} planted ${ARGN})
+  get_property(files GLOBAL PROPERTY planted_files)
+  if(NOT file IN_LIST files)
+    original_text(${file} original)
+    set_property(GLOBAL PROPERTY "original ${file}" "${original}")
+    set_property(GLOBAL APPEND PROPERTY planted_files ${file})
+  endif()
+  write_copy(${file} "${planted}")
+  set_property(GLOBAL APPEND PROPERTY planted_expected "${expected}")
+endfunction()
+
+# Runs the check once over every offence planted since the last call, expects each to be named,
+# and puts the planted files back.
+function(expect_planted_refused)
+  expect_unchanged_passes()
+  run_check(rc text)
+  get_property(files GLOBAL PROPERTY planted_files)
+  get_property(expected GLOBAL PROPERTY planted_expected)
+  foreach(file IN LISTS files)
+    get_property(original GLOBAL PROPERTY "original ${file}")
+    write_copy(${file} "${original}")
+  endforeach()
+  set_property(GLOBAL PROPERTY planted_files "")
+  set_property(GLOBAL PROPERTY planted_expected "")
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "the ${CHECK} check lets the planted offences in ${files} pass: ${text}")
+  endif()
+  set(missed "")
+  foreach(each IN LISTS expected)
+    string(FIND "${text}" "${each}" at)
+    if(at LESS 0)
+      string(APPEND missed "\n  ${each}")
+    endif()
+  endforeach()
+  if(missed)
+    message(FATAL_ERROR "the ${CHECK} check refuses the planted copy without naming:${missed}\nIt said: ${text}")
   endif()
 endfunction()
 
@@ -118,20 +213,113 @@ endfunction()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(CHECK STREQUAL "layering")
-  copy_tree(CMakeLists.txt cmake/ModelFolders.cmake */CMakeLists.txt */*.cmake
-            platform/*/CMakeLists.txt)
-  # A module's library linking the windows of another module, and a model linking a GUI library,
-  # through the helpers that build the libraries.
-  expect_refused(assets/CMakeLists.txt "assets links books"
-                 FROM "kavo_folder_library(assets MODEL LIBS " TO "kavo_folder_library(assets MODEL LIBS books ")
-  expect_refused(books/BooksModel.cmake "books_model links shell"
-                 FROM "kavo_model_library(books LIBS " TO "kavo_model_library(books LIBS shell ")
-  expect_refused(forms/CMakeLists.txt "forms links ledger"
-                 FROM "kavo_folder_library(forms LIBS " TO "kavo_folder_library(forms LIBS ledger ")
-  expect_refused(forms/CMakeLists.txt "forms links ledger"
-                 FROM "kavo_folder_library(forms LIBS " TO "KAVO_FOLDER_LIBRARY (forms LIBS\n  ledger\n  ")
+  copy_checkout()
+  # What only looks like a link or an include stays planted while the copy must pass: comments,
+  # a text, an include the preprocessor skips, another module's model however spelt.
+  set(planted "\n# target_link_libraries(assets PRIVATE books)\n#[[\ntarget_link_libraries(assets PRIVATE books)\n]]\n")
+  planted_text(assets/CMakeLists.txt looks APPEND planted)
+  write_copy(assets/CMakeLists.txt "${looks}")
+  write_copy(business/module/PlantedWindow.cpp "\
+// #include \"ledger/browser/VoucherBrowserDlg.h\"\n/* #include <ledger/browser/VoucherBrowserDlg.h> */\n\
+const char* kPlanted = \"#include <ledger/browser/VoucherBrowserDlg.h>\";\n\
+#if 0\n#include <ledger/browser/VoucherBrowserDlg.h>\n#endif\n\
+#include \"../../ledger/vouchers/VoucherStore.h\"\n#include <ledger/vouchers/VoucherStore.h>\n")
+  expect_unchanged_passes()
 
-  # The same links in every other way CMake writes one.
+  # Includes, each spelling in a file of its own. A window of one module including a window of
+  # another.
+  set(includes
+      "#include \"ledger/browser/VoucherBrowserDlg.h\""
+      "#include \"../../ledger/browser/VoucherBrowserDlg.h\""
+      "#include \"./../../ledger/browser/VoucherBrowserDlg.h\""
+      "#include <ledger/browser/VoucherBrowserDlg.h>"
+      "#include \"ledger/vouchers/../browser/VoucherBrowserDlg.h\""
+      "#include \"business/../ledger//browser/VoucherBrowserDlg.h\""
+      "  #  include_next /* the list */ \\\n    \"ledger/browser/VoucherBrowserDlg.h\""
+      "#define PLANTED_WINDOW <ledger/browser/VoucherBrowserDlg.h>\n#include PLANTED_WINDOW"
+      "%:include \"ledger/browser/VoucherBrowserDlg.h\""
+      "%: include <ledger/browser/VoucherBrowserDlg.h>"
+      "#define PLANTED_PATH(name) <ledger/browser/name.h>\n#include PLANTED_PATH(VoucherBrowserDlg)"
+      "#define PLANTED_TEXT(path) #path\n#include PLANTED_TEXT(ledger/browser/VoucherBrowserDlg.h)"
+      "#if __has_include(<ledger/browser/VoucherBrowserDlg.h>)\n#include <ledger/browser/VoucherBrowserDlg.h>\n#endif")
+  set(k 0)
+  foreach(include IN LISTS includes)
+    math(EXPR k "${k} + 1")
+    set(planted "${include}\n")
+    plant(business/module/PlantedWindow${k}.cpp
+          "business/module/PlantedWindow${k}.cpp: includes ledger/browser/VoucherBrowserDlg.h (a window of ledger: modules share models)"
+          APPEND planted)
+  endforeach()
+  # A model including a window of its own module, or a header of Qt's widgets, GUI or printing
+  # (which the model's build would not even find).
+  set(includes
+      "\"dialogs/GoodsDlgs.h\" @ business/goods/dialogs/GoodsDlgs.h (a model takes only platform, core and models)"
+      "\"../goods/dialogs/GoodsDlgs.h\" @ business/goods/dialogs/GoodsDlgs.h (a model takes only platform, core and models)"
+      "<business/goods/dialogs/GoodsDlgs.h> @ business/goods/dialogs/GoodsDlgs.h (a model takes only platform, core and models)"
+      "<QDialog> @ QtWidgets/QDialog (a model uses no widgets)"
+      "<QtWidgets/QDialog> @ QtWidgets/QDialog (a model uses no widgets)"
+      "<qdialog.h> @ QtWidgets/qdialog.h (a model uses no widgets)"
+      "\"QDialog\" @ QtWidgets/QDialog (a model uses no widgets)"
+      "<QtGui> @ QtGui/QtGui (a model uses no widgets)"
+      "<QTextDocument> @ QtGui/QTextDocument (a model uses no widgets)"
+      "<QtPrintSupport/QPrinter> @ QtPrintSupport/QPrinter (a model uses no widgets)")
+  set(k 0)
+  foreach(include IN LISTS includes)
+    math(EXPR k "${k} + 1")
+    string(FIND "${include}" " @ " at)
+    string(SUBSTRING "${include}" 0 ${at} written)
+    math(EXPR at "${at} + 3")
+    string(SUBSTRING "${include}" ${at} -1 expected)
+    set(planted "#include ${written}\n")
+    plant(business/goods/PlantedRule${k}.cpp "business/goods/PlantedRule${k}.cpp: includes ${expected}"
+          APPEND planted)
+  endforeach()
+  # A lower layer including a later one, or Qt's GUI.
+  set(planted "#include <ui/frames/CommandIds.h>\n")
+  plant(core/PlantedCore1.cpp "core/PlantedCore1.cpp: includes ui/frames/CommandIds.h (ui comes after core)"
+        APPEND planted)
+  set(planted "#include \"../ui/frames/CommandIds.h\"\n")
+  plant(core/PlantedCore2.cpp "core/PlantedCore2.cpp: includes ui/frames/CommandIds.h (ui comes after core)"
+        APPEND planted)
+  set(planted "#include <QTextDocument>\n")
+  plant(core/PlantedCore3.cpp "core/PlantedCore3.cpp: includes QtGui/QTextDocument (core uses no widgets)"
+        APPEND planted)
+  set(planted "#include <QtGui/QColor>\n")
+  plant(platform/db/PlantedDb.h "platform/db/PlantedDb.h: includes QtGui/QColor (platform/db uses no widgets)"
+        APPEND planted)
+  # The application layer including the database layer, which comes before it.
+  plant(platform/app/GuardedApplication.cpp
+        "platform/app/GuardedApplication.cpp: includes platform/db/DbException.h (platform/app knows nothing of platform/db)"
+        FROM "#include \"platform/app/Message.h\""
+        TO "#include \"platform/app/Message.h\"\n#include \"platform/db/DbException.h\"")
+  expect_planted_refused()
+
+  # Links. A module's library linking the windows of another module, a model linking a library
+  # it may not, a lower layer a later one, through the helpers that build the libraries.
+  plant(assets/CMakeLists.txt "assets links books (the windows of books: modules share models)"
+        FROM "kavo_folder_library(assets MODEL LIBS " TO "kavo_folder_library(assets MODEL LIBS books ")
+  plant(books/BooksModel.cmake "books_model links shell (a model takes only platform, core and models)"
+        FROM "kavo_model_library(books LIBS " TO "kavo_model_library(books LIBS shell ")
+  plant(forms/CMakeLists.txt "forms links ledger (ledger comes after forms)"
+        FROM "kavo_folder_library(forms LIBS " TO "kavo_folder_library(forms LIBS ledger ")
+  set(planted "\ntarget_link_libraries(books_model PRIVATE Qt6::Widgets)\n")
+  plant(books/BooksModel.cmake "books_model links Qt6::Widgets (a model uses no widgets)" APPEND planted)
+  set(planted "\ntarget_link_libraries(ledger_model PRIVATE ledger)\n")
+  plant(ledger/CMakeLists.txt "ledger_model links ledger (a model takes only" APPEND planted)
+  set(planted "\ntarget_link_libraries(platform_db PUBLIC core)\n")
+  plant(platform/db/CMakeLists.txt "platform_db links core (core comes after platform/db)"
+        APPEND planted)
+  plant(platform/app/CMakeLists.txt
+        "platform_app links platform_db (platform/app knows nothing of platform/db)"
+        FROM "LIBS platform_io" TO "LIBS platform_db platform_io")
+  # A link the library's sources include no header of.
+  plant(business/BusinessModel.cmake
+        "business_model links report_model and includes none of its headers"
+        FROM "kavo_model_library(business LIBS " TO "kavo_model_library(business LIBS report_model ")
+  plant(business/CMakeLists.txt
+        "business links report_model and includes none of its headers"
+        FROM "kavo_folder_library(business MODEL LIBS " TO "kavo_folder_library(business MODEL LIBS report_model ")
+  # The same links in every other way CMake makes one, each for a library of its own.
   set(links
       "target_link_libraries(assets PRIVATE books)"
       "TARGET_LINK_LIBRARIES (\n  assets\n  PUBLIC # the books' windows\n  books\n)"
@@ -143,89 +331,42 @@ if(CHECK STREQUAL "layering")
       "foreach(library IN ITEMS forms books)\n  target_link_libraries(assets PRIVATE \${library})\nendforeach()"
       "add_library(planted::books ALIAS books)\ntarget_link_libraries(assets PRIVATE planted::books)"
       "target_link_libraries(assets PRIVATE \${CMAKE_BINARY_DIR}/books/libbooks.a)"
-      "function(planted_links)\n  target_link_libraries(assets PRIVATE books)\nendfunction()")
+      "function(planted_links)\n  target_link_libraries(assets PRIVATE books)\nendfunction()\nplanted_links()"
+      "macro(planted_link target)\n  target_link_libraries(\${target} PRIVATE books)\nendmacro()\nplanted_link(assets)"
+      "set_property(TARGET assets APPEND PROPERTY LINK_LIBRARIES books)"
+      "set_property(TARGET assets APPEND PROPERTY INTERFACE_LINK_LIBRARIES books)"
+      "set_target_properties(assets PROPERTIES LINK_LIBRARIES books)"
+      "cmake_language(CALL target_link_libraries assets PRIVATE books)"
+      "cmake_language(EVAL CODE \"target_link_libraries(assets PRIVATE books)\")"
+      "include(\${CMAKE_CURRENT_LIST_DIR}/Planted.cmake)")
+  set(k 0)
   foreach(link IN LISTS links)
-    set(planted "\n${link}\n")
-    expect_refused(assets/CMakeLists.txt "assets links books" APPEND planted)
+    math(EXPR k "${k} + 1")
+    string(REPLACE "assets" "assets_planted${k}" link "${link}")
+    set(planted "\nadd_library(assets_planted${k} STATIC Planted${k}.cpp)\n${link}\n")
+    plant(assets/CMakeLists.txt "assets_planted${k} links books (the windows of books" APPEND planted)
+    set(source "// planted\n")
+    plant(assets/Planted${k}.cpp "" APPEND source)
+    if(link MATCHES "Planted.cmake")
+      set(included "target_link_libraries(assets_planted${k} PRIVATE books)\n")
+      plant(assets/Planted.cmake "" APPEND included)
+    endif()
   endforeach()
   set(planted "\nlink_libraries(books)\n")
-  expect_refused(assets/CMakeLists.txt "assets links books" APPEND planted)
-  set(planted "include(\${CMAKE_CURRENT_LIST_DIR}/Planted.cmake)\n")
-  file(WRITE ${WORK}/assets/Planted.cmake "target_link_libraries(assets PRIVATE books)\n")
-  expect_refused(assets/CMakeLists.txt "assets links books" APPEND planted)
-  file(REMOVE ${WORK}/assets/Planted.cmake)
-  # A target of its own, in a list of a subfolder that nothing adds.
+  plant(assets/CMakeLists.txt "link_libraries of assets links books (the windows of books" APPEND planted)
+  # A list no configure reads: what it links is not what the build does.
   set(planted "add_library(assets_extra STATIC Extra.cpp)\ntarget_link_libraries(assets_extra PRIVATE ledger)\n")
-  expect_refused(assets/extra/CMakeLists.txt "assets_extra links ledger" APPEND planted)
-  # A model linking a GUI library or the windows of its module, a lower layer a later one.
-  set(planted "\ntarget_link_libraries(books_model PRIVATE Qt6::Widgets)\n")
-  expect_refused(books/BooksModel.cmake "books_model links Qt6::Widgets" APPEND planted)
-  set(planted "\ntarget_link_libraries(ledger_model PRIVATE ledger)\n")
-  expect_refused(ledger/CMakeLists.txt "ledger_model links ledger (a model takes only" APPEND planted)
-  set(planted "\ntarget_link_libraries(platform_db PUBLIC core)\n")
-  expect_refused(platform/db/CMakeLists.txt "platform_db links core (core comes after platform/db)"
-                 APPEND planted)
-  # What only looks like a link passes: comments, and another module's model.
-  set(planted "\n# target_link_libraries(assets PRIVATE books)\n#[[\ntarget_link_libraries(assets PRIVATE books)\n]]\n")
-  expect_accepted(assets/CMakeLists.txt APPEND planted)
+  plant(assets/extra/CMakeLists.txt "assets/extra/CMakeLists.txt: no configure reads this list"
+        APPEND planted)
+  expect_planted_refused()
 
-  # The application layer linking or including the database layer, which comes before it.
-  expect_refused(platform/app/CMakeLists.txt
-                 "platform_app links platform_db (platform/app knows nothing of platform/db)"
-                 FROM "LIBS platform_io" TO "LIBS platform_db platform_io")
-  copy_tree(platform/app/*.h platform/app/*.cpp)
-  expect_refused(platform/app/GuardedApplication.cpp
-                 "includes platform/db/DbException.h (platform/app knows nothing of platform/db)"
-                 FROM "#include \"platform/app/Message.h\""
-                 TO "#include \"platform/app/Message.h\"\n#include \"platform/db/DbException.h\"")
-  # A link the library's sources include no header of (read where the sources are copied).
-  copy_tree(business/*.h business/*.cpp)
-  expect_refused(business/BusinessModel.cmake
-                 "business_model links report_model and includes none of its headers"
-                 FROM "kavo_model_library(business LIBS " TO "kavo_model_library(business LIBS report_model ")
-  expect_refused(business/CMakeLists.txt
-                 "business links report_model and includes none of its headers"
-                 FROM "kavo_folder_library(business MODEL LIBS " TO "kavo_folder_library(business MODEL LIBS report_model ")
+  # What the first round could not plant beside the rest.
+  plant(forms/CMakeLists.txt "forms links ledger (ledger comes after forms)"
+        FROM "kavo_folder_library(forms LIBS " TO "KAVO_FOLDER_LIBRARY (forms LIBS\n  ledger\n  ")
   set(planted "\ntarget_link_libraries(business PRIVATE report_model)\n")
-  expect_refused(business/CMakeLists.txt
-                 "business links report_model and includes none of its headers" APPEND planted)
-
-  # A window of one module including a window of another, in every spelling of the path.
-  set(window business/module/PlantedWindow.cpp)
-  set(includes
-      "#include \"ledger/browser/VoucherBrowserDlg.h\""
-      "#include \"../../ledger/browser/VoucherBrowserDlg.h\""
-      "#include \"./../../ledger/browser/VoucherBrowserDlg.h\""
-      "#include <ledger/browser/VoucherBrowserDlg.h>"
-      "#include \"ledger/vouchers/../browser/VoucherBrowserDlg.h\""
-      "#include \"business/../ledger//browser/VoucherBrowserDlg.h\""
-      "  #  include_next /* the list */ \\\n    \"ledger/browser/VoucherBrowserDlg.h\""
-      "#define PLANTED_WINDOW <ledger/browser/VoucherBrowserDlg.h>\n#include PLANTED_WINDOW")
-  foreach(include IN LISTS includes)
-    set(planted "${include}\n")
-    expect_refused(${window} "(a window of ledger: modules share models)" APPEND planted)
-  endforeach()
-  # A model including a window of its own module, or a widget of Qt.
-  set(rule business/goods/PlantedRule.cpp)
-  foreach(include "\"dialogs/GoodsDlgs.h\"" "\"../goods/dialogs/GoodsDlgs.h\""
-                  "<business/goods/dialogs/GoodsDlgs.h>")
-    set(planted "#include ${include}\n")
-    expect_refused(${rule} "(a model takes only platform, core and models)" APPEND planted)
-  endforeach()
-  foreach(include "<QDialog>" "<QtWidgets/QDialog>" "<qdialog.h>" "\"QDialog\"" "<QtGui>")
-    set(planted "#include ${include}\n")
-    expect_refused(${rule} "(a model uses no widgets)" APPEND planted)
-  endforeach()
-  # A lower layer including a later one.
-  set(planted "#include <ui/frames/CommandIds.h>\n")
-  expect_refused(core/PlantedCore.cpp "(ui comes after core)" APPEND planted)
-  set(planted "#include \"../ui/frames/CommandIds.h\"\n")
-  expect_refused(core/PlantedCore.cpp "(ui comes after core)" APPEND planted)
-  # What only looks like an include passes, and so does another module's model however spelt.
-  set(planted "// #include \"ledger/browser/VoucherBrowserDlg.h\"\n/* #include <ledger/browser/VoucherBrowserDlg.h> */\n\
-const char* kPlanted = \"#include <ledger/browser/VoucherBrowserDlg.h>\";\n\
-#include \"../../ledger/vouchers/VoucherStore.h\"\n#include <ledger/vouchers/VoucherStore.h>\n")
-  expect_accepted(${window} APPEND planted)
+  plant(business/CMakeLists.txt "business links report_model and includes none of its headers"
+        APPEND planted)
+  expect_planted_refused()
 elseif(CHECK STREQUAL "commands")
   copy_tree(*/CommandIds.h */*Commands.h)
   set(outside ui/frames/PlantedBar.h)
