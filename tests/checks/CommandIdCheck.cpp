@@ -51,6 +51,13 @@ std::vector<std::string> CommandIdOffences(const std::string& root, int& ids) {
         const NamedNumber& number = *each;
         const bool idName = IsIdName(number.ShortName());
         if (number.alias) continue;
+        // A template gives a number for each of its instances: an id is one name for one number.
+        if (number.isTemplate && idName) {
+            offences.push_back(number.file + ": " + number.name +
+                               " is a variable template: give each id a name and a number of its "
+                               "own");
+            continue;
+        }
         if (!number.value) {
             if (idName && number.mustRead)
                 offences.push_back(number.file + ": " + number.name +

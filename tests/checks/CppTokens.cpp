@@ -74,9 +74,9 @@ private:
             const size_t end = text_.find("*/", at_ + 2);
             at_ = end == std::string::npos ? text_.size() : end + 2;
             spaced_ = true;
-        } else if (c == '#' && lineStart_ && directive_ == 0) {
+        } else if ((c == '#' || (c == '%' && Peek(1) == ':')) && lineStart_ && directive_ == 0) {
             directive_ = ++directives_;
-            ++at_;
+            at_ += c == '#' ? 1 : 2;
             Emit(CppToken::kPunct, "#");
         } else if (c == '<' && InIncludeDirective()) {
             const size_t end = text_.find_first_of(">\n", at_ + 1);
@@ -166,6 +166,20 @@ private:
     }
 
     void Punctuator() {
+        // The digraphs, as the tokens they stand for ("<::" is "<" and "::" unless ":" or ">"
+        // follows).
+        static const char* const digraphs[][2] = {{"%:%:", "##"}, {"%:", "#"}, {"<%", "{"},
+                                                  {"%>", "}"},    {"<:", "["}, {":>", "]"}};
+        const bool lessScope =
+            text_.compare(at_, 3, "<::") == 0 && Peek(3) != ':' && Peek(3) != '>';
+        for (const auto& [digraph, stands] : digraphs) {
+            if (!lessScope &&
+                text_.compare(at_, std::char_traits<char>::length(digraph), digraph) == 0) {
+                at_ += std::char_traits<char>::length(digraph);
+                Emit(CppToken::kPunct, stands);
+                return;
+            }
+        }
         for (const char* punct : kPunctuators) {
             if (text_.compare(at_, std::char_traits<char>::length(punct), punct) == 0) {
                 at_ += std::char_traits<char>::length(punct);

@@ -1,7 +1,8 @@
 #pragma once
 // C++ source text as the compiler's first phases see it: lines joined at a backslash, comments
-// gone, string and character literals whole (so that nothing inside them is read as code), and
-// each preprocessor directive's tokens marked as its own. What the command-id check reads from
+// gone, string and character literals whole (so that nothing inside them is read as code),
+// digraphs read as the tokens they stand for, and each preprocessor directive's tokens marked as
+// its own. What the command-id check reads from
 // sources (the names given numbers) it reads from these tokens, whatever the spacing,
 // line breaks or comments between them.
 

@@ -203,7 +203,23 @@ private:
                 return Enclosed(close);
             }
         }
+        if (nameEnd < end_ && tokens_[nameEnd].Is("<")) {
+            const size_t colons = name.rfind("::");
+            if (name.substr(colons == std::string::npos ? 0 : colons + 2) == "integral_constant")
+                return IntegralConstant(nameEnd);
+            if (names_.isTemplate && names_.isTemplate(name)) return Instance(name, nameEnd);
+        }
         at_ = nameEnd;
+        const std::optional<long long> standsFor =
+            names_.typeValue ? names_.typeValue(name) : std::nullopt;
+        if (standsFor && EmptyBrackets()) return standsFor;
+        const std::string member = "::value";
+        if (names_.typeValue && name.size() > member.size() &&
+            name.compare(name.size() - member.size(), member.size(), member) == 0) {
+            const std::optional<long long> value =
+                names_.typeValue(name.substr(0, name.size() - member.size()));
+            if (value) return value;
+        }
         if (at_ < end_ && (tokens_[at_].Is("(") || tokens_[at_].Is("{"))) {
             if (!names_.isIntegerType(name)) return std::nullopt;  // a call: not read
             const size_t close = Closing(tokens_, at_, end_);
@@ -212,6 +228,45 @@ private:
             return Enclosed(close);
         }
         return names_.value(name);
+    }
+
+    // "{}" or "()" at the reading position, skipped.
+    bool EmptyBrackets() {
+        if (at_ + 1 < end_ && ((tokens_[at_].Is("{") && tokens_[at_ + 1].Is("}")) ||
+                               (tokens_[at_].Is("(") && tokens_[at_ + 1].Is(")")))) {
+            at_ += 2;
+            return true;
+        }
+        return false;
+    }
+
+    // std::integral_constant<T, N> followed by "::value", "{}" or "()": N.
+    std::optional<long long> IntegralConstant(size_t open) {
+        size_t after = end_;
+        const auto arguments = TemplateArguments(tokens_, open, end_, after);
+        if (!arguments || arguments->size() != 2) return std::nullopt;
+        const std::optional<long long> value =
+            IntegerValue(tokens_, (*arguments)[1].first, (*arguments)[1].second, names_);
+        at_ = after;
+        if (at_ + 1 < end_ && tokens_[at_].Is("::") && tokens_[at_ + 1].IsName("value")) {
+            at_ += 2;
+            return value;
+        }
+        return EmptyBrackets() ? value : std::nullopt;
+    }
+
+    std::optional<long long> Instance(const std::string& name, size_t open) {
+        size_t after = end_;
+        const auto arguments = TemplateArguments(tokens_, open, end_, after);
+        if (!arguments || !names_.instance) return std::nullopt;
+        std::vector<long long> values;
+        for (const auto& [begin, end] : *arguments) {
+            const std::optional<long long> value = IntegerValue(tokens_, begin, end, names_);
+            if (!value) return std::nullopt;
+            values.push_back(*value);
+        }
+        at_ = after;
+        return names_.instance(name, values);
     }
 
     const std::vector<CppToken>& tokens_;
@@ -293,6 +348,29 @@ std::string Joined(const std::vector<CppToken>& tokens, size_t begin, size_t end
     std::string text;
     for (size_t i = begin; i < end; ++i) text += tokens[i].text;
     return text;
+}
+
+std::optional<std::vector<std::pair<size_t, size_t>>> TemplateArguments(
+    const std::vector<CppToken>& tokens, size_t open, size_t end, size_t& after) {
+    after = AfterAngles(tokens, open, end);
+    if (after > end || after <= open + 1 || !tokens[after - 1].Is(">")) return std::nullopt;
+    std::vector<std::pair<size_t, size_t>> arguments;
+    size_t start = open + 1;
+    int depth = 0;
+    for (size_t i = open + 1; i < after - 1; ++i) {
+        if (tokens[i].Is("(") || tokens[i].Is("[") || tokens[i].Is("{")) {
+            i = Closing(tokens, i, after - 1);
+            continue;
+        }
+        if (tokens[i].Is("<")) ++depth;
+        if (tokens[i].Is(">")) --depth;
+        if (depth == 0 && tokens[i].Is(",")) {
+            arguments.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    if (start < after - 1) arguments.push_back({start, after - 1});
+    return arguments;
 }
 
 }  // namespace treecheck

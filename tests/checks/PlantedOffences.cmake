@@ -446,7 +446,24 @@ elseif(CHECK STREQUAL "commands")
       "ID_PLANTED_ENUM_SUM @ enum { ID_PLANTED_ENUM_SUM = ${before} + 1 }"
       "ID_PLANTED_DEFINE @ #define ID_PLANTED_DEFINE ${number}\n"
       "ID_PLANTED_MACRO_SUM @ #define ID_PLANTED_MACRO_SUM (${before} + 1)\n"
-      "ID_PLANTED_CONTINUED @ #define ID_PLANTED_CONTINUED \\\n    ${number}\n")
+      "ID_PLANTED_CONTINUED @ #define ID_PLANTED_CONTINUED \\\n    ${number}\n"
+      "ID_PLANTED_DIGRAPH @ %:define ID_PLANTED_DIGRAPH ${number}\n"
+      "ID_PLANTED_CONSTANT @ constexpr int ID_PLANTED_CONSTANT = std::integral_constant<int, ${number}>::value"
+      "kPlantedConstant @ constexpr std::integral_constant<int, ${number}> kPlantedConstant{}"
+      "kPlantedConstantObject @ inline constexpr auto kPlantedConstantObject = std::integral_constant<long, ${before} + 1>{}"
+      "ID_PLANTED_CONSTANT_TYPE @ using ID_PLANTED_CONSTANT_TYPE = std::integral_constant<unsigned, ${number}>"
+      "kPlantedFromType @ using PlantedSave = std::integral_constant<int, ${before}>@\nconstexpr int kPlantedFromType = PlantedSave::value + 1"
+      "kPlantedOfType @ typedef std::integral_constant<int, ${number}> PlantedPrint@\nstatic constexpr PlantedPrint kPlantedOfType{}"
+      "kPlantedDerived @ struct PlantedOpen : public std::integral_constant<int, ${number}> {}@\nconstexpr int kPlantedDerived = PlantedOpen{}"
+      "ID_PLANTED_MACRO_CALL @ #define PLANTED_NEXT(x) ((x) + 1)\nconstexpr int ID_PLANTED_MACRO_CALL = PLANTED_NEXT(${before})"
+      "kPlantedSuccessor @ #define PLANTED_SUCCESSOR(x) (x+1)\nconstexpr int kPlantedSuccessor = PLANTED_SUCCESSOR(${before})"
+      "ID_PLANTED_DECLARED @ #define PLANTED_DECLARE(name, value) constexpr int name = value\nPLANTED_DECLARE(ID_PLANTED_DECLARED, ${number})"
+      "ID_PLANTED_PASTED @ #define PLANTED_ID(name) ID_PLANTED_##name\nenum { PLANTED_ID(PASTED) = ${number} }"
+      "ID_PLANTED_FUNCTION_MACRO @ #define ID_PLANTED_FUNCTION_MACRO() ${number}\n"
+      "ID_PLANTED_MACRO_VALUE @ #define PLANTED_OFFSET(base, step) ((base) + (step))\n#define ID_PLANTED_MACRO_VALUE PLANTED_OFFSET(${before}, 1)\n"
+      "ID_PLANTED_INSTANCE @ template <int N>\nconstexpr int kPlantedId = N@\nconstexpr int ID_PLANTED_INSTANCE = kPlantedId<${number}>"
+      "kPlantedInstance @ template <int N, int Step = 1>\ninline constexpr int kPlantedAfter = N + Step@\nconstexpr int kPlantedInstance = kPlantedAfter<${before}>"
+      "kPlantedFixed @ template <typename T>\nconstexpr int kPlantedFixed = ${number}")
   foreach(spelling IN LISTS spellings)
     # "name @ text": "@" stands for ";" inside the text, which ends with one.
     string(FIND "${spelling}" " @ " at)
@@ -460,6 +477,12 @@ elseif(CHECK STREQUAL "commands")
   # An id whose number the check cannot read is refused as well.
   set(planted "\nconstexpr int ID_PLANTED_CALL = PlantedNumber();\n")
   expect_refused(${table} "ID_PLANTED_CALL is given a number this check cannot read" APPEND planted)
+  set(planted "\n#define ID_PLANTED_ARGUMENT(x) (${before} + (x))\n")
+  expect_refused(${table} "ID_PLANTED_ARGUMENT is given a number this check cannot read"
+                 APPEND planted)
+  # An id that is a variable template has a number for each instance.
+  set(planted "\ntemplate <int N>\nconstexpr int ID_PLANTED_TEMPLATE = N;\n")
+  expect_refused(${table} "ID_PLANTED_TEMPLATE is a variable template" APPEND planted)
 
   # An id given a number outside the tables is refused in each spelling, even a new number, in a
   # header, a source or a file a source includes.
@@ -480,6 +503,12 @@ elseif(CHECK STREQUAL "commands")
   expect_refused(${source} "ID_PLANTED_LOCAL = ${free} is declared outside" APPEND planted)
   set(planted "static const UINT ID_PLANTED_COPY = ${before} + 1;\n")
   expect_refused(${source} "ID_PLANTED_COPY = ${number} is declared outside" APPEND planted)
+  set(planted "\nconstexpr std::integral_constant<int, ${free}> kPlantedButton{};\n")
+  expect_refused(${outside} "kPlantedButton = ${free} is declared outside" APPEND planted)
+  set(planted "#define PLANTED_ID(x) (x)\nconstexpr int kPlantedSaveButton = PLANTED_ID(${free});\n")
+  expect_refused(${source} "kPlantedSaveButton = ${free} is declared outside" APPEND planted)
+  set(planted "template <int N>\nconstexpr int kPlantedAt = N;\nconstexpr int kPlantedSaveId = kPlantedAt<${free}>;\n")
+  expect_refused(${source} "kPlantedSaveId = ${free} is declared outside" APPEND planted)
   set(planted "constexpr int ID_PLANTED_INCLUDED = ${free};\n")
   expect_refused(ledger/PlantedIds.inc "ID_PLANTED_INCLUDED = ${free} is declared outside"
                  APPEND planted)
@@ -493,7 +522,9 @@ void PlantedCommand(int id = ${number});\n")
   expect_accepted(${table} APPEND planted)
   set(planted "\nstruct PlantedBar {\n    static constexpr int kMinimumSize = 32;\n    \
 static constexpr char16_t kLongLength = 0x8000;\n    static constexpr double kRatio = 43201.5;\n    \
-enum Side { kLeft, kRight };\n};\n")
+enum Side { kLeft, kRight };\n};\n#define PLANTED_LARGER(a, b) ((a) > (b) ? (a) : (b))\n\
+constexpr int kPlantedWidth = PLANTED_LARGER(3, 4);\ntemplate <typename T>\nconstexpr T kPlantedZero = T(0);\n\
+using PlantedFour = std::integral_constant<int, 4>;\n")
   expect_accepted(${outside} APPEND planted)
   set(planted "void Planted() {\n    int width = ${free};\n}\n")
   expect_accepted(${source} APPEND planted)
