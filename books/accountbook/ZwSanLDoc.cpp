@@ -238,7 +238,7 @@ void CZwSanLDoc::BuildDefaultColumns(CFormStructure& layout) {
 }
 
 int CZwSanLDoc::GetColumnVisibility(CFormStructure& layout, int column) {
-    const int field = layout.m_columns[column].nType % 100;
+    const int field = layout.m_columns[column].FieldId();
     switch (field) {
         case 3:
         case 4:
@@ -380,16 +380,7 @@ void CZwSanLDoc::OnLayoutReady(CFormStructure& layout) {
                    m_columnNames.GetAt(i) + QStringLiteral("/NUMBER/RIGHT"));
         layout.m_columns.InsertAt(insertAt, record);
     }
-    m_shownWidths.RemoveAll();
-    m_shownColumns.RemoveAll();
-    m_nShownColumns = 0;
-    for (int i = 0; i < layout.m_columns.GetSize(); ++i) {
-        const FormColumnRecord& column = layout.m_columns[i];
-        if (column.nType < 100) continue;
-        m_shownWidths.Add(column.nFact / 100);
-        m_shownColumns.Add(i);
-        ++m_nShownColumns;
-    }
+    ListShownColumns(layout);
 
     // The head cells of the columns right of the new ones move over them.
     int anchor = -1;
@@ -399,8 +390,8 @@ void CZwSanLDoc::OnLayoutReady(CFormStructure& layout) {
         bool found = false;
         for (int i = 0; i < layout.m_columns.GetSize() && !found; ++i) {
             const FormColumnRecord& column = layout.m_columns[i];
-            if (column.nType < 100 || column.nType == 100) continue;
-            if (column.nType % 100 == field) {
+            if (!column.IsShown() || column.FieldId() == 0) continue;
+            if (column.FieldId() == field) {
                 found = true;
                 break;
             }

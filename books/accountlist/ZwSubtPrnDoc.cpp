@@ -64,7 +64,7 @@ void CZwSubtPrnDoc::BuildDefaultColumns(CFormStructure& layout) {
 }
 
 int CZwSubtPrnDoc::GetColumnVisibility(CFormStructure& layout, int column) {
-    const int field = layout.m_columns[column].nType % 100;
+    const int field = layout.m_columns[column].FieldId();
     return field >= 2 && field <= 4 ? 1 : 2;
 }
 

@@ -161,7 +161,7 @@ void CZwFaShengEDoc::BuildDefaultColumns(CFormStructure& layout) {
 }
 
 int CZwFaShengEDoc::GetColumnVisibility(CFormStructure& layout, int column) {
-    return layout.m_columns[column].nType % 100 == 2 ? 1 : 2;
+    return layout.m_columns[column].FieldId() == 2 ? 1 : 2;
 }
 
 void CZwFaShengEDoc::BuildDefaultNotes(CFormStructure& layout) {

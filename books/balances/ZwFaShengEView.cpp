@@ -118,7 +118,7 @@ void CZwFaShengEView::AddRowToTotals(int row, std::vector<double>& sums) {
         if (!doc->m_types[index].startsWith(QLatin1String("NUMBER")) ||
             doc->m_totalKinds[index] != 1)
             continue;
-        const int field = doc->m_structure.m_columns[index].nType % 100;
+        const int field = doc->m_structure.m_columns[index].FieldId();
         double value = 0;
         if (field == 20)
             value = CellValue(cells.GetAt(doc->m_nShownColumns + 1));

@@ -113,7 +113,7 @@ void CQvxmDoc3::BuildDefaultColumns(CFormStructure& layout) {
 }
 
 int CQvxmDoc3::GetColumnVisibility(CFormStructure& layout, int column) {
-    return layout.m_columns[column].nType % 100 == kCodeField ? 1 : 2;
+    return layout.m_columns[column].FieldId() == kCodeField ? 1 : 2;
 }
 
 void CQvxmDoc3::BuildDefaultNotes(CFormStructure& layout) {

@@ -139,7 +139,7 @@ void CMarkyDoc::BuildDefaultColumns(CFormStructure& layout) {
 }
 
 int CMarkyDoc::GetColumnVisibility(CFormStructure& layout, int column) {
-    switch (layout.m_columns[column].nType % 100) {
+    switch (layout.m_columns[column].FieldId()) {
         case 3:
         case 4:
         case 6:

@@ -118,7 +118,7 @@ void CPzMakerMyDoc::BuildDefaultColumns(CFormStructure& layout) {
 }
 
 int CPzMakerMyDoc::GetColumnVisibility(CFormStructure& layout, int column) {
-    return layout.m_columns[column].nType % 100 == kDifference ? 2 : 1;
+    return layout.m_columns[column].FieldId() == kDifference ? 2 : 1;
 }
 
 void CPzMakerMyDoc::BuildDefaultNotes(CFormStructure& layout) {

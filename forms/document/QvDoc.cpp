@@ -220,13 +220,7 @@ void CQvDoc::LoadFormDefinition() {
     OnDefinitionLoaded(layout);
     if (layout.m_columns.IsEmpty()) return;
 
-    for (int i = 0; i < layout.m_columns.GetSize(); ++i) {
-        const FormColumnRecord& column = layout.m_columns[i];
-        if (column.nType < 100) continue;
-        m_shownWidths.Add(column.nFact / 100);
-        m_shownColumns.Add(i);
-        ++m_nShownColumns;
-    }
+    ListShownColumns(layout);
     if (!stored) {
         BuildDefaultHeadCells(layout);
         layout.SaveAll();
@@ -259,6 +253,19 @@ void CQvDoc::LoadFormDefinition() {
     BuildNoteRows(0, m_headNoteIndexes, m_headNoteTexts, m_headNoteFlags);
 }
 
+void CQvDoc::ListShownColumns(const CFormStructure& layout) {
+    m_shownWidths.RemoveAll();
+    m_shownColumns.RemoveAll();
+    m_nShownColumns = 0;
+    for (int i = 0; i < layout.m_columns.GetSize(); ++i) {
+        const FormColumnRecord& column = layout.m_columns[i];
+        if (!column.IsShown()) continue;
+        m_shownWidths.Add(column.nFact / 100);
+        m_shownColumns.Add(i);
+        ++m_nShownColumns;
+    }
+}
+
 void CQvDoc::BuildNoteRows(int isTail, CLongArrayArray& indexes, CFormRowArray& texts,
                            CTextArray& flags) {
     const int rows = m_structure.GetNoteRowCount(isTail, true);
@@ -280,15 +287,14 @@ void CQvDoc::NormalizeColumns(CFormStructure& layout) {
     int shown = 0;
     for (int i = 0; i < layout.m_columns.GetSize(); ++i) {
         FormColumnRecord& column = layout.m_columns[i];
-        const int field = column.nType % 100;
-        if (field == 0) continue;
+        if (column.FieldId() == 0) continue;
         const int answer = GetColumnVisibility(layout, i);
         if (answer == 1) {
-            column.nType = field + 100;
+            column.SetShown(true);
             ++shown;
         } else if (answer == 0) {
-            column.nType = field;
-        } else if (answer == 2 && column.nType >= 100) {
+            column.SetShown(false);
+        } else if (answer == 2 && column.IsShown()) {
             ++shown;
         }
     }
@@ -296,9 +302,8 @@ void CQvDoc::NormalizeColumns(CFormStructure& layout) {
     // A form shows at least one column.
     for (int i = 0; i < layout.m_columns.GetSize(); ++i) {
         FormColumnRecord& column = layout.m_columns[i];
-        const int field = column.nType % 100;
-        if (field == 0 || GetColumnVisibility(layout, i) == 2) {
-            column.nType = field + 100;
+        if (column.FieldId() == 0 || GetColumnVisibility(layout, i) == 2) {
+            column.SetShown(true);
             return;
         }
     }
@@ -345,7 +350,7 @@ void CQvDoc::BuildDefaultHeadCells(CFormStructure& layout) {
     layout.m_headCells.RemoveAll();
     int k = 0;
     for (const FormColumnRecord& column : layout.m_columns) {
-        if (column.nType < 100) continue;
+        if (!column.IsShown()) continue;
         ++k;
         FormHeadCellRecord cell;
         cell.Set(k, 1, k, layout.m_nTopNum, column.GetTitle());
@@ -369,8 +374,8 @@ int CQvDoc::GetShownColumnIndex(int fieldId, const CFormStructure* layout) const
     const CFormStructure& form = layout ? *layout : m_structure;
     int position = 0;
     for (const FormColumnRecord& column : form.m_columns) {
-        if (column.nType < 100) continue;
-        if (column.nType % 100 == fieldId % 100) return position;
+        if (!column.IsShown()) continue;
+        if (column.FieldId() == fieldId % 100) return position;
         ++position;
     }
     return -1;
@@ -379,7 +384,7 @@ int CQvDoc::GetShownColumnIndex(int fieldId, const CFormStructure* layout) const
 int CQvDoc::GetColumnIndex(int fieldId, const CFormStructure* layout) const {
     const CFormStructure& form = layout ? *layout : m_structure;
     for (int i = 0; i < form.m_columns.GetSize(); ++i)
-        if (form.m_columns[i].nType % 100 == fieldId % 100) return i;
+        if (form.m_columns[i].FieldId() == fieldId % 100) return i;
     return -1;
 }
 

@@ -89,6 +89,9 @@ public:
     virtual void ExchangeNote(int /*note*/, QString& /*text*/, int /*direction*/) {}
     virtual void BuildDefaultHeadCells(CFormStructure& layout);
     virtual void OnLayoutReady(CFormStructure&) {}
+    // Lists the columns a layout shows: their places in it, their widths and their count (a
+    // document that puts columns into its layout for one load lists them again).
+    void ListShownColumns(const CFormStructure& layout);
     virtual void AddFieldHeadCells(CFormStructure& layout, std::initializer_list<int> fieldIds);
     virtual bool SaveRows(int /*saveAs*/) { return true; }
     virtual bool GetSavePrompt(QString& question) {

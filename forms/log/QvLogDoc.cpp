@@ -205,7 +205,7 @@ void CQvLogDoc::FillRows() {
         QString flags;
         MakeBlankRow(row, flags);
         for (int p = 0; p < m_nShownColumns; ++p) {
-            const int field = m_structure.m_columns[m_shownColumns[p]].nType % 100;
+            const int field = m_structure.m_columns[m_shownColumns[p]].FieldId();
             row.SetAtGrow(p, FieldText(field, lines[i]));
         }
         m_rows.Add(row);

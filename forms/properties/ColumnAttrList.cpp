@@ -31,12 +31,12 @@ void CColumnAttrList::FillList() {
     for (int position = 0; position < m_pLayout->m_columns.GetSize(); ++position) {
         FormColumnRecord& column = m_pLayout->m_columns[position];
         const int row = AppendRow(ColumnListTexts(column, position + 1), 0);
-        if (column.nType % 100 != 0) {
+        if (column.FieldId() != 0) {
             const int decided = m_pDoc->GetColumnVisibility(*m_pLayout, position);
-            if (decided == 1) column.nType = column.nType % 100 + 100;
-            if (decided == 0) column.nType = column.nType % 100;
+            if (decided == 1) column.SetShown(true);
+            if (decided == 0) column.SetShown(false);
         }
-        SetItemCheck(row, column.nType > 99);
+        SetItemCheck(row, column.IsShown());
     }
     m_bRefilling = false;
 }
@@ -45,8 +45,8 @@ bool CColumnAttrList::OnListCheckChanging(int row, bool ticked) {
     if (m_bRefilling) return true;
     if (row < 0 || row >= m_pLayout->m_columns.GetSize()) return true;
     FormColumnRecord& column = m_pLayout->m_columns[row];
-    if (column.nType % 100 != 0 && m_pDoc->GetColumnVisibility(*m_pLayout, row) != 2) return false;
-    column.nType = column.nType % 100 + (ticked ? 100 : 0);
+    if (column.FieldId() != 0 && m_pDoc->GetColumnVisibility(*m_pLayout, row) != 2) return false;
+    column.SetShown(ticked);
     return true;
 }
 
@@ -64,7 +64,7 @@ bool CColumnAttrList::IsCommandSupported(int id) {
         case ui::ID_LIST_DELETE: {
             const int row = GetFirstSelected();
             return GetSelectedCount() == 1 && row >= 0 && row < m_pLayout->m_columns.GetSize() &&
-                   m_pLayout->m_columns[row].nType % 100 == 0;
+                   m_pLayout->m_columns[row].FieldId() == 0;
         }
         case ui::ID_EDIT_COPY:
         case ui::ID_EDIT_CUT:
@@ -103,7 +103,7 @@ void CColumnAttrList::EditColumn(int position, bool newMode) {
 void CColumnAttrList::OnDelete() {
     const int row = GetFirstSelected();
     if (row < 0 || row >= m_pLayout->m_columns.GetSize() ||
-        m_pLayout->m_columns[row].nType % 100 != 0)
+        m_pLayout->m_columns[row].FieldId() != 0)
         return;
     m_pLayout->m_columns.RemoveAt(row);
     FillList();

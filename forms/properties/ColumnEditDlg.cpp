@@ -171,7 +171,7 @@ void CColumnEditDlg::FillControls() {
     const bool hasColumn = m_nPosition >= 0 && m_nPosition < m_pLayout->m_columns.GetSize();
     const FormColumnRecord column =
         hasColumn ? m_pLayout->m_columns[m_nPosition] : FormColumnRecord();
-    if (!m_bNew && column.nType % 100 != 0 && m_nPosition < defaults.m_columns.GetSize()) {
+    if (!m_bNew && column.FieldId() != 0 && m_nPosition < defaults.m_columns.GetSize()) {
         const int fact = defaults.m_columns[m_nPosition].nFact;
         m_showRange = {1, fact / 100};
         m_editRange = {1, fact % 100};
@@ -334,7 +334,7 @@ bool CColumnEditDlg::ValidateData() {
 
     CFormColumnArray& columns = m_pLayout->m_columns;
     if (m_bNew) {
-        column.nType = 100;
+        column.nType = FormColumnRecord::kShown;  // shown, with no field of its own
         columns.InsertAt(m_nPosition, column);
     } else {
         columns[m_nPosition] = column;

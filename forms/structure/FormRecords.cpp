@@ -83,7 +83,7 @@ void FormColumnRecord::BuildDefinition(const QString& title, const QString& valu
     // Joined, not formatted: a title or formula holding "%1" stays as it is.
     sFormula = title + u'/' + type + u'/' + alignment + u'/' + QString::number(totalKind) +
                QString::number(columnKind) + u'/' + QString::number(scale) + u'/' + formula;
-    if (columnKind != 0) nType = nType / 100 * 100;
+    if (columnKind != 0) nType = IsShown() ? kShown : 0;
 }
 
 void FormHeadCellRecord::Set(int left, int top, int right, int bottom, const QString& words) {

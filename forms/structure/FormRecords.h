@@ -34,12 +34,19 @@ public:
     // The column's title: the definition up to the first "/".
     QString GetTitle() const { return sFormula.section(u'/', 0, 0); }
 
+    // nType holds the field the column shows in its last two digits (0 for a column of the
+    // layout's own) and kShown when the column is shown.
+    static constexpr qint32 kShown = 100;
+    int FieldId() const { return nType % kShown; }
+    bool IsShown() const { return nType >= kShown; }
+    void SetShown(bool shown) { nType = FieldId() + (shown ? kShown : 0); }
+
     friend bool operator==(const FormColumnRecord& a, const FormColumnRecord& b) {
         return a.nType == b.nType && a.nFact == b.nFact && a.nLess == b.nLess &&
                a.nMore == b.nMore && a.sFormula == b.sFormula;
     }
 
-    qint32 nType = 0;  // field id (last two digits), + 100 when shown
+    qint32 nType = 0;  // field id (last two digits), + kShown when shown
     qint32 nFact = 0;  // display width × 100 + edit width, in characters
     qint32 nLess = 0;  // minimum decimals
     qint32 nMore = 0;  // maximum decimals

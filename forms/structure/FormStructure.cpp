@@ -292,7 +292,7 @@ void CFormStructure::DeleteForm(int flag, int form, platform::db::Database* data
 int CFormStructure::ShownColumnCount() const {
     int shown = 0;
     for (const FormColumnRecord& column : m_columns)
-        if (column.nType / 100 != 0) ++shown;
+        if (column.IsShown()) ++shown;
     return shown;
 }
 

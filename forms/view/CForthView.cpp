@@ -85,7 +85,7 @@ CQvDoc* CForthView::GetFormDocument() const {
 int CForthView::FieldOf(int column) const {
     CQvDoc* doc = GetFormDocument();
     if (!doc || column < 0 || column >= doc->m_nShownColumns) return 0;
-    return doc->m_structure.m_columns[doc->m_shownColumns[column]].nType % 100;
+    return doc->m_structure.m_columns[doc->m_shownColumns[column]].FieldId();
 }
 
 QListWidget* CForthView::GetInfoListBox() {

@@ -107,7 +107,7 @@ void CQvzwpzAllDoc::BuildDefaultColumns(CFormStructure& layout) {
 
 int CQvzwpzAllDoc::GetColumnVisibility(CFormStructure& layout, int column) {
     if (column < 0 || column >= layout.m_columns.GetSize()) return 2;
-    const int field = layout.m_columns[column].nType % 100;
+    const int field = layout.m_columns[column].FieldId();
     return field == kCodeField || field == kDebitField || field == kCreditField ? 1 : 2;
 }
 

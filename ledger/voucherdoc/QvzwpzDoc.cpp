@@ -174,7 +174,7 @@ void CQvzwpzDoc::BuildDefaultColumns(CFormStructure& layout) {
 
 int CQvzwpzDoc::GetColumnVisibility(CFormStructure& layout, int column) {
     if (column < 0 || column >= layout.m_columns.GetSize()) return 2;
-    switch (layout.m_columns[column].nType % 100) {
+    switch (layout.m_columns[column].FieldId()) {
         case kMemoField:
         case kAccountField:
         case kDebitField:

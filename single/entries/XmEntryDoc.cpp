@@ -89,7 +89,7 @@ void CXmEntryDoc::SetEntryTitle(CFormStructure& layout, const QString& title) {
 
 int CXmEntryDoc::EntryColumnVisibility(const CFormStructure& layout, int column,
                                        std::initializer_list<int> fixedFields, bool quantityShown) {
-    const int field = layout.m_columns[column].nType % 100;
+    const int field = layout.m_columns[column].FieldId();
     if (field == kDebitField || field == kCreditField) return 1;
     if (field == kQuantityField || field == kRateField) return quantityShown ? 1 : 0;
     return std::find(fixedFields.begin(), fixedFields.end(), field) != fixedFields.end() ? 1 : 2;

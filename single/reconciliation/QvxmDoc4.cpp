@@ -67,7 +67,7 @@ void CQvxmDoc4::BuildDefaultColumns(CFormStructure& layout) {
 }
 
 int CQvxmDoc4::GetColumnVisibility(CFormStructure& layout, int column) {
-    switch (layout.m_columns[column].nType % 100) {
+    switch (layout.m_columns[column].FieldId()) {
         case 2:
         case 3:
         case 4:

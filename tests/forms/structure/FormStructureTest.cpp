@@ -63,6 +63,41 @@ TEST(FormColumnRecordTest, BuildDefinitionWritesTheTextAndClearsTheFieldOfFormul
     EXPECT_EQ(column.nType, 100);
 }
 
+// nType: the field id in its last two digits, and 100 more when the column is shown.
+TEST(FormColumnRecordTest, TheTypeTellsTheFieldAndWhetherTheColumnIsShown) {
+    struct Case {
+        int type;
+        int field;
+        bool shown;
+        int hidden;    // the type once hidden
+        int revealed;  // ... once shown
+    };
+    const Case cases[] = {
+        {0, 0, false, 0, 100},     // a column of the layout's own, hidden
+        {100, 0, true, 0, 100},    // ... shown
+        {5, 5, false, 5, 105},     //
+        {105, 5, true, 5, 105},    //
+        {199, 99, true, 99, 199},  //
+        {99, 99, false, 99, 199},  //
+    };
+    CFormStructure layout;
+    int shown = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        FormColumnRecord column;
+        column.nType = c.type;
+        EXPECT_EQ(column.FieldId(), c.field);
+        EXPECT_EQ(column.IsShown(), c.shown);
+        layout.m_columns.Add(column);
+        shown += c.shown;
+        column.SetShown(false);
+        EXPECT_EQ(column.nType, c.hidden);
+        column.SetShown(true);
+        EXPECT_EQ(column.nType, c.revealed);
+    }
+    EXPECT_EQ(layout.ShownColumnCount(), shown);
+}
+
 class FormStructureTest : public FormsFixture {
 protected:
     CFormStructure Layout(int flag, int form) {
