@@ -27,6 +27,7 @@
 
 #include "core/system/MappedArena.h"
 #include "ledger/entrytypes/EntryTypes.h"
+#include "ledger/fetch/PostedGroups.h"
 #include "ledger/fetch/PostedVouchers.h"
 #include "platform/db/ChangeWatch.h"
 #include "report/fetch/CodeSelection.h"
@@ -40,29 +41,10 @@ class LedgerRunSums : public CFetchRun::Part {
 public:
     static constexpr char kName[] = "ledger";
 
-    // The posted lines of one month (TT), blank voucher number or not, side (F) and, when asked
-    // for, fetch flag (bz).
-    // (The members are ordered so that a group takes no room for padding: a file's groups
-    // number hundreds of thousands.)
-    struct Group {
-        QByteArray month;  // UTF-8
-        QByteArray flag;   // UTF-8; empty when not grouped by flag
-        double side = 0;
-        double amount = 0;          // Sum(My)
-        double quantity = 0;        // Sum(Nu)
-        double signedAmount = 0;    // Sum(F*My)
-        double signedQuantity = 0;  // Sum(F*Nu)
-        int blank = -1;             // CER='': 1, 0, or -1 for NULL
-        // Within the sums of the whole run: groups of the same month, row kind, side and flag
-        // share the kind, those of the same month, row kind and side the plain kind; -1 else.
-        int kind = -1;
-        int plainKind = -1;
-        bool monthNull = false;
-        bool sideNull = false;
-        bool flagNull = false;
-    };
-    // In the run's arena where the run's sums of the whole table make them, in the heap else.
-    using Groups = std::pmr::vector<Group>;
+    // The sums of the posted lines by account and group (PostedGroups.h).
+    using Group = PostedGroup;
+    using Groups = PostedGroups;
+    using Account = PostedAccount;
     // One voucher that debits A or credits B, in the order of month, date and number.
     using Voucher = VoucherTransfer;
     using Vouchers = std::pmr::vector<Voucher>;
@@ -93,13 +75,6 @@ public:
                                                     const QString& code);
 
     void Forget(const platform::db::Database* database) override;
-
-    // The posted lines of one account of P0.
-    struct Account {
-        QByteArray code;  // UTF-8
-        bool codeNull = false;
-        Groups groups;
-    };
 
 private:
     struct Chosen {

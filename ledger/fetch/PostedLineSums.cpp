@@ -14,7 +14,7 @@ void AppendBytes(std::string& key, const T& value) {
 
 // What tells a group's kind from another: month, row kind and side, and with `flag` the fetch
 // flag; NULLs apart from every value, sides bit for bit.
-std::string KindKey(const LedgerRunSums::Group& group, bool flag) {
+std::string KindKey(const PostedGroup& group, bool flag) {
     std::string key(1, char(int(group.monthNull) | (group.blank + 1) << 1 |
                             int(group.sideNull) << 3 | int(flag && group.flagNull) << 4));
     AppendBytes(key, group.side);
@@ -45,7 +45,7 @@ PostedLineSums::Sums& PostedLineSums::SumsOf(int account, int kind) {
     return sums_[size_t(group)];
 }
 
-int PostedLineSums::AddKind(LedgerRunSums::Group kind) {
+int PostedLineSums::AddKind(PostedGroup kind) {
     kind.kind = int(kinds_.size());
     digits_.push_back(FetchFlagDigits(kind.flag, kind.flagNull));
     kinds_.push_back(std::move(kind));
@@ -63,7 +63,7 @@ void PostedLineSums::Add(const PostedLineReader::Batch& batch) {
         }
         const int kind = line.kind;
         if (kind == int(kinds_.size())) {
-            LedgerRunSums::Group made;
+            PostedGroup made;
             made.month = batch.Text(line.month).toByteArray();
             made.monthNull = line.monthNull;
             made.blank = line.Blank();
@@ -121,7 +121,7 @@ void PostedLineSums::Append(std::vector<PostedLineSums>& later) {
     };
     for (const auto& code : codes_) accountIds.Id(accountKey(code));
     TextIds kindIds;
-    for (const LedgerRunSums::Group& kind : kinds_) kindIds.Id(KindKey(kind, true));
+    for (const PostedGroup& kind : kinds_) kindIds.Id(KindKey(kind, true));
 
     std::vector<std::vector<int>> accountsOf;
     std::vector<PostedVouchers*> vouchers;
@@ -138,7 +138,7 @@ void PostedLineSums::Append(std::vector<PostedLineSums>& later) {
         }
         std::vector<int> kinds;
         kinds.reserve(part.kinds_.size());
-        for (LedgerRunSums::Group& kind : part.kinds_) {
+        for (PostedGroup& kind : part.kinds_) {
             const int ours = kindIds.Id(KindKey(kind, true));
             kinds.push_back(ours == int(kinds_.size()) ? AddKind(std::move(kind)) : ours);
         }
@@ -159,20 +159,20 @@ void PostedLineSums::Append(std::vector<PostedLineSums>& later) {
     for (PostedLineSums& part : later) part = PostedLineSums();
 }
 
-std::vector<LedgerRunSums::Account> PostedLineSums::Accounts(std::pmr::memory_resource& room) {
+std::vector<PostedAccount> PostedLineSums::Accounts(std::pmr::memory_resource& room) {
     // The plain kinds, numbered as their kinds first come.
     TextIds plainKindIds;
     std::vector<int> plainKinds;
     plainKinds.reserve(kinds_.size());
-    for (const LedgerRunSums::Group& kind : kinds_)
+    for (const PostedGroup& kind : kinds_)
         plainKinds.push_back(plainKindIds.Id(KindKey(kind, false)));
     plainKinds_ = plainKindIds.Count();
 
-    std::vector<LedgerRunSums::Account> accounts;
+    std::vector<PostedAccount> accounts;
     accounts.reserve(reading_.size());
     for (size_t i = 0; i < reading_.size(); ++i) {
-        accounts.push_back({codes_[i].first, codes_[i].second, LedgerRunSums::Groups(&room)});
-        LedgerRunSums::Groups& groups = accounts.back().groups;
+        accounts.push_back({codes_[i].first, codes_[i].second, PostedGroups(&room)});
+        PostedGroups& groups = accounts.back().groups;
         groups.reserve(reading_[i].kinds.size());
         for (const int kind : reading_[i].kinds) {
             groups.push_back(kinds_[size_t(kind)]);

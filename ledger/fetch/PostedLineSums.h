@@ -7,7 +7,7 @@
 //   PostedLineSums sums(reserve);
 //   while (const PostedLineReader::Batch* batch = reader.Next()) sums.Add(*batch);
 //   sums.Append(sumsOfTheLaterParts);                                  // in the table's order
-//   std::vector<LedgerRunSums::Account> accounts = sums.Accounts(room);  // in the order seen
+//   std::vector<PostedAccount> accounts = sums.Accounts(room);  // in the order seen
 //
 // Accounts, and each account's groups, are numbered in the order first seen; so are the kinds
 // (a group's month, row kind, side and flag), each with its plain kind (the same without the flag).
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/system/UninitializedAllocator.h"
-#include "ledger/fetch/LedgerRunSums.h"
+#include "ledger/fetch/PostedGroups.h"
 #include "ledger/fetch/PostedLineReader.h"
 #include "ledger/fetch/PostedVouchers.h"
 
@@ -36,7 +36,7 @@ public:
 
     // After the last part: the accounts with their groups and sums, in the order first seen;
     // the groups carry their kinds and plain kinds, in the room given.
-    std::vector<LedgerRunSums::Account> Accounts(std::pmr::memory_resource& room);
+    std::vector<PostedAccount> Accounts(std::pmr::memory_resource& room);
     int Kinds() const { return int(kinds_.size()); }
     int PlainKinds() const { return plainKinds_; }
     // The vouchers, finished; the sums give them up.
@@ -54,14 +54,14 @@ private:
     // The sums of the account's group of the kind, made when there is none yet.
     Sums& SumsOf(int account, int kind);
     // Numbers a new kind, whose month, flag and the rest the group holds.
-    int AddKind(LedgerRunSums::Group kind);
+    int AddKind(PostedGroup kind);
 
     std::vector<std::pair<QByteArray, bool>> codes_;  // by account: UTF-8, NULL
     std::vector<Reading> reading_;                    // by account
     // Hundreds of thousands, mapped apart from the heap (UninitializedAllocator.h).
     std::vector<Sums, UninitializedAllocator<Sums>> sums_;
-    std::vector<LedgerRunSums::Group> kinds_;  // by kind, the sums zero
-    std::vector<unsigned> digits_;             // by kind: its fetch flag's digits
+    std::vector<PostedGroup> kinds_;  // by kind, the sums zero
+    std::vector<unsigned> digits_;    // by kind: its fetch flag's digits
     int plainKinds_ = 0;
     std::unique_ptr<PostedVouchers> vouchers_;
 };

@@ -268,7 +268,7 @@ void AddVouchers(Database& db) {
 // What a reading summed, to compare: every account's groups and the vouchers between some
 // accounts.
 struct Read {
-    std::vector<LedgerRunSums::Account> accounts;
+    std::vector<PostedAccount> accounts;
     int kinds = 0, plainKinds = 0;
     std::vector<std::pmr::vector<VoucherTransfer>> transfers;
 };
@@ -302,15 +302,15 @@ void ExpectSame(const Read& whole, const Read& parts) {
     EXPECT_EQ(whole.kinds, parts.kinds);
     EXPECT_EQ(whole.plainKinds, parts.plainKinds);
     for (size_t i = 0; i < whole.accounts.size(); ++i) {
-        const LedgerRunSums::Account& a = whole.accounts[i];
-        const LedgerRunSums::Account& b = parts.accounts[i];
+        const PostedAccount& a = whole.accounts[i];
+        const PostedAccount& b = parts.accounts[i];
         SCOPED_TRACE(a.code.toStdString());
         EXPECT_EQ(a.code, b.code);
         EXPECT_EQ(a.codeNull, b.codeNull);
         ASSERT_EQ(a.groups.size(), b.groups.size());
         for (size_t g = 0; g < a.groups.size(); ++g) {
-            const LedgerRunSums::Group& x = a.groups[g];
-            const LedgerRunSums::Group& y = b.groups[g];
+            const PostedGroup& x = a.groups[g];
+            const PostedGroup& y = b.groups[g];
             EXPECT_EQ(std::tie(x.month, x.monthNull, x.flag, x.flagNull, x.blank, x.kind,
                                x.plainKind, x.sideNull),
                       std::tie(y.month, y.monthNull, y.flag, y.flagNull, y.blank, y.kind,
