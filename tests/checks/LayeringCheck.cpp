@@ -202,21 +202,27 @@ private:
 
     // Which module of Qt a header not found belongs to, by the name written: "QTextDocument",
     // "qtextdocument.h" and "QtGui/QTextDocument" are QtGui's. Empty for none.
-    std::string QtModuleOf(const std::string& written) const {
+    std::string QtModuleOf(const std::string& written) {
         if (qtRoot_.empty()) return "";
-        std::error_code error;
+        const auto known = qtModules_.find(written);
+        if (known != qtModules_.end()) return known->second;
+        std::string& module = qtModules_[written];
         const size_t slash = written.find('/');
         if (slash != std::string::npos) {
-            const std::string module = written.substr(0, slash);
-            return StartsWith(module, "Qt") && IsFile(qtRoot_ + "/" + written) ? module : "";
+            const std::string named = written.substr(0, slash);
+            if (StartsWith(named, "Qt") && IsFile(qtRoot_ + "/" + written)) module = named;
+            return module;
         }
+        std::error_code error;
         for (fs::directory_iterator it(qtRoot_, error), end; !error && it != end;
              it.increment(error)) {
-            const std::string module = it->path().filename().string();
-            if (StartsWith(module, "Qt") && IsFile(qtRoot_ + "/" + module + "/" + written))
-                return module;
+            const std::string folder = it->path().filename().string();
+            if (StartsWith(folder, "Qt") && IsFile(qtRoot_ + "/" + folder + "/" + written)) {
+                module = folder;
+                break;
+            }
         }
-        return "";
+        return module;
     }
 
     Header Classified(const std::string& file, const std::string& written) {
@@ -387,6 +393,7 @@ private:
     std::vector<std::string> files_;
     std::map<std::string, std::set<Header>> headers_;
     std::map<std::pair<std::string, std::string>, Header> classified_;
+    std::map<std::string, std::string> qtModules_;  // by the name written
     std::map<std::string, std::set<std::string>> usedBy_;
     std::vector<std::string> offences_;
 };
