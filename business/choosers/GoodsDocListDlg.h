@@ -72,8 +72,6 @@ public:
     CGoodsDocListCtrl& GetList() const { return *m_list; }
     bool HasVoucherColumn() const { return m_nType == 0 || m_nType == 1 || m_nType == 5; }
 
-    void OnMonthChosen();
-    void OnOperatorChosen(bool biller);
     // Handling: 1 confirmed only, 2 unconfirmed only; voucher: 1 with, 2 without. Switching one
     // on switches the other off.
     void ToggleHandling(int state);
@@ -91,6 +89,9 @@ private:
 
     void SetParty(const QString& code);
     void OnBrowseParty();
+    // The months list, the billers list or the storekeepers list closed on a choice.
+    void OnMonthChosen();
+    void OnOperatorChosen(bool biller);
 
     int m_nType;
     platform::db::Database* m_pDatabase;

@@ -62,9 +62,6 @@ public:
 
     // Lists the settlements of the filters.
     void Refresh();
-    // The months list and the operators list closed on a choice.
-    void OnMonthChosen();
-    void OnOperatorChosen();
     // Switches the voucher-state filter (the two states exclude each other).
     void ToggleVoucherFilter(VoucherFilter filter);
     VoucherFilter GetVoucherFilter() const { return m_nVoucherFilter; }
@@ -81,6 +78,9 @@ private:
 
     void SetCustomer(const QString& code);
     void BrowseCustomers();
+    // The months list and the operators list closed on a choice.
+    void OnMonthChosen();
+    void OnOperatorChosen();
 
     int m_nYw;
     platform::db::Database* m_pDatabase;

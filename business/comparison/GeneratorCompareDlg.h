@@ -83,14 +83,14 @@ public:
     int GetMonth() const { return m_month; }
     CGeneratorCategoryList* GetList() const { return m_list; }
 
-    // The close-up of 1006: a new choice reopens the data set and lists its categories.
-    void OnGeneratorCloseUp();
-
 protected:
     bool OnInitDialog() override;
     bool ValidateData() override;
 
 private:
+    // The close-up of 1006: a new choice reopens the data set and lists its categories.
+    void OnGeneratorCloseUp();
+
     VoucherGeneratorCatalog& m_catalog;
     std::unique_ptr<platform::db::Database>* m_dataSet = nullptr;
     int m_generator = 0;

@@ -14,7 +14,12 @@ void DropDownList::hidePopup() {
     // was open is announced.
     const bool wasOpen = view() && view()->isVisible();
     QComboBox::hidePopup();
-    if (wasOpen) emit closedUp();
+    // Qt closes the list first and makes the item clicked or entered in it the current one after:
+    // the closing is announced once that has happened. A list destroyed before then (with its
+    // window) announces nothing.
+    if (wasOpen)
+        QMetaObject::invokeMethod(
+            this, [this] { emit closedUp(); }, Qt::QueuedConnection);
 }
 
 void DropDownList::keyPressEvent(QKeyEvent* event) {

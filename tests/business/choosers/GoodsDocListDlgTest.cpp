@@ -2,14 +2,18 @@
 // state, the one-shot listing of a sales voucher's documents, OK refusing booked documents, and
 // the builder remembering the filters only when the user confirms.
 
+#include <QComboBox>
+#include <QSignalSpy>
+
 #include "business/BusinessCommands.h"
 #include "business/choosers/GoodsDocListDlg.h"
 #include "business/vouchers/dialogs/DocVoucherChooser.h"
 #include "tests/business/support/CatalogDriving.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
-#include "ui/dialogs/DropDownList.h"
+#include "tests/support/Waiting.h"
 
 using platform::app::IDOK;
 
@@ -71,6 +75,39 @@ TEST_F(GoodsDocListDlgTest, PurchasesFilterByPartySubtreeHandlingAndVoucher) {
     EXPECT_EQ(dialog.GetFilters(), QStringList({{}, {}, {}, {}, "1", "0", "2"}));
 }
 
+// 月份, 开单 and 仓管 each act on the choice made in their list, by the mouse or by the keys; a
+// list left with Escape keeps its choice. The chooser opens on the month of today (December),
+// where there are no purchases.
+TEST_F(GoodsDocListDlgTest, EachDropDownActsOnTheChoiceMadeInIt) {
+    CGoodsDocListDlg dialog(0, {{}, QStringLiteral("12")}, QStringLiteral("购货单"), 653, &Data());
+    ShowActive(&dialog);
+    const QStringList purchases = {"000001", "000002", "000003", "000004", "000005"};
+    auto* month = qobject_cast<QComboBox*>(Control(&dialog, CGoodsDocListDlg::kMonthId));
+    auto* biller = qobject_cast<QComboBox*>(Control(&dialog, CGoodsDocListDlg::kBillerId));
+    auto* keeper = qobject_cast<QComboBox*>(Control(&dialog, CGoodsDocListDlg::kStorekeeperId));
+    ASSERT_EQ(month->currentIndex(), 12);
+    ASSERT_EQ(biller->count(), 3);  // empty, 102_张三, 104_李四
+    EXPECT_EQ(Rows(dialog), QStringList());
+
+    ClickListItem(month, 1);  // 一  月
+    QTRY_COMPARE(Rows(dialog), purchases);
+    QSignalSpy monthClosed(month, SIGNAL(closedUp()));
+    ChooseListItemByKeys(month, 2, Qt::Key_Down, Qt::Key_Escape);
+    QTRY_COMPARE(monthClosed.count(), 1);
+    EXPECT_EQ(month->currentIndex(), 1);
+    EXPECT_EQ(Rows(dialog), purchases);
+
+    ChooseListItemByKeys(biller, 2, Qt::AltModifier | Qt::Key_Down, Qt::Key_Return);  // 104
+    QTRY_COMPARE(Rows(dialog), QStringList());
+    ClickListItem(biller, 1);  // 102
+    QTRY_COMPARE(Rows(dialog), purchases);
+    ChooseListItemByKeys(keeper, 1, Qt::Key_F4, Qt::Key_Enter);  // 102 keeps none of them
+    QTRY_COMPARE(Rows(dialog), QStringList());
+    ClickListItem(keeper, 0);
+    QTRY_COMPARE(Rows(dialog), purchases);
+    EXPECT_EQ(dialog.GetFilters(), QStringList({{}, "01", "102", {}, {}, "0", "0"}));
+}
+
 TEST_F(GoodsDocListDlgTest, ASalesDocumentListsItsSalesVoucherOnce) {
     CGoodsDocListDlg dialog(1, {}, QStringLiteral("销货单"), 654, &Data());
     ShowActive(&dialog);
@@ -107,8 +144,9 @@ TEST_F(GoodsDocListDlgTest, TheBuilderKeepsTheFiltersOnCancelAndStoresThemOnOk) 
     WithModalDialog([&] { EXPECT_EQ(builder.Build(6), 1); },
                     [&](QWidget* window) {
                         auto* chooser = qobject_cast<CGoodsDocListDlg*>(window);
-                        qobject_cast<ui::DropDownList*>(Control(chooser, 1007))->setCurrentIndex(2);
-                        chooser->OnMonthChosen();
+                        ClickListItem(qobject_cast<QComboBox*>(Control(chooser, 1007)), 2);
+                        QTRY_COMPARE(chooser->GetList().GetItemText(0, 0),
+                                     QStringLiteral("000011"));
                         ClickRow(chooser->GetList(), 0);
                         ClickButton(chooser, 1);
                     });

@@ -1,13 +1,17 @@
 // The settlement chooser: its filters by month, operator, customer subtree and voucher state, the
 // one-shot listing of a voucher's settlements, and OK returning only settlements without voucher.
 
+#include <QComboBox>
+#include <QSignalSpy>
+
 #include "business/BusinessCommands.h"
 #include "business/choosers/SettlementListDlg.h"
 #include "tests/business/support/CatalogDriving.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
-#include "ui/dialogs/DropDownList.h"
+#include "tests/support/Waiting.h"
 
 using platform::app::IDOK;
 
@@ -47,16 +51,22 @@ TEST_F(SettlementListDlgTest, FiltersByMonthOperatorAndCustomerSubtree) {
     EXPECT_EQ(Rows(dialog), QStringList({"000201", "000202", "000203", "000204", "000206"}));
     EXPECT_EQ(Control(&dialog, CSettlementListDlg::kCustomerTextId)->property("text").toString(),
               QStringLiteral("1 百货商店"));
-    auto* month = qobject_cast<ui::DropDownList*>(Control(&dialog, CSettlementListDlg::kMonthId));
-    month->setCurrentIndex(3);
-    dialog.OnMonthChosen();
-    EXPECT_EQ(Rows(dialog), QStringList({"000201", "000202", "000204"}));
-    auto* operators =
-        qobject_cast<ui::DropDownList*>(Control(&dialog, CSettlementListDlg::kOperatorId));
+    // The month chosen with the mouse, the operator with the keys.
+    auto* month = qobject_cast<QComboBox*>(Control(&dialog, CSettlementListDlg::kMonthId));
+    ClickListItem(month, 3);
+    QTRY_COMPARE(Rows(dialog), QStringList({"000201", "000202", "000204"}));
+    auto* operators = qobject_cast<QComboBox*>(Control(&dialog, CSettlementListDlg::kOperatorId));
     ASSERT_EQ(operators->count(), 3);  // empty, 102, 104: the administrator is left out
     EXPECT_EQ(operators->itemText(1), QStringLiteral("102_张三"));
-    operators->setCurrentIndex(1);
-    dialog.OnOperatorChosen();
+    ChooseListItemByKeys(operators, 2, Qt::Key_F4, Qt::Key_Return);
+    QTRY_COMPARE(Rows(dialog), QStringList());
+    ChooseListItemByKeys(operators, 1, Qt::Key_Down, Qt::Key_Return);
+    QTRY_COMPARE(Rows(dialog), QStringList({"000201", "000202", "000204"}));
+    EXPECT_EQ(dialog.GetFilters(), QStringList({{}, "03", "102", "1", "0"}));
+    // Escape leaves the month as it was.
+    QSignalSpy monthClosed(month, SIGNAL(closedUp()));
+    ChooseListItemByKeys(month, 4, Qt::AltModifier | Qt::Key_Down, Qt::Key_Escape);
+    QTRY_COMPARE(monthClosed.count(), 1);
     EXPECT_EQ(Rows(dialog), QStringList({"000201", "000202", "000204"}));
     EXPECT_EQ(dialog.GetFilters(), QStringList({{}, "03", "102", "1", "0"}));
 }

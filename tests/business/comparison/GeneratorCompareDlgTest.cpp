@@ -3,16 +3,17 @@
 // its categories listed) and a double click that confirms.
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "business/comparison/GeneratorCompareDlg.h"
 #include "platform/db/Database.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
-#include "ui/dialogs/DropDownList.h"
 
 using namespace platform::app;
 
@@ -96,18 +97,28 @@ TEST_F(GeneratorCompareDlgTest, ASavedGeneratorBeyondTheListWaitsForAChoice) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(messages.Texts().isEmpty());
 
-    // The user picks the second generator: its data set opens, its categories are listed.
-    auto* generators = qobject_cast<ui::DropDownList*>(Control(dialog.get(), 1006));
-    generators->setCurrentIndex(1);
-    generators->showPopup();
-    generators->hidePopup();
-    EXPECT_EQ(catalog->opened, std::vector<int>{1});
+    // The user clicks the second generator in the list: its data set opens, its categories are
+    // listed.
+    QComboBox* generators = Combo(dialog.get(), 1006);
+    QSignalSpy closed(generators, SIGNAL(closedUp()));
+    ClickListItem(generators, 1);
+    QTRY_COMPARE(catalog->opened, std::vector<int>{1});
     ASSERT_EQ(dialog->GetList()->GetItemCount(), 2);
     EXPECT_EQ(dialog->GetList()->GetItemText(1, 0), QStringLiteral("项目"));
     EXPECT_EQ(dialog->GetList()->GetFirstSelected(), 0);
-    generators->showPopup();
-    generators->hidePopup();  // the same choice again: nothing reopens
+    ChooseListItemByKeys(generators, 1, Qt::Key_F4, Qt::Key_Return);
+    QTRY_COMPARE(closed.count(), 2);  // the same choice again: nothing reopens
     EXPECT_EQ(catalog->opened, std::vector<int>{1});
+    // The first one chosen with the keys; Escape then leaves it.
+    ChooseListItemByKeys(generators, 0, Qt::Key_Down, Qt::Key_Return);
+    QTRY_COMPARE(catalog->opened, (std::vector<int>{1, 0}));
+    EXPECT_EQ(dialog->GetList()->GetItemCount(), 5);
+    ChooseListItemByKeys(generators, 1, Qt::AltModifier | Qt::Key_Down, Qt::Key_Escape);
+    QTRY_COMPARE(closed.count(), 4);
+    EXPECT_EQ(catalog->opened, (std::vector<int>{1, 0}));
+    EXPECT_EQ(dialog->GetList()->GetItemCount(), 5);
+    ClickListItem(generators, 1);
+    QTRY_COMPARE(catalog->opened, (std::vector<int>{1, 0, 1}));
 
     // Double-clicking a category confirms with it; month item "12" gives 12.
     DoubleClickRow(*dialog->GetList(), 1);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <atomic>
 #include <thread>
@@ -26,9 +27,10 @@
 #include "shell/app/CurrentSession.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/business/support/BusinessDataFile.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
-#include "ui/dialogs/DropDownList.h"
+#include "tests/support/Waiting.h"
 
 namespace {
 
@@ -101,10 +103,9 @@ protected:
             [](QWidget* window) {
                 auto* chooser = qobject_cast<CGoodsDocListDlg*>(window);
                 ASSERT_NE(chooser, nullptr);
-                qobject_cast<ui::DropDownList*>(Control(chooser, CGoodsDocListDlg::kMonthId))
-                    ->setCurrentIndex(1);
-                chooser->OnMonthChosen();
-                ASSERT_EQ(chooser->GetList().GetItemText(0, 0), QStringLiteral("000001"));
+                ClickListItem(
+                    qobject_cast<QComboBox*>(Control(chooser, CGoodsDocListDlg::kMonthId)), 1);
+                QTRY_COMPARE(chooser->GetList().GetItemText(0, 0), QStringLiteral("000001"));
                 ClickRow(chooser->GetList(), 0);
                 ClickButton(chooser, 1);
             });

@@ -1,0 +1,67 @@
+#include "ComboDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+// Waits until the box's list is open and holds the keys.
+bool WaitForOpenList(QComboBox* box) {
+    QAbstractItemView* view = box->view();
+    return QTest::qWaitFor([view] { return view->isVisible() && view->hasFocus(); }, 20000);
+}
+
+// Whether the item's row lies wholly inside the list's visible part (an item may be wider than the
+// list shows).
+bool RowShown(QAbstractItemView* view, const QModelIndex& index) {
+    const QRect item = view->visualRect(index);
+    return item.top() >= 0 && item.bottom() < view->viewport()->height();
+}
+
+// Turns the wheel over the list until the item's row is shown.
+void WheelToItem(QAbstractItemView* view, const QModelIndex& index) {
+    QWidget* viewport = view->viewport();
+    for (int turn = 0; turn < 100 && !RowShown(view, index); ++turn) {
+        const int notch = view->visualRect(index).top() < 0 ? 120 : -120;
+        const QPointF at = QPointF(viewport->rect().center());
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+}
+
+}  // namespace
+
+void ClickListItem(QComboBox* box, int row) {
+    ASSERT_TRUE(box->isEnabled() && box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(WaitForOpenList(box)) << "the list did not open";
+    QAbstractItemView* view = box->view();
+    const QModelIndex index = box->model()->index(row, box->modelColumn(), box->rootModelIndex());
+    ASSERT_TRUE(index.isValid()) << row;
+    WheelToItem(view, index);
+    ASSERT_TRUE(RowShown(view, index)) << "row " << row << " cannot be shown";
+    const QRect item = view->visualRect(index);
+    const QPoint middle(qMin(item.center().x(), view->viewport()->width() / 2), item.center().y());
+    // The pointer comes in over the item's left edge and goes to its middle: a button released
+    // where the click that opened the list went down would only end that click.
+    QTest::mouseMove(view->viewport(), QPoint(item.left() + 2, middle.y()));
+    QTest::mouseMove(view->viewport(), middle);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, middle);
+}
+
+void ChooseListItemByKeys(QComboBox* box, int row, QKeyCombination open, Qt::Key close) {
+    ASSERT_TRUE(box->isEnabled() && box->isVisible());
+    box->setFocus();
+    QTest::keyClick(box, open.key(), open.keyboardModifiers());
+    ASSERT_TRUE(WaitForOpenList(box)) << "the list did not open";
+    QAbstractItemView* view = box->view();
+    for (int at = view->currentIndex().row(); at < row; ++at) QTest::keyClick(view, Qt::Key_Down);
+    for (int at = view->currentIndex().row(); at > row; --at) QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, close);
+}
