@@ -1,12 +1,12 @@
 // The group account of 固定资产卡片 chosen as a bookkeeper chooses it: Ctrl+O on the form's row,
-// the code typed into the account chooser's list, Alt+O. A typed code selects the row it begins and
-// that row is the group account the cards open on; a code no row begins leaves no row selected,
-// and Alt+O then says so and takes nothing, instead of opening the cards of another account.
+// the code typed into the account chooser's list at a slow typist's pace, Alt+O. A typed code
+// selects the row it begins and that row is the group account the cards open on; a code no row
+// begins leaves no row selected, and Alt+O then says so and takes nothing, instead of opening the
+// cards of another account.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QTest>
 #include <algorithm>
 
@@ -46,9 +46,6 @@ TEST(AccountChooser, TheCodeTypedIntoTheListIsTheAccountTaken) {
         {"2", "2202"},       {"1699", nullptr},  // begins no row
         {"1601-1", nullptr},                     // a sub-account: not in the list of the top level
     };
-    // The keys of one code come in quick succession, however loaded the machine is.
-    const int interval = QApplication::keyboardInputInterval();
-    QApplication::setKeyboardInputInterval(10 * 60 * 1000);
     CQvMainFrm* main = scenario.Frame();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -67,7 +64,8 @@ TEST(AccountChooser, TheCodeTypedIntoTheListIsTheAccountTaken) {
                 // The chooser opens with its first row selected and the focus in its list.
                 QAbstractItemView* list = chooser->GetList().ActiveView();
                 QTRY_VERIFY(list->hasFocus());
-                PressKeys(list, QString::fromLatin1(c.typed));
+                // At a slow typist's pace, a key a second.
+                PressKeysAtPace(list, QString::fromLatin1(c.typed), 1000);
                 scenario::PressAlt(chooser, Qt::Key_O);
                 if (c.taken) return;
                 // Refused where it can be seen, and nothing taken: the chooser stays open.
@@ -94,5 +92,4 @@ TEST(AccountChooser, TheCodeTypedIntoTheListIsTheAccountTaken) {
         ASSERT_TRUE(ChooseMenuItem(main, {QStringLiteral("文件(&F)"), QStringLiteral("关闭(&C)")}));
         QTRY_VERIFY(main->GetChildFrames().empty());
     }
-    QApplication::setKeyboardInputInterval(interval);
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
@@ -72,10 +71,8 @@ ChildFrame* OpenTheCards(Scenario& scenario) {
     if (row == list->GetItemCount()) return nullptr;
     ClickRow(*list, row);
     const auto before = main->GetChildFrames();
-    // The group's code is typed into the chooser's list, which selects the row it begins; the
-    // keys of one code come in quick succession however loaded the machine is.
-    const int interval = QApplication::keyboardInputInterval();
-    QApplication::setKeyboardInputInterval(10 * 60 * 1000);
+    // The group's code is typed into the chooser's list, a key each half second, which selects
+    // the row it begins.
     WithModalDialog([&] { QTest::keyClick(list->ActiveView(), Qt::Key_O, Qt::ControlModifier); },
                     [](QWidget* window) {
                         auto* browser = dynamic_cast<CAccountDlg*>(window);
@@ -83,10 +80,9 @@ ChildFrame* OpenTheCards(Scenario& scenario) {
                         ASSERT_TRUE(WaitUntilActive(browser));
                         QAbstractItemView* rows = browser->GetList().ActiveView();
                         QTRY_VERIFY(rows->hasFocus());
-                        PressKeys(rows, kGroup);
+                        PressKeysAtPace(rows, kGroup, 500);
                         ClickButton(browser, CAccountDlg::kOpen);
                     });
-    QApplication::setKeyboardInputInterval(interval);
     for (ChildFrame* frame : main->GetChildFrames())
         if (std::find(before.begin(), before.end(), frame) == before.end()) return frame;
     return nullptr;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QTest>
 
 #include "assets/cards/AstCardDoc.h"
@@ -73,14 +72,11 @@ TEST(TheAssetsRoad, KeepsACardAndDepreciatesItIntoAVoucher) {
         scenario.Number(QStringLiteral("Select Sum(F*MY) From P0 Where KNO='1601-1' And MK='4'"));
     ASSERT_GT(cost, 0);
 
-    // 固定资产卡片, double-click: the group account's code 1601 typed into the chooser's list,
-    // Alt+O; the card typed, Ctrl+S. (The keys of one code come in quick succession, however
-    // loaded the machine is.)
+    // 固定资产卡片, double-click: the group account's code 1601 typed into the chooser's list, a
+    // key each half second, Alt+O; the card typed, Ctrl+S.
     ui::ListControl* forms = ClickFormRow(scenario, kLedgerModule, QStringLiteral("固定资产卡片"));
     ASSERT_NE(forms, nullptr);
     scenario.Messages().Clear();
-    const int interval = QApplication::keyboardInputInterval();
-    QApplication::setKeyboardInputInterval(10 * 60 * 1000);
     WithModalDialog([&] { DoubleClickRow(*forms, forms->GetSelectedRows().value(0)); },
                     [](QWidget* window) {
                         auto* browser = dynamic_cast<CAccountDlg*>(window);
@@ -88,11 +84,10 @@ TEST(TheAssetsRoad, KeepsACardAndDepreciatesItIntoAVoucher) {
                         ASSERT_TRUE(WaitUntilActive(browser));
                         QAbstractItemView* list = browser->GetList().ActiveView();
                         QTRY_VERIFY(list->hasFocus());
-                        PressKeys(list, QStringLiteral("1601"));
+                        PressKeysAtPace(list, QStringLiteral("1601"), 500);
                         PressAlt(browser, Qt::Key_O);
                         QTRY_VERIFY(!browser->isVisible());
                     });
-    QApplication::setKeyboardInputInterval(interval);
     ASSERT_EQ(main->GetChildFrames().size(), 1u);
     auto* doc = dynamic_cast<CAstCardDoc*>(main->GetActiveChildFrame()->GetActiveDocument());
     ASSERT_NE(doc, nullptr);

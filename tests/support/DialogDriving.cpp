@@ -73,6 +73,15 @@ void PressKeys(QWidget* widget, const QString& text) {
     }
 }
 
+void PressKeysAtPace(QWidget* widget, const QString& text, int pauseMs) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        if (i > 0) QTest::qWait(pauseMs);
+        PressKeys(widget, text.mid(i, length));
+        i += length - 1;
+    }
+}
+
 QLineEdit* LineEdit(const QWidget* window, int id) {
     return qobject_cast<QLineEdit*>(Control(window, id));
 }

@@ -38,6 +38,10 @@ void Retype(const QWidget* window, int id, const QString& text);
 // method.
 void PressKeys(QWidget* widget, const QString& text);
 
+// Sends the text as PressKeys does, at a person's pace: a key, then the pause, then the next key
+// (the program runs meanwhile).
+void PressKeysAtPace(QWidget* widget, const QString& text, int pauseMs);
+
 // The line edit with that id.
 QLineEdit* LineEdit(const QWidget* window, int id);
 

@@ -1,9 +1,9 @@
 #include "ui/lists/CQvListCtrl.h"
 
-#include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 #include "ui/dialogs/CCalculatorDlg.h"
@@ -38,8 +38,11 @@ CQvListCtrl::CQvListCtrl(QWidget* parent)
     commands.On(ID_FILE_PRINT, [this] { OnPrint(); });
     commands.On(ID_FILE_PAGE_SETUP, [this] { OnPageSetup(); });
     commands.On(ID_FILE_PRINT_SETUP, [this] { OnPrintSetup(); });
-    // A row selected after a typed text found none is what the user chose.
+    // A row chosen another way ends the typed code, and after a code that found none it is what
+    // the user chose.
     connect(ReportView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_bSelectingTypedRow) return;
+        m_sTyped.clear();
         if (GetSelectedCount() > 0) m_sUnmatchedTyped.clear();
     });
 }
@@ -136,11 +139,12 @@ bool CQvListCtrl::OnListKeyDown(QKeyEvent& event) {
 }
 
 void CQvListCtrl::TypeSearchStart(const QString& typed) {
-    // A pause longer than a keyboard search allows starts a new text.
-    if (!m_typedAt.isValid() || m_typedAt.elapsed() > QApplication::keyboardInputInterval())
-        m_sTyped.clear();
+    // A person hunting for the keys of a code types it more slowly than any keyboard search
+    // allows (Qt's is 400 ms): only a long pause starts a new code.
+    if (!m_typedAt.isValid() || m_typedAt.elapsed() > kTypedCodePauseMs) m_sTyped.clear();
     m_typedAt.start();
     m_sTyped += typed;
+    const QScopedValueRollback selecting(m_bSelectingTypedRow, true);
     ClearSelection();
     for (int row = 0; row < GetItemCount(); ++row) {
         if (!GetItemText(row, 0).startsWith(m_sTyped, Qt::CaseInsensitive)) continue;

@@ -13,9 +13,11 @@
 // Delete, Shift+Delete and Ctrl+X cut, Ctrl+C and Ctrl+Home copy, Ctrl+V and Shift+Home paste,
 // Ctrl+A, Ctrl+R, Ctrl+F, F3, Ctrl+P, Left and Right for up and down a level, F12 the
 // calculator), and typed letters find the next row whose pinyin initials hold them. Other typed
-// characters (digits, "-") find the first row whose first column begins with what was typed in
-// quick succession, as a code typed into a catalogue selects its row; when there is none, no row
-// stays selected, so that nothing else is taken for it. A double click opens (OnOpen); Enter
+// characters (digits, "-") find the first row whose first column begins with the code typed so
+// far, as a code typed into a catalogue selects its row; when there is none, no row stays
+// selected, so that nothing else is taken for it. A code goes on while its keys come at a
+// person's pace, a slow typist's too; a pause of kTypedCodePauseMs, or a row chosen another way (a
+// click, the arrow keys, a letter search), starts a new one. A double click opens (OnOpen); Enter
 // belongs to the dialog.
 
 #include <QElapsedTimer>
@@ -27,6 +29,10 @@ class CQvListCtrl : public ui::ListControl, public CQvListBase {
     Q_OBJECT
 
 public:
+    // The pause after which a typed character begins a new code rather than going on with the
+    // last one: longer than anyone leaves between the keys of one code.
+    static constexpr qint64 kTypedCodePauseMs = 3000;
+
     explicit CQvListCtrl(QWidget* parent = nullptr);
     ~CQvListCtrl() override;
 
@@ -66,11 +72,12 @@ private:
     // The command of a shortcut key, 0 for none; `consumed` tells whether the key stops here.
     int CommandOfKey(const QKeyEvent& event, bool& consumed) const;
     void TypeSearchLetter(QChar letter);
-    // Adds the characters to the text typed in quick succession and selects the first row whose
-    // first column begins with it; none selected when no row does.
+    // Adds the characters to the code typed so far and selects the first row whose first column
+    // begins with it; none selected when no row does.
     void TypeSearchStart(const QString& typed);
 
     QString m_sTyped;
+    bool m_bSelectingTypedRow = false;
     QElapsedTimer m_typedAt;
     QString m_sUnmatchedTyped;
 };

@@ -109,6 +109,56 @@ TEST_F(CatalogDlg, ChooseModeZeroNeverCloses) {
     EXPECT_EQ(browser->result(), IDCANCEL);
 }
 
+// A code typed into the list at a slow typist's pace, a key a second, selects the row it begins,
+// or none; OK then takes that row, or says that nothing was found and takes nothing.
+TEST_F(CatalogDlg, ACodeTypedAKeyASecondChoosesTheRowItBegins) {
+    catalog.AddAccounts({"1001", "1002", "1601", "1602", "2202"});
+    const struct {
+        const char* typed;
+        const char* chosen;  // null: nothing may be chosen
+    } cases[] = {
+        {"1601", "1601"}, {"16", "1601"},    {"1602", "1602"},    {"2", "2202"},
+        {"03", "03"},     {"1699", nullptr}, {"1601-1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.Clear();
+        auto browser = Open(2);
+        PressKeysAtPace(browser->GetList().ActiveView(), QString::fromLatin1(c.typed), 1000);
+        ClickButton(browser.get(), 1);
+        if (c.chosen) {
+            EXPECT_TRUE(messages.Texts().isEmpty());
+            EXPECT_FALSE(browser->isVisible());
+            EXPECT_EQ(browser->GetCurrentCode(), QString::fromLatin1(c.chosen));
+            continue;
+        }
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{
+                      QStringLiteral("没有查找到含 “%1”的项！").arg(QString::fromLatin1(c.typed))});
+        EXPECT_TRUE(browser->isVisible());
+        EXPECT_TRUE(browser->SelectedRows().isEmpty());
+    }
+}
+
+// A row chosen another way, or a pause longer than anyone leaves between the keys of one code,
+// starts a new code.
+TEST_F(CatalogDlg, AClickOrALongPauseStartsANewCode) {
+    catalog.AddAccounts({"1001", "1601", "2202"});
+    auto browser = Open(2);
+    QAbstractItemView* list = browser->GetList().ActiveView();
+    PressKeys(list, QStringLiteral("16"));
+    EXPECT_EQ(browser->SelectedRows(), QStringList{QStringLiteral("1601")});
+    Select(*browser, QStringLiteral("1001"));
+    PressKeys(list, QStringLiteral("2"));
+    EXPECT_EQ(browser->SelectedRows(), QStringList{QStringLiteral("2202")});
+    Key(*browser, Qt::Key_Up);
+    PressKeys(list, QStringLiteral("1"));
+    EXPECT_EQ(browser->SelectedRows(), QStringList{QStringLiteral("1001")});
+    QTest::qWait(int(CQvListCtrl::kTypedCodePauseMs) + 500);
+    PressKeys(list, QStringLiteral("2"));
+    EXPECT_EQ(browser->SelectedRows(), QStringList{QStringLiteral("2202")});
+}
+
 TEST_F(CatalogDlg, LeftAndRightWalkTheLevels) {
     auto browser = Open(0);
     EXPECT_FALSE(browser->GetList().IsCommandEnabled(ID_LIST_UP));
