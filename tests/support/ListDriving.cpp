@@ -87,3 +87,21 @@ bool ChooseMenuCommand(QMenu* menu, int id) {
     if (menu->isVisible()) menu->close();
     return true;
 }
+
+void RightClickList(ui::ListControl& list, int row) {
+    if (row >= 0) {
+        RightClickCell(list, row);
+        return;
+    }
+    QWidget* viewport = list.ActiveView()->viewport();
+    const QPoint below(viewport->width() / 2, viewport->height() - 4);
+    EXPECT_FALSE(list.ActiveView()->indexAt(below).isValid()) << "no space below the rows";
+    RightClickAt(viewport, below);
+}
+
+bool ChooseListMenuCommand(ui::ListControl& list, int row, int id) {
+    bool enabled = false;
+    WithPopupMenu([&] { RightClickList(list, row); },
+                  [&](QMenu* menu) { enabled = ChooseMenuCommand(menu, id); });
+    return enabled;
+}

@@ -25,6 +25,8 @@ void ClickRow(ui::ListControl& list, int row, Qt::KeyboardModifiers modifiers = 
 void DoubleClickRow(ui::ListControl& list, int row);
 // A right click on the cell: the mouse press, then the context-menu event.
 void RightClickCell(ui::ListControl& list, int row, int column = 0);
+// A right click on the row's first cell, or for -1 on the empty space below the rows.
+void RightClickList(ui::ListControl& list, int row);
 
 void DoubleClickItem(QTreeWidget& tree, QTreeWidgetItem* item);
 void RightClickItem(QTreeWidget& tree, QTreeWidgetItem* item);
@@ -35,3 +37,6 @@ void WithPopupMenu(const std::function<void()>& run, const std::function<void(QM
 // Clicks the item with the command id; a greyed item does not close the menu, so it is closed
 // then. Returns whether the item was enabled.
 bool ChooseMenuCommand(QMenu* menu, int id);
+// Opens the list's context menu with a right click (RightClickList) and chooses the command in
+// it as ChooseMenuCommand does.
+bool ChooseListMenuCommand(ui::ListControl& list, int row, int id);

@@ -47,8 +47,8 @@ protected:
     void Run() {
         dialog = std::make_unique<CDepreciationDlg>(Db(), QStringLiteral("03"));
         ShowActive(dialog.get());
-        qobject_cast<QLineEdit*>(Control(dialog.get(), 1003))->setText("31");
-        qobject_cast<QLineEdit*>(Control(dialog.get(), 1005))->setText("0");
+        Retype(dialog.get(), 1003, QStringLiteral("31"));
+        Retype(dialog.get(), 1005, QStringLiteral("0"));
         ClickButton(dialog.get(), IDOK);
     }
     QString Lines() {
@@ -193,7 +193,7 @@ TEST_F(DepreciationRunTest, TheSettingsCommandOpensTheRunOnItsMonth) {
                     [&](QWidget* window) {
                         month = qobject_cast<QLineEdit*>(Control(window, 1002))->text();
                         explanation = window->windowTitle();
-                        qobject_cast<QDialog*>(window)->reject();
+                        ClickButton(window, IDCANCEL);
                     });
     EXPECT_EQ(month, "05");
     EXPECT_EQ(explanation, "生成会计记账凭证");

@@ -17,13 +17,14 @@
 #include "forms/document/QvDoc.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/module/LedgerDialogs.h"
-#include "platform/app/FrameworkCommands.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/ListDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/NotoCjkFonts.h"
 #include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
@@ -54,6 +55,10 @@ protected:
         }
         for (const char* code : {"161-1", "161-2", "161-3"}) AddCard(code);
         WriteFormParams(CAstCardDoc::kTemplateNo, 0, CTextArray{"161", "161-2"});
+        // The cards open in the main window, whose 文件 menu saves them.
+        ASSERT_TRUE(app.CreateMainFrame());
+        app.GetQvMainFrm()->resize(1000, 700);
+        app.GetQvMainFrm()->show();
     }
 
     void AddCard(const char* code) {
@@ -121,6 +126,14 @@ protected:
             combo->setCurrentText(text);
         else
             qobject_cast<QPlainTextEdit*>(control)->setPlainText(text);
+    }
+    // 文件 → 保存, as a person saves the card shown; whether the card then counts as saved (closing
+    // would not ask).
+    bool SaveFromTheMenu() {
+        EXPECT_TRUE(ChooseMenuItem(app.GetQvMainFrm(),
+                                   {QStringLiteral("文件(&F)"), QStringLiteral("保存(&S)")}));
+        QString question;
+        return !doc->GetSavePrompt(question);
     }
     QList<int> Selected() {
         QList<int> rows;
@@ -235,7 +248,7 @@ TEST_F(AssetCardFrameTest, TheFormChecksWhatItSaves) {
         form->ShowValues();
         messages.Clear();
         Set(c.id, QString::fromUtf8(c.value));
-        const bool saved = form->SaveCard();
+        const bool saved = SaveFromTheMenu();
         EXPECT_EQ(saved, c.message == nullptr) << c.value;
         if (c.message) {
             EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.value;
@@ -249,17 +262,16 @@ TEST_F(AssetCardFrameTest, TheFormChecksWhatItSaves) {
     doc->m_saved = doc->m_card;
     form->ShowValues();
     Db().Execute(QStringLiteral("Delete From AST Where KNO='161-2'"));
-    EXPECT_TRUE(form->SaveCard());
+    EXPECT_TRUE(SaveFromTheMenu());
     EXPECT_EQ(Count("Select Count(*) From AST Where KNO='161-2'"), 0);
 
     // Leaving the units-of-work method empties and disables its unit.
     auto* method = qobject_cast<QComboBox*>(Field(CAstCardFrmView::kMethod));
-    method->setCurrentIndex(1);
-    emit method->activated(1);
-    EXPECT_TRUE(Field(CAstCardFrmView::kWorkUnit)->isEnabled());
+    ClickListItem(method, 1);
+    QTRY_VERIFY(Field(CAstCardFrmView::kWorkUnit)->isEnabled());
     Set(CAstCardFrmView::kWorkUnit, QStringLiteral("小时"));
-    method->setCurrentIndex(0);
-    emit method->activated(0);
+    ChooseListItemByKeys(method, 0, Qt::Key_F4, Qt::Key_Return);
+    QTRY_VERIFY(!Field(CAstCardFrmView::kWorkUnit)->isEnabled());
     EXPECT_EQ(Text(CAstCardFrmView::kWorkUnit), "");
     EXPECT_FALSE(Field(CAstCardFrmView::kWorkUnit)->isEnabled());
 
@@ -270,7 +282,7 @@ TEST_F(AssetCardFrameTest, TheFormChecksWhatItSaves) {
     WithModalDialog([&] { QTest::keyClick(Field(CAstCardFrmView::kCode), Qt::Key_Return); },
                     [&](QWidget* window) {
                         browsed = dynamic_cast<CAccountDlg*>(window) != nullptr;
-                        qobject_cast<QDialog*>(window)->reject();
+                        QTest::keyClick(window, Qt::Key_Escape);
                     });
     EXPECT_TRUE(browsed);
 }
@@ -289,7 +301,7 @@ TEST_F(AssetCardFrameTest, TheChartCannotChangeBetweenTheAccountCheckAndTheSave)
     StatementHook hook(Db(), QStringLiteral("Delete From AST"), [&] {
         other->Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('161-2-1','货车',3)"));
     });
-    EXPECT_TRUE(form->SaveCard());
+    EXPECT_TRUE(SaveFromTheMenu());
     EXPECT_TRUE(hook.Ran());
     EXPECT_TRUE(hook.ActionRefused());
     EXPECT_EQ(Count("Select Count(*) From SUBT Where KNO='161-2-1'"), 0);
@@ -313,12 +325,14 @@ TEST_F(AssetCardFrameTest, DeletingCardsFromTheList) {
     // emptied, so that saving cannot store the card again.
     Db().Execute(QStringLiteral("Insert Into AST(KNO,nu) Values('161-3',1)"));
     list->FillRows();
-    list->SelectAllRows();
+    QTest::keyClick(list->GetListCtrl().ReportView(), Qt::Key_A, Qt::ControlModifier);
     messages.Answer(IDYES);
-    list->OnDelete();
+    QTest::keyClick(list->GetListCtrl().ReportView(), Qt::Key_Delete);
     EXPECT_EQ(list->GetListCtrl().GetItemCount(), 0);
     EXPECT_EQ(Text(CAstCardFrmView::kCode), "");
-    EXPECT_FALSE(form->SaveCard());
+    messages.Clear();
+    SaveFromTheMenu();
+    EXPECT_EQ(messages.Texts(), QStringList{"数量应不小于1！"});  // the empty card is refused
     EXPECT_EQ(Count("Select Count(*) From AST"), 0);
     EXPECT_TRUE(Selected().isEmpty());
 }
@@ -371,7 +385,7 @@ TEST_F(AssetCardFrameTest, ASaveTheDiskFailsUnderSaysWhetherTheFileHoldsTheCard)
                 Set(save.id, QString::fromUtf8(save.value));
                 messages.Clear();
             },
-            [&] { doc->OnCommand(ID_FILE_SAVE); },
+            [&] { SaveFromTheMenu(); },
             [&](FailingDisk::Fault fault) {
                 const QStringList texts = WithoutLogNote(messages.Texts());
                 ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
@@ -470,8 +484,8 @@ TEST_F(AssetCardFrameTest, WithoutTheEditRightOnlyTheGroupCanChange) {
     EXPECT_TRUE(Field(CAstCardFrmView::kGroupButton)->isEnabled());
     EXPECT_TRUE(doc->IsReadOnly());
     EXPECT_FALSE(list->IsCommandSupported(ui::ID_LIST_DELETE));
-    CommandState state(ID_FILE_SAVE);
-    EXPECT_FALSE(doc->OnUpdateCommand(state) && state.IsEnabled());
+    EXPECT_FALSE(IsMenuItemEnabled(app.GetQvMainFrm(),
+                                   {QStringLiteral("文件(&F)"), QStringLiteral("保存(&S)")}));
 }
 
 TEST_F(AssetCardFrameTest, APrintedCardCarriesEveryValue) {

@@ -1,6 +1,9 @@
 // The cost sheet chooser: months and voucher slots as the list shows them, OK refusing a month
 // whose voucher of the kind is made, and deleting the last month's free sheet after asking.
 
+#include <QAbstractItemView>
+#include <QTest>
+
 #include "business/choosers/CostSheetListDlg.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
@@ -66,11 +69,11 @@ TEST_F(CostSheetListDlgTest, OnlyTheLastFreeSheetOfTheOperatorIsDeletedAfterAski
     ClickRow(list, 2);
     ASSERT_TRUE(dialog.GetList().IsCommandEnabled(ui::ID_LIST_DELETE));
     messages.Answer(IDNO);
-    dialog.GetList().SendCommand(ui::ID_LIST_DELETE);
+    QTest::keyClick(list.ActiveView(), Qt::Key_Delete);
     EXPECT_EQ(Months(), QStringList({"1", "2", "3"}));
     EXPECT_TRUE(LogNotes().isEmpty());
     messages.Answer(IDYES);
-    dialog.GetList().SendCommand(ui::ID_LIST_DELETE);
+    QTest::keyClick(list.ActiveView(), Qt::Key_Delete);
     EXPECT_EQ(Months(), QStringList({"1", "2"}));
     EXPECT_EQ(LogNotes(), QStringList{QStringLiteral("删除 3 月份成本计算单。")});
     EXPECT_EQ(list.GetItemCount(), 2);

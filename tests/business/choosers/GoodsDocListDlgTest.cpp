@@ -56,20 +56,22 @@ TEST_F(GoodsDocListDlgTest, PurchasesFilterByPartySubtreeHandlingAndVoucher) {
     ExpectScreenshot(&dialog, QStringLiteral("business-choosers-927"));
     EXPECT_EQ(Rows(dialog), QStringList({"000001", "000002", "000003", "000004"}));
     EXPECT_EQ(dialog.GetList().GetItemText(0, 1), QStringLiteral("2007_01_05"));
-    // Purchases are taken in on the way: "unconfirmed only" adds nothing for them.
-    dialog.ToggleHandling(2);
+    // The filters are switched in the list's context menu. Purchases are taken in on the way:
+    // "unconfirmed only" adds nothing for them.
+    CGoodsDocListCtrl& list = dialog.GetList();
+    EXPECT_TRUE(ChooseListMenuCommand(list, 0, business::ID_SHOW_UNCONFIRMED));
     EXPECT_EQ(Rows(dialog).size(), 4);
-    dialog.ToggleHandling(1);
+    EXPECT_TRUE(ChooseListMenuCommand(list, 0, business::ID_SHOW_CONFIRMED));
     EXPECT_EQ(dialog.GetHandling(), 1);
     EXPECT_EQ(Rows(dialog), QStringList({"000001", "000003", "000004"}));
-    dialog.ToggleHandling(1);
-    dialog.ToggleVoucher(1);
+    EXPECT_TRUE(ChooseListMenuCommand(list, 0, business::ID_SHOW_CONFIRMED));
+    EXPECT_TRUE(ChooseListMenuCommand(list, 0, business::ID_SHOW_BOOKED));
     EXPECT_EQ(Rows(dialog), QStringList{"000003"});
     // Booked documents alone keep the dialog open.
-    ClickRow(dialog.GetList(), 0);
+    ClickRow(list, 0);
     ClickButton(&dialog, 1);
     EXPECT_TRUE(dialog.isVisible());
-    dialog.ToggleVoucher(2);
+    EXPECT_TRUE(ChooseListMenuCommand(list, 0, business::ID_SHOW_UNBOOKED));
     EXPECT_EQ(dialog.GetVoucherState(), 2);
     EXPECT_EQ(Rows(dialog), QStringList({"000001", "000002", "000004"}));
     EXPECT_EQ(dialog.GetFilters(), QStringList({{}, {}, {}, {}, "1", "0", "2"}));
@@ -113,8 +115,7 @@ TEST_F(GoodsDocListDlgTest, ASalesDocumentListsItsSalesVoucherOnce) {
     ShowActive(&dialog);
     ASSERT_EQ(Rows(dialog), QStringList({"000011", "000012", "000013", "000014", "000015"}));
     ClickRow(dialog.GetList(), 2);
-    ASSERT_TRUE(dialog.GetList().IsCommandEnabled(business::ID_SHOW_SAME_VOUCHER));
-    dialog.GetList().SendCommand(business::ID_SHOW_SAME_VOUCHER);
+    ASSERT_TRUE(ChooseListMenuCommand(dialog.GetList(), 2, business::ID_SHOW_SAME_VOUCHER));
     EXPECT_EQ(Rows(dialog), QStringList({"000013", "000014"}));
     dialog.GetList().RefreshRows();
     EXPECT_EQ(Rows(dialog).size(), 5);

@@ -74,18 +74,19 @@ TEST_F(SettlementListDlgTest, FiltersByMonthOperatorAndCustomerSubtree) {
 TEST_F(SettlementListDlgTest, VoucherStateFiltersExcludeEachOtherAndSameVoucherListsOnce) {
     CSettlementListDlg dialog(7, {}, QStringLiteral("应收账款结算单"), 643, &Data());
     ShowActive(&dialog);
-    dialog.ToggleVoucherFilter(CSettlementListDlg::kBooked);
+    // The filters are switched in the list's context menu.
+    auto& list = dialog.GetList();
+    EXPECT_TRUE(ChooseListMenuCommand(list, 0, business::ID_SHOW_BOOKED));
     EXPECT_EQ(Rows(dialog), QStringList({"000202", "000206"}));
-    dialog.ToggleVoucherFilter(CSettlementListDlg::kUnbooked);
+    EXPECT_TRUE(ChooseListMenuCommand(list, 0, business::ID_SHOW_UNBOOKED));
     EXPECT_EQ(dialog.GetVoucherFilter(), CSettlementListDlg::kUnbooked);
     EXPECT_EQ(Rows(dialog), QStringList({"000201", "000203", "000204", "000205"}));
-    dialog.ToggleVoucherFilter(CSettlementListDlg::kUnbooked);
+    EXPECT_TRUE(ChooseListMenuCommand(list, 0, business::ID_SHOW_UNBOOKED));
     ASSERT_EQ(Rows(dialog).size(), 6);
     Data().Execute(QStringLiteral("Update MoneySheetDir Set TT='02' Where JNo='000206'"));
     dialog.Refresh();
-    ClickRow(dialog.GetList(), 1);
-    ASSERT_TRUE(dialog.GetList().IsCommandEnabled(business::ID_SHOW_SAME_VOUCHER));
-    dialog.GetList().SendCommand(business::ID_SHOW_SAME_VOUCHER);
+    ClickRow(list, 1);
+    ASSERT_TRUE(ChooseListMenuCommand(list, 1, business::ID_SHOW_SAME_VOUCHER));
     EXPECT_EQ(Rows(dialog), QStringList{"000202"});
     dialog.Refresh();
     EXPECT_EQ(Rows(dialog).size(), 6);

@@ -268,9 +268,9 @@ TEST_F(CatalogDlg, DeletingTheLastRowsOfALevelReturnsToTheParent) {
 TEST_F(CatalogDlg, RefusedDeletionsStaySelected) {
     auto browser = Open(0);
     browser->undeletable = {QStringLiteral("01")};  // and 04 is in use
-    browser->GetList().SelectAllRows();
+    Key(*browser, Qt::Key_A, Qt::ControlModifier);
     messages.Answer(IDYES);
-    browser->GetList().SendCommand(ID_LIST_DELETE);
+    Key(*browser, Qt::Key_Delete);
     EXPECT_EQ(browser->Rows(), (QStringList{"01", "04"}));
     EXPECT_EQ(browser->SelectedRows(), (QStringList{"01", "04"}));
     EXPECT_EQ(catalog.Accounts().filter(QRegularExpression("^03")), QStringList());

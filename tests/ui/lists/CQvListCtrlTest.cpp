@@ -125,15 +125,19 @@ TEST_F(ListCtrl, MenuGreysWhatTheEnableRulesRefuse) {
         {ID_FILE_PRINT_SETUP, true, true},
         {ID_VIEW_LIST, true, true},
     };
-    QMenu* menu = list.PrepareContextMenu(View()->mapToGlobal(QPoint(5, 5)));
-    for (const Case& c : cases) {
-        EXPECT_EQ(FindMenuCommand(*menu, c.id)->isEnabled(), c.withoutSelection) << c.id;
-    }
+    // The menu as a right click opens it: below the rows with none selected, then on a row.
+    const auto expectMenu = [&](int row, bool Case::*enabled) {
+        WithPopupMenu([&] { RightClickList(list, row); },
+                      [&](QMenu* menu) {
+                          for (const Case& c : cases)
+                              EXPECT_EQ(FindMenuCommand(*menu, c.id)->isEnabled(), c.*enabled)
+                                  << c.id;
+                          menu->close();
+                      });
+    };
+    expectMenu(-1, &Case::withoutSelection);
     ClickRow(list, 2);
-    menu = list.PrepareContextMenu(View()->mapToGlobal(QPoint(5, 5)));
-    for (const Case& c : cases) {
-        EXPECT_EQ(FindMenuCommand(*menu, c.id)->isEnabled(), c.withOneRow) << c.id;
-    }
+    expectMenu(2, &Case::withOneRow);
     // Down a level needs exactly one selected row.
     EXPECT_TRUE(list.IsCommandEnabled(ID_LIST_DOWN));
     ClickRow(list, 3, Qt::ControlModifier);
@@ -342,8 +346,8 @@ TEST_F(ListCtrl, CopiedRowsPasteIntoAListOfTheSameKind) {
     QTest::keyClick(other.list->ActiveView(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(other.list->pastedCut);
     EXPECT_FALSE(other.list->IsCommandEnabled(ID_EDIT_PASTE));
-    QMenu* menu = other.list->PrepareContextMenu(QPoint());
-    EXPECT_FALSE(FindMenuCommand(*menu, ID_EDIT_PASTE)->isEnabled());
+    WithPopupMenu([&] { RightClickList(*other.list, -1); },
+                  [](QMenu* menu) { EXPECT_FALSE(ChooseMenuCommand(menu, ID_EDIT_PASTE)); });
     other.list->calls.clear();
     QTest::keyClick(other.list->ActiveView(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(other.list->calls.isEmpty());
@@ -355,12 +359,14 @@ TEST_F(ListCtrl, RowsOfAListWithoutSettingsDatabaseCannotBeReadBack) {
     source.list->Fill(kRows);
     ShowActive(&source);
     ClickRow(*source.list, 0);
-    source.list->SendCommand(ID_EDIT_COPY);
+    QTest::keyClick(source.list->ActiveView(), Qt::Key_C, Qt::ControlModifier);
     QString raw;
     ASSERT_TRUE(GetTextFromClipboard(raw, nullptr, 0x204));
     EXPECT_EQ(raw, QStringLiteral("复制\n101\n"));
 
-    list.SendCommand(ID_EDIT_PASTE);
+    ShowActive(&host);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(list.calls, QStringList{QStringLiteral("paste")});
     EXPECT_TRUE(list.pasted.isEmpty());
 }
 
@@ -456,13 +462,13 @@ TEST_F(ListCtrl, ViewStyleCommandsSwitchTheView) {
         {ID_VIEW_DETAILS, ListControl::kReportView},
     };
     for (const auto& [command, style] : styles) {
-        list.SendCommand(command);
+        EXPECT_TRUE(ChooseListMenuCommand(list, 2, command));
         EXPECT_EQ(list.GetViewStyle(), style);
         EXPECT_EQ(list.ActiveView() == static_cast<QAbstractItemView*>(list.ReportView()),
                   style == ListControl::kReportView);
         EXPECT_EQ(Selected(), QList<int>{2});  // one selection behind every style
     }
-    list.SendCommand(ID_VIEW_LARGE_ICONS);
+    EXPECT_TRUE(ChooseListMenuCommand(list, 2, ID_VIEW_LARGE_ICONS));
     EXPECT_EQ(list.IconView()->viewMode(), QListView::IconMode);
     DoubleClickRow(list, 4);
     EXPECT_EQ(list.calls, QStringList{QStringLiteral("open")});
@@ -476,8 +482,8 @@ TEST_F(ListCtrl, SelectsRowsByText) {
     EXPECT_EQ(Selected(), (QList<int>{3, 5}));                          // others kept theirs
     EXPECT_TRUE(list.IsItemFocused(5));
 
-    list.SelectAllRows();
-    list.SendCommand(ID_LIST_INVERT_SELECTION);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(list.SelectItemsByTexts(
                   {QStringLiteral("106"), QStringLiteral("999"), QStringLiteral("101")}),
               2);

@@ -8,9 +8,11 @@
 
 #include "platform/db/Database.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/ui/lists/SampleCatalog.h"
 #include "tests/ui/lists/SampleLists.h"
+#include "ui/frames/CommandIds.h"
 #include "ui/lists/CFindTextDlg.h"
 #include "ui/lists/CListFindDlg.h"
 #include "ui/lists/CQvTreeCtrl.h"
@@ -32,17 +34,20 @@ TEST(ListScreenshots, ListStylesAndMenu) {
                                 ui::ListControl::kCheckBoxes);
     host.list->SetItemCheck(1, true);
     ShowActive(&host);
-    host.list->SelectItemByText(QStringLiteral("02"));
+    ClickRow(*host.list, 1);  // 02
     ExpectScreenshot(&host, QStringLiteral("list_report_view"),
                      {QStringLiteral("收款凭证"), QStringLiteral("借贷必无：1001,1002")});
-    host.list->SetViewStyle(ui::ListControl::kIconView);
+    EXPECT_TRUE(ChooseListMenuCommand(*host.list, 1, ui::ID_VIEW_LARGE_ICONS));
     ExpectScreenshot(&host, QStringLiteral("list_icon_view"), {QStringLiteral("转账凭证")});
-    host.list->SetViewStyle(ui::ListControl::kListView);
+    EXPECT_TRUE(ChooseListMenuCommand(*host.list, 1, ui::ID_VIEW_LIST));
     ExpectScreenshot(&host, QStringLiteral("list_list_view"), {QStringLiteral("记账凭证")});
 
-    QMenu* menu = host.list->PrepareContextMenu(QPoint());
-    menu->adjustSize();
-    ExpectScreenshot(menu, QStringLiteral("300_list_context_menu"), {QStringLiteral("新增(N)...")});
+    WithPopupMenu([&] { RightClickList(*host.list, 1); },
+                  [](QMenu* menu) {
+                      ExpectScreenshot(menu, QStringLiteral("300_list_context_menu"),
+                                       {QStringLiteral("新增(N)...")});
+                      menu->close();
+                  });
 }
 
 TEST(ListScreenshots, ListFindDialog) {
@@ -75,9 +80,12 @@ TEST(ListScreenshots, CatalogueBrowser) {
     ShowActive(&browser);
     ExpectScreenshot(&browser, QStringLiteral("catalogue_browser"),
                      {QStringLiteral("1002"), QStringLiteral("名2202")});
-    QMenu* menu = browser.GetList().PrepareContextMenu(QPoint());
-    menu->adjustSize();
-    ExpectScreenshot(menu, QStringLiteral("300_catalogue_list_menu"), {QStringLiteral("打印")});
+    WithPopupMenu([&] { RightClickList(browser.GetList(), 0); },
+                  [](QMenu* menu) {
+                      ExpectScreenshot(menu, QStringLiteral("300_catalogue_list_menu"),
+                                       {QStringLiteral("打印")});
+                      menu->close();
+                  });
 }
 
 TEST(ListScreenshots, Tree) {
@@ -94,9 +102,12 @@ TEST(ListScreenshots, Tree) {
     tree.SelectItem(monthly);
     ExpectScreenshot(&tree, QStringLiteral("tree"),
                      {QStringLiteral("资产负债表"), QStringLiteral("年报")});
-    QMenu* menu = tree.PrepareContextMenu();
-    menu->adjustSize();
-    ExpectScreenshot(menu, QStringLiteral("302_tree_context_menu"), {QStringLiteral("计算器(B)")});
+    WithPopupMenu([&] { RightClickItem(tree, monthly); },
+                  [](QMenu* menu) {
+                      ExpectScreenshot(menu, QStringLiteral("302_tree_context_menu"),
+                                       {QStringLiteral("计算器(B)")});
+                      menu->close();
+                  });
 }
 
 }  // namespace
