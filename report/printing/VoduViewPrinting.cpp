@@ -23,6 +23,19 @@
 using platform::print::PrinterDC;
 using platform::print::PrintInfo;
 
+namespace {
+
+// Why a report gives no page: its margins leave no paper, or its fixed rows and columns no room
+// for the body between them.
+QString NoPrintingRoomText(const CVoduData& d) {
+    if (d.sizePaper.x - d.rectBound.left - d.rectBound.right <= 0 ||
+        d.sizePaper.y - d.rectBound.top - d.rectBound.bottom <= 0)
+        return QStringLiteral("页边距太大，纸上没有打印报表的地方！");
+    return QStringLiteral("固定行、栏占满了纸张，没有打印表体的地方！");
+}
+
+}  // namespace
+
 void CVoduView::AddPrintCommands() {
     const auto enabled = [this](platform::app::CommandState& state) { state.Enable(HasTable()); };
     Commands().On(
@@ -118,7 +131,12 @@ bool CVoduView::OnPreparePrinting(PrintInfo& info) {
     doc->nPageCols = pages.x;
     doc->nPageRows = pages.y;
     const int count = pages.x * pages.y;
-    if (count <= 0) return false;
+    if (count <= 0) {
+        // A print command that prints nothing says why, or the person waits for paper that
+        // never comes.
+        Message(NoPrintingRoomText(d), QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
+        return false;
+    }
     nPrintPageCount = count;
     doc->nFirstPageCol = doc->nFirstPageRow = 0;
     doc->nLastPageCol = pages.x - 1;

@@ -161,12 +161,36 @@ TEST_F(ReportPrintingTest, PrinterMessagesAndThePreview) {
     EXPECT_TRUE(hidden);
     EXPECT_FALSE(frame->GetToolBar()->isHidden());
 
-    // No space for the body: nothing prints, nothing is said.
-    Data().rectBound = {1050, 250, 1050, 200};
-    platform::print::ScriptedPrintTargets targets;
-    EXPECT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT));
-    EXPECT_TRUE(targets.Asked().empty());
-    EXPECT_TRUE(messages.Texts().isEmpty());
+    // No room on the paper: nothing prints, and the person is told why.
+    struct NoRoom {
+        CIntRect margins;
+        CIntRect fixed;
+        QString told;
+    };
+    const NoRoom cases[] = {
+        {{1050, 250, 1050, 200},
+         {0, 2, 0, 0},
+         QStringLiteral("页边距太大，纸上没有打印报表的地方！")},
+        {{250, 1500, 250, 1500},
+         {0, 2, 0, 0},
+         QStringLiteral("页边距太大，纸上没有打印报表的地方！")},
+        // Forty fixed rows of 10 mm leave no room down the page for the twenty of the body.
+        {{250, 250, 250, 250},
+         {0, 40, 0, 0},
+         QStringLiteral("固定行、栏占满了纸张，没有打印表体的地方！")},
+    };
+    for (const NoRoom& c : cases) {
+        Data().rectBound = c.margins;
+        Data().rectStatic = c.fixed;
+        messages.Clear();
+        platform::print::ScriptedPrintTargets targets;
+        EXPECT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT));
+        EXPECT_TRUE(targets.Asked().empty());
+        EXPECT_EQ(messages.Texts(), QStringList{c.told});
+        messages.Clear();
+        EXPECT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT_PREVIEW));
+        EXPECT_EQ(messages.Texts(), QStringList{c.told});
+    }
 }
 
 TEST_F(ReportPrintingTest, RowByRowAndColumnByColumnPrintStripsWithTheFixedBands) {
