@@ -43,6 +43,18 @@ public:
     // series ends (answers as each call would give on its own). Here they do nothing.
     virtual void BeginFetchRun() {}
     virtual void EndFetchRun() {}
+    // Calls `compute` within the run; when it throws (the run's memory refused, anything), the
+    // run ends first, its reads given back and what it read let go as by EndFetchRun, and the
+    // exception goes on: whoever tells the user then holds no read of any file.
+    template <class Compute>
+    decltype(auto) EndFetchRunOnFailure(Compute&& compute) {
+        try {
+            return compute();
+        } catch (...) {
+            EndFetchRun();
+            throw;
+        }
+    }
 
     // The first variable of that name ("#" included) evaluates its formula in a nested
     // calculator with comments removed; a type of 4 or 5 must match the result's type.

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/formula/RunStartsAgain.h"
 #include "platform/app/Message.h"
-#include "report/calculator/RunStartsAgain.h"
 #include "shell/log/LogEntry.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/DialogLayout.h"

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/formula/RunStartsAgain.h"
 #include "platform/app/Message.h"
-#include "report/calculator/RunStartsAgain.h"
 #include "report/document/VoduDoc.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/lists/ListControl.h"

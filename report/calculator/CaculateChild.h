@@ -132,18 +132,6 @@ public:
     // new one. Outside a run they do nothing (and ResumeFetchRun is true).
     void PauseFetchRun();
     bool ResumeFetchRun();
-    // Calls `compute` within the run; when it throws (the run's memory refused, anything), the
-    // run ends first, its reads given back and what it read let go as by EndFetchRun, and the
-    // exception goes on: whoever tells the user then holds no read of any file.
-    template <class Compute>
-    decltype(auto) EndFetchRunOnFailure(Compute&& compute) {
-        try {
-            return compute();
-        } catch (...) {
-            EndFetchRun();
-            throw;
-        }
-    }
     // The run in progress; null outside a run.
     CFetchRun* GetFetchRun() const override { return m_fetchRun.get(); }
 

@@ -9,6 +9,7 @@
 
 #include "core/data/SingleQueries.h"
 #include "core/formula/RelationCalculator.h"
+#include "core/formula/RunStartsAgain.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
@@ -94,6 +95,27 @@ bool CRelationCheckDlg::ValidateData() {
         m_months->setFocus();
         return false;
     }
+    QList<int> rows;
+    if (m_topics->GetSelectedIndices(rows) == 0)
+        for (int row = 0; row < m_topics->GetItemCount(); ++row) rows.append(row);
+    QList<int> states = m_states;
+    EnableControls(false);
+    // A check that fails has given back what it read and taken its calculator and its popup
+    // away by now; its verdicts are not whole, and none of them stands.
+    const QString told = GoOnWithRun([&] {
+        CheckTopics(month, rows, states);
+        return true;
+    });
+    EnableControls(true);
+    if (told.isEmpty()) m_states = states;
+    m_topics->FillTopics(true);
+    if (!told.isEmpty())
+        platform::app::Message(told, QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONEXCLAMATION);
+    return false;
+}
+
+void CRelationCheckDlg::CheckTopics(int month, const QList<int>& rows, QList<int>& states) {
     platform::db::Database& database = *GetDataFileDatabase();
     const std::unique_ptr<CRelationCalculator> calculator = CreateRelationCalculator();
     calculator->OpenDataFile(database.Name());
@@ -105,21 +127,14 @@ bool CRelationCheckDlg::ValidateData() {
     calculator->m_bLabelFilter = 0;
     calculator->PrepareEvaluation();  // a failure shows as failing formulas
 
-    EnableControls(false);
-    {
-        CWaitPopup wait;
-        QList<int> rows;
-        if (m_topics->GetSelectedIndices(rows) == 0)
-            for (int row = 0; row < m_topics->GetItemCount(); ++row) rows.append(row);
-        // The topics' formulas fetch many ledger figures: they share what the fetches read.
-        calculator->BeginFetchRun();
+    CWaitPopup wait;
+    // The topics' formulas fetch many ledger figures: they share what the fetches read.
+    calculator->BeginFetchRun();
+    calculator->EndFetchRunOnFailure([&] {
         for (int row : rows)
-            if (row < m_states.size())
-                m_states[row] = CheckRelationFormula(
-                    *calculator, m_topics->GetItemText(row, kCheckFormulaColumn));
-        calculator->EndFetchRun();
-    }
-    EnableControls(true);
-    m_topics->FillTopics(true);
-    return false;
+            if (row < states.size())
+                states[row] = CheckRelationFormula(*calculator,
+                                                   m_topics->GetItemText(row, kCheckFormulaColumn));
+    });
+    calculator->EndFetchRun();
 }

@@ -2,8 +2,10 @@
 // CRelationCheckDlg: dialog 797 "数据关系检测...", the data-relation check. It lists the topics
 // of the open year data file (CRelationTopicListCtrl) and, for the month chosen, evaluates their
 // formulas (all of them, or only the selected rows) and marks each topic as holding, not holding
-// or failing to evaluate. The states live as long as the dialog; the check writes nothing. The
-// topics are edited from the list's menu.
+// or failing to evaluate. The states live as long as the dialog; the check writes nothing. A
+// check that fails (its memory refused, the engine refusing a read) changes no state: it gives
+// back what it read, says why in the calculation's words (RunFailedText) and leaves the dialog
+// ready for the next check. The topics are edited from the list's menu.
 //
 //   CRelationCheckDlg dialog;
 //   dialog.DoModal();
@@ -40,6 +42,9 @@ protected:
 
 private:
     void EnableControls(bool enable);
+    // Evaluates the formulas of the rows for the month into their states, in one fetch run that
+    // has ended, also when an evaluation throws.
+    void CheckTopics(int month, const QList<int>& rows, QList<int>& states);
 
     CRelationTopicListCtrl* m_topics;
     QComboBox* m_months;

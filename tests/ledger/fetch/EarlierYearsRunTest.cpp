@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include "core/formula/RunStartsAgain.h"
 #include "report/calculation/ReportCalcDlg.h"
-#include "report/calculator/RunStartsAgain.h"
 #include "report/fetch/FetchFunctions.h"
 #include "tests/ledger/support/ReportRunFixture.h"
 #include "tests/support/DialogDriving.h"

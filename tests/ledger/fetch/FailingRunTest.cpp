@@ -1,8 +1,9 @@
 // A calculation run that cannot have the memory of its sums (the system refuses it, as under an
 // address-space limit) gives back every read of the year file before it tells the user, in the
 // program's own words, and is back at its start: the report calculation (F5), the report audit
-// (F7) and a voucher made from an entry template. Another program saves while the message is up;
-// once the memory is there again, the run computes every figure from the file as it is then.
+// (F7), a voucher made from an entry template and the data-relation check. Another program saves
+// while the message is up; once the memory is there again, the run computes every figure from
+// the file as it is then.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,13 @@
 #include "report/audit/ReportAuditDlg.h"
 #include "report/calculation/ReportCalcDlg.h"
 #include "report/fetch/FetchFunctions.h"
+#include "shell/relations/RelationCheckDlg.h"
+#include "shell/relations/RelationTopicListCtrl.h"
+#include "shell/relations/RelationTopics.h"
 #include "tests/ledger/support/ReportRunFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/LastResort.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/RefusedMappings.h"
 #include "ui/lists/CQvListCtrl.h"
@@ -53,6 +58,19 @@ protected:
         other.reset();
     }
 
+    // A formula function "faulty()" that fails as the engine does while `faulty` is set, or
+    // answers 0.
+    void RegisterFaultyFunction() {
+        RegisterFetchFunctions(
+            this, {u"faulty"},
+            [this](CFetchContext&, const QString&, const QString&, QString& result, int& type) {
+                if (faulty) throw engineFault;
+                result = QStringLiteral("0");
+                type = CCaculate::kNumber;
+                return 1;
+            });
+    }
+
     // Presses the button with the run's memory refused; the message told as ExpectTold.
     void PressWithoutMemory(QWidget* dialog, int button, const QString& told = kOutOfMemory) {
         {
@@ -69,6 +87,9 @@ protected:
         messages.Clear();
     }
 
+    const platform::db::DbException engineFault{QStringLiteral("disk I/O error"), QString(),
+                                                SQLITE_IOERR};
+    bool faulty = false;
     std::unique_ptr<OtherProgram> other;
     // Were the failure to leave the button's handler, the program's last resort would say so.
     ProgramLastResort lastResort;
@@ -77,17 +98,7 @@ protected:
 TEST_F(FailingRun, TheReportCalculationGivesItsReadsBackAndStartsAgain) {
     // C1's formula reads the file through a function that fails as the engine does, or answers
     // 0, which leaves the cell empty.
-    const platform::db::DbException engineFault(QStringLiteral("disk I/O error"), QString(),
-                                                SQLITE_IOERR);
-    bool faulty = false;
-    RegisterFetchFunctions(
-        this, {u"faulty"},
-        [&](CFetchContext&, const QString&, const QString&, QString& result, int& type) {
-            if (faulty) throw engineFault;
-            result = QStringLiteral("0");
-            type = CCaculate::kNumber;
-            return 1;
-        });
+    RegisterFaultyFunction();
     struct Failure {
         const char* name;
         bool memory;  // the run's memory refused; else the engine's fault
@@ -172,6 +183,69 @@ TEST_F(FailingRun, AVoucherFromATemplateGivesItsReadsBackAndStartsAgain) {
                         ClickButton(dialog, IDOK);
                     });
     EXPECT_EQ(typed, (QStringList{"1002 " + kSaved, "6001 " + kSaved}));
+}
+
+TEST_F(FailingRun, TheDataRelationCheckGivesItsReadsBackAndIsReadyAgain) {
+    // 1001 agrees with 1800 once the other program saved; the second topic reads the file
+    // through the function that fails as the engine does. A failed check marks no topic, not
+    // even the first one it had evaluated.
+    RegisterFaultyFunction();
+    InsertRelationTopic(Db(), 1, QStringLiteral("现金"), kBalance + QStringLiteral("-") + kSaved);
+    InsertRelationTopic(Db(), 2, QStringLiteral("故障"), QStringLiteral("faulty()"));
+    Db().Execute(QStringLiteral("Insert Into pwr(opno,pwr) Values('101','0003')"));
+    app.GetSession().LoadRights();
+    ASSERT_TRUE(app.CreateMainFrame());
+    ShowActive(app.GetQvMainFrm());
+    struct Failure {
+        const char* name;
+        bool memory;  // the run's memory refused; else the engine's fault
+        QString told;
+    };
+    const Failure failures[] = {
+        {"the run's memory refused", true, kOutOfMemory},
+        {"the engine's fault", false,
+         QStringLiteral("计算没有完成：\n") + platform::db::EngineErrorText(engineFault) +
+             QStringLiteral("\n计算已回到开始，请重新开始。")},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        Db().Execute(QStringLiteral("Delete From P0 Where CER='0099'"));
+        if (messages.Pending() == 0) AnswerAfterASave();
+        QList<int> checked;
+        WithModalDialog(
+            [&] {
+                ChooseMenuItem(app.GetQvMainFrm(), {"文件(&F)", "数据关系检测..."});
+            },
+            [&](QWidget* shown) {
+                auto* dialog = dynamic_cast<CRelationCheckDlg*>(shown);
+                ASSERT_NE(dialog, nullptr);
+                const auto images = [&] {
+                    QList<int> states;
+                    for (int row = 0; row < dialog->GetTopicList().GetItemCount(); ++row)
+                        states << dialog->GetTopicList().GetItemImage(row);
+                    return states;
+                };
+                if (failure.memory) {
+                    PressWithoutMemory(dialog, platform::app::IDOK, failure.told);
+                } else {
+                    faulty = true;
+                    ClickButton(dialog, platform::app::IDOK);
+                    faulty = false;
+                    ExpectTold(failure.told);
+                }
+                EXPECT_EQ(images(), (QList<int>{kNotChecked, kNotChecked}));
+                for (int id :
+                     {int(platform::app::IDOK), int(platform::app::IDCANCEL),
+                      int(CRelationCheckDlg::kVariablesButton), int(CRelationCheckDlg::kTopicList),
+                      int(CRelationCheckDlg::kMonthList)})
+                    EXPECT_TRUE(Control(dialog, id)->isEnabled()) << id;
+                ClickButton(dialog, platform::app::IDOK);
+                checked = images();
+                ClickButton(dialog, platform::app::IDCANCEL);
+            });
+        EXPECT_EQ(checked, (QList<int>{kRelationHolds, kRelationHolds}));
+        EXPECT_TRUE(messages.Shown().empty());
+    }
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include <QLabel>
 #include <QTest>
 
+#include "core/formula/RunStartsAgain.h"
 #include "ledger/templates/TemplateVoucherDlg.h"
 #include "ledger/templates/TemplateVoucherEntry.h"
 #include "ledger/templates/model/EntryTemplates.h"
 #include "report/audit/ReportAuditDlg.h"
 #include "report/calculation/ReportCalcDlg.h"
-#include "report/calculator/RunStartsAgain.h"
 #include "tests/ledger/support/ReportRunFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/OtherProgram.h"

@@ -1,16 +1,16 @@
 #pragma once
 // What a calculation run says (the report calculation, the report audit, a voucher made from an
-// entry template) when it is back at its start and computes everything again: when the user lets
-// it go on after it waited and a file it had read changed meanwhile (CCaculateChild::
-// ResumeFetchRun), since its results so far belong to a state the file no longer holds; and when
-// it failed (its memory refused, the engine refusing a read), since what it computed is not
-// whole.
+// entry template, the data-relation check) when it is back at its start and computes everything
+// again: when the user lets it go on after it waited and a file it had read changed meanwhile
+// (CCaculateChild::ResumeFetchRun), since its results so far belong to a state the file no longer
+// holds; and when it failed (its memory refused, the engine refusing a read), since what it
+// computed is not whole.
 //
 //   const QString told = GoOnWithRun([&] { return run.Run(pause); });
 //   if (!told.isEmpty()) { run.StartAgain(doc); Message(told, ...); }
 //
-// A run that fails ends itself first (CCaculateChild::EndFetchRunOnFailure): it holds no read
-// of any file while the user reads the message.
+// A run that fails ends itself first (CRelationCalculator::EndFetchRunOnFailure): it holds no
+// read of any file while the user reads the message.
 
 #include <QString>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "report/calculator/RunStartsAgain.h"
+#include "core/formula/RunStartsAgain.h"
 
 #include <new>
 
