@@ -8,6 +8,7 @@
 
 #include "core/data/ParamRow.h"
 #include "core/formula/RelationCalculator.h"
+#include "core/formula/RunStartsAgain.h"
 #include "core/text/NumberFormat.h"
 #include "forms/FormsCommands.h"
 #include "forms/document/FormEditState.h"
@@ -443,15 +444,27 @@ void CQvDoc::EvaluateRowFormulas(CRelationCalculator& calculator, const CIntArra
 }
 
 void CQvDoc::EvaluateFormulas() {
-    const std::unique_ptr<CRelationCalculator> calculator = CreateRelationCalculator();
     CIntArray positions;
-    CTextArray formulas;
-    if (!PrepareFormulas(*calculator, positions, formulas)) return;
-    // Every row evaluates the same formulas: the fetches of all rows share what they read.
-    calculator->BeginFetchRun();
+    const QString told = GoOnWithRun([&] {
+        const std::unique_ptr<CRelationCalculator> calculator = CreateRelationCalculator();
+        CTextArray formulas;
+        if (!PrepareFormulas(*calculator, positions, formulas)) return true;
+        // Every row evaluates the same formulas: the fetches of all rows share what they read.
+        calculator->BeginFetchRun();
+        calculator->EndFetchRunOnFailure([&] {
+            for (int r = 0; r < m_rows.GetSize(); ++r)
+                EvaluateRowFormulas(*calculator, positions, formulas, m_rows[r]);
+        });
+        calculator->EndFetchRun();
+        return true;
+    });
+    if (told.isEmpty()) return;
+    // The run failed and has given back what it read: what it computed is not whole, and no
+    // computed cell shows a value of it. The rows are whole otherwise, so that the window shows
+    // them as they were read.
     for (int r = 0; r < m_rows.GetSize(); ++r)
-        EvaluateRowFormulas(*calculator, positions, formulas, m_rows[r]);
-    calculator->EndFetchRun();
+        for (int i = 0; i < positions.GetSize(); ++i) m_rows[r].SetAtGrow(positions[i], QString());
+    Message(told, QString(), MB_OK, MB_ICONEXCLAMATION);
 }
 
 void CQvDoc::FormatNumbers() {

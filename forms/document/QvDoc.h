@@ -11,7 +11,10 @@
 //   LoadRows / OnNewContent (+ a blank row) → EvaluateFormulas → FormatNumbers → views → log.
 //
 // Computed columns (column kind 2) evaluate per row through the application's calculator
-// (CreateRelationCalculator); "#cN" is the cell of shown column N of the same row.
+// (CreateRelationCalculator); "#cN" is the cell of shown column N of the same row. A run that
+// fails (its memory refused, the engine refusing a read) gives back what it read, leaves every
+// computed cell empty and says why in the calculation's words (RunFailedText); the caller goes on
+// showing the rows.
 
 #include <QString>
 #include <functional>

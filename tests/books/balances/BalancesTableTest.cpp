@@ -1,8 +1,10 @@
 // The balances and turnover table opened from template 106: its rows and extra cells, the form
 // that follows the listed accounts, totals from the signed extra cells, drilling into
-// sub-accounts and back, the saved parameters, and dialog 870 driven by control id.
+// sub-accounts and back, the saved parameters, a computed column whose run fails, and dialog 870
+// driven by control id.
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,13 +15,21 @@
 #include "books/balances/BalanceQueryDlg.h"
 #include "books/balances/ZwFaShengEDoc.h"
 #include "books/balances/ZwFaShengEView.h"
+#include "core/formula/Caculate.h"
 #include "forms/view/CSecondView.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "platform/app/MessageCodes.h"
+#include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
+#include "report/fetch/FetchFunctions.h"
 #include "shell/app/AccountDialogs.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/LastResort.h"
+#include "tests/support/ListDriving.h"
+#include "tests/support/OtherProgram.h"
+#include "tests/support/RefusedMappings.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
@@ -264,6 +274,90 @@ TEST_F(BalancesTable, ParametersOfAnEarlierYearKeepTheirMonthsAndDays) {
     EXPECT_EQ(doc->m_accountCode, "1001");
     EXPECT_EQ(doc->m_withUnreviewed, 1);
     EXPECT_EQ(doc->m_withTurnover, 1);
+}
+
+TEST_F(BalancesTable, AComputedColumnThatFailsLeavesItsCellsEmptyAfterGivingItsReadsBack) {
+    // The table's layout carries a column of its user's: 1001's balance at the end of December
+    // plus a function that fails as the engine does while `faulty` is set, or answers 0.
+    const platform::db::DbException engineFault(QStringLiteral("disk I/O error"), QString(),
+                                                SQLITE_IOERR);
+    bool faulty = false;
+    RegisterFetchFunctions(
+        this, {u"faulty"},
+        [&](CFetchContext&, const QString&, const QString&, QString& result, int& type) {
+            if (faulty) throw engineFault;
+            result = QStringLiteral("0");
+            type = CCaculate::kNumber;
+            return 1;
+        });
+    Account("1001", "现金");
+    Line("20070101", "", "1001", 1, 800);
+    CZwFaShengEDoc* doc = Open([](CZwFaShengEDoc& d) { Year(d, false); });
+    ASSERT_NE(doc, nullptr);
+    FormColumnRecord checked;
+    checked.Set(100, 1010, 0, 2,
+                QStringLiteral("核对/NUMBER/RIGHT/12/0/yjm(1001,12,zw())+faulty()"));
+    doc->m_structure.m_columns.Add(checked);
+    doc->m_structure.SaveColumns();
+    doc->OnCloseDocument();
+    doc = Open([](CZwFaShengEDoc& d) { Year(d, false); });
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(Rows(*doc), "1001|现金|借|800|800");
+    CZwFaShengEView* view = View(*doc);
+    ShowActive(view->window());
+
+    // Another program posts 1000 on 1001 while the message is up: no read of the failed run
+    // holds it back.
+    OtherProgram other(YearPath());
+    const char* save =
+        "Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+        "Values('20070715','0099',1,'','1001',1,1000,0,'4','07','101','0','1')";
+    const auto refresh = [&] {
+        WithPopupMenu(
+            [&] {
+                const QPoint at = view->rect().center();
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+                QApplication::sendEvent(view, &event);
+            },
+            [](QMenu* menu) { EXPECT_TRUE(ChooseMenuCommand(menu, ui::ID_REFRESH)); });
+    };
+    struct Failure {
+        const char* name;
+        bool memory;  // the run's memory refused; else the engine's fault
+        QString told;
+    };
+    const Failure failures[] = {
+        {"the run's memory refused", true,
+         QStringLiteral("内存不足，计算没有完成。\n计算已回到开始，请关闭其他程序后重新开始。")},
+        {"the engine's fault", false,
+         QStringLiteral("计算没有完成：\n") + platform::db::EngineErrorText(engineFault) +
+             QStringLiteral("\n计算已回到开始，请重新开始。")},
+    };
+    ProgramLastResort lastResort;
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        Db().Execute(QStringLiteral("Delete From P0 Where CER='0099'"));
+        messages.Answer(IDOK, [&] { EXPECT_EQ(other.Execute(save), SQLITE_OK); });
+        if (failure.memory) {
+            RefusedMappings refused;
+            refresh();
+            EXPECT_GT(refused.Count(), 0);
+        } else {
+            faulty = true;
+            refresh();
+            faulty = false;
+        }
+        EXPECT_EQ(messages.Texts(), QStringList{failure.told});
+        EXPECT_EQ(messages.Pending(), 0);
+        messages.Clear();
+        // The rows as they were read before the save, the computed cells empty.
+        EXPECT_EQ(Rows(*doc), "1001|现金|借|800|");
+
+        refresh();
+        EXPECT_EQ(Rows(*doc), "1001|现金|借|1800|1800");
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+    UnregisterFetchFunctions(this);
 }
 
 class BalanceQueryDialog : public BalancesTable {
