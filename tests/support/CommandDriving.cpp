@@ -1,0 +1,194 @@
+#include "CommandDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "DialogDriving.h"
+#include "MenuDriving.h"
+#include "platform/app/CommandAction.h"
+
+namespace {
+
+// How long a toolbar button may take to show the state the program gives it while idle.
+constexpr int kButtonUpdatesMs = 5000;
+
+QString ItemText(const QAction* action) {
+    return action->text().section(u'\t', 0, 0);
+}
+
+// The texts of the path from the menu down to the command's first visible item.
+bool FindPath(const QMenu* menu, int id, QStringList& path) {
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        if (const QMenu* inner = action->menu()) {
+            path << ItemText(action);
+            if (FindPath(inner, id, path)) return true;
+            path.removeLast();
+        } else if (platform::app::CommandIdOf(action) == id) {
+            path << ItemText(action);
+            return true;
+        }
+    }
+    return false;
+}
+
+QAction* ToolBarButton(const QMainWindow* window, int id, QToolBar** bar) {
+    for (QToolBar* toolBar : window->findChildren<QToolBar*>()) {
+        if (!toolBar->isVisibleTo(const_cast<QMainWindow*>(window))) continue;
+        for (QAction* action : toolBar->actions()) {
+            if (platform::app::CommandIdOf(action) != id || !action->isVisible()) continue;
+            *bar = toolBar;
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+QKeySequence MenuKey(const QMenu* menu, int id) {
+    QAction* action = platform::app::FindCommandAction(menu, id);
+    return action ? action->shortcut() : QKeySequence();
+}
+
+// The command's item in the menu or its submenus (its id is its data).
+QAction* ContextItem(const QMenu* menu, int id, QList<QAction*>& openers) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        if (QMenu* inner = action->menu()) {
+            openers << action;
+            if (QAction* found = ContextItem(inner, id, openers)) return found;
+            openers.removeLast();
+        } else if (action->data().toInt() == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+bool ClickIn(QMenu* menu, QAction* action) {
+    const QRect box = menu->actionGeometry(action);
+    if (box.isEmpty()) return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, box.center());
+    return true;
+}
+
+}  // namespace
+
+QStringList CommandMenuPath(const QMainWindow* window, int id) {
+    QStringList path;
+    for (const QAction* title : window->menuBar()->actions()) {
+        if (!title->menu() || !title->isVisible()) continue;
+        path = {ItemText(title)};
+        if (FindPath(title->menu(), id, path)) return path;
+    }
+    return {};
+}
+
+bool PressCommand(const QMainWindow* window, int id) {
+    const QStringList path = CommandMenuPath(window, id);
+    if (!path.isEmpty()) return ChooseMenuItem(window, path);
+    QToolBar* bar = nullptr;
+    if (QAction* button = ToolBarButton(window, id, &bar)) {
+        // The buttons take their state while the program is idle.
+        if (!QTest::qWaitFor([button] { return button->isEnabled(); }, kButtonUpdatesMs)) {
+            ADD_FAILURE() << "the toolbar button of command " << id << " is disabled";
+            return false;
+        }
+        QTest::mouseClick(bar->widgetForAction(button), Qt::LeftButton);
+        return true;
+    }
+    if (!CommandKey(window, id).isEmpty()) return PressCommandKey(window, id);
+    ADD_FAILURE() << "no menu item, toolbar button or key reaches command " << id
+                  << " (the menus are " << MenuTitles(window).join(u' ').toStdString() << ")";
+    return false;
+}
+
+QKeySequence CommandKey(const QMainWindow* window, int id) {
+    for (const QAction* title : window->menuBar()->actions())
+        if (const QKeySequence key = MenuKey(title->menu(), id); !key.isEmpty()) return key;
+    for (const QAction* action : window->findChildren<QAction*>())
+        if (platform::app::CommandIdOf(action) == id && !action->shortcut().isEmpty())
+            return action->shortcut();
+    return {};
+}
+
+bool PressCommandKey(const QMainWindow* window, int id) {
+    const QKeySequence keys = CommandKey(window, id);
+    if (keys.isEmpty()) {
+        ADD_FAILURE() << "no key is bound to command " << id;
+        return false;
+    }
+    auto* top = const_cast<QMainWindow*>(window);
+    if (QApplication::activeWindow() != top) {
+        top->activateWindow();
+        if (!WaitUntilActive(top)) {
+            ADD_FAILURE() << "the window did not become active";
+            return false;
+        }
+    }
+    for (int i = 0; i < keys.count(); ++i) {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : top;
+        QTest::keyClick(focus, keys[i].key(), keys[i].keyboardModifiers());
+    }
+    return true;
+}
+
+bool ChooseContextCommand(QWidget* widget, int id, QPoint at) {
+    // A scroll area takes a right click on its viewport, as the mouse gives it.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
+    if (at.isNull()) at = widget->rect().center();
+    bool opened = false;
+    bool chosen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || opened) return;
+        opened = true;
+        poll.stop();
+        QList<QAction*> openers;
+        QAction* item = ContextItem(menu, id, openers);
+        QList<QMenu*> open{menu};
+        if (!item) {
+            ADD_FAILURE() << "no context menu item " << id;
+        } else {
+            for (QAction* opener : openers) {
+                if (!ClickIn(open.back(), opener) ||
+                    !QTest::qWaitFor([opener] { return opener->menu()->isVisible(); }, 10000)) {
+                    ADD_FAILURE() << "the context submenu of item " << id << " did not open";
+                    item = nullptr;
+                    break;
+                }
+                open << opener->menu();
+            }
+        }
+        if (item && !item->isEnabled()) {
+            ADD_FAILURE() << "the context menu item " << id << " is disabled";
+        } else if (item) {
+            chosen = ClickIn(open.back(), item);
+            if (!chosen) ADD_FAILURE() << "the context menu item " << id << " is not shown";
+        }
+        // A greyed item leaves its menu open: it is closed, as a person leaves it.
+        for (qsizetype i = open.size() - 1; i >= 0; --i)
+            if (open[i]->isVisible()) open[i]->close();
+    });
+    poll.start();
+    QTest::mousePress(widget, Qt::RightButton, {}, at);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    poll.stop();
+    ActivateAfterMenu(widget->window());
+    if (!opened) ADD_FAILURE() << "no context menu opened for command " << id;
+    return chosen;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Reaching a command by its id the way a person reaches it in a window: the item that carries it
+// in the menu bar's menus is clicked in its opened menu, else its button on a shown toolbar, else
+// the key bound to it is pressed; or the item of the context menu a right click opens.
+//
+//   ASSERT_TRUE(PressCommand(main, books::ID_DETAIL_OUTPUT));
+//   WithModalDialog([&] { PressCommand(main, ui::ID_FILE_PAGE_SETUP); }, ...);
+//   ASSERT_TRUE(ChooseContextCommand(view, forms::ID_PRINT_EVEN));
+
+#include <QKeySequence>
+#include <QPoint>
+#include <QStringList>
+
+class QMainWindow;
+class QWidget;
+
+// The menu path of the command's first item in the window's menu bar ({"编辑(&E)", "复制(&C)"});
+// empty when no menu carries it.
+QStringList CommandMenuPath(const QMainWindow* window, int id);
+
+// Chooses the command's menu item with the mouse (ChooseMenuItem); without one clicks its toolbar
+// button, without that presses its key. False (with a test failure) when none of them reaches
+// the command or the one that does is disabled.
+bool PressCommand(const QMainWindow* window, int id);
+
+// The key bound to the command in the window: its menu item's, else another of its actions'
+// (a toolbar button's, a widget's); empty when there is none.
+QKeySequence CommandKey(const QMainWindow* window, int id);
+
+// Presses the key bound to the command on the window's focus widget, the window made active
+// first. False (with a test failure) when no key is bound to it.
+bool PressCommandKey(const QMainWindow* window, int id);
+
+// Right-clicks the widget at the point (its centre when none; a scroll area's viewport takes the
+// click) and clicks the item with the command id in the context menu that opens. False (with a
+// test failure) when no menu opens, the item is missing or disabled (the menu is closed then).
+bool ChooseContextCommand(QWidget* widget, int id, QPoint at = {});
