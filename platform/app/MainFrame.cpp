@@ -52,6 +52,10 @@ MainFrame::MainFrame(QWidget* parent)
 
 MainFrame::~MainFrame() {
     if (theMainFrame == this) theMainFrame = nullptr;
+    // The child frames close with the widget beneath: what they tell of it then no longer
+    // reaches a frame that is half gone.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    if (m_activeFrame) disconnect(m_activeFrame, nullptr, this, nullptr);
 }
 
 MainFrame* MainFrame::Get() {

@@ -170,3 +170,17 @@ TEST_F(DocumentView, TheMenuBarShowsTheActiveDocumentsMenusAndTheTitleItsName) {
     EXPECT_EQ(titles(), (QStringList{"文件(&F)", "帮助(&H)"}));
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("程序"));
 }
+
+// A main frame destroyed while a document window is still open (the program's end without the
+// frame's close) lets the window go without reaching back into the half-destroyed frame.
+TEST(MainFrameEnd, AFrameDestroyedWithADocumentWindowOpenGoesQuietly) {
+    auto main = std::make_unique<MainFrame>();
+    main->resize(800, 600);
+    auto* frame = new ChildFrame;
+    frame->setWidget(new View);
+    main->AddChildFrame(frame);
+    frame->InitialUpdateFrame(nullptr, true);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->GetActiveChildFrame() == frame; }));
+    main.reset();
+}
