@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
 
 #include "DialogDriving.h"
 #include "MenuDriving.h"
@@ -143,12 +144,15 @@ bool PressCommandKey(const QMainWindow* window, int id) {
     return true;
 }
 
-bool ChooseContextCommand(QWidget* widget, int id, QPoint at) {
+namespace {
+
+// Right-clicks the widget at the point and runs `drive` on the context menu that opens; false
+// when none opened. The driver closes the menu or chooses from it.
+bool WithContextMenu(QWidget* widget, QPoint at, const std::function<void(QMenu*)>& drive) {
     // A scroll area takes a right click on its viewport, as the mouse gives it.
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
     if (at.isNull()) at = widget->rect().center();
     bool opened = false;
-    bool chosen = false;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -156,6 +160,23 @@ bool ChooseContextCommand(QWidget* widget, int id, QPoint at) {
         if (!menu || opened) return;
         opened = true;
         poll.stop();
+        drive(menu);
+    });
+    poll.start();
+    QTest::mousePress(widget, Qt::RightButton, {}, at);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    poll.stop();
+    ActivateAfterMenu(widget->window());
+    return opened;
+}
+
+}  // namespace
+
+bool ChooseContextCommand(QWidget* widget, int id, QPoint at) {
+    bool chosen = false;
+    const bool opened = WithContextMenu(widget, at, [&](QMenu* menu) {
         QList<QAction*> openers;
         QAction* item = ContextItem(menu, id, openers);
         QList<QMenu*> open{menu};
@@ -182,13 +203,19 @@ bool ChooseContextCommand(QWidget* widget, int id, QPoint at) {
         for (qsizetype i = open.size() - 1; i >= 0; --i)
             if (open[i]->isVisible()) open[i]->close();
     });
-    poll.start();
-    QTest::mousePress(widget, Qt::RightButton, {}, at);
-    QTest::mouseRelease(widget, Qt::RightButton, {}, at);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-    QApplication::sendEvent(widget, &event);
-    poll.stop();
-    ActivateAfterMenu(widget->window());
     if (!opened) ADD_FAILURE() << "no context menu opened for command " << id;
     return chosen;
+}
+
+std::vector<ShownMenuItem> ContextMenuItems(QWidget* widget, QPoint at) {
+    std::vector<ShownMenuItem> items;
+    const bool opened = WithContextMenu(widget, at, [&](QMenu* menu) {
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isVisible() && !action->menu())
+                items.push_back({action->data().toInt(), ItemText(action), action->isEnabled(),
+                                 action->isChecked()});
+        menu->close();
+    });
+    if (!opened) ADD_FAILURE() << "no context menu opened";
+    return items;
 }

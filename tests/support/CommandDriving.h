@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QPoint>
 #include <QStringList>
+#include <vector>
 
 class QMainWindow;
 class QWidget;
@@ -35,3 +36,16 @@ bool PressCommandKey(const QMainWindow* window, int id);
 // click) and clicks the item with the command id in the context menu that opens. False (with a
 // test failure) when no menu opens, the item is missing or disabled (the menu is closed then).
 bool ChooseContextCommand(QWidget* widget, int id, QPoint at = {});
+
+// An item of a menu as it showed while the menu was open.
+struct ShownMenuItem {
+    int id = 0;  // the command id its data carries
+    QString text;
+    bool enabled = false;
+    bool checked = false;
+};
+
+// Right-clicks the widget as ChooseContextCommand does and reads the items of the context menu
+// that opens (its submenus' left out), which is then closed unchosen. Empty (with a test failure)
+// when no menu opens.
+std::vector<ShownMenuItem> ContextMenuItems(QWidget* widget, QPoint at = {});
