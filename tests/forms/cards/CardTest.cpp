@@ -1,14 +1,17 @@
 // Card documents and their views: items drawn in equal text bands, pre-printed printing, the
 // margin warning, the title from the stored settings or the form's name, page setup and a
-// screenshot of a card.
+// screenshot of a card; page setup and printing chosen in the File menu of the card's window.
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "forms/FormsCommands.h"
 #include "forms/cards/QvCardView.h"
 #include "platform/print/PrintTargets.h"
-#include "tests//forms/support/FormsFixture.h"
+#include "tests/forms/support/FormsFixture.h"
+#include "tests/forms/support/ViewWindow.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/NotoCjkFonts.h"
 #include "tests/support/Screenshots.h"
@@ -85,12 +88,12 @@ TEST(CardItem, APrePrintedFormGetsNoLinesAndNoTextOfItemsNotForIt) {
 }
 
 TEST_F(CardTest, TheTitleIsTheFormNameUnlessTheSettingsHoldOne) {
-    CQvCardDoc document;
-    Fill(document);
-    CQvCardView view;
-    document.AddView(&view);
-    view.resize(820, 500);
-    view.OnInitialUpdate();
+    auto* document = new CQvCardDoc;
+    Fill(*document);
+    auto* card = new CQvCardView;
+    card->resize(820, 500);
+    ViewWindow<CQvCardView> window(card, document);
+    CQvCardView& view = window.View();
     EXPECT_EQ(view.m_layout.m_titleItem.sText, QStringLiteral("固定资产卡片"));
     EXPECT_EQ(view.m_layout.m_titleItem.nBottom, 30);
     EXPECT_EQ(view.m_layout.m_bounds, QRect(QPoint(0, 0), QPoint(300, 100)));
@@ -99,7 +102,7 @@ TEST_F(CardTest, TheTitleIsTheFormNameUnlessTheSettingsHoldOne) {
 
     // Page setup is dialog 970 on the card's settings; OK stores the title typed there.
     WithModalDialog(
-        [&] { view.OnCommand(ui::ID_FILE_PAGE_SETUP); },
+        [&] { PressCommand(&window.Main(), ui::ID_FILE_PAGE_SETUP); },
         [](QWidget* dialog) {
             auto* title =
                 qobject_cast<QLineEdit*>(Control(dialog, CListViewPageSetupDlg::kTitleEdit));
@@ -109,11 +112,10 @@ TEST_F(CardTest, TheTitleIsTheFormNameUnlessTheSettingsHoldOne) {
         });
     EXPECT_EQ(view.m_layout.m_titleItem.sText, QStringLiteral("设备卡片"));
     CQvCardView again;
-    document.AddView(&again);
+    document->AddView(&again);
     again.OnInitialUpdate();
     EXPECT_EQ(again.m_layout.m_titleItem.sText, QStringLiteral("设备卡片"));
-    document.RemoveView(&again);
-    document.RemoveView(&view);
+    document->RemoveView(&again);
 }
 
 TEST_F(CardTest, MarginsTooSmallOnTheLeftAndBottomNameOnlyTheBottom) {
@@ -138,20 +140,20 @@ TEST_F(CardTest, MarginsTooSmallOnTheLeftAndBottomNameOnlyTheBottom) {
 }
 
 TEST_F(CardTest, PrePrintedPrintingLeavesOutTheTitleAndTheLabels) {
-    CQvCardDoc document;
-    Fill(document);
-    CQvCardFrmView view;
-    document.AddView(&view);
-    view.resize(820, 500);
-    view.OnInitialUpdate();
+    auto* document = new CQvCardDoc;
+    Fill(*document);
+    auto* card = new CQvCardFrmView;
+    card->resize(820, 500);
+    ViewWindow<CQvCardFrmView> window(card, document);
+    CQvCardFrmView& view = window.View();
     QTemporaryDir dir;
     const QString plain = dir.filePath(QStringLiteral("card.pdf"));
     const QString onForm = dir.filePath(QStringLiteral("onform.pdf"));
     {
         ScriptedPrintTargets targets;
         targets.PrintToPdf(plain).PrintToPdf(onForm);
-        view.OnCommand(platform::print::ID_FILE_PRINT);
-        view.OnPrintOnForm();
+        ASSERT_TRUE(PressCommand(&window.Main(), platform::print::ID_FILE_PRINT));
+        ASSERT_TRUE(PressCommand(&window.Main(), forms::ID_PRINT_ON_FORM));
     }
     EXPECT_FALSE(view.m_bPrintOnForm);
     const QStringList plainPages = PdfPageTexts(plain), formPages = PdfPageTexts(onForm);
@@ -170,7 +172,6 @@ TEST_F(CardTest, PrePrintedPrintingLeavesOutTheTitleAndTheLabels) {
     EXPECT_EQ(edit.geometry().left(), box.left() + 4);
     EXPECT_EQ(edit.width(), box.width() - 8);
     EXPECT_EQ(edit.height(), 16);
-    document.RemoveView(&view);
 }
 
 namespace {
@@ -179,21 +180,20 @@ namespace {
 TEST_F(CardTest, ACardReadsBackAsPrintedInNotoFonts) {
     NotoCjkFonts noto;
     ASSERT_TRUE(noto.Installed()) << noto.Missing().toStdString();
-    CQvCardDoc document;
-    Fill(document);
-    document.m_layout.m_items[1].sText = QStringLiteral("A003");
-    document.m_layout.m_items[3].sText = QStringLiteral("银行存款用户");
-    document.m_layout.m_items[5].sText = QStringLiteral("1,234,567.89");
-    CQvCardFrmView view;
-    document.AddView(&view);
-    view.resize(820, 500);
-    view.OnInitialUpdate();
+    auto* document = new CQvCardDoc;
+    Fill(*document);
+    document->m_layout.m_items[1].sText = QStringLiteral("A003");
+    document->m_layout.m_items[3].sText = QStringLiteral("银行存款用户");
+    document->m_layout.m_items[5].sText = QStringLiteral("1,234,567.89");
+    auto* card = new CQvCardFrmView;
+    card->resize(820, 500);
+    ViewWindow<CQvCardFrmView> window(card, document);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
     {
         ScriptedPrintTargets targets;
         targets.PrintToPdf(pdf);
-        view.OnCommand(platform::print::ID_FILE_PRINT);
+        ASSERT_TRUE(PressCommand(&window.Main(), platform::print::ID_FILE_PRINT));
     }
     const QString text = PdfPageTexts(pdf).join(QString());
     for (const char* expected :
@@ -201,7 +201,6 @@ TEST_F(CardTest, ACardReadsBackAsPrintedInNotoFonts) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
     EXPECT_EQ(PdfRadicals(pdf), QString());
-    document.RemoveView(&view);
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include "forms/log/LogQueryDlg.h"
 #include "forms/log/QvLogDoc.h"
 #include "forms/log/QvLogView.h"
+#include "platform/app/FrameworkCommands.h"
 #include "platform/app/MessageCodes.h"
 #include "shell/app/SystemCommands.h"
 #include "tests/forms/support/FormsFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
@@ -70,7 +73,7 @@ protected:
                 chosen = task;
                 return true;
             });
-        ShowMainFrame()->RouteCommand(shell::ID_VIEW_LOG);
+        EXPECT_TRUE(PressCommand(ShowMainFrame(), shell::ID_VIEW_LOG));
         auto frames = app.GetQvMainFrm()->GetChildFrames();
         if (frames.empty()) return nullptr;
         return dynamic_cast<CQvLogDoc*>(frames.back()->GetActiveDocument());
@@ -103,10 +106,7 @@ protected:
     static void Choose(CLogQueryDlg& dialog, int id, const QString& text) {
         auto* combo = qobject_cast<QComboBox*>(Control(&dialog, id));
         ASSERT_NE(combo, nullptr);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
+        ASSERT_TRUE(ChooseInDropDown(combo, text));
     }
     static QStringList Tasks(CLogQueryDlg& dialog) {
         QStringList tasks;
@@ -144,7 +144,7 @@ TEST_F(LogViewerTest, TheDocumentShowsTheTasksLinesAndNotesAndRemembersTheQuery)
 
     // The query texts are the saved parameters: the current month, no day, task 5.
     EXPECT_EQ(document->m_params.Texts(), (QStringList{"200703  ", "", "", "", "5"}));
-    document->OnCloseDocument();
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ID_FILE_CLOSE));
     CTextArray params;
     ReadFormParams(990, 0, params);
     // The store right-trims its texts; the document pads the date again when it reads it.

@@ -11,10 +11,11 @@
 #include "core/data/ParamRow.h"
 #include "forms/FormsCommands.h"
 #include "forms/savetext/SaveAsTextSheet.h"
-#include "platform/app/CommandTarget.h"
 #include "platform/app/MessageCodes.h"
 #include "tests/forms/support/FormsFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/dialogs/CMaskedEdit.h"
 
@@ -137,17 +138,18 @@ TEST_F(SaveAsTextSheetTest, WritesTheTickedColumnsWithTabsZerosAndCrLfAndRemembe
 }
 
 TEST_F(SaveAsTextSheetTest, TheDocumentsCommandRunsTheWizardOnceInstalled) {
+    CQvMainFrm* main = ShowMainFrame();
+    ShowActive(main);
     CQvDoc* document = Open(0, {{"a", "1", "b"}});
     ASSERT_NE(document, nullptr);
-    CommandState before(forms::ID_SAVE_AS_TEXT);
-    EXPECT_TRUE(document->OnUpdateCommand(before));
-    EXPECT_FALSE(before.IsEnabled());
+    // File → 保存为文本文档 ...
+    const QStringList item = CommandMenuPath(main, forms::ID_SAVE_AS_TEXT);
+    ASSERT_FALSE(item.isEmpty());
+    EXPECT_FALSE(IsMenuItemEnabled(main, item));
     InstallSaveAsText();
-    CommandState after(forms::ID_SAVE_AS_TEXT);
-    EXPECT_TRUE(document->OnUpdateCommand(after));
-    EXPECT_TRUE(after.IsEnabled());
+    EXPECT_TRUE(IsMenuItemEnabled(main, item));
     CSaveAsTextSheet* shown = nullptr;
-    WithModalDialog([&] { document->OnCommand(forms::ID_SAVE_AS_TEXT); },
+    WithModalDialog([&] { ChooseMenuItem(main, item); },
                     [&](QWidget* modal) {
                         shown = qobject_cast<CSaveAsTextSheet*>(modal);
                         ASSERT_NE(shown, nullptr);

@@ -47,6 +47,7 @@ struct FormScript {
     int loads = 0;
     int saves = 0;
     bool makeFrame = true;
+    std::function<platform::app::View*()> makeView;  // the template's view (else a TestFormView)
 
     static FormScript& Get() {
         static FormScript script;
@@ -177,7 +178,10 @@ private:
             []() -> CFormChildFrm* {
                 return FormScript::Get().makeFrame ? new CFormChildFrm : nullptr;
             },
-            [] { return new TestFormView; }, flag, 1);
+            []() -> platform::app::View* {
+                return FormScript::Get().makeView ? FormScript::Get().makeView() : new TestFormView;
+            },
+            flag, 1);
         made->m_nModule = m_number;
         AddDocTemplate(made.get());
         return made;

@@ -13,6 +13,10 @@
 #include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/forms/support/FormsFixture.h"
+#include "tests/support/CommandDriving.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
+#include "tests/support/Waiting.h"
 
 using namespace platform::app;
 
@@ -22,7 +26,7 @@ class FormTemplatesTest : public FormsFixture {
 protected:
     void SetUp() override {
         FormsFixture::SetUp();
-        ShowMainFrame();
+        ShowActive(ShowMainFrame());
         FormScript::Get().columns = {
             Column(101, 1010, 2, QStringLiteral("摘要/STRING/LEFT")),
             Column(102, 1414, 2, QStringLiteral("金额/NUMBER/RIGHT/10/-2"))};
@@ -49,10 +53,16 @@ TEST_F(FormTemplatesTest, FileNewAndOpenActOnExactlyOneSelectedRowWithItsKindAnd
         {{2}, false, false},     // the operator lacks "0103"
         {{1}, false, true},     {{0}, true, true},
     };
+    CQvMainFrm* main = app.GetQvMainFrm();
     int opened = 0;
     for (const Case& c : cases) {
         module.list.selected = c.selected;
-        c.create ? module.OnFileNew() : module.OnFileOpen();
+        // File New or File Open; while a form window hides the module bar, the first press shows
+        // it again.
+        const int command = c.create ? ID_FILE_NEW : ID_FILE_OPEN;
+        if (!app.IsTemplateBoxVisible()) ASSERT_TRUE(PressCommand(main, command));
+        ASSERT_TRUE(app.IsTemplateBoxVisible());
+        ASSERT_TRUE(PressCommand(main, command));
         if (c.opens) ++opened;
         EXPECT_EQ(int(Frames().size()), opened) << c.selected.size() << c.create;
     }
@@ -113,10 +123,15 @@ TEST_F(FormTemplatesTest, EachDocumentStoresItsOwnParametersUnderItsOwnForm) {
     CQvDoc* second = Module().vouchers->OpenForm(b, 1, true, false);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(Module().vouchers->m_params.Texts(), QStringList{});
-    first->OnCloseDocument();
+    // The first window brought to the front from the Window menu, then File Close.
+    CQvMainFrm* main = app.GetQvMainFrm();
+    ASSERT_TRUE(ChooseMenuItem(main, {QStringLiteral("窗口(&W)"), QStringLiteral("&1 记账凭证")}));
+    QTRY_COMPARE(main->GetActiveDocument(), first);
+    ASSERT_TRUE(PressCommand(main, ID_FILE_CLOSE));
     EXPECT_EQ(StoredParams(201, 0).Texts(), QStringList{"查询1"});
     EXPECT_TRUE(StoredParams(201, 1).IsEmpty());
-    second->OnCloseDocument();
+    QTRY_COMPARE(main->GetActiveDocument(), second);
+    ASSERT_TRUE(PressCommand(main, ID_FILE_CLOSE));
     EXPECT_EQ(StoredParams(201, 1).Texts(), QStringList{"查询2"});
 
     // The next opening reads them back before the query.

@@ -1,5 +1,5 @@
 // Input, editing, clipboard and undo of the grid engine, driven with keys, the input method and
-// the edit commands on a shown view.
+// the edit commands of the window's menus and their keys over a shown view.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -8,26 +8,36 @@
 #include <QMouseEvent>
 
 #include "core/text/TypedInput.h"
+#include "tests/forms/support/ViewWindow.h"
 #include "tests/forms/view/CellKinds.h"
 #include "tests/forms/view/GridTestView.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/Waiting.h"
 #include "ui/dialogs/CCalculatorDlg.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
 class FormViewEditing : public ::testing::Test {
 protected:
     void Open(int rows = 10) {
-        view = std::make_unique<GridTestView>(rows);
-        view->OnInitialUpdate();
+        window = std::make_unique<ViewWindow<GridTestView>>(new GridTestView(rows));
+        view = &window->View();
         view->m_bEditing = true;
-        ShowActive(view.get());
     }
     void Commit(const QString& text) {
         QInputMethodEvent event;
         event.setCommitString(text);
-        QApplication::sendEvent(view.get(), &event);
+        QApplication::sendEvent(view, &event);
+    }
+    // Chooses the command's item in the window's menus.
+    bool Choose(int id) { return PressCommand(&window->Main(), id); }
+    // Presses the key its menu item shows.
+    bool Press(int id) { return PressCommandKey(&window->Main(), id); }
+    bool IsEnabled(int id) {
+        return IsMenuItemEnabled(&window->Main(), CommandMenuPath(&window->Main(), id));
     }
     QString& At(int row, int column) { return view->rows[row][column]; }
     // Selects the block between two body cells.
@@ -37,7 +47,8 @@ protected:
         view->SetCurrentCell(row2, column2, 0, kText, -1, -1, false);
         view->m_bExtend = false;
     }
-    std::unique_ptr<GridTestView> view;
+    std::unique_ptr<ViewWindow<GridTestView>> window;
+    GridTestView* view = nullptr;
 };
 
 }  // namespace
@@ -77,17 +88,17 @@ TEST_F(FormViewEditing, AChineseCharacterMovesTheCaretByTwoAndOneBackspaceRemove
     Commit(QStringLiteral("中"));
     EXPECT_EQ(At(1, 0), QStringLiteral("ab中"));
     EXPECT_EQ(view->m_current.caret, 4);
-    QTest::keyClick(view.get(), Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Left);
     EXPECT_EQ(view->m_current.caret, 2);
-    QTest::keyClick(view.get(), Qt::Key_Right);
-    QTest::keyClick(view.get(), Qt::Key_Backspace);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Backspace);
     EXPECT_EQ(At(1, 0), QStringLiteral("ab"));
     EXPECT_EQ(view->m_current.caret, 2);
     // A caret between the bytes of a character never stays there.
     At(1, 0) = QStringLiteral("中文");
     view->SetCurrentCell(1, 0, 3, kText);
     EXPECT_EQ(view->m_current.caret, 2);
-    QTest::keyClick(view.get(), Qt::Key_Delete);
+    QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_EQ(At(1, 0), QStringLiteral("中"));
 }
 
@@ -96,7 +107,7 @@ TEST_F(FormViewEditing, NumberCellsTakeTheChineseFullStopAsAPoint) {
     At(0, 2) = QStringLiteral("12");
     view->SetCurrentCell(0, 2, 2, kText);
     Commit(QStringLiteral("。"));
-    QTest::keyClicks(view.get(), QStringLiteral("5x"));
+    QTest::keyClicks(view, QStringLiteral("5x"));
     EXPECT_EQ(At(0, 2), QStringLiteral("12.5"));
     // A text cell keeps it as it is.
     At(0, 1) = QString();
@@ -109,11 +120,12 @@ TEST_F(FormViewEditing, ACellThatMayNotBeEditedDoesNotChange) {
     Open();
     view->editable = [](int row, int column, const QString&) { return !(row == 3 && column == 1); };
     view->SetCurrentCell(3, 1, 0, kText);
-    QTest::keyClicks(view.get(), QStringLiteral("xy"));
+    QTest::keyClicks(view, QStringLiteral("xy"));
     Commit(QStringLiteral("中"));
-    QTest::keyClick(view.get(), Qt::Key_Delete);
+    QTest::keyClick(view, Qt::Key_Delete);
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
-    view->OnEditPaste();
+    ASSERT_TRUE(Choose(ui::ID_EDIT_PASTE));
+    ASSERT_TRUE(Press(ui::ID_EDIT_PASTE));
     EXPECT_EQ(At(3, 1), QStringLiteral("r3c1"));
     EXPECT_TRUE(view->m_undoList.empty());
     EXPECT_FALSE(view->IsEdited());
@@ -123,62 +135,66 @@ TEST_F(FormViewEditing, UndoAndRedoStepThroughTypedCharacters) {
     Open();
     At(2, 0) = QString();
     view->SetCurrentCell(2, 0, 0, kText);
-    QTest::keyClicks(view.get(), QStringLiteral("ab"));
+    QTest::keyClicks(view, QStringLiteral("ab"));
     EXPECT_EQ(At(2, 0), QStringLiteral("ab"));
-    view->ReplayEdit(true);
+    EXPECT_FALSE(IsEnabled(ui::ID_EDIT_REDO));
+    ASSERT_TRUE(Choose(ui::ID_EDIT_UNDO));
     EXPECT_EQ(At(2, 0), QStringLiteral("a"));
-    view->ReplayEdit(true);
+    ASSERT_TRUE(Press(ui::ID_EDIT_UNDO));
     EXPECT_EQ(At(2, 0), QString());
-    view->ReplayEdit(true);  // nothing left
+    // Nothing left: the item greys and its key does nothing.
+    EXPECT_FALSE(IsEnabled(ui::ID_EDIT_UNDO));
+    ASSERT_TRUE(Press(ui::ID_EDIT_UNDO));
     EXPECT_EQ(At(2, 0), QString());
-    view->ReplayEdit(false);
+    ASSERT_TRUE(Choose(ui::ID_EDIT_REDO));
     EXPECT_EQ(At(2, 0), QStringLiteral("a"));
-    view->ReplayEdit(false);
+    ASSERT_TRUE(Press(ui::ID_EDIT_REDO));
     EXPECT_EQ(At(2, 0), QStringLiteral("ab"));
     EXPECT_EQ(view->m_current.caret, 2);
     // A new edit after an undo drops the redo list.
-    view->ReplayEdit(true);
-    QTest::keyClick(view.get(), 'c');
+    ASSERT_TRUE(Press(ui::ID_EDIT_UNDO));
+    QTest::keyClick(view, 'c');
     EXPECT_EQ(At(2, 0), QStringLiteral("ac"));
     EXPECT_TRUE(view->m_redoList.empty());
+    EXPECT_FALSE(IsEnabled(ui::ID_EDIT_REDO));
 }
 
 TEST_F(FormViewEditing, EnterWrapsToTheNextRowTabStopsAtTheLastCell) {
     Open();
     view->SetCurrentCell(4, 3, 0, kText);
-    QTest::keyClick(view.get(), Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_Tab);
     EXPECT_EQ(view->m_current.column, 4);
-    QTest::keyClick(view.get(), Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_Tab);
     EXPECT_EQ(view->m_current.column, 4);
     EXPECT_EQ(view->m_current.row, 4);
-    QTest::keyClick(view.get(), Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(view->m_current.row, 5);
     EXPECT_EQ(view->m_current.column, 0);
-    QTest::keyClick(view.get(), Qt::Key_Backtab);
+    QTest::keyClick(view, Qt::Key_Backtab);
     EXPECT_EQ(view->m_current.column, 0);
 }
 
 TEST_F(FormViewEditing, UpAndDownCrossIntoTheNotes) {
     Open(3);
     view->SetCurrentCell(0, 2, 0, kText);
-    QTest::keyClick(view.get(), Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Up);
     // The last head row has one cell: the column is clamped to it.
     EXPECT_EQ(view->m_current.region, kHead);
     EXPECT_EQ(view->m_current.row, 1);
     EXPECT_EQ(view->m_current.column, 0);
-    QTest::keyClick(view.get(), Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(view->m_current.row, 0);
-    QTest::keyClick(view.get(), Qt::Key_Down);
-    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->m_current.region, kText);
     EXPECT_EQ(view->m_current.row, 0);
     // From the last row of an empty body row: the foot note, no new row.
     view->rows[2] = QStringList(GridTestView::kColumns, QString());
     view->SetCurrentCell(2, 1, 0, kText);
-    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->m_current.region, QStringLiteral("FOOT"));
     EXPECT_EQ(view->rows.size(), 3u);
-    QTest::keyClick(view.get(), Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(view->m_current.region, kText);
     EXPECT_EQ(view->m_current.row, 2);
 }
@@ -186,26 +202,26 @@ TEST_F(FormViewEditing, UpAndDownCrossIntoTheNotes) {
 TEST_F(FormViewEditing, DownFromALastRowWithContentAppendsARow) {
     Open(3);
     view->SetCurrentCell(2, 0, 0, kText);
-    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->rows.size(), 4u);
     EXPECT_EQ(view->m_textRows, 4);
     EXPECT_EQ(view->m_current.row, 3);
     // Only a NUMBER cell of 0 in the new row: no content, so no further row.
     At(3, 2) = QStringLiteral("0.00");
-    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->rows.size(), 4u);
     // A view that may not add rows never appends.
     view->editingAllowed = false;
     view->SetCurrentCell(3, 0, 0, kText);
     At(3, 0) = QStringLiteral("x");
-    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->rows.size(), 4u);
 }
 
 TEST_F(FormViewEditing, CopyOfABlockGivesTabsBetweenCellsAndALineFeedAfterEachRow) {
     Open();
     Select(1, 1, 2, 3);
-    ASSERT_TRUE(view->OnEditCopy());
+    ASSERT_TRUE(Choose(ui::ID_EDIT_COPY));
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("r1c1\t2\tr1c3\nr2c1\t3\tr2c3\n"));
     // Within one cell: the selected bytes.
@@ -213,23 +229,25 @@ TEST_F(FormViewEditing, CopyOfABlockGivesTabsBetweenCellsAndALineFeedAfterEachRo
     view->m_bExtend = true;
     view->SetCurrentCell(4, 0, 3, kText, -1, -1, false);
     view->m_bExtend = false;
-    ASSERT_TRUE(view->OnEditCopy());
+    ASSERT_TRUE(Press(ui::ID_EDIT_COPY));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("r4c"));
-    // Nothing selected: nothing copied.
+    // Nothing selected: the item greys, and its key copies nothing.
     view->SetCurrentCell(5, 0, 0, kText);
-    EXPECT_FALSE(view->OnEditCopy());
+    EXPECT_FALSE(IsEnabled(ui::ID_EDIT_COPY));
+    ASSERT_TRUE(Press(ui::ID_EDIT_COPY));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("r4c"));
 }
 
 TEST_F(FormViewEditing, CopyAndCalculatorOverNoteRowsOfDifferentLengthsReadOnlyExistingCells) {
     Open();
     view->m_current = {0, 1, 0, kHead};
     view->m_anchor = {0, 0, 2, kHead};
-    ASSERT_TRUE(view->OnEditCopy());
+    ASSERT_TRUE(Choose(ui::ID_EDIT_COPY));
     EXPECT_EQ(view->missingReads, 0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("单位：测试\t2007年3月\t第1页\n摘要说明\t\t\n"));
     // The calculator's expression gathers the block's numbers: it must not read either.
-    WithModalDialog([&] { view->OnCalculator(); },
+    WithModalDialog([&] { Press(ui::ID_CALCULATOR); },
                     [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(view->missingReads, 0);
 }
@@ -238,7 +256,7 @@ TEST_F(FormViewEditing, APastedBlockFromAnotherProgramLeavesNoCarriageReturn) {
     Open();
     view->SetCurrentCell(2, 1, 0, kText);
     QGuiApplication::clipboard()->setText(QStringLiteral("x1\t7\r\ny1\t8\r\n"));
-    view->OnEditPaste();
+    ASSERT_TRUE(Choose(ui::ID_EDIT_PASTE));
     EXPECT_EQ(At(2, 1), QStringLiteral("x1"));
     EXPECT_EQ(At(2, 2), QStringLiteral("7"));
     EXPECT_EQ(At(3, 2), QStringLiteral("8"));
@@ -246,20 +264,20 @@ TEST_F(FormViewEditing, APastedBlockFromAnotherProgramLeavesNoCarriageReturn) {
     // A value that the cell's type refuses is left out.
     view->SetCurrentCell(5, 1, 0, kText);
     QGuiApplication::clipboard()->setText(QStringLiteral("a\tnotanumber\n"));
-    view->OnEditPaste();
+    ASSERT_TRUE(Press(ui::ID_EDIT_PASTE));
     EXPECT_EQ(At(5, 1), QStringLiteral("a"));
     EXPECT_EQ(At(5, 2), QStringLiteral("6"));
     // One value goes in at the caret.
     view->SetCurrentCell(6, 0, 2, kText);
     QGuiApplication::clipboard()->setText(QStringLiteral("Z\r\n"));
-    view->OnEditPaste();
+    ASSERT_TRUE(Choose(ui::ID_EDIT_PASTE));
     EXPECT_EQ(At(6, 0), QStringLiteral("r6Zc0"));
 }
 
 TEST_F(FormViewEditing, DeletingWholeRowsClosesTheGapAndKeepsOneRow) {
     Open();
     Select(2, 0, 4, 4);
-    view->OnEditDelete();
+    ASSERT_TRUE(Choose(ui::ID_LIST_DELETE));
     ASSERT_EQ(view->rows.size(), 7u);
     EXPECT_EQ(view->m_textRows, 7);
     EXPECT_EQ(At(2, 0), QStringLiteral("r5c0"));
@@ -268,7 +286,7 @@ TEST_F(FormViewEditing, DeletingWholeRowsClosesTheGapAndKeepsOneRow) {
     EXPECT_TRUE(view->IsEdited());
 
     Select(0, 0, 6, 4);
-    view->OnEditDelete();
+    ASSERT_TRUE(Choose(ui::ID_LIST_DELETE));
     ASSERT_EQ(view->rows.size(), 1u);
     EXPECT_EQ(view->m_textRows, 1);
     EXPECT_EQ(view->rows[0], QStringList(GridTestView::kColumns, QString()));
@@ -278,13 +296,13 @@ TEST_F(FormViewEditing, ARowWithACellThatMayNotBeEditedStaysEmptied) {
     Open();
     view->editable = [](int row, int column, const QString&) { return !(row == 3 && column == 4); };
     Select(2, 0, 4, 4);
-    view->OnEditDelete();
+    ASSERT_TRUE(Choose(ui::ID_LIST_DELETE));
     ASSERT_EQ(view->rows.size(), 8u);
     EXPECT_EQ(view->rows[2], (QStringList{"", "", "", "", "r3c4"}));
     EXPECT_EQ(At(3, 0), QStringLiteral("r5c0"));
     // A block short of whole rows only empties its cells.
     Select(5, 1, 6, 2);
-    view->OnEditDelete();
+    ASSERT_TRUE(Choose(ui::ID_LIST_DELETE));
     EXPECT_EQ(view->rows.size(), 8u);
     EXPECT_EQ(At(5, 1), QString());
     EXPECT_EQ(At(6, 2), QString());
@@ -294,25 +312,26 @@ TEST_F(FormViewEditing, ARowWithACellThatMayNotBeEditedStaysEmptied) {
 TEST_F(FormViewEditing, UndoAfterABlockDeletionNeverWritesIntoRowsThatMoved) {
     Open();
     view->SetCurrentCell(3, 0, 4, kText);
-    QTest::keyClick(view.get(), 'q');
+    QTest::keyClick(view, 'q');
     ASSERT_EQ(At(3, 0), QStringLiteral("r3c0q"));
     Select(2, 0, 4, 4);
-    view->OnEditDelete();
+    ASSERT_TRUE(Choose(ui::ID_LIST_DELETE));
     EXPECT_TRUE(view->m_undoList.empty());
     EXPECT_TRUE(view->m_redoList.empty());
-    view->ReplayEdit(true);
+    EXPECT_FALSE(IsEnabled(ui::ID_EDIT_UNDO));
+    ASSERT_TRUE(Press(ui::ID_EDIT_UNDO));
     EXPECT_EQ(At(3, 0), QStringLiteral("r6c0"));
 }
 
 TEST_F(FormViewEditing, FullWidthRowsPastedAtColumnZeroGoInBeforeTheRow) {
     Open();
     view->SetCurrentCell(5, 0, 4, kText);
-    QTest::keyClick(view.get(), 'q');
+    QTest::keyClick(view, 'q');
     QString block;
     for (int i = 0; i < 3; ++i) block += QStringLiteral("n%1\ta\t%2\tb\tc\n").arg(i).arg(i + 100);
     QGuiApplication::clipboard()->setText(block);
     view->SetCurrentCell(5, 0, 0, kText);
-    view->OnEditPaste();
+    ASSERT_TRUE(Choose(ui::ID_EDIT_PASTE));
     ASSERT_EQ(view->rows.size(), 13u);
     EXPECT_EQ(view->m_textRows, 13);
     EXPECT_EQ(At(5, 0), QStringLiteral("n0"));
@@ -323,7 +342,7 @@ TEST_F(FormViewEditing, FullWidthRowsPastedAtColumnZeroGoInBeforeTheRow) {
     EXPECT_EQ(view->m_current.column, 0);
     // The paste moved rows: the typing before it cannot be undone into row 5.
     EXPECT_TRUE(view->m_undoList.empty());
-    view->ReplayEdit(true);
+    ASSERT_TRUE(Press(ui::ID_EDIT_UNDO));
     EXPECT_EQ(At(5, 0), QStringLiteral("n0"));
 }
 
@@ -334,9 +353,9 @@ TEST_F(FormViewEditing, DraggingARowEdgeToOnePixelLeavesThree) {
     const int y = view->GetRowLineY(3, dc, kText);
     const int x = view->GetColumnX(1, false, kText) + 5;
     const int spacing = view->GetLineSpacing(false);
-    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     ASSERT_EQ(view->m_mouseState, 2);
-    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y - spacing + 1));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(x, y - spacing + 1));
     EXPECT_EQ(view->GetLineSpacing(false), 3);
     EXPECT_EQ(view->m_style.PageRow, 15);
     EXPECT_EQ(view->m_mouseState, 0);
@@ -348,9 +367,9 @@ TEST_F(FormViewEditing, DraggingAColumnEdgeSetsTheWidthInCharacters) {
     const int x = view->GetColumnLineX(2, false, kText);
     FormDC dc;
     const int y = view->GetRowY(1, dc, kText) + 2;
-    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     ASSERT_EQ(view->m_mouseState, 2);
-    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x + 3 * t, y));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(x + 3 * t, y));
     EXPECT_EQ(view->m_widths[1], 11);
 }
 
@@ -358,21 +377,21 @@ TEST_F(FormViewEditing, ClicksPlaceTheCaretAndHeadersSelectRowsAndColumns) {
     Open();
     FormDC dc;
     const int y = view->GetRowY(4, dc, kText) + 2;
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier,
                       QPoint(view->GetColumnX(3, false, kText) + 1, y));
     EXPECT_EQ(view->m_current.row, 4);
     EXPECT_EQ(view->m_current.column, 3);
     EXPECT_EQ(view->m_current.caret, 0);
     const int end = view->GetColumnX(3, false, kText) +
                     view->GetTextWidth(QStringLiteral("r4c3"), kText, false) + 2;
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(end, y));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(end, y));
     EXPECT_EQ(view->m_current.caret, 4);
     // Left of the first column: the whole row.
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier,
                       QPoint(view->GetColumnLineX(0, false, kText) - 4, y));
     EXPECT_EQ(view->m_anchor.column, 4);
     EXPECT_EQ(view->m_current.column, 0);
-    ASSERT_TRUE(view->OnEditCopy());
+    ASSERT_TRUE(Choose(ui::ID_EDIT_COPY));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), view->rows[4].join(QLatin1Char('\t')) + "\n");
 }
 
@@ -382,7 +401,7 @@ TEST_F(FormViewEditing, TheCalculatorSumsTheBlockIntoANumberCellAndCanBeUndone) 
     At(4, 2) = QStringLiteral("x");
     Select(2, 1, 5, 2);  // column 1 holds texts, column 2 numbers
     QString expression;
-    WithModalDialog([&] { view->OnCalculator(); },
+    WithModalDialog([&] { Choose(ui::ID_CALCULATOR); },
                     [&](QWidget* dialog) {
                         auto* calculator = static_cast<CCalculatorDlg*>(dialog);
                         expression = calculator->GetExpressionText();
@@ -391,11 +410,11 @@ TEST_F(FormViewEditing, TheCalculatorSumsTheBlockIntoANumberCellAndCanBeUndone) 
     EXPECT_EQ(expression, QStringLiteral("3+1000+6"));
     EXPECT_EQ(At(5, 2), QStringLiteral("1009"));
     EXPECT_EQ(view->m_current.caret, 0);
-    view->ReplayEdit(true);
+    ASSERT_TRUE(Choose(ui::ID_EDIT_UNDO));
     EXPECT_EQ(At(5, 2), QStringLiteral("6"));
     // A text cell never takes a result.
     view->SetCurrentCell(5, 1, 0, kText);
-    WithModalDialog([&] { view->OnCalculator(); },
+    WithModalDialog([&] { Press(ui::ID_CALCULATOR); },
                     [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(At(5, 1), QStringLiteral("r5c1"));
 }
@@ -405,34 +424,34 @@ TEST_F(FormViewEditing, PageAndHomeEndKeys) {
     const int lines = view->GetLinesPerPage(false);
     ASSERT_GT(lines, 4);
     view->SetCurrentCell(1, 2, 0, kText);
-    QTest::keyClick(view.get(), Qt::Key_PageDown);
+    QTest::keyClick(view, Qt::Key_PageDown);
     EXPECT_EQ(view->m_current.row, 1 + lines);
     EXPECT_EQ(view->GetScrollRow(), lines);
-    QTest::keyClick(view.get(), Qt::Key_PageUp);
+    QTest::keyClick(view, Qt::Key_PageUp);
     EXPECT_EQ(view->m_current.row, 1);
     EXPECT_EQ(view->GetScrollRow(), 0);
-    QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(view->m_current.row, 199);
     EXPECT_EQ(view->m_current.column, 4);
     EXPECT_EQ(view->GetScrollRow(), 200 - lines);
     // Editing: Home and End move the caret; without editing they move along the row.
-    QTest::keyClick(view.get(), Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Home);
     EXPECT_EQ(view->m_current.column, 4);
     EXPECT_EQ(view->m_current.caret, 0);
-    QTest::keyClick(view.get(), Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_End);
     EXPECT_EQ(view->m_current.caret, 6);
     view->m_bEditing = false;
-    QTest::keyClick(view.get(), Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Home);
     EXPECT_EQ(view->m_current.column, 0);
-    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(view->m_current.row, 0);
     EXPECT_EQ(view->GetScrollRow(), 0);
     // Without editing nothing is typed.
-    QTest::keyClick(view.get(), 'z');
+    QTest::keyClick(view, 'z');
     EXPECT_EQ(At(0, 0), QStringLiteral("r0c0"));
     // Down past the page scrolls one row.
     view->m_bEditing = true;
     view->SetCurrentCell(lines - 1, 0, 0, kText);
-    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->GetScrollRow(), 1);
 }

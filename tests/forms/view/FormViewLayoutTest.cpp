@@ -1,4 +1,5 @@
-// Layout, scrolling, drawing and printing of the grid engine.
+// Layout, scrolling, drawing and printing of the grid engine; printed through the File menu of
+// its window.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,8 +10,10 @@
 #include "platform/app/ScriptedMessages.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintTargets.h"
+#include "tests/forms/support/ViewWindow.h"
 #include "tests/forms/view/CellKinds.h"
 #include "tests/forms/view/GridTestView.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
@@ -25,11 +28,14 @@ namespace {
 
 const QString kFoot = QStringLiteral("FOOT");
 
-// Prints through the PDF host into `pdf`; the scales and the printer fonts stay prepared.
-void PrintToPdf(CQvFormView& view, const QString& pdf) {
+using Window = ViewWindow<GridTestView>;
+
+// Prints the window's view with File Print through the PDF host into `pdf`; the scales and the
+// printer fonts stay prepared.
+void PrintToPdf(Window& window, const QString& pdf) {
     ScriptedPrintTargets targets;
     targets.PrintToPdf(pdf);
-    view.OnFilePrint(ID_FILE_PRINT);
+    ASSERT_TRUE(PressCommand(&window.Main(), ID_FILE_PRINT));
 }
 
 }  // namespace
@@ -73,13 +79,13 @@ TEST(FormViewLayout, ScrollingMovesOnlyTheBodyRows) {
 
 TEST(FormViewLayout, ZeroRowsPerPageRefusesPrinting) {
     platform::app::ScriptedMessages messages;
-    GridTestView view(5);
-    view.OnInitialUpdate();
+    Window window(new GridTestView(5));
+    GridTestView& view = window.View();
     view.m_style.PageRow = 20000;
     QTemporaryDir dir;
     ScriptedPrintTargets targets;
     targets.PrintToPdf(dir.filePath(QStringLiteral("none.pdf")));
-    view.OnFilePrint(ID_FILE_PRINT);
+    ASSERT_TRUE(PressCommand(&window.Main(), ID_FILE_PRINT));
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("行距太大，或纸张太小！")});
     EXPECT_TRUE(targets.Asked().empty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.pdf"))));
@@ -89,13 +95,13 @@ TEST(FormViewLayout, MarginsInsideTheUnprintableBorderWarnAndStillPrint) {
     platform::app::ScriptedMessages messages;
     BorderedPrinterHost bordered(50);
     InstalledPrintHost installed(bordered);
-    GridTestView view(5);
-    view.OnInitialUpdate();
+    Window window(new GridTestView(5));
+    GridTestView& view = window.View();
     view.m_style.PageLeft = view.m_style.PageTop = view.m_style.PageRight =
         view.m_style.PageBottom = 0;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bordered.pdf"));
-    PrintToPdf(view, pdf);
+    PrintToPdf(window, pdf);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("左上右下边纸边距太小！")});
     EXPECT_EQ(ReadPdfInfo(pdf).pages, 1);
 }
@@ -104,23 +110,22 @@ TEST(FormViewLayout, NoPrinterStopsThePrintout) {
     platform::app::ScriptedMessages messages;
     NoPrinterHost none;
     InstalledPrintHost installed(none);
-    GridTestView view(5);
-    view.OnInitialUpdate();
+    Window window(new GridTestView(5));
     ScriptedPrintTargets targets;
-    view.OnFilePrint(ID_FILE_PRINT);
+    ASSERT_TRUE(PressCommand(&window.Main(), ID_FILE_PRINT));
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("未安装打印机！")});
     EXPECT_TRUE(targets.Asked().empty());
 }
 
 TEST(FormViewLayout, PrintedColumnsStartAtWholeCharactersAndEndAtTheMargin) {
     platform::app::ScriptedMessages messages;
-    GridTestView view(5);
-    view.OnInitialUpdate();
+    Window window(new GridTestView(5));
+    GridTestView& view = window.View();
     view.SetColumnWidths(std::vector<int>(7, 10));
     QTemporaryDir dir;
     for (int pageWidth : {2100, 2101, 2237}) {
         view.m_style.PageWidth = pageWidth;
-        PrintToPdf(view, dir.filePath(QStringLiteral("columns.pdf")));
+        PrintToPdf(window, dir.filePath(QStringLiteral("columns.pdf")));
         int lm, tm, rm, bm;
         view.GetMargins(true, lm, tm, rm, bm);
         const int t = view.GetTextWidth(QStringLiteral("T"), kText, true);
@@ -175,11 +180,11 @@ TEST(FormViewLayout, SyncColumnWidthsKeepsOnlyAStoredListOfTheSameLength) {
 
 TEST(FormViewLayout, PageCountFollowsLinesPerPage) {
     platform::app::ScriptedMessages messages;
-    GridTestView view(95);
-    view.OnInitialUpdate();
+    Window window(new GridTestView(95));
+    GridTestView& view = window.View();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
-    PrintToPdf(view, pdf);
+    PrintToPdf(window, pdf);
     const int lines = view.GetLinesPerPage(true);
     ASSERT_GT(lines, 0);
     EXPECT_EQ(view.GetPageCount(true), (95 - 1) / lines + 1);
@@ -194,14 +199,13 @@ TEST(FormViewLayout, PageCountFollowsLinesPerPage) {
 
 TEST(FormViewLayout, ScreenshotsOnScreenAndOfAPrintedPage) {
     platform::app::ScriptedMessages messages;
-    GridTestView view(40);
-    view.OnInitialUpdate();
+    Window window(new GridTestView(40));
+    GridTestView& view = window.View();
     view.m_bEditing = true;
-    ShowActive(&view);
     view.SetCurrentCell(2, 1, 0, kText);
     ExpectScreenshot(&view, QStringLiteral("form_view_screen"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    PrintToPdf(view, pdf);
+    PrintToPdf(window, pdf);
     EXPECT_FALSE(RenderPdfPage(pdf, 1, QStringLiteral("form_view_printed_page")).isEmpty());
 }

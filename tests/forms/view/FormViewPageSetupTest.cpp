@@ -1,39 +1,55 @@
-// Page setup of a form view inside the application: the style is saved under the view's key and
-// the operation log names the form.
+// Page setup of a form view inside the application, chosen from the File menu of its window: the
+// style is saved under the view's key and the operation log names the form.
 #include <QLineEdit>
 
 #include "core/data/SingleQueries.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/forms/view/GridTestView.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Waiting.h"
 #include "ui/print/CFormPageSetupDlg.h"
 
 namespace {
 
-class FormViewPageSetup : public FormsFixture {};
+class FormViewPageSetup : public FormsFixture {
+protected:
+    // Form 0 of template 201 ("记账凭证") opened in its window in the shown main frame, with a grid
+    // view whose print style has the key.
+    GridTestView* OpenInWindow(int styleNo) {
+        ShowActive(ShowMainFrame());
+        FormScript::Get().makeView = [styleNo] {
+            auto* view = new GridTestView;
+            view->m_nPrintStyleNo = styleNo;
+            return view;
+        };
+        CQvDoc* document =
+            Module().vouchers->OpenForm(Module().vouchers->m_entries[0], 1, true, false);
+        if (!document) return nullptr;
+        return dynamic_cast<GridTestView*>(document->GetViews().front());
+    }
+    // File → 打印页面设置 ...
+    void ChoosePageSetup(const std::function<void(QWidget*)>& drive) {
+        WithModalDialog([&] { PressCommand(app.GetQvMainFrm(), ui::ID_FILE_PAGE_SETUP); }, drive);
+    }
+};
 
 }  // namespace
 
 TEST_F(FormViewPageSetup, OkSavesTheStyleAndLogsTheFormName) {
-    TestFormDoc document;
-    document.m_entry.sName = QStringLiteral("记账凭证");
-    GridTestView view;
-    view.m_nPrintStyleNo = 201;
-    document.AddView(&view);
-    view.OnInitialUpdate();
-    ASSERT_NE(view.m_pDatabase, nullptr);
-    view.m_widths[1] = 9;
+    GridTestView* view = OpenInWindow(201);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->m_pDatabase, nullptr);
+    view->m_widths[1] = 9;
 
-    WithModalDialog([&] { view.OnPageSetup(); },
-                    [](QWidget* dialog) {
-                        auto* spacing = qobject_cast<QLineEdit*>(
-                            Control(dialog, CFormPageSetupDlg::kLineSpacingEdit));
-                        spacing->clear();
-                        TypeInto(dialog, CFormPageSetupDlg::kLineSpacingEdit, QStringLiteral("8"));
-                        ClickButton(dialog, platform::app::IDOK);
-                    });
-    EXPECT_EQ(view.m_style.PageRow, 80);
+    ChoosePageSetup([](QWidget* dialog) {
+        auto* spacing =
+            qobject_cast<QLineEdit*>(Control(dialog, CFormPageSetupDlg::kLineSpacingEdit));
+        spacing->clear();
+        TypeInto(dialog, CFormPageSetupDlg::kLineSpacingEdit, QStringLiteral("8"));
+        ClickButton(dialog, platform::app::IDOK);
+    });
+    EXPECT_EQ(view->m_style.PageRow, 80);
     EXPECT_EQ(Count(QStringLiteral("Select Max(PageRow) From QVPAGESET Where nFlag=201 And "
                                    "sFieldMode='0'")),
               80);
@@ -50,18 +66,15 @@ TEST_F(FormViewPageSetup, OkSavesTheStyleAndLogsTheFormName) {
     again.OnInitialUpdate();
     EXPECT_EQ(again.m_style.PageRow, 80);
     EXPECT_EQ(again.m_widths[1], 9);
-    document.RemoveView(&view);
 }
 
 TEST_F(FormViewPageSetup, CancelKeepsTheStyleAndWritesNothing) {
-    GridTestView view;
-    view.m_nPrintStyleNo = 202;
-    view.OnInitialUpdate();
-    const int pageRow = view.m_style.PageRow;
+    GridTestView* view = OpenInWindow(202);
+    ASSERT_NE(view, nullptr);
+    const int pageRow = view->m_style.PageRow;
     const auto before = LogRows();
-    WithModalDialog([&] { view.OnPageSetup(); },
-                    [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
-    EXPECT_EQ(view.m_style.PageRow, pageRow);
+    ChoosePageSetup([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(view->m_style.PageRow, pageRow);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From QVPAGESET Where nFlag=202")), 0);
     EXPECT_EQ(LogRows(), before);
 }

@@ -1,6 +1,7 @@
 // The document-bound view layer over a form document: the total row (label, sums, computed
 // totals, per page or running), the named page notes in print, pre-printed and odd/even
-// printing, print preview and reopening the form from File New and File Open.
+// printing, print preview and reopening the form from File New and File Open; the commands
+// chosen in the form window's menus, keys and context menu.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include "forms/view/CForthView.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/forms/support/FormsFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/ui/print/PdfProbe.h"
@@ -55,6 +57,21 @@ protected:
         view.resize(900, 560);
         view.OnInitialUpdate();
     }
+    // Form 0 of template 201 opened in its window in the shown main frame, with a bound view made
+    // as `setUp` says.
+    BoundView* OpenInWindow(const std::function<void(BoundView&)>& setUp = {}) {
+        ShowActive(ShowMainFrame());
+        FormScript::Get().makeView = [setUp] {
+            auto* view = new BoundView;
+            if (setUp) setUp(*view);
+            return view;
+        };
+        CQvDoc* document =
+            Module().vouchers->OpenForm(Module().vouchers->m_entries[0], 1, true, false);
+        if (!document) return nullptr;
+        return dynamic_cast<BoundView*>(document->GetViews().front());
+    }
+    CQvMainFrm* Main() { return app.GetQvMainFrm(); }
     static FormDC Screen() { return FormDC{}; }
     static FormDC Printed(int firstRow) {
         FormDC dc;
@@ -62,12 +79,12 @@ protected:
         dc.firstRow = firstRow;
         return dc;
     }
-    // Prints the view to a PDF and gives each page's text.
-    QStringList PrintPages(BoundView& view, const QString& name, int from = 0, int to = 0) {
+    // Prints the active form window to a PDF with File Print and gives each page's text.
+    QStringList PrintPages(const QString& name, int from = 0, int to = 0) {
         const QString pdf = dir.filePath(name);
         ScriptedPrintTargets targets;
         targets.PrintToPdf(pdf, from, to);
-        view.OnFilePrint(platform::print::ID_FILE_PRINT);
+        EXPECT_TRUE(PressCommand(Main(), platform::print::ID_FILE_PRINT));
         return PdfPageTexts(pdf);
     }
     QTemporaryDir dir;
@@ -155,13 +172,11 @@ TEST_F(ForthView, NamedNotesPrintDatesOperatorAndPageNumbers) {
                                Note(0, 0, 60, "操作员", ""), Note(1, 0, 40, "页码", "", 1)};
     for (int r = 1; r <= 5; ++r)
         FormScript::Get().rows.push_back({QStringLiteral("行%1").arg(r), QString::number(r)});
-    auto document = Open();
-    BoundView view;
-    view.printedLines = 2;
-    Bind(*document, view);
-    ExpectScreenshot(&view, QStringLiteral("form_bound_view_total_row"));
+    BoundView* view = OpenInWindow([](BoundView& v) { v.printedLines = 2; });
+    ASSERT_NE(view, nullptr);
+    ExpectScreenshot(view, QStringLiteral("form_bound_view_total_row"));
 
-    const QStringList pages = PrintPages(view, QStringLiteral("notes.pdf"));
+    const QStringList pages = PrintPages(QStringLiteral("notes.pdf"));
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("2007年3月5日"))) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains(QStringLiteral("管理员(101)")));
@@ -174,18 +189,17 @@ TEST_F(ForthView, NamedNotesPrintDatesOperatorAndPageNumbers) {
 
     // On the screen the page number is empty.
     FormHeadNoteRecord page = FormScript::Get().notes[2];
-    view.ExpandPageMacros(Screen(), page);
+    view->ExpandPageMacros(Screen(), page);
     EXPECT_TRUE(page.sWords.isEmpty());
 
     // A pre-printed form: no title, no column heads, only the notes flagged for such forms.
-    view.m_bPrintOnForm = true;
     const QString pdf = dir.filePath(QStringLiteral("onform.pdf"));
     {
         ScriptedPrintTargets targets;
         targets.PrintToPdf(pdf);
-        view.OnFilePrintOnForm();
+        ASSERT_TRUE(PressCommand(Main(), forms::ID_PRINT_ON_FORM));
     }
-    EXPECT_FALSE(view.m_bPrintOnForm);
+    EXPECT_FALSE(view->m_bPrintOnForm);
     const QStringList onForm = PdfPageTexts(pdf);
     ASSERT_EQ(onForm.size(), 3);
     EXPECT_FALSE(onForm[0].contains(QStringLiteral("银行日记账")));
@@ -197,9 +211,10 @@ TEST_F(ForthView, NamedNotesPrintDatesOperatorAndPageNumbers) {
     {
         ScriptedPrintTargets targets;
         targets.Cancel();
-        view.OnFilePrintOnForm();
+        ASSERT_TRUE(PressCommandKey(Main(), forms::ID_PRINT_ON_FORM));
+        EXPECT_EQ(targets.Asked().size(), 1u) << "Ctrl+T asks where to print";
     }
-    EXPECT_FALSE(view.m_bPrintOnForm) << "a cancelled print leaves the mode too";
+    EXPECT_FALSE(view->m_bPrintOnForm) << "a cancelled print leaves the mode too";
 }
 
 TEST_F(ForthView, OddAndEvenPagesFollowTheFromPage) {
@@ -223,37 +238,31 @@ TEST_F(ForthView, OddAndEvenPagesFollowTheFromPage) {
     FormScript::Get().columns = {Column(101, 1010, 2, QStringLiteral("摘要/STRING/LEFT"))};
     FormScript::Get().notes = {Note(1, 0, 40, "页码", "P#pp/#pt")};
     for (int r = 1; r <= 10; ++r) FormScript::Get().rows.push_back({QStringLiteral("x%1").arg(r)});
-    auto document = Open();
-    BoundView view;
-    view.printedLines = 2;
-    Bind(*document, view);
-    view.OnCommand(forms::ID_PRINT_EVEN);
-    EXPECT_EQ(view.m_nOddEven, 2);
-    const QStringList pages = PrintPages(view, QStringLiteral("even.pdf"), 1, 5);
+    BoundView* view = OpenInWindow([](BoundView& v) { v.printedLines = 2; });
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ChooseContextCommand(view, forms::ID_PRINT_EVEN));
+    EXPECT_EQ(view->m_nOddEven, 2);
+    const QStringList pages = PrintPages(QStringLiteral("even.pdf"), 1, 5);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("P2/5")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("P4/5")));
-    view.OnCommand(forms::ID_PRINT_EVEN);
-    EXPECT_EQ(view.m_nOddEven, 0);
+    ASSERT_TRUE(ChooseContextCommand(view, forms::ID_PRINT_EVEN));
+    EXPECT_EQ(view->m_nOddEven, 0);
 }
 
 TEST_F(ForthView, PreviewKeepsAHiddenToolBarHidden) {
-    ShowMainFrame();
     FormScript::Get().columns = {Column(101, 1010, 2, QStringLiteral("摘要/STRING/LEFT"))};
-    CQvDoc* document = Module().vouchers->OpenForm(Module().vouchers->m_entries[0], 1, true, false);
-    ASSERT_NE(document, nullptr);
-    auto* frame = dynamic_cast<CFormChildFrm*>(app.GetQvMainFrm()->GetChildFrames().front());
+    BoundView* view = OpenInWindow();
+    ASSERT_NE(view, nullptr);
+    auto* frame = dynamic_cast<CFormChildFrm*>(view->GetParentFrame());
     ASSERT_NE(frame, nullptr);
-    auto* view = new BoundView;
-    view->setParent(frame);
-    document->AddView(view);
-    view->OnInitialUpdate();
-    frame->GetToolBar()->hide();
+    ASSERT_TRUE(PressCommand(Main(), ui::ID_VIEW_TOOLBAR));
+    ASSERT_TRUE(frame->GetToolBar()->isHidden());
     ASSERT_NE(frame->GetStatusBar(), nullptr);
     const bool statusShown = !frame->GetStatusBar()->isHidden();
 
     bool sawPreview = false;
-    WithModalDialog([&] { view->OnFilePrintPreviewOnForm(); },
+    WithModalDialog([&] { PressCommand(Main(), forms::ID_PREVIEW_ON_FORM); },
                     [&](QWidget* dialog) {
                         sawPreview = qobject_cast<QPrintPreviewDialog*>(dialog) != nullptr;
                         EXPECT_TRUE(view->m_bPrintOnForm);
@@ -309,12 +318,12 @@ TEST_F(ForthView, FindAndReplaceThroughTheirDialogAndTheContextMenuStates) {
     FormScript::Get().columns = {Column(101, 1010, 2, QStringLiteral("摘要/STRING/LEFT")),
                                  Column(102, 1010, 2, QStringLiteral("金额/NUMBER/RIGHT"))};
     FormScript::Get().rows = {{"房租", "1"}, {"水费", "2"}, {"房租押金", "3"}};
-    auto document = Open();
-    BoundView view;
-    Bind(*document, view);
-    ASSERT_TRUE(view.m_bEditing);
+    BoundView* view = OpenInWindow();
+    ASSERT_NE(view, nullptr);
+    auto* document = dynamic_cast<CQvDoc*>(view->GetDocument());
+    ASSERT_TRUE(view->m_bEditing);
 
-    WithModalDialog([&] { view.OnCommand(ui::ID_EDIT_FIND); },
+    WithModalDialog([&] { PressCommand(Main(), ui::ID_EDIT_FIND); },
                     [](QWidget* dialog) {
                         // The box offers the current cell's text ("房租").
                         auto* box =
@@ -325,13 +334,13 @@ TEST_F(ForthView, FindAndReplaceThroughTheirDialogAndTheContextMenuStates) {
                         TypeInto(dialog, CFindTextDlg::kFindBox, QStringLiteral("押金"));
                         ClickButton(dialog, platform::app::IDOK);
                     });
-    EXPECT_EQ(view.m_sFindText, QStringLiteral("押金"));
-    EXPECT_EQ(view.m_current.row, 2);
-    EXPECT_EQ(view.m_current.column, 0);
+    EXPECT_EQ(view->m_sFindText, QStringLiteral("押金"));
+    EXPECT_EQ(view->m_current.row, 2);
+    EXPECT_EQ(view->m_current.column, 0);
 
     // Whole cells only: "房租" is replaced, "房租押金" is not.
     WithModalDialog(
-        [&] { view.OnCommand(ui::ID_EDIT_REPLACE); },
+        [&] { PressCommandKey(Main(), ui::ID_EDIT_REPLACE); },
         [](QWidget* dialog) {
             for (int id : {int(CFindTextDlg::kFindBox), int(CFindTextDlg::kReplaceBox)})
                 if (auto* box = qobject_cast<QComboBox*>(Control(dialog, id)))
@@ -340,33 +349,32 @@ TEST_F(ForthView, FindAndReplaceThroughTheirDialogAndTheContextMenuStates) {
             TypeInto(dialog, CFindTextDlg::kReplaceBox, QStringLiteral("租金"));
             auto* whole = qobject_cast<QCheckBox*>(Control(dialog, CFindTextDlg::kWholeMatchCheck));
             ASSERT_NE(whole, nullptr);
-            whole->setChecked(true);
+            ClickRadio(dialog, CFindTextDlg::kWholeMatchCheck);
+            ASSERT_TRUE(whole->isChecked());
             ClickButton(dialog, platform::app::IDOK);
         });
     EXPECT_EQ(document->m_rows[0].GetAt(0), QStringLiteral("租金"));
     EXPECT_EQ(document->m_rows[2].GetAt(0), QStringLiteral("房租押金"));
 
     // The context menu: check marks of the odd/even pages, find next with a find text.
-    view.UpdateContextMenu();
-    const auto action = [&](int id) {
-        for (QAction* a : view.ContextMenu()->actions())
-            if (a->data().toInt() == id) return a;
-        return static_cast<QAction*>(nullptr);
+    const auto item = [&](int id) {
+        for (const ShownMenuItem& shown : ContextMenuItems(view))
+            if (shown.id == id) return shown;
+        ADD_FAILURE() << "no context menu item " << id;
+        return ShownMenuItem{};
     };
-    ASSERT_NE(action(forms::ID_PRINT_ODD), nullptr);
-    EXPECT_FALSE(action(forms::ID_PRINT_ODD)->isChecked());
-    EXPECT_TRUE(action(ui::ID_EDIT_REPEAT)->isEnabled());
-    EXPECT_TRUE(action(forms::ID_FILL_COLUMN)->isEnabled());
-    view.OnCommand(forms::ID_PRINT_ODD);
-    view.UpdateContextMenu();
-    EXPECT_TRUE(action(forms::ID_PRINT_ODD)->isChecked());
-    EXPECT_FALSE(action(forms::ID_PRINT_EVEN)->isChecked());
+    EXPECT_FALSE(item(forms::ID_PRINT_ODD).checked);
+    EXPECT_TRUE(item(ui::ID_EDIT_REPEAT).enabled);
+    EXPECT_TRUE(item(forms::ID_FILL_COLUMN).enabled);
+    ASSERT_TRUE(ChooseContextCommand(view, forms::ID_PRINT_ODD));
+    EXPECT_TRUE(item(forms::ID_PRINT_ODD).checked);
+    EXPECT_FALSE(item(forms::ID_PRINT_EVEN).checked);
 
-    // A blank row after the current one.
-    view.SetCurrentCell(2, 0, 0, QStringLiteral("TEXT"));
-    view.OnCommand(forms::ID_INSERT_ROW_AFTER);
+    // Ctrl+Enter: a blank row after the current one.
+    view->SetCurrentCell(2, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(PressCommandKey(Main(), forms::ID_INSERT_ROW_AFTER));
     EXPECT_EQ(document->GetRowCount(), 4);
-    EXPECT_EQ(view.m_current.row, 3);
+    EXPECT_EQ(view->m_current.row, 3);
 }
 
 TEST_F(ForthView, ModulesDrawCellsThemselvesAndShortcutsReachTheCommands) {

@@ -2,7 +2,9 @@
 // A grid view over rows held in memory: two head-note rows of different lengths (3 cells and 1),
 // five columns (the third a NUMBER column) and one foot-note row of two cells. It draws every
 // cell's text in its box, counts reads of cells that do not exist and can refuse editing cells.
+// As the module views do, it keeps its editing keys from the shortcuts of a window's menus.
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <functional>
 #include <vector>
@@ -93,6 +95,17 @@ public:
         p.drawText(QRect(GetColumnX(column, dc.printing, region, row), box.top(),
                          box.right() - GetColumnX(column, dc.printing, region, row), box.height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+                event->accept();
+                return true;
+            }
+        }
+        return CQvFormView::event(event);
     }
 
     std::vector<QStringList> rows;

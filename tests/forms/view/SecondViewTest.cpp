@@ -1,13 +1,18 @@
 // The editing commands of the second view layer over rows in memory: find, replace, fill
-// column, paste into several cells and insert a blank row, and the undo lists they empty.
+// column, paste into several cells and insert a blank row, and the undo lists they empty; the
+// commands chosen in the Edit menu of the view's window or pressed with the keys it shows.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "forms/FormsCommands.h"
 #include "forms/view/CSecondView.h"
+#include "tests/forms/support/ViewWindow.h"
 #include "tests/forms/view/CellKinds.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "ui/frames/CommandIds.h"
 
 namespace {
 
@@ -46,10 +51,14 @@ public:
 class SecondView : public ::testing::Test {
 protected:
     void Open(std::vector<QStringList> data) {
-        view = std::make_unique<EditingView>(std::move(data));
-        view->OnInitialUpdate();
+        window = std::make_unique<ViewWindow<EditingView>>(new EditingView(std::move(data)));
+        view = &window->View();
         view->m_bEditing = true;
     }
+    // Chooses the command's item in the window's menus.
+    bool Choose(int id) { return PressCommand(&window->Main(), id); }
+    // Presses the key its menu item shows.
+    bool Press(int id) { return PressCommandKey(&window->Main(), id); }
     void Select(int row1, int column1, int row2, int column2) {
         view->SetCurrentCell(row1, column1, 0, kText);
         view->m_bExtend = true;
@@ -61,7 +70,8 @@ protected:
         view->m_undoList.push_back({0, 0, 0, kText, QStringLiteral("old")});
         view->m_redoList.push_back({0, 0, 0, kText, QStringLiteral("older")});
     }
-    std::unique_ptr<EditingView> view;
+    std::unique_ptr<ViewWindow<EditingView>> window;
+    EditingView* view = nullptr;
 };
 
 }  // namespace
@@ -70,7 +80,7 @@ TEST_F(SecondView, FindNeverExaminesTheStartCellAndWrapsAround) {
     Open({{"a", "1", "x"}, {"b", "2", "abc"}, {"c", "3", "y"}});
     view->m_sFindText = QStringLiteral("abc");
     view->SetCurrentCell(1, 2, 0, kText);
-    view->OnFindNext();
+    ASSERT_TRUE(Press(ui::ID_EDIT_REPEAT));
     EXPECT_EQ(view->m_current.row, 1);
     EXPECT_EQ(view->m_current.column, 2);
     EXPECT_FALSE(view->FindFrom(1, 2)) << "the only match is the start cell";
@@ -107,7 +117,7 @@ TEST_F(SecondView, FillColumnSkipsEmptyRowsAndTextsTheTypeRefuses) {
     Open({{"a", "1.5", ""}, {"", "", ""}, {"c", "", ""}, {"", "7", ""}});
     LeaveUndoRecord();
     view->SetCurrentCell(0, 1, 0, kText);
-    view->OnFillColumn();
+    ASSERT_TRUE(Choose(forms::ID_FILL_COLUMN));
     EXPECT_EQ(view->rows[1][1], QString()) << "an empty row stays empty";
     EXPECT_EQ(view->rows[2][1], QStringLiteral("1.5"));
     EXPECT_EQ(view->rows[3][1], QStringLiteral("1.5"));
@@ -115,7 +125,7 @@ TEST_F(SecondView, FillColumnSkipsEmptyRowsAndTextsTheTypeRefuses) {
 
     view->rows[0][1] = QStringLiteral("abc");
     view->SetCurrentCell(0, 1, 0, kText);
-    view->OnFillColumn();
+    ASSERT_TRUE(Press(forms::ID_FILL_COLUMN));
     EXPECT_EQ(view->rows[2][1], QStringLiteral("1.5")) << "letters are refused by NUMBER";
     EXPECT_EQ(view->rows[3][1], QStringLiteral("1.5"));
 }
@@ -125,13 +135,13 @@ TEST_F(SecondView, PasteIntoSeveralCellsTakesOneValueOnly) {
     LeaveUndoRecord();
     QGuiApplication::clipboard()->setText(QStringLiteral("1\t2"));
     Select(0, 1, 2, 2);
-    view->OnPasteSeveral();
+    ASSERT_TRUE(Choose(forms::ID_PASTE_SEVERAL));
     EXPECT_EQ(view->rows[0], QStringList({"a", "", "x"})) << "two values: nothing";
     EXPECT_EQ(view->m_undoList.size(), 1u);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("q"));
     Select(0, 1, 2, 2);
-    view->OnPasteSeveral();
+    ASSERT_TRUE(Press(forms::ID_PASTE_SEVERAL));
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(view->rows[r][1], QString()) << "letters do not go into NUMBER cells";
         EXPECT_EQ(view->rows[r][2], QStringLiteral("q"));
@@ -144,14 +154,14 @@ TEST_F(SecondView, BlankRowsAtAndAfterTheCurrentRow) {
     Open({{"a", "", ""}, {"b", "", ""}});
     LeaveUndoRecord();
     view->SetCurrentCell(1, 0, 0, kText);
-    view->OnInsertRow(true);
+    ASSERT_TRUE(Press(forms::ID_INSERT_ROW_AFTER));
     ASSERT_EQ(view->rows.size(), 3u);
     EXPECT_EQ(view->m_textRows, 3);
     EXPECT_EQ(view->m_current.row, 2) << "the new last row becomes the current row";
     EXPECT_TRUE(view->m_undoList.empty());
 
     view->SetCurrentCell(0, 0, 0, kText);
-    view->OnInsertRow(false);
+    ASSERT_TRUE(Choose(forms::ID_INSERT_ROW));
     EXPECT_EQ(view->rows[0], QStringList({"", "", ""}));
     EXPECT_EQ(view->rows[1][0], QStringLiteral("a"));
     EXPECT_EQ(view->rows[2][0], QStringLiteral("b"));
