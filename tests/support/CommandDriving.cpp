@@ -105,6 +105,7 @@ bool PressCommand(const QMainWindow* window, int id) {
             ADD_FAILURE() << "the toolbar button of command " << id << " is disabled";
             return false;
         }
+        ActivateForClick(bar);
         QTest::mouseClick(bar->widgetForAction(button), Qt::LeftButton);
         return true;
     }
@@ -162,6 +163,7 @@ bool WithContextMenu(QWidget* widget, QPoint at, const std::function<void(QMenu*
         poll.stop();
         drive(menu);
     });
+    ActivateForClick(widget);
     poll.start();
     QTest::mousePress(widget, Qt::RightButton, {}, at);
     QTest::mouseRelease(widget, Qt::RightButton, {}, at);
@@ -207,7 +209,7 @@ bool ChooseContextCommand(QWidget* widget, int id, QPoint at) {
     return chosen;
 }
 
-std::vector<ShownMenuItem> ContextMenuItems(QWidget* widget, QPoint at) {
+std::vector<ShownMenuItem> ReadContextMenu(QWidget* widget, QPoint at) {
     std::vector<ShownMenuItem> items;
     const bool opened = WithContextMenu(widget, at, [&](QMenu* menu) {
         for (const QAction* action : menu->actions())
@@ -218,4 +220,11 @@ std::vector<ShownMenuItem> ContextMenuItems(QWidget* widget, QPoint at) {
     });
     if (!opened) ADD_FAILURE() << "no context menu opened";
     return items;
+}
+
+ShownMenuItem ReadContextMenuItem(QWidget* widget, int id, QPoint at) {
+    for (const ShownMenuItem& item : ReadContextMenu(widget, at))
+        if (item.id == id) return item;
+    ADD_FAILURE() << "no context menu item " << id;
+    return {};
 }

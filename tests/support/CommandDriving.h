@@ -48,4 +48,8 @@ struct ShownMenuItem {
 // Right-clicks the widget as ChooseContextCommand does and reads the items of the context menu
 // that opens (its submenus' left out), which is then closed unchosen. Empty (with a test failure)
 // when no menu opens.
-std::vector<ShownMenuItem> ContextMenuItems(QWidget* widget, QPoint at = {});
+std::vector<ShownMenuItem> ReadContextMenu(QWidget* widget, QPoint at = {});
+
+// The item with the command id of the context menu the widget opens (ReadContextMenu); an empty
+// item (with a test failure) when the menu has none.
+ShownMenuItem ReadContextMenuItem(QWidget* widget, int id, QPoint at = {});

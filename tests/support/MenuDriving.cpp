@@ -83,6 +83,7 @@ OpenMenus OpenByMouse(const QMainWindow* window, const QStringList& path) {
                       << " is not shown";
         return open;
     }
+    ActivateForClick(const_cast<QMainWindow*>(window));
     QMenuBar* bar = window->menuBar();
     QAction* reached = Find(bar->actions(), path.front());
     for (qsizetype level = 0;; ++level) {
@@ -241,6 +242,7 @@ bool ChooseInDropDown(QComboBox* box, const QString& text) {
     option.subControls = QStyle::SC_All;
     const QRect arrow =
         box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    ActivateForClick(box);
     QTest::mouseClick(box, Qt::LeftButton, {}, arrow.isValid() ? arrow.center() : QPoint());
     QAbstractItemView* list = box->view();
     if (!QTest::qWaitFor([list] { return list->isVisible(); }, kMenuShowsMs)) {
@@ -266,6 +268,13 @@ bool ChooseInDropDown(QComboBox* box, const QString& text) {
     EXPECT_EQ(box->currentIndex(), index)
         << "the click on " << text.toStdString() << " did not choose it";
     return closed && box->currentIndex() == index;
+}
+
+void ActivateForClick(QWidget* window) {
+    window = window->window();
+    if (!window->isVisible() || QApplication::activeWindow() == window) return;
+    window->activateWindow();
+    EXPECT_TRUE(WaitUntilActive(window)) << "the window did not become active on a click";
 }
 
 QStringList MenuItemTexts(QMenu* menu) {

@@ -51,6 +51,11 @@ void ActivateAfterMenu(QWidget* window);
 // failure) when the box has no such entry or its list did not open.
 bool ChooseInDropDown(QComboBox* box, const QString& text);
 
+// A click into a window that is not the active one activates it first; the window system delivers
+// that late on a loaded machine, and an activation that arrives while a menu is open closes the
+// menu. Activates the shown window and waits until it is active.
+void ActivateForClick(QWidget* window);
+
 // The texts of a menu's items as shown (separators left out), while it was open.
 QStringList MenuItemTexts(QMenu* menu);
 

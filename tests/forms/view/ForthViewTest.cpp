@@ -357,12 +357,7 @@ TEST_F(ForthView, FindAndReplaceThroughTheirDialogAndTheContextMenuStates) {
     EXPECT_EQ(document->m_rows[2].GetAt(0), QStringLiteral("房租押金"));
 
     // The context menu: check marks of the odd/even pages, find next with a find text.
-    const auto item = [&](int id) {
-        for (const ShownMenuItem& shown : ContextMenuItems(view))
-            if (shown.id == id) return shown;
-        ADD_FAILURE() << "no context menu item " << id;
-        return ShownMenuItem{};
-    };
+    const auto item = [view](int id) { return ReadContextMenuItem(view, id); };
     EXPECT_FALSE(item(forms::ID_PRINT_ODD).checked);
     EXPECT_TRUE(item(ui::ID_EDIT_REPEAT).enabled);
     EXPECT_TRUE(item(forms::ID_FILL_COLUMN).enabled);
