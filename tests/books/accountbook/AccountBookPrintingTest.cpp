@@ -1,11 +1,15 @@
 // Printing the account book: carry lines at page ends with the sums since the opening row, month
-// totals and summary books, and many accounts printed in one run without a dialog.
+// totals and summary books, and many accounts printed in one run without a dialog; printed from
+// the File menu, its key and the book's context menu. The print run's hook that inserts the carry
+// rows is also asked alone, for the rows it inserts.
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "books/BooksCommands.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/books/accountbook/AccountBookFixture.h"
+#include "tests/books/support/BookWindows.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/NotoCjkFonts.h"
 #include "tests/ui/print/PdfProbe.h"
 
@@ -30,6 +34,7 @@ protected:
 };
 
 TEST_F(BookPrinting, CarryLinesEndAndStartPagesWithTheSumsSinceTheOpeningRow) {
+    CQvMainFrm* main = ShowMainFrame(app);
     CZwSanLDoc* doc = OpenMarch(100);
     ASSERT_NE(doc, nullptr);
     TestBookView* view = View(*doc);
@@ -55,7 +60,7 @@ TEST_F(BookPrinting, CarryLinesEndAndStartPagesWithTheSumsSinceTheOpeningRow) {
     {
         platform::print::ScriptedPrintTargets targets;
         targets.PrintToPdf(pdf);
-        view->OnFilePrint(platform::print::ID_FILE_PRINT);
+        ASSERT_TRUE(PressCommand(main, platform::print::ID_FILE_PRINT));
     }
     const QStringList pages = PdfPageTexts(pdf);
     ASSERT_GE(pages.size(), 2);
@@ -70,7 +75,8 @@ TEST_F(BookPrinting, CarryLinesEndAndStartPagesWithTheSumsSinceTheOpeningRow) {
     {
         platform::print::ScriptedPrintTargets targets;
         targets.Cancel();
-        view->OnFilePrint(platform::print::ID_FILE_PRINT);
+        ASSERT_TRUE(PressCommandKey(main, platform::print::ID_FILE_PRINT));
+        EXPECT_EQ(targets.Asked().size(), 1u) << "Ctrl+P asks where to print";
     }
     EXPECT_EQ(Memos(*doc), before);
 }
@@ -135,7 +141,7 @@ TEST_F(BookPrinting, ManyAccountsPrintEachBookWithRowsWithoutADialog) {
     const QString folder = dir.filePath(QStringLiteral("direct"));
     platform::print::SetDirectPrintFolder(folder);
     platform::print::ScriptedPrintTargets targets;
-    View(*doc)->OnCommand(books::ID_PRINT_MANY);
+    ASSERT_TRUE(ChooseContextCommand(View(*doc), books::ID_PRINT_MANY));
     platform::print::SetDirectPrintFolder(QString());
     ASSERT_EQ(TestBookView::printed.size(), 3);
     EXPECT_TRUE(TestBookView::printed[0].startsWith(QStringLiteral("1002|总 分 类 账|0|")));
@@ -153,7 +159,7 @@ TEST_F(BookPrinting, ManyAccountsPrintEachBookWithRowsWithoutADialog) {
     // A cancelled choice prints nothing.
     TestBookView::printed.clear();
     CZwSanLView::SetManyAccountsDialog([](CZwSanLDoc&, QStringList&) { return false; });
-    View(*doc)->OnCommand(books::ID_PRINT_MANY);
+    ASSERT_TRUE(ChooseContextCommand(View(*doc), books::ID_PRINT_MANY));
     EXPECT_TRUE(TestBookView::printed.isEmpty());
 }
 
@@ -180,7 +186,7 @@ TEST_F(BookPrinting, BooksPrintedDirectlyReadBackAsPrintedInNotoFonts) {
     const QString folder = dir.filePath(QStringLiteral("打印"));
     platform::print::SetDirectPrintFolder(folder);
     platform::print::ScriptedPrintTargets targets;
-    View(*doc)->OnCommand(books::ID_PRINT_MANY);
+    ASSERT_TRUE(ChooseContextCommand(View(*doc), books::ID_PRINT_MANY));
     platform::print::SetDirectPrintFolder(QString());
     const QStringList files = QDir(folder).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 2);

@@ -1,18 +1,23 @@
 // The account book opened from template 102: saved parameters, the format, title and columns the
 // account gives, the rows of each format with the year's close, the output modes and options of
-// the context menu, the voucher lookup and screenshots of the four formats.
+// the context menu, the voucher lookup and screenshots of the four formats; the book's commands
+// chosen in its context menu and its window closed from the File menu.
 #include <QFile>
 #include <QMenu>
 
 #include "books/BooksCommands.h"
 #include "forms/templates/InstalledDocuments.h"
+#include "platform/app/FrameworkCommands.h"
 #include "tests/books/accountbook/AccountBookFixture.h"
+#include "tests/books/support/BookWindows.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {
 
 TEST_F(AccountBook, DefaultParametersAndTheirPlaceUnderFormZero) {
+    CQvMainFrm* main = ShowMainFrame(app);
     Account("1002", "银行存款", "2", "USD");
     Db().Execute(QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('USD','美元','')"));
     QStringList seen;
@@ -23,7 +28,7 @@ TEST_F(AccountBook, DefaultParametersAndTheirPlaceUnderFormZero) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(seen, QStringList({"01", "12", "", "0", "1", "0", "1", "0", "1"}));
     EXPECT_EQ(doc->Format(), CZwSanLDoc::kCurrency);
-    doc->OnCloseDocument();
+    ASSERT_TRUE(PressCommand(main, platform::app::ID_FILE_CLOSE));
     CTextArray saved;
     ReadFormParams(102, 0, saved);
     EXPECT_EQ(saved.Texts(), QStringList({"01", "12", "1002", "0", "1", "0", "1", "0", "1"}));
@@ -142,14 +147,14 @@ TEST_F(AccountBook, RowsOfTheAmountBookAndTheYearsClose) {
     QFile next(app.Folder() + QStringLiteral("/2008.kvd"));
     ASSERT_TRUE(next.open(QIODevice::WriteOnly));
     next.close();
-    View(*doc)->OnCommand(ui::ID_REFRESH);
+    ASSERT_TRUE(ChooseContextCommand(View(*doc), ui::ID_REFRESH));
     const int carry = doc->GetRowCount() - 1;
     EXPECT_EQ(Row(*doc, carry), "12|31||  结 转 下 年||||");
     EXPECT_EQ(doc->m_rows[carry].GetAt(doc->DateCell()), "20071231");
 
     // A balance of zero at two decimals gets none.
     Line("20070420", "0004", "1001", -1, 1234917.5 - 0.000001);
-    View(*doc)->OnCommand(ui::ID_REFRESH);
+    ASSERT_TRUE(ChooseContextCommand(View(*doc), ui::ID_REFRESH));
     EXPECT_EQ(FindMemo(*doc, QStringLiteral("结转下年")), -1);
 
     // A quantity book whose balance is 3 tons worth nothing still carries them forward.
@@ -171,7 +176,7 @@ TEST_F(AccountBook, RowsOfTheAmountBookAndTheYearsClose) {
 
     // A refresh without records leaves one blank row.
     Db().Execute(QStringLiteral("Delete From P0"));
-    View(*doc)->OnCommand(ui::ID_REFRESH);
+    ASSERT_TRUE(ChooseContextCommand(View(*doc), ui::ID_REFRESH));
     ASSERT_EQ(doc->GetRowCount(), 1);
     EXPECT_EQ(Row(*doc, 0).remove(u'|'), "");
 }
@@ -191,7 +196,7 @@ TEST_F(AccountBook, OutputModesAndTheStatusOption) {
     EXPECT_FALSE(view->IsContextCommandEnabled(books::ID_AUTOMATIC_OUTPUT));
     EXPECT_TRUE(view->IsContextCommandEnabled(books::ID_DETAIL_OUTPUT));
 
-    view->OnCommand(books::ID_DETAIL_OUTPUT);
+    ASSERT_TRUE(ChooseContextCommand(view, books::ID_DETAIL_OUTPUT));
     EXPECT_EQ(doc->m_detailMode, 1);
     EXPECT_EQ(Cell(*doc, 1, 5), "0001");
     EXPECT_FALSE(view->IsContextCommandEnabled(books::ID_DETAIL_OUTPUT));
@@ -211,15 +216,11 @@ TEST_F(AccountBook, OutputModesAndTheStatusOption) {
         return Cell(*doc, FindMemo(*doc, QStringLiteral("本月合计")), 20);
     };
     EXPECT_EQ(debitTotal(), "30");
-    const auto checked = [view] {
-        platform::app::CommandState state(books::ID_FIRST_FLAG);
-        view->OnUpdateCommand(state);
-        return state.IsChecked();
-    };
-    view->OnCommand(books::ID_FIRST_FLAG);
+    const auto checked = [view] { return ReadContextMenuItem(view, books::ID_FIRST_FLAG).checked; };
+    ASSERT_TRUE(ChooseContextCommand(view, books::ID_FIRST_FLAG));
     EXPECT_EQ(debitTotal(), "35");
     EXPECT_TRUE(checked());
-    view->OnCommand(books::ID_FIRST_FLAG);
+    ASSERT_TRUE(ChooseContextCommand(view, books::ID_FIRST_FLAG));
     EXPECT_EQ(debitTotal(), "30");
     EXPECT_FALSE(checked());
 
@@ -264,7 +265,7 @@ TEST_F(AccountBook, MultiColumnBookAfterTheMemoWithEmptyColumnsHidden) {
 
     // Without hiding, the unused debit-side column stands between them.
     doc->m_hideEmptyColumns = 0;
-    View(*doc)->OnCommand(ui::ID_REFRESH);
+    ASSERT_TRUE(ChooseContextCommand(View(*doc), ui::ID_REFRESH));
     EXPECT_EQ(doc->m_multiColumnCount, 3);
     EXPECT_EQ(doc->m_debitColumnCount, 2);
     EXPECT_EQ(ColumnTitles(*doc).mid(4, 3), QStringList({"差旅费", "办公费", "费用转出"}));
@@ -285,11 +286,11 @@ TEST_F(AccountBook, MultiColumnBookAfterTheMemoWithEmptyColumnsHidden) {
     view->m_style.SetColumnWidths(wide);
     view->m_style.Save(Db(), view->m_nPrintStyleNo, QStringLiteral("12"));
     doc->m_hideEmptyColumns = 1;
-    view->OnCommand(ui::ID_REFRESH);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_REFRESH));
     EXPECT_EQ(view->m_style.FieldMode, "11");
     EXPECT_NE(view->m_style.ColumnWidths.GetAt(0), 9);
     doc->m_hideEmptyColumns = 0;
-    view->OnCommand(ui::ID_REFRESH);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_REFRESH));
     EXPECT_EQ(view->m_style.ColumnWidths.GetAt(0), 9);
 }
 
@@ -312,7 +313,7 @@ TEST_F(AccountBook, VoucherLookupOpensTheVoucherOfTheRowsMonth) {
         view->SetCurrentCell(row, 0, 0, QStringLiteral("TEXT"));
         ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
         VoucherStandIn::opened.clear();
-        view->OnCommand(ui::ID_LOOK_UP);
+        ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LOOK_UP));
         EXPECT_EQ(VoucherStandIn::opened, QStringList{QString::fromLatin1(parameter)});
     }
     // Not without the right to the vouchers, nor in the single-entry ledger.

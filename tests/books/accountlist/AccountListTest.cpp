@@ -1,9 +1,13 @@
 // The account list (template 109): indented names, levels, the multi-column marks and sides,
 // the auxiliary kinds, stepping into sub-accounts and back with the code remembered, a damaged
-// level, and the empty chart.
+// level, and the empty chart; the list's commands chosen in its context menu, its window closed
+// from the File menu.
 #include "books/accountlist/ZwSubtPrnDoc.h"
 #include "books/accountlist/ZwSubtPrnView.h"
+#include "platform/app/FrameworkCommands.h"
+#include "tests/books/support/BookWindows.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
@@ -76,6 +80,7 @@ TEST_F(AccountList, TheWholeChartWithItsAuxiliarySettings) {
 }
 
 TEST_F(AccountList, StepsIntoSubAccountsAndBackRememberingTheCode) {
+    CQvMainFrm* main = ShowMainFrame(app);
     CZwSubtPrnDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     CZwSubtPrnView* view = View(*doc);
@@ -84,12 +89,12 @@ TEST_F(AccountList, StepsIntoSubAccountsAndBackRememberingTheCode) {
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
     view->SetCurrentCell(3, 0, 0, QStringLiteral("TEXT"));
     ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
-    view->OnCommand(ui::ID_LIST_DOWN);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_DOWN));
     // Below a multi-column account its children show their sides though it is not listed.
     EXPECT_EQ(Rows(*doc), QStringList({"5501-01|  工资|2||借|", "5501-01-01|    基本|3|||",
                                        "5501-02|  退回|2||贷|"}));
     EXPECT_EQ(view->CurrentRow(), 0);
-    doc->OnCloseDocument();
+    ASSERT_TRUE(PressCommand(main, platform::app::ID_FILE_CLOSE));
 
     // The next opening starts where the user left.
     doc = Open();
@@ -97,7 +102,7 @@ TEST_F(AccountList, StepsIntoSubAccountsAndBackRememberingTheCode) {
     EXPECT_EQ(doc->m_accountCode, "5501");
     EXPECT_EQ(doc->GetRowCount(), 3);
     view = View(*doc);
-    view->OnCommand(ui::ID_LIST_UP);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_UP));
     EXPECT_EQ(doc->m_accountCode, "");
     EXPECT_EQ(view->CurrentRow(), 3);
     EXPECT_EQ(doc->m_params.GetAt(0), "");
@@ -108,7 +113,7 @@ TEST_F(AccountList, AStoredCodeThatIsGoneListsNothingAndLeadsToItsParent) {
     CZwSubtPrnDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Rows(*doc).join(QString()).remove(u'|'), "");  // the grid's one blank row at most
-    View(*doc)->OnCommand(ui::ID_LIST_UP);
+    ASSERT_TRUE(ChooseContextCommand(View(*doc), ui::ID_LIST_UP));
     EXPECT_EQ(doc->m_accountCode, "5501");
     EXPECT_EQ(doc->GetRowCount(), 3);
 }

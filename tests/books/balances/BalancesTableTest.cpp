@@ -1,7 +1,7 @@
 // The balances and turnover table opened from template 106: its rows and extra cells, the form
 // that follows the listed accounts, totals from the signed extra cells, drilling into
 // sub-accounts and back, the saved parameters, a computed column whose run fails, and dialog 870
-// driven by control id.
+// driven by control id; the table's commands chosen in its context menu.
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -19,12 +19,15 @@
 #include "forms/view/CSecondView.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/module/LedgerDialogs.h"
+#include "platform/app/FrameworkCommands.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
 #include "report/fetch/FetchFunctions.h"
 #include "shell/app/AccountDialogs.h"
+#include "tests/books/support/BookWindows.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/LastResort.h"
 #include "tests/support/ListDriving.h"
@@ -125,6 +128,7 @@ TEST_F(BalancesTable, BalanceTableRowsCarryTheSignedAmountsAndTotalThem) {
 }
 
 TEST_F(BalancesTable, ForeignCurrencyTurnoverTableAndTheFormFollowingTheAccounts) {
+    CQvMainFrm* main = ShowMainFrame(app);
     Account("1002", "银行存款");
     Account("1002-01", "美元户", "2");
     Account("1002-02", "库存", "1");
@@ -160,7 +164,7 @@ TEST_F(BalancesTable, ForeignCurrencyTurnoverTableAndTheFormFollowingTheAccounts
     ExpectScreenshot(window, QStringLiteral("balances-table-form-9"));
 
     // Without the drop option the quantity account returns and the form with it.
-    View(*doc)->OnCommand(books::ID_DROP_ZERO_BALANCE);
+    ASSERT_TRUE(ChooseContextCommand(View(*doc), books::ID_DROP_ZERO_BALANCE));
     EXPECT_EQ(doc->FormNumber(), 13);
     heads.clear();
     for (const FormHeadCellRecord& cell : doc->m_structure.m_headCells) heads << cell.sWords;
@@ -168,7 +172,7 @@ TEST_F(BalancesTable, ForeignCurrencyTurnoverTableAndTheFormFollowingTheAccounts
     EXPECT_EQ(doc->GetRowCount(), 4);
 
     // The parameters go under form 0 whatever form is shown.
-    doc->OnCloseDocument();
+    ASSERT_TRUE(PressCommand(main, ID_FILE_CLOSE));
     CTextArray saved;
     ReadFormParams(106, 0, saved);
     EXPECT_EQ(saved.Texts(),
@@ -196,7 +200,7 @@ TEST_F(BalancesTable, AllLevelsAndDrillingIntoSubAccountsAndBack) {
               "1002-01-01|    活期|借|60;1002-02|  建行|借|40");
 
     CZwFaShengEView* view = View(*doc);
-    view->OnCommand(books::ID_NEXT_LEVEL);
+    ASSERT_TRUE(ChooseContextCommand(view, books::ID_NEXT_LEVEL));
     EXPECT_EQ(doc->GetRowCount(), 2);
     // On 1001 there is nothing below; on 1002 the sub-accounts open from row 0; at the top
     // there is no way back.
@@ -205,13 +209,13 @@ TEST_F(BalancesTable, AllLevelsAndDrillingIntoSubAccountsAndBack) {
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
     view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
     ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
-    view->OnCommand(ui::ID_LIST_DOWN);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_DOWN));
     EXPECT_EQ(doc->m_accountCode, "1002");
     EXPECT_EQ(doc->m_accountName, "银行存款");
     EXPECT_EQ(Rows(*doc), "1002-01|工行|贷|140;1002-02|建行|借|40");
     EXPECT_EQ(view->CurrentRow(), 0);
     EXPECT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
-    view->OnCommand(ui::ID_LIST_UP);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_UP));
     EXPECT_EQ(doc->m_accountCode, "");
     EXPECT_EQ(view->CurrentRow(), 1);
 }
@@ -237,11 +241,7 @@ TEST_F(BalancesTable, ContextMenuListsItsItemsAndItsOptionsCheckAndSwitch) {
                                   "[x]去掉零发生额的账户", "-", "剪切", "刷新", "全选"}));
     EXPECT_EQ(menu.actions()[0]->data().toInt(), ui::ID_LIST_DOWN);
 
-    const auto checked = [view](int id) {
-        platform::app::CommandState state(id);
-        view->OnUpdateCommand(state);
-        return state.IsChecked();
-    };
+    const auto checked = [view](int id) { return ReadContextMenuItem(view, id).checked; };
     struct Case {
         int id;
         int CZwFaShengEDoc::*flag;
@@ -253,10 +253,10 @@ TEST_F(BalancesTable, ContextMenuListsItsItemsAndItsOptionsCheckAndSwitch) {
         SCOPED_TRACE(c.id);
         const int before = doc->*c.flag;
         EXPECT_EQ(checked(c.id), before != 0);
-        view->OnCommand(c.id);
+        ASSERT_TRUE(ChooseContextCommand(view, c.id));
         EXPECT_EQ(doc->*c.flag, before ? 0 : 1);
         EXPECT_EQ(checked(c.id), before == 0);
-        view->OnCommand(c.id);
+        ASSERT_TRUE(ChooseContextCommand(view, c.id));
         EXPECT_EQ(doc->*c.flag, before);
     }
 }

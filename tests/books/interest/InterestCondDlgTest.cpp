@@ -9,6 +9,7 @@
 #include "platform/app/MessageCodes.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"
 
 using namespace platform::app;
@@ -41,10 +42,10 @@ protected:
     static QString Text(const CInterestCondDlg& dialog, int id) {
         return dialog.GetDlgItemAs<QLineEdit>(id)->text();
     }
+    // Opens the kind's drop-down list and clicks the entry.
     static void ChooseKind(CInterestCondDlg& dialog, int index) {
         auto* kind = dialog.GetDlgItemAs<QComboBox>(CInterestCondDlg::kRateKind);
-        kind->setCurrentIndex(index);
-        emit kind->activated(index);
+        ASSERT_TRUE(ChooseInDropDown(kind, kind->itemText(index)));
     }
 };
 

@@ -16,6 +16,7 @@
 #include "platform/app/MessageCodes.h"
 #include "platform/db/PreparedStatement.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
@@ -145,10 +146,10 @@ TEST_F(InterestTable, ScopesLevelsAndZeroRows) {
               "1002-01-01|    活期|2900|0.87;1002-02|  建行||");
     EXPECT_EQ(view->m_formFootRows, 0);
     // Next level again: the total row returns; skipping zero drops the accounts without movement.
-    view->OnCommand(books::ID_NEXT_LEVEL);
+    ASSERT_TRUE(ChooseContextCommand(view, books::ID_NEXT_LEVEL));
     EXPECT_EQ(view->m_formFootRows, 1);
     EXPECT_EQ(Rows(*doc), "1001|现金||;1002|银行存款|2900|0.87");
-    view->OnCommand(books::ID_SKIP_ZERO);
+    ASSERT_TRUE(ChooseContextCommand(view, books::ID_SKIP_ZERO));
     EXPECT_EQ(Rows(*doc), "1002|银行存款|2900|0.87");
     // The switches leave the saved conditions as they were.
     EXPECT_EQ(doc->m_params[14], "0");
@@ -170,11 +171,11 @@ TEST_F(InterestTable, WalkingIntoSubAccountsAndBackAndShowingTheBook) {
     CQvxmView3* view = View(*doc);
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));  // 1001 has none
-    view->OnCommand(ui::ID_LIST_UP);                                // at the top: nothing happens
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_UP));        // at the top: nothing happens
     EXPECT_EQ(doc->GetRowCount(), 2);
     view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
     ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
-    view->OnCommand(ui::ID_LIST_DOWN);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_DOWN));
     EXPECT_EQ(doc->m_accountCode, "1002");
     EXPECT_EQ(Rows(*doc), "1002-01|工行||;1002-02|建行|2900|0.87");
     EXPECT_EQ(view->CurrentRow(), 0);
@@ -182,10 +183,10 @@ TEST_F(InterestTable, WalkingIntoSubAccountsAndBackAndShowingTheBook) {
 
     view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
     ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
-    view->OnCommand(ui::ID_LOOK_UP);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LOOK_UP));
     EXPECT_EQ(BookStandIn::Opened().Texts(), QStringList({"01", "12", "1002-02"}));
 
-    view->OnCommand(ui::ID_LIST_UP);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_UP));
     EXPECT_EQ(doc->m_accountCode, "");
     EXPECT_EQ(view->CurrentRow(), 1);  // 1002, where the walk came from
 
@@ -272,9 +273,9 @@ protected:
         if (doc) View(*doc)->Refresh();
         return doc;
     }
-    // Runs the posting with dialog 867 driven as given.
+    // Chooses 记账 in the table's context menu, with dialog 867 driven as given.
     void Post(CQvxmView3& view, const std::function<void(CInterestPostDlg&)>& drive) {
-        WithModalDialog([&] { view.OnCommand(books::ID_POST_INTEREST); },
+        WithModalDialog([&] { ChooseContextCommand(&view, books::ID_POST_INTEREST); },
                         [&](QWidget* window) {
                             auto* dialog = dynamic_cast<CInterestPostDlg*>(window);
                             ASSERT_NE(dialog, nullptr);

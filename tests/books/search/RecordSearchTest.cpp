@@ -10,6 +10,7 @@
 #include "books/search/RecordSearchDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
@@ -236,7 +237,7 @@ TEST_F(RecordSearch, TheFormListsTheLinesRefreshesAndOpensTheirVoucher) {
 
     // A line posted meanwhile appears on refresh.
     Line("20070320", "0004", "1001", 1, 7, "new");
-    view->OnCommand(ui::ID_REFRESH);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_REFRESH));
     EXPECT_EQ(doc->GetRowCount(), 4);
     EXPECT_EQ(rows()[2], "03|20|0004|1001|new|借|7");
 }
