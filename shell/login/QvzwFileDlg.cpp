@@ -75,7 +75,17 @@ CQvzwFileDlg::CQvzwFileDlg(const QString& operatorNo, bool, const QString& defau
     setLabelText(QFileDialog::Reject, QStringLiteral("放弃"));
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(CreateExtension(), grid->rowCount(), 0, 1, grid->columnCount());
-    if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) box->setReadOnly(true);
+    if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        box->setReadOnly(true);
+        // A click in the list makes the platform dialog write the clicked file's name into the
+        // box after the file was tried: the box shows the file the dialog holds, the refused
+        // one's name never.
+        connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
+            if (text == m_fileNameBoxText) return;
+            const QSignalBlocker quiet(box);
+            box->setText(m_fileNameBoxText);
+        });
+    }
     connect(this, &QFileDialog::currentChanged, this,
             [this](const QString& path) { OnFileNameChange(path); });
     resize(620, 480);
@@ -140,6 +150,7 @@ void CQvzwFileDlg::showEvent(QShowEvent* event) {
 }
 
 void CQvzwFileDlg::SetFileNameBox(const QString& text) {
+    m_fileNameBoxText = text;
     auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!box) return;
     const QSignalBlocker quiet(box);

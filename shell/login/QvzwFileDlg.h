@@ -63,6 +63,8 @@ private:
     QWidget* CreateExtension();
     void LoadFileInformation();
     void UpdateControls();
+    // Shows the text in the file name box; the box keeps it when the platform dialog writes the
+    // name of the file clicked in its list there.
     void SetFileNameBox(const QString& text);
     void OnNewYearFile();
     void OnSearch();
@@ -73,6 +75,7 @@ private:
     QString m_operatorNo;
     QString m_extension;
     QString m_typeName;
+    QString m_fileNameBoxText;
     bool m_hasFile = false;
     bool m_initialized = false;
     QComboBox* m_operators = nullptr;
