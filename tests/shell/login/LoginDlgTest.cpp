@@ -15,6 +15,7 @@
 #include "shell/login/YearFileList.h"
 #include "tests/shell/login/LoginFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
 
 using namespace platform::app;
 
@@ -108,8 +109,7 @@ TEST_F(LoginDlgTest, OnlyPlainYearTitlesCountAndTheYearIsKeptInTheirRange) {
     EXPECT_EQ(Files()->GetItemCount(), 0);
     EXPECT_TRUE(Items(CLoginDlg::kOperatorBox).isEmpty());
     auto* years = qobject_cast<QComboBox*>(Control(dialog.get(), CLoginDlg::kYearBox));
-    years->setCurrentIndex(2);
-    emit years->activated(2);
+    ASSERT_TRUE(ChooseInDropDown(years, QStringLiteral("2007")));
     EXPECT_EQ(FileColumn(2), QStringList{y2007});
 }
 

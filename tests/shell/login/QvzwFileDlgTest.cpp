@@ -3,14 +3,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "platform/app/Message.h"
 #include "shell/login/QvzwFileDlg.h"
 #include "tests/shell/login/LoginFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/Waiting.h"
 
 using namespace platform::app;
 
@@ -33,6 +37,24 @@ protected:
     QString FileNameBox() const {
         return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
     }
+    // Clicks the file in the dialog's list of the folder, once the list shows it.
+    void ClickFile(const QString& path) {
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        const QString name = QFileInfo(path).fileName();
+        QModelIndex item;
+        const auto shown = [&] {
+            const QAbstractItemModel* model = list->model();
+            for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+                const QModelIndex at = model->index(row, 0, list->rootIndex());
+                if (at.data().toString() == name) item = at;
+            }
+            return item.isValid();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(shown, 10000)) << name.toStdString();
+        list->scrollTo(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    }
 
     std::unique_ptr<CQvzwFileDlg> dialog;
 };
@@ -41,6 +63,12 @@ protected:
 
 TEST_F(QvzwFileDlgTest, TheChosenFileShowsItsUnitYearAndOperators) {
     const QString path = MakeFile(QStringLiteral("甲/2007.kvd"), 2007, QStringLiteral("甲公司"));
+    // Beside it a file that is no year data file and a copy whose name is no year.
+    const QString notes = Root() + QStringLiteral("甲/notes.kvd");
+    QFile(notes).open(QIODevice::WriteOnly);
+    const QString copy = Root() + QStringLiteral("甲/2007a.kvd");
+    QFile::copy(path, copy);
+    const QString earlier = MakeFile(QStringLiteral("甲/2006.kvd"), 2006, QStringLiteral("甲公司"));
     Open(QString(), path);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("打开Qelmar财务数据文件"));
     EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Qelmar财务数据文件(*.kvd)")});
@@ -55,16 +83,16 @@ TEST_F(QvzwFileDlgTest, TheChosenFileShowsItsUnitYearAndOperators) {
     EXPECT_TRUE(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->isReadOnly());
 
     // A file that is no year data file is refused silently; the previous one stays.
-    const QString notes = Root() + QStringLiteral("甲/notes.kvd");
-    QFile(notes).open(QIODevice::WriteOnly);
-    const QString copy = Root() + QStringLiteral("甲/2007a.kvd");
-    QFile::copy(path, copy);
     for (const QString& refused : {notes, copy}) {
-        dialog->OnFileNameChange(refused);
+        ClickFile(refused);
         EXPECT_EQ(FileNameBox(), path);
         EXPECT_EQ(dialog->GetSession().GetFilePath(), path);
     }
     EXPECT_TRUE(messages.Texts().isEmpty());
+    // Another year's file is taken.
+    ClickFile(earlier);
+    EXPECT_EQ(FileNameBox(), earlier);
+    EXPECT_EQ(LabelText(CQvzwFileDlg::kYear), QStringLiteral("2006"));
 }
 
 TEST_F(QvzwFileDlgTest, WithTheAdministratorAloneNoOperatorIsChosenAndOkSaysSo) {
