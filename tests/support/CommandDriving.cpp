@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -44,9 +46,18 @@ bool FindPath(const QMenu* menu, int id, QStringList& path) {
     return false;
 }
 
+// Whether the widget is in a document window behind the active one, where a person does not
+// see it.
+bool IsBehind(const QWidget* widget) {
+    for (const QWidget* at = widget; at; at = at->parentWidget())
+        if (const auto* sub = qobject_cast<const QMdiSubWindow*>(at))
+            return sub->mdiArea() && sub->mdiArea()->currentSubWindow() != sub;
+    return false;
+}
+
 QAction* ToolBarButton(const QMainWindow* window, int id, QToolBar** bar) {
     for (QToolBar* toolBar : window->findChildren<QToolBar*>()) {
-        if (!toolBar->isVisibleTo(const_cast<QMainWindow*>(window))) continue;
+        if (!toolBar->isVisibleTo(const_cast<QMainWindow*>(window)) || IsBehind(toolBar)) continue;
         for (QAction* action : toolBar->actions()) {
             if (platform::app::CommandIdOf(action) != id || !action->isVisible()) continue;
             *bar = toolBar;
