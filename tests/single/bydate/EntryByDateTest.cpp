@@ -1,6 +1,7 @@
 // Entry by date (template 121): each operator's own rows of the day, account lookup and the
 // information box, the quantity and rate columns following the rows' accounts, a save that writes
-// nothing while any row fails, the save question, and moving from day to day.
+// nothing while any row fails, the save question, and moving from day to day through the context
+// menu, the toolbar and the key Ctrl+PgDn.
 
 #include <QDialog>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include "single/bydate/QvxmView2.h"
 #include "single/entries/XmEntryDialogs.h"
 #include "tests//single/support/SingleFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
@@ -224,11 +226,11 @@ TEST_F(EntryByDateTest, SaveQuestionAndMovingFromDayToDay) {
     // The question comes first; Cancel keeps the date.
     CQvxmView2* view = View(doc);
     messages.Answer(platform::app::IDCANCEL);
-    view->OnCommand(single::ID_NEXT_DAY);
+    ASSERT_TRUE(ChooseContextCommand(view, single::ID_NEXT_DAY));
     EXPECT_EQ(doc->m_date, QStringLiteral("20070305"));
     EXPECT_EQ(messages.Texts().size(), 1);
     messages.Answer(platform::app::IDNO);
-    view->OnCommand(single::ID_NEXT_DAY);
+    ASSERT_TRUE(PressCommandKey(app.GetQvMainFrm(), single::ID_NEXT_DAY));
     EXPECT_EQ(doc->m_date, QStringLiteral("20070306"));
     EXPECT_EQ(doc->Cell(0, CQvxmDoc2::kCreditField), QString());
     // A never-saved day with only empty rows asks nothing.
@@ -243,7 +245,7 @@ TEST_F(EntryByDateTest, SaveQuestionAndMovingFromDayToDay) {
     // A business year that ends in January: 31 December moves on to 1 January.
     Db().Execute(QStringLiteral("Update SysCsTab Set CsVal='20080125' Where CS=4 And CSN=13"));
     ASSERT_TRUE(View(last)->IsContextCommandEnabled(single::ID_NEXT_DAY));
-    View(last)->OnCommand(single::ID_NEXT_DAY);
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), single::ID_NEXT_DAY));
     EXPECT_EQ(last->m_date, QStringLiteral("20080101"));
     EXPECT_EQ(last->m_title, QStringLiteral("2008 年 01 月 01 日"));
 }

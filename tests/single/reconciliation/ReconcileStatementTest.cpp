@@ -10,6 +10,7 @@
 #include "single/reconciliation/QvxmView4.h"
 #include "single/reconciliation/XmReconcileDlg.h"
 #include "tests/single/support/SingleFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
@@ -98,7 +99,7 @@ TEST_F(ReconcileStatementTest, SavedConditionsOfAnotherYearAreOfferedAsSaved) {
 
     // Refresh computes again from the same conditions.
     AddRow(QStringLiteral("1002"), QStringLiteral("20070307"), QStringLiteral("1"), -1, 5);
-    view->OnCommand(ui::ID_REFRESH);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_REFRESH));
     EXPECT_EQ(Rows(*doc).last(), QStringLiteral("|调节后本账户余额|965||调节后对方账户余额|-32.5"));
     // The module's keys reach the chart and the stepping commands from anywhere in the frame.
     QStringList keys;
