@@ -8,7 +8,7 @@
 #include "books/BooksCommands.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/books/accountbook/AccountBookFixture.h"
-#include "tests/books/support/BookWindows.h"
+#include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/NotoCjkFonts.h"
 #include "tests/ui/print/PdfProbe.h"

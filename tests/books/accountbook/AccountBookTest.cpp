@@ -9,7 +9,7 @@
 #include "forms/templates/InstalledDocuments.h"
 #include "platform/app/FrameworkCommands.h"
 #include "tests/books/accountbook/AccountBookFixture.h"
-#include "tests/books/support/BookWindows.h"
+#include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"

@@ -1,8 +1,11 @@
 // The application's File, System and Settings menu commands: who may use them, and what their
-// handlers open and pass on.
+// handlers open and pass on, chosen in the main window's menus (a test module offers the
+// Settings menu the ledger modules offer).
 
 #include <QDialog>
+#include <QMenu>
 
+#include "platform/app/CommandAction.h"
 #include "platform/app/CommandTarget.h"
 #include "shell/app/MainFrameLink.h"
 #include "shell/app/SettingsDialogs.h"
@@ -12,7 +15,10 @@
 #include "shell/relations/VariableServices.h"
 #include "shell/sql/SqlMaintenanceDlg.h"
 #include "tests/shell/support/AdminFixture.h"
+#include "tests/shell/support/ShownMainFrame.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/frames/CommandIds.h"
 
@@ -53,6 +59,7 @@ protected:
         app.SetMainFrame(&frame);
     }
     void TearDown() override {
+        if (TestDataType* module = app.Module(1)) module->settingsMenu = nullptr;
         app.SetMainFrame(nullptr);
         GetSettingsDialogs() = SettingsDialogs();
         SetVariableServices(nullptr);
@@ -93,7 +100,21 @@ protected:
         };
     }
 
+    // The program's main window in place of the test's, shown active, with module 1's Settings
+    // menu holding the commands.
+    CQvMainFrm* ShowMainWindow(std::initializer_list<int> settings = {}) {
+        for (int id : settings) platform::app::AddCommand(&settingsMenu, id, QString::number(id));
+        app.Module(1)->settingsMenu = &settingsMenu;
+        return ShowMainFrame(app);
+    }
+    // Chooses 设置(&S) → the command's item.
+    void ChooseSetting(int id) {
+        ASSERT_TRUE(
+            ChooseMenuItem(app.GetQvMainFrm(), {QStringLiteral("设置(&S)"), QString::number(id)}));
+    }
+
     TestFrame frame;
+    QMenu settingsMenu;
     std::vector<QString> opened;
 };
 
@@ -210,10 +231,15 @@ TEST_F(AppCommandsTest, SettingsCommandsOpenTheirDialogsWithTheirArguments) {
     platform::io::SetNowForTests(QDateTime(QDate(2008, 1, 3), QTime(9, 0)));
     LoginWithRights({"0112", "0212", "0121", "0131", "0002"});
     InstallModuleDialogs();
-    for (int id : {shell::ID_ACCOUNTS, shell::ID_OPENING_BALANCES, shell::ID_SINGLE_ENTRY_ACCOUNTS,
-                   shell::ID_SINGLE_ENTRY_OPENING_BALANCES, shell::ID_ENTRY_TEMPLATES,
-                   shell::ID_DEPRECIATION, shell::ID_CURRENCIES})
-        EXPECT_TRUE(app.OnCommand(id));
+    const std::initializer_list<int> settings = {shell::ID_ACCOUNTS,
+                                                 shell::ID_OPENING_BALANCES,
+                                                 shell::ID_SINGLE_ENTRY_ACCOUNTS,
+                                                 shell::ID_SINGLE_ENTRY_OPENING_BALANCES,
+                                                 shell::ID_ENTRY_TEMPLATES,
+                                                 shell::ID_DEPRECIATION,
+                                                 shell::ID_CURRENCIES};
+    ShowMainWindow(settings);
+    for (int id : settings) ChooseSetting(id);
     EXPECT_EQ(opened,
               (std::vector<QString>{"accounts 1 0", "accounts 1 1", "accounts 0 0", "accounts 0 1",
                                     "templates 0", "depreciation 01", "currencies"}));
@@ -221,21 +247,23 @@ TEST_F(AppCommandsTest, SettingsCommandsOpenTheirDialogsWithTheirArguments) {
 
 TEST_F(AppCommandsTest, EntryTemplateVariablesAreLoggedOnlyWhenChanged) {
     LoginWithRights({"0123"});
+    ShowMainWindow({shell::ID_VARIABLES});
     SetVariableServices(std::make_unique<EditedVariables>(false));
-    app.OnCommand(shell::ID_VARIABLES);
+    ChooseSetting(shell::ID_VARIABLES);
     EXPECT_EQ(EditedVariables::edited, std::make_pair(1, 0));
     EXPECT_TRUE(LogRows().empty());
 
     SetVariableServices(std::make_unique<EditedVariables>(true));
-    app.OnCommand(shell::ID_VARIABLES);
+    ChooseSetting(shell::ID_VARIABLES);
     EXPECT_EQ(LogRows(), (std::vector<std::pair<int, QString>>{{107, "修改分录模板变量表"}}));
 }
 
 TEST_F(AppCommandsTest, SystemCommandsOpenTheirWindows) {
     LoginWithRights({"0003", "0007"});
-    const auto opens = [this](int id, auto* kind) {
+    CQvMainFrm* main = ShowMainWindow();
+    const auto opens = [main](int id, auto* kind) {
         using Window = std::remove_pointer_t<decltype(kind)>;
-        WithModalDialog([&] { app.OnCommand(id); },
+        WithModalDialog([&] { PressCommand(main, id); },
                         [&](QWidget* modal) {
                             EXPECT_NE(qobject_cast<Window*>(modal), nullptr) << id;
                             static_cast<QDialog*>(modal)->reject();
@@ -249,9 +277,10 @@ TEST_F(AppCommandsTest, SystemCommandsOpenTheirWindows) {
 }
 
 TEST_F(AppCommandsTest, ASuccessfulRestoreIsFollowedByTheReLogin) {
+    CQvMainFrm* main = ShowMainWindow();
     QWidget* second = nullptr;
     const int used =
-        WithModalDialogs([&] { app.OnCommand(shell::ID_RESTORE); },
+        WithModalDialogs([&] { PressCommand(main, shell::ID_RESTORE); },
                          {[](QWidget* restore) {
                               EXPECT_NE(qobject_cast<CBackupRestoreDlg*>(restore), nullptr);
                               static_cast<QDialog*>(restore)->done(platform::app::IDOK);

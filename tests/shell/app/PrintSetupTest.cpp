@@ -1,4 +1,5 @@
-// File/Print Setup (57606): Qt's print dialog serves to set the printer up, and reads so.
+// File/Print Setup (57606), chosen in the main window's File menu: Qt's print dialog serves to set
+// the printer up, and reads so.
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,21 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
-#include "shell/app/RootApp.h"
+#include "platform/app/FrameworkCommands.h"
+#include "tests/shell/support/AdminFixture.h"
+#include "tests/shell/support/ShownMainFrame.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 
 namespace {
 
-TEST(PrintSetup, TheDialogSetsThePrinterUpInChinese) {
-    CRootApp app;
+class PrintSetup : public AdminFixture {};
+
+TEST_F(PrintSetup, TheDialogSetsThePrinterUpInChinese) {
+    CQvMainFrm* main = ShowMainFrame(app);
     QString title;
     QStringList buttons;
-    WithModalDialog([&] { app.OnFilePrintSetup(); },
+    WithModalDialog([&] { PressCommand(main, platform::app::ID_FILE_PRINT_SETUP); },
                     [&](QWidget* dialog) {
                         title = dialog->windowTitle();
                         for (auto* box : dialog->findChildren<QDialogButtonBox*>())

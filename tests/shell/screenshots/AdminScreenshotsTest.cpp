@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "shell/app/SystemCommands.h"
 #include "shell/backup/BackupRestoreDlg.h"
 #include "shell/backup/QvMDBBak.h"
 #include "shell/login/LoginDlg.h"
@@ -31,6 +32,8 @@
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "shell/yearfiles/YearFileInfoDlg.h"
 #include "tests/shell/support/AdminFixture.h"
+#include "tests/shell/support/ShownMainFrame.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 
@@ -204,7 +207,8 @@ TEST_F(AdminScreenshots, SqlWindow) {
 }
 
 TEST_F(AdminScreenshots, StandardInterfaceFolder) {
-    WithModalDialog([&] { app.OnExportStdInterface(); },
+    CQvMainFrm* main = ShowMainFrame(app);
+    WithModalDialog([&] { PressCommand(main, shell::ID_EXPORT_STD_INTERFACE); },
                     [&](QWidget* browser) {
                         qobject_cast<QLineEdit*>(Control(browser, 1013))
                             ->setText(app.Folder() + QStringLiteral("/标准接口"));

@@ -17,8 +17,11 @@
 #include "platform/db/SqlText.h"
 #include "platform/io/FileUseLock.h"
 #include "platform/io/Gbk.h"
+#include "shell/app/SystemCommands.h"
 #include "shell/login/AccountSetSearch.h"
 #include "tests/shell/support/ShellTestApp.h"
+#include "tests/shell/support/ShownMainFrame.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 
 using platform::app::IDNO;
@@ -161,6 +164,11 @@ protected:
     QString Text(const QString& sql) { return QuerySingleText(Db(), sql); }
     qint32 Long(const QString& sql) { return QuerySingleLong(Db(), sql); }
     QString Exchange() const { return exchange.path(); }
+    // System → 导出标准接口数据 ... in the main window, the folder browser driven as given.
+    void ChooseExport(const std::function<void(QWidget*)>& drive) {
+        CQvMainFrm* main = ShowMainFrame(app);
+        WithModalDialog([&] { PressCommand(main, shell::ID_EXPORT_STD_INTERFACE); }, drive);
+    }
     void WriteIndex(const QString& text) {
         ASSERT_TRUE(WriteGbkTextFile(exchange.filePath(QStringLiteral("Format.int")), text));
     }
@@ -207,12 +215,11 @@ TEST_F(StdInterfaceTest, ExportWritesTheAccountSetTheCalendarAndTheModulesSectio
 
 TEST_F(StdInterfaceTest, TheExportCommandAsksForAFolderByTitleAndSaysWhenItHasEnded) {
     QString title;
-    WithModalDialog([&] { app.OnExportStdInterface(); },
-                    [&](QWidget* browser) {
-                        title = browser->windowTitle();
-                        qobject_cast<QLineEdit*>(Control(browser, 1013))->setText(Exchange());
-                        ClickButton(browser, platform::app::IDOK);
-                    });
+    ChooseExport([&](QWidget* browser) {
+        title = browser->windowTitle();
+        qobject_cast<QLineEdit*>(Control(browser, 1013))->setText(Exchange());
+        ClickButton(browser, platform::app::IDOK);
+    });
     EXPECT_EQ(title, QStringLiteral("导出标准接口数据"));
     EXPECT_TRUE(QFileInfo::exists(exchange.filePath(QStringLiteral("Format.int"))));
     ASSERT_EQ(messages.Shown().size(), 1u);
@@ -222,11 +229,10 @@ TEST_F(StdInterfaceTest, TheExportCommandAsksForAFolderByTitleAndSaysWhenItHasEn
 
 TEST_F(StdInterfaceTest, AnIndexThatCannotBeWrittenIsSaid) {
     ASSERT_TRUE(QDir(Exchange()).mkpath(QStringLiteral("Format.int")));
-    WithModalDialog([&] { app.OnExportStdInterface(); },
-                    [&](QWidget* browser) {
-                        qobject_cast<QLineEdit*>(Control(browser, 1013))->setText(Exchange());
-                        ClickButton(browser, platform::app::IDOK);
-                    });
+    ChooseExport([&](QWidget* browser) {
+        qobject_cast<QLineEdit*>(Control(browser, 1013))->setText(Exchange());
+        ClickButton(browser, platform::app::IDOK);
+    });
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_TRUE(messages.Shown()[0].text.startsWith(QStringLiteral("不能写入格式文件：")));
     EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONSTOP);

@@ -52,6 +52,7 @@ public:
         ++periodChecks;
         return allowPeriodChange;
     }
+    QMenu* GetSettingsMenu() override { return settingsMenu; }
     void GetAppLogOperationNames(CIntArray& codes, CTextArray& names) override {
         for (const auto& [code, name] : appLogOperations) {
             codes.Add(code);
@@ -99,6 +100,7 @@ public:
     };
     std::vector<TableGroup> tableGroups;
     std::vector<int> copiedGroups;  // the codes CopyTableGroup was asked for, in order
+    QMenu* settingsMenu = nullptr;  // the Settings menu the module offers (not owned)
 
 private:
     int m_number;

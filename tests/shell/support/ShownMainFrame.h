@@ -1,6 +1,9 @@
 #pragma once
-// The program's main window for the books' tests: made when there is none, sized and shown
-// active, so that the books open in it under its menus, where a person closes and prints them.
+// The program's main window for a test: made when there is none, sized and shown active, so that
+// the documents open in it under its menus, where a person reaches their commands.
+//
+//   CQvMainFrm* main = ShowMainFrame(app);
+//   ASSERT_TRUE(PressCommand(main, platform::app::ID_FILE_CLOSE));
 
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/shell/support/ShellTestApp.h"
