@@ -142,6 +142,7 @@ TEST(PrintTargets, ThePrintToFileQuestionIsChineseWideEnoughAndProposesTheDocume
             dialog->reject();
         });
     EXPECT_FALSE(chosen);
+    // The test's own clearing up, no step of what it tests: the next test starts without it.
     document->OnCloseDocument();
 }
 
