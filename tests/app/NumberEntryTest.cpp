@@ -35,6 +35,7 @@
 #include "ledger/entrytypes/dialogs/EntryTypeEditDlg.h"
 #include "ledger/templates/EntryTemplateEditDlgs.h"
 #include "platform/app/FontDialog.h"
+#include "platform/app/FrameworkCommands.h"
 #include "platform/db/Database.h"
 #include "report/dialogs/ReportSaveDlg.h"
 #include "report/format/FormatDialogs.h"
@@ -52,6 +53,7 @@
 #include "single/reconciliation/XmReconcileDlg.h"
 #include "tests/app/scenario/BusinessDataFile.h"
 #include "tests/app/scenario/Scenario.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/NumberEntry.h"
 #include "ui/frames/CommandIds.h"
@@ -550,7 +552,7 @@ TEST(NumberEntry, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithTheBeep) {
            kNone}}},         // the page of a printout of one page
         {"打印设置 > 选项",  // 文件 > 打印设置, its options opened
          [&](const Check& check) {
-             WithModalDialog([&] { scenario.App().OnFilePrintSetup(main); },
+             WithModalDialog([&] { PressCommand(main, platform::app::ID_FILE_PRINT_SETUP); },
                              [&](QWidget* setup) {
                                  ASSERT_TRUE(WaitUntilActive(setup));
                                  for (QPushButton* button : setup->findChildren<QPushButton*>())
@@ -565,7 +567,7 @@ TEST(NumberEntry, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithTheBeep) {
          [&](const Check& check) {
              // The properties run modally inside the setup's own run, after the setup's driver.
              const auto reject = [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
-             WithModalDialogs([&] { scenario.App().OnFilePrintSetup(main); },
+             WithModalDialogs([&] { PressCommand(main, platform::app::ID_FILE_PRINT_SETUP); },
                               {[](QWidget* setup) {
                                    auto* properties =
                                        setup->findChild<QPushButton*>(QStringLiteral("properties"));

@@ -29,6 +29,7 @@
 #include "tests/app/scenario/WindowDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "ui/lists/CCatalogListCtrl.h"
@@ -159,8 +160,7 @@ void KeepTheCard(Scenario& scenario, double cost, double accumulated) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(Control(form, CardView::kAccumulated))->text(),
               kAccumulated);
     auto* method = qobject_cast<QComboBox*>(Control(form, CardView::kMethod));
-    method->setCurrentIndex(0);
-    emit method->activated(0);
+    ASSERT_TRUE(ChooseInDropDown(method, QStringLiteral("平均年限法")));
     EXPECT_EQ(method->currentText(), QStringLiteral("平均年限法"));
     ASSERT_TRUE(scenario.Command(platform::app::ID_FILE_SAVE));
     EXPECT_EQ(

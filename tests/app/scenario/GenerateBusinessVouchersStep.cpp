@@ -41,6 +41,7 @@
 #include "tests/app/scenario/VoucherPosting.h"
 #include "tests/app/scenario/VoucherWindow.h"
 #include "tests/app/scenario/WindowDriving.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
@@ -247,9 +248,9 @@ std::pair<QString, QString> GenerateVoucher(Scenario& scenario, const GoodsDocum
     bool foot = false;
     EXPECT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
     view->SetCurrentCell(row, position, 0, foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD"));
-    view->OnCommand(ledger::ID_NEXT_FREE_NUMBER);
+    EXPECT_TRUE(ChooseContextCommand(view, ledger::ID_NEXT_FREE_NUMBER));
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    WithModalDialog([&] { view->OnCommand(ledger::ID_GENERATOR); },
+    WithModalDialog([&] { ChooseContextCommand(view, ledger::ID_GENERATOR); },
                     [&](QWidget* window) {
                         auto* chooser = qobject_cast<CGoodsDocListDlg*>(window);
                         ASSERT_NE(chooser, nullptr);

@@ -28,6 +28,7 @@
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/lists/ListControl.h"
 
@@ -149,10 +150,7 @@ void Scenario::AnswerLogin(QWidget* modal, int year, const QString& setFolder) {
         WithModalDialog([&] { ClickButton(login, CLoginDlg::kBrowseButton); },
                         [&](QWidget* browser) { AnswerFolderBrowser(browser, root); });
     auto* years = qobject_cast<QComboBox*>(Control(login, CLoginDlg::kYearBox));
-    const int yearRow = years->findText(QString::number(year));
-    ASSERT_GE(yearRow, 0) << year;
-    years->setCurrentIndex(yearRow);
-    emit years->activated(yearRow);
+    ASSERT_TRUE(ChooseInDropDown(years, QString::number(year)));
     auto* files = qobject_cast<CYearFileList*>(Control(login, CLoginDlg::kFileList));
     const QString path =
         QFileInfo(QStringLiteral("%1/%2.kvd").arg(setFolder).arg(year)).absoluteFilePath();

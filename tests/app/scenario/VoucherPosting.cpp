@@ -23,6 +23,7 @@
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/VoucherWindow.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/ui/print/PdfProbe.h"
 
 using namespace platform::app;
@@ -55,8 +56,8 @@ CQvzwpzDoc* InTheBrowser(Scenario& scenario,
             ASSERT_NE(browser, nullptr);
             // Every month: the empty item of the month box.
             auto* month = qobject_cast<QComboBox*>(Control(browser, CVoucherBrowserDlg::kMonth));
-            month->setCurrentIndex(0);
-            emit month->activated(0);
+            ASSERT_NE(month, nullptr);
+            ASSERT_TRUE(ChooseInDropDown(month, month->itemText(0)));
             CVoucherListCtrl& list = browser->GetList();
             QStringList shown;
             for (int row = 0; row < list.GetItemCount(); ++row) shown << list.GetItemText(row, 0);
