@@ -73,6 +73,8 @@ protected:
             Db().Execute(QStringLiteral("Insert Into PWR(OPNO,PWR) Values('102','%1')").arg(right));
         Login(YearPath(2007), QStringLiteral("102"));
     }
+    // The state the application's update handler gives the command, which its menu item shows;
+    // read with the test's frame, whose document window the test opens and closes at will.
     bool Enabled(int id) {
         platform::app::CommandState state(id);
         return app.OnUpdateCommand(state) && state.IsEnabled();
