@@ -391,7 +391,9 @@ TEST_F(FormViewEditing, ClicksPlaceTheCaretAndHeadersSelectRowsAndColumns) {
                       QPoint(view->GetColumnLineX(0, false, kText) - 4, y));
     EXPECT_EQ(view->m_anchor.column, 4);
     EXPECT_EQ(view->m_current.column, 0);
-    ASSERT_TRUE(Choose(ui::ID_EDIT_COPY));
+    // Alt+E opens the Edit menu, C copies.
+    ASSERT_TRUE(ChooseMenuItemByKeys(&window->Main(),
+                                     {QStringLiteral("编辑(&E)"), QStringLiteral("复制(&C)")}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), view->rows[4].join(QLatin1Char('\t')) + "\n");
 }
 
