@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "MenuDriving.h"
+
 namespace {
 
 // Waits until the box's list is open and holds the keys.
@@ -39,6 +41,7 @@ void WheelToItem(QAbstractItemView* view, const QModelIndex& index) {
 
 void ClickListItem(QComboBox* box, int row) {
     ASSERT_TRUE(box->isEnabled() && box->isVisible());
+    ActivateForClick(box);
     QTest::mouseClick(box, Qt::LeftButton);
     ASSERT_TRUE(WaitForOpenList(box)) << "the list did not open";
     QAbstractItemView* view = box->view();
@@ -64,4 +67,26 @@ void ChooseListItemByKeys(QComboBox* box, int row, QKeyCombination open, Qt::Key
     for (int at = view->currentIndex().row(); at < row; ++at) QTest::keyClick(view, Qt::Key_Down);
     for (int at = view->currentIndex().row(); at > row; --at) QTest::keyClick(view, Qt::Key_Up);
     QTest::keyClick(view, close);
+}
+
+bool ChooseInDropDown(QComboBox* box, const QString& text) {
+    const int index = box->findText(text, Qt::MatchExactly);
+    if (index < 0) {
+        ADD_FAILURE() << "the drop-down list has no entry " << text.toStdString();
+        return false;
+    }
+    const bool failedBefore = ::testing::Test::HasFatalFailure();
+    ClickListItem(box, index);
+    if (!failedBefore && ::testing::Test::HasFatalFailure()) {
+        box->hidePopup();
+        return false;
+    }
+    QAbstractItemView* view = box->view();
+    const bool closed = QTest::qWaitFor([view] { return !view->isVisible(); }, 20000);
+    if (!closed) box->hidePopup();
+    ActivateAfterMenu(box->window());
+    EXPECT_TRUE(closed) << "the drop-down list stayed open after a click on " << text.toStdString();
+    EXPECT_EQ(box->currentIndex(), index)
+        << "the click on " << text.toStdString() << " did not choose it";
+    return closed && box->currentIndex() == index;
 }

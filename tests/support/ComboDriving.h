@@ -7,6 +7,7 @@
 #include <Qt>
 
 class QComboBox;
+class QString;
 
 // Opens the list with a click on the box, moves the pointer to the item of the row (scrolling
 // the list with the wheel when the item lies outside it) and clicks the item.
@@ -17,3 +18,8 @@ void ClickListItem(QComboBox* box, int row);
 // the item, Escape leaves the choice as it was.
 void ChooseListItemByKeys(QComboBox* box, int row, QKeyCombination open = Qt::Key_F4,
                           Qt::Key close = Qt::Key_Return);
+
+// Clicks the entry with the text (ClickListItem) and waits until the list closed on it. False
+// (with a test failure) when the box has no such entry, its list did not open or the click did
+// not choose the entry.
+bool ChooseInDropDown(QComboBox* box, const QString& text);

@@ -225,51 +225,6 @@ void ActivateAfterMenu(QWidget* window) {
     EXPECT_TRUE(WaitUntilActive(window)) << "the window did not become active after its menu";
 }
 
-bool ChooseInDropDown(QComboBox* box, const QString& text) {
-    const int index = box->findText(text, Qt::MatchExactly);
-    if (index < 0) {
-        ADD_FAILURE() << "the drop-down list has no entry " << text.toStdString();
-        return false;
-    }
-    if (!box->isVisible() || !box->isEnabled()) {
-        ADD_FAILURE() << "the drop-down list for " << text.toStdString()
-                      << " is not shown or is disabled";
-        return false;
-    }
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = box->isEditable();
-    option.subControls = QStyle::SC_All;
-    const QRect arrow =
-        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
-    ActivateForClick(box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, arrow.isValid() ? arrow.center() : QPoint());
-    QAbstractItemView* list = box->view();
-    if (!QTest::qWaitFor([list] { return list->isVisible(); }, kMenuShowsMs)) {
-        ADD_FAILURE() << "the drop-down list did not open for " << text.toStdString();
-        return false;
-    }
-    const QModelIndex entry = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
-    list->scrollTo(entry);
-    QWidget* viewport = list->viewport();
-    const QPoint at = list->visualRect(entry).center();
-    // Over the list first, away from where the box was clicked, then onto the entry: a press on
-    // the box and a release on the list without a move between is a drag the list ignores.
-    for (const QPoint& over : {viewport->rect().bottomRight() - QPoint(2, 2), at}) {
-        QMouseEvent move(QEvent::MouseMove, over, viewport->mapToGlobal(over), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-    }
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-    const bool closed = QTest::qWaitFor([list] { return !list->isVisible(); }, kMenuShowsMs);
-    if (!closed) box->hidePopup();
-    ActivateAfterMenu(box->window());
-    EXPECT_TRUE(closed) << "the drop-down list stayed open after a click on " << text.toStdString();
-    EXPECT_EQ(box->currentIndex(), index)
-        << "the click on " << text.toStdString() << " did not choose it";
-    return closed && box->currentIndex() == index;
-}
-
 void ActivateForClick(QWidget* window) {
     window = window->window();
     if (!window->isVisible() || QApplication::activeWindow() == window) return;

@@ -13,7 +13,6 @@
 #include <QStringList>
 
 class QAction;
-class QComboBox;
 class QMainWindow;
 class QMenu;
 class QPixmap;
@@ -44,12 +43,6 @@ bool ChooseMenuItemByKeys(const QMainWindow* window, const QStringList& path);
 // closed; the offscreen platform leaves it with the closed menu. Activates the window again when
 // no shown window is active (a window the chosen item opened keeps the activation).
 void ActivateAfterMenu(QWidget* window);
-
-// Chooses the entry with the text in a drop-down list as a person does with the mouse: a click on
-// the box's arrow opens its list, the mouse moves over the list to the entry (the list scrolled
-// to it, as the wheel does), and a click on it chooses it and closes the list. False (with a test
-// failure) when the box has no such entry or its list did not open.
-bool ChooseInDropDown(QComboBox* box, const QString& text);
 
 // A click into a window that is not the active one activates it first; the window system delivers
 // that late on a loaded machine, and an activation that arrives while a menu is open closes the

@@ -22,6 +22,7 @@
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/VoucherWindow.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/ui/print/PdfProbe.h"

@@ -8,6 +8,7 @@
 #include "books/interest/InterestCondDlg.h"
 #include "platform/app/MessageCodes.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"

@@ -11,6 +11,7 @@
 #include "platform/app/MessageCodes.h"
 #include "shell/app/SystemCommands.h"
 #include "tests/forms/support/FormsFixture.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/MenuDriving.h"

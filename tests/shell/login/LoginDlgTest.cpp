@@ -14,6 +14,7 @@
 #include "shell/login/LoginDlg.h"
 #include "shell/login/YearFileList.h"
 #include "tests/shell/login/LoginFixture.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/MenuDriving.h"
 
