@@ -42,8 +42,8 @@ constexpr LedgerTemplate kTemplates[] = {
     {111, 1, u"固定资产卡片", u"", 1, "0129", 674},
 };
 
-// The buttons of the ledger forms' toolbar: stepping through chosen vouchers, entry templates,
-// numbering and the chart of accounts.
+// The ledger forms' own toolbar buttons, after the file and edit ones: stepping through chosen
+// vouchers, entry templates, numbering and the chart of accounts.
 std::vector<CQvDocTemplate::ToolButton> LedgerToolButtons() {
     QStyle* style = QApplication::style();
     const auto button = [style](int id, const char16_t* tip, QStyle::StandardPixmap icon) {
@@ -93,7 +93,7 @@ void CZwDataType::Initialize() {
             },
             [number] { return MakeInstalledView(number); }, number, row.listsVariants);
         made->m_nModule = m_moduleNo;
-        made->SetToolButtons(LedgerToolButtons());
+        made->SetToolButtons(CQvDocTemplate::FormToolButtons(LedgerToolButtons()));
         // Every ledger form window offers the module's Settings popup between 编辑 and 查看.
         made->SetMenus({GetSettingsMenu()});
         made->SetAvailability([number] { return IsDocumentInstalled(number); });

@@ -10,6 +10,8 @@
 #include "platform/app/Message.h"
 #include "shell/log/LogEntry.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "ui/frames/CommandIcons.h"
+#include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
 
@@ -20,6 +22,41 @@ void CreateFailed() {
 }
 
 }  // namespace
+
+std::vector<CQvDocTemplate::ToolButton> CQvDocTemplate::FormToolButtons(
+    std::vector<ToolButton> moduleButtons) {
+    static const struct {
+        int id;  // 0: a separator
+        const char16_t* tip;
+    } shared[] = {
+        {ui::ID_FILE_NEW, u"新建"},
+        {ui::ID_FILE_OPEN, u"打开"},
+        {ui::ID_FILE_SAVE, u"保存"},
+        {0, nullptr},
+        {ui::ID_FILE_PRINT_PREVIEW, u"打印预览"},
+        {ui::ID_FILE_PRINT, u"打印"},
+        {0, nullptr},
+        {ui::ID_EDIT_CUT, u"剪切"},
+        {ui::ID_EDIT_COPY, u"复制"},
+        {ui::ID_EDIT_PASTE, u"粘贴"},
+        {0, nullptr},
+        {ui::ID_EDIT_UNDO, u"撤消"},
+        {ui::ID_EDIT_REDO, u"重复"},
+        {0, nullptr},
+    };
+    // The keys of these commands are the form menu's: the buttons bind none of their own.
+    std::vector<ToolButton> buttons;
+    for (const auto& button : shared) {
+        if (button.id == 0)
+            buttons.push_back({});
+        else
+            buttons.push_back(
+                {button.id, QString::fromUtf16(button.tip), ui::CommandIcon(button.id)});
+    }
+    buttons.insert(buttons.end(), std::make_move_iterator(moduleButtons.begin()),
+                   std::make_move_iterator(moduleButtons.end()));
+    return buttons;
+}
 
 CQvDocTemplate::CQvDocTemplate(int resourceId, DocumentFactory makeDocument, FrameFactory makeFrame,
                                ViewFactory makeView, int flag, int listVariants)

@@ -56,6 +56,10 @@ public:
     // The second half of opening: frame, title, rows, formulas, initial update, menus, log.
     CQvDoc* ShowDocument(int openMode, CQvDoc* document, bool visible);
 
+    // The toolbar of a module's form windows: the file and edit buttons every one begins with
+    // (new, open, save, print preview, print, cut, copy, paste, undo, redo), then the module's.
+    static std::vector<ToolButton> FormToolButtons(std::vector<ToolButton> moduleButtons);
+
     // The frames' toolbar, as the template's resource gives it.
     void SetToolButtons(std::vector<ToolButton> buttons) { m_toolButtons = std::move(buttons); }
     const std::vector<ToolButton>& GetToolButtons() const { return m_toolButtons; }

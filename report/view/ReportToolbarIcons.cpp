@@ -6,65 +6,30 @@
 
 #include "report/ReportCommands.h"
 #include "ui/dialogs/ProgramIcon.h"
+#include "ui/frames/CommandIcons.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/frames/ToolbarDrawing.h"
 
-namespace {
+// The shared palette and shapes go by their short names in here, and only in here.
+namespace report_toolbar_icons {
 
-// The palette of the program's drawn icons.
-const QColor kOutline(0x55, 0x5F, 0x6D);
-const QColor kRule(0x9A, 0xA5, 0xB1);
-const QColor kInk(0x2C, 0x3E, 0x50);
-const QColor kBlue(0x3A, 0x7B, 0xD5);
-const QColor kDarkBlue(0x1F, 0x4E, 0x8C);
-const QColor kGreen(0x3C, 0xA0, 0x5A);
-const QColor kRed(0xD0, 0x20, 0x20);
-const QColor kPaleRed(0xEE, 0x8E, 0x8E);
-const QColor kFolder(0xE8, 0xB8, 0x3A);
-const QColor kFolderEdge(0x8A, 0x6A, 0x10);
-const QColor kFolderLight(0xF6, 0xD3, 0x6B);
-const QColor kPaper(0xFF, 0xFF, 0xFF);
-const QColor kFold(0xD5, 0xDB, 0xE2);
+using ui::toolbar::kBlue;
+using ui::toolbar::kDarkBlue;
+using ui::toolbar::kGreen;
+using ui::toolbar::kInk;
+using ui::toolbar::kOutline;
+using ui::toolbar::kPaleRed;
+using ui::toolbar::kPaper;
+using ui::toolbar::kRed;
+using ui::toolbar::kRule;
+using ui::toolbar::Line;
+using ui::toolbar::Page;
+using ui::toolbar::Pen;
+using ui::toolbar::RoundPen;
 
 using Drawing = std::function<void(QPainter&)>;
 
-QPen Pen(const QColor& colour, qreal width = 1) {
-    return QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-}
-
-QPen RoundPen(const QColor& colour, qreal width) {
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-void Line(QPainter& p, qreal x1, qreal y1, qreal x2, qreal y2) {
-    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-}
-
 // --- Paper -------------------------------------------------------------------------------------
-
-// A sheet of paper with its top right corner folded down.
-void Page(QPainter& p, const QRectF& r, qreal fold = 3) {
-    QPainterPath sheet;
-    sheet.moveTo(r.topLeft());
-    sheet.lineTo(r.right() - fold, r.top());
-    sheet.lineTo(r.right(), r.top() + fold);
-    sheet.lineTo(r.bottomRight());
-    sheet.lineTo(r.bottomLeft());
-    sheet.closeSubpath();
-    p.setPen(Pen(kOutline));
-    p.setBrush(kPaper);
-    p.drawPath(sheet);
-    QPolygonF ear;
-    ear << QPointF(r.right() - fold, r.top()) << QPointF(r.right() - fold, r.top() + fold)
-        << QPointF(r.right(), r.top() + fold);
-    p.setBrush(kFold);
-    p.drawPolygon(ear);
-}
-
-// Lines of text on a page, between x1 and x2 from y on, every step units.
-void TextLines(QPainter& p, qreal x1, qreal x2, qreal y, int count, qreal step = 2) {
-    p.setPen(Pen(kRule));
-    for (int i = 0; i < count; ++i) Line(p, x1, y + i * step, x2, y + i * step);
-}
 
 // A report sheet: ruled cells under a coloured head row, two columns.
 void Sheet(QPainter& p, const QRectF& r, const QColor& head) {
@@ -107,15 +72,6 @@ void Tick(QPainter& p, const QPointF& at, qreal size, const QColor& colour) {
     p.drawPolyline(tick);
 }
 
-// A magnifying glass over the lower right corner.
-void Glass(QPainter& p, const QPointF& centre, qreal radius) {
-    p.setPen(RoundPen(kInk, 2));
-    Line(p, centre.x() + radius * 0.8, centre.y() + radius * 0.8, 15, 15);
-    p.setPen(Pen(kInk, 1.2));
-    p.setBrush(QColor(0xCF, 0xE6, 0xFA));
-    p.drawEllipse(centre, radius, radius);
-}
-
 // A circular arrow turning clockwise, the picture of working something out again.
 void Turn(QPainter& p, const QPointF& centre, qreal radius, const QColor& colour) {
     p.setPen(RoundPen(colour, 1.8));
@@ -131,52 +87,6 @@ void Turn(QPainter& p, const QPointF& centre, qreal radius, const QColor& colour
 }
 
 // --- The report toolbar ------------------------------------------------------------------------
-
-void NewReport(QPainter& p) {
-    Page(p, QRectF(2.5, 1.5, 11, 13), 4);
-    // A small spark: something new.
-    p.setPen(RoundPen(QColor(0xF3, 0x9C, 0x12), 1.2));
-    Line(p, 12.5, 9, 12.5, 15);
-    Line(p, 9.5, 12, 15.5, 12);
-}
-
-void OpenReport(QPainter& p) {
-    QPainterPath back;
-    back.moveTo(1.5, 13.5);
-    back.lineTo(1.5, 3.5);
-    back.lineTo(5.5, 3.5);
-    back.lineTo(6.5, 4.5);
-    back.lineTo(12.5, 4.5);
-    back.lineTo(12.5, 7.5);
-    p.setPen(Pen(kFolderEdge));
-    p.setBrush(kFolder);
-    p.drawPath(back);
-    QPolygonF flap;
-    flap << QPointF(4.5, 7.5) << QPointF(15.5, 7.5) << QPointF(12.5, 13.5) << QPointF(1.5, 13.5);
-    p.setBrush(kFolderLight);
-    p.drawPolygon(flap);
-}
-
-void SaveReport(QPainter& p) {
-    QPainterPath disk;
-    disk.moveTo(1.5, 1.5);
-    disk.lineTo(12.5, 1.5);
-    disk.lineTo(14.5, 3.5);
-    disk.lineTo(14.5, 14.5);
-    disk.lineTo(1.5, 14.5);
-    disk.closeSubpath();
-    p.setPen(Pen(kDarkBlue));
-    p.setBrush(kBlue);
-    p.drawPath(disk);
-    p.setPen(Pen(kOutline));
-    p.setBrush(kPaper);
-    p.drawRect(QRectF(3.5, 1.5, 9, 5));
-    TextLines(p, 5, 11, 3.5, 2);
-    p.setPen(Pen(kDarkBlue));
-    p.setBrush(QColor(0xD5, 0xDB, 0xE2));
-    p.drawRect(QRectF(4.5, 9.5, 7, 5));
-    p.fillRect(QRectF(6, 10, 2, 4), kOutline);
-}
 
 void MotherTable(QPainter& p) {
     Sheet(p, QRectF(1.5, 1.5, 13, 13), kBlue);
@@ -208,25 +118,6 @@ void PrintByRows(QPainter& p, bool rows) {
         else
             p.fillRect(QRectF(3.5 + i * 3.5, 5, 2, 9.5), band);
     }
-}
-
-void Printer(QPainter& p) {
-    p.setPen(Pen(kOutline));
-    p.setBrush(kPaper);
-    p.drawRect(QRectF(4.5, 1.5, 7, 5));
-    p.setBrush(QColor(0xB8, 0xC2, 0xCC));
-    p.drawRoundedRect(QRectF(0.5, 5.5, 15, 7), 1.5, 1.5);
-    p.setPen(Pen(kOutline));
-    p.setBrush(kPaper);
-    p.drawRect(QRectF(3.5, 9.5, 9, 6));
-    TextLines(p, 5, 11, 11.5, 2);
-    p.fillRect(QRectF(12, 7, 2, 1.5), kGreen);
-}
-
-void PrintPreview(QPainter& p) {
-    Page(p, QRectF(1.5, 0.5, 11, 14), 3);
-    TextLines(p, 3, 8, 3.5, 2);
-    Glass(p, QPointF(9, 9), 3.5);
 }
 
 void DrawCalculate(QPainter& p) {
@@ -268,55 +159,6 @@ void DrawCalculator(QPainter& p) {
         for (int column = 0; column < 3; ++column)
             p.fillRect(QRectF(4 + column * 3, 7 + row * 3, 2, 2),
                        column == 2 && row == 2 ? QColor(0xF3, 0x9C, 0x12) : kPaper);
-}
-
-void Cut(QPainter& p) {
-    p.setPen(RoundPen(kOutline, 1.3));
-    Line(p, 6, 10, 10.5, 1);
-    Line(p, 10, 10, 5.5, 1);
-    p.setPen(Pen(kRed, 1.4));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(4.5, 12.5), 2.2, 2.2);
-    p.drawEllipse(QPointF(11.5, 12.5), 2.2, 2.2);
-}
-
-void Copy(QPainter& p) {
-    Page(p, QRectF(0.5, 0.5, 9, 11), 3);
-    TextLines(p, 2, 6, 4.5, 3);
-    Page(p, QRectF(6.5, 4.5, 9, 11), 3);
-    TextLines(p, 8, 13, 8.5, 3);
-}
-
-void Paste(QPainter& p) {
-    p.setPen(Pen(kFolderEdge));
-    p.setBrush(QColor(0xC6, 0x8E, 0x4A));
-    p.drawRoundedRect(QRectF(1.5, 2.5, 10, 13), 1, 1);
-    p.setPen(Pen(kOutline));
-    p.setBrush(QColor(0xB8, 0xC2, 0xCC));
-    p.drawRect(QRectF(4.5, 1.5, 4, 3));
-    Page(p, QRectF(6.5, 6.5, 9, 9), 3);
-    TextLines(p, 8, 13, 10.5, 3);
-}
-
-// A curved arrow: back to the left for undo, on to the right for redo.
-void UndoArrow(QPainter& p, bool back) {
-    if (!back) {
-        p.translate(16, 0);
-        p.scale(-1, 1);
-    }
-    QPainterPath bend;
-    bend.moveTo(4, 6);
-    bend.lineTo(9, 6);
-    bend.cubicTo(16, 6, 16, 14, 9, 14);
-    bend.lineTo(6, 14);
-    p.setPen(RoundPen(kBlue, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(bend);
-    QPolygonF head;
-    head << QPointF(0.5, 6) << QPointF(5.5, 1.5) << QPointF(5.5, 10.5);
-    p.setPen(Pen(kBlue, 0.6));
-    p.setBrush(kBlue);
-    p.drawPolygon(head);
 }
 
 void About(QPainter& p) {
@@ -453,12 +295,6 @@ void Placed(QPainter& p, int where, bool acrossRows) {
 
 Drawing DrawingOf(int id) {
     switch (id) {
-        case ui::ID_FILE_NEW:
-            return NewReport;
-        case ui::ID_FILE_OPEN:
-            return OpenReport;
-        case ui::ID_FILE_SAVE:
-            return SaveReport;
         case report::ID_MOTHER_LAYER:
             return MotherTable;
         case report::ID_SUB_TABLE_LAYER:
@@ -471,10 +307,6 @@ Drawing DrawingOf(int id) {
             return [](QPainter& p) { PrintByRows(p, true); };
         case report::ID_PRINT_BY_COLUMNS:
             return [](QPainter& p) { PrintByRows(p, false); };
-        case ui::ID_FILE_PRINT_PREVIEW:
-            return PrintPreview;
-        case ui::ID_FILE_PRINT:
-            return Printer;
         case report::ID_CALCULATE:
             return DrawCalculate;
         case report::ID_AUDIT:
@@ -483,16 +315,6 @@ Drawing DrawingOf(int id) {
             return Summary;
         case ui::ID_CALCULATOR:
             return DrawCalculator;
-        case ui::ID_EDIT_CUT:
-            return Cut;
-        case ui::ID_EDIT_COPY:
-            return Copy;
-        case ui::ID_EDIT_PASTE:
-            return Paste;
-        case ui::ID_EDIT_UNDO:
-            return [](QPainter& p) { UndoArrow(p, true); };
-        case ui::ID_EDIT_REDO:
-            return [](QPainter& p) { UndoArrow(p, false); };
         case ui::ID_APP_ABOUT:
             return About;
         case ui::ID_CONTEXT_HELP:
@@ -550,11 +372,12 @@ Drawing DrawingOf(int id) {
     }
 }
 
-}  // namespace
+}  // namespace report_toolbar_icons
 
 QIcon ReportToolbarIcon(int commandId) {
-    Drawing draw = DrawingOf(commandId);
-    if (!draw) return QIcon();
+    report_toolbar_icons::Drawing draw = report_toolbar_icons::DrawingOf(commandId);
+    // The file and edit commands look as they do in every other window.
+    if (!draw) return ui::CommandIcon(commandId);
     return ui::DrawnIcon([draw](QPainter& p, qreal side) {
         p.scale(side / 16, side / 16);
         draw(p);

@@ -129,7 +129,7 @@ void CXmDataType::RegisterTemplates() {
             },
             row.number, row.listsVariants);
         made->m_nModule = m_moduleNo;
-        made->SetToolButtons(SingleToolButtons());
+        made->SetToolButtons(CQvDocTemplate::FormToolButtons(SingleToolButtons()));
         // Every single-entry form window offers the module's Settings popup between 编辑 and 查看.
         made->SetMenus({GetSettingsMenu()});
         // A book not installed yet is listed with new and open disabled.

@@ -256,15 +256,36 @@ TEST_F(VoucherCommandsTest, ContextMenuHoldsTheVoucherEntriesBeforeCut) {
     EXPECT_FALSE(enabled(ledger::ID_EXCHANGE_GAIN_LOSS));  // read-only
     EXPECT_FALSE(enabled(ledger::ID_NEXT_VOUCHER));
 
-    // The frame's toolbar carries the stepping, numbering and chart commands.
+    // The frame's toolbar carries the file and edit commands, then the stepping, numbering and
+    // chart commands, each with its picture.
     auto* frame = dynamic_cast<CFormChildFrm*>(view->GetParentFrame());
     ASSERT_NE(frame, nullptr);
     std::vector<int> buttons;
-    for (QAction* action : frame->GetToolBar()->actions())
+    for (QAction* action : frame->GetToolBar()->actions()) {
         buttons.push_back(platform::app::CommandIdOf(action));
-    EXPECT_EQ(buttons, std::vector<int>({ledger::ID_PREVIOUS_VOUCHER, ledger::ID_NEXT_VOUCHER, -1,
-                                         shell::ID_ENTRY_TEMPLATES, ledger::ID_MAX_NUMBER,
-                                         ledger::ID_NEXT_FREE_NUMBER, shell::ID_ACCOUNTS}));
+        if (!action->isSeparator()) EXPECT_FALSE(action->icon().isNull()) << buttons.back();
+    }
+    EXPECT_EQ(buttons, std::vector<int>({ui::ID_FILE_NEW,
+                                         ui::ID_FILE_OPEN,
+                                         ui::ID_FILE_SAVE,
+                                         -1,
+                                         ui::ID_FILE_PRINT_PREVIEW,
+                                         ui::ID_FILE_PRINT,
+                                         -1,
+                                         ui::ID_EDIT_CUT,
+                                         ui::ID_EDIT_COPY,
+                                         ui::ID_EDIT_PASTE,
+                                         -1,
+                                         ui::ID_EDIT_UNDO,
+                                         ui::ID_EDIT_REDO,
+                                         -1,
+                                         ledger::ID_PREVIOUS_VOUCHER,
+                                         ledger::ID_NEXT_VOUCHER,
+                                         -1,
+                                         shell::ID_ENTRY_TEMPLATES,
+                                         ledger::ID_MAX_NUMBER,
+                                         ledger::ID_NEXT_FREE_NUMBER,
+                                         shell::ID_ACCOUNTS}));
 
     // The window with its context menu open, as one picture.
     app.GetQvMainFrm()->resize(1200, 720);
