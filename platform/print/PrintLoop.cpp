@@ -1,6 +1,7 @@
 #include "platform/print/PrintLoop.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QPrinter>
 #include <QWidget>
 #include <algorithm>
@@ -15,20 +16,27 @@ namespace {
 
 constexpr int kDocumentNameBytes = 31;
 
-// Disables the main window for the length of the printed pages.
+// Disables the main window for the length of the printed pages. Disabling takes the keyboard
+// focus from the control that had it; enabling gives it back, so that the person goes on where
+// they printed from (and the pane they printed stays the one commands reach).
 class DisabledWindow {
 public:
-    explicit DisabledWindow(QWidget* window) : m_window(window) {
+    explicit DisabledWindow(QWidget* window)
+        : m_window(window), m_focus(window ? window->focusWidget() : nullptr) {
         if (m_window) m_window->setEnabled(false);
     }
     ~DisabledWindow() { Enable(); }
     void Enable() {
-        if (m_window) m_window->setEnabled(true);
+        if (!m_window) return;
+        m_window->setEnabled(true);
+        if (m_focus && !m_window->focusWidget() && m_focus->isEnabled() && m_focus->isVisible())
+            m_focus->setFocus();
         m_window = nullptr;
     }
 
 private:
-    QWidget* m_window;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
 };
 
 }  // namespace

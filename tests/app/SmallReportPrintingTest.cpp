@@ -1,28 +1,24 @@
 // A newcomer's first report is small: two columns and four rows with the fixed bands a new report
 // has (one column left and right, two rows on top, one below), so that its body has no column.
 // Printing it with Ctrl+P, the menu item and the toolbar button, and printing its preview, give
-// one page with every cell the screen shows.
+// one page with every cell the screen shows; the report keeps the focus through a printout.
 
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QTest>
 #include <QToolBar>
 #include <functional>
 
-#include "platform/app/CommandAction.h"
 #include "platform/print/PrintTargets.h"
 #include "report/document/VoduDoc.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/app/scenario/ReportWindow.h"
 #include "tests/app/scenario/Scenario.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/MenuDriving.h"
+#include "tests/support/PrintDriving.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "ui/frames/CommandIds.h"
 
@@ -41,32 +37,6 @@ QStringList Path(const char* menu, const char* item) {
 // The name typed into a cell: its column letter and row number, "A1" to "B4".
 QString Label(int column, int row) {
     return QChar(u'A' + column) + QString::number(row + 1);
-}
-
-// A click on the toolbar's button of the command.
-void ClickToolButton(QToolBar* bar, int id) {
-    for (QAction* action : bar->actions())
-        if (platform::app::CommandIdOf(action) == id) {
-            QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no button for command " << id;
-}
-
-// Answers the print dialog of the preview's print button: the PDF file typed into its file
-// name, then its print button.
-void AnswerPrintDialog(QWidget* dialog, const QString& path) {
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    if (!name || !buttons || !name->isVisible()) {
-        ADD_FAILURE() << "no file name to print to in " << dialog->metaObject()->className();
-        dialog->close();
-        return;
-    }
-    name->setFocus();
-    name->selectAll();
-    PressKeys(name, path);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 TEST(ASmallReport, PrintsWhatTheScreenShowsOnEveryRoadAndInItsPreview) {
@@ -106,7 +76,7 @@ TEST(ASmallReport, PrintsWhatTheScreenShowsOnEveryRoadAndInItsPreview) {
     } roads[] = {
         {"Ctrl+P", [&] { QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier); }},
         {"menu", [&] { ASSERT_TRUE(ChooseMenuItem(main, Path("文件(&F)", "打印(&P)..."))); }},
-        {"toolbar", [&] { ClickToolButton(frame->GetToolBar(), ui::ID_FILE_PRINT); }},
+        {"toolbar", [&] { ASSERT_TRUE(PressToolBarButton(main, ui::ID_FILE_PRINT)); }},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
@@ -120,6 +90,8 @@ TEST(ASmallReport, PrintsWhatTheScreenShowsOnEveryRoadAndInItsPreview) {
         road.print();
         EXPECT_EQ(targets.Asked(), std::vector<PrintQuestion>{PrintQuestion::PdfFile});
         expectEveryCell(pdf);
+        // The report keeps the focus through the printout: the next key goes on in it.
+        QTRY_VERIFY(view->hasFocus());
     }
 
     // The preview, from the menu and from the toolbar, shows one page; its own print button
@@ -129,7 +101,7 @@ TEST(ASmallReport, PrintsWhatTheScreenShowsOnEveryRoadAndInItsPreview) {
         std::function<void()> open;
     } previews[] = {
         {"menu", [&] { ASSERT_TRUE(ChooseMenuItem(main, Path("文件(&F)", "打印预览(&V)"))); }},
-        {"toolbar", [&] { ClickToolButton(frame->GetToolBar(), ui::ID_FILE_PRINT_PREVIEW); }},
+        {"toolbar", [&] { ASSERT_TRUE(PressToolBarButton(main, ui::ID_FILE_PRINT_PREVIEW)); }},
     };
     for (const auto& road : previews) {
         SCOPED_TRACE(road.name);
@@ -137,23 +109,7 @@ TEST(ASmallReport, PrintsWhatTheScreenShowsOnEveryRoadAndInItsPreview) {
         int pages = 0;
         ShowActive(main);
         ClickCell(view, 0, 0);
-        WithModalDialog(road.open, [&](QWidget* dialog) {
-            auto* preview = dialog->findChild<QPrintPreviewWidget*>();
-            auto* bar = dialog->findChild<QToolBar*>();
-            QAction* print = nullptr;
-            for (QAction* action : bar ? bar->actions() : QList<QAction*>())
-                if (action->text() == QStringLiteral("Print") ||
-                    action->text() == QStringLiteral("打印"))
-                    print = action;
-            if (!qobject_cast<QPrintPreviewDialog*>(dialog) || !preview || !print) {
-                ADD_FAILURE() << "no preview with a print button";
-                dialog->close();
-                return;
-            }
-            pages = preview->pageCount();
-            WithModalDialog([&] { QTest::mouseClick(bar->widgetForAction(print), Qt::LeftButton); },
-                            [&](QWidget* asked) { AnswerPrintDialog(asked, pdf); });
-        });
+        WithModalDialog(road.open, [&](QWidget* dialog) { pages = PrintFromPreview(dialog, pdf); });
         EXPECT_EQ(pages, 1);
         expectEveryCell(pdf);
     }

@@ -110,20 +110,28 @@ bool PressCommand(const QMainWindow* window, int id) {
     const QStringList path = CommandMenuPath(window, id);
     if (!path.isEmpty()) return ChooseMenuItem(window, path);
     QToolBar* bar = nullptr;
-    if (QAction* button = ToolBarButton(window, id, &bar)) {
-        // The buttons take their state while the program is idle.
-        if (!QTest::qWaitFor([button] { return button->isEnabled(); }, kButtonUpdatesMs)) {
-            ADD_FAILURE() << "the toolbar button of command " << id << " is disabled";
-            return false;
-        }
-        ActivateForClick(bar);
-        QTest::mouseClick(bar->widgetForAction(button), Qt::LeftButton);
-        return true;
-    }
+    if (ToolBarButton(window, id, &bar)) return PressToolBarButton(window, id);
     if (!CommandKey(window, id).isEmpty()) return PressCommandKey(window, id);
     ADD_FAILURE() << "no menu item, toolbar button or key reaches command " << id
                   << " (the menus are " << MenuTitles(window).join(u' ').toStdString() << ")";
     return false;
+}
+
+bool PressToolBarButton(const QMainWindow* window, int id) {
+    QToolBar* bar = nullptr;
+    QAction* button = ToolBarButton(window, id, &bar);
+    if (!button) {
+        ADD_FAILURE() << "no shown toolbar has a button for command " << id;
+        return false;
+    }
+    // The buttons take their state while the program is idle.
+    if (!QTest::qWaitFor([button] { return button->isEnabled(); }, kButtonUpdatesMs)) {
+        ADD_FAILURE() << "the toolbar button of command " << id << " is disabled";
+        return false;
+    }
+    ActivateForClick(bar);
+    QTest::mouseClick(bar->widgetForAction(button), Qt::LeftButton);
+    return true;
 }
 
 QKeySequence CommandKey(const QMainWindow* window, int id) {

@@ -24,6 +24,11 @@ QStringList CommandMenuPath(const QMainWindow* window, int id);
 // the command or the one that does is disabled.
 bool PressCommand(const QMainWindow* window, int id);
 
+// Clicks the command's button on a shown toolbar of the window (a document window's own toolbar
+// when it is the one in front) once the program has enabled it. False (with a test failure) when
+// no shown toolbar has the button or it stays disabled.
+bool PressToolBarButton(const QMainWindow* window, int id);
+
 // The key bound to the command in the window: its menu item's, else another of its actions'
 // (a toolbar button's, a widget's); empty when there is none.
 QKeySequence CommandKey(const QMainWindow* window, int id);

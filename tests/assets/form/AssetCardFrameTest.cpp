@@ -2,31 +2,39 @@
 // checks and saves the card shown, the edit right decides what may be changed, and the printout
 // carries every value of the card.
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
+#include <functional>
 
 #include "assets/AssetsModule.h"
 #include "assets/cards/AstCardDoc.h"
 #include "assets/form/AstCardFrmView.h"
 #include "assets/list/AstCardListView.h"
 #include "forms/document/QvDoc.h"
+#include "forms/frame/FormChildFrm.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/module/LedgerDialogs.h"
+#include "platform/app/CommandAction.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/ComboDriving.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/NotoCjkFonts.h"
 #include "tests/support/NumberEntry.h"
+#include "tests/support/PrintDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
 #include "tests/support/Waiting.h"
@@ -488,6 +496,11 @@ TEST_F(AssetCardFrameTest, WithoutTheEditRightOnlyTheGroupCanChange) {
                                    {QStringLiteral("文件(&F)"), QStringLiteral("保存(&S)")}));
 }
 
+// 文件 → 打印 prints the pane that last had the focus. The card list prints nothing (it has no
+// print title), so the item and the toolbar's button are greyed while the list has the focus; from
+// a field of the form, Ctrl+P, the menu item, the toolbar's button and the print button of the
+// preview (opened from the menu or the toolbar) print the card with every value, and the field
+// keeps the focus for the next key.
 TEST_F(AssetCardFrameTest, APrintedCardCarriesEveryValue) {
     Db().Execute(QStringLiteral("Update AST Set K='2' Where KNO='161-2'"));
     platform::db::PreparedStatement remark(Db(),
@@ -502,24 +515,90 @@ TEST_F(AssetCardFrameTest, APrintedCardCarriesEveryValue) {
                        "'20070105','0001',2,'','165',-1,86.25,0,'4','01','101','0','0')"));
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(Text(CAstCardFrmView::kRemarks), "第一行\n第二行");
+    QMainWindow* main = app.GetQvMainFrm();
+    const QStringList print = {QStringLiteral("文件(&F)"), QStringLiteral("打印(&P)...")};
+    const QStringList preview = {QStringLiteral("文件(&F)"), QStringLiteral("打印预览(&V)")};
+    auto* frame = dynamic_cast<CFormChildFrm*>(form->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    QToolBar* bar = frame->GetToolBar();
+    const auto button = [bar](int id) -> QWidget* {
+        for (QAction* action : bar->actions())
+            if (CommandIdOf(action) == id) return bar->widgetForAction(action);
+        return nullptr;
+    };
+    ASSERT_NE(button(ui::ID_FILE_PRINT), nullptr);
+    ASSERT_NE(button(ui::ID_FILE_PRINT_PREVIEW), nullptr);
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+
+    // The list has the focus: nothing prints.
+    ShowActive(main);
+    ClickRow(list->GetListCtrl(), 1);
+    QTRY_VERIFY(list->GetListCtrl().hasFocus());
+    EXPECT_FALSE(IsMenuItemEnabled(main, print));
+    QTRY_VERIFY(!button(ui::ID_FILE_PRINT)->isEnabled());
     {
         platform::print::ScriptedPrintTargets targets;
-        targets.PrintToPdf(pdf);
-        form->OnCommand(platform::print::ID_FILE_PRINT);
+        targets.PrintToPdf(dir.filePath(QStringLiteral("list.pdf")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(targets.Asked().empty());
     }
-    const QStringList pages = PdfPageTexts(pdf);
-    ASSERT_EQ(pages.size(), 1);
-    const QString& page = pages[0];
-    for (const char* text : {"年数和法", "1,234.50", "86.25", "固定资产/车辆", "累计折旧", "折旧费",
-                             "第一行", "第二行"})
-        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
-    EXPECT_FALSE(page.contains(QStringLiteral("第一行\\"))) << "the remark's lines are lines";
-    EXPECT_FALSE(page.contains(QStringLiteral("年数总和法")));
-    // Back on the screen, the items under controls are empty again; the cost has no control.
-    EXPECT_TRUE(form->m_layout.m_items[1].sText.isEmpty());
-    EXPECT_EQ(form->m_layout.m_items[11].sText, "1,234.50");
+
+    const struct {
+        const char* name;
+        int field;  // clicked before printing
+        bool preview;
+        std::function<void()> press;
+    } roads[] = {
+        {"Ctrl+P", CAstCardFrmView::kCode, false,
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier); }},
+        {"menu", CAstCardFrmView::kRemarks, false,
+         [&] { EXPECT_TRUE(ChooseMenuItem(main, print)); }},
+        {"toolbar", CAstCardFrmView::kPlace, false,
+         [&] { EXPECT_TRUE(PressToolBarButton(main, ui::ID_FILE_PRINT)); }},
+        {"preview", CAstCardFrmView::kFeatures, true,
+         [&] { EXPECT_TRUE(ChooseMenuItem(main, preview)); }},
+        {"toolbar preview", CAstCardFrmView::kUnit, true,
+         [&] { EXPECT_TRUE(PressToolBarButton(main, ui::ID_FILE_PRINT_PREVIEW)); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const QString pdf = dir.filePath(QString::fromUtf8(road.name) + ".pdf");
+        ShowActive(main);
+        QTest::mouseClick(Field(road.field), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), Field(road.field));
+        EXPECT_TRUE(IsMenuItemEnabled(main, print));
+        EXPECT_TRUE(IsMenuItemEnabled(main, preview));
+        QTRY_VERIFY(button(ui::ID_FILE_PRINT)->isEnabled());
+        QTRY_VERIFY(button(ui::ID_FILE_PRINT_PREVIEW)->isEnabled());
+        if (road.preview) {
+            int shown = 0;
+            WithModalDialog(road.press,
+                            [&](QWidget* dialog) { shown = PrintFromPreview(dialog, pdf); });
+            EXPECT_EQ(shown, 1);
+        } else {
+            platform::print::ScriptedPrintTargets targets;
+            targets.PrintToPdf(pdf);
+            road.press();
+            EXPECT_EQ(targets.Asked(), std::vector<platform::print::PrintQuestion>{
+                                           platform::print::PrintQuestion::PdfFile});
+        }
+        const QStringList pages = PdfPageTexts(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        const QString& page = pages[0];
+        for (const char* text : {"年数和法", "1,234.50", "86.25", "固定资产/车辆", "累计折旧",
+                                 "折旧费", "第一行", "第二行"})
+            EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n"
+                                                                << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("第一行\\"))) << "the remark's lines are lines";
+        EXPECT_FALSE(page.contains(QStringLiteral("年数总和法")));
+        // The person goes on where they printed from, once the main window is active again (the
+        // offscreen platform leaves no window active when a dialog closes).
+        ShowActive(main);
+        QTRY_COMPARE(QApplication::focusWidget(), Field(road.field));
+        // Back on the screen, the items under controls are empty again; the cost has no control.
+        EXPECT_TRUE(form->m_layout.m_items[1].sText.isEmpty());
+        EXPECT_EQ(form->m_layout.m_items[11].sText, "1,234.50");
+    }
 }
 
 TEST_F(AssetCardFrameTest, NamesCostAndDepreciationFollowTheCodesAsTheyAreTyped) {
@@ -576,7 +655,11 @@ TEST_F(AssetCardFrameTest, APrintedCardReadsBackAsPrintedInNotoFonts) {
     {
         platform::print::ScriptedPrintTargets targets;
         targets.PrintToPdf(pdf);
-        form->OnCommand(platform::print::ID_FILE_PRINT);
+        ShowActive(app.GetQvMainFrm());
+        QTest::mouseClick(Field(CAstCardFrmView::kCode), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), Field(CAstCardFrmView::kCode));
+        EXPECT_TRUE(ChooseMenuItem(app.GetQvMainFrm(),
+                                   {QStringLiteral("文件(&F)"), QStringLiteral("打印(&P)...")}));
     }
     const QString text = PdfPageTexts(pdf).join(QString());
     for (const char* expected : {"固定资产卡片", "1,234,567.89", "累计折旧", "折旧费"})
