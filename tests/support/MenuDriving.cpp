@@ -219,6 +219,7 @@ bool ChooseMenuItemByKeys(const QMainWindow* window, const QStringList& path) {
 }
 
 void ActivateAfterMenu(QWidget* window) {
+    QCoreApplication::processEvents();
     const QWidget* active = QApplication::activeWindow();
     if (!window->isVisible() || (active && active->isVisible())) return;
     window->activateWindow();
