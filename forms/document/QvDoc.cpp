@@ -107,6 +107,11 @@ QString ExpandColumnRanges(QString formula) {
     }
 }
 
+bool StripFormulaComments(CRelationCalculator& calculator, QString& formula) {
+    return calculator.StripLineComments(formula) && calculator.StripBlockComments(formula, 0) &&
+           calculator.StripBlockComments(formula, 1);
+}
+
 void ReadFormParams(int flag, int form, CTextArray& params) {
     params.RemoveAll();
     if (platform::db::Database* database = GetParamDatabase())
@@ -198,6 +203,7 @@ void CQvDoc::ClearArrays() {
 }
 
 void CQvDoc::LoadFormDefinition() {
+    m_totalRowFormulas.Forget();
     m_structure.SetKey(m_pDatabase, m_nFlag, m_entry.nForm);
     ClearArrays();
     CFormStructure& layout = m_structure;
@@ -401,8 +407,7 @@ bool CQvDoc::PrepareFormulas(CRelationCalculator& calculator, CIntArray& positio
     if (positions.IsEmpty() || m_rows.IsEmpty()) return false;
     for (int i = 0; i < formulas.GetSize(); ++i) {
         QString formula = formulas[i];
-        if (!calculator.StripLineComments(formula) || !calculator.StripBlockComments(formula, 0) ||
-            !calculator.StripBlockComments(formula, 1)) {
+        if (!StripFormulaComments(calculator, formula)) {
             Message(QStringLiteral("栏公式：“") + formulas[i] + QStringLiteral("”出错！"));
             return false;
         }
@@ -444,6 +449,7 @@ void CQvDoc::EvaluateRowFormulas(CRelationCalculator& calculator, const CIntArra
 }
 
 void CQvDoc::EvaluateFormulas() {
+    m_totalRowFormulas.Forget();
     CIntArray positions;
     const QString told = GoOnWithRun([&] {
         const std::unique_ptr<CRelationCalculator> calculator = CreateRelationCalculator();
@@ -464,7 +470,18 @@ void CQvDoc::EvaluateFormulas() {
     // them as they were read.
     for (int r = 0; r < m_rows.GetSize(); ++r)
         for (int i = 0; i < positions.GetSize(); ++i) m_rows[r].SetAtGrow(positions[i], QString());
+    // Nor does a total: the failure is told here, once.
+    m_totalRowFormulas.Forget(true);
     Message(told, QString(), MB_OK, MB_ICONEXCLAMATION);
+}
+
+void CQvDoc::EvaluateTotalFormulas(const std::vector<CTextArray>& totals) {
+    const QString told = m_totalRowFormulas.Evaluate(*this, totals);
+    if (!told.isEmpty()) Message(told, QString(), MB_OK, MB_ICONEXCLAMATION);
+}
+
+void CQvDoc::FillTotalFormulas(CTextArray& totals) const {
+    m_totalRowFormulas.Fill(*this, totals);
 }
 
 void CQvDoc::FormatNumbers() {

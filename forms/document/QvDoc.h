@@ -14,7 +14,9 @@
 // (CreateRelationCalculator); "#cN" is the cell of shown column N of the same row. A run that
 // fails (its memory refused, the engine refusing a read) gives back what it read, leaves every
 // computed cell empty and says why in the calculation's words (RunFailedText); the caller goes on
-// showing the rows.
+// showing the rows. The views' total rows have the same formulas evaluated on their totals
+// beforehand (EvaluateTotalFormulas, outside any drawing) and draw what they gave
+// (FillTotalFormulas; CTotalRowFormulas).
 
 #include <QString>
 #include <functional>
@@ -24,6 +26,7 @@
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 #include "forms/document/FormRows.h"
+#include "forms/document/TotalRowFormulas.h"
 #include "forms/structure/FormStructure.h"
 #include "forms/templates/FormEntryInfo.h"
 #include "platform/app/Document.h"
@@ -137,6 +140,15 @@ public:
     void ExchangeNotes(int direction);
     CQvDocTemplate* GetFormTemplate() const;
     int GetRowCount() const { return m_rows.GetSize(); }
+    // The computed columns evaluated on the total rows the views will draw (each: the total
+    // texts of the shown columns taken as a row; CTotalRowFormulas), kept until the rows are
+    // computed again. Called outside any drawing, once the rows have been computed or changed:
+    // a run that fails gives back what it read, is told here once, and leaves the computed
+    // totals empty until the rows are computed again.
+    void EvaluateTotalFormulas(const std::vector<CTextArray>& totals);
+    // Writes what the computed columns gave on `totals` into it (empty computed totals when they
+    // were not evaluated). Evaluates nothing and never asks: for the drawing.
+    void FillTotalFormulas(CTextArray& totals) const;
 
     // The properties sheet (CQvPublicSheet unless replaced) and the save-as-text wizard (its
     // command stays disabled until installed).
@@ -186,10 +198,15 @@ private:
                        CTextArray& flags);
     // Clears the edited mark of every view.
     void ClearViewEdits();
+
+    CTotalRowFormulas m_totalRowFormulas;
 };
 
 // Column ranges "#c2:4" of a formula written out ("(#c2+#c3+#c4)").
 QString ExpandColumnRanges(QString formula);
+// The comments of a column formula taken off as its evaluation takes them off; false when a text
+// literal in it does not close, so that the formula cannot be read.
+bool StripFormulaComments(CRelationCalculator& calculator, QString& formula);
 // The saved query parameters of a form: (9000, flag, form) of the parameter database.
 void ReadFormParams(int flag, int form, CTextArray& params);
 void WriteFormParams(int flag, int form, const CTextArray& params);

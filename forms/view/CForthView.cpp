@@ -4,11 +4,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <charconv>
 
-#include "core/formula/RelationCalculator.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberText.h"
 #include "forms/FormsCommands.h"
@@ -110,6 +110,8 @@ void CForthView::SetupLayout() {
         frame->GetOutBox()->setVisible(true);
     if (QListWidget* list = GetInfoListBox()) list->clear();
     CThirdView::SetupLayout();
+    // The layout follows rows computed anew.
+    EvaluateTotalFormulas();
 }
 
 const CFormStructure* CForthView::GetFormStructure() {
@@ -119,10 +121,12 @@ const CFormStructure* CForthView::GetFormStructure() {
 
 void CForthView::InsertRows(int count) {
     if (CQvDoc* doc = GetFormDocument()) doc->InsertRows(count);
+    EvaluateTotalFormulasLater();
 }
 
 void CForthView::MoveRows(int from, int to, int count) {
     if (CQvDoc* doc = GetFormDocument()) doc->MoveRows(from, to, count);
+    EvaluateTotalFormulasLater();
 }
 
 void CForthView::GetCellText(int row, int column, const QString& region, QString& text,
@@ -137,6 +141,7 @@ void CForthView::GetCellText(int row, int column, const QString& region, QString
 
 void CForthView::SetCellText(int row, int column, const QString& region, const QString& text) {
     if (CQvDoc* doc = GetFormDocument()) doc->SetCellText(row, column, region, text);
+    EvaluateTotalFormulasLater();
 }
 
 // --- Drawing the cells ---
@@ -209,9 +214,10 @@ void CForthView::AddRowToTotals(int row, std::vector<double>& sums) {
     }
 }
 
-QStringList CForthView::ComputeTotals(const FormDC& dc) {
+CTextArray CForthView::SumTotals(const FormDC& dc) {
+    CTextArray totals;
     CQvDoc* doc = GetFormDocument();
-    if (!doc) return {};
+    if (!doc) return totals;
     const int n = doc->m_nShownColumns;
     std::vector<double> sums(n, 0.0);
     int first = 0, end = m_textRows;
@@ -229,23 +235,54 @@ QStringList CForthView::ComputeTotals(const FormDC& dc) {
     m_summingDoc = doc;
     for (int r = first; r < end; ++r) AddRowToTotals(r, sums);
     m_summingDoc = nullptr;
+    for (int p = 0; p < n; ++p) totals.Add(FormatNumber(sums[p], 0, 0, 6).remove(QLatin1Char(',')));
+    return totals;
+}
 
-    const auto sumText = [&sums](int p) {
-        return FormatNumber(sums[p], 0, 0, 6).remove(QLatin1Char(','));
-    };
-    CTextArray totals;
-    for (int p = 0; p < n; ++p) totals.Add(sumText(p));
-    const std::unique_ptr<CRelationCalculator> calculator = CreateRelationCalculator();
-    CIntArray positions;
-    CTextArray formulas;
-    if (calculator && doc->PrepareFormulas(*calculator, positions, formulas))
-        doc->EvaluateRowFormulas(*calculator, positions, formulas, totals);
+QStringList CForthView::ComputeTotals(const FormDC& dc) {
+    CQvDoc* doc = GetFormDocument();
+    if (!doc) return {};
+    const CTextArray sums = SumTotals(dc);
+    CTextArray totals = sums;
+    doc->FillTotalFormulas(totals);
     QStringList texts;
-    for (int p = 0; p < n; ++p) {
+    for (int p = 0; p < doc->m_nShownColumns; ++p) {
         const bool columnSum = doc->m_totalKinds[doc->m_shownColumns[p]] == 1;
-        texts << (columnSum ? sumText(p) : totals.GetAt(p));
+        texts << (columnSum ? sums.GetAt(p) : totals.GetAt(p));
     }
     return texts;
+}
+
+void CForthView::EvaluateTotalFormulas() {
+    m_totalsPending = false;
+    CQvDoc* doc = GetFormDocument();
+    if (!doc || m_formFootRows <= 0) return;
+    doc->EvaluateTotalFormulas({SumTotals(FormDC{})});
+}
+
+void CForthView::EvaluateTotalFormulasLater() {
+    if (m_totalsPending || m_formFootRows <= 0) return;
+    m_totalsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_totalsPending) RefreshTotalRow();
+    });
+}
+
+bool CForthView::OnPreparePrinting(platform::print::PrintInfo& info) {
+    if (!CThirdView::OnPreparePrinting(info)) return false;
+    CQvDoc* doc = GetFormDocument();
+    const int lines = GetLinesPerPage(true);
+    if (!doc || m_formFootRows <= 0 || lines <= 0) return true;
+    // Every page the printout may draw has its total row evaluated before the first is drawn.
+    std::vector<CTextArray> pages;
+    FormDC dc;
+    dc.printing = true;
+    for (int page = info.minPage; page <= std::min<int>(info.maxPage, m_textRows); ++page) {
+        dc.firstRow = (page - 1) * lines;
+        pages.push_back(SumTotals(dc));
+    }
+    doc->EvaluateTotalFormulas(pages);
+    return true;
 }
 
 void CForthView::DrawTotalRow(FormDC& dc) {
@@ -329,6 +366,7 @@ void CForthView::DrawTotalRowColumnLines(int column, FormDC& dc) {
 
 void CForthView::RefreshTotalRow() {
     if (m_formFootRows <= 0) return;
+    EvaluateTotalFormulas();
     FormDC dc;
     const int top = GetRowLineY(0, dc, kFormFoot), bottom = GetRowLineY(1, dc, kFormFoot);
     update(QRect(0, top, width(), bottom - top + 1));

@@ -6,7 +6,11 @@
 // form from File New and File Open, and hides the surrounding bars during print preview.
 //
 // The total row is summed from the rows at every paint and printed page, in one pass over the
-// rows it covers, so it holds no state of its own.
+// rows it covers. Its computed columns, whose formulas read the ledgers, are evaluated on the
+// sums beforehand, never while drawing, where a failed run could be neither given back nor told:
+// when the layout follows rows computed anew, when the total row is refreshed, once the edits of
+// the user's action are done, and for every page before a printout. The document keeps what
+// they gave (CQvDoc::EvaluateTotalFormulas) and the drawing only takes it.
 //
 //   class CVoucherView : public CForthView {
 //       void SetupLayout() override { m_formFootRows = 1; CForthView::SetupLayout(); }
@@ -40,6 +44,7 @@ public:
                      int& editWidth, int& decimals, int forEditing) override;
     void SetCellText(int row, int column, const QString& region, const QString& text) override;
     void MoveRows(int from, int to, int count) override;
+    bool OnPreparePrinting(platform::print::PrintInfo& info) override;
     void DrawUpperParts(FormDC& dc) override;
     const CFormStructure* GetFormStructure() override;
 
@@ -54,6 +59,7 @@ public:
     virtual void DrawTotalRowFrame(FormDC& dc);
     virtual void DrawTotalRowLabel(FormDC& dc);
     virtual void DrawTotalRow(FormDC& dc);
+    // Evaluates the computed totals of the rows as they are now and redraws the total row.
     virtual void RefreshTotalRow();
     virtual void AddRowToTotals(int row, std::vector<double>& sums);
     virtual bool ShowInfoBoxWhenEditing() { return true; }
@@ -63,8 +69,11 @@ public:
     static QListWidget* GetInfoListBox();
 
     // The total texts of the rows a drawing covers (one per shown column), as DrawTotalRow
-    // draws them.
+    // draws them: the sums, and the computed totals evaluated on them beforehand.
     QStringList ComputeTotals(const FormDC& dc);
+    // Has the document evaluate the computed totals of the screen's total row (the sums of all
+    // rows) unless it knows them; tells a failed run. Never from within a drawing.
+    void EvaluateTotalFormulas();
     // The column that carries the label (-1: none) and the label itself.
     int GetTotalLabelColumn() const;
     QString GetTotalLabel(const FormDC& dc) const;
@@ -89,9 +98,16 @@ public:
 private:
     // Numeric or not a fixed column: such columns carry totals and lines in the total row.
     bool IsSummed(int position) const;
+    // The sums of the rows a drawing covers as total texts, one per shown column.
+    CTextArray SumTotals(const FormDC& dc);
+    // After a change of the rows: evaluates the computed totals once the user's action is done,
+    // one evaluation for all the cells it changed.
+    void EvaluateTotalFormulasLater();
     void SetBarsVisible(bool restore);
 
     // While ComputeTotals sums: the document and the positions of the columns it sums.
     const CQvDoc* m_summingDoc = nullptr;
     std::vector<int> m_summedPositions;
+    // An evaluation of the computed totals waits for the user's action to end.
+    bool m_totalsPending = false;
 };

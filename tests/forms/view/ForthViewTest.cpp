@@ -11,12 +11,17 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "core/formula/Caculate.h"
 #include "forms/FormsCommands.h"
 #include "forms/view/CForthView.h"
+#include "platform/db/DbException.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/print/PrintTargets.h"
+#include "report/fetch/FetchFunctions.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/LastResort.h"
 #include "tests/support/Screenshots.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "ui/frames/CommandIds.h"
@@ -420,4 +425,60 @@ TEST_F(ForthView, ASecondLayerViewLaysItselfOutFromTheStoredLayout) {
     EXPECT_EQ(view.m_headRows, 1) << "only notes printed on pre-printed forms count here";
     EXPECT_EQ(view.m_footRows, 0);
     EXPECT_EQ(view.m_structure.m_sTitle, QStringLiteral("测试表"));
+}
+
+TEST_F(ForthView, PrintedComputedTotalsAreEvaluatedBeforeThePagesAndAFailureIsToldOnce) {
+    // "faulty()" answers 0, or fails as the engine does while `faulty` is set.
+    const platform::db::DbException engineFault(QStringLiteral("disk I/O error"), QString(),
+                                                SQLITE_IOERR);
+    bool faulty = false;
+    RegisterFetchFunctions(
+        this, {u"faulty"},
+        [&](CFetchContext&, const QString&, const QString&, QString& result, int& type) {
+            if (faulty) throw engineFault;
+            result = QStringLiteral("0");
+            type = CCaculate::kNumber;
+            return 1;
+        });
+    FormScript::Get().columns = {
+        Column(101, 1010, 2, QStringLiteral("摘要/STRING/LEFT")),
+        Column(102, 1010, 2, QStringLiteral("数量/NUMBER/RIGHT")),
+        Column(103, 1010, 2, QStringLiteral("单价/NUMBER/RIGHT")),
+        Column(100, 1010, 2, QStringLiteral("乘积/NUMBER/RIGHT/22/0/#c2*#c3+faulty()")),
+    };
+    for (int r = 1; r <= 6; ++r)
+        FormScript::Get().rows.push_back(
+            {QStringLiteral("r%1").arg(r), QString::number(r), QStringLiteral("10")});
+    BoundView* view = OpenInWindow([](BoundView& v) { v.printedLines = 3; });
+    ASSERT_NE(view, nullptr);
+    auto* document = dynamic_cast<CQvDoc*>(view->GetDocument());
+    ASSERT_NE(document, nullptr);
+    document->m_entry.bPageSums = 1;
+    EXPECT_EQ(view->ComputeTotals(Screen())[3], QStringLiteral("1260"));
+
+    // Each page's total row: the formula on the page's sums, 6 × 30 and 15 × 30.
+    QStringList pages = PrintPages(QStringLiteral("totals.pdf"));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("180"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("450"))) << pages[1].toStdString();
+    EXPECT_TRUE(messages.Texts().isEmpty());
+
+    // The pages' run fails: told once before the pages, which print without computed totals;
+    // nor does the screen show one until the rows are computed again.
+    ProgramLastResort lastResort;
+    faulty = true;
+    view->printedLines = 2;
+    pages = PrintPages(QStringLiteral("failed.pdf"));
+    faulty = false;
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("计算没有完成：\n") +
+                                            platform::db::EngineErrorText(engineFault) +
+                                            QStringLiteral("\n计算已回到开始，请重新开始。")});
+    ASSERT_EQ(pages.size(), 3);
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("合"))) << page.toStdString();
+        for (const char* product : {"140", "220"})
+            EXPECT_FALSE(page.contains(QLatin1String(product))) << page.toStdString();
+    }
+    EXPECT_EQ(view->ComputeTotals(Screen())[3], QString());
+    UnregisterFetchFunctions(this);
 }
