@@ -210,6 +210,15 @@ void Database::CloseBuiltFile() {
         Close();
         throw DbException(QStringLiteral("The file is still being written: ") + name_);
     }
+    // The statistics the first connection to write the file would gather are written now, as
+    // part of the build: opening the file in its place then writes nothing that could fail.
+    try {
+        const QStringList tables = TablesWithoutStatistics(*this);
+        if (!tables.isEmpty()) GatherStatistics(*this, tables);
+    } catch (const DbException&) {
+        Release();
+        throw;
+    }
     if (JournalMode(db_, kDropKeptJournal) != "delete") {
         const DbException error(
             QString::fromUtf8(sqlite3_errmsg(db_)) + QStringLiteral(": ") + name_, QString(),

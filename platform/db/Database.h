@@ -47,11 +47,11 @@ public:
     // Rolls back what is not committed and closes the file. Closing twice does nothing.
     void Close();
     // Closes a file this connection has made and written alone, to be moved into its place
-    // afterwards: without the maintenance of Close (the statistics are gathered by the first
-    // connection that opens the file to write), and with its journal removed, so that the file
-    // stands whole on its own. Throws DbException, after closing, when something is still
-    // uncommitted or a journal stays beside the file: the file may then need that journal and
-    // is not to be used.
+    // afterwards: with the statistics that the first connection to open the file to write would
+    // otherwise gather, without the other maintenance of Close, and with its journal removed, so
+    // that the file stands whole on its own and opening it writes nothing. Throws DbException,
+    // after closing, when something is still uncommitted, the statistics cannot be written or a
+    // journal stays beside the file: the file may then need that journal and is not to be used.
     void CloseBuiltFile();
     bool IsOpen() const { return db_ != nullptr; }
     // The full path of the file.

@@ -10,6 +10,14 @@
 namespace platform::db {
 namespace {
 
+// The statements that gather the statistics of the tables, of every table when none is given.
+QString AnalyzeSql(const QStringList& tables) {
+    if (tables.isEmpty()) return QStringLiteral("ANALYZE;");
+    QString sql;
+    for (const QString& table : tables) sql += QStringLiteral("ANALYZE ") + QuoteName(table) + u';';
+    return sql;
+}
+
 bool HasRows(sqlite3* db, const QString& table) {
     const StatementHandle query =
         PrepareOwn(db, ("SELECT 1 FROM " + QuoteName(table) + " LIMIT 1").toUtf8());
@@ -45,12 +53,7 @@ QStringList TablesWithoutStatistics(Database& database) {
 bool UpdateStatistics(Database& database, const QStringList& tables) {
     sqlite3* db = database.Handle();
     if (!db || sqlite3_db_readonly(db, "main") != 0) return false;
-    QString sql;
-    if (tables.isEmpty())
-        sql = QStringLiteral("ANALYZE");
-    else
-        for (const QString& table : tables)
-            sql += QStringLiteral("ANALYZE ") + QuoteName(table) + QStringLiteral(";");
+    const QString sql = AnalyzeSql(tables);
     // Inside the caller's transaction the statistics are part of it; otherwise in one of their
     // own that does not wait for the file.
     const bool own = sqlite3_get_autocommit(db) != 0;
@@ -65,6 +68,17 @@ bool UpdateStatistics(Database& database, const QStringList& tables) {
         sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     if (own) sqlite3_exec(db, done ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     return done;
+}
+
+void GatherStatistics(Database& database, const QStringList& tables) {
+    sqlite3* db = database.Handle();
+    if (!db) throw DbException(QStringLiteral("The database is closed."));
+    const QString sql = QStringLiteral("BEGIN;") + AnalyzeSql(tables) + QStringLiteral("COMMIT;");
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    const DbException error(QString::fromUtf8(sqlite3_errmsg(db)), sql,
+                            sqlite3_extended_errcode(db));
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw error;
 }
 
 }  // namespace platform::db

@@ -19,5 +19,8 @@ QStringList TablesWithoutStatistics(Database& database);
 // never waits for another connection: false when the file was busy or cannot be written, and the
 // old statistics stay.
 bool UpdateStatistics(Database& database, const QStringList& tables = {});
+// The same in a transaction of its own, for a connection in none, and throwing DbException with
+// the engine's cause when the statistics cannot be written; they are then not written at all.
+void GatherStatistics(Database& database, const QStringList& tables);
 
 }  // namespace platform::db

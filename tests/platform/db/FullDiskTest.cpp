@@ -240,6 +240,30 @@ TEST(FullDisk, ABuiltFileIsClosedWholeOnItsOwnOrRefused) {
     EXPECT_GT(refused, 0);
 }
 
+// A built file takes its place complete: the statistics that the first connection to write it
+// would gather are written as it is closed, so that opening it to write, reading it and closing it
+// write nothing that a full disk could refuse.
+TEST(FullDisk, ABuiltFileOpensReadsAndClosesWithoutAWrite) {
+    FailingDisk disk;
+    QTemporaryDir dir;
+    const QString built = dir.filePath(QStringLiteral("2008.kvd.new"));
+    {
+        auto db = Database::Create(built);
+        MakeVoucherTables(*db);
+        for (int id = 1; id <= 4; ++id) SaveVoucher(*db, id, 3);
+        db->CloseBuiltFile();
+    }
+    disk.FailAt(0, FailingDisk::Fault::Full);
+    {
+        auto db = Database::Open(built);
+        EXPECT_EQ(Faults(*db), QString());
+        EXPECT_EQ(Value(*db, QStringLiteral("Select Count(*) From L Where VID=2 And K=1")),
+                  QStringLiteral("1"));
+        db->Close();
+    }
+    EXPECT_EQ(disk.Count(), 0);
+}
+
 // A file system of 2 MB, filled during a save of a year file that has free pages; then a save
 // with what room the refused save left, room made again, more saves. Needs root to mount it.
 TEST(FullDisk, AFileSystemThatFillsDuringASaveLeavesTheFileWhole) {

@@ -294,7 +294,9 @@ TEST_F(NewYearFileDlgTest, ACreationTheDiskFailsIsToldWithItsCauseAndLeavesNoFil
         // Only a derived file is logged.
         EXPECT_EQ(runs > told + whole, derived) << "faults that fell on the operation log";
         EXPECT_GT(told, 0);
-        EXPECT_GT(whole, 0) << "no fault came after the file was built";
+        // The file takes its name complete, with its statistics: opening it writes nothing, so
+        // that no fault can come after it was built, and every one that fell on it is told.
+        EXPECT_EQ(whole, 0) << "the file was written to after it was built";
     }
 }
 
