@@ -13,10 +13,12 @@ namespace {
 sqlite3_vfs* beneath = nullptr;
 sqlite3_vfs disk;
 
+bool deletesCounted = false;
 int calls = 0;
 int failAt = 0;
 FailingDisk::Fault fault = FailingDisk::Fault::Full;
 bool failed = false;
+bool failedRemoval = false;
 std::string failedFile;
 
 struct File {
@@ -25,17 +27,23 @@ struct File {
     const char* name;  // SQLite keeps it until the file is closed; null for a temporary file
 };
 
-// Whether the call now counted on the file fails, and with what.
-int Fails(sqlite3_file* file, int ioError) {
+// Whether the call now counted on the named file fails, and with what.
+int FailsOn(const char* name, int ioError) {
     ++calls;
     const bool full = failed && fault == FailingDisk::Fault::Full && ioError == SQLITE_IOERR_WRITE;
     if (failAt == 0 || (calls != failAt && !full)) return SQLITE_OK;
+    // A full disk still removes files.
+    if (ioError == SQLITE_IOERR_DELETE && fault == FailingDisk::Fault::Full) return SQLITE_OK;
     if (!failed) {
-        const char* name = reinterpret_cast<File*>(file)->name;
         failedFile = name ? name : "";
+        failedRemoval = ioError == SQLITE_IOERR_DELETE;
     }
     failed = true;
     return fault == FailingDisk::Fault::Full ? SQLITE_FULL : ioError;
+}
+
+int Fails(sqlite3_file* file, int ioError) {
+    return FailsOn(reinterpret_cast<File*>(file)->name, ioError);
 }
 
 sqlite3_file* Real(sqlite3_file* file) {
@@ -169,6 +177,13 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     return SQLITE_OK;
 }
 
+int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
+    if (deletesCounted) {
+        if (const int rc = FailsOn(name, SQLITE_IOERR_DELETE); rc != SQLITE_OK) return rc;
+    }
+    return beneath->xDelete(beneath, name, syncFolder);
+}
+
 // Beneath the program's own layer before the test program's main, so that no connection of the
 // program misses it.
 const bool installed = [] {
@@ -177,18 +192,21 @@ const bool installed = [] {
     disk.pNext = nullptr;
     disk.szOsFile = int(sizeof(File));
     disk.xOpen = Open;
+    disk.xDelete = Delete;
     beneath = SetKeptJournalBaseForTests(&disk);
     return beneath != nullptr;
 }();
 
 }  // namespace
 
-FailingDisk::FailingDisk() {
+FailingDisk::FailingDisk(Calls counted) {
     RoomAgain();
+    deletesCounted = counted == Calls::WritesAndDeletes;
 }
 
 FailingDisk::~FailingDisk() {
     FailAt(0, Fault::Full);
+    deletesCounted = false;
 }
 
 void FailingDisk::FailAt(int n, Fault kind) {
@@ -196,6 +214,7 @@ void FailingDisk::FailAt(int n, Fault kind) {
     failAt = n;
     fault = kind;
     failed = false;
+    failedRemoval = false;
     failedFile.clear();
 }
 
@@ -209,6 +228,10 @@ int FailingDisk::Count() const {
 
 bool FailingDisk::Failed() const {
     return failed;
+}
+
+bool FailingDisk::FailedRemoval() const {
+    return failedRemoval;
 }
 
 QString FailingDisk::FailedFile() const {

@@ -1,11 +1,11 @@
 #pragma once
 // A disk that fails where a test chooses: a file layer put beneath the program's own, passing
 // everything through, except that counting from FailAt the n-th write, sync or truncate of any
-// file fails. A full disk fails that call and every write after it until RoomAgain, having
-// written half of the bytes of the write it stopped; an I/O error fails that one call alone.
-// The layer lies beneath every connection of a test program that uses it, from the program's
-// start: those opened before a FailingDisk exists (the operation log, opened at the login) fail
-// with it as well. While no FailingDisk lives it fails nothing. One at a time.
+// file fails (or of its removal, when asked). A full disk fails that call and every write after it
+// until RoomAgain, having written half of the bytes of the write it stopped; an I/O error fails
+// that one call alone. The layer lies beneath every connection of a test program that uses it, from
+// the program's start: those opened before a FailingDisk exists (the operation log, opened at the
+// login) fail with it as well. While no FailingDisk lives it fails nothing. One at a time.
 
 #include <QString>
 
@@ -14,8 +14,14 @@ namespace platform::db::test {
 class FailingDisk {
 public:
     enum class Fault { Full, IoError };
+    // The calls counted and failed: writes, syncs and truncates; with Deletes the removals of
+    // files as well (the journal a connection removes as it closes a file it built), which an
+    // I/O error fails and a full disk lets through. An ordinary close that cannot remove its
+    // emptied journal loses nothing, so only the tables of files built to be moved into place
+    // count them.
+    enum class Calls { Writes, WritesAndDeletes };
 
-    FailingDisk();
+    explicit FailingDisk(Calls counted = Calls::Writes);
     ~FailingDisk();
     FailingDisk(const FailingDisk&) = delete;
     FailingDisk& operator=(const FailingDisk&) = delete;
@@ -25,9 +31,11 @@ public:
     void FailAt(int n, Fault fault);
     // Fails nothing more; what failed since FailAt stays told.
     void RoomAgain();
-    // The writes, syncs and truncates since FailAt, and whether one failed.
+    // The calls counted since FailAt, and whether one failed.
     int Count() const;
     bool Failed() const;
+    // Whether the call that failed first since FailAt was the removal of a file.
+    bool FailedRemoval() const;
     // The path of the file whose call failed first since FailAt (a journal's ends in
     // "-journal"); empty when none did.
     QString FailedFile() const;

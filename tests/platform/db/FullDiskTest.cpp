@@ -172,7 +172,7 @@ TEST(FullDisk, ASaveTheDiskRefusesAtAnyPointLeavesTheFileWhole) {
 // journal: it is closed only as a file whole on its own, at every fault of the disk during its
 // last save, with room again before the close or not.
 TEST(FullDisk, ABuiltFileIsClosedWholeOnItsOwnOrRefused) {
-    FailingDisk disk;
+    FailingDisk disk(FailingDisk::Calls::WritesAndDeletes);
     QTemporaryDir dir;
     const QString built = dir.filePath(QStringLiteral("2008.kvd.new"));
     const QString journal = built + QStringLiteral("-journal");

@@ -251,7 +251,7 @@ TEST_F(NewYearFileDlgTest, ACreationTheDiskFailsIsToldWithItsCauseAndLeavesNoFil
             QStringLiteral("打开年度文件“%1/2007.kvd” 失败！").arg(SetFolder()),
             QStringLiteral("从年度文件“%1/2007.kvd”拷贝信息失败！").arg(SetFolder()),
         };
-        FailingDisk disk;
+        FailingDisk disk(FailingDisk::Calls::WritesAndDeletes);
         int told = 0;
         int whole = 0;
         const int runs = platform::db::test::FailEachCall(
@@ -270,6 +270,11 @@ TEST_F(NewYearFileDlgTest, ACreationTheDiskFailsIsToldWithItsCauseAndLeavesNoFil
                 const QStringList lines = texts[1].split(u'\n');
                 if (texts[1] == made) {
                     ++whole;
+                    // The file takes its name complete, with its statistics: opening it writes
+                    // nothing, so that no fault can come after it was built. Only a journal the
+                    // close could not remove, emptied, is no loss: the close removes it itself.
+                    EXPECT_TRUE(disk.FailedRemoval())
+                        << "the file was written to after it was built";
                     EXPECT_EQ(Faults(2008), QString());
                     EXPECT_EQ(FilesOfYear(2008), QStringList{"2008.kvd"});
                 } else {
@@ -294,9 +299,6 @@ TEST_F(NewYearFileDlgTest, ACreationTheDiskFailsIsToldWithItsCauseAndLeavesNoFil
         // Only a derived file is logged.
         EXPECT_EQ(runs > told + whole, derived) << "faults that fell on the operation log";
         EXPECT_GT(told, 0);
-        // The file takes its name complete, with its statistics: opening it writes nothing, so
-        // that no fault can come after it was built, and every one that fell on it is told.
-        EXPECT_EQ(whole, 0) << "the file was written to after it was built";
     }
 }
 
