@@ -1,21 +1,20 @@
 #include "shell/app/ParamDatabaseFile.h"
 
-#include <signal.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <cerrno>
 
+#include "core/files/BuiltDatabaseFile.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/io/Clock.h"
 
 using platform::db::Database;
 using platform::db::DbException;
+using platform::db::EngineErrorText;
 
 namespace {
 
@@ -88,40 +87,25 @@ QString Fault(State state) {
     }
 }
 
-// Removes the files that starts of programs no longer running left while building a new file
-// ("<name>.<pid>.new" and their journals); those of running programs stay.
-void RemoveDeadBuildings(const QString& path) {
-    const QFileInfo file(path);
-    const QRegularExpression pattern(QStringLiteral("^%1\\.(\\d+)\\.new(-journal)?$")
-                                         .arg(QRegularExpression::escape(file.fileName())));
-    QDir folder = file.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        const QRegularExpressionMatch match = pattern.match(name);
-        if (!match.hasMatch()) continue;
-        bool ok = false;
-        const qint64 pid = match.captured(1).toLongLong(&ok);
-        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid()) continue;
-        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) folder.remove(name);
-    }
-}
-
-bool BuildNew(const QString& path) {
-    try {
+// Builds a new parameter database at the path and reads it back whole. Throws DbException with
+// the cause.
+void BuildNew(const QString& path) {
+    {
         const std::unique_ptr<Database> db = Database::Create(path);
         db->Execute(QStringLiteral(
             "CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,\t\t\tCSNA CHAR(200),CSVAL CHAR(200))"));
         db->Execute(QStringLiteral("CREATE Index SYSCSTAB On SysCsTab(CS)"));
         db->CloseBuiltFile();
-        return true;
-    } catch (const DbException&) {
-        return false;
     }
+    if (!OpenWholeBuiltFile(path)->HasTable(QStringLiteral("SysCsTab")))
+        throw DbException(QStringLiteral("The built file has no SysCsTab: ") + path, QString(),
+                          SQLITE_CORRUPT);
 }
 
 }  // namespace
 
 std::unique_ptr<Database> OpenOrCreateParamDatabase(const QString& path) {
-    RemoveDeadBuildings(path);
+    RemoveDeadProcessBuildings(path);
     Opened opened = TryOpen(path);
     const State found = opened.state;
     QString setAside;
@@ -156,20 +140,22 @@ std::unique_ptr<Database> OpenOrCreateParamDatabase(const QString& path) {
         Stop(QStringLiteral("创建参数数据库“%1”失败！").arg(path));
         return nullptr;
     }
-    const QString building =
-        QStringLiteral("%1.%2.new").arg(path, QString::number(QCoreApplication::applicationPid()));
-    QFile::remove(building);
-    QFile::remove(building + QStringLiteral("-journal"));
-    const bool built = BuildNew(building);
+    const QString building = ProcessBuildingPath(path);
+    RemoveBuiltFile(building);
+    QString cause;
+    try {
+        BuildNew(building);
+    } catch (const DbException& error) {
+        cause = EngineErrorText(error);
+    }
     // Renaming never replaces: a second program starting at the same moment may have put its
     // own new file there first, and that one is as good as ours.
-    if (!built || !QFile::rename(building, path)) {
-        QFile::remove(building);
-        QFile::remove(building + QStringLiteral("-journal"));
-    }
-    opened = built ? TryOpen(path) : Opened{};
+    if (!cause.isEmpty() || !QFile::rename(building, path)) RemoveBuiltFile(building);
+    opened = cause.isEmpty() ? TryOpen(path) : Opened{};
     if (opened.state != State::Usable) {
-        Stop(QStringLiteral("创建参数数据库“%1”失败！").arg(path));
+        if (cause.isEmpty()) cause = opened.engineText;
+        Stop(QStringLiteral("创建参数数据库“%1”失败！").arg(path) +
+             (cause.isEmpty() ? QString() : u'\n' + cause));
         return nullptr;
     }
     if (!setAside.isEmpty())

@@ -13,7 +13,7 @@ class Database;
 // there that is damaged, empty or holds no SysCsTab is never deleted: it is renamed aside
 // ("kavo.PST.<time>.bad"), a new one is made and the user is told where the old one went. Null,
 // after a message saying what is wrong, when the path is a folder, the file cannot be read or
-// set aside, or no new file can be made.
+// set aside, or no new file can be made (the message then names the engine's cause).
 //
 // A new file is built under a temporary name beside the final one ("kavo.PST.<pid>.new") and
 // renamed only once its table and index exist and it was closed whole without its journal, so

@@ -12,8 +12,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "platform/app/ScriptedMessages.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "tests/support/FailingDisk.h"
 
 namespace platform::db::test {
@@ -42,6 +45,24 @@ inline bool FellOnTheLog(const FailingDisk& disk) {
 inline QStringList WithoutLogNote(QStringList texts) {
     texts.removeIf([](const QString& text) { return text.startsWith(kToldUnlogged); });
     return texts;
+}
+
+// The sentence by which a failed run's message names the disk's fault.
+inline QString FaultSentence(FailingDisk::Fault fault) {
+    return EngineErrorSentence(fault == FailingDisk::Fault::Full ? DbError::DiskFull
+                                                                 : DbError::IoError);
+}
+
+// What is wrong with the database file as the next program that opens it to write finds it, a
+// journal beside it played back into it: empty when it opens and the engine's check finds
+// nothing wrong. A file put beside another's journal, or away from its own, reads damaged here.
+inline QString WholeFileFaults(const QString& path) {
+    try {
+        const std::unique_ptr<Database> file = Database::Open(path);
+        return file->IsIntact() ? QString() : QStringLiteral("integrity_check fails");
+    } catch (const DbException& error) {
+        return error.Message();
+    }
 }
 
 // What a message (or one voucher's part of it) says the file holds.

@@ -171,7 +171,7 @@ TEST(Startup, NewFilesOfKilledStartsAreRemovedAndThoseOfRunningOnesKept) {
 TEST(Startup, AParameterDatabaseTheDiskFailsToMakeIsNeitherUsedNorLeftBehind) {
     ShellTestApp app;
     platform::app::ScriptedMessages messages;
-    FailingDisk disk;
+    FailingDisk disk(FailingDisk::Calls::WritesAndDeletes);
     const QDir folder = QFileInfo(app.ParamPath()).absoluteDir();
     std::unique_ptr<platform::db::Database> opened;
     int refused = 0;
@@ -183,16 +183,20 @@ TEST(Startup, AParameterDatabaseTheDiskFailsToMakeIsNeitherUsedNorLeftBehind) {
             messages.Clear();
         },
         [&] { opened = OpenOrCreateParamDatabase(app.ParamPath()); },
-        [&](FailingDisk::Fault) {
+        [&](FailingDisk::Fault fault) {
             if (opened) {
                 EXPECT_TRUE(messages.Texts().isEmpty());
                 EXPECT_TRUE(opened->IsIntact());
                 EXPECT_TRUE(opened->HasTable(QStringLiteral("SysCsTab")));
             } else {
                 ++refused;
-                EXPECT_EQ(
-                    messages.Texts(),
-                    QStringList{QStringLiteral("创建参数数据库“%1”失败！").arg(app.ParamPath())});
+                ASSERT_EQ(messages.Texts().size(), 1);
+                const QStringList lines = messages.Texts()[0].split(u'\n');
+                EXPECT_EQ(lines[0],
+                          QStringLiteral("创建参数数据库“%1”失败！").arg(app.ParamPath()));
+                // The cause follows, as the engine gave it.
+                ASSERT_GE(lines.size(), 3) << messages.Texts()[0].toStdString();
+                EXPECT_EQ(lines[1], platform::db::test::FaultSentence(fault));
                 EXPECT_FALSE(QFileInfo::exists(app.ParamPath()));
             }
             EXPECT_EQ(folder.entryList({QStringLiteral("kavo.PST.*")}, QDir::Files), QStringList());
