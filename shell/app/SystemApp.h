@@ -173,8 +173,10 @@ public:
     // The log file of the open year data file: its folder, "/", year, "_", extension, ".slg".
     QString GetLogFilePath();
     // Opens the log of the open year data file, creating it when missing. A log file that cannot
-    // be used is renamed aside (never deleted) and a fresh one started; the user is told. FALSE
-    // with the switch off or when no log can be had.
+    // be used is renamed aside (never deleted) and a fresh one started; the user is told. A new
+    // log is built beside its name and takes it only when it reads whole (ProcessBuildingPath);
+    // what programs no longer running left while building one goes. FALSE with the switch off or
+    // when no log can be had.
     bool OpenLogDatabase();
     void CloseLogDatabase();
     // An operator logged in; the text names the operator logged in before ("()" for nobody).
@@ -236,6 +238,8 @@ private:
     CLogEntry m_logTask;
     // The last row could not be written; the user is told of the first of such rows only.
     bool m_logRowsLost = false;
+    // Why the log could not be made, as the engine told it; empty when nothing failed.
+    QString m_logFailure;
     CMainFrameLink* m_mainFrame = nullptr;
     std::unique_ptr<QWidget> m_splash;
 };

@@ -17,6 +17,10 @@
 using platform::db::Database;
 using platform::db::QuoteText;
 
+QString LogFilePath(const QString& folder, int year, const QString& extension) {
+    return QStringLiteral("%1/%2_%3.slg").arg(folder, QString::number(year), extension);
+}
+
 void CreateLogTables(Database& database) {
     database.Execute(
         QStringLiteral("Create Table QvTask(nTask Long,nThreadID Long,\t\tsT1 Char(14),sT2 "

@@ -15,6 +15,8 @@ class DbException;
 // Notes longer than this many GBK bytes are cut at a character boundary and get "...".
 constexpr int kLogNoteBytes = 230;
 
+// The log file of a year data file in the folder: "<folder>/<year>_<extension>.slg".
+QString LogFilePath(const QString& folder, int year, const QString& extension);
 // The three tables of a new log file.
 void CreateLogTables(platform::db::Database& database);
 // The local time as yyyymmddhhmmss.

@@ -1,22 +1,27 @@
 // The application's side of the operation log: the log file of the open year data file, the
 // current task and the start and end of work.
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "core/data/SingleQueries.h"
+#include "core/files/BuiltDatabaseFile.h"
 #include "core/system/ComputerName.h"
 #include "core/system/UserName.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/SqlText.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/OperationLog.h"
 
 using platform::db::Database;
 using platform::db::DbException;
+using platform::db::EngineErrorText;
 using platform::db::QuoteText;
 
 namespace {
@@ -25,13 +30,17 @@ bool SamePath(const QString& a, const QString& b) {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+// The connection when it holds the three log tables.
+std::unique_ptr<Database> OpenUsableLog(std::unique_ptr<Database> database) {
+    for (const char* table : {"QvTask", "QvLog", "QvLogOp"})
+        if (!database->HasTable(QString::fromLatin1(table))) return nullptr;
+    return database;
+}
+
 // A log file the program can write: it opens and holds the three log tables.
 std::unique_ptr<Database> OpenUsableLog(const QString& path) {
     try {
-        std::unique_ptr<Database> database = Database::Open(path);
-        for (const char* table : {"QvTask", "QvLog", "QvLogOp"})
-            if (!database->HasTable(QString::fromLatin1(table))) return nullptr;
-        return database;
+        return OpenUsableLog(Database::Open(path));
     } catch (const DbException&) {
         return nullptr;
     }
@@ -48,28 +57,31 @@ QString SetAsideLogName(const QString& path) {
 }  // namespace
 
 QString CSystemApp::GetLogFilePath() {
-    return QStringLiteral("%1/%2_%3.slg")
-        .arg(m_session.GetFolder(), QString::number(m_session.GetYear()), m_dataFileExtension);
+    return LogFilePath(m_session.GetFolder(), m_session.GetYear(), m_dataFileExtension);
 }
 
 bool CSystemApp::CreateLogFile(const QString& path) {
-    // Built beside the final name and renamed once complete, so that a failure never leaves a
-    // log file without its tables.
-    const QString building =
-        QStringLiteral("%1.%2.new").arg(path, QString::number(QCoreApplication::applicationPid()));
-    QFile::remove(building);
+    // Built beside the final name and renamed once it reads whole, so that a failure never
+    // leaves a log file without its tables, nor a journal beside one.
+    const QString building = ProcessBuildingPath(path);
+    RemoveBuiltFile(building);
     try {
-        const std::unique_ptr<Database> database = Database::Create(building);
-        CreateLogTables(*database);
-        database->Close();
-    } catch (const DbException&) {
-        QFile::remove(building);
+        {
+            const std::unique_ptr<Database> database = Database::Create(building);
+            CreateLogTables(*database);
+            database->CloseBuiltFile();
+        }
+        if (!OpenUsableLog(OpenWholeBuiltFile(building)))
+            throw DbException(QStringLiteral("The built file has no log tables: ") + building,
+                              QString(), SQLITE_CORRUPT);
+    } catch (const DbException& error) {
+        RemoveBuiltFile(building);
+        m_logFailure = EngineErrorText(error);
         return false;
     }
-    if (!QFile::rename(building, path)) {
-        QFile::remove(building);
-        return false;
-    }
+    // Renaming never replaces: another program opening the same year at the same moment may
+    // have put its own new log there first, and that one is as good as ours.
+    if (!QFile::rename(building, path)) RemoveBuiltFile(building);
     m_logDatabase = OpenUsableLog(path);
     return m_logDatabase != nullptr;
 }
@@ -87,7 +99,10 @@ bool CSystemApp::SetAsideUnusableLog(const QString& path) {
 bool CSystemApp::OpenLogDatabase() {
     if (!m_logSwitch) return false;
     CloseLogDatabase();
+    m_logFailure.clear();
     const QString path = GetLogFilePath();
+    // What programs no longer running left while making this log.
+    RemoveDeadProcessBuildings(path);
     if (!QFileInfo::exists(path)) return CreateLogFile(path);
     m_logDatabase = OpenUsableLog(path);
     if (m_logDatabase) return true;
@@ -103,7 +118,8 @@ void CSystemApp::CloseLogDatabase() {
 
 void CSystemApp::EndProcessForLog(const QString& path) {
     platform::app::Message(QStringLiteral("无法打开或建立日志文件“%1”，程序将结束！")
-                               .arg(QDir::toNativeSeparators(path)),
+                                   .arg(QDir::toNativeSeparators(path)) +
+                               (m_logFailure.isEmpty() ? QString() : u'\n' + m_logFailure),
                            QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
     EndProcess(1);
 }

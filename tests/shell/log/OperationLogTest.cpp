@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
@@ -14,6 +15,7 @@
 #include "shell/log/LogQueries.h"
 #include "shell/log/OperationLog.h"
 #include "tests/shell/support/ShellTestApp.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/FailingDisk.h"
 #include "tests/support/Waiting.h"
 
@@ -278,6 +280,79 @@ TEST_F(OperationLogTest, NoLogAtAllEndsTheProgramWithAMessage) {
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts().front().startsWith(QStringLiteral("无法打开或建立日志文件")));
     EXPECT_EQ(app.GetLogDatabase(), nullptr);
+}
+
+// Every write of making a new log, its close included, failed in turn: the log takes its name
+// only whole, or the program says that it cannot go on and why; nothing of the build is left.
+TEST_F(OperationLogTest, ALogTheDiskFailsToMakeIsToldWithItsCauseAndLeavesNothing) {
+    using platform::db::test::FailingDisk;
+    CDataFileSession& session = app.GetSession();
+    ASSERT_TRUE(session.Open(YearPath(2007), QStringLiteral("101"), false, QStringLiteral("kvd")));
+    const QDir folder(app.Folder());
+    const QStringList built = {QStringLiteral("2007_kvd.slg.*")};
+    FailingDisk disk(FailingDisk::Calls::WritesAndDeletes);
+    int told = 0;
+    platform::db::test::FailEachCall(
+        disk,
+        [&] {
+            app.CloseLogDatabase();
+            QFile::remove(LogPath(2007));
+            QFile::remove(LogPath(2007) + QStringLiteral("-journal"));
+            messages.Clear();
+            app.endedWith.clear();
+        },
+        [&] {
+            // A row the new log refuses is the rows' matter (ARowTheLogFileCannotTake...), not
+            // the making of the file: it goes on to the handler of the login.
+            try {
+                app.LogStartOfWork(QStringLiteral("()"));
+            } catch (const platform::db::DbException&) {
+            }
+        },
+        [&](FailingDisk::Fault fault) {
+            EXPECT_EQ(folder.entryList(built, QDir::Files | QDir::Hidden), QStringList());
+            if (app.endedWith.empty()) {
+                // Only a journal the close could not remove, emptied, is no loss: the close
+                // removes it itself.
+                EXPECT_TRUE(disk.FailedRemoval()) << "a fault of the build was not told";
+                EXPECT_EQ(platform::db::test::WholeFileFaults(LogPath(2007)), QString());
+                return;
+            }
+            ++told;
+            EXPECT_FALSE(QFileInfo::exists(LogPath(2007)));
+            EXPECT_EQ(app.GetLogDatabase(), nullptr);
+            EXPECT_EQ(app.endedWith, std::vector<int>{1});
+            ASSERT_EQ(messages.Texts().size(), 1);
+            const QStringList lines = messages.Texts()[0].split(u'\n');
+            EXPECT_EQ(lines[0], QStringLiteral("无法打开或建立日志文件“%1”，程序将结束！")
+                                    .arg(QDir::toNativeSeparators(LogPath(2007))));
+            // The cause follows, as the engine gave it.
+            ASSERT_GE(lines.size(), 3) << messages.Texts()[0].toStdString();
+            EXPECT_EQ(lines[1], platform::db::test::FaultSentence(fault));
+        },
+        [&] {
+            EXPECT_EQ(folder.entryList(built, QDir::Files | QDir::Hidden), QStringList());
+            EXPECT_EQ(platform::db::test::WholeFileFaults(LogPath(2007)), QString());
+            EXPECT_TRUE(app.endedWith.empty());
+        });
+    EXPECT_GT(told, 0);
+}
+
+TEST_F(OperationLogTest, WhatKilledProgramsLeftMakingALogGoesAndThatOfRunningOnesStays) {
+    const QString dead = LogPath(2007) + QStringLiteral(".999999999.new");
+    const QString running = LogPath(2007) + QStringLiteral(".1.new");  // init never ends
+    const QStringList left = {dead, dead + QStringLiteral("-journal"), running,
+                              running + QStringLiteral("-journal")};
+    for (const QString& path : left) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Login(YearPath(2007), QStringLiteral("101"));
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(dead + QStringLiteral("-journal")));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral("-journal")));
+    EXPECT_EQ(LogRows(LogPath(2007)).size(), 1u);
 }
 
 TEST_F(OperationLogTest, ViewerQueries) {
