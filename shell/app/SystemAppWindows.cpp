@@ -19,7 +19,7 @@
 #include "shell/mainframe/ModuleBarState.h"
 #include "shell/mainframe/SplashDlg.h"
 #include "shell/operators/OperatorRecord.h"
-#include "shell/yearfiles/YearFiles.h"
+#include "shell/yearfiles/YearFileBuilds.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {

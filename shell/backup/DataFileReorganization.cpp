@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
+#include "shell/yearfiles/YearFileBuilds.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/Messages.h"
 
@@ -55,7 +56,7 @@ bool WriteCompactedCopy(const QString& path, const QString& copy) {
 Compaction CompactDatabaseFile(const QString& path) {
     Compaction result;
     result.before = FileSize(path);
-    const QString copy = path + QStringLiteral("_qvCopy");
+    const QString copy = CompactionCopyPath(path);
     auto fail = [&result](const QString& message) {
         result.failed = true;
         result.message = message;

@@ -21,13 +21,12 @@
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
-#include "platform/io/FileUseLock.h"
 #include "platform/io/Gbk.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/Rights.h"
 #include "shell/app/SystemApp.h"
 #include "shell/backup/DataFileReorganization.h"
-#include "shell/login/AccountSetSearch.h"
+#include "shell/yearfiles/YearFileBuilds.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/Messages.h"
 
@@ -107,24 +106,6 @@ int ImportCalendar(Database& database, const QString& index) {
     return closedMonths;
 }
 
-// Where the new file is built: a folder beside the open file holding a file of the same name,
-// so that it can be checked as a year data file before it replaces the open one. The account-set
-// search skips such folders (IsImportBuildingFolder).
-QString BuildingPath(const QString& path) {
-    const QFileInfo file(path);
-    return file.absoluteFilePath() + kImportBuildingSuffix + u'/' + file.fileName();
-}
-
-// Removes the building folder with what an import puts in it, by their exact names: the file,
-// the engine's journal and the lock file of the check that opens it. A killed import leaves
-// them, and the next one removes them before it starts.
-void RemoveBuilding(const QString& buildingPath) {
-    QFile::remove(buildingPath);
-    QFile::remove(buildingPath + QStringLiteral("-journal"));
-    QFile::remove(platform::io::FileUseLock::LockFilePath(buildingPath));
-    QDir().rmdir(QFileInfo(buildingPath).absolutePath());
-}
-
 }  // namespace
 
 bool CSystemApp::ImportStdInterface(const QString& folder) {
@@ -179,8 +160,8 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         return false;
     }
     const QString path = current->Name();
-    const QString building = BuildingPath(path);
-    RemoveBuilding(building);  // what an interrupted import left behind
+    const QString building = ImportBuildingPath(path);
+    RemoveImportBuilding(path);  // what an interrupted import left behind
     try {
         if (!QDir().mkpath(QFileInfo(building).absolutePath()))
             throw DbException(QStringLiteral("cannot create ") + building);
@@ -199,11 +180,11 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         database->Close();
     } catch (const StdInterfaceFault& fault) {
         // A damaged data file: the rebuilt file goes, the open one was never touched.
-        RemoveBuilding(building);
+        RemoveImportBuilding(path);
         ui::Stop(fault.Message());
         return false;
     } catch (const DbException& error) {
-        RemoveBuilding(building);
+        RemoveImportBuilding(path);
         ui::Stop(QStringLiteral("创建当前年度数据文件失败！\n") + error.Message());
         return false;
     }
@@ -213,14 +194,14 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
     const bool complete = probe.Open(building, kAdministratorNo, false, m_dataFileExtension);
     probe.CloseDatabase();
     if (!complete) {
-        RemoveBuilding(building);
+        RemoveImportBuilding(path);
         ui::Stop(QStringLiteral("创建当前年度数据文件失败！"));
         return false;
     }
 
     m_session.CloseDatabase();
     const bool replaced = ReplaceFileByRename(building, path);
-    RemoveBuilding(building);
+    RemoveImportBuilding(path);
     if (!replaced) ui::Stop(QStringLiteral("删除当前数据文件失败！"));
     if (!ReopenDataFile(m_session, path)) {
         ui::Stop(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path));

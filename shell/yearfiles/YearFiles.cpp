@@ -1,17 +1,14 @@
 #include "shell/yearfiles/YearFiles.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 
 #include "core/data/QvDbset.h"
-#include "core/data/SingleQueries.h"
 #include "core/data/TableCopy.h"
+#include "core/files/BuiltDatabaseFile.h"
 #include "core/files/FileTools.h"
 #include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
@@ -26,6 +23,7 @@
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "shell/operators/OperatorRecord.h"
+#include "shell/yearfiles/YearFileBuilds.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -71,22 +69,6 @@ QString FillNewYearFile(CSystemApp& app, Database& database, const QString& fold
     } catch (const DbException& error) {
         return copyFailed + u'\n' + EngineErrorText(error);
     }
-}
-
-// The name a year's file is built under before it takes the year's name.
-QString YearBuildingPath(const QString& path) {
-    return path + QStringLiteral(".new");
-}
-
-// Throws unless the built file stands whole on its own: it opens for reading, the engine finds
-// nothing wrong in it, and its header holds the year. Reading alone, the check writes nothing
-// that could fail in turn.
-void RequireWholeYearFile(const QString& path, int year) {
-    const std::unique_ptr<Database> built = Database::Open(path, true);
-    if (!built->IsIntact() ||
-        QuerySingleLong(*built, QStringLiteral("Select PY+0 From SYSTAB")) != year)
-        throw DbException(QStringLiteral("The built file is not whole: ") + path, QString(),
-                          SQLITE_CORRUPT);
 }
 
 }  // namespace
@@ -170,30 +152,6 @@ bool DeriveYearFile(Database& source, Database& destination, int newYear) {
     return true;
 }
 
-void RemoveAbandonedYearBuilds(const QString& folder, const QString& extension) {
-    const QDir dir(platform::io::NormalizePath(folder));
-    const QRegularExpression pattern(QStringLiteral("^(\\d{4})\\.%1\\.new(-journal)?$")
-                                         .arg(QRegularExpression::escape(extension)));
-    QStringList years;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch match = pattern.match(name);
-        if (match.hasMatch() && !years.contains(match.captured(1))) years.append(match.captured(1));
-    }
-    for (const QString& year : years) {
-        const QString path = YearFilePath(dir.path(), year, extension);
-        // A build gives its file only a free name: beside the year's file, what a build left is
-        // abandoned. Otherwise the year's lock tells whether a build still runs; nobody else
-        // holds the lock of a file that is not there.
-        platform::io::FileUseLock nobodyBuilds;
-        if (!QFileInfo::exists(path) &&
-            nobodyBuilds.Lock(path, platform::io::FileUseLock::Exclusive) !=
-                platform::io::FileUseLock::Locked)
-            continue;
-        QFile::remove(YearBuildingPath(path));
-        QFile::remove(YearBuildingPath(path) + QStringLiteral("-journal"));
-    }
-}
-
 QString CreateYearFile(const QString& folder, const QString& year, const QString& extension,
                        const QStringList& existingYears) {
     const QString path = YearFilePath(folder, year, extension);
@@ -210,10 +168,9 @@ QString CreateYearFile(const QString& folder, const QString& year, const QString
     if (locked == platform::io::FileUseLock::InUse || locked == platform::io::FileUseLock::NotAFile)
         return creationFailed + u'\n' + EngineErrorSentence(platform::db::DbError::Busy);
     // The file is built under a name of its own and takes the year's name only when it is whole.
-    const QString built = YearBuildingPath(path);
+    const QString built = NewYearBuildingPath(path);
     // What a build of this year that was killed left under these names.
-    QFile::remove(built);
-    QFile::remove(built + QStringLiteral("-journal"));
+    RemoveBuiltFile(built);
     const QString sourceYear = ChooseSourceYear(existingYears, year);
     QString failure;
     try {
@@ -232,10 +189,12 @@ QString CreateYearFile(const QString& folder, const QString& year, const QString
     } catch (const DbException& error) {
         failure = creationFailed + u'\n' + EngineErrorText(error);
     }
-    if (failure.isEmpty() && !QFile::rename(built, path)) failure = creationFailed;
+    if (failure.isEmpty()) {
+        QFile file(built);
+        if (!file.rename(path)) failure = creationFailed + u'\n' + file.errorString();
+    }
     if (!failure.isEmpty()) {
-        QFile::remove(built);
-        QFile::remove(built + QStringLiteral("-journal"));
+        RemoveBuiltFile(built);
         return failure;
     }
     if (!sourceYear.isEmpty()) WriteLogRow(5, QStringLiteral("建立年数据文件：") + year);

@@ -50,8 +50,3 @@ bool DeriveYearFile(platform::db::Database& source, platform::db::Database& dest
 // year is refused while it runs.
 QString CreateYearFile(const QString& folder, const QString& year, const QString& extension,
                        const QStringList& existingYears);
-
-// Removes what builds of year files in the folder left when they failed or were killed: the file
-// "<year>.<extension>.new" and its journal. A build holds the lock of its year's file
-// (FileUseLock.h) exclusively while it runs, so that what running builds write stays.
-void RemoveAbandonedYearBuilds(const QString& folder, const QString& extension);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLabel>
 
 #include "core/data/SingleQueries.h"
@@ -132,6 +133,62 @@ TEST_F(OpenDataFileTest, OpeningAFileRemovesWhatKilledCreationsOfItsSetLeft) {
     ASSERT_TRUE(OpenWith(path, FileDialog(0)));
     EXPECT_EQ(folder.entryList({QStringLiteral("*.new*")}, QDir::Files, QDir::Name),
               (QStringList{"2010.kvd.new", "2010.kvd.new-journal"}));
+}
+
+TEST_F(OpenDataFileTest, OpeningAFileRemovesWhatKilledBuildsBesideTheFilesOfItsSetLeft) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    // What each kind of build beside a year's file leaves, for the year opened (2007), a year
+    // whose file nobody has open (2006) and one whose file another program is replacing (2005,
+    // it holds that year's lock exclusively).
+    const QStringList left = {
+        "%1.kvd.new",
+        "%1.kvd.new-journal",
+        "%1.kvd.restoring",
+        "%1.kvd.restoring-journal",
+        "%1.kvd_qvCopy",
+        "%1.kvd_qvCopy-journal",
+        "%1_kvd.slg_qvCopy",
+        "%1_kvd.slg_qvCopy-journal",
+        "%1.kvd_qvImport/%1.kvd",
+        "%1.kvd_qvImport/%1.kvd-journal",
+    };
+    for (const int year : {2005, 2006, 2007}) {
+        folder.mkpath(QStringLiteral("%1.kvd_qvImport").arg(year));
+        for (const QString& name : left) {
+            QFile file(folder.filePath(name.arg(year)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.arg(year).toStdString();
+        }
+    }
+    // Not what a build leaves.
+    for (const char* name : {"2006.kvd.new.old", "2006.kvd_qvCopy.bak", "2006.kvd.恢复前"}) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
+    }
+    platform::io::FileUseLock replacing;
+    ASSERT_EQ(replacing.Lock(folder.filePath(QStringLiteral("2005.kvd")),
+                             platform::io::FileUseLock::Exclusive),
+              platform::io::FileUseLock::Locked);
+
+    ASSERT_TRUE(OpenWith(path, FileDialog(0)));
+    QStringList kept;
+    for (const QString& name : left) kept << name.arg(2005);
+    kept << "2005.kvd_qvImport"
+         << "2006.kvd.new.old"
+         << "2006.kvd.恢复前"
+         << "2006.kvd_qvCopy.bak";
+    QStringList found;
+    QDirIterator entries(folder.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString name = folder.relativeFilePath(entries.next());
+        // The file opened and its log, with the journals their connections keep.
+        if (!QStringList{"2007.kvd", "2007.kvd-journal", "2007_kvd.slg", "2007_kvd.slg-journal"}
+                 .contains(name))
+            found << name;
+    }
+    found.sort();
+    kept.sort();
+    EXPECT_EQ(found, kept);
 }
 
 TEST_F(OpenDataFileTest, AFirstStartOffersTheLoginDialogAndCancellingItEndsStartUp) {

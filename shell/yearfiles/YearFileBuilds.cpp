@@ -1,0 +1,102 @@
+#include "shell/yearfiles/YearFileBuilds.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <memory>
+
+#include "core/data/SingleQueries.h"
+#include "core/files/BuiltDatabaseFile.h"
+#include "core/files/DatabaseArchive.h"
+#include "platform/db/Database.h"
+#include "platform/io/FileUseLock.h"
+#include "platform/io/Paths.h"
+#include "shell/log/OperationLog.h"
+#include "shell/login/AccountSetSearch.h"
+#include "shell/yearfiles/YearFiles.h"
+
+using platform::db::Database;
+using platform::db::DbException;
+using platform::io::FileUseLock;
+
+namespace {
+
+// The files built beside the year's file and its log, each of them with its journal.
+QStringList BuiltBesideYear(const QDir& folder, const QString& year, const QString& extension) {
+    const QString path = YearFilePath(folder.path(), year, extension);
+    return {NewYearBuildingPath(path), CDatabaseArchive::RebuildPath(path),
+            CompactionCopyPath(path),
+            CompactionCopyPath(LogFilePath(folder.path(), year.toInt(), extension))};
+}
+
+// Whether the folder entry is one that a build beside a year's file leaves.
+bool IsLeftOfYear(const QString& name, const QDir& folder, const QString& year,
+                  const QString& extension) {
+    for (const QString& built : BuiltBesideYear(folder, year, extension)) {
+        const QString left = QFileInfo(built).fileName();
+        if (name == left || name == left + QStringLiteral("-journal")) return true;
+    }
+    const QFileInfo import(ImportBuildingPath(YearFilePath(folder.path(), year, extension)));
+    return name == import.dir().dirName();
+}
+
+}  // namespace
+
+QString NewYearBuildingPath(const QString& yearPath) {
+    return yearPath + QStringLiteral(".new");
+}
+
+QString ImportBuildingPath(const QString& yearPath) {
+    const QFileInfo file(yearPath);
+    return file.absoluteFilePath() + kImportBuildingSuffix + u'/' + file.fileName();
+}
+
+QString CompactionCopyPath(const QString& path) {
+    return path + QStringLiteral("_qvCopy");
+}
+
+void RemoveImportBuilding(const QString& yearPath) {
+    const QString built = ImportBuildingPath(yearPath);
+    RemoveBuiltFile(built);
+    // The lock file that the check of earlier versions took on the rebuilt file.
+    QFile::remove(FileUseLock::LockFilePath(built));
+    QDir().rmdir(QFileInfo(built).absolutePath());
+}
+
+void RequireWholeYearFile(const QString& path, int year) {
+    const std::unique_ptr<Database> built = OpenWholeBuiltFile(path);
+    if (QuerySingleLong(*built, QStringLiteral("Select PY+0 From SYSTAB")) != year ||
+        QuerySingleLong(*built, QStringLiteral("Select Count(*) From OPR")) == 0)
+        throw DbException(QStringLiteral("The built file is not a year data file of %1: %2")
+                              .arg(year)
+                              .arg(built->Name()),
+                          QString(), SQLITE_CORRUPT);
+}
+
+void RemoveAbandonedYearBuilds(const QString& folder, const QString& extension) {
+    const QDir dir(platform::io::NormalizePath(folder));
+    QStringList years;
+    for (const QString& name :
+         dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString year = name.left(4);
+        const bool numbered =
+            year.size() == 4 &&
+            std::all_of(year.begin(), year.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (numbered && !years.contains(year) && IsLeftOfYear(name, dir, year, extension))
+            years.append(year);
+    }
+    for (const QString& year : years) {
+        const QString path = YearFilePath(dir.path(), year, extension);
+        // A build holds the year's lock exclusively from before it makes its first file to
+        // after it removed or moved its last; nobody else holds the lock of a file that is not
+        // there.
+        FileUseLock nobodyBuilds;
+        if (nobodyBuilds.Lock(path, FileUseLock::Shared) != FileUseLock::Locked) continue;
+        for (const QString& built : BuiltBesideYear(dir, year, extension)) RemoveBuiltFile(built);
+        RemoveImportBuilding(path);
+    }
+}
