@@ -1,9 +1,10 @@
 // The import of the standard interface: the open year data file is rebuilt from a folder written
 // by an export (of this or another accounting program). The new file is built beside the open
-// one, checked as a year data file and renamed over it only then, so that a refusal, an engine
-// error or a crash half way leaves the open file as it was. The modules read and check each data
-// file whole before they write any of it; a damaged one is refused with a message naming the
-// file, the line and the field.
+// one (YearFileBuilds.h), closed whole, read back as a year data file and renamed over it only
+// then (BuiltDatabaseFile.h), so that a refusal, an engine error, a fault of the disk or a crash
+// half way leaves the open file as it was; a failure names its cause. The modules read and check
+// each data file whole before they write any of it; a damaged one is refused with a message naming
+// the file, the line and the field.
 
 #include <QDialog>
 #include <QDir>
@@ -11,7 +12,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include "core/files/FileReplace.h"
+#include "core/files/BuiltDatabaseFile.h"
 #include "core/files/GbkTextFile.h"
 #include "core/stdinterface/StdInterfaceFault.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
@@ -20,10 +21,10 @@
 #include "core/text/IntegerText.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/io/Gbk.h"
 #include "shell/app/QvDataType.h"
-#include "shell/app/Rights.h"
 #include "shell/app/SystemApp.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/yearfiles/YearFileBuilds.h"
@@ -32,6 +33,7 @@
 
 using platform::db::Database;
 using platform::db::DbException;
+using platform::db::EngineErrorText;
 
 namespace {
 
@@ -169,15 +171,20 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         CreateDataFileTables(*database);
         InsertDefaultRows(*database, year);
         const int closedMonths = ImportCalendar(*database, index);
-        platform::db::PreparedStatement header(*database,
-                                               QStringLiteral("Update Systab Set NA=?,MM=?"));
-        header.BindText(1, platform::io::GbkLeft(unitName, 40));
-        header.BindLong(2, closedMonths);
-        header.Execute();
-        CWaitPopup wait;
-        for (CQvDataType* dataType : m_dataTypes)
-            dataType->ImportStdInterface(index, folder, *database);
-        database->Close();
+        {
+            platform::db::PreparedStatement header(*database,
+                                                   QStringLiteral("Update Systab Set NA=?,MM=?"));
+            header.BindText(1, platform::io::GbkLeft(unitName, 40));
+            header.BindLong(2, closedMonths);
+            header.Execute();
+            CWaitPopup wait;
+            for (CQvDataType* dataType : m_dataTypes)
+                dataType->ImportStdInterface(index, folder, *database);
+        }
+        database->CloseBuiltFile();
+        // The new file must read as a year data file of this year before it replaces the open
+        // one; the check writes nothing that could fail in turn.
+        RequireWholeYearFile(building, year);
     } catch (const StdInterfaceFault& fault) {
         // A damaged data file: the rebuilt file goes, the open one was never touched.
         RemoveImportBuilding(path);
@@ -185,30 +192,25 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         return false;
     } catch (const DbException& error) {
         RemoveImportBuilding(path);
-        ui::Stop(QStringLiteral("创建当前年度数据文件失败！\n") + error.Message());
-        return false;
-    }
-
-    // The new file must open as a year data file of this year before it replaces the open one.
-    CDataFileSession probe;
-    const bool complete = probe.Open(building, kAdministratorNo, false, m_dataFileExtension);
-    probe.CloseDatabase();
-    if (!complete) {
-        RemoveImportBuilding(path);
-        ui::Stop(QStringLiteral("创建当前年度数据文件失败！"));
+        ui::Stop(QStringLiteral("创建当前年度数据文件失败！\n") + EngineErrorText(error));
         return false;
     }
 
     m_session.CloseDatabase();
-    const bool replaced = ReplaceFileByRename(building, path);
+    QString replaceFailure;
+    try {
+        ReplaceByBuiltFile(building, path);
+    } catch (const DbException& error) {
+        replaceFailure = QStringLiteral("删除当前数据文件失败！\n") + EngineErrorText(error);
+    }
     RemoveImportBuilding(path);
-    if (!replaced) ui::Stop(QStringLiteral("删除当前数据文件失败！"));
+    if (!replaceFailure.isEmpty()) ui::Stop(replaceFailure);
     if (!ReopenDataFile(m_session, path)) {
         ui::Stop(QStringLiteral("打开当前年度文件 “%1” 失败！").arg(path));
         EndProcess(1);
         return false;
     }
-    if (!replaced) return false;
+    if (!replaceFailure.isEmpty()) return false;
     OpenDataFile(QString());  // the operator logs in again to the new file
     return true;
 }

@@ -22,13 +22,16 @@
 #include "tests/shell/support/ShellTestApp.h"
 #include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/CommandDriving.h"
+#include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 
 using platform::app::IDNO;
 using platform::app::IDYES;
 using platform::app::MB_ICONSTOP;
 using platform::app::ScriptedMessages;
 using platform::db::Database;
+using platform::db::test::FailingDisk;
 
 namespace {
 
@@ -312,6 +315,59 @@ TEST_F(StdInterfaceTest, AModuleFailureKeepsTheOpenFileAndLeavesNothingBehind) {
     EXPECT_EQ(Text(QStringLiteral("Select RTrim(NA) From Kemu")), QStringLiteral("旧科目"));
     EXPECT_FALSE(QFileInfo::exists(YearPath(2007) + QStringLiteral("_qvImport")));
     EXPECT_TRUE(app.relogins.empty());
+}
+
+// Every write of an import, the close of the rebuilt file included, failed in turn: each run
+// either puts the whole rebuilt file in the open one's place or says that it failed and why, the
+// open file as it was; none leaves the rebuilt file behind.
+TEST_F(StdInterfaceTest, AnImportTheDiskFailsIsToldWithItsCauseAndLeavesTheFileAsItWas) {
+    app.ExportStdInterface(Exchange());
+    app.GetSession().CloseDatabase();
+    const DatabaseRows before = ReadDatabaseRows(YearPath(2007));
+    const QByteArray original = FileBytes(YearPath(2007));
+    const QStringList failures = {QStringLiteral("创建当前年度数据文件失败！"),
+                                  QStringLiteral("删除当前数据文件失败！")};
+    FailingDisk disk(FailingDisk::Calls::WritesAndDeletes);
+    int told = 0;
+    platform::db::test::FailEachCall(
+        disk,
+        [&] {
+            app.GetSession().CloseDatabase();
+            QFile::remove(YearPath(2007) + QStringLiteral("-journal"));
+            QFile file(YearPath(2007));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(original);
+            file.close();
+            Login(2007);
+            messages.Clear();
+            messages.Answer(IDYES);
+            app.relogins.clear();
+        },
+        [&] { app.ImportStdInterface(Exchange()); },
+        [&](FailingDisk::Fault fault) {
+            EXPECT_EQ(platform::db::test::WholeFileFaults(YearPath(2007)), QString());
+            EXPECT_FALSE(QFileInfo::exists(YearPath(2007) + QStringLiteral("_qvImport")));
+            ASSERT_NE(app.GetDataFileDatabase(), nullptr);
+            const QStringList texts = messages.Texts();
+            if (texts.size() == 1) {  // the question alone: the file was replaced
+                EXPECT_EQ(Text(QStringLiteral("Select RTrim(NA) From Kemu")),
+                          QStringLiteral("现金 银行"));
+                EXPECT_EQ(app.relogins.size(), 1u);
+                return;
+            }
+            ++told;
+            ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+            const QStringList lines = texts[1].split(u'\n');
+            EXPECT_TRUE(failures.contains(lines[0])) << texts[1].toStdString();
+            // The cause follows, as the engine gave it.
+            ASSERT_GE(lines.size(), 3) << texts[1].toStdString();
+            EXPECT_EQ(lines[1], platform::db::test::FaultSentence(fault));
+            EXPECT_EQ(ReadDatabaseRows(YearPath(2007)), before);
+            EXPECT_EQ(Text(QStringLiteral("Select RTrim(NA) From Kemu")), QStringLiteral("旧科目"));
+            EXPECT_TRUE(app.relogins.empty());
+        },
+        [] {});
+    EXPECT_GT(told, 0);
 }
 
 TEST_F(StdInterfaceTest, CalendarFlagsGiveTheClosedMonths) {
