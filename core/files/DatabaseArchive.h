@@ -19,12 +19,14 @@
 // numbers.) Tables come SysTab, SysCsTab, QvReportSQL first, then the others in creation order.
 //
 // Reading never touches the target database until the rebuilt one is complete: the rows go into
-// a new file beside the target (its name followed by ".restoring"), which is checked and only then
-// renamed over the target. A truncated, damaged or foreign archive, a refused row the user does
-// not want to skip, or a failed check leave the target file exactly as it was and its database
-// object open. Once the target's file has been replaced (or the replacement was tried) the target
-// database object is closed: the engine cannot keep a file open that is replaced under it, so
-// the owner opens the path again (for the year data file: CDataFileSession::Open).
+// a new file beside the target (its name followed by ".restoring"), which is closed whole, read
+// back and checked without anything written to it, and only then renamed over the target
+// (core/files/BuiltDatabaseFile.h). A truncated, damaged or foreign archive, a refused row the
+// user does not want to skip, a failed check, or an engine or disk failure (told with its cause)
+// leave the target file exactly as it was and its database object open. Once the target's file has
+// been replaced (or the replacement was tried) the target database object is closed: the engine
+// cannot keep a file open that is replaced under it, so the owner opens the path again (for the
+// year data file: CDataFileSession::Open).
 //
 // A backup ends with a checksum of everything before it (core/files/ArchiveChecksum.h), which a
 // reader counting the table blocks never reaches; a rebuild refuses an archive that does not match
@@ -57,7 +59,8 @@ public:
         kUncheckedRestore = 3,  // rebuild without checks
     };
 
-    // Called with the rebuilt database before it replaces the target; FALSE keeps the target.
+    // Called with the rebuilt database, open for reading alone, before it replaces the target;
+    // FALSE keeps the target.
     using RebuildCheck = std::function<bool(platform::db::Database& rebuilt)>;
 
     // The database stays open and is not owned; null leaves it unset. The header members start

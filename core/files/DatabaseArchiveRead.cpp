@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/files/ArchiveChecksum.h"
+#include "core/files/BuiltDatabaseFile.h"
 #include "core/files/DatabaseArchive.h"
-#include "core/files/FileReplace.h"
-#include "core/files/IntegrityCheck.h"
 #include "core/system/MessageSink.h"
 #include "core/text/TrimBrokenDbcsTail.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlText.h"
 #include "platform/io/ArchiveException.h"
@@ -22,6 +22,7 @@
 
 using platform::db::Database;
 using platform::db::DbException;
+using platform::db::EngineErrorText;
 using platform::io::ArchiveException;
 using platform::io::ArchiveReader;
 
@@ -129,32 +130,42 @@ public:
             for (double value : row.doubles) m_statement->BindDouble(index++, value);
             for (const QString& text : row.texts) m_statement->BindText(index++, text);
             m_statement->Execute();
-        } catch (const DbException&) {
+        } catch (const DbException& error) {
             m_statement->Reset();
+            m_fault = error;
             return false;
         }
         return true;
     }
 
-    // TRUE when the engine ended the rebuild's transaction itself (a full disk, an I/O error):
-    // nothing more can be inserted then.
-    bool TransactionLost() const { return m_database.TransDepth() == 0; }
+    // The failure of the last refused row when it was the file's, not the row's: the engine
+    // ended the rebuild's transaction itself, or the disk failed (full, an I/O error). Nothing
+    // more can be inserted then.
+    std::optional<DbException> FileFault() const {
+        if (!m_fault) return std::nullopt;
+        const platform::db::DbError kind = m_fault->Kind();
+        if (m_database.TransDepth() == 0 || kind == platform::db::DbError::DiskFull ||
+            kind == platform::db::DbError::IoError)
+            return m_fault;
+        return std::nullopt;
+    }
 
 private:
     Database& m_database;
     std::optional<platform::db::PreparedStatement> m_statement;
+    std::optional<DbException> m_fault;
 };
+
+// The message of a rebuild the engine or the disk failed, with its cause.
+QString CreationFailed(const DbException& error) {
+    return QStringLiteral("创建当前年度数据文件失败！\n") + EngineErrorText(error);
+}
 
 // Removes the rebuild's file and its journal when it is left behind by a failure or an earlier
 // run that was killed; the target never depends on them.
-void RemoveRebuildFiles(const QString& path) {
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-}
-
 struct RebuildFilesGuard {
     QString path;
-    ~RebuildFilesGuard() { RemoveRebuildFiles(path); }
+    ~RebuildFilesGuard() { RemoveBuiltFile(path); }
 };
 
 }  // namespace
@@ -224,7 +235,7 @@ bool CDatabaseArchive::ReadHeader(int mode, QIODevice& device, ArchiveReader& ar
 bool CDatabaseArchive::Rebuild(ArchiveReader& archive, QIODevice& device, qint32 tableCount) {
     const QString target = m_database->Name();
     const RebuildFilesGuard cleanup{RebuildPath(target)};
-    RemoveRebuildFiles(cleanup.path);
+    RemoveBuiltFile(cleanup.path);
 
     std::unique_ptr<Database> rebuilt;
     try {
@@ -232,8 +243,8 @@ bool CDatabaseArchive::Rebuild(ArchiveReader& archive, QIODevice& device, qint32
         CreateSchema(*rebuilt);
         // One transaction: fast, and a failure leaves no half-inserted table to look at.
         rebuilt->BeginTrans();
-    } catch (const DbException&) {
-        StopMessage(QStringLiteral("创建当前年度数据文件失败！"));
+    } catch (const DbException& error) {
+        StopMessage(CreationFailed(error));
         return false;
     }
     for (qint32 i = 0; i < tableCount; ++i)
@@ -242,24 +253,30 @@ bool CDatabaseArchive::Rebuild(ArchiveReader& archive, QIODevice& device, qint32
     // count that was lowered leaves the rows after it unread), so nothing of it can be trusted.
     if (m_dataEnd < 0 ? !device.atEnd() : device.pos() != m_dataEnd) Malformed();
 
+    // The rebuilt file is closed whole on its own and read back without writing: the checks
+    // below and the target's name see what stands in the file, nothing a journal still holds.
+    std::unique_ptr<Database> whole;
     try {
         rebuilt->CommitTrans();
-        if (!PassesIntegrityCheck(*rebuilt)) throw DbException(QStringLiteral("integrity check"));
-    } catch (const DbException&) {
-        StopMessage(QStringLiteral("创建当前年度数据文件失败！"));
+        rebuilt->CloseBuiltFile();
+        whole = OpenWholeBuiltFile(cleanup.path);
+    } catch (const DbException& error) {
+        StopMessage(CreationFailed(error));
         return false;
     }
     try {
-        if (m_rebuildCheck && !m_rebuildCheck(*rebuilt)) return false;
+        if (m_rebuildCheck && !m_rebuildCheck(*whole)) return false;
     } catch (const DbException&) {
         return false;
     }
-    rebuilt->Close();
+    whole.reset();
 
     // The engine must let go of the target's file before another file takes its name.
     m_database->Close();
-    if (!ReplaceFileByRename(cleanup.path, target)) {
-        StopMessage(QStringLiteral("删除当前数据文件失败！"));
+    try {
+        ReplaceByBuiltFile(cleanup.path, target);
+    } catch (const DbException& error) {
+        StopMessage(QStringLiteral("删除当前数据文件失败！\n") + EngineErrorText(error));
         return false;
     }
     return true;
@@ -287,7 +304,10 @@ bool CDatabaseArchive::ReadTable(ArchiveReader& archive, Database& rebuilt) {
     for (qint32 i = 0; i < rowCount; ++i) {
         row.Read(archive, longCount, doubleCount, textCount);
         if (insert.Insert(row)) continue;
-        if (insert.TransactionLost()) return false;
+        if (const std::optional<DbException> fault = insert.FileFault()) {
+            StopMessage(CreationFailed(*fault));
+            return false;
+        }
         if (!AskMessage(
                 QStringLiteral("执行下列语句出错：\n%1\n\t继续吗？").arg(row.Statement(head))))
             return false;

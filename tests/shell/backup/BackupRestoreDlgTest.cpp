@@ -17,10 +17,12 @@
 #include "platform/io/Paths.h"
 #include "shell/backup/BackupRestoreDlg.h"
 #include "shell/backup/CommonFileBox.h"
+#include "shell/backup/DataFileReorganization.h"
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
 #include "tests/shell/backup/BackupFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ using platform::app::IDCANCEL;
 using platform::app::IDNO;
 using platform::app::IDOK;
 using platform::app::IDYES;
+using platform::db::test::FailingDisk;
 
 class BackupRestoreDlgTest : public BackupFixture {
 protected:
@@ -299,6 +302,71 @@ TEST_F(BackupRestoreDlgTest, AFailedRestoreSaysSoAndKeepsTheFileOpen) {
     EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kRestoreStart);
     EXPECT_EQ(LogRows(),
               (std::vector<std::pair<int, QString>>{{23, QStringLiteral("数据恢复失败。")}}));
+}
+
+// Every write of a restore, the close of the rebuilt file included, failed in turn: each run
+// either puts the whole rebuilt file in the data file's place or says that it failed and why, the
+// file as it was and open again; none leaves the rebuilt file behind.
+TEST_F(BackupRestoreDlgTest, ARestoreTheDiskFailsIsToldWithItsCauseAndKeepsTheFile) {
+    const QString folder = Folder(QStringLiteral("介质"));
+    Backup(folder + QStringLiteral("/U20070510_2007_kvd.bak"));
+    const DatabaseRows archived = KeptRows();
+    Db().Execute(QStringLiteral("DELETE FROM P1 WHERE KNO='1002'"));
+    app.GetSession().CloseDatabase();
+    const DatabaseRows before = ReadDatabaseRows(YearPath(2007));
+    const QByteArray original = FileBytes(YearPath(2007));
+    ASSERT_TRUE(ReopenDataFile(app.GetSession(), YearPath(2007)));
+    const QString rebuilt = YearPath(2007) + QStringLiteral(".restoring");
+    const QStringList failures = {QStringLiteral("创建当前年度数据文件失败！"),
+                                  QStringLiteral("删除当前数据文件失败！")};
+    FailingDisk disk(FailingDisk::Calls::WritesAndDeletes);
+    int told = 0;
+    // The dialog is ready to restore before the disk fails: choosing the folder writes only the
+    // program's parameters.
+    std::unique_ptr<CBackupRestoreDlg> dialog;
+    platform::db::test::FailEachCall(
+        disk,
+        [&] {
+            dialog.reset();
+            app.GetSession().CloseDatabase();
+            QFile::remove(YearPath(2007) + QStringLiteral("-journal"));
+            QFile file(YearPath(2007));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(original);
+            file.close();
+            ASSERT_TRUE(ReopenDataFile(app.GetSession(), YearPath(2007)));
+            dialog = std::make_unique<CBackupRestoreDlg>(CBackupRestoreDlg::kRestore);
+            ShowActive(dialog.get());
+            BrowseTo(dialog.get(), folder);
+            messages.Clear();
+        },
+        [&] { ClickButton(dialog.get(), IDOK); },
+        [&](FailingDisk::Fault fault) {
+            EXPECT_EQ(platform::db::test::WholeFileFaults(YearPath(2007)), QString());
+            EXPECT_FALSE(QFileInfo::exists(rebuilt));
+            EXPECT_FALSE(QFileInfo::exists(rebuilt + QStringLiteral("-journal")));
+            ASSERT_NE(app.GetDataFileDatabase(), nullptr);
+            EXPECT_TRUE(app.GetDataFileDatabase()->IsOpen());
+            const QStringList texts = platform::db::test::WithoutLogNote(messages.Texts());
+            if (texts == QStringList{QStringLiteral("数据恢复成功！\n  请退出重新注册。")}) {
+                EXPECT_EQ(KeptRows(), archived);
+                return;
+            }
+            ++told;
+            ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+            EXPECT_EQ(texts[1], QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！"));
+            const QStringList lines = texts[0].split(u'\n');
+            EXPECT_TRUE(failures.contains(lines[0])) << texts[0].toStdString();
+            // The cause follows, as the engine gave it.
+            ASSERT_GE(lines.size(), 3) << texts[0].toStdString();
+            EXPECT_EQ(lines[1], platform::db::test::FaultSentence(fault));
+            EXPECT_EQ(ReadDatabaseRows(YearPath(2007)), before);
+        },
+        [&] {
+            EXPECT_EQ(platform::db::test::WholeFileFaults(YearPath(2007)), QString());
+            EXPECT_EQ(KeptRows(), archived);
+        });
+    EXPECT_GT(told, 0);
 }
 
 TEST_F(BackupRestoreDlgTest, TheFileBoxOnlyLooks) {
