@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/files/FileReplace.h"
-#include "core/files/IntegrityCheck.h"
+#include "core/files/BuiltDatabaseFile.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/LogEntry.h"
 #include "shell/yearfiles/YearFileBuilds.h"
@@ -16,15 +16,13 @@
 
 using platform::db::Database;
 using platform::db::DbException;
+using platform::db::EngineErrorText;
 
 namespace {
 
 // The application's own log operations of the two reorganisations.
 constexpr int kDataFileOperation = 8;
 constexpr int kLogFileOperation = 9;
-
-// The engine's journal beside a database file.
-const QString kJournal = QStringLiteral("-journal");
 
 struct Compaction {
     bool failed = false;
@@ -38,17 +36,11 @@ qint64 FileSize(const QString& path) {
     return info.isFile() ? info.size() : 0;
 }
 
-// Writes a compacted, checked copy of the database file to a path where nothing exists yet.
-bool WriteCompactedCopy(const QString& path, const QString& copy) {
-    try {
-        const std::unique_ptr<Database> source = Database::Open(path);
-        source->CompactInto(QFileInfo(copy).absoluteFilePath());
-        source->Close();
-        const std::unique_ptr<Database> written = Database::Open(copy, true);
-        return PassesIntegrityCheck(*written);
-    } catch (const DbException&) {
-        return false;
-    }
+// Writes a compacted copy of the database file to a path where nothing exists yet and reads it
+// whole. Throws DbException with the cause.
+void WriteCompactedCopy(const QString& path, const QString& copy) {
+    Database::Open(path)->CompactInto(QFileInfo(copy).absoluteFilePath());
+    OpenWholeBuiltFile(copy);
 }
 
 // Steps shared by both files while their connection is closed: the copy, the sizes, and the
@@ -66,20 +58,29 @@ Compaction CompactDatabaseFile(const QString& path) {
     } else {
         // A copy and journal that an earlier, killed reorganisation left under these exact names
         // are ours and never the only data: they go, and this run makes its own.
-        QFile::remove(copy);
-        QFile::remove(copy + kJournal);
-        if (QFileInfo::exists(copy))
+        RemoveBuiltFile(copy);
+        if (QFileInfo::exists(copy)) {
             fail(QStringLiteral("“%1” 已存在！").arg(copy));
-        else if (!WriteCompactedCopy(path, copy))
-            fail(QStringLiteral("创建 “%1” 失败！").arg(copy));
+        } else {
+            try {
+                WriteCompactedCopy(path, copy);
+            } catch (const DbException& error) {
+                fail(QStringLiteral("创建 “%1” 失败！").arg(copy) + u'\n' + EngineErrorText(error));
+            }
+        }
     }
     result.after = FileSize(copy);
-    if (!result.failed && result.before > result.after && !ReplaceFileByRename(copy, path))
-        fail(QStringLiteral("更新数据库文件“%1” 失败！").arg(path));
-    // The file always holds complete data, so a copy left here (a leftover, or one that did not
+    if (!result.failed && result.before > result.after) {
+        try {
+            ReplaceByBuiltFile(copy, path);
+        } catch (const DbException& error) {
+            fail(QStringLiteral("更新数据库文件“%1” 失败！").arg(path) + u'\n' +
+                 EngineErrorText(error));
+        }
+    }
+    // The file always holds complete data, so a copy left here (one that failed or did not
     // shrink) and its journal are never the only ones.
-    QFile::remove(copy);
-    QFile::remove(copy + kJournal);
+    RemoveBuiltFile(copy);
     return result;
 }
 
@@ -137,6 +138,14 @@ bool ReorganizeLogFile(CSystemApp& app) {
         return true;
     }
     const QString path = app.GetLogDatabase() ? app.GetLogDatabase()->Name() : app.GetLogFilePath();
+    // The log is the year file's: every program that has the file open writes into it, and would
+    // go on writing into the one replaced.
+    CExclusiveFileUse exclusive(app.GetSession());
+    if (!exclusive.Taken()) {
+        platform::app::Message(CDataFileSession::FileInUseText(), QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONSTOP);
+        return true;
+    }
     Compaction result;
     {
         const CWaitPopup wait;

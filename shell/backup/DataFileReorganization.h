@@ -1,10 +1,11 @@
 #pragma once
 // Reorganising the open year data file (system command 43113) and its log file (43114): the file
 // is compacted into a fresh copy beside it, "<path>_qvCopy", and the copy takes the file's place
-// by rename when it is complete, checked and smaller. At no moment is the file missing or half
-// written; a leftover copy of an earlier, killed run is removed and the reorganisation goes on.
-// While another program has the file open it is not replaced: the user is told
-// (CDataFileSession::FileInUseText) and the file stays as it is.
+// by rename when it reads whole and is smaller (BuiltDatabaseFile.h). At no moment is the file
+// missing or half written; a failure names its cause and leaves the file as it was, and a
+// leftover copy of an earlier, killed run is removed and the reorganisation goes on. While
+// another program has the year data file open neither it nor its log is replaced: the user is
+// told (CDataFileSession::FileInUseText) and the file stays as it is.
 //
 // The menu handlers call these; both close the file's connection while they work and open it
 // again afterwards. FALSE means the file could not be opened again (the message has been shown):

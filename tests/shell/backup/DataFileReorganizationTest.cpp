@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include "platform/db/Transaction.h"
+#include "platform/io/FileUseLock.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "tests/shell/backup/BackupFixture.h"
+#include "tests/support/DiskFaultRuns.h"
 
 namespace {
+
+using platform::db::test::FailingDisk;
 
 class DataFileReorganizationTest : public BackupFixture {
 protected:
@@ -26,7 +30,8 @@ protected:
         Db().Execute(QStringLiteral("DELETE FROM P1 WHERE KNO LIKE '9*'"));
     }
 
-    QString CopyPath() const { return YearPath(2007) + QStringLiteral("_qvCopy"); }
+    QString CopyPath(const QString& path) const { return path + QStringLiteral("_qvCopy"); }
+    QString CopyPath() const { return CopyPath(YearPath(2007)); }
 
     static QString Report(const QString& title, const QString& path, qint64 before, qint64 after) {
         return title + path +
@@ -82,6 +87,110 @@ TEST_F(DataFileReorganizationTest, AKilledRunsLeftoversAreRemovedAndTheRunGoesOn
     EXPECT_EQ(ReadDatabaseRows(YearPath(2007)), rows);
     EXPECT_FALSE(QFile::exists(CopyPath()));
     EXPECT_FALSE(QFile::exists(CopyPath() + QStringLiteral("-journal")));
+}
+
+// Every write of a reorganisation of either file failed in turn: each run either puts the whole
+// compacted copy in the file's place and reports the sizes, or says that it failed and why, the
+// file as it was; none leaves the copy behind.
+TEST_F(DataFileReorganizationTest, AReorganisationTheDiskFailsIsToldWithItsCauseAndKeepsTheFile) {
+    LeaveFreePages();
+    for (const bool log : {false, true}) {
+        SCOPED_TRACE(log ? "the log file" : "the year data file");
+        const QString path = log ? app.GetLogDatabase()->Name() : YearPath(2007);
+        const QString title =
+            log ? QStringLiteral("当前日志文件：“") : QStringLiteral("当前年度文件：“");
+        const auto close = [&] {
+            if (log)
+                app.CloseLogDatabase();
+            else
+                app.GetSession().CloseDatabase();
+        };
+        const auto reopen = [&] {
+            if (log) {
+                ASSERT_TRUE(app.OpenLogDatabase());
+            } else {
+                ASSERT_TRUE(ReopenDataFile(app.GetSession(), path));
+            }
+        };
+        if (log) {
+            // Rows written and deleted again leave the log free pages too.
+            platform::db::Transaction transaction(*app.GetLogDatabase());
+            for (int i = 0; i < 500; ++i) WriteLogRow(0, 9, QString(100, u'x'));
+            transaction.Commit();
+            app.GetLogDatabase()->Execute(QStringLiteral("Delete From QvLog Where nTaskID=9"));
+        }
+        close();
+        const DatabaseRows before = ReadDatabaseRows(path);
+        const QByteArray original = FileBytes(path);
+        reopen();
+        const QStringList failures = {QStringLiteral("创建 “%1” 失败！").arg(CopyPath(path)),
+                                      QStringLiteral("更新数据库文件“%1” 失败！").arg(path)};
+        FailingDisk disk(FailingDisk::Calls::WritesAndDeletes);
+        int told = 0;
+        platform::db::test::FailEachCall(
+            disk,
+            [&] {
+                close();
+                QFile::remove(path + QStringLiteral("-journal"));
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(original);
+                file.close();
+                reopen();
+                messages.Clear();
+            },
+            [&] { ASSERT_TRUE(log ? ReorganizeLogFile(app) : ReorganizeDataFile(app)); },
+            [&](FailingDisk::Fault fault) {
+                EXPECT_EQ(platform::db::test::WholeFileFaults(path), QString());
+                EXPECT_FALSE(QFileInfo::exists(CopyPath(path)));
+                EXPECT_FALSE(QFileInfo::exists(CopyPath(path) + QStringLiteral("-journal")));
+                DatabaseRows after = ReadDatabaseRows(path);
+                const QStringList texts = platform::db::test::WithoutLogNote(messages.Texts());
+                ASSERT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
+                const QStringList lines = texts[0].split(u'\n');
+                if (lines[0].startsWith(title)) {
+                    EXPECT_LT(QFileInfo(path).size(), original.size());
+                    // The log holds the row of the reorganisation besides its rows.
+                    if (log) after.erase(QStringLiteral("QVLOG"));
+                    DatabaseRows kept = before;
+                    if (log) kept.erase(QStringLiteral("QVLOG"));
+                    EXPECT_EQ(after, kept);
+                    return;
+                }
+                ++told;
+                EXPECT_TRUE(failures.contains(lines[0])) << texts[0].toStdString();
+                // The cause follows, as the engine gave it.
+                ASSERT_GE(lines.size(), 3) << texts[0].toStdString();
+                EXPECT_EQ(lines[1], platform::db::test::FaultSentence(fault));
+                EXPECT_EQ(after, before);
+            },
+            [&] {
+                EXPECT_EQ(platform::db::test::WholeFileFaults(path), QString());
+                EXPECT_LT(QFileInfo(path).size(), original.size());
+            });
+        EXPECT_GT(told, 0);
+    }
+}
+
+TEST_F(DataFileReorganizationTest, NeitherFileIsReplacedWhileAnotherProgramHasTheYearOpen) {
+    LeaveFreePages();
+    // The other program's lock, as it holds it while it has the year file open and writes its
+    // rows into the log beside it.
+    platform::io::FileUseLock other;
+    ASSERT_EQ(other.Lock(YearPath(2007), platform::io::FileUseLock::Shared),
+              platform::io::FileUseLock::Locked);
+    for (const bool log : {false, true}) {
+        SCOPED_TRACE(log ? "the log file" : "the year data file");
+        const QString path = log ? app.GetLogDatabase()->Name() : YearPath(2007);
+        const QByteArray before = FileBytes(path);
+        messages.Clear();
+        EXPECT_TRUE(log ? ReorganizeLogFile(app) : ReorganizeDataFile(app));
+        EXPECT_EQ(messages.Texts(), QStringList{CDataFileSession::FileInUseText()});
+        EXPECT_EQ(FileBytes(path), before);
+        EXPECT_TRUE(app.GetDataFileDatabase()->IsOpen());
+        EXPECT_NE(app.GetLogDatabase(), nullptr);
+    }
+    EXPECT_TRUE(LogRows().empty());
 }
 
 TEST_F(DataFileReorganizationTest, TheReplacedFileKeepsItsModeOwnerAndGroup) {
