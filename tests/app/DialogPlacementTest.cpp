@@ -5,7 +5,10 @@
 // Every opening shows the dialog where its first opening of that start showed it, wholly on the
 // screen's available area; after a restart on the same screen it opens where it opened before.
 // The add dialogs of the currencies open over the currency dialog, not in a corner of the screen,
-// and 建立新年度数据文件 opens in one place from the login's N.新建 and from the 系统 menu.
+// and 建立新年度数据文件 opens in one place from the login's N.新建 and from the 系统 menu. The
+// login dialog and the 建立新年度数据文件 its N.新建 opens at start count as their first
+// openings: they open where the login of 文件 → 操作环境注册 and its N.新建 open later, although
+// at start the window manager has not yet framed the main window they open over.
 //
 // The same runs are made on the offscreen platform and on a private X server managed by openbox,
 // where a dialog gets its frame only after it was shown: what the program computes before that
@@ -126,6 +129,10 @@ const Route kRoutes[] = {
      [](Scenario& s, const Look& look) {
          AddInCurrencies(s, CCurrencyDlg::kRates, QStringLiteral("增加汇率..."), look);
      }},
+    {"操作环境注册",
+     [](Scenario& s, const Look& look) {
+         ByMenu(s, {QStringLiteral("文件(&F)"), QStringLiteral("操作环境注册 ...")}, look);
+     }},
     {"建立新年度数据文件",
      [](Scenario& s, const Look& look) {
          ByMenu(s, {QStringLiteral("系统(&X)"), QStringLiteral("建立新年度数据文件 ...")}, look);
@@ -169,11 +176,21 @@ const Route kRoutes[] = {
 
 using Openings = std::map<std::string, std::vector<Seen>>;
 
+// The routes whose dialogs the start opens too: the login, and its N.新建.
+constexpr char kLoginRoute[] = "操作环境注册";
+constexpr char kNewYearFromLoginRoute[] = "登录的新建：建立新年度数据文件";
+
 // One start of the program on the shared parameter database: the main window fills the screen,
-// as a bookkeeper keeps it, and every dialog is opened four times.
+// as a bookkeeper keeps it, and every dialog is opened four times, after the openings of the
+// start itself.
 void OpenEveryDialogFourTimes(Openings& openings) {
     Scenario scenario(qEnvironmentVariable(kParamsVariable));
-    ASSERT_TRUE(scenario.Start());
+    ASSERT_TRUE(scenario.Start([&](QWidget* dialog) {
+        const char* route = qobject_cast<CLoginDlg*>(dialog) ? kLoginRoute : kNewYearFromLoginRoute;
+        openings[route].push_back(LookAt(dialog));
+    }));
+    ASSERT_EQ(openings[kLoginRoute].size(), 1u);
+    ASSERT_EQ(openings[kNewYearFromLoginRoute].size(), 1u);
     // The administrator holds every right of the modules from his next login on, so that each
     // item is enabled.
     for (int module = 0; module <= 2; ++module)
@@ -195,10 +212,11 @@ void OpenEveryDialogFourTimes(Openings& openings) {
     main->SelectModule(0);
     for (const Route& route : kRoutes) {
         SCOPED_TRACE(route.name);
+        const size_t atStart = openings[route.name].size();
         for (int opening = 0; opening < 4; ++opening)
             route.open(scenario,
                        [&](QWidget* dialog) { openings[route.name].push_back(LookAt(dialog)); });
-        ASSERT_EQ(openings[route.name].size(), 4u);
+        ASSERT_EQ(openings[route.name].size(), atStart + 4);
     }
 }
 

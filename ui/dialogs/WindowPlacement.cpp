@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -45,6 +46,14 @@ QMargins FrameOf(const QWidget* window) {
     return sensible ? frame : QMargins();
 }
 
+// The window's client rectangle on the screen as the window system has it. A widget keeps its own
+// record, which can lag behind: a main window maximised again under a window manager keeps the
+// place it asked for, above the title bar the window manager gave it.
+QRect ClientRectOf(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle()) return handle->geometry();
+    return window->geometry();
+}
+
 bool IsFramed(const QWidget* window) {
     return window && window->isWindow() && !FrameOf(window).isNull();
 }
@@ -82,6 +91,41 @@ void SetClientPosition(QWidget* window, const QPoint& clientTopLeft) {
     window->setGeometry(QRect(clientTopLeft, window->size()));
 }
 
+// Centres the window again once the window it was centred over appears. Until a window manager
+// has shown a window, the window's place is the one the program asked for, not the one it gets: a
+// main window shown maximised just before a dialog opens over it (the login at start) still
+// covers the whole screen with its client area, which its frame then pushes down by half the
+// height of its title bar. A window that was placed since (by the program or the user) stays.
+class CentreAgainOnAppearing : public QObject {
+public:
+    CentreAgainOnAppearing(QWidget* window, QWindow* reference)
+        : QObject(window),
+          m_window(window),
+          m_reference(reference),
+          m_centredAt(window->geometry().topLeft()) {
+        reference->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_reference || event->type() != QEvent::Expose || !m_reference->isExposed())
+            return false;
+        m_reference->removeEventFilter(this);
+        if (m_window->isVisible() && m_window->geometry().topLeft() == m_centredAt) {
+            const bool placed = m_window->testAttribute(Qt::WA_Moved);
+            CentreOnReference(m_window);
+            m_window->setAttribute(Qt::WA_Moved, placed);
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPointer<QWindow> m_reference;
+    QPoint m_centredAt;
+};
+
 }  // namespace
 
 CRectMemory& WindowRectMemory() {
@@ -117,7 +161,7 @@ QWidget* OpeningReference(const QWidget* dialog) {
 
 QRect ScreenRectOf(const QWidget* widget) {
     if (!widget) return {};
-    if (widget->isWindow()) return widget->geometry().marginsAdded(FrameOf(widget));
+    if (widget->isWindow()) return ClientRectOf(widget).marginsAdded(FrameOf(widget));
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
@@ -173,9 +217,13 @@ void CentreOnReference(QWidget* window) {
     const QWidget* reference = OpeningReference(window);
     // The client areas' centres meet: that does not hang on frames, which a window manager may
     // give later, so a dialog centres the same over the same window every time.
-    const QRect over = reference ? reference->geometry() : AvailableArea(window);
+    const QRect over = reference ? ClientRectOf(reference) : AvailableArea(window);
     const QPoint centre(over.x() + over.width() / 2, over.y() + over.height() / 2);
     PlaceClientAt(window, centre - QPoint(window->width() / 2, window->height() / 2));
+    if (reference && reference->isVisible() && window->isWindow()) {
+        QWindow* handle = reference->windowHandle();
+        if (handle && !handle->isExposed()) new CentreAgainOnAppearing(window, handle);
+    }
 }
 
 void RememberWindow(CRectMemory& memory, int key, const QWidget* window) {

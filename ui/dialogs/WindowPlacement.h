@@ -59,7 +59,9 @@ void PlaceClientAt(QWidget* window, const QPoint& clientTopLeft);
 // Pulls the window, where it stands, wholly onto the available area of its screen.
 void KeepOnScreen(QWidget* window);
 // Centres the window's client area on the client area of the window it opens over (on the
-// available area without one), kept wholly on the screen.
+// available area without one), kept wholly on the screen. Over a window that is shown but has not
+// appeared yet (a window manager may still frame it and move its client area), the window is
+// centred again when that one appears, unless it was placed meanwhile.
 void CentreOnReference(QWidget* window);
 
 // Stores the window's client rectangle under the key; without a window nothing happens.

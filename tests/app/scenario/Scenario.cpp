@@ -91,18 +91,20 @@ Scenario::~Scenario() {
     PublishPrintouts();
 }
 
-bool Scenario::Start() {
+bool Scenario::Start(const std::function<void(QWidget*)>& look) {
     // The account set is made new, whatever an earlier test of the process left under its name.
     QDir(SetFolder()).removeRecursively();
     m_messages.Answer(IDYES).Answer(IDOK);  // create the year file; it was created
     bool started = false;
     WithModalDialog([&] { started = m_app.InitInstance({}); },
-                    [](QWidget* modal) {
+                    [&](QWidget* modal) {
                         auto* login = qobject_cast<CLoginDlg*>(modal);
                         ASSERT_NE(login, nullptr);
+                        if (look) look(login);
                         WithModalDialog(
                             [&] { ClickButton(login, CLoginDlg::kNewButton); },
-                            [](QWidget* newYear) {
+                            [&](QWidget* newYear) {
+                                if (look) look(newYear);
                                 qobject_cast<QLineEdit*>(Control(newYear, CNewYearFileDlg::kFolder))
                                     ->setText(SetFolder());
                                 TypeInto(newYear, CNewYearFileDlg::kYear, QStringLiteral("2007"));

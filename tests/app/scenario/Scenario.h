@@ -30,8 +30,10 @@ public:
 
     // Starts the program: the first start creates the account set "示例公司" with the year file
     // 2007 from the login dialog, and the administrator 101 logs in. False (with a test failure)
-    // when start-up failed.
-    bool Start();
+    // when start-up failed. `look`, when given, is shown each dialog of the start as it opens,
+    // before it is answered: the login dialog, then the dialog for new year files its N.新建
+    // opens.
+    bool Start(const std::function<void(QWidget*)>& look = {});
 
     ShellTestApp& App() { return m_app; }
     CQvMainFrm* Frame() const;
