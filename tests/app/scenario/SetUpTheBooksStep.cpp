@@ -1,7 +1,7 @@
 // The books are set up the way a new unit's are: the administrator names the unit, looks at the
-// business months and gives the people their rights; the bookkeeper then sets up the voucher
-// categories, the chart, the currency with its rates and the opening balances, which must
-// balance.
+// business months and gives the people their rights; the bookkeeper then sets up the chart, the
+// currency with its rates and the opening balances, which must balance, and the voucher
+// categories, which a year takes only before its first voucher.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <QTabBar>
 
 #include "ledger/categories/dialogs/VoucherCategoryDlg.h"
+#include "ledger/categories/dialogs/VoucherCategoryEditDlg.h"
 #include "shell/app/SystemCommands.h"
+#include "shell/mainframe/QvMainFrm.h"
 #include "shell/months/BusinessMonthDlg.h"
 #include "shell/months/BusinessMonthListCtrl.h"
 #include "shell/operators/OperatorListCtrl.h"
@@ -18,12 +20,16 @@
 #include "shell/operators/RightListCtrl.h"
 #include "shell/yearfiles/YearFileInfoDlg.h"
 #include "tests/app/scenario/ChartSetUp.h"
+#include "tests/app/scenario/RoadDriving.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
+#include "tests/app/scenario/VoucherWindow.h"
 #include "tests/app/scenario/WindowDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
+#include "tests/support/MenuDriving.h"
+#include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
@@ -123,22 +129,33 @@ void GiveThePeopleTheirRights(Scenario& scenario) {
               Of(kAccountant.name));
 }
 
+// The README's step before the first voucher: with the 复式账 tab chosen, 设置 → 凭证分类设置,
+// then for each category Alt+A, its letter and name, Alt+S; Alt+X leaves the next blank one and
+// Alt+X closes the list.
 void MakeTheCategories(Scenario& scenario) {
-    scenario.InDialog(shell::ID_VOUCHER_CATEGORIES, [](QWidget* modal) {
-        auto* dialog = qobject_cast<CVoucherCategoryDlg*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        std::vector<std::function<void(QWidget*)>> edits;
-        for (const Category& category : kCategories)
-            edits.push_back([category](QWidget* edit) {
-                Retype(edit, 1011, Of(category.code));
-                Retype(edit, 1012, Of(category.name));
-                ClickButton(edit, 1010);
-            });
-        edits.push_back([](QWidget* edit) { ClickButton(edit, IDCANCEL); });
-        WithModalDialogs([&] { ClickButton(dialog, CVoucherCategoryDlg::kNew); }, edits);
-        EXPECT_EQ(dialog->GetList()->GetItemCount(), int(kCategories.size()));
-        ClickButton(dialog, IDCANCEL);
-    });
+    ASSERT_NE(ClickFormRow(scenario, kLedgerModule, QStringLiteral("记账凭证")), nullptr);
+    WithModalDialog(
+        [&] {
+            ASSERT_TRUE(ChooseMenuItem(
+                scenario.Frame(), {QStringLiteral("设置(&S)"), QStringLiteral("凭证分类设置...")}));
+        },
+        [](QWidget* modal) {
+            auto* dialog = qobject_cast<CVoucherCategoryDlg*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            std::vector<std::function<void(QWidget*)>> edits;
+            for (const Category& category : kCategories)
+                edits.push_back([category](QWidget* edit) {
+                    Retype(edit, CVoucherCategoryEditDlg::kCode, Of(category.code));
+                    Retype(edit, CVoucherCategoryEditDlg::kName, Of(category.name));
+                    PressAlt(edit, Qt::Key_S);
+                });
+            edits.push_back([](QWidget* edit) { PressAlt(edit, Qt::Key_X); });
+            EXPECT_EQ(WithModalDialogs([&] { PressAlt(dialog, Qt::Key_A); }, edits),
+                      int(edits.size()));
+            EXPECT_EQ(dialog->GetList()->GetItemCount(), int(kCategories.size()));
+            PressAlt(dialog, Qt::Key_X);
+            QTRY_VERIFY(!dialog->isVisible());
+        });
     for (const Category& category : kCategories) {
         scenario.ExpectLogged(
             102, QStringLiteral("增加凭证类别：%1(%2)").arg(Of(category.name), Of(category.code)));
@@ -163,9 +180,9 @@ void SetUpTheBooks(Scenario& scenario) {
 
     // The administrator holds only the system right: the bookkeeper sets up the books.
     ASSERT_TRUE(scenario.LogInAs(Of(kBookkeeper.number)));
-    MakeTheCategories(scenario);
     EnterTheChart(scenario);
     SetUpTheCurrency(scenario);
     GiveTheAccountsTheirAttributes(scenario);
     EnterTheOpeningBalances(scenario);
+    MakeTheCategories(scenario);
 }
