@@ -21,6 +21,7 @@
 #include "ledger/voucherdoc/QvzwpzView.h"
 #include "ledger/vouchers/VoucherSave.h"
 #include "ledger/vouchers/VoucherStore.h"
+#include "platform/app/ChildFrame.h"
 #include "platform/app/CommandTarget.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"

@@ -27,6 +27,7 @@
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Waiting.h"
+#include "ui/lists/CCatalogListCtrl.h"
 
 using platform::app::ChildFrame;
 

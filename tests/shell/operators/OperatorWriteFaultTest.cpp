@@ -4,6 +4,7 @@
 // the change is not stored, and no exception leaves the event handler.
 
 #include <QTest>
+#include <QTreeView>
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
