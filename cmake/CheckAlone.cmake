@@ -1,10 +1,11 @@
-# Fails when a source or a header does not compile on its own. The build compiles the sources of
-# a library in batches (KavoTargets.cmake): there a source that misses an include still compiles
-# when an earlier source of its batch made the include, and the fault shows only once the file is
-# compiled alone (with KAVO_UNITY_BUILD=OFF, or after a batch was split). So every source of a
-# batch is parsed alone, with its batch's options and precompiled header, and so is every header
-# that no source includes first (one that a source includes first is parsed alone with that
-# source).
+# Fails when a source does not compile on its own. The build compiles the sources of a library in
+# batches (KavoTargets.cmake): there a source that misses an include still compiles when an
+# earlier source of its batch made the include (or declared what it uses), and the fault shows
+# only once the file is compiled alone, as with KAVO_UNITY_BUILD=OFF or after a batch was split.
+# So every source of a batch but the first (which the build already compiles as it would alone)
+# is parsed alone, with its batch's options and precompiled header, as KAVO_UNITY_BUILD=OFF
+# compiles it. Headers are not parsed alone: a batch hides nothing in a header that compiling its
+# sources alone would show, and the parse of each source is what the check costs.
 #
 # The parse is syntax-only. Clang makes it, from a clang precompiled header of the same headers
 # and options, two to three times faster than the build's g++ (loading g++'s precompiled header
@@ -20,7 +21,13 @@ if(NOT SOURCE_DIR OR NOT BUILD_DIR OR NOT WORK OR NOT CLANG OR NOT NINJA)
   message(FATAL_ERROR "SOURCE_DIR, BUILD_DIR, WORK, CLANG and NINJA must be set")
 endif()
 if(NOT JOBS)
-  cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
+  # The processors this process may run on (nproc heeds the affinity mask, as on a CI machine
+  # limited to some of the host's cores); the host's count where nproc is missing.
+  execute_process(COMMAND nproc OUTPUT_VARIABLE JOBS OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE nproc_result ERROR_QUIET)
+  if(NOT nproc_result EQUAL 0 OR NOT JOBS MATCHES "^[0-9]+$")
+    cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
 endif()
 get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
 
@@ -104,8 +111,12 @@ file(READ ${BUILD_DIR}/compile_commands.json database)
 string(JSON count LENGTH "${database}")
 math(EXPR last "${count} - 1")
 
-# The batches' options form groups; the groups whose precompiled header is made of the same
-# headers with the same options share a clang precompiled header.
+# The batches' options form groups. The groups whose precompiled header is made of the same headers
+# with the same options but for the macros they define share a clang precompiled header, made
+# with the macros all of them define: the others (a library's own, such as the folder of the
+# checkout a test program reads) are not read by the headers precompiled, and clang takes them
+# from each parse's command line. One precompiled header less spares more than the parses of
+# the few files that differ most cost.
 set(groups)
 set(pchs)
 # (A macro, to set the group's variables where it is called; it takes the name of the variable
@@ -120,45 +131,45 @@ macro(add_group command_variable)
     set(options_${group} "${options}")
     set(pch_${group} "")
     if(pch)
+      set(defines ${pch_options})
+      list(FILTER defines INCLUDE REGEX "^-D")
+      list(FILTER pch_options EXCLUDE REGEX "^-D")
       string(SHA1 key "${pch};${pch_options}")
       string(SUBSTRING ${key} 0 12 key)
       if(NOT key IN_LIST pchs)
         list(APPEND pchs ${key})
         set(pch_source_${key} ${pch})
         set(pch_options_${key} "${options}")
+        set(pch_defines_${key} "${defines}")
+      else()
+        # The macros every group of the header defines.
+        set(common)
+        foreach(define ${pch_defines_${key}})
+          if(define IN_LIST defines)
+            list(APPEND common ${define})
+          endif()
+        endforeach()
+        set(pch_defines_${key} "${common}")
       endif()
       set(pch_${group} ${key})
     endif()
   endif()
 endmacro()
 
-# Notes the group of a source for the headers beside it and, where none is beside them, for those
-# in the folders above it: the first source noted for a folder wins.
-macro(note_folder source)
-  get_filename_component(folder ${source} DIRECTORY)
-  if(NOT DEFINED folder_group_${folder})
-    set(folder_group_${folder} ${group})
-  endif()
-  get_filename_component(above ${folder} DIRECTORY)
-  while(above MATCHES "^${SOURCE_DIR}/" AND NOT DEFINED below_group_${above})
-    set(below_group_${above} ${group})
-    get_filename_component(above ${above} DIRECTORY)
-  endwhile()
-endmacro()
-
+# The sources of each batch after its first; the others the build compiles alone itself.
 set(sources)
-set(alone_sources)
 foreach(i RANGE ${last})
   string(JSON file GET "${database}" ${i} file)
   if(NOT file MATCHES "/Unity/unity_[0-9]+_cxx\\.cxx$")
-    if(file MATCHES "^${SOURCE_DIR}/")
-      list(APPEND alone_sources ${i})
-    endif()
-    continue()  # compiled alone by the build itself
+    continue()
+  endif()
+  file(STRINGS ${file} included REGEX "^#include \"")
+  list(POP_FRONT included)
+  if(NOT included)
+    continue()
   endif()
   string(JSON command GET "${database}" ${i} command)
   add_group(command)
-  file(STRINGS ${file} included REGEX "^#include \"")
   foreach(line ${included})
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" source "${line}")
     if(NOT EXISTS ${source})
@@ -166,72 +177,10 @@ foreach(i RANGE ${last})
     endif()
     list(APPEND sources ${source})
     set(group_of_${source} ${group})
-    note_folder(${source})
   endforeach()
 endforeach()
-# The options of a source the build compiles alone serve the headers of a folder without a batch.
-foreach(i ${alone_sources})
-  string(JSON file GET "${database}" ${i} file)
-  get_filename_component(folder ${file} DIRECTORY)
-  if(NOT DEFINED folder_group_${folder})
-    string(JSON command GET "${database}" ${i} command)
-    add_group(command)
-    note_folder(${file})
-  endif()
-endforeach()
 
-# The headers no source includes first: each is parsed alone through a source of one line, with
-# the options of its own source (same name), else of a source in its folder, else of one below
-# the nearest folder above (the support folder of a test program: a source of that program).
-file(GLOB_RECURSE tree_files ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
-set(headers)
-set(first_included)
-foreach(path ${tree_files})
-  file(RELATIVE_PATH inside ${SOURCE_DIR} ${path})
-  string(REGEX REPLACE "/.*" "" top "${inside}")
-  if(EXISTS ${SOURCE_DIR}/${top}/CMakeCache.txt OR inside MATCHES "^\\.")
-    continue()  # a build folder
-  endif()
-  if(path MATCHES "\\.h$")
-    list(APPEND headers ${inside})
-  else()
-    file(STRINGS ${path} first REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]" LIMIT_COUNT 1)
-    if(first MATCHES "[\"<]([^\">]+)[\">]")
-      list(APPEND first_included ${CMAKE_MATCH_1})
-    endif()
-  endif()
-endforeach()
-set(header_units)
-foreach(header ${headers})
-  if(header IN_LIST first_included)
-    continue()
-  endif()
-  string(REGEX REPLACE "\\.h$" ".cpp" own ${SOURCE_DIR}/${header})
-  set(group "")
-  if(DEFINED group_of_${own})
-    set(group ${group_of_${own}})
-  else()
-    get_filename_component(folder ${SOURCE_DIR}/${header} DIRECTORY)
-    if(DEFINED folder_group_${folder})
-      set(group ${folder_group_${folder}})
-    endif()
-    while(group STREQUAL "" AND folder MATCHES "^${SOURCE_DIR}/")
-      if(DEFINED below_group_${folder})
-        set(group ${below_group_${folder}})
-      endif()
-      get_filename_component(folder ${folder} DIRECTORY)
-    endwhile()
-  endif()
-  if(group STREQUAL "")
-    continue()  # not in this build (the fuzz targets')
-  endif()
-  set(unit ${WORK}/headers/${header}.cpp)
-  write_if_changed(${unit} "#include \"${header}\"\n")
-  list(APPEND header_units ${unit})
-  set(group_of_${unit} ${group})
-endforeach()
-
-# The ninja file: the clang precompiled headers, then a stamp per file parsed alone.
+# The ninja file: the clang precompiled headers, then a stamp per source parsed alone.
 ninja_line(clang ${CLANG})
 set(ninja "ninja_required_version = 1.5\n\n")
 # The templates the headers use are instantiated once in the precompiled header instead of in
@@ -244,8 +193,14 @@ string(APPEND ninja "rule alone\n  command = (${clang} $options -w -fsyntax-only
                     "$out.d -MT $out) && touch $out\n  depfile = $out.d\n  deps = gcc\n"
                     "  description = alone $in\n\n")
 foreach(key ${pchs})
+  set(options)
+  foreach(option ${pch_options_${key}})
+    if(NOT option MATCHES "^-D" OR option IN_LIST pch_defines_${key})
+      list(APPEND options ${option})
+    endif()
+  endforeach()
   ninja_line(source ${pch_source_${key}})
-  ninja_line(options ${pch_options_${key}})
+  ninja_line(options ${options})
   string(APPEND ninja "build pch/${key}.pch: pch ${source}\n  options = ${options}\n\n")
 endforeach()
 foreach(group ${groups})
@@ -259,7 +214,7 @@ foreach(group ${groups})
   ninja_line(options_${group} ${uses} ${options_${group}})
   ninja_line(compiler_${group} ${compiler_${group}})
 endforeach()
-foreach(file ${sources} ${header_units})
+foreach(file ${sources})
   set(group ${group_of_${file}})
   file(RELATIVE_PATH stamp ${SOURCE_DIR} ${file})
   if(stamp MATCHES "^\\.\\./")
@@ -271,7 +226,6 @@ foreach(file ${sources} ${header_units})
                       "  options = ${options_${group}}\n  compiler = ${compiler_${group}}\n")
 endforeach()
 list(LENGTH sources source_count)
-list(LENGTH header_units header_count)
 write_if_changed(${WORK}/build.ninja "${ninja}")
 
 execute_process(COMMAND ${NINJA} -C ${WORK} -k 0 -j ${JOBS}
@@ -284,4 +238,4 @@ if(NOT result EQUAL 0)
   list(LENGTH failed failed_count)
   message(FATAL_ERROR "${failed_count} files do not compile alone (see above)")
 endif()
-message(STATUS "${source_count} sources and ${header_count} headers compile alone")
+message(STATUS "${source_count} sources compile alone")

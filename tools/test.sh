@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: short fuzz runs of the parsers that read outside input,
 # then the unit and offscreen GUI tests and the checks of the tree, among them that every source
-# and header compiles alone (their summary is the last thing printed).
+# compiles alone (their summary is the last thing printed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh
