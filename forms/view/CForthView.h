@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/text/TextArray.h"
 #include "forms/view/CThirdView.h"
 
 class CQvDoc;

@@ -22,6 +22,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DrawnTexts.h"
 #include "tests/support/LastResort.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/RefusedMappings.h"
 #include "tests/support/Waiting.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/formula/Caculate.h"
+#include "platform/app/MessageCodes.h"
 #include "platform/db/DbException.h"
 #include "platform/db/EngineErrorText.h"
 #include "report/fetch/FetchContext.h"

@@ -2,6 +2,8 @@
 // totals, per page or running), the named page notes in print, pre-printed and odd/even
 // printing, print preview and reopening the form from File New and File Open; the commands
 // chosen in the form window's menus, keys and context menu.
+#include <sqlite3.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
