@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -37,12 +39,25 @@ void WheelToItem(QAbstractItemView* view, const QModelIndex& index) {
     }
 }
 
+// Where a click opens the box's list: anywhere on a box that is not editable; on an editable
+// one its arrow, since a click on its text only places the cursor there.
+QPoint OpeningPoint(const QComboBox* box) {
+    if (!box->isEditable()) return box->rect().center();
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    return box->style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box)
+        .center();
+}
+
 }  // namespace
 
 void ClickListItem(QComboBox* box, int row) {
     ASSERT_TRUE(box->isEnabled() && box->isVisible());
     ActivateForClick(box);
-    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::mouseClick(box, Qt::LeftButton, {}, OpeningPoint(box));
     ASSERT_TRUE(WaitForOpenList(box)) << "the list did not open";
     QAbstractItemView* view = box->view();
     const QModelIndex index = box->model()->index(row, box->modelColumn(), box->rootModelIndex());

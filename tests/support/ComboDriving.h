@@ -9,8 +9,9 @@
 class QComboBox;
 class QString;
 
-// Opens the list with a click on the box, moves the pointer to the item of the row (scrolling
-// the list with the wheel when the item lies outside it) and clicks the item.
+// Opens the list with a click on the box (on the arrow of an editable one), moves the pointer to
+// the item of the row (scrolling the list with the wheel when the item lies outside it) and clicks
+// the item.
 void ClickListItem(QComboBox* box, int row);
 
 // Opens the list with the key (Down, Alt+Down or F4, given the focus first), walks from the

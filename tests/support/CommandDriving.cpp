@@ -97,8 +97,11 @@ bool ClickIn(QMenu* menu, QAction* action) {
 }  // namespace
 
 QStringList CommandMenuPath(const QMainWindow* window, int id) {
+    // A window without a menu bar has no menus (asking for its menuBar() would give it one).
+    const auto* bar = qobject_cast<const QMenuBar*>(window->menuWidget());
+    if (!bar) return {};
     QStringList path;
-    for (const QAction* title : window->menuBar()->actions()) {
+    for (const QAction* title : bar->actions()) {
         if (!title->menu() || !title->isVisible()) continue;
         path = {ItemText(title)};
         if (FindPath(title->menu(), id, path)) return path;
@@ -135,8 +138,9 @@ bool PressToolBarButton(const QMainWindow* window, int id) {
 }
 
 QKeySequence CommandKey(const QMainWindow* window, int id) {
-    for (const QAction* title : window->menuBar()->actions())
-        if (const QKeySequence key = MenuKey(title->menu(), id); !key.isEmpty()) return key;
+    if (const auto* bar = qobject_cast<const QMenuBar*>(window->menuWidget()))
+        for (const QAction* title : bar->actions())
+            if (const QKeySequence key = MenuKey(title->menu(), id); !key.isEmpty()) return key;
     for (const QAction* action : window->findChildren<QAction*>())
         if (platform::app::CommandIdOf(action) == id && !action->shortcut().isEmpty())
             return action->shortcut();
@@ -245,5 +249,21 @@ ShownMenuItem ReadContextMenuItem(QWidget* widget, int id, QPoint at) {
     for (const ShownMenuItem& item : ReadContextMenu(widget, at))
         if (item.id == id) return item;
     ADD_FAILURE() << "no context menu item " << id;
+    return {};
+}
+
+ShownMenuItem ReadCommand(const QMainWindow* window, int id) {
+    if (const QStringList path = CommandMenuPath(window, id); !path.isEmpty()) {
+        // A closed menu's items are all enabled, so that their keys work: the enabling is read
+        // while the menu is open.
+        const bool enabled = IsMenuItemEnabled(window, path);
+        const QAction* item = MenuItem(window, path);
+        if (!item) return {};
+        return {id, ItemText(item), enabled, item->isChecked()};
+    }
+    QToolBar* bar = nullptr;
+    if (const QAction* button = ToolBarButton(window, id, &bar))
+        return {id, button->toolTip(), button->isEnabled(), button->isChecked()};
+    ADD_FAILURE() << "no menu item or toolbar button shows command " << id;
     return {};
 }

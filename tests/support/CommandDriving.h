@@ -58,3 +58,9 @@ std::vector<ShownMenuItem> ReadContextMenu(QWidget* widget, QPoint at = {});
 // The item with the command id of the context menu the widget opens (ReadContextMenu); an empty
 // item (with a test failure) when the menu has none.
 ShownMenuItem ReadContextMenuItem(QWidget* widget, int id, QPoint at = {});
+
+// The command as the window shows it: its item in the menu bar's menus, read while its menu is
+// open; without one its button on a shown toolbar, as the program last set it (the buttons take
+// their state while the program is idle: wait for the state expected). An empty item (with a
+// test failure) when neither shows the command.
+ShownMenuItem ReadCommand(const QMainWindow* window, int id);

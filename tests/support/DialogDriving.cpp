@@ -43,7 +43,10 @@ void TypeInto(const QWidget* window, int id, const QString& text) {
     control->setFocus();
     // ASCII comes key by key; anything else arrives as a user's input method commits it.
     for (QChar ch : text) {
-        if (ch.unicode() < 0x80) {
+        if (ch == u'\n') {
+            // A line break is the Enter key.
+            QTest::keyClick(control, Qt::Key_Return);
+        } else if (ch.unicode() < 0x80) {
             QTest::keyClick(control, ch.toLatin1());
         } else {
             QInputMethodEvent commit;

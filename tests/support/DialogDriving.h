@@ -25,8 +25,8 @@ bool WaitUntilActive(QWidget* window);
 // The control with that id in the window; fails the test when there is none.
 QWidget* Control(const QWidget* window, int id);
 
-// Gives the control the focus and types the text as a user would: ASCII key by key, other
-// characters through the input method.
+// Gives the control the focus and types the text as a user would: ASCII key by key (a line feed
+// as Enter), other characters through the input method.
 void TypeInto(const QWidget* window, int id, const QString& text);
 
 // Empties the line edit, editable combo box or plain text edit with that id, then types the text

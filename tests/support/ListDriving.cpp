@@ -49,6 +49,12 @@ void RightClickCell(ui::ListControl& list, int row, int column) {
     RightClickAt(list.ActiveView()->viewport(), CellCentre(list, row, column));
 }
 
+void ClickItem(QTreeWidget& tree, QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers) {
+    tree.scrollToItem(item);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, modifiers,
+                      tree.visualItemRect(item).center());
+}
+
 void DoubleClickItem(QTreeWidget& tree, QTreeWidgetItem* item) {
     const QPoint at = tree.visualItemRect(item).center();
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);

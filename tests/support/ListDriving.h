@@ -28,6 +28,8 @@ void RightClickCell(ui::ListControl& list, int row, int column = 0);
 // A right click on the row's first cell, or for -1 on the empty space below the rows.
 void RightClickList(ui::ListControl& list, int row);
 
+// A click on the item's text, the tree scrolled to show it first.
+void ClickItem(QTreeWidget& tree, QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = {});
 void DoubleClickItem(QTreeWidget& tree, QTreeWidgetItem* item);
 void RightClickItem(QTreeWidget& tree, QTreeWidgetItem* item);
 
