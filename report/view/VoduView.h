@@ -85,6 +85,8 @@ public:
 
     // --- Framework -------------------------------------------------------------------------
     void OnInitialUpdate() override;
+    // A command reads the keys held while it runs, as the grid's keys and clicks do.
+    bool OnCommand(int id) override;
     void OnUpdate(platform::app::View* sender, int hint, QObject* hintObject) override;
     void OnDraw(QPainter& painter) override;
 

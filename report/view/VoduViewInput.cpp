@@ -42,6 +42,13 @@ int IndexAt(const std::vector<int>& origin, int first, int v) {
 
 }  // namespace
 
+bool CVoduView::OnCommand(int id) {
+    // The keys of the last click or key in the grid are long released when a command comes from
+    // a menu or a toolbar: Paste after a Shift click would otherwise keep the block selected.
+    m_modifiers = QApplication::keyboardModifiers();
+    return View::OnCommand(id);
+}
+
 bool CVoduView::IsShift() const {
     return m_modifiers & Qt::ShiftModifier;
 }

@@ -1,10 +1,12 @@
-// Copy, cut and paste of report cells through the report window's commands, and the replay of
+// Copy, cut and paste of report cells through the report window's Edit menu, and the replay of
 // undo and redo records.
 
 #include <QApplication>
 #include <QClipboard>
 
-#include "tests/report/view/ReportViewFixture.h"
+#include "report/ReportCommands.h"
+#include "report/format/FormatDialogs.h"
+#include "tests/report/view/ReportWindowFixture.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
 
@@ -16,30 +18,9 @@ constexpr int kPaste = ui::ID_EDIT_PASTE;
 constexpr int kUndo = ui::ID_EDIT_UNDO;
 constexpr int kRedo = ui::ID_EDIT_REDO;
 
-class ReportClipboardTest : public ReportViewFixture {
+class ReportClipboardTest : public ReportWindowFixture {
 protected:
-    void Select(int left, int top, int right, int bottom) {
-        CVoduData& d = Data();
-        d.nSelMode = 2;
-        d.nSelFromCol = left;
-        d.nSelFromRow = top;
-        d.nSelToCol = right;
-        d.nSelToRow = bottom;
-        d.nCurCol = left;
-        d.nCurRow = top;
-    }
-    void Go(int column, int row) {
-        CVoduData& d = Data();
-        d.nSelMode = 0;
-        d.nCurCol = d.nSelFromCol = d.nSelToCol = column;
-        d.nCurRow = d.nSelFromRow = d.nSelToRow = row;
-        d.nCaretPos = d.nSelTextStart = d.nSelTextEnd = 0;
-    }
-    bool Enabled(int id) {
-        platform::app::CommandState state(id);
-        view->OnUpdateCommand(state);
-        return state.IsEnabled();
-    }
+    bool Enabled(int id) { return Shown(id).enabled; }
     QString Layer(int column, int row, int layer = 0) {
         return doc->GetCellLayer(column, row, layer);
     }
@@ -55,35 +36,35 @@ TEST_F(ReportClipboardTest, CopyPastesBackWithStylesUntilAnotherProgramSetsTheCl
     data.cellText[5] = QStringLiteral("d");
     ASSERT_TRUE(Open(data));
     ASSERT_EQ(Layer(1, 0), QStringLiteral("b"));
-    Go(0, 0);
+    ClickCell(0, 0);
     EXPECT_FALSE(Enabled(kCopy));  // only the current cell
-    Select(0, 0, 1, 1);
+    SelectCells(0, 0, 1, 1);
     ASSERT_TRUE(Enabled(kCopy));
-    view->OnCommand(kCopy);
+    ASSERT_TRUE(Press(kCopy));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\tb\nc\td\n"));
 
-    Go(2, 2);
-    view->OnCommand(kPaste);
+    ClickCell(2, 2);
+    ASSERT_TRUE(Press(kPaste));
     EXPECT_EQ(Layer(2, 2), QStringLiteral("\x1BGa"));
     EXPECT_EQ(Layer(3, 3), QStringLiteral("d"));
-    view->OnCommand(kUndo);
+    ASSERT_TRUE(Press(kUndo));
     EXPECT_EQ(Layer(2, 2), QString());
     EXPECT_EQ(Layer(3, 3), QString());
 
     // Another program's text, its lines ending in CR LF.
     CopyTextToClipboard(QStringLiteral("x\r\ny\r\n"), ui::CF_TEXT);
-    Go(0, 2);
-    view->OnCommand(kPaste);
+    ClickCell(0, 2);
+    ASSERT_TRUE(Press(kPaste));
     EXPECT_EQ(Layer(0, 2), QStringLiteral("x"));
     EXPECT_EQ(Layer(0, 3), QStringLiteral("y"));
     CopyTextToClipboard(QStringLiteral("a\tb\nc\td\n"), ui::CF_TEXT);
-    Go(2, 0);
-    view->OnCommand(kPaste);
+    ClickCell(2, 0);
+    ASSERT_TRUE(Press(kPaste));
     EXPECT_EQ(Layer(2, 0), QStringLiteral("a"));  // the buffer went with the other text
 
     // A block selected only collapses.
-    Select(0, 0, 1, 1);
-    view->OnCommand(kPaste);
+    SelectCells(0, 0, 1, 1);
+    ASSERT_TRUE(Press(kPaste));
     EXPECT_EQ(Data().nSelMode, 0);
     EXPECT_EQ(Layer(0, 0), QStringLiteral("\x1BGa"));
 }
@@ -91,27 +72,30 @@ TEST_F(ReportClipboardTest, CopyPastesBackWithStylesUntilAnotherProgramSetsTheCl
 TEST_F(ReportClipboardTest, PastedBlocksAreClippedAndTabsWithoutLineFeedPasteNothing) {
     ASSERT_TRUE(Open(ReportGrid(4, 4)));
     CopyTextToClipboard(QStringLiteral("1\t2\t3\n4\t5\t6\n7\t8\t9\n"), ui::CF_TEXT);
-    Go(2, 0);
-    view->OnCommand(kPaste);
+    ClickCell(2, 0);
+    ASSERT_TRUE(Press(kPaste));
     EXPECT_EQ(Layer(2, 0), QStringLiteral("1"));
     EXPECT_EQ(Layer(3, 2), QStringLiteral("8"));
     EXPECT_EQ(doc->undoStack.size(), 1);
 
     CopyTextToClipboard(QStringLiteral("p\tq"), ui::CF_TEXT);
-    Go(0, 0);
-    view->OnCommand(kPaste);
+    ClickCell(0, 0);
+    ASSERT_TRUE(Press(kPaste));
     EXPECT_EQ(Layer(0, 0), QString());
     EXPECT_EQ(doc->undoStack.size(), 1);
 
     // One cell goes in at the caret; one undo restores it.
     doc->SetCellText(0, 0, QStringLiteral("ab"));
-    Data().nCaretPos = 1;
+    ClickCell(0, 0);
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Right);
+    ASSERT_EQ(Data().nCaretPos, 1);
     CopyTextToClipboard(QStringLiteral("Z"), ui::CF_TEXT);
-    view->OnCommand(kPaste);
+    ASSERT_TRUE(Press(kPaste));
     EXPECT_EQ(Layer(0, 0), QStringLiteral("aZb"));
-    view->OnCommand(kUndo);
+    ASSERT_TRUE(Press(kUndo));
     EXPECT_EQ(Layer(0, 0), QStringLiteral("ab"));
-    view->OnCommand(kRedo);
+    ASSERT_TRUE(Press(kRedo));
     EXPECT_EQ(Layer(0, 0), QStringLiteral("aZb"));
 }
 
@@ -121,15 +105,17 @@ TEST_F(ReportClipboardTest, CutEmptiesOnlyTheEditedLayer) {
         "m\x01"
         "f");
     ASSERT_TRUE(Open(data));
-    doc->SetEditLayer(1);
-    Select(0, 0, 1, 0);
-    view->OnCommand(kCut);
+    ASSERT_TRUE(Press(report::ID_FETCH_LAYER));
+    ASSERT_EQ(doc->GetEditLayer(), 1);
+    SelectCells(0, 0, 1, 0);
+    ASSERT_TRUE(Press(kCut));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("f\t\n"));
     EXPECT_EQ(Layer(0, 0, 0), QStringLiteral("m"));
     EXPECT_EQ(Layer(0, 0, 1), QString());
     // Undo of a change in the fetch formula layer returns to that layer.
-    doc->SetEditLayer(0);
-    view->OnCommand(kUndo);
+    ASSERT_TRUE(Press(report::ID_MOTHER_LAYER));
+    ASSERT_EQ(doc->GetEditLayer(), 0);
+    ASSERT_TRUE(Press(kUndo));
     EXPECT_EQ(doc->GetEditLayer(), 1);
     EXPECT_EQ(Layer(0, 0, 1), QStringLiteral("f"));
 }
@@ -137,42 +123,44 @@ TEST_F(ReportClipboardTest, CutEmptiesOnlyTheEditedLayer) {
 TEST_F(ReportClipboardTest, TwentyOfTwentyOneChangesUndoAndRowInsertionsReplay) {
     ASSERT_TRUE(Open(ReportGrid(2, 3)));
     for (int i = 0; i < 21; ++i) {
-        Go(0, 0);
-        view->OnChar(QString::number(i % 10));
-        doc->CloseTypingRecord();
+        // The click closes the typing of the cell before: each digit is a change of its own.
+        ClickCell(0, 0);
+        QTest::keyClicks(view, QString::number(i % 10));
     }
+    ClickCell(1, 0);
     int undone = 0;
     while (Enabled(kUndo)) {
-        view->OnCommand(kUndo);
+        ASSERT_TRUE(Press(kUndo));
         ++undone;
     }
     EXPECT_EQ(undone, 20);
     EXPECT_EQ(Layer(0, 0), QStringLiteral("0"));
 
-    // A row insertion as the insert command records it.
+    // Two rows inserted before row 2 by the Format menu.
     doc->SetCellText(1, 1, QStringLiteral("kept"));
-    Select(0, 1, 1, 2);
-    doc->undoSnapshots.append(Data());
-    doc->structureEdits.append({0, 1, 0, 2});
-    ReportUndoRecord record;
-    record.kind = ReportUndoRecord::kStructure;
-    record.text = QStringLiteral("0 1 0 2 ");
-    doc->PushUndo(record, true, true, true);
-    doc->InsertRows(1, 2);
-    Go(0, 4);
+    SelectCells(0, 1, 1, 2);
+    WithModalDialog([&] { ASSERT_TRUE(Press(report::ID_INSERT_ROWS_COLUMNS)); },
+                    [](QWidget* dialog) {
+                        Retype(dialog, CRowColumnDlg::kStartRow, QStringLiteral("2"));
+                        Retype(dialog, CRowColumnDlg::kRowCount, QStringLiteral("2"));
+                        Retype(dialog, CRowColumnDlg::kColumnCount, QStringLiteral("0"));
+                        ClickButton(dialog, 1);
+                    });
+    ASSERT_EQ(doc->structureEdits, (QList<StructureEdit>{{0, 1, 0, 2}}));
+    ClickCell(0, 4);
     ASSERT_EQ(Data().nRowNum, 5);
 
     CVariable variable;
     variable.name = QStringLiteral("X");
     Data().variables.variables.Add(variable);
-    view->OnCommand(kUndo);
+    ASSERT_TRUE(Press(kUndo));
     EXPECT_EQ(Data().variables.variables.GetSize(), 1);  // the variables of now stay
     EXPECT_EQ(Data().nRowNum, 3);
     EXPECT_EQ(Layer(1, 1), QStringLiteral("kept"));
     EXPECT_EQ(Data().nSelToRow, 1);  // the selection of before, collapsed to its current cell
     EXPECT_EQ(Data().nCurRow, 1);
     EXPECT_TRUE(doc->structureEdits.isEmpty());
-    view->OnCommand(kRedo);
+    ASSERT_TRUE(Press(kRedo));
     EXPECT_EQ(Data().nRowNum, 5);
     EXPECT_EQ(Layer(1, 3), QStringLiteral("kept"));
     EXPECT_EQ(doc->structureEdits, (QList<StructureEdit>{{0, 1, 0, 2}}));

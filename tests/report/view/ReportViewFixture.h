@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "platform/app/ScriptedMessages.h"
@@ -43,6 +44,17 @@ protected:
     }
     CVoduView* Pane(int row, int column) const { return frame->GetSplitter()->Pane(row, column); }
     CVoduData& Data() { return doc->GetData(); }
+    // Clicks the cell in the first pane with the keys held: Shift extends a block from the
+    // current cell, Ctrl adds another block.
+    void ClickCell(int column, int row, Qt::KeyboardModifiers keys = {}) {
+        const QRect cell = view->GetCellRect(column, row).translated(-view->ScrollPosition());
+        QTest::mouseClick(view, Qt::LeftButton, keys, cell.center());
+    }
+    // Selects the block as a person does: a click on one corner cell, a Shift click on the other.
+    void SelectCells(int left, int top, int right, int bottom) {
+        ClickCell(left, top);
+        ClickCell(right, bottom, Qt::ShiftModifier);
+    }
 
     QTemporaryDir dir{TestScratchBase() + QStringLiteral("/reportview-XXXXXX")};
     platform::app::ScriptedMessages messages;
