@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include "platform/app/ScriptedMessages.h"
@@ -17,10 +18,11 @@ namespace {
 using platform::app::ScriptedMessages;
 
 void SetText(QWidget* dialog, int id, const QString& text) {
-    qobject_cast<QLineEdit*>(Control(dialog, id))->setText(text);
+    Retype(dialog, id, text);
 }
 void Arrow(QWidget* dialog, int spinId, bool up) {
-    Control(dialog, spinId)->findChild<QToolButton*>(up ? "up" : "down")->click();
+    QTest::mouseClick(Control(dialog, spinId)->findChild<QToolButton*>(up ? "up" : "down"),
+                      Qt::LeftButton);
 }
 // OK pressed: the message it gave, empty when the dialog closed.
 QString PressOk(QWidget* dialog, ScriptedMessages& messages) {
@@ -148,7 +150,7 @@ TEST(FormatDialogsTest, SizeDialogKeepsAndChecksHeightsAndWidths) {
     SetText(&dialog, CRowColumnSizeDlg::kWidth, QStringLiteral("200.1"));
     EXPECT_EQ(PressOk(&dialog, messages), QStringLiteral("栏宽不合理！"));
     SetText(&dialog, CRowColumnSizeDlg::kWidth, QStringLiteral("200.0"));
-    qobject_cast<QAbstractButton*>(Control(&dialog, CRowColumnSizeDlg::kKeepHeights))->click();
+    QTest::mouseClick(Control(&dialog, CRowColumnSizeDlg::kKeepHeights), Qt::LeftButton);
     EXPECT_EQ(LineEdit(&dialog, CRowColumnSizeDlg::kStartRow)->text(), QStringLiteral("1"));
     SetText(&dialog, CRowColumnSizeDlg::kHeight, QStringLiteral("8.35"));
     EXPECT_EQ(PressOk(&dialog, messages), QString());
@@ -186,7 +188,7 @@ TEST(FormatDialogsTest, NumberFormatDialogHoldsItsLimitsAndKeep) {
     EXPECT_TRUE(mixed.IsKeep());
     CCellNumberFormatDlg text(-1, 3, 0);
     ShowActive(&text);
-    qobject_cast<QAbstractButton*>(Control(&text, CCellNumberFormatDlg::kKeep))->click();
+    QTest::mouseClick(Control(&text, CCellNumberFormatDlg::kKeep), Qt::LeftButton);
     EXPECT_EQ(PressOk(&text, messages), QString());
     text.GetFormat(minimum, maximum);
     EXPECT_EQ(minimum, -1);
