@@ -151,8 +151,7 @@ TEST_F(ReportCalcTest, DialogPausesOnAFailingFormulaAndConfirmsAtTheEnd) {
     ClickButton(&dialog, CReportCalcDlg::kGo);
     EXPECT_EQ(text(CReportCalcDlg::kCell), QStringLiteral("B1"));
     auto* formula = qobject_cast<QLineEdit*>(Control(&dialog, CReportCalcDlg::kFormula));
-    formula->clear();
-    TypeInto(&dialog, CReportCalcDlg::kFormula, QStringLiteral("2"));
+    Retype(&dialog, CReportCalcDlg::kFormula, QStringLiteral("2"));
     ClickButton(&dialog, CReportCalcDlg::kGo);
     EXPECT_EQ(go->text(), QStringLiteral("&S.确认"));
     EXPECT_FALSE(Control(&dialog, CReportCalcDlg::kNext)->isEnabled());

@@ -9,17 +9,14 @@
 #include "report/calculation/ReportCalcDlg.h"
 #include "report/calculation/ReportViewCommands.h"
 #include "report/passwords/PasswordDialogs.h"
-#include "tests/report/view/ReportViewFixture.h"
+#include "tests/report/view/ReportWindowFixture.h"
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {
 
-using platform::app::CommandState;
-
-class ReportViewCommandsTest : public ReportViewFixture {
+class ReportViewCommandsTest : public ReportWindowFixture {
 protected:
-    void SetUp() override { InstallReportViewCommands(); }
     // A sub-table of 4 × 5 cells whose fetch formulas are given (row-major).
     void OpenSubTable(const QStringList& formulas) {
         CVoduData data = ReportGrid(4, 5);
@@ -29,11 +26,7 @@ protected:
         ASSERT_TRUE(Open(data));
         doc->bSubTable = 1;
     }
-    bool Enabled(int id) {
-        CommandState state(id);
-        view->Commands().Update(state);
-        return state.IsEnabled();
-    }
+    bool Enabled(int id) { return Shown(id).enabled; }
 };
 
 }  // namespace
@@ -41,10 +34,10 @@ protected:
 TEST_F(ReportViewCommandsTest, RunsAreEnabledOnlyInSubTablesOutsideTheOtherFormulaLayer) {
     OpenSubTable({});
     EXPECT_TRUE(Enabled(report::ID_CALCULATE));
-    doc->SetEditLayer(2);
+    ASSERT_TRUE(Press(report::ID_AUDIT_LAYER));
     EXPECT_FALSE(Enabled(report::ID_CALCULATE));
     EXPECT_TRUE(Enabled(report::ID_AUDIT));
-    doc->SetEditLayer(1);
+    ASSERT_TRUE(Press(report::ID_FETCH_LAYER));
     EXPECT_TRUE(Enabled(report::ID_CALCULATE));
     EXPECT_FALSE(Enabled(report::ID_AUDIT));
     EXPECT_TRUE(Enabled(report::ID_SUM));
@@ -63,8 +56,8 @@ TEST_F(ReportViewCommandsTest, CalculationWritesOneUndoStepAndShowsTheValueLayer
     formulas[1 + 1 * 4] = QStringLiteral("7");
     formulas[3 + 4 * 4] = QStringLiteral("8");
     OpenSubTable(formulas);
-    doc->SetEditLayer(1);
-    WithModalDialog([this] { view->Commands().Run(report::ID_CALCULATE); },
+    ASSERT_TRUE(Press(report::ID_FETCH_LAYER));
+    WithModalDialog([this] { ASSERT_TRUE(PressCommandKey(&main, report::ID_CALCULATE)); },
                     [](QWidget* window) {
                         ClickButton(window, CReportCalcDlg::kGo);
                         ClickButton(window, CReportCalcDlg::kGo);
@@ -78,8 +71,8 @@ TEST_F(ReportViewCommandsTest, CalculationWritesOneUndoStepAndShowsTheValueLayer
     EXPECT_EQ(doc->undoStack.back().text.count(u'\n'), 4);  // rows 2 to 5
 
     // The audit leaves no undo step (its formulas do not change) and the value layer shown.
-    doc->SetEditLayer(2);
-    WithModalDialog([this] { view->Commands().Run(report::ID_AUDIT); },
+    ASSERT_TRUE(Press(report::ID_AUDIT_LAYER));
+    WithModalDialog([this] { ASSERT_TRUE(Press(report::ID_AUDIT)); },
                     [](QWidget* window) {
                         ClickButton(window, CReportAuditDlg::kGo);
                         ClickButton(window, CReportAuditDlg::kGo);
@@ -91,19 +84,19 @@ TEST_F(ReportViewCommandsTest, CalculationWritesOneUndoStepAndShowsTheValueLayer
 TEST_F(ReportViewCommandsTest, UnchangedPasswordsAndTheCalculatorOnOneCell) {
     OpenSubTable({});
     Data().sWritePsd = QStringLiteral("w1");
-    WithModalDialog([this] { view->Commands().Run(report::ID_PASSWORDS); },
+    WithModalDialog([this] { ASSERT_TRUE(Press(report::ID_PASSWORDS)); },
                     [](QWidget* window) { ClickButton(window, CPasswordSetDlg::kConfirm); });
     EXPECT_EQ(doc->HasCountedChanges(), 0);
     EXPECT_EQ(Data().sWritePsd, QStringLiteral("w1"));
 
     // F12 with the current cell alone: an empty expression; OK writes the result into it.
     QString expression = QStringLiteral("not read");
-    WithModalDialog([this] { view->Commands().Run(ui::ID_CALCULATOR); },
+    WithModalDialog([this] { ASSERT_TRUE(PressCommandKey(&main, ui::ID_CALCULATOR)); },
                     [&expression](QWidget* window) {
                         auto* edit = qobject_cast<QPlainTextEdit*>(
                             Control(window, CCalculatorDlg::kExpressionEdit));
                         expression = edit->toPlainText();
-                        edit->setPlainText(QStringLiteral("6*7"));
+                        TypeInto(window, CCalculatorDlg::kExpressionEdit, QStringLiteral("6*7"));
                         ClickButton(window, CCalculatorDlg::kCalculateButton);
                         ClickButton(window, CCalculatorDlg::kSendButton);
                     });

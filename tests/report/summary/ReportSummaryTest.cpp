@@ -77,7 +77,7 @@ protected:
     }
     void ShowSources(CReportSumDlg& dialog, const QString& sources) {
         ClickButton(&dialog, CReportSumDlg::kShowSources);
-        Edit(dialog)->setPlainText(sources);
+        Retype(&dialog, CReportSumDlg::kText, sources);
     }
     QPlainTextEdit* Edit(CReportSumDlg& dialog) {
         return qobject_cast<QPlainTextEdit*>(Control(&dialog, CReportSumDlg::kText));
