@@ -9,8 +9,10 @@
 #include <QTest>
 
 #include "report/printing/ReportPageSetupDlg.h"
-#include "tests/report/view/ReportViewFixture.h"
+#include "tests/report/view/ReportWindowFixture.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
+#include "ui/dialogs/SpinButton.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {
@@ -22,13 +24,27 @@ QString FieldText(const QWidget* dialog, int id) {
 }
 
 void SetField(const QWidget* dialog, int id, const QString& text) {
-    qobject_cast<QLineEdit*>(Control(dialog, id))->setText(text);
+    Retype(dialog, id, text);
 }
 
+// Clicks the items of the list (numbered from 1) that are to change, each click selecting or
+// deselecting one, until the items given are the selected ones.
 void SelectItems(const QWidget* dialog, int id, const QList<int>& items) {
     auto* list = qobject_cast<QListWidget*>(Control(dialog, id));
-    list->clearSelection();
-    for (int item : items) list->item(item - 1)->setSelected(true);
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (item->isSelected() == items.contains(row + 1)) continue;
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          CellCentre(list, list->model()->index(row, 0)));
+        EXPECT_EQ(item->isSelected(), items.contains(row + 1)) << row + 1;
+    }
+}
+
+// Clicks the up (+1) or down (-1) arrow of the spin button.
+void Spin(const QWidget* dialog, int id, int step) {
+    auto* spin = qobject_cast<ui::SpinButton*>(Control(dialog, id));
+    QTest::mouseClick(step > 0 ? spin->UpArrow() : spin->DownArrow(), Qt::LeftButton);
 }
 
 // A dialog on a report of `rows` rows and four columns of 30 mm, A4 portrait.
@@ -43,11 +59,11 @@ std::unique_ptr<Dlg> OpenDialog(int rows, CIntRect fixed = {0, 0, 0, 0}) {
     dialog->m_nCols = 4;
     dialog->m_rowHeights = QList<int32_t>(rows, 70);
     dialog->m_colWidths = QList<int32_t>(4, 300);
-    dialog->show();
+    ShowActive(dialog.get());
     return dialog;
 }
 
-class PageSetupDlgTest : public ReportViewFixture {};
+class PageSetupDlgTest : public ReportWindowFixture {};
 
 }  // namespace
 
@@ -75,7 +91,7 @@ TEST_F(PageSetupDlgTest, ALandscapeA4ShowsItsPaperAsItLiesAndOkStoresItBack) {
     data.nLpFact = 80;
     ASSERT_TRUE(Open(data));
     WithModalDialog(
-        [this] { ASSERT_TRUE(frame->RouteCommand(ui::ID_FILE_PAGE_SETUP)); },
+        [this] { ASSERT_TRUE(Press(ui::ID_FILE_PAGE_SETUP)); },
         [](QWidget* dialog) {
             EXPECT_EQ(FieldText(dialog, Dlg::kPaperWidth), QStringLiteral("210.00"));
             EXPECT_EQ(FieldText(dialog, Dlg::kPaperLength), QStringLiteral("297.00"));
@@ -104,7 +120,7 @@ TEST_F(PageSetupDlgTest, ALandscapeA4ShowsItsPaperAsItLiesAndOkStoresItBack) {
     EXPECT_EQ(doc->changeCount[8], 1);
 
     // Cancel changes nothing.
-    WithModalDialog([this] { view->OnPageSetup(); },
+    WithModalDialog([this] { ASSERT_TRUE(Press(ui::ID_FILE_PAGE_SETUP)); },
                     [](QWidget* dialog) {
                         SetField(dialog, Dlg::kTopMargin, QStringLiteral("5"));
                         ClickButton(dialog, 2);
@@ -182,16 +198,16 @@ TEST_F(PageSetupDlgTest, OkRefusesContradictionsInTheOrderOfTheChecks) {
 TEST(PageSetupSpinsTest, SpinsStepAndStopAtTheirLimits) {
     platform::app::ScriptedMessages script;
     auto dialog = OpenDialog(3);
-    dialog->OnSpin(Dlg::kTopMarginSpin, 1);
+    Spin(dialog.get(), Dlg::kTopMarginSpin, 1);
     EXPECT_EQ(FieldText(dialog.get(), Dlg::kTopMargin), QStringLiteral("25.10"));
-    dialog->OnSpin(Dlg::kTopRowsSpin, 1);
-    dialog->OnSpin(Dlg::kTopRowsSpin, 1);
-    dialog->OnSpin(Dlg::kTopRowsSpin, 1);
-    dialog->OnSpin(Dlg::kTopRowsSpin, 1);  // three rows: the fourth step only beeps
+    Spin(dialog.get(), Dlg::kTopRowsSpin, 1);
+    Spin(dialog.get(), Dlg::kTopRowsSpin, 1);
+    Spin(dialog.get(), Dlg::kTopRowsSpin, 1);
+    Spin(dialog.get(), Dlg::kTopRowsSpin, 1);  // three rows: the fourth step only beeps
     EXPECT_EQ(FieldText(dialog.get(), Dlg::kTopRows), QStringLiteral("3"));
-    dialog->OnSpin(Dlg::kBottomRowsSpin, 1);  // no room left below
+    Spin(dialog.get(), Dlg::kBottomRowsSpin, 1);  // no room left below
     EXPECT_EQ(FieldText(dialog.get(), Dlg::kBottomRows), QStringLiteral("0"));
     SetField(dialog.get(), Dlg::kLeftMargin, QStringLiteral("0"));
-    dialog->OnSpin(Dlg::kLeftMarginSpin, -1);
+    Spin(dialog.get(), Dlg::kLeftMarginSpin, -1);
     EXPECT_EQ(FieldText(dialog.get(), Dlg::kLeftMargin), QStringLiteral("0"));
 }

@@ -6,7 +6,8 @@
 #include <QToolBar>
 
 #include "platform/print/PrintTargets.h"
-#include "tests/report/view/ReportViewFixture.h"
+#include "report/ReportCommands.h"
+#include "tests/report/view/ReportWindowFixture.h"
 #include "tests/support/NotoCjkFonts.h"
 #include "tests/support/Waiting.h"
 #include "tests/ui/print/PdfProbe.h"
@@ -35,13 +36,13 @@ CVoduData ThreePageReport() {
     return data;
 }
 
-class ReportPrintingTest : public ReportViewFixture {
+class ReportPrintingTest : public ReportWindowFixture {
 protected:
     QString Print(const QString& name) {
         const QString path = QDir(dir.path()).filePath(name);
         platform::print::ScriptedPrintTargets targets;
         targets.PrintToPdf(path);
-        EXPECT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT));
+        EXPECT_TRUE(Press(ui::ID_FILE_PRINT));
         return path;
     }
 };
@@ -136,7 +137,7 @@ TEST_F(ReportPrintingTest, PrinterMessagesAndThePreview) {
     {
         NoPrinterHost none;
         InstalledPrintHost installed(none);
-        EXPECT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT));
+        EXPECT_TRUE(Press(ui::ID_FILE_PRINT));
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("未安装打印机！")});
     }
     messages.Clear();
@@ -152,7 +153,7 @@ TEST_F(ReportPrintingTest, PrinterMessagesAndThePreview) {
 
     // The preview hides the report toolbar while it shows.
     bool hidden = false;
-    WithModalDialog([this] { ASSERT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT_PREVIEW)); },
+    WithModalDialog([this] { ASSERT_TRUE(Press(ui::ID_FILE_PRINT_PREVIEW)); },
                     [&](QWidget* dialog) {
                         EXPECT_NE(qobject_cast<QPrintPreviewDialog*>(dialog), nullptr);
                         hidden = frame->GetToolBar()->isHidden();
@@ -184,11 +185,11 @@ TEST_F(ReportPrintingTest, PrinterMessagesAndThePreview) {
         Data().rectStatic = c.fixed;
         messages.Clear();
         platform::print::ScriptedPrintTargets targets;
-        EXPECT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT));
+        EXPECT_TRUE(Press(ui::ID_FILE_PRINT));
         EXPECT_TRUE(targets.Asked().empty());
         EXPECT_EQ(messages.Texts(), QStringList{c.told});
         messages.Clear();
-        EXPECT_TRUE(frame->RouteCommand(ui::ID_FILE_PRINT_PREVIEW));
+        EXPECT_TRUE(Press(ui::ID_FILE_PRINT_PREVIEW));
         EXPECT_EQ(messages.Texts(), QStringList{c.told});
     }
 }
@@ -202,14 +203,17 @@ TEST_F(ReportPrintingTest, RowByRowAndColumnByColumnPrintStripsWithTheFixedBands
         for (int c = 1; c < 3; ++c)
             data.cellText[data.CellIndex(c, r)] = QStringLiteral("b%1%2").arg(r).arg(c);
     ASSERT_TRUE(Open(data));
-    doc->bPrintByRows = 1;
+    ASSERT_TRUE(Press(report::ID_PRINT_BY_ROWS));
+    ASSERT_EQ(doc->bPrintByRows, 1);
     QString text = PdfPageTexts(Print(QStringLiteral("rows.pdf"))).join(QString());
     // Three strips, each with the fixed top and bottom rows around one body row.
     EXPECT_EQ(text.count(QStringLiteral("head")), 3);
     EXPECT_EQ(text.count(QStringLiteral("foot")), 3);
     EXPECT_EQ(text.count(QStringLiteral("b2")), 2);
-    doc->bPrintByRows = 0;
-    doc->bPrintByColumns = 1;
+    // The one direction replaces the other.
+    ASSERT_TRUE(Press(report::ID_PRINT_BY_COLUMNS));
+    ASSERT_EQ(doc->bPrintByRows, 0);
+    ASSERT_EQ(doc->bPrintByColumns, 1);
     text = PdfPageTexts(Print(QStringLiteral("columns.pdf"))).join(QString());
     // Two strips, each with the fixed left column beside one body column.
     EXPECT_EQ(text.count(QStringLiteral("head")), 2);
@@ -247,8 +251,10 @@ TEST_F(ReportPrintingTest, AReportWithoutBodyCellsPrintsItsFixedOnesAsTheScreenS
             for (int col = 0; col < c.columns; ++col)
                 data.cellText[data.CellIndex(col, r)] = QStringLiteral("c%1r%2").arg(col).arg(r);
         ASSERT_TRUE(Open(data, false, QString::fromUtf8(c.name) + QStringLiteral(".QXR")));
-        doc->bPrintByRows = c.byRows;
-        doc->bPrintByColumns = c.byColumns;
+        if (c.byRows) ASSERT_TRUE(Press(report::ID_PRINT_BY_ROWS));
+        if (c.byColumns) ASSERT_TRUE(Press(report::ID_PRINT_BY_COLUMNS));
+        ASSERT_EQ(doc->bPrintByRows, c.byRows);
+        ASSERT_EQ(doc->bPrintByColumns, c.byColumns);
         const QString pdf = Print(QString::fromUtf8(c.name) + QStringLiteral(".pdf"));
         const QStringList pages = PdfPageTexts(pdf);
         ASSERT_EQ(pages.size(), c.pages);
