@@ -15,6 +15,7 @@
 #include "report/view/ReportToolbarIcons.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/report/view/ReportViewFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
@@ -192,7 +193,7 @@ TEST_F(ReportToolbarsTest, CheckedStatesShowOnThePictures) {
     QTRY_VERIFY(view->hasFocus());
 
     // Printing by rows on; a click on a head cell, bold and centred.
-    ASSERT_TRUE(main.RouteCommand(report::ID_PRINT_BY_ROWS));
+    ASSERT_TRUE(PressCommand(&main, report::ID_PRINT_BY_ROWS));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(30 + 113 + 56, 20 + 26 + 13));
     ASSERT_EQ(QPoint(Data().nCurCol, Data().nCurRow), QPoint(1, 1));
     const auto button = [this](QToolBar* bar, int id) {

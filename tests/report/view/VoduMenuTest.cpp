@@ -16,7 +16,7 @@
 #include "report/format/FormatDialogs.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
-#include "tests/report/view/ReportViewFixture.h"
+#include "tests/report/view/ReportWindowFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Reachability.h"
@@ -25,24 +25,8 @@
 
 namespace {
 
-class VoduMenuTest : public ReportViewFixture {
+class VoduMenuTest : public ReportWindowFixture {
 protected:
-    void SetUp() override {
-        // The 填制 commands, as the report module installs them at start-up.
-        InstallReportViewCommands();
-        ASSERT_TRUE(main.Create());
-        ShowActive(&main);
-        // A template made with the main window there gives its windows their menus.
-        reports = std::make_unique<CVoduDocTemplate>();
-    }
-    void TearDown() override {
-        for (platform::app::ChildFrame* child : main.GetChildFrames())
-            if (platform::app::Document* document = child->GetActiveDocument())
-                document->OnCloseDocument();
-        // The closed windows and documents go before the main window does.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     static QStringList Path(const char* menu, const char* item) {
         return {QString::fromUtf8(menu), QString::fromUtf8(item)};
     }
@@ -53,8 +37,6 @@ protected:
         QAction* action = MenuItem(&main, Path(menu, item));
         return action && action->isChecked();
     }
-
-    CQvMainFrm main;
 };
 
 }  // namespace
@@ -134,7 +116,7 @@ TEST_F(VoduMenuTest, ARecentReportFileOpensFromTheFileMenuAndTheWindowMenuListsT
     ASSERT_NE(reports->OpenReport(path, false, -1, QString(), false), nullptr);
     ASSERT_EQ(main.GetChildFrames().size(), 2u);
     // Closed again, it stays on the list and opens from it.
-    main.GetActiveDocument()->OnCloseDocument();
+    ASSERT_TRUE(ChooseMenuItem(&main, {QStringLiteral("文件(&F)"), QStringLiteral("关闭(&C)")}));
     QTRY_COMPARE(main.GetChildFrames().size(), size_t(1));
     const QString item = QStringLiteral("&1 资产.QXR");
     EXPECT_TRUE(MenuItemTexts(file).contains(item)) << MenuItemTexts(file).join(u'|').toStdString();

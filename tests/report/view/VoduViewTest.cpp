@@ -3,14 +3,18 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 
 #include "platform/app/CommandAction.h"
 #include "report/ReportCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
-#include "tests/report/view/ReportViewFixture.h"
+#include "tests/report/view/ReportWindowFixture.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/ScrollBarDriving.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 
@@ -20,6 +24,33 @@ const QChar kEscape(0x1B);
 const QChar kFs(0x1C);
 
 class VoduViewTest : public ReportViewFixture {};
+
+// The report window inside the main window, where its View menu and keys are.
+class VoduViewWindowTest : public ReportWindowFixture {
+protected:
+    // Drags the splitter's box for a row split (above the vertical bar) or a column split (left
+    // of the horizontal bar) from its corner to the point of the box's coordinates.
+    void DragSplitBox(bool rows, QPoint to) {
+        QWidget* box = nullptr;
+        for (QWidget* child :
+             frame->GetSplitter()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<CVoduView*>(child) && child->isVisible() &&
+                (rows ? child->width() > child->height() : child->height() > child->width()))
+                box = child;
+        ASSERT_NE(box, nullptr);
+        QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QTest::mouseMove(box, to);
+        QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, to);
+    }
+};
+
+// The pane's own scroll bar of the orientation.
+QScrollBar* Bar(const CVoduView* pane, Qt::Orientation orientation) {
+    for (QScrollBar* bar : pane->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == orientation) return bar;
+    ADD_FAILURE() << "the pane has no scroll bar of orientation " << int(orientation);
+    return nullptr;
+}
 
 QStringList Items(const QComboBox* combo) {
     QStringList items;
@@ -99,7 +130,7 @@ TEST_F(VoduViewTest, TheFormatBarShowsTheZoomAndNoFaceOrSizeAfterOpening) {
     EXPECT_EQ(zoomedFrame->GetFormatBar()->pZoomCombo->currentText(), QStringLiteral(" 25%"));
 }
 
-TEST_F(VoduViewTest, TheStatusBarAndTheBarsOfTheViewMenu) {
+TEST_F(VoduViewWindowTest, TheStatusBarAndTheBarsOfTheViewMenu) {
     ASSERT_TRUE(Open(ReportGrid(3, 3)));
     EXPECT_EQ(frame->GetPaneText(3), QStringLiteral("大写"));
     EXPECT_EQ(frame->GetPaneText(4), QStringLiteral("数字"));
@@ -111,24 +142,24 @@ TEST_F(VoduViewTest, TheStatusBarAndTheBarsOfTheViewMenu) {
         QWidget* bar = frame->GetStatusBar();
         if (id == report::ID_FORMAT_BAR) bar = frame->GetFormatBar();
         if (id == ui::ID_VIEW_TOOLBAR) bar = frame->GetToolBar();
-        EXPECT_TRUE(frame->QueryCommandState(id).IsChecked());
-        ASSERT_TRUE(frame->RouteCommand(id));
-        EXPECT_FALSE(bar->isVisible());
-        EXPECT_FALSE(frame->QueryCommandState(id).IsChecked());
-        ASSERT_TRUE(frame->RouteCommand(id));
-        EXPECT_TRUE(bar->isVisible());
-        EXPECT_TRUE(frame->QueryCommandState(id).IsChecked());
+        EXPECT_TRUE(Shown(id).checked);
+        ASSERT_TRUE(Press(id));
+        QTRY_VERIFY(!bar->isVisible());
+        EXPECT_FALSE(Shown(id).checked);
+        ASSERT_TRUE(Press(id));
+        QTRY_VERIFY(bar->isVisible());
+        EXPECT_TRUE(Shown(id).checked);
     }
     // The format toolbar's combos by their ids.
     EXPECT_NE(frame->findChild<QComboBox*>("1070"), nullptr);
     EXPECT_NE(frame->findChild<QComboBox*>("1072"), nullptr);
 }
 
-TEST_F(VoduViewTest, FourPanesShareTheirStripsAndF6MovesBetweenThem) {
+TEST_F(VoduViewWindowTest, FourPanesShareTheirStripsAndF6MovesBetweenThem) {
     ASSERT_TRUE(Open(ReportGrid(20, 60)));
     CVoduSplitter* splitter = frame->GetSplitter();
-    ASSERT_TRUE(splitter->SplitRow(150));
-    ASSERT_TRUE(splitter->SplitColumn(300));
+    DragSplitBox(true, QPoint(3, 150));
+    DragSplitBox(false, QPoint(300, 3));
     ASSERT_EQ(splitter->AllPanes().size(), 4u);
     EXPECT_EQ(doc->GetViews().size(), 4u);
     // Only the top-left pane has the corner; the top-right one letters but no numbers.
@@ -140,23 +171,28 @@ TEST_F(VoduViewTest, FourPanesShareTheirStripsAndF6MovesBetweenThem) {
     EXPECT_EQ(Pane(1, 1)->GetHeaderSize(), QSize(0, 0));
 
     // A pane column shares its first column, a pane row its first row.
-    Pane(1, 1)->ScrollColumnsSynced(CVoduView::kLineDown, 0);
-    Pane(1, 1)->ScrollRowsSynced(CVoduView::kPageDown, 0);
-    EXPECT_EQ(Pane(0, 1)->nLeftCol, 1);
+    ASSERT_TRUE(ClickScrollBar(Bar(Pane(1, 1), Qt::Horizontal), QStyle::SC_ScrollBarAddLine));
+    ASSERT_TRUE(ClickScrollBar(Bar(Pane(1, 1), Qt::Vertical), QStyle::SC_ScrollBarAddPage));
+    QTRY_COMPARE(Pane(0, 1)->nLeftCol, 1);
     EXPECT_EQ(Pane(0, 0)->nLeftCol, 0);
     EXPECT_GT(Pane(1, 0)->nTopRow, 0);
     EXPECT_EQ(Pane(1, 0)->nTopRow, Pane(1, 1)->nTopRow);
     EXPECT_EQ(Pane(0, 0)->nTopRow, 0);
 
-    Pane(0, 0)->setFocus();
+    QTest::mouseClick(Pane(0, 0), Qt::LeftButton, {}, Pane(0, 0)->GetCellRect(0, 0).center());
     QTRY_VERIFY(Pane(0, 0)->hasFocus());
-    EXPECT_TRUE(frame->RouteCommand(ui::ID_NEXT_PANE));
+    EXPECT_TRUE(PressCommandKey(&main, ui::ID_NEXT_PANE));
     QTRY_VERIFY(Pane(0, 1)->hasFocus());
-    EXPECT_TRUE(frame->RouteCommand(ui::ID_PREV_PANE));
+    EXPECT_TRUE(PressCommandKey(&main, ui::ID_PREV_PANE));
     QTRY_VERIFY(Pane(0, 0)->hasFocus());
 
-    splitter->RemoveColumnSplit();
-    splitter->RemoveRowSplit();
+    // The bars dragged to the left and the top edge join the panes again.
+    const int column = Pane(0, 0)->width() + 2;
+    QTest::mousePress(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(column, 40));
+    QTest::mouseRelease(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(2, 40));
+    const int row = Pane(0, 0)->height() + 2;
+    QTest::mousePress(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(100, row));
+    QTest::mouseRelease(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(100, 2));
     EXPECT_EQ(doc->GetViews().size(), 1u);
 }
 
@@ -173,27 +209,32 @@ TEST_F(VoduViewTest, ScrollingMovesInWholeCellsAndAnEmptyReportDrawsOnlyItsHeade
     Data().nScrFact = 100;
     Data().nColWidth[0] = 300;
 
-    // Thumb tracking shows the column under the position at the left edge.
-    view->OnHScroll(CVoduView::kThumbTrack, 113 + 50);
-    EXPECT_EQ(view->nLeftCol, 1);
+    // The thumb dragged shows the column under its position at the left edge.
+    ASSERT_TRUE(DragScrollThumb(Bar(view, Qt::Horizontal), 113 + 50));
+    QTRY_COMPARE(view->nLeftCol, 1);
     EXPECT_EQ(view->ScrollPosition().x(), 113);
     // Paging never leaves a hidden column first.
-    view->OnHScroll(CVoduView::kLineUp, 0);
-    view->OnHScroll(CVoduView::kPageDown, 0);
+    ASSERT_TRUE(ClickScrollBar(Bar(view, Qt::Horizontal), QStyle::SC_ScrollBarSubLine));
+    QTRY_COMPARE(view->nLeftCol, 0);
+    ASSERT_TRUE(ClickScrollBar(Bar(view, Qt::Horizontal), QStyle::SC_ScrollBarAddPage));
+    QTRY_VERIFY(view->nLeftCol > 0);
     EXPECT_NE(view->nLeftCol, 2);
     EXPECT_GT(view->ColumnPixels(view->nLeftCol), 0);
-    view->OnVScroll(CVoduView::kBottom, 0);
-    EXPECT_EQ(view->nTopRow, 9);
-    view->OnVScroll(CVoduView::kTop, 0);
-    EXPECT_EQ(view->nTopRow, 0);
+    ASSERT_TRUE(ChooseScrollBarMenuItem(Bar(view, Qt::Vertical), QStringLiteral("底部")));
+    QTRY_COMPARE(view->nTopRow, 9);
+    ASSERT_TRUE(ChooseScrollBarMenuItem(Bar(view, Qt::Vertical), QStringLiteral("顶端")));
+    QTRY_COMPARE(view->nTopRow, 0);
 
     CVoduDocTemplate other;
     CVoduDoc* empty = other.OpenReport(QString(), false, -1, QString(), false);
     ASSERT_NE(empty, nullptr);
     auto* emptyView = qobject_cast<CVoduView*>(empty->GetViews().front());
-    emptyView->resize(400, 300);
-    emptyView->OnVScroll(CVoduView::kLineDown, 0);
-    emptyView->OnHScroll(CVoduView::kPageDown, 0);
+    auto* emptyFrame = qobject_cast<CVoduChildFrm*>(empty->GetFrames().front());
+    emptyFrame->resize(500, 400);
+    ShowActive(emptyFrame);
+    // Its bars, clicked a line down and a page right, scroll nothing.
+    ASSERT_TRUE(ClickScrollBar(Bar(emptyView, Qt::Vertical), QStyle::SC_ScrollBarAddLine));
+    ASSERT_TRUE(ClickScrollBar(Bar(emptyView, Qt::Horizontal), QStyle::SC_ScrollBarAddPage));
     EXPECT_EQ(emptyView->nTopRow, 0);
     EXPECT_EQ(emptyView->nLeftCol, 0);
     CVoduView::DrawTrace trace;
@@ -260,19 +301,9 @@ TEST_F(VoduViewTest, ScreenshotsOfAStyledReportAndOfFourPanes) {
     ExpectScreenshot(frame, QStringLiteral("report-view-four-panes"));
 }
 
-TEST_F(VoduViewTest, InTheMainWindowTheViewMenuAndTheKeysReachTheReportWindow) {
-    CQvMainFrm main;
-    ASSERT_TRUE(main.Create());
-    ShowActive(&main);
-    // A template made with the main window there gives its windows their menus.
-    reports = std::make_unique<CVoduDocTemplate>();
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("m.QXR"));
-    ASSERT_TRUE(ReportGrid(4, 40).SaveFile(path));
-    doc = reports->OpenReport(path, false, -1, QString(), false);
-    ASSERT_NE(doc, nullptr);
-    frame = qobject_cast<CVoduChildFrm*>(doc->GetFrames().front());
-    view = Pane(0, 0);
-    view->setFocus();
+TEST_F(VoduViewWindowTest, InTheMainWindowTheViewMenuAndTheKeysReachTheReportWindow) {
+    ASSERT_TRUE(Open(ReportGrid(4, 40)));
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->GetCellRect(0, 0).center());
     QTRY_VERIFY(view->hasFocus());
 
     QAction* formatBar = nullptr;
@@ -281,20 +312,21 @@ TEST_F(VoduViewTest, InTheMainWindowTheViewMenuAndTheKeysReachTheReportWindow) {
             formatBar = found;
     ASSERT_NE(formatBar, nullptr);
     EXPECT_EQ(formatBar->text(), QStringLiteral("对话栏(&D)"));
-    EXPECT_TRUE(main.QueryCommandState(report::ID_FORMAT_BAR).IsChecked());
-    ASSERT_TRUE(main.RouteCommand(report::ID_FORMAT_BAR));
-    EXPECT_TRUE(frame->GetFormatBar()->isHidden());
-    EXPECT_FALSE(main.QueryCommandState(report::ID_FORMAT_BAR).IsChecked());
-    formatBar->trigger();
-    EXPECT_FALSE(frame->GetFormatBar()->isHidden());
+    EXPECT_TRUE(Shown(report::ID_FORMAT_BAR).checked);
+    ASSERT_TRUE(ChooseMenuItem(&main, {QStringLiteral("查看(&V)"), QStringLiteral("对话栏(&D)")}));
+    QTRY_VERIFY(frame->GetFormatBar()->isHidden());
+    EXPECT_FALSE(Shown(report::ID_FORMAT_BAR).checked);
+    ASSERT_TRUE(
+        ChooseMenuItemByKeys(&main, {QStringLiteral("查看(&V)"), QStringLiteral("对话栏(&D)")}));
+    QTRY_VERIFY(!frame->GetFormatBar()->isHidden());
 
     // F6 moves to the next pane.
-    ASSERT_TRUE(frame->GetSplitter()->SplitRow(120));
-    view->setFocus();
+    DragSplitBox(true, QPoint(3, 120));
+    ASSERT_EQ(frame->GetSplitter()->RowCount(), 2);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->GetCellRect(0, 0).center());
     QTRY_VERIFY(view->hasFocus());
     QTest::keyClick(view, Qt::Key_F6);
     QTRY_VERIFY(Pane(1, 0)->hasFocus());
-    doc->OnCloseDocument();
 }
 
 TEST_F(VoduViewTest, DraggingTheSplitBoxSplitsAndDraggingTheBarAwayJoins) {
