@@ -38,10 +38,7 @@ protected:
     // Types the values into the fields, presses OK and returns what was shown.
     QStringList Confirm(CReportSaveDlg& dialog,
                         std::initializer_list<std::pair<int, const char*>> values) {
-        for (const auto& [id, text] : values) {
-            qobject_cast<QLineEdit*>(Control(&dialog, id))->clear();
-            TypeInto(&dialog, id, QString::fromUtf8(text));
-        }
+        for (const auto& [id, text] : values) Retype(&dialog, id, QString::fromUtf8(text));
         messages.Clear();
         ClickButton(&dialog, IDOK);
         return messages.Texts();

@@ -1,8 +1,14 @@
 // Report exchange: export into an exchange file, load under target numbers (reports, sub-tables
 // named after the reporting unit, missing levels as "?"), the upload number check, and dialog 794.
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include "platform/db/Recordset.h"
 #include "report/catalog/ReportIdInfo.h"
@@ -10,7 +16,9 @@
 #include "report/exchange/ReportExchange.h"
 #include "tests/report/support/CalculatorFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 
 namespace {
 
@@ -108,26 +116,50 @@ TEST_F(ReportExchangeTest, DialogKeepsOneRowPerReportAndChecksUploadNumbers) {
     CBbExChangeDlg dialog(0, Own());
     ShowActive(&dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("导出报表"));
+    auto* tree = dialog.findChild<CBbExChangeTree*>();
+    ASSERT_NE(tree, nullptr);
+    const auto item = [tree](const QStringList& path) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (QStringList at; tree->GetItemPath(at, *it) >= 0 && at == path) return *it;
+        return nullptr;
+    };
+    // The rows are added as a double click on a report adds them (the fixture's operator 101,
+    // the administrator, is offered no report to open in the tree).
     dialog.AddExportRow(3, QString());
     dialog.AddExportRow(3, QString());
     dialog.AddExportRow(3, QStringLiteral("2"));
-    ASSERT_EQ(dialog.Rows().size(), 2);
+    QTreeWidgetItem* report = item({"3"});
+    ASSERT_NE(report, nullptr);
+    QTRY_COMPARE(dialog.Rows().size(), 2);
     EXPECT_EQ(dialog.Rows()[1], (ExchangeRow{QString(), "3\\2", "资产负债表"}));
     ExpectScreenshot(&dialog, QStringLiteral("report_exchange_794"));
     // A tree item selects its row.
-    auto* tree = dialog.findChild<CBbExChangeTree*>();
-    ASSERT_NE(tree, nullptr);
-    tree->SelectPath({"3"});
-    emit tree->itemClicked(tree->GetSelectedItem(), 0);
+    ClickItem(*tree, report);
     auto* list = qobject_cast<CBbExChangeList*>(Control(&dialog, CBbExChangeDlg::kList));
     EXPECT_TRUE(list->IsItemSelected(0));
     EXPECT_FALSE(list->IsItemSelected(1));
+    // The upload number typed into the box that Ctrl+M on the row opens.
+    const auto typeUpload = [&](const QString& text) {
+        ClickRow(*list, 0);
+        WithModalDialog(
+            [&] { QTest::keyClick(list->ActiveView(), Qt::Key_M, Qt::ControlModifier); },
+            [&](QWidget* box) {
+                auto* edit = box->findChild<QLineEdit*>();
+                ASSERT_NE(edit, nullptr);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, text);
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+    };
     for (const char* bad : {"5\\0", "5\\\\2", "5a"}) {
         messages.Clear();
-        EXPECT_FALSE(dialog.SetUploadNumber(0, QString::fromUtf8(bad)));
+        typeUpload(QString::fromUtf8(bad));
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("上报表号中有非法字符！")});
     }
-    EXPECT_TRUE(dialog.SetUploadNumber(0, QStringLiteral(" 05\n")));
+    messages.Clear();
+    typeUpload(QStringLiteral(" 05"));
+    EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(dialog.Rows()[0].upload, QStringLiteral("05"));
     dialog.reject();
 }
@@ -170,7 +202,17 @@ TEST_F(ReportExchangeTest, ClosingLoadModeLeavesNoTemporaryFile) {
     CBbExChangeDlg dialog(1, *other);
     ShowActive(&dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("载入报表"));
-    dialog.OpenFile(File());
+    // The file chosen in the dialog the button opens.
+    WithModalDialog([&] { ClickButton(&dialog, CBbExChangeDlg::kChoose); },
+                    [&](QWidget* files) {
+                        qobject_cast<QFileDialog*>(files)->selectFile(File());
+                        auto* buttons = files->findChild<QDialogButtonBox*>();
+                        ASSERT_NE(buttons, nullptr);
+                        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+                        ASSERT_NE(open, nullptr);
+                        QTRY_VERIFY(open->isEnabled());
+                        QTest::mouseClick(open, Qt::LeftButton);
+                    });
     ASSERT_EQ(dialog.Rows().size(), 1);
     const QString temporary = dialog.Exchange().TemporaryPath();
     EXPECT_TRUE(QFileInfo::exists(temporary));

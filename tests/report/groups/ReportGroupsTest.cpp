@@ -10,8 +10,10 @@
 #include "report/groups/ReportGroupDialogs.h"
 #include "report/groups/ReportGroups.h"
 #include "tests/report/support/CalculatorFixture.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
@@ -112,8 +114,8 @@ TEST_F(ReportGroupsTest, OpenDialogGivesAPathPerChosenCombination) {
     ShowActive(&dialog);
     auto* combo = qobject_cast<QComboBox*>(Control(&dialog, CReportGroupOpenDlg::kEntries));
     ASSERT_EQ(combo->count(), 2);
-    combo->setCurrentIndex(1);
-    emit combo->activated(1);
+    ASSERT_TRUE(ChooseInDropDown(combo, combo->itemText(1)));
+    QTRY_COMPARE(dialog.m_keys.size(), 2);
     ASSERT_EQ(dialog.m_keys.size(), 2);
     ClickButton(&dialog, IDOK);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("没有选择报表！")});
@@ -123,8 +125,11 @@ TEST_F(ReportGroupsTest, OpenDialogGivesAPathPerChosenCombination) {
         qobject_cast<ui::ListControl*>(Control(&dialog, CReportGroupOpenDlg::kFirstKeyList + 1));
     EXPECT_TRUE(years->isVisible());
     EXPECT_TRUE(months->isVisible());
-    years->SelectItems({0, 1});
-    months->SelectItems({0, 1, 2});
+    ClickRow(*years, 0);
+    ClickRow(*years, 1, Qt::ControlModifier);
+    ClickRow(*months, 0);
+    ClickRow(*months, 1, Qt::ControlModifier);
+    ClickRow(*months, 2, Qt::ControlModifier);
     ExpectScreenshot(&dialog, QStringLiteral("report_group_open_841"));
     ClickButton(&dialog, IDOK);
     EXPECT_EQ(dialog.result(), IDOK);
@@ -146,14 +151,12 @@ TEST_F(ReportGroupsTest, EntryDialogRefusesATakenNumberAndLogsAModification) {
         ShowActive(&dialog);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("修改格式组报表"));
         ExpectScreenshot(&dialog, QStringLiteral("report_group_entry_843"));
-        qobject_cast<QLineEdit*>(Control(&dialog, CReportGroupEntryDlg::kNumber))->clear();
-        TypeInto(&dialog, CReportGroupEntryDlg::kNumber, QStringLiteral("1"));
+        Retype(&dialog, CReportGroupEntryDlg::kNumber, QStringLiteral("1"));
         ClickButton(&dialog, IDOK);
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("报表序号重复！")});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(Groups(), before);
-        qobject_cast<QLineEdit*>(Control(&dialog, CReportGroupEntryDlg::kNumber))->clear();
-        TypeInto(&dialog, CReportGroupEntryDlg::kNumber, QStringLiteral("9"));
+        Retype(&dialog, CReportGroupEntryDlg::kNumber, QStringLiteral("9"));
         ClickButton(&dialog, IDOK);
         EXPECT_EQ(dialog.result(), IDOK);
     }
@@ -174,17 +177,17 @@ TEST_F(ReportGroupsTest, FormatDialogDeletesOnlyUnusedFormats) {
     ShowActive(&dialog);
     ASSERT_EQ(dialog.m_lists[0]->GetItemCount(), 2);
     EXPECT_EQ(dialog.m_lists[1]->GetItemCount(), 1);  // format 1: its year key
-    dialog.m_lists[0]->SelectOnly(1);
-    EXPECT_EQ(dialog.m_lists[1]->GetItemCount(), 2);  // format 2: year and month
-    dialog.m_lists[1]->SelectOnly(1);
-    EXPECT_EQ(dialog.m_lists[2]->GetItemCount(), 12);
+    ClickRow(*dialog.m_lists[0], 1);
+    QTRY_COMPARE(dialog.m_lists[1]->GetItemCount(), 2);  // format 2: year and month
+    ClickRow(*dialog.m_lists[1], 1);
+    QTRY_COMPARE(dialog.m_lists[2]->GetItemCount(), 12);
     ExpectScreenshot(&dialog, QStringLiteral("report_group_formats_844"));
-    dialog.m_lists[0]->SelectOnly(0);
-    dialog.m_lists[0]->SendCommand(ui::ID_LIST_DELETE);
+    ClickRow(*dialog.m_lists[0], 0);
+    ASSERT_TRUE(ChooseListMenuCommand(*dialog.m_lists[0], 0, ui::ID_LIST_DELETE));
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("该报表组格式已被引用！")});
     EXPECT_EQ(dialog.m_lists[0]->GetItemCount(), 2);
-    dialog.m_lists[0]->SelectOnly(1);
-    dialog.m_lists[0]->SendCommand(ui::ID_LIST_DELETE);
+    ClickRow(*dialog.m_lists[0], 1);
+    ASSERT_TRUE(ChooseListMenuCommand(*dialog.m_lists[0], 1, ui::ID_LIST_DELETE));
     EXPECT_EQ(dialog.m_lists[0]->GetItemCount(), 1);
     EXPECT_EQ(Rows(QStringLiteral("Select Count(*) From FMT3 Where N1=2")), "0");
     // Format 845 for a new key of the remaining format.
@@ -209,12 +212,12 @@ TEST_F(ReportGroupsTest, ListDialogShowsEntriesWithTheirFormatAndDeletesInPlace)
     ASSERT_EQ(dialog.m_list->GetItemCount(), 3);  // the entry without format is left out
     EXPECT_EQ(dialog.m_list->GetItemText(1, 2), QStringLiteral("月报表"));
     ExpectScreenshot(&dialog, QStringLiteral("report_group_list_842"));
-    dialog.m_list->SelectOnly(1);
-    dialog.m_list->SendCommand(ui::ID_LIST_DELETE);
+    ClickRow(*dialog.m_list, 1);
+    ASSERT_TRUE(ChooseListMenuCommand(*dialog.m_list, 1, ui::ID_LIST_DELETE));
     ASSERT_EQ(dialog.m_list->GetItemCount(), 2);
     EXPECT_TRUE(dialog.m_list->IsItemSelected(1));
     EXPECT_EQ(dialog.m_list->GetItemText(1, 1), QStringLiteral("季表"));
-    dialog.m_list->SendCommand(ui::ID_LIST_DELETE);
+    ASSERT_TRUE(ChooseListMenuCommand(*dialog.m_list, 1, ui::ID_LIST_DELETE));
     EXPECT_TRUE(dialog.m_list->IsItemSelected(0));  // the last one gone: the one before
     dialog.reject();
 }

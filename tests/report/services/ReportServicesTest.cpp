@@ -15,6 +15,7 @@
 #include "shell/relations/VariableServices.h"
 #include "tests/report/support/ReportTestSupport.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {
@@ -74,24 +75,27 @@ TEST_F(ReportServicesTest, EditingSavesOnlyAChangedSet) {
                     [](QWidget* window) { ClickButton(window, platform::app::IDOK); });
     EXPECT_FALSE(saved);  // unchanged
 
-    WithModalDialog([&] { saved = GetVariableServices()->EditVariables(*database, 0, 0); },
-                    [](QWidget* window) {
-                        auto* dialog = qobject_cast<CVariablesDlg*>(window);
-                        ASSERT_NE(dialog, nullptr);
-                        dialog->GetList().SetItemSelected(0, true);
-                        dialog->GetList().SendCommand(ui::ID_LIST_DELETE);
-                        ClickButton(window, platform::app::IDOK);
-                    });
+    WithModalDialog(
+        [&] { saved = GetVariableServices()->EditVariables(*database, 0, 0); },
+        [](QWidget* window) {
+            auto* dialog = qobject_cast<CVariablesDlg*>(window);
+            ASSERT_NE(dialog, nullptr);
+            ClickRow(dialog->GetList(), 0);
+            ASSERT_TRUE(ChooseListMenuCommand(dialog->GetList(), 0, ui::ID_LIST_DELETE));
+            ClickButton(window, platform::app::IDOK);
+        });
     EXPECT_TRUE(saved);
     EXPECT_EQ(Rows(0, 0), 2);
 
-    WithModalDialog([&] { saved = GetVariableServices()->EditVariables(*database, 0, 0); },
-                    [](QWidget* window) {
-                        auto* dialog = qobject_cast<CVariablesDlg*>(window);
-                        dialog->GetList().SetItemSelected(0, true);
-                        dialog->GetList().SendCommand(ui::ID_LIST_DELETE);
-                        ClickButton(window, platform::app::IDCANCEL);
-                    });
+    WithModalDialog(
+        [&] { saved = GetVariableServices()->EditVariables(*database, 0, 0); },
+        [](QWidget* window) {
+            auto* dialog = qobject_cast<CVariablesDlg*>(window);
+            ASSERT_NE(dialog, nullptr);
+            ClickRow(dialog->GetList(), 0);
+            ASSERT_TRUE(ChooseListMenuCommand(dialog->GetList(), 0, ui::ID_LIST_DELETE));
+            ClickButton(window, platform::app::IDCANCEL);
+        });
     EXPECT_FALSE(saved);
     EXPECT_EQ(Rows(0, 0), 2);
 }

@@ -3,8 +3,11 @@
 // opening reports, and the report-file open dialog 846.
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
 
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
@@ -19,6 +22,7 @@
 #include "tests/report/model/support/ReportStorageFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 
 namespace {
 
@@ -209,9 +213,15 @@ TEST_F(BbDataTypeTest, ThreeFilesChosenReadOnlyOpenThreeReadOnlyReports) {
                         EXPECT_FALSE(box->isChecked());
                         dialog->setDirectory(dir.path());
                         dialog->selectFile(QStringLiteral("\"a.BSJ\" \"b.QXR\" \"c.bsj\""));
-                        box->setChecked(true);
+                        ClickRadio(dialog, 1089);
+                        EXPECT_TRUE(box->isChecked());
                         SaveScreenshot(dialog, QStringLiteral("report-open-files-846"));
-                        dialog->accept();
+                        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                        ASSERT_NE(buttons, nullptr);
+                        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+                        ASSERT_NE(open, nullptr);
+                        QTRY_VERIFY(open->isEnabled());
+                        QTest::mouseClick(open, Qt::LeftButton);
                     });
     ASSERT_EQ(opened.size(), 3u);
     for (const Opened& report : opened) {

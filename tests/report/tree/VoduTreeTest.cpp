@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
 #include <functional>
 
 #include "core/data/SingleQueries.h"
@@ -15,8 +17,10 @@
 #include "report/catalog/ReportIdInfo.h"
 #include "report/tree/VoduTree.h"
 #include "tests/report/support/CalculatorFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
@@ -71,6 +75,7 @@ protected:
         tree->Create(nullptr);
         tree->resize(260, 360);
         tree->Refill();
+        ShowActive(tree.get());
     }
     void AddReport(int no, const QString& name, const QStringList& subs = {},
                    const QString& writePassword = QString()) {
@@ -86,9 +91,37 @@ protected:
             data.SaveSubTable(no, sub, false, *app.GetDataFileDatabase());
         }
     }
-    void Select(const QStringList& path) { tree->SelectPath(path); }
+    // The item of the path of numbers ({"4", "2"}: sub-table 2 of report 4; {}: the root).
+    QTreeWidgetItem* Item(const QStringList& path) {
+        for (QTreeWidgetItemIterator it(tree.get()); *it; ++it)
+            if (QStringList at; tree->GetItemPath(at, *it) >= 0 && at == path) return *it;
+        return nullptr;
+    }
+    // Clicks the item of the path, each closed item above it opened first by a click and Right.
+    void Select(const QStringList& path) {
+        QTreeWidgetItem* item = Item(path);
+        ASSERT_NE(item, nullptr) << path.join(u'|').toStdString();
+        QList<QTreeWidgetItem*> above;
+        for (QTreeWidgetItem* at = item->parent(); at; at = at->parent()) above.prepend(at);
+        for (QTreeWidgetItem* at : above) {
+            if (at->isExpanded()) continue;
+            ClickItem(*tree, at);
+            QTest::keyClick(tree.get(), Qt::Key_Right);
+            QTRY_VERIFY(at->isExpanded());
+        }
+        ClickItem(*tree, item);
+        ASSERT_EQ(tree->GetSelectedItem(), item);
+    }
     QString Selected() { return tree->GetSelectedItem()->text(0); }
-    bool Enabled(int id) { return tree->IsCommandEnabled(id); }
+    QPoint SelectedItemCentre() { return tree->visualItemRect(tree->GetSelectedItem()).center(); }
+    // Whether the context menu of the selected item offers the command enabled.
+    bool Enabled(int id) {
+        for (const ShownMenuItem& item : ReadContextMenu(tree.get(), SelectedItemCentre()))
+            if (item.id == id) return item.enabled;
+        return false;
+    }
+    // Chooses the command in the context menu of the selected item; false when it was greyed.
+    bool Command(int id) { return ChooseContextCommand(tree.get(), id, SelectedItemCentre()); }
     // Every item of the tree, indented by its depth.
     QStringList Items() {
         QStringList texts;
@@ -131,7 +164,7 @@ TEST_F(VoduTreeTest, TheTreeListsReportsWithTheirSubTablesNested) {
 }
 
 TEST_F(VoduTreeTest, CommandsFollowTheSelectionAndTheOperator) {
-    tree->SelectItem(tree->topLevelItem(0));
+    Select({});
     EXPECT_TRUE(Enabled(ui::ID_LIST_NEW));
     for (int id : {ui::ID_LIST_OPEN, ui::ID_LIST_MODIFY, ui::ID_LIST_DELETE, ui::ID_EDIT_COPY,
                    int(report::ID_MONTH_SUB_TABLES), int(report::ID_QUARTER_SUB_TABLES)})
@@ -167,9 +200,9 @@ TEST_F(VoduTreeTest, OpenAndNewGoThroughTheReportDataType) {
             return nullptr;
         });
     Select({"4", "2"});
-    tree->SendCommand(ui::ID_LIST_OPEN);
-    tree->SelectItem(tree->topLevelItem(0));
-    tree->SendCommand(ui::ID_LIST_NEW);
+    ASSERT_TRUE(Command(ui::ID_LIST_OPEN));
+    Select({});
+    ASSERT_TRUE(Command(ui::ID_LIST_NEW));
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].no, 4);
     EXPECT_EQ(opened[0].subNo, QStringLiteral("2"));
@@ -179,18 +212,18 @@ TEST_F(VoduTreeTest, OpenAndNewGoThroughTheReportDataType) {
 
 TEST_F(VoduTreeTest, CopyingAReportPastesItUnderTheNextNumber) {
     Select({"4"});
-    tree->SendCommand(ui::ID_EDIT_COPY);
-    tree->SendCommand(ui::ID_EDIT_PASTE);
+    ASSERT_TRUE(Command(ui::ID_EDIT_COPY));
+    ASSERT_TRUE(Command(ui::ID_EDIT_PASTE));
     EXPECT_EQ(Selected(), QStringLiteral("(7)复件_利润表"));
     EXPECT_EQ(Reports().size(), 4);
     // A copied sub-table is not pasted.
     Select({"4", "2"});
-    tree->SendCommand(ui::ID_EDIT_COPY);
-    tree->SendCommand(ui::ID_EDIT_PASTE);
+    ASSERT_TRUE(Command(ui::ID_EDIT_COPY));
+    ASSERT_TRUE(Command(ui::ID_EDIT_PASTE));
     EXPECT_EQ(Reports().size(), 4);
     // ... but its structure is: the entries below 4\2 go below report 6.
     Select({"6"});
-    tree->SendCommand(report::ID_PASTE_STRUCTURE);
+    ASSERT_TRUE(Command(report::ID_PASTE_STRUCTURE));
     Select({"6", "1"});
     EXPECT_EQ(Selected(), QStringLiteral("(1)子2\\1"));
     // A source file that cannot be opened.
@@ -210,7 +243,7 @@ TEST_F(VoduTreeTest, CopyingAReportPastesItUnderTheNextNumber) {
     auto* changed = new QMimeData;
     changed->setData(mime, text.toUtf8());
     QGuiApplication::clipboard()->setMimeData(changed);
-    tree->SendCommand(ui::ID_EDIT_PASTE);
+    ASSERT_TRUE(Command(ui::ID_EDIT_PASTE));
     EXPECT_EQ(messages.Texts(),
               QStringList{QStringLiteral("打开源数据库：") + missing + QStringLiteral(" 失败！")});
 }
@@ -218,15 +251,15 @@ TEST_F(VoduTreeTest, CopyingAReportPastesItUnderTheNextNumber) {
 TEST_F(VoduTreeTest, DeletingMovesTheSelectionOnAndAsksFirst) {
     Select({"6"});
     messages.Answer(IDNO);
-    tree->SendCommand(ui::ID_LIST_DELETE);
+    ASSERT_TRUE(Command(ui::ID_LIST_DELETE));
     EXPECT_EQ(Reports().size(), 3);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("真的要删除此表吗？")});
     messages.Answer(IDYES);
-    tree->SendCommand(ui::ID_LIST_DELETE);
+    ASSERT_TRUE(Command(ui::ID_LIST_DELETE));
     EXPECT_EQ(Selected(), QStringLiteral("(4)利润表"));  // the last one: the one before
     Select({"2"});
     messages.Answer(IDYES);
-    tree->SendCommand(ui::ID_LIST_DELETE);
+    ASSERT_TRUE(Command(ui::ID_LIST_DELETE));
     EXPECT_EQ(Selected(), QStringLiteral("(4)利润表"));  // in the middle: the next one
     EXPECT_EQ(tree->passwordPrompts, 0);                 // no modify password, no prompt
 
@@ -236,7 +269,7 @@ TEST_F(VoduTreeTest, DeletingMovesTheSelectionOnAndAsksFirst) {
     Select({"8"});
     tree->passwordAnswer = false;
     messages.Clear();
-    tree->SendCommand(ui::ID_LIST_DELETE);
+    ASSERT_TRUE(Command(ui::ID_LIST_DELETE));
     EXPECT_EQ(tree->passwordPrompts, 1);
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(Reports().size(), 2);
@@ -271,31 +304,31 @@ TEST_F(VoduTreeTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
          [&] {
              Select({"6"});
              messages.Answer(IDYES);
-             tree->SendCommand(ui::ID_LIST_DELETE);
+             ASSERT_TRUE(Command(ui::ID_LIST_DELETE));
          }},
         {"delete a sub-table",
          [&] {
              Select({"4", "2"});
              messages.Answer(IDYES);
-             tree->SendCommand(ui::ID_LIST_DELETE);
+             ASSERT_TRUE(Command(ui::ID_LIST_DELETE));
          }},
         {"month sub-tables",
          [&] {
              Select({"4", "1"});
-             tree->SendCommand(report::ID_MONTH_SUB_TABLES);
+             ASSERT_TRUE(Command(report::ID_MONTH_SUB_TABLES));
          }},
         {"paste a report",
          [&] {
              Select({"4"});
-             tree->SendCommand(ui::ID_EDIT_COPY);
-             tree->SendCommand(ui::ID_EDIT_PASTE);
+             ASSERT_TRUE(Command(ui::ID_EDIT_COPY));
+             ASSERT_TRUE(Command(ui::ID_EDIT_PASTE));
          }},
         {"paste a structure",
          [&] {
              Select({"4", "2"});
-             tree->SendCommand(ui::ID_EDIT_COPY);
+             ASSERT_TRUE(Command(ui::ID_EDIT_COPY));
              Select({"6"});
-             tree->SendCommand(report::ID_PASTE_STRUCTURE);
+             ASSERT_TRUE(Command(report::ID_PASTE_STRUCTURE));
          }},
     };
     // The catalogue and the reports as a second connection finds them.

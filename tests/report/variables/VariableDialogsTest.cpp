@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
@@ -15,6 +16,7 @@
 #include "report/variables/dialogs/VariablesDlg.h"
 #include "report/variables/dialogs/VariablesListCtrl.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/Clipboard.h"
@@ -126,9 +128,20 @@ protected:
             texts << List().GetItemText(row, column);
         return texts;
     }
+    // A click on the first row, Ctrl clicks on the others.
     void Select(std::initializer_list<int> rows) {
-        for (int row = 0; row < List().GetItemCount(); ++row) List().SetItemSelected(row, false);
-        for (int row : rows) List().SetItemSelected(row, true);
+        bool first = true;
+        for (int row : rows) {
+            ClickRow(List(), row, first ? Qt::NoModifier : Qt::ControlModifier);
+            first = false;
+        }
+    }
+    // Ctrl and the key in the list's view, which has the focus.
+    void PressCtrl(Qt::Key key) {
+        QWidget* view = List().ActiveView();
+        view->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }));
+        QTest::keyClick(view, key, Qt::ControlModifier);
     }
     bool Enabled(int id) { return Control(dialog.get(), id)->isEnabled(); }
 
@@ -147,7 +160,7 @@ TEST_F(VariablesDlgTest, ShowsTheSetAndEnablesButtonsBySelection) {
     Select({1});
     EXPECT_TRUE(Enabled(CVariablesDlg::kModifyButton));
     EXPECT_TRUE(Enabled(CVariablesDlg::kDeleteButton));
-    List().SendCommand(ui::ID_EDIT_SELECT_ALL);
+    PressCtrl(Qt::Key_A);
     EXPECT_FALSE(Enabled(CVariablesDlg::kModifyButton));
     EXPECT_TRUE(Enabled(CVariablesDlg::kDeleteButton));
     EXPECT_FALSE(List().IsCommandEnabled(ui::ID_LIST_MODIFY));
@@ -184,7 +197,7 @@ TEST_F(VariablesDlgTest, NewModifyAndDeleteEditTheCopyOnly) {
     EXPECT_EQ(List().GetFirstSelected(), 3);
 
     Select({0});
-    WithModalDialog([&] { List().SendCommand(ui::ID_LIST_OPEN); },
+    WithModalDialog([&] { DoubleClickRow(List(), 0); },
                     [&](QWidget* edit) {
                         EXPECT_EQ(edit->windowTitle(), "修改变量");
                         Retype(edit, CVariableEditDlg::kFormula, "zw()+\"x\"");
@@ -208,8 +221,8 @@ TEST_F(VariablesDlgTest, NewModifyAndDeleteEditTheCopyOnly) {
 
 TEST_F(VariablesDlgTest, PastingItsOwnCopyAsksOncePerVariable) {
     Open(RelationSet());
-    List().SendCommand(ui::ID_EDIT_SELECT_ALL);
-    List().SendCommand(ui::ID_EDIT_COPY);
+    PressCtrl(Qt::Key_A);
+    PressCtrl(Qt::Key_C);
     QString copied;
     ASSERT_TRUE(GetTextFromClipboard(copied, dialog.get(), CVariablesListCtrl::kClipboardFormat));
     EXPECT_EQ(copied.count(u'\n'), 12);
@@ -217,7 +230,7 @@ TEST_F(VariablesDlgTest, PastingItsOwnCopyAsksOncePerVariable) {
 
     // Yes, No, Yes: the first and third are replaced by their copies (equal anyway).
     messages.Answer(IDYES).Answer(IDNO).Answer(IDYES);
-    List().SendCommand(ui::ID_EDIT_PASTE);
+    PressCtrl(Qt::Key_V);
     EXPECT_EQ(messages.Texts(),
               (QStringList{"变量“#z”已存在，覆盖它吗？", "变量“#y”已存在，覆盖它吗？",
                            "变量“#t”已存在，覆盖它吗？"}));
@@ -230,7 +243,7 @@ TEST_F(VariablesDlgTest, PastingItsOwnCopyAsksOncePerVariable) {
     other.variables.Add(CVariable("#q", "1", 4, ""));
     Open(other);
     messages.Clear();
-    List().SendCommand(ui::ID_EDIT_PASTE);
+    PressCtrl(Qt::Key_V);
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(Column(0), (QStringList{"#q", "#z", "#y", "#t"}));
     EXPECT_EQ(dialog->m_variables.variables[3], RelationSet().variables[2]);
@@ -239,18 +252,18 @@ TEST_F(VariablesDlgTest, PastingItsOwnCopyAsksOncePerVariable) {
 
 TEST_F(VariablesDlgTest, DefaultsAskOnlyWhenTheListHoldsVariables) {
     Open(CVariableSet());
-    List().SendCommand(report::ID_DEFAULT_VARIABLES);
+    ASSERT_TRUE(ChooseListMenuCommand(List(), -1, report::ID_DEFAULT_VARIABLES));
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(Column(0), (QStringList{"#z", "#y", "#y1"}));
 
     messages.Answer(IDNO);
-    List().SendCommand(report::ID_DEFAULT_VARIABLES);
+    ASSERT_TRUE(ChooseListMenuCommand(List(), -1, report::ID_DEFAULT_VARIABLES));
     EXPECT_EQ(messages.Texts(), QStringList{"取默认值时将先清除当前变量表，继续吗？"});
     EXPECT_EQ(Column(0).size(), 3);
 
     Open(RelationSet());
     messages.Answer(IDYES);
-    List().SendCommand(report::ID_DEFAULT_VARIABLES);
+    ASSERT_TRUE(ChooseListMenuCommand(List(), -1, report::ID_DEFAULT_VARIABLES));
     EXPECT_EQ(Column(0), (QStringList{"#z", "#y", "#y1"}));
     EXPECT_EQ(Column(3).first(), "当前账务数据文件名");
 }
