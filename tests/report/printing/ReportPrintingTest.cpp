@@ -1,6 +1,7 @@
 // Printing a report into PDF files: the heading rows on every page, hidden rows, page numbers,
 // the print scale, the print order, the printer's messages and the print preview.
 
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QTest>
 #include <QToolBar>
@@ -280,7 +281,11 @@ TEST_F(ReportPrintingTest, AReportWithoutBodyCellsPrintsItsFixedOnesAsTheScreenS
             for (int col = 0; col < c.columns; ++col)
                 EXPECT_EQ(all.count(QStringLiteral("c%1r%2").arg(col).arg(r)), 1) << r;
         EXPECT_TRUE(messages.Texts().isEmpty());
-        doc->OnCloseDocument();
+        // Closed by the File menu, nothing asked.
+        QPointer<CVoduChildFrm> closing = frame;
+        ASSERT_TRUE(Press(ui::ID_FILE_CLOSE));
+        QTRY_VERIFY(closing.isNull() || !closing->isVisible());
+        EXPECT_TRUE(messages.Texts().isEmpty());
     }
 }
 
