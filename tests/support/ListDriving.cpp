@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -25,6 +27,22 @@ QPoint CellCentre(const ui::ListControl& list, int row, int column) {
 void ClickRow(ui::ListControl& list, int row, Qt::KeyboardModifiers modifiers) {
     QTest::mouseClick(list.ActiveView()->viewport(), Qt::LeftButton, modifiers,
                       CellCentre(list, row));
+}
+
+void ClickCheckBox(ui::ListControl& list, int row) {
+    QAbstractItemView* view = list.ActiveView();
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = view->visualRect(index);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    if (index.data(Qt::DecorationRole).isValid())
+        option.features |= QStyleOptionViewItem::HasDecoration;
+    const QRect box =
+        view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    EXPECT_FALSE(box.isEmpty()) << "row " << row << " shows no check box";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
 }
 
 void DoubleClickRow(ui::ListControl& list, int row) {

@@ -22,6 +22,8 @@ QPoint CellCentre(const QAbstractItemView* view, const QModelIndex& index);
 QPoint CellCentre(const ui::ListControl& list, int row, int column = 0);
 
 void ClickRow(ui::ListControl& list, int row, Qt::KeyboardModifiers modifiers = {});
+// Clicks the check box of the row (a list with check boxes), where the style draws it.
+void ClickCheckBox(ui::ListControl& list, int row);
 void DoubleClickRow(ui::ListControl& list, int row);
 // A right click on the cell: the mouse press, then the context-menu event.
 void RightClickCell(ui::ListControl& list, int row, int column = 0);

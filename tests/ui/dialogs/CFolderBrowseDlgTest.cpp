@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/ui/images/BmpBuilder.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 
@@ -20,7 +22,7 @@ using platform::app::IDYES;
 using platform::app::ScriptedMessages;
 
 void SetPath(QWidget* dialog, const QString& path) {
-    qobject_cast<QLineEdit*>(Control(dialog, 1013))->setText(path);
+    Retype(dialog, 1013, path);
 }
 
 QString Path(QWidget* dialog) {
@@ -117,19 +119,21 @@ TEST(CFolderBrowseDlg, TreeFillsOnDemandAndVirtualFoldersKeepThePath) {
     QTreeWidgetItem* papers = Child(homeItem, QStringLiteral("资料"));
     ASSERT_NE(papers, nullptr);
 
-    tree->setCurrentItem(papers);
+    ClickItem(*tree, papers);
     EXPECT_EQ(Path(&browser), home.filePath(QStringLiteral("资料")));
     EXPECT_EQ(ChildTexts(papers), QStringList{QStringLiteral("凭证")});
 
-    tree->setCurrentItem(computer);  // no file-system path
+    ClickItem(*tree, computer);  // no file-system path
     EXPECT_EQ(Path(&browser), home.filePath(QStringLiteral("资料")));
-    tree->expandItem(computer);
+    QTest::keyClick(tree, Qt::Key_Right);  // opens the current item
+    EXPECT_TRUE(computer->isExpanded());
     EXPECT_TRUE(ChildTexts(computer).contains(QStringLiteral("文件系统")));
 
     // A folder is enumerated once: a folder made later shows only after reopening.
     ASSERT_TRUE(home.mkpath(QStringLiteral("资料/账簿")));
-    tree->collapseItem(papers);
-    tree->expandItem(papers);
+    ClickItem(*tree, papers);
+    QTest::keyClick(tree, Qt::Key_Right);
+    ASSERT_TRUE(papers->isExpanded());
     EXPECT_EQ(ChildTexts(papers), QStringList{QStringLiteral("凭证")});
 }
 

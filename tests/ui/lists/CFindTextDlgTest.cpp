@@ -45,9 +45,17 @@ protected:
             Box(&dialog, 1001)->setEditText(QString());
             TypeInto(&dialog, 1001, replacement);
         }
-        dialog.findChild<QCheckBox*>(QStringLiteral("1004"))->setChecked(wholeMatch);
+        SetWholeMatch(&dialog, wholeMatch);
         ClickButton(&dialog, 1);
         return dialog.result();
+    }
+    // Clicks the whole-match check box when it does not show the choice already.
+    static void SetWholeMatch(const QWidget* dialog, bool on) {
+        if (WholeMatch(dialog)->isChecked() != on) ClickRadio(dialog, 1004);
+        ASSERT_EQ(WholeMatch(dialog)->isChecked(), on);
+    }
+    static QCheckBox* WholeMatch(const QWidget* dialog) {
+        return dialog->findChild<QCheckBox*>(QStringLiteral("1004"));
     }
     static QComboBox* Box(const QWidget* dialog, int id) {
         return dialog->findChild<QComboBox*>(QString::number(id));
@@ -83,7 +91,7 @@ TEST_F(FindTextDlg, FindModeHandsTheTextToTheViewAndRemembersIt) {
     EXPECT_EQ(Box(&dialog, 1000)->currentText(), QStringLiteral("现金"));
     EXPECT_FALSE(Box(&dialog, 1001)->isVisible());
     EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("1005"))->isVisible());
-    dialog.findChild<QCheckBox*>(QStringLiteral("1004"))->setChecked(true);
+    SetWholeMatch(&dialog, true);
     ClickButton(&dialog, 1);
     EXPECT_EQ(dialog.result(), platform::app::IDOK);
     EXPECT_EQ(view.m_sFindText, QStringLiteral("现金"));
@@ -156,8 +164,8 @@ TEST_F(FindTextDlg, WholeMatchSurvivesARestart) {
     view.database = database.get();
     CFindTextDlg dialog(view, true);
     ShowActive(&dialog);
-    EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("1004"))->isChecked());
-    dialog.findChild<QCheckBox*>(QStringLiteral("1004"))->setChecked(false);
+    EXPECT_TRUE(WholeMatch(&dialog)->isChecked());
+    SetWholeMatch(&dialog, false);
     ClickButton(&dialog, 1);
     EXPECT_FALSE(view.m_bWholeMatch);
     EXPECT_EQ(Stored(1003), QStringList{QStringLiteral("0")});

@@ -451,6 +451,14 @@ TEST_F(ListCtrl, CheckBoxChangesPassTheListsVeto) {
     Key(Qt::Key_Space);
     EXPECT_FALSE(list.GetItemCheck(0));
     EXPECT_EQ(list.checkChanges, (QStringList{QStringLiteral("1:1"), QStringLiteral("1:0")}));
+
+    // And so does the user's click on a check box.
+    ClickCheckBox(list, 0);
+    EXPECT_FALSE(list.GetItemCheck(0));
+    ClickCheckBox(list, 2);
+    EXPECT_TRUE(list.GetItemCheck(2));
+    EXPECT_EQ(list.checkChanges,
+              (QStringList{QStringLiteral("1:1"), QStringLiteral("1:0"), QStringLiteral("2:1")}));
 }
 
 TEST_F(ListCtrl, ViewStyleCommandsSwitchTheView) {

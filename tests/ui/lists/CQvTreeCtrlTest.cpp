@@ -2,6 +2,8 @@
 // carrying the selected item's path.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
 
@@ -77,7 +79,7 @@ TEST_F(TreeCtrl, MenuHoldsItsCommandsInOrder) {
 }
 
 TEST_F(TreeCtrl, CopyPutsThePathFromTheRootDown) {
-    tree.SelectItem(c);
+    ClickItem(tree, c);
     Key(Qt::Key_C, Qt::ControlModifier);
     QString raw;
     ASSERT_TRUE(GetTextFromClipboard(raw, nullptr, 0x219));
@@ -89,7 +91,7 @@ TEST_F(TreeCtrl, CopyPutsThePathFromTheRootDown) {
     EXPECT_EQ(tree.GetSourceDatabase(), QStringLiteral("/账套/2024.kvd"));
 
     // Cut rows are taken off the clipboard by the paste that reads them.
-    tree.SelectItem(other);
+    ClickItem(tree, other);
     Key(Qt::Key_X, Qt::ControlModifier);
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(tree.pastedCut);
@@ -99,6 +101,11 @@ TEST_F(TreeCtrl, CopyPutsThePathFromTheRootDown) {
 
 TEST_F(TreeCtrl, CopyWithoutSelectionWritesOnlyTheHead) {
     tree.clearSelection();
+    // Without a selection Ctrl+C and the menu's 复制 are refused (the enable rules): only code
+    // that sends the command itself copies, and it gets the head.
+    QGuiApplication::clipboard()->clear();
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(HasClipboardFormat(0x219));
     tree.SendCommand(ID_EDIT_COPY);
     QString raw;
     ASSERT_TRUE(GetTextFromClipboard(raw, nullptr, 0x219));
@@ -140,7 +147,7 @@ TEST_F(TreeCtrl, KeysCallTheirHooksOnlyWhileEnabled) {
     Key(Qt::Key_O, Qt::ControlModifier);
     Key(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(tree.calls, QStringList{QStringLiteral("new")});
-    tree.SelectItem(c);
+    ClickItem(tree, c);
     tree.refused = {ID_LIST_NEW};
     Key(Qt::Key_Delete);
     Key(Qt::Key_N, Qt::ControlModifier);

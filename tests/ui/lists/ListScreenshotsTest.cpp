@@ -32,8 +32,9 @@ TEST(ListScreenshots, ListStylesAndMenu) {
     host.list->Fill(kVoucherKinds);
     host.list->AddExtendedStyle(ui::ListControl::kGridLines | ui::ListControl::kFullRowSelect |
                                 ui::ListControl::kCheckBoxes);
-    host.list->SetItemCheck(1, true);
     ShowActive(&host);
+    ClickCheckBox(*host.list, 1);
+    ASSERT_TRUE(host.list->GetItemCheck(1));
     ClickRow(*host.list, 1);  // 02
     ExpectScreenshot(&host, QStringLiteral("list_report_view"),
                      {QStringLiteral("收款凭证"), QStringLiteral("借贷必无：1001,1002")});
@@ -99,7 +100,7 @@ TEST(ListScreenshots, Tree) {
     tree.expandAll();
     tree.resize(260, 180);
     ShowActive(&tree);
-    tree.SelectItem(monthly);
+    ClickItem(tree, monthly);
     ExpectScreenshot(&tree, QStringLiteral("tree"),
                      {QStringLiteral("资产负债表"), QStringLiteral("年报")});
     WithPopupMenu([&] { RightClickItem(tree, monthly); },
