@@ -49,7 +49,8 @@ TEST_F(Field, SendingWritesTheResultIntoTheField) {
 }
 
 TEST_F(Field, AZeroResultSendsTheEmptyText) {
-    edit->setText(QStringLiteral("12.50"));
+    QTest::keyClicks(edit, QStringLiteral("12.50"));
+    ASSERT_EQ(edit->text(), QStringLiteral("12.50"));
     PressF12([](QWidget* calculator) {
         EXPECT_EQ(qobject_cast<QPlainTextEdit*>(Control(calculator, 1000))->toPlainText(),
                   QStringLiteral("12.5"));
@@ -60,7 +61,7 @@ TEST_F(Field, AZeroResultSendsTheEmptyText) {
 }
 
 TEST_F(Field, AReadOnlyFieldGetsACalculatorThatCannotSend) {
-    edit->setText(QStringLiteral("7"));
+    edit->setText(QStringLiteral("7"));  // a read-only field shows what the program put there
     edit->setReadOnly(true);
     PressF12([](QWidget* calculator) {
         EXPECT_FALSE(Control(calculator, 1001)->isEnabled());

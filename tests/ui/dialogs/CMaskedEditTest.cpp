@@ -57,7 +57,7 @@ TEST_F(MaskedEdit, DatabaseTextsRefuseQuotesBarsAndBrackets) {
 TEST_F(MaskedEdit, LengthLimitsCountGbkBytes) {
     edit->SetFilter(QStringLiteral("MDBSTRING"), 40);
     const QString nineteen = QStringLiteral("会计凭证会计凭证会计凭证会计凭证会计凭");  // 38 bytes
-    edit->setText(nineteen);
+    Commit(edit, nineteen);
     QTest::keyClicks(edit, QStringLiteral("x"));  // byte 39
     Commit(edit, QStringLiteral("证"));           // bytes 40 and 41: refused
     EXPECT_EQ(edit->text(), nineteen + QStringLiteral("x"));
@@ -143,8 +143,7 @@ TEST_F(MaskedEdit, NumberFieldsKeepTheNumbersTheyAreGivenAsShown) {
             edit->setText(given);
             EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept)) << given.toStdString();
             edit->clear();
-            QApplication::clipboard()->setText(given);
-            edit->paste();  // as the context menu's 粘贴 does
+            Paste(edit, given);
             EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept)) << given.toStdString();
         }
     }

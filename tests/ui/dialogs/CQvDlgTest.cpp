@@ -18,6 +18,7 @@
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/io/Paths.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/ui/dialogs/SampleDialog.h"
 #include "tests/ui/images/BmpBuilder.h"
@@ -165,7 +166,10 @@ TEST(CQvDlg, ContextMenuOffersHelpCalculatorAndBackground) {
 TEST(CQvDlg, CalculatorCommandOpensTheCalculatorWithoutSending) {
     SampleQvDlg dialog(7001);
     ShowActive(&dialog);
-    WithModalDialog([&] { dialog.OnCommand(ui::ID_CALCULATOR); },
+    // A right click on the dialog itself, off its controls, opens its menu.
+    const QPoint free(3, 3);
+    ASSERT_EQ(dialog.childAt(free), nullptr);
+    WithModalDialog([&] { ChooseContextCommand(&dialog, ui::ID_CALCULATOR, free); },
                     [](QWidget* calculator) {
                         EXPECT_EQ(calculator->windowTitle(), QStringLiteral("Qelmar计算器"));
                         EXPECT_FALSE(Control(calculator, 1001)->isEnabled());
@@ -298,7 +302,9 @@ TEST(CQvDlg, ChangingTheBackgroundCopiesThePictureOverTheDialogsOwnFile) {
     ShowActive(&dialog);
     ScriptedMessages messages;
     dialog.pictureToChoose = chosen;
-    dialog.OnCommand(ui::ID_CHANGE_BACKGROUND);
+    const QPoint free(3, 3);
+    ASSERT_EQ(dialog.childAt(free), nullptr);
+    ASSERT_TRUE(ChooseContextCommand(&dialog, ui::ID_CHANGE_BACKGROUND, free));
     EXPECT_TRUE(messages.Texts().isEmpty());
     QFile copy(target);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));

@@ -4,10 +4,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "tests/support/CommandDriving.h"
+#include "tests/support/DialogDriving.h"
 #include "ui/dialogs/CWordComboBox.h"
 #include "ui/frames/CommandIds.h"
 
@@ -29,6 +32,8 @@ protected:
                         QString::fromUtf8(row));
         }
         combo.LoadWords(3, 1005, db.get(), QStringLiteral("'|[]\""));
+        combo.resize(240, combo.sizeHint().height());
+        ShowActive(&combo);
     }
     QStringList Items() const {
         QStringList items;
@@ -42,7 +47,16 @@ protected:
         for (; !rows.IsEOF(); rows.MoveNext()) words << rows.GetText(0);
         return words;
     }
-    void Type(const QString& text) { combo.lineEdit()->setText(text); }
+    // Types over what the box's edit holds: Ctrl+A, then the text key by key.
+    void Type(const QString& text) {
+        QLineEdit* edit = combo.lineEdit();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        PressKeys(edit, text);
+        ASSERT_EQ(combo.currentText(), text);
+    }
+    // A right click on the box's edit and the item of the menu that opens.
+    void Choose(int id) { ASSERT_TRUE(ChooseContextCommand(combo.lineEdit(), id)); }
 
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
@@ -57,17 +71,17 @@ TEST_F(WordCombo, LoadsTheWordsOfItsGroupAndList) {
 
 TEST_F(WordCombo, SavesANewWordButNotAPrefixOfAStoredOne) {
     Type(QStringLiteral("AB"));  // "abc" begins with it, whatever the case
-    combo.OnCommand(ui::ID_SAVE_WORD);
+    Choose(ui::ID_SAVE_WORD);
     EXPECT_EQ(Stored().size(), 2);
 
     Type(QStringLiteral("abd"));
-    combo.OnCommand(ui::ID_SAVE_WORD);
+    Choose(ui::ID_SAVE_WORD);
     EXPECT_TRUE(Stored().contains(QStringLiteral("abd")));
     EXPECT_EQ(Items().last(), QStringLiteral("abd"));
     EXPECT_EQ(combo.currentText(), QStringLiteral("abd"));
 
     Type(QStringLiteral("O'Neil的账"));  // a quote is stored as typed
-    combo.OnCommand(ui::ID_SAVE_WORD);
+    Choose(ui::ID_SAVE_WORD);
     EXPECT_TRUE(Stored().contains(QStringLiteral("O'Neil的账")));
     CWordComboBox reloaded;
     reloaded.LoadWords(3, 1005, db.get(), QString());
@@ -77,7 +91,7 @@ TEST_F(WordCombo, SavesANewWordButNotAPrefixOfAStoredOne) {
 TEST_F(WordCombo, AWordTheColumnCannotHoldIsReportedAndNotListed) {
     platform::app::ScriptedMessages messages;
     Type(QString(101, QChar(0x8D26)));  // 202 GBK bytes
-    combo.OnCommand(ui::ID_SAVE_WORD);
+    Choose(ui::ID_SAVE_WORD);
     EXPECT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(Items().size(), 2);
     EXPECT_EQ(Stored().size(), 2);
@@ -85,11 +99,11 @@ TEST_F(WordCombo, AWordTheColumnCannotHoldIsReportedAndNotListed) {
 
 TEST_F(WordCombo, DeletesOnlyAnEqualWord) {
     Type(QStringLiteral("现金"));
-    combo.OnCommand(ui::ID_DELETE_WORD);
+    Choose(ui::ID_DELETE_WORD);
     EXPECT_EQ(Stored().size(), 2);
 
     Type(QStringLiteral("ABC"));
-    combo.OnCommand(ui::ID_DELETE_WORD);
+    Choose(ui::ID_DELETE_WORD);
     EXPECT_EQ(Items(), QStringList{QStringLiteral("现金日记账")});
     EXPECT_EQ(Stored(), QStringList{QStringLiteral("现金日记账")});
 }

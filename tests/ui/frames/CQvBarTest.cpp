@@ -5,9 +5,9 @@
 
 #include <QLabel>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QTest>
 
+#include "platform/app/MainFrame.h"
 #include "shell/app/SystemCommands.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Waiting.h"
@@ -86,8 +86,13 @@ TEST_F(Bars, EveryDockBarIdDocksTheBarAtItsSideAndTheButtonsFollow) {
 TEST_F(Bars, TheButtonsHideTheBarAndSwitchItBetweenDockedAndFloating) {
     ClickButton(bar, CQvBar::kToggleButtonId);
     EXPECT_TRUE(bar->IsFloating());
-    bar->OnToggleDocking();
-    EXPECT_EQ(bar->GetDockSide(), CQvBar::kDockLeft);
+    // Floating, the bar has no switch button: a double click on its caption docks it again.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+    QWidget* caption = bar->titleBarWidget();
+    const QPoint free(caption->width() / 2, caption->height() / 2);
+    ASSERT_EQ(caption->childAt(free), nullptr);
+    QTest::mouseDClick(caption, Qt::LeftButton, {}, free);
+    QTRY_COMPARE(bar->GetDockSide(), CQvBar::kDockLeft);
     ClickButton(bar, CQvBar::kHideButtonId);
     EXPECT_TRUE(bar->isHidden());
 }
@@ -129,14 +134,29 @@ TEST_F(Bars, OnlyTheCaptionButtonUnderTheMouseIsRaised) {
 }
 
 TEST(ChildFrame, AChildFrameMaximisesItselfWhenItBecomesActive) {
-    QMdiArea area;
-    area.resize(600, 400);
-    auto* first = new CQvChildFrm;
-    first->setWidget(new QLabel(QStringLiteral("一")));
-    area.addSubWindow(first);
-    ShowActive(&area);
+    platform::app::MainFrame main;
+    main.resize(700, 500);
+    const auto add = [&](const QString& text) {
+        auto* frame = new CQvChildFrm;
+        frame->setWidget(new QLabel(text));
+        main.AddChildFrame(frame);
+        return frame;
+    };
+    CQvChildFrm* first = add(QStringLiteral("一"));
+    ShowActive(&main);
+    CQvChildFrm* second = add(QStringLiteral("二"));
+    second->show();
+    QTRY_VERIFY(second->isMaximized());  // made active when it opened
+    // Both windows side by side, the second active: a click into the first activates it.
+    second->showNormal();
     first->showNormal();
-    first->OnActivateFrame(true);
-    EXPECT_TRUE(first->isMaximized());
+    first->setGeometry(0, 0, 250, 200);
+    second->setGeometry(300, 0, 250, 200);
+    QTRY_COMPARE(main.GetActiveChildFrame(), second);
+    ASSERT_FALSE(first->isMaximized());
+    QWidget* inside = first->widget();
+    QTest::mouseClick(inside, Qt::LeftButton, {}, inside->rect().center());
+    QTRY_COMPARE(main.GetActiveChildFrame(), first);
+    QTRY_VERIFY(first->isMaximized());
     EXPECT_EQ(first->GetToolBarId(), 0);
 }
