@@ -54,6 +54,13 @@ Result Confirm(CFontStyleDlg& dialog, LogFont font, int colour) {
     return result;
 }
 
+// Clicks the style tab of the index.
+void ClickTab(const QWidget* dialog, int index) {
+    auto* tabs = qobject_cast<QTabBar*>(Control(dialog, CFontStyleDlg::kStyleTab));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    ASSERT_EQ(tabs->currentIndex(), index);
+}
+
 TEST(CFontStyleDlg, StylesStartFromTheFontUnlessMixed) {
     LogFont font = DefaultFont();
     font.lfWeight = 600;
@@ -64,7 +71,7 @@ TEST(CFontStyleDlg, StylesStartFromTheFontUnlessMixed) {
     EXPECT_TRUE(IsChecked(&dialog, CFontStyleDlg::kNotNeededRadio));
     EXPECT_EQ(qobject_cast<QComboBox*>(Control(&dialog, CFontStyleDlg::kSizeBox))->currentText(),
               QStringLiteral("16"));
-    qobject_cast<QTabBar*>(Control(&dialog, CFontStyleDlg::kStyleTab))->setCurrentIndex(1);
+    ClickTab(&dialog, 1);
     EXPECT_TRUE(IsChecked(&dialog, CFontStyleDlg::kNeedRadio));
     ExpectScreenshot(&dialog, QStringLiteral("dialog_830_font_style"));
 
@@ -86,7 +93,7 @@ TEST(CFontStyleDlg, MixedAttributesStayAsTheyWereUnlessChosen) {
     EXPECT_EQ(qobject_cast<QComboBox*>(Control(&dialog, CFontStyleDlg::kSizeBox))->currentIndex(),
               -1);
     // Underline decided: needed.
-    qobject_cast<QTabBar*>(Control(&dialog, CFontStyleDlg::kStyleTab))->setCurrentIndex(2);
+    ClickTab(&dialog, 2);
     ClickRadio(&dialog, CFontStyleDlg::kNeedRadio);
 
     const Result result = Confirm(dialog, font, 0x123456);

@@ -14,6 +14,7 @@
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/print/CFormPageSetupDlg.h"
 #include "ui/print/CPageAreaListCtrl.h"
@@ -219,8 +220,7 @@ TEST(CFormPageSetupDlg, EnterOnAnAreaEditsItsFontAndColour) {
     CFormPageSetupDlg dialog(copy, 100);
     ShowActive(&dialog);
     CPageAreaListCtrl* areas = Areas(&dialog);
-    areas->SetItemSelected(2, true);
-    areas->ReportView()->setFocus();
+    ClickRow(*areas, 2);
 
     bool buttonsDisabled = false;
     WithModalDialog([&] { PressEnter(&dialog); },

@@ -65,7 +65,8 @@ const std::vector<Column> kTwoColumns = {{QStringLiteral("摘要"), 200, ListPri
 
 class ListPrinting : public ::testing::Test {
 protected:
-    // Prints the list with the settings stored in the fixture's database; the PDF's path.
+    // Prints the list with the settings stored in the fixture's database; the PDF's path. The job
+    // starts as a list's print command starts it (PrintRows), the one way into it.
     QString Print(const ListPrintSource& list,
                   const QString& title = QStringLiteral("现金日记账")) {
         const QString pdf = dir.filePath(QStringLiteral("list%1.pdf").arg(++printed));

@@ -164,6 +164,9 @@ TEST(CPrintJob, KeepsOnePaperSizeRowPerForm) {
     EXPECT_EQ(unchanged.m_paperLength, 2970);
 }
 
+// The tests start a job as the program's code does (a list's or a form's print command, the
+// print field list's test print): a job is no window, and no key or click reaches it but through
+// those commands, which their own tests press.
 // A job of `pages` pages that prints its page number and notes what the loop asked of it.
 class PagedJob : public CPrintJob {
 public:

@@ -3,6 +3,7 @@
 // placed.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "platform/print/PrintLoop.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "tests/ui/print/PdfWordBoxes.h"
 #include "tests/ui/print/SpecialPrintFixture.h"
@@ -128,7 +130,7 @@ TEST_F(CSpecialPrintDlgTest, NewAsksForFieldsUntilCancelled) {
         };
     };
     WithModalDialogs(
-        [&] { list->SendCommand(ui::ID_LIST_NEW); },
+        [&] { EXPECT_TRUE(ChooseListMenuCommand(*list, -1, ui::ID_LIST_NEW)); },
         {add(QStringLiteral("备注")), add(QStringLiteral("附言")), [&](QWidget* modal) {
              proposed
                  << qobject_cast<QLineEdit*>(Control(modal, CPrintFieldDlg::kNumberEdit))->text();
@@ -144,7 +146,7 @@ TEST_F(CSpecialPrintDlgTest, EnterModifiesTheSelectedFieldAndNeverCloses) {
     CSpecialPrintDlg dialog(db.get());
     ShowActive(&dialog);
     List* list = dialog.GetFieldList();
-    list->SetItemSelected(1, true);
+    ClickRow(*list, 1);
     WithModalDialog([&] { PressEnter(&dialog); },
                     [](QWidget* modal) {
                         EXPECT_EQ(modal->windowTitle(), QStringLiteral("修改打印字域属性"));
@@ -164,19 +166,17 @@ TEST_F(CSpecialPrintDlgTest, OnlyUserFieldsAreDeletedAndTheSelectionStays) {
     CSpecialPrintDlg dialog(db.get());
     ShowActive(&dialog);
     List* list = dialog.GetFieldList();
-    list->SetItemSelected(0, true);
+    ClickRow(*list, 0);
     EXPECT_FALSE(list->IsCommandEnabled(ui::ID_LIST_DELETE));
 
-    list->SetItemSelected(0, false);
-    list->SetItemSelected(3, true);  // the last row
+    ClickRow(*list, 3);  // the last row
     ASSERT_TRUE(list->IsCommandEnabled(ui::ID_LIST_DELETE));
-    list->SendCommand(ui::ID_LIST_DELETE);
+    QTest::keyClick(list->ActiveView(), Qt::Key_Delete);
     EXPECT_EQ(FirstColumn(list), (QStringList{"1", "1000", "1001"}));
     EXPECT_EQ(list->GetSelectedRows(), QList<int>{2});
 
-    list->SetItemSelected(2, false);
-    list->SetItemSelected(1, true);
-    list->SendCommand(ui::ID_LIST_DELETE);
+    ClickRow(*list, 1);
+    QTest::keyClick(list->ActiveView(), Qt::Key_Delete);
     EXPECT_EQ(FirstColumn(list), (QStringList{"1", "1001"}));
     EXPECT_EQ(list->GetSelectedRows(), QList<int>{1});
     EXPECT_EQ(Count(QStringLiteral("SysCsTab Where Cs=12")), 2);
@@ -189,9 +189,9 @@ TEST_F(CSpecialPrintDlgTest, RestoringDefaultsAsksFirst) {
     db->Execute(QStringLiteral("Delete From SysCsTab Where Cs=12 And CsN=12"));
     ScriptedMessages messages;
     messages.Answer(IDNO).Answer(IDYES);
-    list->SendCommand(ui::ID_RESTORE_DEFAULTS);
+    EXPECT_TRUE(ChooseListMenuCommand(*list, -1, ui::ID_RESTORE_DEFAULTS));
     EXPECT_EQ(defaultsAsked, std::vector<int>{12});
-    list->SendCommand(ui::ID_RESTORE_DEFAULTS);
+    EXPECT_TRUE(ChooseListMenuCommand(*list, -1, ui::ID_RESTORE_DEFAULTS));
     EXPECT_EQ(defaultsAsked, (std::vector<int>{12, 12}));
     EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("真的要恢复默认值值？"),
                                              QStringLiteral("真的要恢复默认值值？")}));
@@ -249,7 +249,7 @@ TEST_F(CSpecialPrintDlgTest, TheCoordinateMapPrintsOnePageWithItsScales) {
     CSpecialPrintDlg dialog(db.get());
     ShowActive(&dialog);
     ScriptedPrintTargets targets;
-    dialog.GetFieldList()->SendCommand(ui::ID_PRINT_COORD_MAP);
+    EXPECT_TRUE(ChooseListMenuCommand(*dialog.GetFieldList(), -1, ui::ID_PRINT_COORD_MAP));
     platform::print::SetDirectPrintFolder(QString());
     EXPECT_TRUE(targets.Asked().empty());
     EXPECT_EQ(ReadPdfInfo(pdf).pages, 1);
