@@ -10,7 +10,9 @@
 //                          [&] { view->OnEditPaste(); }};
 //   CheckNumberEntry(cell, kNoSign);   // shows 12.5, 12.5, refuses -3, shows 123, 12.5
 
+#include <QRect>
 #include <QString>
+#include <QTest>
 #include <functional>
 
 class QLineEdit;
@@ -33,17 +35,21 @@ struct NumberEntryTarget {
 // A line edit as the target: emptied and given the focus before each entry.
 NumberEntryTarget LineTarget(QLineEdit* line);
 
-// The cell of `field` in the first row of a form window's grid: emptied and made current before
-// each entry, read back from the document, pasted into by the view's own paste.
+// The cell of `field` in the first row of a form window's grid (the rows scrolled to the top):
+// emptied and clicked into before each entry, a few pixels inside its corner, read back from the
+// document, pasted into by the view's own paste.
 template <class Doc, class View>
 NumberEntryTarget FirstRowCell(Doc* doc, View* view, int field) {
     const int column = doc->GetShownColumnIndex(field);
-    return NumberEntryTarget{view,
-                             [=] {
-                                 doc->SetCell(0, field, QString());
-                                 view->SetCurrentCell(0, column, 0, QStringLiteral("TEXT"));
-                             },
-                             [=] { return doc->Cell(0, field); }, [=] { view->OnEditPaste(); }};
+    return NumberEntryTarget{
+        view,
+        [=] {
+            doc->SetCell(0, field, QString());
+            const QRect cell = view->GetCellRect(0, column, QStringLiteral("TEXT"), {});
+            QTest::mouseClick(view, Qt::LeftButton, {},
+                              cell.topLeft() + QPoint(3 - view->GetScrollX(), 3));
+        },
+        [=] { return doc->Cell(0, field); }, [=] { view->OnEditPaste(); }};
 }
 
 // Enters each given text on each path and checks what the field shows against `shows`.

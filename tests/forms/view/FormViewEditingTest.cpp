@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "core/text/TypedInput.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/forms/support/ViewWindow.h"
 #include "tests/forms/view/CellKinds.h"
 #include "tests/forms/view/GridTestView.h"
@@ -40,12 +41,15 @@ protected:
         return IsMenuItemEnabled(&window->Main(), CommandMenuPath(&window->Main(), id));
     }
     QString& At(int row, int column) { return view->rows[row][column]; }
-    // Selects the block between two body cells.
+    // Clicks the body cell, then moves the caret right by that many characters.
+    void Click(int row, int column, int characters = 0) {
+        ASSERT_TRUE(ClickFormCell(*view, row, column));
+        for (int i = 0; i < characters; ++i) QTest::keyClick(view, Qt::Key_Right);
+    }
+    // Selects the block between two body cells: a click, then a click with Shift.
     void Select(int row1, int column1, int row2, int column2) {
-        view->SetCurrentCell(row1, column1, 0, kText);
-        view->m_bExtend = true;
-        view->SetCurrentCell(row2, column2, 0, kText, -1, -1, false);
-        view->m_bExtend = false;
+        Click(row1, column1);
+        ASSERT_TRUE(ClickFormCell(*view, row2, column2, kText, Qt::ShiftModifier));
     }
     std::unique_ptr<ViewWindow<GridTestView>> window;
     GridTestView* view = nullptr;
@@ -84,7 +88,7 @@ TEST(FormViewInput, TypedInputLimitsFromEditWidthAndDecimals) {
 TEST_F(FormViewEditing, AChineseCharacterMovesTheCaretByTwoAndOneBackspaceRemovesIt) {
     Open();
     At(1, 0) = QStringLiteral("ab");
-    view->SetCurrentCell(1, 0, 2, kText);
+    Click(1, 0, 2);
     Commit(QStringLiteral("中"));
     EXPECT_EQ(At(1, 0), QStringLiteral("ab中"));
     EXPECT_EQ(view->m_current.caret, 4);
@@ -96,7 +100,7 @@ TEST_F(FormViewEditing, AChineseCharacterMovesTheCaretByTwoAndOneBackspaceRemove
     EXPECT_EQ(view->m_current.caret, 2);
     // A caret between the bytes of a character never stays there.
     At(1, 0) = QStringLiteral("中文");
-    view->SetCurrentCell(1, 0, 3, kText);
+    view->SetCurrentCell(1, 0, 3, kText);  // as a find or a program puts it
     EXPECT_EQ(view->m_current.caret, 2);
     QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_EQ(At(1, 0), QStringLiteral("中"));
@@ -105,13 +109,13 @@ TEST_F(FormViewEditing, AChineseCharacterMovesTheCaretByTwoAndOneBackspaceRemove
 TEST_F(FormViewEditing, NumberCellsTakeTheChineseFullStopAsAPoint) {
     Open();
     At(0, 2) = QStringLiteral("12");
-    view->SetCurrentCell(0, 2, 2, kText);
+    Click(0, 2, 2);
     Commit(QStringLiteral("。"));
     QTest::keyClicks(view, QStringLiteral("5x"));
     EXPECT_EQ(At(0, 2), QStringLiteral("12.5"));
     // A text cell keeps it as it is.
     At(0, 1) = QString();
-    view->SetCurrentCell(0, 1, 0, kText);
+    Click(0, 1);
     Commit(QStringLiteral("。"));
     EXPECT_EQ(At(0, 1), QStringLiteral("。"));
 }
@@ -119,7 +123,7 @@ TEST_F(FormViewEditing, NumberCellsTakeTheChineseFullStopAsAPoint) {
 TEST_F(FormViewEditing, ACellThatMayNotBeEditedDoesNotChange) {
     Open();
     view->editable = [](int row, int column, const QString&) { return !(row == 3 && column == 1); };
-    view->SetCurrentCell(3, 1, 0, kText);
+    Click(3, 1);
     QTest::keyClicks(view, QStringLiteral("xy"));
     Commit(QStringLiteral("中"));
     QTest::keyClick(view, Qt::Key_Delete);
@@ -134,7 +138,7 @@ TEST_F(FormViewEditing, ACellThatMayNotBeEditedDoesNotChange) {
 TEST_F(FormViewEditing, UndoAndRedoStepThroughTypedCharacters) {
     Open();
     At(2, 0) = QString();
-    view->SetCurrentCell(2, 0, 0, kText);
+    Click(2, 0);
     QTest::keyClicks(view, QStringLiteral("ab"));
     EXPECT_EQ(At(2, 0), QStringLiteral("ab"));
     EXPECT_FALSE(IsEnabled(ui::ID_EDIT_REDO));
@@ -161,7 +165,7 @@ TEST_F(FormViewEditing, UndoAndRedoStepThroughTypedCharacters) {
 
 TEST_F(FormViewEditing, EnterWrapsToTheNextRowTabStopsAtTheLastCell) {
     Open();
-    view->SetCurrentCell(4, 3, 0, kText);
+    Click(4, 3);
     QTest::keyClick(view, Qt::Key_Tab);
     EXPECT_EQ(view->m_current.column, 4);
     QTest::keyClick(view, Qt::Key_Tab);
@@ -176,7 +180,7 @@ TEST_F(FormViewEditing, EnterWrapsToTheNextRowTabStopsAtTheLastCell) {
 
 TEST_F(FormViewEditing, UpAndDownCrossIntoTheNotes) {
     Open(3);
-    view->SetCurrentCell(0, 2, 0, kText);
+    Click(0, 2);
     QTest::keyClick(view, Qt::Key_Up);
     // The last head row has one cell: the column is clamped to it.
     EXPECT_EQ(view->m_current.region, kHead);
@@ -190,7 +194,7 @@ TEST_F(FormViewEditing, UpAndDownCrossIntoTheNotes) {
     EXPECT_EQ(view->m_current.row, 0);
     // From the last row of an empty body row: the foot note, no new row.
     view->rows[2] = QStringList(GridTestView::kColumns, QString());
-    view->SetCurrentCell(2, 1, 0, kText);
+    Click(2, 1);
     QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->m_current.region, QStringLiteral("FOOT"));
     EXPECT_EQ(view->rows.size(), 3u);
@@ -201,7 +205,7 @@ TEST_F(FormViewEditing, UpAndDownCrossIntoTheNotes) {
 
 TEST_F(FormViewEditing, DownFromALastRowWithContentAppendsARow) {
     Open(3);
-    view->SetCurrentCell(2, 0, 0, kText);
+    Click(2, 0);
     QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->rows.size(), 4u);
     EXPECT_EQ(view->m_textRows, 4);
@@ -212,7 +216,7 @@ TEST_F(FormViewEditing, DownFromALastRowWithContentAppendsARow) {
     EXPECT_EQ(view->rows.size(), 4u);
     // A view that may not add rows never appends.
     view->editingAllowed = false;
-    view->SetCurrentCell(3, 0, 0, kText);
+    Click(3, 0);
     At(3, 0) = QStringLiteral("x");
     QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->rows.size(), 4u);
@@ -225,14 +229,12 @@ TEST_F(FormViewEditing, CopyOfABlockGivesTabsBetweenCellsAndALineFeedAfterEachRo
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("r1c1\t2\tr1c3\nr2c1\t3\tr2c3\n"));
     // Within one cell: the selected bytes.
-    view->SetCurrentCell(4, 0, 0, kText);
-    view->m_bExtend = true;
-    view->SetCurrentCell(4, 0, 3, kText, -1, -1, false);
-    view->m_bExtend = false;
+    Click(4, 0);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
     ASSERT_TRUE(Press(ui::ID_EDIT_COPY));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("r4c"));
     // Nothing selected: the item greys, and its key copies nothing.
-    view->SetCurrentCell(5, 0, 0, kText);
+    Click(5, 0);
     EXPECT_FALSE(IsEnabled(ui::ID_EDIT_COPY));
     ASSERT_TRUE(Press(ui::ID_EDIT_COPY));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("r4c"));
@@ -254,7 +256,7 @@ TEST_F(FormViewEditing, CopyAndCalculatorOverNoteRowsOfDifferentLengthsReadOnlyE
 
 TEST_F(FormViewEditing, APastedBlockFromAnotherProgramLeavesNoCarriageReturn) {
     Open();
-    view->SetCurrentCell(2, 1, 0, kText);
+    Click(2, 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("x1\t7\r\ny1\t8\r\n"));
     ASSERT_TRUE(Choose(ui::ID_EDIT_PASTE));
     EXPECT_EQ(At(2, 1), QStringLiteral("x1"));
@@ -262,13 +264,13 @@ TEST_F(FormViewEditing, APastedBlockFromAnotherProgramLeavesNoCarriageReturn) {
     EXPECT_EQ(At(3, 2), QStringLiteral("8"));
     EXPECT_EQ(view->rows.size(), 10u);
     // A value that the cell's type refuses is left out.
-    view->SetCurrentCell(5, 1, 0, kText);
+    Click(5, 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("a\tnotanumber\n"));
     ASSERT_TRUE(Press(ui::ID_EDIT_PASTE));
     EXPECT_EQ(At(5, 1), QStringLiteral("a"));
     EXPECT_EQ(At(5, 2), QStringLiteral("6"));
     // One value goes in at the caret.
-    view->SetCurrentCell(6, 0, 2, kText);
+    Click(6, 0, 2);
     QGuiApplication::clipboard()->setText(QStringLiteral("Z\r\n"));
     ASSERT_TRUE(Choose(ui::ID_EDIT_PASTE));
     EXPECT_EQ(At(6, 0), QStringLiteral("r6Zc0"));
@@ -311,7 +313,7 @@ TEST_F(FormViewEditing, ARowWithACellThatMayNotBeEditedStaysEmptied) {
 
 TEST_F(FormViewEditing, UndoAfterABlockDeletionNeverWritesIntoRowsThatMoved) {
     Open();
-    view->SetCurrentCell(3, 0, 4, kText);
+    Click(3, 0, 4);
     QTest::keyClick(view, 'q');
     ASSERT_EQ(At(3, 0), QStringLiteral("r3c0q"));
     Select(2, 0, 4, 4);
@@ -325,12 +327,12 @@ TEST_F(FormViewEditing, UndoAfterABlockDeletionNeverWritesIntoRowsThatMoved) {
 
 TEST_F(FormViewEditing, FullWidthRowsPastedAtColumnZeroGoInBeforeTheRow) {
     Open();
-    view->SetCurrentCell(5, 0, 4, kText);
+    Click(5, 0, 4);
     QTest::keyClick(view, 'q');
     QString block;
     for (int i = 0; i < 3; ++i) block += QStringLiteral("n%1\ta\t%2\tb\tc\n").arg(i).arg(i + 100);
     QGuiApplication::clipboard()->setText(block);
-    view->SetCurrentCell(5, 0, 0, kText);
+    Click(5, 0);
     ASSERT_TRUE(Choose(ui::ID_EDIT_PASTE));
     ASSERT_EQ(view->rows.size(), 13u);
     EXPECT_EQ(view->m_textRows, 13);
@@ -415,7 +417,7 @@ TEST_F(FormViewEditing, TheCalculatorSumsTheBlockIntoANumberCellAndCanBeUndone) 
     ASSERT_TRUE(Choose(ui::ID_EDIT_UNDO));
     EXPECT_EQ(At(5, 2), QStringLiteral("6"));
     // A text cell never takes a result.
-    view->SetCurrentCell(5, 1, 0, kText);
+    Click(5, 1);
     WithModalDialog([&] { Press(ui::ID_CALCULATOR); },
                     [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(At(5, 1), QStringLiteral("r5c1"));
@@ -425,7 +427,7 @@ TEST_F(FormViewEditing, PageAndHomeEndKeys) {
     Open(200);
     const int lines = view->GetLinesPerPage(false);
     ASSERT_GT(lines, 4);
-    view->SetCurrentCell(1, 2, 0, kText);
+    Click(1, 2);
     QTest::keyClick(view, Qt::Key_PageDown);
     EXPECT_EQ(view->m_current.row, 1 + lines);
     EXPECT_EQ(view->GetScrollRow(), lines);
@@ -453,7 +455,7 @@ TEST_F(FormViewEditing, PageAndHomeEndKeys) {
     EXPECT_EQ(At(0, 0), QStringLiteral("r0c0"));
     // Down past the page scrolls one row.
     view->m_bEditing = true;
-    view->SetCurrentCell(lines - 1, 0, 0, kText);
+    Click(lines - 1, 0);
     QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->GetScrollRow(), 1);
 }

@@ -10,6 +10,7 @@
 #include "platform/app/ScriptedMessages.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintTargets.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/forms/support/ViewWindow.h"
 #include "tests/forms/view/CellKinds.h"
 #include "tests/forms/view/GridTestView.h"
@@ -202,7 +203,7 @@ TEST(FormViewLayout, ScreenshotsOnScreenAndOfAPrintedPage) {
     Window window(new GridTestView(40));
     GridTestView& view = window.View();
     view.m_bEditing = true;
-    view.SetCurrentCell(2, 1, 0, kText);
+    ASSERT_TRUE(ClickFormCell(view, 2, 1));
     ExpectScreenshot(&view, QStringLiteral("form_view_screen"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));

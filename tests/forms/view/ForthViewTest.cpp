@@ -20,6 +20,7 @@
 #include "platform/db/EngineErrorText.h"
 #include "platform/print/PrintTargets.h"
 #include "report/fetch/FetchFunctions.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
@@ -373,7 +374,7 @@ TEST_F(ForthView, FindAndReplaceThroughTheirDialogAndTheContextMenuStates) {
     EXPECT_FALSE(item(forms::ID_PRINT_EVEN).checked);
 
     // Ctrl+Enter: a blank row after the current one.
-    view->SetCurrentCell(2, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 2, 0));
     ASSERT_TRUE(PressCommandKey(Main(), forms::ID_INSERT_ROW_AFTER));
     EXPECT_EQ(document->GetRowCount(), 4);
     EXPECT_EQ(view->m_current.row, 3);
@@ -403,7 +404,7 @@ TEST_F(ForthView, ModulesDrawCellsThemselvesAndShortcutsReachTheCommands) {
     EXPECT_EQ(view.m_anchor.row, 1) << "Ctrl+A selects every body cell";
     EXPECT_EQ(view.m_anchor.column, 1);
     EXPECT_EQ(view.m_current.row, 0);
-    view.SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(view, 1, 0));
     view.m_sFindText = QStringLiteral("甲");
     view.m_searchArea = QRect(QPoint(0, 0), QPoint(1, 1));
     QTest::keyClick(&view, Qt::Key_F3);

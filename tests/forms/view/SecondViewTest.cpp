@@ -8,6 +8,7 @@
 
 #include "forms/FormsCommands.h"
 #include "forms/view/CSecondView.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/forms/support/ViewWindow.h"
 #include "tests/forms/view/CellKinds.h"
 #include "tests/support/CommandDriving.h"
@@ -59,11 +60,12 @@ protected:
     bool Choose(int id) { return PressCommand(&window->Main(), id); }
     // Presses the key its menu item shows.
     bool Press(int id) { return PressCommandKey(&window->Main(), id); }
+    // Clicks the body cell.
+    void Click(int row, int column) { ASSERT_TRUE(ClickFormCell(*view, row, column)); }
+    // Selects the block between two body cells: a click, then a click with Shift.
     void Select(int row1, int column1, int row2, int column2) {
-        view->SetCurrentCell(row1, column1, 0, kText);
-        view->m_bExtend = true;
-        view->SetCurrentCell(row2, column2, 0, kText, -1, -1, false);
-        view->m_bExtend = false;
+        Click(row1, column1);
+        ASSERT_TRUE(ClickFormCell(*view, row2, column2, kText, Qt::ShiftModifier));
     }
     // An undo record that would write into row 0 if an undo ran.
     void LeaveUndoRecord() {
@@ -79,13 +81,13 @@ protected:
 TEST_F(SecondView, FindNeverExaminesTheStartCellAndWrapsAround) {
     Open({{"a", "1", "x"}, {"b", "2", "abc"}, {"c", "3", "y"}});
     view->m_sFindText = QStringLiteral("abc");
-    view->SetCurrentCell(1, 2, 0, kText);
+    Click(1, 2);
     ASSERT_TRUE(Press(ui::ID_EDIT_REPEAT));
     EXPECT_EQ(view->m_current.row, 1);
     EXPECT_EQ(view->m_current.column, 2);
     EXPECT_FALSE(view->FindFrom(1, 2)) << "the only match is the start cell";
 
-    view->SetCurrentCell(2, 0, 0, kText);
+    Click(2, 0);
     EXPECT_TRUE(view->FindFrom(2, 0)) << "the walk wraps to row 0 and reaches row 1";
     EXPECT_EQ(view->m_current.row, 1);
     EXPECT_EQ(view->m_current.column, 2);
@@ -116,7 +118,7 @@ TEST_F(SecondView, ReplaceWholeCellChangesOnlyExactTextsAndEmptiesUndo) {
 TEST_F(SecondView, FillColumnSkipsEmptyRowsAndTextsTheTypeRefuses) {
     Open({{"a", "1.5", ""}, {"", "", ""}, {"c", "", ""}, {"", "7", ""}});
     LeaveUndoRecord();
-    view->SetCurrentCell(0, 1, 0, kText);
+    Click(0, 1);
     ASSERT_TRUE(Choose(forms::ID_FILL_COLUMN));
     EXPECT_EQ(view->rows[1][1], QString()) << "an empty row stays empty";
     EXPECT_EQ(view->rows[2][1], QStringLiteral("1.5"));
@@ -124,7 +126,7 @@ TEST_F(SecondView, FillColumnSkipsEmptyRowsAndTextsTheTypeRefuses) {
     EXPECT_TRUE(view->m_undoList.empty());
 
     view->rows[0][1] = QStringLiteral("abc");
-    view->SetCurrentCell(0, 1, 0, kText);
+    Click(0, 1);
     ASSERT_TRUE(Press(forms::ID_FILL_COLUMN));
     EXPECT_EQ(view->rows[2][1], QStringLiteral("1.5")) << "letters are refused by NUMBER";
     EXPECT_EQ(view->rows[3][1], QStringLiteral("1.5"));
@@ -153,14 +155,14 @@ TEST_F(SecondView, PasteIntoSeveralCellsTakesOneValueOnly) {
 TEST_F(SecondView, BlankRowsAtAndAfterTheCurrentRow) {
     Open({{"a", "", ""}, {"b", "", ""}});
     LeaveUndoRecord();
-    view->SetCurrentCell(1, 0, 0, kText);
+    Click(1, 0);
     ASSERT_TRUE(Press(forms::ID_INSERT_ROW_AFTER));
     ASSERT_EQ(view->rows.size(), 3u);
     EXPECT_EQ(view->m_textRows, 3);
     EXPECT_EQ(view->m_current.row, 2) << "the new last row becomes the current row";
     EXPECT_TRUE(view->m_undoList.empty());
 
-    view->SetCurrentCell(0, 0, 0, kText);
+    Click(0, 0);
     ASSERT_TRUE(Choose(forms::ID_INSERT_ROW));
     EXPECT_EQ(view->rows[0], QStringList({"", "", ""}));
     EXPECT_EQ(view->rows[1][0], QStringLiteral("a"));

@@ -1,0 +1,36 @@
+#pragma once
+// Clicking into a cell of a form window's grid as a person does: a few pixels inside the cell's
+// top-left corner, where the click puts the caret before the cell's first character. The cell
+// must be in sight.
+//
+//   ASSERT_TRUE(ClickFormCell(*view, 2, 1));                          // a cell of the rows
+//   ASSERT_TRUE(ClickFormCell(*view, 0, 3, QStringLiteral("HEAD")));  // a head note
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "forms/view/CQvFormView.h"
+
+inline bool ClickFormCell(CQvFormView& view, int row, int column,
+                          const QString& region = QStringLiteral("TEXT"),
+                          Qt::KeyboardModifiers modifiers = {}) {
+    FormDC dc;
+    dc.firstRow = view.GetScrollRow();
+    const QRect cell = view.GetCellRect(row, column, region, dc).translated(-view.GetScrollX(), 0);
+    const QPoint inside = cell.topLeft() + QPoint(3, 3);
+    if (!view.rect().contains(inside)) {
+        ADD_FAILURE() << region.toStdString() << " cell " << row << "," << column
+                      << " is out of sight: at " << cell.x() << "," << cell.y() << " of a view of "
+                      << view.width() << "x" << view.height()
+                      << (view.isVisible() ? "" : ", not shown");
+        return false;
+    }
+    QTest::mouseClick(&view, Qt::LeftButton, modifiers, inside);
+    const bool reached = view.m_current.row == row && view.m_current.column == column &&
+                         view.m_current.region == region;
+    EXPECT_TRUE(reached) << "the click on " << region.toStdString() << " cell " << row << ","
+                         << column << " made " << view.m_current.region.toStdString() << " cell "
+                         << view.m_current.row << "," << view.m_current.column << " current";
+    return reached;
+}
