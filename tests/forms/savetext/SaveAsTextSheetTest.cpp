@@ -15,6 +15,7 @@
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/dialogs/CMaskedEdit.h"
@@ -64,8 +65,17 @@ protected:
         return ticks;
     }
     static void SetPath(CSaveAsTextSheet& sheet, const QString& path) {
-        qobject_cast<CMaskedEdit*>(Control(&sheet.Page3(), 1005))->setText(path);
+        Retype(&sheet.Page3(), 1005, path);
+        ASSERT_EQ(qobject_cast<CMaskedEdit*>(Control(&sheet.Page3(), 1005))->text(), path);
     }
+    // Clicks the column's check box when it does not show the choice already.
+    static void Tick(CSaveAsTextSheet& sheet, int row, bool on) {
+        CSaveColumnList& list = sheet.Page1().List();
+        if (list.GetItemCheck(row) != on) ClickCheckBox(list, row);
+        ASSERT_EQ(list.GetItemCheck(row), on) << row;
+    }
+    static void Next(CSaveAsTextSheet& sheet) { ClickButton(&sheet, CSaveAsTextSheet::kNext); }
+    static void Back(CSaveAsTextSheet& sheet) { ClickButton(&sheet, CSaveAsTextSheet::kBack); }
     QString Choice(int form) {
         return CParamRow(&Db()).GetValueByName(1358, 201, QString::number(form));
     }
@@ -93,21 +103,21 @@ TEST_F(SaveAsTextSheetTest, WritesTheTickedColumnsWithTabsZerosAndCrLfAndRemembe
     // Nothing remembered: nothing ticked, Next disabled until a column is ticked.
     EXPECT_EQ(Ticks(*sheet), (QList<bool>{false, false, false}));
     EXPECT_FALSE(NextEnabled(*sheet));
-    for (int row : {0, 1, 2}) list.SetItemCheck(row, true);
+    for (int row : {0, 1, 2}) Tick(*sheet, row, true);
     EXPECT_TRUE(NextEnabled(*sheet));
     ExpectScreenshot(sheet.get(), QStringLiteral("save-as-text-columns"));
 
-    sheet->next();
+    Next(*sheet);
     auto* preview = qobject_cast<QPlainTextEdit*>(Control(&sheet->Page2(), 1003));
     EXPECT_EQ(preview->toPlainText(), QStringLiteral("甲\t0\tc\n\t5\t\n"));
     ExpectScreenshot(sheet.get(), QStringLiteral("save-as-text-preview"));
     // Back, untick the amount: the text is built again.
-    sheet->back();
-    list.SetItemCheck(1, false);
-    sheet->next();
+    Back(*sheet);
+    Tick(*sheet, 1, false);
+    Next(*sheet);
     EXPECT_EQ(preview->toPlainText(), QStringLiteral("甲\tc\n\t\n"));
 
-    sheet->next();
+    Next(*sheet);
     EXPECT_EQ(sheet->currentPage()->objectName(), QStringLiteral("849"));
     auto* path = qobject_cast<CMaskedEdit*>(Control(&sheet->Page3(), 1005));
     EXPECT_EQ(QFileInfo(path->text()).fileName(), QStringLiteral("测试表.TXT"));
@@ -170,14 +180,14 @@ TEST_F(SaveAsTextSheetTest, WithoutRowsNextStartsDisabledAndTheFileIsEmpty) {
     EXPECT_EQ(Ticks(*sheet), (QList<bool>{false, true, false}));
     EXPECT_FALSE(NextEnabled(*sheet));
     // Ticking enables Next even without rows; unticking every column disables it.
-    sheet->Page1().List().SetItemCheck(0, true);
+    Tick(*sheet, 0, true);
     EXPECT_TRUE(NextEnabled(*sheet));
-    sheet->Page1().List().SetItemCheck(0, false);
-    sheet->Page1().List().SetItemCheck(1, false);
+    Tick(*sheet, 0, false);
+    Tick(*sheet, 1, false);
     EXPECT_FALSE(NextEnabled(*sheet));
-    sheet->Page1().List().SetItemCheck(1, true);
-    sheet->next();
-    sheet->next();
+    Tick(*sheet, 1, true);
+    Next(*sheet);
+    Next(*sheet);
     const QString target = app.Folder() + QStringLiteral("/空.txt");
     SetPath(*sheet, target);
     ClickButton(sheet.get(), CSaveAsTextSheet::kFinish);
@@ -189,9 +199,9 @@ TEST_F(SaveAsTextSheetTest, AFileThatCannotBeWrittenIsReportedAndTheWizardStays)
     CQvDoc* document = Open(0, {{"a", "1", "b"}, {"😀", "2", "c"}});
     ASSERT_NE(document, nullptr);
     auto sheet = Show(document);
-    sheet->Page1().List().SetItemCheck(0, true);
-    sheet->next();
-    sheet->next();
+    Tick(*sheet, 0, true);
+    Next(*sheet);
+    Next(*sheet);
 
     struct Case {
         QString path;
@@ -207,12 +217,12 @@ TEST_F(SaveAsTextSheetTest, AFileThatCannotBeWrittenIsReportedAndTheWizardStays)
     for (int i = 0; i < 2; ++i) {
         if (i == 1) {
             // Only the first column now: the text is GBK, the folder refuses.
-            sheet->back();
-            sheet->back();
-            sheet->Page1().List().SetItemCheck(0, false);
-            sheet->Page1().List().SetItemCheck(1, true);
-            sheet->next();
-            sheet->next();
+            Back(*sheet);
+            Back(*sheet);
+            Tick(*sheet, 0, false);
+            Tick(*sheet, 1, true);
+            Next(*sheet);
+            Next(*sheet);
         }
         messages.Clear();
         SetPath(*sheet, cases[i].path);
