@@ -9,9 +9,11 @@
 #include "forms/templates/InstalledDocuments.h"
 #include "platform/app/FrameworkCommands.h"
 #include "tests/books/accountbook/AccountBookFixture.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {
@@ -301,20 +303,25 @@ TEST_F(AccountBook, VoucherLookupOpensTheVoucherOfTheRowsMonth) {
     Line("20070101", "", "1001", 1, 500);
     Line("20070305", "0007", "1001", 1, 10);
     Line("20071105", "0012", "1001", 1, 10);
+    CQvMainFrm* main = ShowMainFrame(app);  // the book opens where a person clicks it
     CZwSanLDoc* doc = OpenAccount(QStringLiteral("1001"));
     ASSERT_NE(doc, nullptr);
     TestBookView* view = View(*doc);
-    view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 0, 0));
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));  // the opening row
     for (const auto& [voucher, parameter] : {std::pair{"0007", "03_0007"}, {"0012", "11_0012"}}) {
         int row = 0;
         while (row < doc->GetRowCount() && Cell(*doc, row, 5) != QLatin1String(voucher)) ++row;
         ASSERT_LT(row, doc->GetRowCount());
-        view->SetCurrentCell(row, 0, 0, QStringLiteral("TEXT"));
+        ASSERT_TRUE(ClickFormCell(*view, row, 0));
         ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
         VoucherStandIn::opened.clear();
         ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LOOK_UP));
         EXPECT_EQ(VoucherStandIn::opened, QStringList{QString::fromLatin1(parameter)});
+        // The voucher's window closed from the 文件 menu, the book is in front again.
+        ASSERT_NE(main->GetActiveView(), static_cast<platform::app::View*>(view));
+        ASSERT_TRUE(PressCommand(main, platform::app::ID_FILE_CLOSE));
+        QTRY_COMPARE(main->GetActiveView(), static_cast<platform::app::View*>(view));
     }
     // Not without the right to the vouchers, nor in the single-entry ledger.
     doc->m_nModule = 2;

@@ -5,6 +5,7 @@
 #include "books/accountlist/ZwSubtPrnDoc.h"
 #include "books/accountlist/ZwSubtPrnView.h"
 #include "platform/app/FrameworkCommands.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/CommandDriving.h"
@@ -85,9 +86,9 @@ TEST_F(AccountList, StepsIntoSubAccountsAndBackRememberingTheCode) {
     ASSERT_NE(doc, nullptr);
     CZwSubtPrnView* view = View(*doc);
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
-    view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 0, 0));
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
-    view->SetCurrentCell(3, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 3, 0));
     ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_DOWN));
     // Below a multi-column account its children show their sides though it is not listed.

@@ -25,6 +25,7 @@
 #include "platform/db/EngineErrorText.h"
 #include "report/fetch/FetchFunctions.h"
 #include "shell/app/AccountDialogs.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/CommandDriving.h"
@@ -190,6 +191,7 @@ TEST_F(BalancesTable, AllLevelsAndDrillingIntoSubAccountsAndBack) {
     Line("20070101", "", "1002-01-01", 1, 60);
     Line("20070101", "", "1002-02", 1, 40);
     Line("20070102", "", "1002-01", -1, 200);
+    ShowMainFrame(app);  // the window opens in the program's window, where a person clicks it
     CZwFaShengEDoc* doc = Open([](CZwFaShengEDoc& d) {
         Year(d, false);
         d.m_levelMode = QStringLiteral("0");
@@ -204,10 +206,10 @@ TEST_F(BalancesTable, AllLevelsAndDrillingIntoSubAccountsAndBack) {
     EXPECT_EQ(doc->GetRowCount(), 2);
     // On 1001 there is nothing below; on 1002 the sub-accounts open from row 0; at the top
     // there is no way back.
-    view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 0, 0));
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
-    view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 1, 0));
     ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_DOWN));
     EXPECT_EQ(doc->m_accountCode, "1002");

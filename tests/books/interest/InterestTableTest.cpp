@@ -15,7 +15,9 @@
 #include "platform/app/ChildFrame.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/PreparedStatement.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
@@ -166,14 +168,15 @@ TEST_F(InterestTable, WalkingIntoSubAccountsAndBackAndShowingTheBook) {
     InstallDocument(
         102, [] { return new BookStandIn; }, [] { return new CForthView; });
     Line("P0", "20070301", "0001", "1002-02", 1, 100);
+    ShowMainFrame(app);  // the window opens in the program's window, where a person clicks it
     CQvxmDoc3* doc = Open();
     ASSERT_NE(doc, nullptr);
     CQvxmView3* view = View(*doc);
-    view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 0, 0));
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));  // 1001 has none
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_UP));        // at the top: nothing happens
     EXPECT_EQ(doc->GetRowCount(), 2);
-    view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 1, 0));
     ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_DOWN));
     EXPECT_EQ(doc->m_accountCode, "1002");
@@ -181,7 +184,7 @@ TEST_F(InterestTable, WalkingIntoSubAccountsAndBackAndShowingTheBook) {
     EXPECT_EQ(view->CurrentRow(), 0);
     EXPECT_EQ(Note(*view, "账户名称"), "银行存款");
 
-    view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 1, 0));
     ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LOOK_UP));
     EXPECT_EQ(BookStandIn::Opened().Texts(), QStringList({"01", "12", "1002-02"}));

@@ -9,7 +9,9 @@
 #include "books/search/MarkyView.h"
 #include "books/search/RecordSearchDlg.h"
 #include "platform/app/MessageCodes.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
@@ -204,6 +206,7 @@ TEST_F(RecordSearch, TheFormListsTheLinesRefreshesAndOpensTheirVoucher) {
         select = c.SearchSql();
         return true;
     });
+    ShowMainFrame(app);  // the window opens in the program's window, where a person clicks it
     auto* doc = dynamic_cast<CMarkyDoc*>(Ledger().OpenForm(107, 0, CTextArray()));
     ASSERT_NE(doc, nullptr);
     auto* view = dynamic_cast<CMarkyView*>(doc->GetViews().front());
@@ -226,11 +229,11 @@ TEST_F(RecordSearch, TheFormListsTheLinesRefreshesAndOpensTheirVoucher) {
     for (const FormHeadCellRecord& cell : doc->m_structure.m_headCells) heads << cell.sWords;
     EXPECT_TRUE(heads.contains("2007年"));
     EXPECT_TRUE(heads.contains("账     户"));
-    view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 1, 0));
     EXPECT_EQ(view->VoucherParameter(), "03_0002");
     EXPECT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
-    view->SetCurrentCell(2, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 2, 0));
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
     view->window()->resize(1000, 500);
     ExpectScreenshot(view->window(), QStringLiteral("record-search-result"));

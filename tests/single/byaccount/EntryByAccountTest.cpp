@@ -11,6 +11,7 @@
 #include "single/byaccount/QvxmView1.h"
 #include "single/entries/XmEntryDialogs.h"
 #include "tests//single/support/SingleFixture.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
@@ -68,12 +69,12 @@ protected:
         CQvxmView1* view = View(doc);
         const int column = doc->GetShownColumnIndex(field);
         ASSERT_GE(column, 0) << field;
-        view->SetCurrentCell(row, column, 0, QStringLiteral("TEXT"));
+        ASSERT_TRUE(ClickFormCell(*view, row, column));
         if (view->CanEditCell(row, column, "TEXT")) doc->SetCell(row, field, QString());
         for (QChar ch : text) view->TypeCharacter(ch);
         const int away =
             field == CQvxmDoc1::kMemoField ? CQvxmDoc1::kDayField : CQvxmDoc1::kMemoField;
-        view->SetCurrentCell(row, doc->GetShownColumnIndex(away), 0, QStringLiteral("TEXT"));
+        ASSERT_TRUE(ClickFormCell(*view, row, doc->GetShownColumnIndex(away)));
     }
     QStringList Info() {
         QStringList lines;
@@ -268,11 +269,11 @@ TEST_F(EntryByAccountTest, MonthEndBalanceAndTheDaysRate) {
     view->FillNoteText(note);
     EXPECT_EQ(note.sWords, QStringLiteral("月末：50.00(贷)"));
     // "查账" wants a body cell and the right.
-    view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 0, 0));
     EXPECT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
     view->m_current.region = QStringLiteral("HEAD");
     EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
-    view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 0, 0));
     ExpectScreenshot(app.GetQvMainFrm(), QStringLiteral("single_120_entry_by_account"));
 
     CQvxmDoc1* currency = Open(QStringLiteral("1101"));
@@ -281,8 +282,8 @@ TEST_F(EntryByAccountTest, MonthEndBalanceAndTheDaysRate) {
     Type(currency, 0, CQvxmDoc1::kDayField, "10");
     Type(currency, 0, CQvxmDoc1::kQuantityField, "100");
     CQvxmView1* currencyView = View(currency);
-    currencyView->SetCurrentCell(0, currency->GetShownColumnIndex(CQvxmDoc1::kRateField), 0,
-                                 QStringLiteral("TEXT"));
+    ASSERT_TRUE(
+        ClickFormCell(*currencyView, 0, currency->GetShownColumnIndex(CQvxmDoc1::kRateField)));
     EXPECT_EQ(currency->Cell(0, CQvxmDoc1::kRateField), "6.8275");
     EXPECT_EQ(currency->Cell(0, CQvxmDoc1::kDebitField), "682.75");
 }

@@ -16,6 +16,7 @@
 #include "single/bydate/QvxmView2.h"
 #include "single/entries/XmEntryDialogs.h"
 #include "tests//single/support/SingleFixture.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/NumberEntry.h"
@@ -70,12 +71,12 @@ protected:
         CQvxmView2* view = View(doc);
         const int column = doc->GetShownColumnIndex(field);
         ASSERT_GE(column, 0) << field;
-        view->SetCurrentCell(row, column, 0, QStringLiteral("TEXT"));
+        ASSERT_TRUE(ClickFormCell(*view, row, column));
         doc->SetCell(row, field, QString());
         for (QChar ch : text) view->TypeCharacter(ch);
         const int away =
             field == CQvxmDoc2::kMemoField ? CQvxmDoc2::kMarkField : CQvxmDoc2::kMemoField;
-        view->SetCurrentCell(row, doc->GetShownColumnIndex(away), 0, QStringLiteral("TEXT"));
+        ASSERT_TRUE(ClickFormCell(*view, row, doc->GetShownColumnIndex(away)));
     }
     void TypeRow(CQvxmDoc2* doc, int row, const char* code, const char* debit,
                  const char* credit = "") {
@@ -112,7 +113,7 @@ TEST_F(EntryByDateTest, BadAccountsWriteNothingAndOtherOperatorsRowsStay) {
     EXPECT_EQ(view->GetCellTextColor(code, 1, "TEXT"), CQvxmView2::kBlue);
     EXPECT_EQ(doc->m_rowFlags[0][code], u'0');
     EXPECT_EQ(doc->Extra(0, CQvxmDoc2::kNameCell), QStringLiteral("现金/名1001-1"));
-    view->SetCurrentCell(1, code, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 1, code));
     EXPECT_EQ(Info(),
               (QStringList{"账户：1001 非最低级！", "代码：1001", "名称：现金", "1  级：现金"}));
     // Enter on the parent code opens the catalogue to choose from; on a lowest-level code it
@@ -124,7 +125,7 @@ TEST_F(EntryByDateTest, BadAccountsWriteNothingAndOtherOperatorsRowsStay) {
                         qobject_cast<QDialog*>(window)->reject();
                     });
     EXPECT_TRUE(catalogue);
-    view->SetCurrentCell(0, code, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 0, code));
     EXPECT_EQ(view->LookupCurrentCell(), 0);
     TypeRow(doc, 2, "", "5");
     TypeRow(doc, 3, "5101", "", "125");
@@ -177,11 +178,10 @@ TEST_F(EntryByDateTest, CurrencyAccountBringsItsColumnsAndTheDaysRate) {
     EXPECT_EQ(doc->Cell(0, CQvxmDoc2::kCreditField), "10");
     EXPECT_EQ(doc->Cell(1, CQvxmDoc2::kMemoField), QStringLiteral("购汇"));
     Type(doc, 1, CQvxmDoc2::kQuantityField, "100");
-    View(doc)->SetCurrentCell(1, doc->GetShownColumnIndex(CQvxmDoc2::kRateField), 0,
-                              QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*View(doc), 1, doc->GetShownColumnIndex(CQvxmDoc2::kRateField)));
     EXPECT_EQ(doc->Cell(1, CQvxmDoc2::kRateField), "6.8275");
     EXPECT_EQ(doc->Cell(1, CQvxmDoc2::kDebitField), "682.75");
-    View(doc)->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*View(doc), 0, 0));
     ExpectScreenshot(app.GetQvMainFrm(), QStringLiteral("single_121_entry_by_date"));
 }
 
