@@ -44,6 +44,7 @@
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
@@ -226,7 +227,7 @@ void F2ChoosesIntoTheCodeCell(ChildFrame* frame) {
     ASSERT_TRUE(doc && grid);
     const int column = doc->GetShownColumnIndex(CQvxmDoc2::kCodeField);
     ASSERT_GE(column, 0);
-    grid->SetCurrentCell(0, column, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*grid, 0, column));
     ShowActive(grid->window());
     grid->setFocus();
     int mode = -1;

@@ -41,6 +41,7 @@
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/app/scenario/VoucherWindow.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
@@ -326,7 +327,8 @@ TEST_P(TheGeneratorRoad, TurnsTheOtherProgramsPurchaseIntoASavedVoucher) {
     int row = 0, position = 0;
     bool foot = false;
     ASSERT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
-    view->SetCurrentCell(row, position, 0, foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD"));
+    ASSERT_TRUE(ClickFormCell(*view, row, position,
+                              foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD")));
     QTest::keyClick(view, Qt::Key_F2);
     ASSERT_NE(doc->m_header.CER, QStringLiteral("Z"));
 

@@ -25,6 +25,7 @@
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/app/scenario/WindowDriving.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
@@ -56,7 +57,7 @@ constexpr double kOpening = 50000;
 void TypeCell(CQvxmView2& view, CQvxmDoc2& doc, int row, int field, const QString& text) {
     const int column = doc.GetShownColumnIndex(field);
     ASSERT_GE(column, 0) << field;
-    view.SetCurrentCell(row, column, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(view, row, column));
     for (QChar ch : text) {
         if (ch.unicode() < 0x80) {
             QTest::keyClick(&view, ch.toLatin1());
@@ -67,7 +68,7 @@ void TypeCell(CQvxmView2& view, CQvxmDoc2& doc, int row, int field, const QStrin
         }
     }
     const int away = field == CQvxmDoc2::kMemoField ? CQvxmDoc2::kMarkField : CQvxmDoc2::kMemoField;
-    view.SetCurrentCell(row, doc.GetShownColumnIndex(away), 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(view, row, doc.GetShownColumnIndex(away)));
 }
 
 // A double-click on the form's row in the 单式账 list, its query answered.
@@ -153,7 +154,7 @@ TEST(TheSingleEntryRoad, MarksTheBanksItemsAndReconcilesTheMonth) {
     int row = 0;
     for (const auto& item : kItems) {
         while (doc->GetRowCount() <= row) {
-            view->SetCurrentCell(doc->GetRowCount() - 1, 0, 0, QStringLiteral("TEXT"));
+            ASSERT_TRUE(ClickFormCell(*view, doc->GetRowCount() - 1, 0));
             QTest::keyClick(view, Qt::Key_Down);
             ASSERT_GT(doc->GetRowCount(), row) << "Down added no row";
         }

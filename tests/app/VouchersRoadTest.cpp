@@ -24,6 +24,7 @@
 #include "tests/app/scenario/Steps.h"
 #include "tests/app/scenario/VoucherWindow.h"
 #include "tests/app/scenario/WindowDriving.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
@@ -58,10 +59,10 @@ void KeyOnNumber(const Window& window, Qt::Key key) {
     int row = 0, position = 0;
     bool foot = false;
     ASSERT_TRUE(window.doc->FindNote(kNumberNote, row, position, foot));
-    window.view->SetCurrentCell(row, position, 0,
-                                foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD"));
+    ASSERT_TRUE(ClickFormCell(*window.view, row, position,
+                              foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD")));
     QTest::keyClick(window.view, key);
-    window.view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*window.view, 0, 0));
 }
 
 // 文件 → 关闭: the active voucher window closes.

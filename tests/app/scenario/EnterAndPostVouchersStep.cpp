@@ -23,6 +23,7 @@
 #include "tests/app/scenario/VoucherPosting.h"
 #include "tests/app/scenario/VoucherWindow.h"
 #include "tests/app/scenario/WindowDriving.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
@@ -120,7 +121,7 @@ void EnterFromTheTemplate(Scenario& scenario, const Voucher& voucher) {
     CQvzwpzView* view = nullptr;
     CQvzwpzDoc* doc = StartVoucher(scenario, voucher, view);
     ASSERT_NE(doc, nullptr);
-    view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 0, 0));
     WithModalDialogs([&] { EXPECT_TRUE(scenario.Command(shell::ID_ENTRY_TEMPLATES)); },
                      {[](QWidget* window) {
                           auto* dialog = qobject_cast<CEntryTemplateDlg*>(window);
@@ -146,7 +147,7 @@ void EnterTheExchangeGainAndLoss(Scenario& scenario, const Voucher& voucher) {
     CQvzwpzView* view = nullptr;
     CQvzwpzDoc* doc = StartVoucher(scenario, voucher, view);
     ASSERT_NE(doc, nullptr);
-    view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 0, 0));
     EXPECT_TRUE(scenario.Command(ledger::ID_EXCHANGE_GAIN_LOSS));
     scenario.ExpectLogged(106, QStringLiteral("结转汇兑损益"));
     EXPECT_EQ(GridLines(*doc), ExpectedGridLines(voucher.lines));

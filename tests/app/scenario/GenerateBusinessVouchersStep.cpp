@@ -41,6 +41,7 @@
 #include "tests/app/scenario/VoucherPosting.h"
 #include "tests/app/scenario/VoucherWindow.h"
 #include "tests/app/scenario/WindowDriving.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
@@ -247,9 +248,10 @@ std::pair<QString, QString> GenerateVoucher(Scenario& scenario, const GoodsDocum
     int row = 0, position = 0;
     bool foot = false;
     EXPECT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
-    view->SetCurrentCell(row, position, 0, foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD"));
+    EXPECT_TRUE(ClickFormCell(*view, row, position,
+                              foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD")));
     EXPECT_TRUE(ChooseContextCommand(view, ledger::ID_NEXT_FREE_NUMBER));
-    view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    EXPECT_TRUE(ClickFormCell(*view, 0, 0));
     WithModalDialog([&] { ChooseContextCommand(view, ledger::ID_GENERATOR); },
                     [&](QWidget* window) {
                         auto* chooser = qobject_cast<CGoodsDocListDlg*>(window);

@@ -30,6 +30,7 @@
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/app/scenario/WindowDriving.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
@@ -150,12 +151,12 @@ public:
     void Type(int row, int field, const QString& text) {
         const int column = m_doc.GetShownColumnIndex(field);
         ASSERT_GE(column, 0) << field;
-        View().SetCurrentCell(row, column, 0, QStringLiteral("TEXT"));
+        ASSERT_TRUE(ClickFormCell(View(), row, column));
         m_doc.SetCell(row, field, QString());
         for (QChar ch : text) View().TypeCharacter(ch);
         // Leaving the cell ends the edit.
         const int away = field == Entry::kMemoField ? Entry::kMarkField : Entry::kMemoField;
-        View().SetCurrentCell(row, m_doc.GetShownColumnIndex(away), 0, QStringLiteral("TEXT"));
+        ASSERT_TRUE(ClickFormCell(View(), row, m_doc.GetShownColumnIndex(away)));
     }
     void Enter(const BankItem& item, char mark) {
         const int row = FreeRow();

@@ -35,6 +35,7 @@
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/app/scenario/WindowDriving.h"
+#include "tests/forms/support/FormCells.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
@@ -331,7 +332,7 @@ void ReadAgainByMonthAndOpenAVoucher(Scenario& scenario, CQvDoc& book, const QSt
     ASSERT_NE(first, nullptr);
     auto* view = dynamic_cast<CZwSanLView*>(book.GetViews().front());
     ASSERT_NE(view, nullptr);
-    view->SetCurrentCell(1, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, 1, 0));
     ASSERT_EQ(CellText(book, 1, 5), Of(first->number));
     ASSERT_TRUE(scenario.Command(ui::ID_LOOK_UP));
     scenario.ExpectLogged(14, QStringLiteral("打开文档：记账凭证"));
@@ -573,7 +574,7 @@ void ReadBalancesTable(Scenario& scenario) {
     for (int r = 0; r < table->GetRowCount() && bankRow < 0; ++r)
         if (CellText(*table, r, 2) == bank) bankRow = r;
     ASSERT_GE(bankRow, 0);
-    view->SetCurrentCell(bankRow, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(*view, bankRow, 0));
     ASSERT_TRUE(scenario.Command(ui::ID_LIST_DOWN));
     EXPECT_EQ(TableRows(*table), ExpectedTable(bank, accountKinds));
     EXPECT_EQ(table->m_entry.nForm, 1 + 4 * accountKinds);

@@ -15,6 +15,7 @@
 #include "platform/app/FrameworkCommands.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/app/scenario/Scenario.h"
+#include "tests/forms/support/FormCells.h"
 
 namespace scenario {
 
@@ -57,10 +58,11 @@ void TypeNote(CQvzwpzView& view, CQvzwpzDoc& doc, const QString& note, const QSt
     int row = 0, position = 0;
     bool foot = false;
     ASSERT_TRUE(doc.FindNote(note, row, position, foot)) << note.toStdString();
-    view.SetCurrentCell(row, position, 0, foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD"));
+    ASSERT_TRUE(
+        ClickFormCell(view, row, position, foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD")));
     (foot ? doc.m_footNoteTexts : doc.m_headNoteTexts)[row].SetAtGrow(position, QString());
     TypeKeys(&view, text);
-    view.SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(view, 0, 0));
 }
 
 void ClickCell(CQvzwpzView& view, const CQvzwpzDoc& doc, int row, int field) {
@@ -79,21 +81,21 @@ void ClickCell(CQvzwpzView& view, const CQvzwpzDoc& doc, int row, int field) {
 
 void TypeCell(CQvzwpzView& view, CQvzwpzDoc& doc, int row, int field, const QString& text) {
     while (doc.GetRowCount() <= row) {
-        view.SetCurrentCell(doc.GetRowCount() - 1, 0, 0, QStringLiteral("TEXT"));
+        ASSERT_TRUE(ClickFormCell(view, doc.GetRowCount() - 1, 0));
         const int rows = doc.GetRowCount();
         QTest::keyClick(&view, Qt::Key_Down);
         ASSERT_GT(doc.GetRowCount(), rows) << "Down added no row";
     }
     const int column = doc.GetShownColumnIndex(field);
     ASSERT_GE(column, 0) << "no column for field " << field;
-    view.SetCurrentCell(row, column, 0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(view, row, column));
     TypeKeys(&view, text);
     // Leaving the cell enters what was typed.
     const int memo = doc.GetShownColumnIndex(CQvzwpzDoc::kMemoField);
-    view.SetCurrentCell(
-        row,
-        field == CQvzwpzDoc::kMemoField ? doc.GetShownColumnIndex(CQvzwpzDoc::kAccountField) : memo,
-        0, QStringLiteral("TEXT"));
+    ASSERT_TRUE(ClickFormCell(view, row,
+                              field == CQvzwpzDoc::kMemoField
+                                  ? doc.GetShownColumnIndex(CQvzwpzDoc::kAccountField)
+                                  : memo));
 }
 
 void TypeLines(CQvzwpzView& view, CQvzwpzDoc& doc, const std::vector<Line>& lines, int row) {
