@@ -100,6 +100,8 @@ TEST_F(AdminScreenshots, MainWindowAfterTheLogin) {
     CQvMainFrm* frame = app.GetQvMainFrm();
     frame->resize(1024, 720);
     Show(frame);
+    // The program's start selects the first module once the data file is open, before a person
+    // can click a tab (CSystemApp::InitInstance); the window is shot as the start leaves it.
     frame->SelectModule(0);
     Shoot(frame, QStringLiteral("admin-main-window"),
           {QStringLiteral("文件(F)"), QStringLiteral("操作：101,")});
