@@ -111,6 +111,15 @@ void ClickButton(const QWidget* window, int id) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+void ClickButtonText(const QWidget* window, const QString& text) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->text() != text || !button->isVisible()) continue;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
 void PressEnter(QWidget* window) {
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
     QTest::keyClick(target, Qt::Key_Return);

@@ -55,6 +55,10 @@ void ChooseEntry(const QWidget* window, int id, const QString& text);
 // Clicks the button with that id.
 void ClickButton(const QWidget* window, int id);
 
+// Clicks the shown button of the window that shows the text (a button box's "确定", which has
+// no id); fails the test when there is none.
+void ClickButtonText(const QWidget* window, const QString& text);
+
 // Sends Enter to the window's focus widget.
 void PressEnter(QWidget* window);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "platform/app/FontDialog.h"
 #include "platform/app/Message.h"
 #include "platform/app/ScriptedMessages.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "ui/frames/CommandIds.h"
@@ -231,10 +233,15 @@ TEST(CFormPageSetupDlg, EnterOnAnAreaEditsItsFontAndColour) {
                             !Control(&dialog, IDOK)->isEnabled() &&
                             !Control(&dialog, CFormPageSetupDlg::kDefaultsButton)->isEnabled() &&
                             !Control(&dialog, CFormPageSetupDlg::kFrameLineButton)->isEnabled();
-                        fonts->SetStyle(2);  // 粗体
+                        const auto box = [fonts](int id) {
+                            return qobject_cast<QComboBox*>(Control(fonts, id));
+                        };
+                        EXPECT_TRUE(ChooseInDropDown(box(platform::app::FontDialog::kStyleBox),
+                                                     QStringLiteral("粗体")));
                         ClickBox(fonts, platform::app::FontDialog::kUnderlineCheck);
-                        fonts->SetColor(qRgb(255, 0, 0));
-                        fonts->accept();
+                        EXPECT_TRUE(ChooseInDropDown(box(platform::app::FontDialog::kColorBox),
+                                                     QStringLiteral("红色")));
+                        ClickButtonText(fonts, QStringLiteral("确定"));
                     });
     EXPECT_TRUE(buttonsDisabled);
     EXPECT_TRUE(dialog.isVisible());  // Enter on the list edited, it did not confirm
