@@ -153,7 +153,7 @@ public:
         ASSERT_GE(column, 0) << field;
         ASSERT_TRUE(ClickFormCell(View(), row, column));
         m_doc.SetCell(row, field, QString());
-        for (QChar ch : text) View().TypeCharacter(ch);
+        PressKeys(&View(), text);
         // Leaving the cell ends the edit.
         const int away = field == Entry::kMemoField ? Entry::kMarkField : Entry::kMemoField;
         ASSERT_TRUE(ClickFormCell(View(), row, m_doc.GetShownColumnIndex(away)));

@@ -71,7 +71,7 @@ protected:
         ASSERT_GE(column, 0) << field;
         ASSERT_TRUE(ClickFormCell(*view, row, column));
         if (view->CanEditCell(row, column, "TEXT")) doc->SetCell(row, field, QString());
-        for (QChar ch : text) view->TypeCharacter(ch);
+        PressKeys(view, text);
         const int away =
             field == CQvxmDoc1::kMemoField ? CQvxmDoc1::kDayField : CQvxmDoc1::kMemoField;
         ASSERT_TRUE(ClickFormCell(*view, row, doc->GetShownColumnIndex(away)));

@@ -73,7 +73,7 @@ protected:
         ASSERT_GE(column, 0) << field;
         ASSERT_TRUE(ClickFormCell(*view, row, column));
         doc->SetCell(row, field, QString());
-        for (QChar ch : text) view->TypeCharacter(ch);
+        PressKeys(view, text);
         const int away =
             field == CQvxmDoc2::kMemoField ? CQvxmDoc2::kMarkField : CQvxmDoc2::kMemoField;
         ASSERT_TRUE(ClickFormCell(*view, row, doc->GetShownColumnIndex(away)));
@@ -119,14 +119,15 @@ TEST_F(EntryByDateTest, BadAccountsWriteNothingAndOtherOperatorsRowsStay) {
     // Enter on the parent code opens the catalogue to choose from; on a lowest-level code it
     // moves on.
     bool catalogue = false;
-    WithModalDialog([&] { EXPECT_EQ(view->LookupCurrentCell(), 1); },
+    WithModalDialog([&] { QTest::keyClick(view, Qt::Key_Return); },
                     [&](QWidget* window) {
                         catalogue = dynamic_cast<CAccountDlg*>(window) != nullptr;
                         qobject_cast<QDialog*>(window)->reject();
                     });
     EXPECT_TRUE(catalogue);
     ASSERT_TRUE(ClickFormCell(*view, 0, code));
-    EXPECT_EQ(view->LookupCurrentCell(), 0);
+    EXPECT_EQ(WithModalDialogs([&] { QTest::keyClick(view, Qt::Key_Return); }, {}), 0);
+    EXPECT_NE(view->m_current.column, code);
     TypeRow(doc, 2, "", "5");
     TypeRow(doc, 3, "5101", "", "125");
     const std::string before = Stored();
