@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTest>
 
 #include "business/choosers/GoodsDocListDlg.h"
 #include "business/comparison/GeneratorCompareDlg.h"
@@ -114,12 +115,15 @@ void GrantGeneratorRights(Scenario& scenario) {
         ClickRow(operators, row);
         auto* tabs = qobject_cast<QTabBar*>(Control(dialog, COperatorRightsDlg::kTabs));
         for (int tab = 0; tab < tabs->count(); ++tab)
-            if (tabs->tabText(tab) == QStringLiteral("复式账")) tabs->setCurrentIndex(tab);
+            if (tabs->tabText(tab) == QStringLiteral("复式账"))
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        ASSERT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("复式账"));
         CRightListCtrl& rights = *dialog->GetRightList();
         for (const char16_t* right : kGeneratorRights) {
             const int item = RowOf(rights, Of(right));
             ASSERT_GE(item, 0) << Of(right).toStdString();
-            EXPECT_TRUE(rights.ui::ListControl::SetItemCheck(item, true));
+            if (!rights.GetItemCheck(item)) ClickCheckBox(rights, item);
+            EXPECT_TRUE(rights.GetItemCheck(item)) << Of(right).toStdString();
         }
         ClickButton(dialog, COperatorRightsDlg::kClose);
     });

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTest>
 
 #include "ledger/categories/dialogs/VoucherCategoryDlg.h"
 #include "ledger/categories/dialogs/VoucherCategoryEditDlg.h"
@@ -99,10 +100,12 @@ void GiveThePeopleTheirRights(Scenario& scenario) {
             while (!shared && tab < tabs->count() && tabs->tabText(tab) != QStringLiteral("复式账"))
                 ++tab;
             ASSERT_LT(tab, tabs->count());
-            tabs->setCurrentIndex(tab);
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            ASSERT_EQ(tabs->currentIndex(), tab);
             const int row = RowOf(rights, Of(right.name));
             ASSERT_GE(row, 0) << QString::fromUtf16(right.name).toStdString();
-            EXPECT_TRUE(rights.ui::ListControl::SetItemCheck(row, true));
+            if (!rights.GetItemCheck(row)) ClickCheckBox(rights, row);
+            EXPECT_TRUE(rights.GetItemCheck(row)) << QString::fromUtf16(right.name).toStdString();
         }
         ClickButton(dialog, COperatorRightsDlg::kClose);
     });
