@@ -308,13 +308,13 @@ TEST_F(AccountBook, VoucherLookupOpensTheVoucherOfTheRowsMonth) {
     ASSERT_NE(doc, nullptr);
     TestBookView* view = View(*doc);
     ASSERT_TRUE(ClickFormCell(*view, 0, 0));
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));  // the opening row
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LOOK_UP).enabled);  // the opening row
     for (const auto& [voucher, parameter] : {std::pair{"0007", "03_0007"}, {"0012", "11_0012"}}) {
         int row = 0;
         while (row < doc->GetRowCount() && Cell(*doc, row, 5) != QLatin1String(voucher)) ++row;
         ASSERT_LT(row, doc->GetRowCount());
         ASSERT_TRUE(ClickFormCell(*view, row, 0));
-        ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
+        ASSERT_TRUE(ReadContextMenuItem(view, ui::ID_LOOK_UP).enabled);
         VoucherStandIn::opened.clear();
         ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LOOK_UP));
         EXPECT_EQ(VoucherStandIn::opened, QStringList{QString::fromLatin1(parameter)});

@@ -85,11 +85,11 @@ TEST_F(AccountList, StepsIntoSubAccountsAndBackRememberingTheCode) {
     CZwSubtPrnDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     CZwSubtPrnView* view = View(*doc);
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LIST_UP).enabled);
     ASSERT_TRUE(ClickFormCell(*view, 0, 0));
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LIST_DOWN).enabled);
     ASSERT_TRUE(ClickFormCell(*view, 3, 0));
-    ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
+    ASSERT_TRUE(ReadContextMenuItem(view, ui::ID_LIST_DOWN).enabled);
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_DOWN));
     // Below a multi-column account its children show their sides though it is not listed.
     EXPECT_EQ(Rows(*doc), QStringList({"5501-01|  工资|2||借|", "5501-01-01|    基本|3|||",

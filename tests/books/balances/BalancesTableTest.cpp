@@ -207,16 +207,16 @@ TEST_F(BalancesTable, AllLevelsAndDrillingIntoSubAccountsAndBack) {
     // On 1001 there is nothing below; on 1002 the sub-accounts open from row 0; at the top
     // there is no way back.
     ASSERT_TRUE(ClickFormCell(*view, 0, 0));
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LIST_DOWN).enabled);
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LIST_UP).enabled);
     ASSERT_TRUE(ClickFormCell(*view, 1, 0));
-    ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
+    ASSERT_TRUE(ReadContextMenuItem(view, ui::ID_LIST_DOWN).enabled);
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_DOWN));
     EXPECT_EQ(doc->m_accountCode, "1002");
     EXPECT_EQ(doc->m_accountName, "银行存款");
     EXPECT_EQ(Rows(*doc), "1002-01|工行|贷|140;1002-02|建行|借|40");
     EXPECT_EQ(view->CurrentRow(), 0);
-    EXPECT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
+    EXPECT_TRUE(ReadContextMenuItem(view, ui::ID_LIST_UP).enabled);
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_UP));
     EXPECT_EQ(doc->m_accountCode, "");
     EXPECT_EQ(view->CurrentRow(), 1);

@@ -173,11 +173,11 @@ TEST_F(InterestTable, WalkingIntoSubAccountsAndBackAndShowingTheBook) {
     ASSERT_NE(doc, nullptr);
     CQvxmView3* view = View(*doc);
     ASSERT_TRUE(ClickFormCell(*view, 0, 0));
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));  // 1001 has none
-    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_UP));        // at the top: nothing happens
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LIST_DOWN).enabled);  // 1001 has none
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_UP));  // at the top: nothing happens
     EXPECT_EQ(doc->GetRowCount(), 2);
     ASSERT_TRUE(ClickFormCell(*view, 1, 0));
-    ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
+    ASSERT_TRUE(ReadContextMenuItem(view, ui::ID_LIST_DOWN).enabled);
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_DOWN));
     EXPECT_EQ(doc->m_accountCode, "1002");
     EXPECT_EQ(Rows(*doc), "1002-01|工行||;1002-02|建行|2900|0.87");
@@ -185,7 +185,7 @@ TEST_F(InterestTable, WalkingIntoSubAccountsAndBackAndShowingTheBook) {
     EXPECT_EQ(Note(*view, "账户名称"), "银行存款");
 
     ASSERT_TRUE(ClickFormCell(*view, 1, 0));
-    ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
+    ASSERT_TRUE(ReadContextMenuItem(view, ui::ID_LOOK_UP).enabled);
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LOOK_UP));
     EXPECT_EQ(BookStandIn::Opened().Texts(), QStringList({"01", "12", "1002-02"}));
 
@@ -194,7 +194,7 @@ TEST_F(InterestTable, WalkingIntoSubAccountsAndBackAndShowingTheBook) {
     EXPECT_EQ(view->CurrentRow(), 1);  // 1002, where the walk came from
 
     GrantRights({"0108"});
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LOOK_UP).enabled);
 }
 
 TEST_F(InterestTable, SavedConditionsOpenWithTheYearOfTheDataFile) {

@@ -231,10 +231,11 @@ TEST_F(RecordSearch, TheFormListsTheLinesRefreshesAndOpensTheirVoucher) {
     EXPECT_TRUE(heads.contains("账     户"));
     ASSERT_TRUE(ClickFormCell(*view, 1, 0));
     EXPECT_EQ(view->VoucherParameter(), "03_0002");
-    EXPECT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
+    EXPECT_TRUE(ReadContextMenuItem(view, ui::ID_LOOK_UP).enabled);
+    for (const ShownMenuItem& item : ReadContextMenu(view))
+        EXPECT_NE(item.id, ui::ID_LIST_UP) << "the lines have no level to go up to";
     ASSERT_TRUE(ClickFormCell(*view, 2, 0));
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LOOK_UP).enabled);
     view->window()->resize(1000, 500);
     ExpectScreenshot(view->window(), QStringLiteral("record-search-result"));
 
