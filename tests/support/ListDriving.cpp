@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "CommandDriving.h"
 #include "ui/lists/ListControl.h"
 #include "ui/lists/ListMenus.h"
 
@@ -128,4 +129,19 @@ bool ChooseListMenuCommand(ui::ListControl& list, int row, int id) {
     WithPopupMenu([&] { RightClickList(list, row); },
                   [&](QMenu* menu) { enabled = ChooseMenuCommand(menu, id); });
     return enabled;
+}
+
+void PressListKey(ui::ListControl& list, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QAbstractItemView* view = list.ActiveView();
+    view->setFocus();
+    QTest::keyClick(view, key, modifiers);
+}
+
+bool ChooseSelectionMenuCommand(ui::ListControl& list, int id) {
+    const QList<int> rows = list.GetSelectedRows();
+    if (rows.isEmpty()) {
+        ADD_FAILURE() << "no row is selected for command " << id;
+        return false;
+    }
+    return ChooseContextCommand(list.ActiveView(), id, CellCentre(list, rows.front()));
 }

@@ -44,3 +44,10 @@ bool ChooseMenuCommand(QMenu* menu, int id);
 // Opens the list's context menu with a right click (RightClickList) and chooses the command in
 // it as ChooseMenuCommand does.
 bool ChooseListMenuCommand(ui::ListControl& list, int row, int id);
+
+// Presses the key in the list's view, given the focus first as a click into it gives it.
+void PressListKey(ui::ListControl& list, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+// Chooses the command, in a submenu or not, in the context menu that a right click on the first
+// selected row opens (ChooseContextCommand; the selection stays as it is); false (with a test
+// failure) when no row is selected or the item is missing or disabled.
+bool ChooseSelectionMenuCommand(ui::ListControl& list, int id);

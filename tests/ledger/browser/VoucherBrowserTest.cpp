@@ -16,8 +16,10 @@
 #include "platform/db/Recordset.h"
 #include "shell/app/CurrentSession.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/dialogs/CProgressPopupDlg.h"
 #include "ui/frames/CommandIds.h"
@@ -124,10 +126,10 @@ protected:
     bool Checked(int id) {
         return qobject_cast<QCheckBox*>(Control(dialog.get(), id))->isChecked();
     }
+    // Clicks the entry in the box's opened drop-down list.
     void Choose(int id, int index) {
         auto* combo = qobject_cast<QComboBox*>(Control(dialog.get(), id));
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
+        ASSERT_TRUE(ChooseInDropDown(combo, combo->itemText(index)));
     }
     QStringList Items(int id) {
         auto* combo = qobject_cast<QComboBox*>(Control(dialog.get(), id));
@@ -271,13 +273,13 @@ TEST_F(VoucherBrowserTest, DeleteRefusesPerVoucherAndLogsTheRestOnce) {
 
     Select("02_000203_000303_0004");
     messages.Answer(IDNO);
-    List().SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(List(), Qt::Key_Delete);
     EXPECT_EQ(messages.Texts(), QStringList{"真的要删除这 3 张凭证吗？"});
     EXPECT_EQ(VoucherRows().size(), 5);
 
     messages.Clear();
     messages.Answer(IDYES);
-    List().SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(List(), Qt::Key_Delete);
     EXPECT_EQ(messages.Texts(),
               QStringList({"真的要删除这 3 张凭证吗？", "02月份 0002号凭证已被月结，不能删除！",
                            "03月份 0003号凭证不能被102(张三)操作员删除！"}));
@@ -289,7 +291,7 @@ TEST_F(VoucherBrowserTest, DeleteRefusesPerVoucherAndLogsTheRestOnce) {
     messages.Clear();
     messages.Answer(IDYES);
     Select("03_0005");
-    List().SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(List(), Qt::Key_Delete);
     EXPECT_EQ(messages.Texts().value(1),
               "03月份 0005号凭证已被复核登账，不能删除！\n\t若真的要删除，请先取消复核。");
     EXPECT_EQ(refills, 1);
@@ -313,7 +315,7 @@ TEST_F(VoucherBrowserTest, DeletionInAFileKeptBusyByAnotherProgramIsRefusedWithA
     Select("03_0006");
     messages.Answer(IDYES);
     // Waits the busy timeout, then tells the user instead of throwing out of the command.
-    List().SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(List(), Qt::Key_Delete);
     ASSERT_EQ(messages.Texts().size(), 2);
     EXPECT_TRUE(messages.Texts()[1].startsWith(
         QStringLiteral("03月份 0006号凭证\n数据文件正被其他程序使用，请稍后再试。")))
@@ -351,7 +353,7 @@ TEST_F(VoucherBrowserTest, DeletionTheDiskFailsUnderSaysWhetherTheFileStillHolds
             Select("03_0006");
             messages.Answer(IDYES);
         },
-        [&] { List().SendCommand(ui::ID_LIST_DELETE); },
+        [&] { PressListKey(List(), Qt::Key_Delete); },
         [&](FailingDisk::Fault fault) {
             const QStringList texts = WithoutLogNote(messages.Texts());
             ASSERT_GE(texts.size(), 2) << messages.Texts().join(u'|').toStdString();
@@ -386,7 +388,7 @@ TEST_F(VoucherBrowserTest, ReviewShowsProgressForMoreThanThreeAndGoesOnAfterARef
     Save("03", "0003", "102", {}, 90);  // does not balance
     Open();
     Select("03_000103_000203_000303_0004");
-    List().SendCommand(ledger::ID_REVIEW);
+    ASSERT_TRUE(ChooseSelectionMenuCommand(List(), ledger::ID_REVIEW));
     EXPECT_EQ(messages.Texts(), QStringList{"凭证：03_0003\n\t借贷不平，不能复核！"});
     ASSERT_NE(List().m_progress, nullptr);
     EXPECT_EQ(List().m_progress->GetMaximum(), 4);
@@ -403,18 +405,18 @@ TEST_F(VoucherBrowserTest, ReviewShowsProgressForMoreThanThreeAndGoesOnAfterARef
     dialog.reset();
     Open();
     Select("03_000503_0006");
-    List().SendCommand(ledger::ID_REVIEW);
+    ASSERT_TRUE(ChooseSelectionMenuCommand(List(), ledger::ID_REVIEW));
     EXPECT_EQ(List().m_progress, nullptr);
 
     // Vouchers already reviewed are named in one message, not a box each.
     messages.Clear();
     Select("03_000103_000203_000303_0004");
-    List().SendCommand(ledger::ID_REVIEW);
+    ASSERT_TRUE(ChooseSelectionMenuCommand(List(), ledger::ID_REVIEW));
     EXPECT_EQ(messages.Texts(),
               QStringList{"凭证：03_0001\n\t已经被复核！\n凭证：03_0002\n\t已经被复核！\n"
                           "凭证：03_0003\n\t借贷不平，不能复核！\n凭证：03_0004\n\t已经被复核！"});
     Select("03_000103_0005");
-    List().SendCommand(ledger::ID_CANCEL_REVIEW);
+    ASSERT_TRUE(ChooseSelectionMenuCommand(List(), ledger::ID_CANCEL_REVIEW));
     EXPECT_EQ(VoucherRows().value(0), "03_0001|102||0|0");
     EXPECT_EQ(app.LogRows().back().second, "取消复核：03_0001 03_0005");
 }
@@ -469,7 +471,7 @@ TEST_F(VoucherBrowserTest, ReviewTheDiskFailsUnderSaysPerVoucherWhatTheFileHolds
             Open();
             Select(keys.join(QString()));
         };
-        const auto change = [&] { List().SendCommand(c.command); };
+        const auto change = [&] { EXPECT_TRUE(ChooseSelectionMenuCommand(List(), c.command)); };
         const auto check = [&](FailingDisk::Fault fault) {
             const QStringList texts = WithoutLogNote(messages.Texts());
             ASSERT_EQ(texts.size(), 1) << messages.Texts().join(u'|').toStdString();
@@ -544,7 +546,7 @@ TEST_F(VoucherBrowserTest, PasteFromThePreviousYearStoresEnteredVouchersOfThisFi
     Open();
     ui::WriteClipboardRows(CVoucherListCtrl::kClipboardFormat, false, previous,
                            {"12_0001", "12_0002", "12_0003", "12_0004"});
-    List().SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(List(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(VoucherRows(), QStringList({"03_0001|101||0|0", "03_0004|101||0|0"}));
     EXPECT_EQ(Text(QStringLiteral("Select T+'|'+MRY+'|'+OPNO+'|'+Str(MY)+'|'+LY+'|'+MK From P0 "
@@ -554,11 +556,11 @@ TEST_F(VoucherBrowserTest, PasteFromThePreviousYearStoresEnteredVouchersOfThisFi
     EXPECT_EQ(Keys(), QStringList({"03_0001", "03_0004"}));
 
     ui::WriteClipboardRows(CVoucherListCtrl::kClipboardFormat, false, YearPath(), {"03_0001"});
-    List().SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(List(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(messages.Texts(), QStringList{"不能在本账中粘贴凭证！"});
     ui::WriteClipboardRows(CVoucherListCtrl::kClipboardFormat, false,
                            app.Folder() + QStringLiteral("/1999.kvd"), {"03_0001"});
-    List().SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(List(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(messages.Texts().value(1),
               "打开源数据库：" + app.Folder() + QStringLiteral("/1999.kvd 失败！"));
 }
@@ -609,7 +611,7 @@ TEST_F(VoucherBrowserTest, PasteTheDiskFailsUnderSaysWhetherTheFileHoldsTheVouch
             ui::WriteClipboardRows(CVoucherListCtrl::kClipboardFormat, false, previous,
                                    {"12_0001"});
         },
-        [&] { List().SendCommand(ui::ID_EDIT_PASTE); },
+        [&] { PressListKey(List(), Qt::Key_V, Qt::ControlModifier); },
         [&](FailingDisk::Fault fault) {
             // A disk still full may refuse the reading of the list after it, too.
             const QStringList texts = WithoutLogNote(messages.Texts());
@@ -664,7 +666,7 @@ TEST_F(VoucherBrowserTest, OpenKeepsFiltersAndSelectionForTheNextOpening) {
     EXPECT_TRUE(List().IsCommandEnabled(ui::ID_LIST_DELETE));
     EXPECT_TRUE(List().IsCommandEnabled(ledger::ID_BROWSE_SINGLY));
     ExpectScreenshot(dialog.get(), QStringLiteral("voucher_browser_878"));
-    List().SendCommand(ledger::ID_BROWSE_SINGLY);
+    ASSERT_TRUE(ChooseSelectionMenuCommand(List(), ledger::ID_BROWSE_SINGLY));
     EXPECT_EQ(dialog->BrowseSingly(), 1);
 
     // The summary's browser neither deletes nor steps through vouchers.

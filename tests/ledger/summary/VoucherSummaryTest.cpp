@@ -16,6 +16,7 @@
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/ledger/model/support/MarchVoucher.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
@@ -145,7 +146,7 @@ TEST_F(VoucherSummaryTest, SumsByAccountAndMovesBetweenLevels) {
     view->SetCurrentCell(1, 1, 0, QStringLiteral("TEXT"));
     EXPECT_EQ(InfoBox().value(0), "科目：1002 非最低级！");
     ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
-    view->OnCommand(ui::ID_LIST_DOWN);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_DOWN));
     EXPECT_EQ(Rows(*doc), QStringList({"1002-1|工行|100|", "1002-2|建行|50|"}));
     EXPECT_EQ(view->m_current.row, 0);
     EXPECT_TRUE(InfoBox().isEmpty());
@@ -154,7 +155,7 @@ TEST_F(VoucherSummaryTest, SumsByAccountAndMovesBetweenLevels) {
     view->SetCurrentCell(1, 1, 0, QStringLiteral("TEXT"));
     EXPECT_EQ(InfoBox(), QStringList({"代码：1002-2", "名称：银行存款/建行", "1  级：银行存款",
                                       "2  级：建行"}));
-    view->OnCommand(ui::ID_LIST_UP);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_UP));
     EXPECT_EQ(Rows(*doc).size(), 4);
     EXPECT_EQ(view->m_current.row, 1);  // the row of 1002 again
     EXPECT_EQ(view->m_current.region, "TEXT");
@@ -176,7 +177,7 @@ TEST_F(VoucherSummaryTest, BalanceTextShowsTheSignedDifference) {
     doc->FillRows();
     // A voucher of one debit line.
     Db().Execute(QStringLiteral("Delete From P0 Where CER='0002' And F=-1"));
-    view->OnCommand(ui::ID_REFRESH);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_REFRESH));
     EXPECT_EQ(view->BalanceText(screen), "借-贷=50.00");
     EXPECT_EQ(KeyRows(), 0);
 }
@@ -206,7 +207,7 @@ TEST_F(VoucherSummaryTest, HiddenNameColumnShowsNamesInTheCodeColumnAndTheBookOp
     EXPECT_EQ(doc->RowCode(0), "1002");
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
     ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
-    view->OnCommand(ui::ID_LOOK_UP);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LOOK_UP));
     const CTextArray& opened = BookStandIn::Opened();
     ASSERT_EQ(opened.GetSize(), 3);
     EXPECT_EQ(opened[0] + u'|' + opened[1] + u'|' + opened[2], "01|12|1002");

@@ -6,11 +6,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "forms/FormsCommands.h"
 #include "forms/templates/InstalledDocuments.h"
 #include "ledger/voucherdoc/model/ExchangeGainLoss.h"
 #include "platform/print/PrintCommands.h"
 #include "platform/print/PrintTargets.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/ui/print/PdfProbe.h"
 
 class VoucherCommandsTest : public VoucherDocFixture {
@@ -42,15 +44,16 @@ protected:
         View(doc)->FillNoteText(note);
         return note.sWords;
     }
-    // Prints the voucher shown to a PDF and gives each page's text without blanks.
+    // Prints the voucher shown to a PDF through the File menu's 打印 or 套打 and gives each page's
+    // text without blanks.
     QStringList Print(Doc* doc, const QString& name, bool onForms = false) {
         const QString pdf = printed.filePath(name);
         platform::print::ScriptedPrintTargets targets;
         targets.PrintToPdf(pdf);
-        if (onForms)
-            View(doc)->OnFilePrintOnForm();
-        else
-            View(doc)->OnFilePrint(platform::print::ID_FILE_PRINT);
+        CQvMainFrm* main = app.GetQvMainFrm();
+        EXPECT_EQ(main->GetActiveChildFrame(), View(doc)->GetParentFrame());
+        EXPECT_TRUE(
+            PressCommand(main, onForms ? forms::ID_PRINT_ON_FORM : platform::print::ID_FILE_PRINT));
         QStringList pages = PdfPageTexts(pdf);
         for (QString& page : pages) page.remove(QRegularExpression(QStringLiteral("\\s")));
         return pages;

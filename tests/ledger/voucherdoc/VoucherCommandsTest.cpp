@@ -19,6 +19,7 @@
 #include "shell/app/SystemCommands.h"
 #include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
@@ -51,9 +52,10 @@ TEST_F(VoucherCommandsTest, NumberingTakesTheFirstGapOrTheMaximumOfTheMonth) {
     EXPECT_EQ(Note(doc, "凭证号"), "0004");
     QTest::keyClick(view, Qt::Key_F2);
     EXPECT_EQ(Note(doc, "凭证号"), "0002");
-    EXPECT_TRUE(view->OnCommand(ledger::ID_MAX_NUMBER));
+    // 设置 → 产生最大凭证号 and 产生连续凭证号.
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ledger::ID_MAX_NUMBER));
     EXPECT_EQ(Note(doc, "凭证号"), "0004");
-    EXPECT_TRUE(view->OnCommand(ledger::ID_NEXT_FREE_NUMBER));
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ledger::ID_NEXT_FREE_NUMBER));
     EXPECT_EQ(Note(doc, "凭证号"), "0002");
     EXPECT_TRUE(view->IsEdited());
     // Only on the number note of an editable voucher.
@@ -73,14 +75,15 @@ TEST_F(VoucherCommandsTest, NumberingWithCategoriesNeedsTheirPrefixAndAnOpenMont
     VoucherView* view = View(doc);
     TypeNote(doc, "凭证号", "A");
     OnNumberNote(doc);
-    view->OnCommand(ledger::ID_NEXT_FREE_NUMBER);
+    // The context menu's 查找连续可用凭证号 and 查找最大凭证号.
+    ASSERT_TRUE(ChooseContextCommand(view, ledger::ID_NEXT_FREE_NUMBER));
     EXPECT_EQ(Note(doc, "凭证号"), "A003");
-    view->OnCommand(ledger::ID_MAX_NUMBER);
+    ASSERT_TRUE(ChooseContextCommand(view, ledger::ID_MAX_NUMBER));
     EXPECT_EQ(Note(doc, "凭证号"), "A005");
 
     TypeNote(doc, "凭证号", "5");
     OnNumberNote(doc);
-    view->OnCommand(ledger::ID_NEXT_FREE_NUMBER);
+    ASSERT_TRUE(ChooseContextCommand(view, ledger::ID_NEXT_FREE_NUMBER));
     EXPECT_EQ(Info().mid(Info().size() - 2),
               QStringList({"未录入有效分类号！", "无法产生凭证号！"}));
     EXPECT_EQ(messages.Texts().value(0), "未录入有效分类号！\n无法产生凭证号！");
@@ -89,7 +92,7 @@ TEST_F(VoucherCommandsTest, NumberingWithCategoriesNeedsTheirPrefixAndAnOpenMont
     TypeNote(doc, "凭证号", "A");
     Db().Execute(QStringLiteral("Update SysTab Set MM=3"));
     OnNumberNote(doc);
-    view->OnCommand(ledger::ID_MAX_NUMBER);
+    ASSERT_TRUE(ChooseContextCommand(view, ledger::ID_MAX_NUMBER));
     EXPECT_EQ(messages.Texts().value(1), "本月已作月结，不能再作凭证！\n无法产生凭证号！");
     EXPECT_EQ(Note(doc, "凭证号"), "A001");
     Db().Execute(QStringLiteral("Update SysTab Set MM=0"));
@@ -132,7 +135,8 @@ TEST_F(VoucherCommandsTest, F11ReviewsAndCancelsUnderTheRightsOfTheMenu) {
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_EQ(reviewer(), "");
     EXPECT_EQ(NoteAsDrawn(doc, "复核员"), "");
-    view->OnCommand(ledger::ID_REVIEW);
+    // 设置 → 凭证复核登账.
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ledger::ID_REVIEW));
     EXPECT_EQ(reviewer(), "101");
     Db().Execute(QStringLiteral("Update SysTab Set MM=3"));
     EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_CANCEL_REVIEW), 0);
@@ -317,7 +321,7 @@ TEST_F(VoucherCommandsTest, LedgerBookOpensTheBookOfTheRowsAccountOnceBooksAreTh
     GrantRights({"0001", "0114", "0116"});
     EXPECT_EQ(view->IsContextCommandEnabled(ui::ID_LOOK_UP), 0);
     GrantRights({"0001", "0114", "0116", "0101"});
-    view->OnCommand(ui::ID_LOOK_UP);
+    ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LOOK_UP));
     const CTextArray& received = BookProbeDoc::received;
     ASSERT_EQ(received.GetSize(), 3);
     EXPECT_EQ(QStringList({received[0], received[1], received[2]}),
@@ -332,7 +336,7 @@ TEST_F(VoucherCommandsTest, PreviousAndNextStepThroughTheChoiceAndWrapAround) {
     for (int id : {ledger::ID_PREVIOUS_VOUCHER, ledger::ID_NEXT_VOUCHER, ledger::ID_PRINT_CHOSEN,
                    ledger::ID_PRINT_CHOSEN_ON_FORMS})
         EXPECT_EQ(View(alone)->IsContextCommandEnabled(id), 0) << id;
-    alone->OnCommand(platform::app::ID_FILE_CLOSE);
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), platform::app::ID_FILE_CLOSE));
 
     Doc* doc = OpenChosen(QStringLiteral("03_000103_000203_0003"), true);
     ASSERT_NE(doc, nullptr);
@@ -346,12 +350,13 @@ TEST_F(VoucherCommandsTest, PreviousAndNextStepThroughTheChoiceAndWrapAround) {
     QTest::keyClick(view, Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(doc->m_header.CER, "0001");
     // A voucher deleted meanwhile is skipped; both directions wrap around.
+    // The toolbar's 下一张凭证 and 上一张凭证.
     Db().Execute(QStringLiteral("Delete From CerDir Where CER='0002'"));
-    view->OnCommand(ledger::ID_NEXT_VOUCHER);
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ledger::ID_NEXT_VOUCHER));
     EXPECT_EQ(doc->m_header.CER, "0003");
-    view->OnCommand(ledger::ID_NEXT_VOUCHER);
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ledger::ID_NEXT_VOUCHER));
     EXPECT_EQ(doc->m_header.CER, "0001");
-    view->OnCommand(ledger::ID_PREVIOUS_VOUCHER);
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ledger::ID_PREVIOUS_VOUCHER));
     EXPECT_EQ(doc->m_header.CER, "0003");
     EXPECT_EQ(Note(doc, "凭证号"), "0003");
 }

@@ -22,6 +22,7 @@
 #include "tests/ledger/model/support/MarchVoucher.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 
 using Doc = CQvzwpzDoc;
 
@@ -88,8 +89,10 @@ protected:
                             ASSERT_NE(browser, nullptr);
                             browser->GetList().DeselectAllItems();
                             browser->GetList().SelectKeys(keys);
+                            // 逐张浏览 in the list's context menu, opened on a chosen row.
                             if (singly)
-                                browser->GetList().SendCommand(ledger::ID_BROWSE_SINGLY);
+                                ASSERT_TRUE(ChooseSelectionMenuCommand(browser->GetList(),
+                                                                       ledger::ID_BROWSE_SINGLY));
                             else
                                 ClickButton(window, 1);
                         });

@@ -11,12 +11,14 @@
 #include "shell/backup/QvMDBBak.h"
 #include "shell/mainframe/OutBox.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/GbkRefusal.h"
 #include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
+#include "ui/frames/CommandIds.h"
 
 using namespace platform::app;
 
@@ -170,7 +172,7 @@ TEST_F(VoucherEntryTest, EveryWayIntoTheGridRefusesWhatTheBackupCannotHold) {
             QApplication::sendEvent(view, &event);
         } else {
             QApplication::clipboard()->setText(given);
-            view->OnEditPaste();
+            ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ui::ID_EDIT_PASTE));  // 编辑 → 粘贴
         }
         Leave(doc, row, c.field);
         EXPECT_EQ(doc->Cell(row, c.field), QString::fromUtf8(c.kept));
@@ -207,7 +209,7 @@ TEST_F(VoucherEntryTest, EveryNumberCellShowsTheNumberMeantOrRefusesItWithTheBee
                 (foot ? doc->m_footNoteTexts : doc->m_headNoteTexts)[row].SetAtGrow(position, {});
                 view->SetCurrentCell(row, position, 0, region);
             },
-            [=, this] { return Note(doc, QString::fromUtf8(name)); }, [=] { view->OnEditPaste(); }};
+            [=, this] { return Note(doc, QString::fromUtf8(name)); }};
     };
     const auto cell = [&](int field) { return FirstRowCell(doc, view, field); };
     const struct {

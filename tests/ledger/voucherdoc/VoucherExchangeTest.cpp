@@ -3,6 +3,7 @@
 
 #include "ledger/LedgerCommands.h"
 #include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
+#include "tests/support/CommandDriving.h"
 
 using VoucherView = CQvzwpzView;
 
@@ -72,7 +73,7 @@ TEST_F(VoucherCommandsTest, ExchangeCommandTypesItsLinesAndIsLoggedAlsoWithout) 
               0);  // on a note
     view->SetCurrentCell(0, 0, 0, "TEXT");
     ASSERT_EQ(view->IsContextCommandEnabled(ledger::ID_EXCHANGE_GAIN_LOSS), 1);
-    view->OnCommand(ledger::ID_EXCHANGE_GAIN_LOSS);
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ledger::ID_EXCHANGE_GAIN_LOSS));
     EXPECT_EQ(doc->m_nShownColumns, 7);
     EXPECT_EQ(doc->Cell(0, Doc::kAccountField), "1002-2");
     EXPECT_EQ(doc->Cell(0, Doc::kDebitField), "50");
@@ -83,7 +84,7 @@ TEST_F(VoucherCommandsTest, ExchangeCommandTypesItsLinesAndIsLoggedAlsoWithout) 
 
     Db().Execute(QStringLiteral("Delete From P0"));
     const size_t logged = app.LogRows().size();
-    view->OnCommand(ledger::ID_EXCHANGE_GAIN_LOSS);
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ledger::ID_EXCHANGE_GAIN_LOSS));
     EXPECT_EQ(messages.Texts(), QStringList{"没有有效的凭证分录行！"});
     EXPECT_EQ(app.LogRows().size(), logged + 1);
     EXPECT_EQ(app.LogRows().back().first, 106);

@@ -4,6 +4,7 @@
 #include "ledger/LedgerCommands.h"
 #include "tests/ledger/model/support/MarchVoucher.h"
 #include "tests/ledger/voucherdoc/VoucherCommandsFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/NotoCjkFonts.h"
 
 using platform::print::ScriptedPrintTargets;
@@ -94,7 +95,7 @@ TEST_F(VoucherCommandsTest, PrintingChosenVouchersPrintsEachWithoutAskingAndRetu
     ASSERT_NE(doc, nullptr);
     const QString shown = doc->m_header.CER;
     ScriptedPrintTargets targets;
-    View(doc)->OnCommand(ledger::ID_PRINT_CHOSEN);
+    ASSERT_TRUE(ChooseContextCommand(View(doc), ledger::ID_PRINT_CHOSEN));
     EXPECT_TRUE(targets.Asked().empty());
     EXPECT_EQ(doc->m_header.CER, shown);
     QStringList numbers;
@@ -110,7 +111,7 @@ TEST_F(VoucherCommandsTest, PrintingChosenVouchersPrintsEachWithoutAskingAndRetu
     EXPECT_EQ(numbers, QStringList({"0001", "0002", "0003", "0004", "0005"}));
 
     // On pre-printed forms: the data without the title, again five and back where it began.
-    View(doc)->OnCommand(ledger::ID_PRINT_CHOSEN_ON_FORMS);
+    ASSERT_TRUE(ChooseContextCommand(View(doc), ledger::ID_PRINT_CHOSEN_ON_FORMS));
     EXPECT_TRUE(targets.Asked().empty());
     EXPECT_EQ(doc->m_header.CER, shown);
     const QStringList all = QDir(printed.path()).entryList({QStringLiteral("*.pdf")});
@@ -156,7 +157,7 @@ TEST_F(VoucherCommandsTest, VouchersReadBackAsPrintedInNotoFonts) {
     Doc* chosen = OpenChosen(QStringLiteral("03_000303_0004"), true);
     ASSERT_NE(chosen, nullptr);
     ScriptedPrintTargets targets;
-    View(chosen)->OnCommand(ledger::ID_PRINT_CHOSEN);
+    ASSERT_TRUE(ChooseContextCommand(View(chosen), ledger::ID_PRINT_CHOSEN));
     const QStringList files = QDir(printed.path()).entryList({QStringLiteral("直接打印*.pdf")});
     ASSERT_EQ(files.size(), 2);
     for (const QString& file : files) {

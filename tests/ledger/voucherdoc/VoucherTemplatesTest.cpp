@@ -8,6 +8,7 @@
 #include "ledger/templates/model/EntryTemplates.h"
 #include "shell/app/SystemCommands.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 
 namespace {
@@ -56,10 +57,13 @@ TEST_F(VoucherTemplatesTest, TemplateLinesEnterAtTheCursorWithTheFetchFlag) {
     bool foot = false;
     ASSERT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
     view->SetCurrentCell(row, position, 0, "HEAD");
-    WithModalDialogs([&] { view->OnCommand(shell::ID_ENTRY_TEMPLATES); }, {});
+    WithModalDialogs(
+        [&] { EXPECT_TRUE(PressCommand(app.GetQvMainFrm(), shell::ID_ENTRY_TEMPLATES)); }, {});
 
     view->SetCurrentCell(1, 0, 0, "TEXT");
-    WithModalDialogs([&] { view->OnCommand(shell::ID_ENTRY_TEMPLATES); }, PickAndConfirm());
+    WithModalDialogs(
+        [&] { EXPECT_TRUE(PressCommand(app.GetQvMainFrm(), shell::ID_ENTRY_TEMPLATES)); },
+        PickAndConfirm());
     QStringList rows;
     for (int r = 0; r < 4; ++r)
         rows << doc->Cell(r, Doc::kMemoField) + u'|' + doc->Cell(r, Doc::kAccountField) + u'|' +
@@ -81,7 +85,8 @@ TEST_F(VoucherTemplatesTest, ReadOnlyVoucherTakesNoTemplate) {
     CQvzwpzView* view = View(doc);
     view->SetCurrentCell(0, 0, 0, "TEXT");
     EXPECT_EQ(view->IsContextCommandEnabled(shell::ID_ENTRY_TEMPLATES), 1);
-    WithModalDialogs([&] { view->OnCommand(shell::ID_ENTRY_TEMPLATES); }, {});
+    WithModalDialogs(
+        [&] { EXPECT_TRUE(PressCommand(app.GetQvMainFrm(), shell::ID_ENTRY_TEMPLATES)); }, {});
     EXPECT_EQ(doc->GetRowCount(), 1);
 }
 
