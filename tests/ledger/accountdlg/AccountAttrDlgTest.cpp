@@ -8,6 +8,7 @@
 
 #include "ledger/accounts/dialogs/AccountAttrDlg.h"
 #include "tests/ledger/accountdlg/AccountDlgFixture.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(AccountAttributes, ASingleAccountMustNameItsUnitOrCurrency) {
     auto* list = qobject_cast<QComboBox*>(Control(dialog.get(), CAccountAttrDlg::kCurrencyList));
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(1), QStringLiteral("02   日元"));
-    list->setCurrentIndex(1);
+    ASSERT_TRUE(ChooseInDropDown(list, list->itemText(1)));
     ClickButton(dialog.get(), 1);
     EXPECT_EQ(dialog->result(), IDOK);
     // Under no multi-column parent the side is credit and the width 0.

@@ -12,6 +12,7 @@
 #include "ledger/module/LedgerDialogs.h"
 #include "shell/app/SettingsDialogs.h"
 #include "tests/ledger/accountdlg/AccountDlgFixture.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
@@ -216,11 +217,11 @@ TEST_F(AccountDialog, ACopyLosesItsGeneratorMarks) {
     AddAccounts({"2001"});
     auto dialog = Open(kLedger, 0);
     Select(*dialog, QStringLiteral("1131"));
-    dialog->GetList().SendCommand(ID_EDIT_COPY);
+    PressListKey(dialog->GetList(), Qt::Key_C, Qt::ControlModifier);
     Select(*dialog, QStringLiteral("2001"));
     ClickButton(dialog.get(), CAccountDlg::kDown);
     ASSERT_EQ(dialog->GetCurrentCode(), QStringLiteral("2001"));
-    dialog->GetList().SendCommand(ID_EDIT_PASTE);
+    PressListKey(dialog->GetList(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Rows(*dialog), QStringList{"2001-1131"});
     EXPECT_EQ(Text("Select Count(*) From Subt Where KNO Like '2001-1131*' And OP='0' And "
                    "K0='' And K1='' And DW=''"),
@@ -234,7 +235,7 @@ TEST_F(AccountDialog, ACopyLosesItsGeneratorMarks) {
     AddAccounts({"101"}, QStringLiteral("XM"));
     auto single = Open(kSingle, 0);
     EXPECT_FALSE(single->GetList().IsCommandEnabled(ID_EDIT_PASTE));
-    single->GetList().SendCommand(ID_EDIT_PASTE);
+    PressListKey(single->GetList(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Count("Select Count(*) From XM"), 1);
 }
 

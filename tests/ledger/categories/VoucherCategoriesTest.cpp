@@ -18,6 +18,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StatementHook.h"
 #include "tests/support/Waiting.h"
@@ -64,8 +65,8 @@ protected:
             if (!expectedName.isNull()) {
                 EXPECT_EQ(qobject_cast<QLineEdit*>(Control(dialog, 1012))->text(), expectedName);
             }
-            qobject_cast<QLineEdit*>(Control(dialog, 1011))->setText(code);
-            qobject_cast<QLineEdit*>(Control(dialog, 1012))->setText(name);
+            Retype(dialog, 1011, code);
+            Retype(dialog, 1012, name);
             ClickButton(dialog, 1010);
             if (dialog->isVisible()) dialog->reject();
         };
@@ -132,8 +133,7 @@ TEST_F(VoucherCategoriesTest, ARenumberingTheDiskFailsUnderSaysWhatTheFileHolds)
         CVoucherCategoryEditDlg dialog(Db(), {QString::fromLatin1(from), QStringLiteral("收款")},
                                        CVoucherCategoryEditDlg::kModify);
         ShowActive(&dialog);
-        qobject_cast<QLineEdit*>(Control(&dialog, CVoucherCategoryEditDlg::kCode))
-            ->setText(QString::fromLatin1(to));
+        Retype(&dialog, CVoucherCategoryEditDlg::kCode, QString::fromLatin1(to));
         ClickButton(&dialog, CVoucherCategoryEditDlg::kConfirm);
         return !dialog.isVisible();
     };
@@ -220,21 +220,20 @@ TEST_F(VoucherCategoriesTest, CategoriesAddedInARowEachFromTheNameBefore) {
     ShowActive(&dialog);
     EXPECT_FALSE(Control(&dialog, 1007)->isEnabled());
     EXPECT_FALSE(Control(&dialog, 1008)->isEnabled());
-    WithModalDialogs(
-        [&] { ClickButton(&dialog, 1006); },
-        {[&](QWidget* modal) {
-             EXPECT_EQ(modal->windowTitle(), QStringLiteral("增加凭证类别..."));
-             // 1010 waits for both texts.
-             EXPECT_FALSE(Control(modal, 1010)->isEnabled());
-             TypeInto(modal, 1011, "A");
-             EXPECT_FALSE(Control(modal, 1010)->isEnabled());
-             qobject_cast<QLineEdit*>(Control(modal, 1012))->setText(QStringLiteral("收款凭证"));
-             EXPECT_TRUE(Control(modal, 1010)->isEnabled());
-             ExpectScreenshot(modal, "voucher_category_edit_876");
-             ClickButton(modal, 1010);
-         },
-         Edit("B", "付款凭证", QStringLiteral("收款凭证")),
-         Edit("C", "转账凭证", QStringLiteral("付款凭证")), Cancel});
+    WithModalDialogs([&] { ClickButton(&dialog, 1006); },
+                     {[&](QWidget* modal) {
+                          EXPECT_EQ(modal->windowTitle(), QStringLiteral("增加凭证类别..."));
+                          // 1010 waits for both texts.
+                          EXPECT_FALSE(Control(modal, 1010)->isEnabled());
+                          TypeInto(modal, 1011, "A");
+                          EXPECT_FALSE(Control(modal, 1010)->isEnabled());
+                          TypeInto(modal, 1012, QStringLiteral("收款凭证"));
+                          EXPECT_TRUE(Control(modal, 1010)->isEnabled());
+                          ExpectScreenshot(modal, "voucher_category_edit_876");
+                          ClickButton(modal, 1010);
+                      },
+                      Edit("B", "付款凭证", QStringLiteral("收款凭证")),
+                      Edit("C", "转账凭证", QStringLiteral("付款凭证")), Cancel});
     EXPECT_EQ(Categories(), "A:收款凭证 B:付款凭证 C:转账凭证");
     EXPECT_EQ(dialog.GetList()->GetItemCount(), 3);
     EXPECT_EQ(dialog.GetList()->GetFirstSelected(), 2);
@@ -252,7 +251,7 @@ TEST_F(VoucherCategoriesTest, CodeLengthIsFreeOnlyForTheOnlyCategoryOfAnEmptyYea
     WithModalDialogs([&] { PressEnter(&dialog); }, {[&](QWidget* modal) {
                          EXPECT_EQ(modal->windowTitle(), QStringLiteral("修改凭证类别..."));
                          Category("B", "付款");
-                         qobject_cast<QLineEdit*>(Control(modal, 1011))->setText("XY");
+                         Retype(modal, 1011, "XY");
                          ClickButton(modal, 1010);
                          EXPECT_TRUE(modal->isVisible());
                          EXPECT_EQ((modal)->window()->focusWidget(), Control(modal, 1011));
@@ -323,12 +322,12 @@ TEST_F(VoucherCategoriesTest, PastedFromAnotherYearOnlyWhatIsNew) {
     CVoucherCategoryDlg dialog(Db());
     ShowActive(&dialog);
     ui::WriteClipboardRows(522, false, Db().Name(), {"A"});
-    dialog.GetList()->SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(*dialog.GetList(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(messages.Texts(), QStringList{"不能就地粘贴！"});
 
     const size_t logRows = app.LogRows().size();
     ui::WriteClipboardRows(522, false, other, {"A", "B"});
-    dialog.GetList()->SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(*dialog.GetList(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Categories(), "A:收款 B:付款");
     ASSERT_EQ(app.LogRows().size(), logRows + 1);
     EXPECT_EQ(app.LogRows().back(), std::make_pair(102, QStringLiteral("从") + other +
@@ -338,14 +337,14 @@ TEST_F(VoucherCategoriesTest, PastedFromAnotherYearOnlyWhatIsNew) {
     // A source that is gone: said so, nothing pasted.
     messages.Clear();
     ui::WriteClipboardRows(522, false, app.Folder() + QStringLiteral("/1999.kvd"), {"C"});
-    dialog.GetList()->SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(*dialog.GetList(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_EQ(Categories(), "A:收款 B:付款");
     EXPECT_EQ(app.LogRows().size(), logRows + 1);
 
     ui::WriteClipboardRows(522, false, other, {"AB"});
     messages.Clear();
-    dialog.GetList()->SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(*dialog.GetList(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(messages.Texts(), QStringList{"类别字长度不相等，不能粘贴！"});
 }
 

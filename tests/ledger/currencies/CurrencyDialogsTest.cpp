@@ -14,6 +14,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
@@ -48,9 +49,7 @@ protected:
         }
         return all.join(u' ');
     }
-    static void Set(QWidget* dialog, int id, const QString& text) {
-        qobject_cast<QLineEdit*>(Control(dialog, id))->setText(text);
-    }
+    static void Set(QWidget* dialog, int id, const QString& text) { Retype(dialog, id, text); }
     static QString Get(QWidget* dialog, int id) {
         return qobject_cast<QLineEdit*>(Control(dialog, id))->text();
     }
@@ -227,24 +226,24 @@ TEST_F(CurrencyDialogsTest, PasteAddsAndLogsOnlyNewCurrencies) {
     ShowActive(&dialog);
     CCurrencyListCtrl& currencies = *dialog.GetCurrencyList();
     ui::WriteClipboardRows(521, false, Db().Name(), {"0001"});
-    currencies.SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(currencies, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(messages.Texts(), QStringList{"不能就地粘贴！"});
 
     ui::WriteClipboardRows(521, false, other, {"0001", "0005"});
-    currencies.SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(currencies, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Rows("Select WNo,Na From Wbt Order By WNo"), "0001|币1 0005|欧元");
     EXPECT_EQ(app.LogRows().back(), std::make_pair(20, QStringLiteral("复制外币科目：0005")));
     EXPECT_EQ(currencies.GetFirstSelected(), 1);
 
     const size_t logRows = app.LogRows().size();
     ui::WriteClipboardRows(521, false, other, {"0001"});
-    currencies.SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(currencies, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(app.LogRows().size(), logRows);  // nothing added, nothing logged
 
     // A source that is gone: said so, nothing pasted.
     ui::WriteClipboardRows(521, false, app.Folder() + QStringLiteral("/1999.kvd"), {"0009"});
     messages.Clear();
-    currencies.SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(currencies, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(messages.Texts().size(), 1);
     EXPECT_EQ(Rows("Select WNo From Wbt Order By WNo"), "0001 0005");
 }

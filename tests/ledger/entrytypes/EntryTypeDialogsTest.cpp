@@ -2,6 +2,8 @@
 // column, adding in a row, copy and paste within one file, deleting the last row, and the two
 // checks of the context menu.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,7 +15,9 @@
 #include "ledger/vouchers/VoucherStore.h"
 #include "shell/app/CurrentSession.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
@@ -56,8 +60,14 @@ protected:
         lines.Add({"摘", credit, -1, 10, 0, ""});
         ASSERT_EQ(SaveVoucher(header, lines, SessionOf(Db())), 1);
     }
+    // Empties the field and types the text into it; a text with a tab in it is pasted whole.
     static void Set(QWidget* dialog, int id, const QString& text) {
-        qobject_cast<QLineEdit*>(Control(dialog, id))->setText(text);
+        if (!text.contains(u'\t')) return Retype(dialog, id, text);
+        QLineEdit* field = qobject_cast<QLineEdit*>(Control(dialog, id));
+        QApplication::clipboard()->setText(text);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     }
     static QString Get(QWidget* dialog, int id) {
         return qobject_cast<QLineEdit*>(Control(dialog, id))->text();
@@ -118,8 +128,10 @@ TEST_F(EntryTypeDialogsTest, OneEntryTypeIsCheckedInOrder) {
 
     Set(&dialog, 1038, "7");
     Set(&dialog, 1039, " 材 料\t");
-    qobject_cast<QComboBox*>(Control(&dialog, 1042))->setCurrentIndex(0);
-    qobject_cast<QComboBox*>(Control(&dialog, 1043))->setCurrentIndex(2);
+    for (const auto [id, index] : {std::pair{1042, 0}, std::pair{1043, 2}}) {
+        auto* box = qobject_cast<QComboBox*>(Control(&dialog, id));
+        ASSERT_TRUE(ChooseInDropDown(box, box->itemText(index)));
+    }
     ClickButton(&dialog, IDOK);
     EXPECT_FALSE(dialog.isVisible());
     EntryTypeRecord stored;
@@ -143,7 +155,7 @@ TEST_F(EntryTypeDialogsTest, ListShowsUsageAddsInARowCopiesAndDeletes) {
     ExpectScreenshot(&dialog, "entry_types_966");
 
     // New entry types one after the other, each proposing the next code and keeping the rest.
-    WithModalDialogs([&] { list.SendCommand(ui::ID_LIST_NEW); },
+    WithModalDialogs([&] { PressListKey(list, Qt::Key_N, Qt::ControlModifier); },
                      {[&](QWidget* modal) {
                           EXPECT_EQ(Get(modal, 1038), "0004");
                           EXPECT_FALSE(Control(modal, 1044)->isEnabled());  // no account picker
@@ -165,8 +177,8 @@ TEST_F(EntryTypeDialogsTest, ListShowsUsageAddsInARowCopiesAndDeletes) {
     // Copy two and paste them into the same file: they come back under the next free codes.
     list.SelectOnly(0);
     list.SetItemSelected(2, true);
-    list.SendCommand(ui::ID_EDIT_COPY);
-    list.SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(list, Qt::Key_C, Qt::ControlModifier);
+    PressListKey(list, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Column(0, list), "0001 0002 0003 0004 0005 0006 0007");
     EXPECT_EQ(Column(1, list), "√√ ×√ √ √√ √√ √√ √");
     EXPECT_EQ(list.GetItemText(6, 2), "反向不指定");
@@ -176,7 +188,7 @@ TEST_F(EntryTypeDialogsTest, ListShowsUsageAddsInARowCopiesAndDeletes) {
 
     // Deleting the last row selects the new last row.
     list.SelectOnly(6);
-    list.SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(list, Qt::Key_Delete);
     EXPECT_EQ(list.GetItemCount(), 6);
     EXPECT_EQ(list.GetFirstSelected(), 5);
 
@@ -212,29 +224,29 @@ TEST_F(EntryTypeDialogsTest, TheMenuChecksVouchersAndUniqueness) {
     EXPECT_TRUE(list.IsCommandEnabled(ledger::ID_CHECK_VOUCHERS));
     EXPECT_FALSE(list.IsCommandEnabled(ledger::ID_CHECK_UNIQUENESS));
     messages.Answer(IDYES).Answer(IDYES);
-    list.SendCommand(ledger::ID_CHECK_VOUCHERS);
+    ASSERT_TRUE(ChooseSelectionMenuCommand(list, ledger::ID_CHECK_VOUCHERS));
     const QString violation =
         QStringLiteral("凭证03_%1不符合：\n(0001)材料\n对分录的限制！\n\t继续检测吗？");
     EXPECT_EQ(messages.Texts(), (QStringList{violation.arg("0001"), violation.arg("0003"),
                                              "检测完毕，结果不正确！"}));
     messages.Clear();
     messages.Answer(IDNO);
-    list.SendCommand(ledger::ID_CHECK_VOUCHERS);
+    ASSERT_TRUE(ChooseSelectionMenuCommand(list, ledger::ID_CHECK_VOUCHERS));
     EXPECT_EQ(messages.Texts(), QStringList{violation.arg("0001")});  // No ends at once
     messages.Clear();
     list.SelectOnly(1);
-    list.SendCommand(ledger::ID_CHECK_VOUCHERS);
+    ASSERT_TRUE(ChooseSelectionMenuCommand(list, ledger::ID_CHECK_VOUCHERS));
     EXPECT_EQ(messages.Texts(), QStringList{"检测完毕，结果正确！"});
 
     // Uniqueness: lists covered by another's overlap; a forbidden direction takes no part.
     messages.Clear();
     list.SelectAllRows();
-    list.SendCommand(ledger::ID_CHECK_UNIQUENESS);
+    ASSERT_TRUE(ChooseSelectionMenuCommand(list, ledger::ID_CHECK_UNIQUENESS));
     EXPECT_EQ(messages.Texts(), QStringList{"(0002)材料二\n  和\n(0004)材料三\n存在交叉部份！"});
     messages.Clear();
     list.SelectOnly(1);
     list.SetItemSelected(2, true);
-    list.SendCommand(ledger::ID_CHECK_UNIQUENESS);
+    ASSERT_TRUE(ChooseSelectionMenuCommand(list, ledger::ID_CHECK_UNIQUENESS));
     EXPECT_EQ(messages.Texts(), QStringList{"检测完毕，符合唯一性！"});
 }
 

@@ -55,10 +55,10 @@ protected:
     }
     void Fill(const QString& year, const QString& month, const QString& day,
               const QString& attachments) {
-        qobject_cast<QLineEdit*>(Control(dialog.get(), 1001))->setText(year);
-        qobject_cast<QLineEdit*>(Control(dialog.get(), 1002))->setText(month);
-        qobject_cast<QLineEdit*>(Control(dialog.get(), 1003))->setText(day);
-        qobject_cast<QLineEdit*>(Control(dialog.get(), 1005))->setText(attachments);
+        Retype(dialog.get(), 1001, year);
+        Retype(dialog.get(), 1002, month);
+        Retype(dialog.get(), 1003, day);
+        Retype(dialog.get(), 1005, attachments);
     }
     QString Stored() {
         QStringList rows;
@@ -283,8 +283,8 @@ TEST_F(MakeVoucherDlgTest, NextNumberFollowsTheTypedCategoryAndMonth) {
                             "Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) "
                             "Values('20070401','04','B002','102','',0,'0','0','0')"})
         Db().Execute(QString::fromUtf8(sql));
-    qobject_cast<QLineEdit*>(Control(dialog.get(), 1004))->setText("B");
-    qobject_cast<QLineEdit*>(Control(dialog.get(), 1002))->setText("4");
+    Retype(dialog.get(), 1004, "B");
+    Retype(dialog.get(), 1002, "4");
     ClickButton(dialog.get(), 1006);
     EXPECT_EQ(Number(), "B003");
     EXPECT_EQ(qobject_cast<QLineEdit*>(Control(dialog.get(), 1002))->text(), "04");

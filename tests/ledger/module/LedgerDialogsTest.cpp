@@ -9,6 +9,8 @@
 #include "shell/app/SettingsDialogs.h"
 #include "shell/app/SystemCommands.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/shell/support/ShownMainFrame.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 
 namespace {
@@ -23,7 +25,7 @@ protected:
     template <class Dialog>
     void Opens(int command) {
         SCOPED_TRACE(command);
-        WithModalDialog([&] { EXPECT_TRUE(app.OnCommand(command)); },
+        WithModalDialog([&] { EXPECT_TRUE(PressCommand(ShowMainFrame(app), command)); },
                         [&](QWidget* modal) {
                             EXPECT_NE(qobject_cast<Dialog*>(modal), nullptr) << command;
                             static_cast<QDialog*>(modal)->reject();

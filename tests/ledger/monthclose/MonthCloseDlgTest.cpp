@@ -12,6 +12,8 @@
 #include "shell/app/SettingsDialogs.h"
 #include "shell/app/SystemCommands.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/shell/support/ShownMainFrame.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/Screenshots.h"
@@ -105,13 +107,14 @@ TEST_F(MonthCloseDlgTest, SettingsCommandClosesTheMonthAfterTheLastQuestion) {
     GrantRights({"0119"});
     messages.Answer(IDNO).Answer(IDYES);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        WithModalDialog([&] { EXPECT_TRUE(app.OnCommand(shell::ID_MONTH_CLOSE)); },
-                        [&](QWidget* modal) {
-                            auto* dialog = qobject_cast<CMonthCloseDlg*>(modal);
-                            ASSERT_NE(dialog, nullptr);
-                            if (attempt == 1) ExpectScreenshot(dialog, "month_close_879");
-                            ClickButton(dialog, IDOK);
-                        });
+        WithModalDialog(
+            [&] { EXPECT_TRUE(PressCommand(ShowMainFrame(app), shell::ID_MONTH_CLOSE)); },
+            [&](QWidget* modal) {
+                auto* dialog = qobject_cast<CMonthCloseDlg*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                if (attempt == 1) ExpectScreenshot(dialog, "month_close_879");
+                ClickButton(dialog, IDOK);
+            });
         EXPECT_EQ(Closed(), 2 + attempt);
     }
     EXPECT_EQ(messages.Texts(),

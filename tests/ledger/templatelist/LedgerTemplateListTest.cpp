@@ -15,6 +15,7 @@
 #include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CQvBar.h"
 #include "ui/frames/CommandIds.h"
@@ -99,7 +100,7 @@ TEST_F(LedgerTemplateListTest, AddingACopyOfTheSummaryTwiceNumbersOnWithOnePrefi
     for (int i = 0; i < 2; ++i) {
         list.DeselectAllItems();
         list.SelectRow(1);
-        list.SendCommand(forms::ID_ADD_FORM);
+        ASSERT_TRUE(ChooseSelectionMenuCommand(list, forms::ID_ADD_FORM));
     }
     EXPECT_EQ(list.GetItemText(2, 0), QStringLiteral("复件_记账凭证汇总表"));
     EXPECT_EQ(list.GetItemText(3, 0), QStringLiteral("复件_记账凭证汇总表"));
@@ -114,8 +115,8 @@ TEST_F(LedgerTemplateListTest, TheVoucherFormIsPastedOnlyFromAnotherFileAndOnlyW
     CQvTemplateList& list = ShowList();
     list.DeselectAllItems();
     list.SelectRow(0);
-    list.SendCommand(ui::ID_EDIT_COPY);
-    list.SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(list, Qt::Key_C, Qt::ControlModifier);
+    PressListKey(list, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(messages.Texts(), QStringList{"系统不能产生该种文档模扳的复件！"});
     EXPECT_EQ(messages.Shown().back().icon, MB_ICONSTOP);
 
@@ -129,7 +130,7 @@ TEST_F(LedgerTemplateListTest, TheVoucherFormIsPastedOnlyFromAnotherFileAndOnlyW
     messages.Clear();
     messages.Answer(IDNO);
     const qint32 before = Count(QStringLiteral("Select Count(*) From QvFormList"));
-    list.SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(list, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(messages.Texts(), QStringList{"该文档模扳已存在，覆盖吗？"});
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From QvFormList")), before);
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From QvFormList Where sFna='去年的凭证'")), 0);

@@ -19,6 +19,7 @@
 #include "ledger/templates/EntryTemplateEditDlgs.h"
 #include "shell/app/SettingsDialogs.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
@@ -79,7 +80,8 @@ TEST_F(EntryTemplateDialogs, TemplateDialogProposesChecksAndRefusesTakenNumbers)
         EXPECT_EQ(messages.Texts(), QStringList{"模板名称不能为空，请重输!"});
         TypeInto(&edit, CEntryTemplateEditDlg::kName, "O'Brien\"计提");
         EXPECT_EQ(edit.GetDlgItemAs<QLineEdit>(CEntryTemplateEditDlg::kName)->text(), "OBrien计提");
-        edit.GetDlgItemAs<QComboBox>(CEntryTemplateEditDlg::kFlag)->setCurrentIndex(4);
+        auto* flag = edit.GetDlgItemAs<QComboBox>(CEntryTemplateEditDlg::kFlag);
+        ASSERT_TRUE(ChooseInDropDown(flag, flag->itemText(4)));
         Retype(&edit, CEntryTemplateEditDlg::kNumber, "");
         messages.Clear();
         ClickButton(&edit, CEntryTemplateEditDlg::kConfirm);
@@ -206,21 +208,21 @@ TEST_F(EntryTemplateDialogs, ListsShowTheSelectedTemplatesLines) {
     // Lines 1 and 3 of template 2 pasted into template 5 become its lines 1 and 3.
     Select(templates, {0});
     Select(dialog->Lines(), {0, 2});
-    dialog->Lines().SendCommand(ui::ID_EDIT_COPY);
+    PressListKey(dialog->Lines(), Qt::Key_C, Qt::ControlModifier);
     Select(templates, {1});
-    dialog->Lines().SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(dialog->Lines(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Column(dialog->Lines(), 0), QStringList({"1", "3"}));
     EXPECT_EQ(Column(dialog->Lines(), 1), QStringList({"\"第1行\"", "\"第3行\""}));
     EXPECT_EQ(app.LogRows().back().second, "从" + YearPath() + "粘贴凭证分录模板记录");
     // into template 2 itself: nothing changes
     Select(templates, {0});
-    dialog->Lines().SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(dialog->Lines(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Count("Select Count(*) From AutCer Where N=2"), 3);
 
     // a template pasted into its own file
-    templates.SendCommand(ui::ID_EDIT_COPY);
+    PressListKey(templates, Qt::Key_C, Qt::ControlModifier);
     messages.Clear();
-    templates.SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(templates, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(messages.Texts(), QStringList{"不能就地粘贴！"});
     EXPECT_EQ(Count("Select Count(*) From AutDir"), 2);
 }
@@ -233,11 +235,11 @@ TEST_F(EntryTemplateDialogs, TemplatesTravelToAnotherYearFile) {
     AddTemplate("7", "七", {}, other.get());
     {
         auto dialog = Open();
-        dialog->Templates().SendCommand(ui::ID_EDIT_COPY);
+        PressListKey(dialog->Templates(), Qt::Key_C, Qt::ControlModifier);
     }
     CEntryTemplateDlg target(*other, false);
     ShowActive(&target);
-    target.Templates().SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(target.Templates(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Column(target.Templates(), 0), QStringList({"2", "7"}));
     EXPECT_EQ(target.ShownTemplate(), "2");
     EXPECT_EQ(Column(target.Lines(), 0), QStringList({"1", "3"}));
@@ -261,8 +263,8 @@ TEST_F(EntryTemplateDialogs, WithoutTheRightOnlyCopyAndPickRemain) {
             for (int id : {ui::ID_LIST_NEW, ui::ID_LIST_MODIFY, ui::ID_LIST_DELETE})
                 EXPECT_FALSE(list->IsCommandEnabled(id)) << id;
             // even when sent, the commands change nothing
-            list->SendCommand(ui::ID_LIST_DELETE);
-            list->SendCommand(ui::ID_EDIT_PASTE);
+            PressListKey(*list, Qt::Key_Delete);
+            PressListKey(*list, Qt::Key_V, Qt::ControlModifier);
         }
         EXPECT_EQ(Count("Select Count(*) From AutDir"), 2);
         EXPECT_EQ(Count("Select Count(*) From AutCer"), 1);
