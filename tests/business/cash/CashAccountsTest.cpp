@@ -6,6 +6,7 @@
 #include "business/cash/dialogs/CashAccountDlgs.h"
 #include "tests/business/support/CatalogDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
@@ -64,7 +65,7 @@ TEST_F(CashAccountsTest, NewAccountsProposeTheSelectedNameAndStoreFourDigitCodes
     ShowActive(&dialog);
     EXPECT_EQ(dialog.GetList().GetFirstSelected(), 1);
     WithModalDialogs(
-        [&] { dialog.GetList().SendCommand(ui::ID_LIST_NEW); },
+        [&] { PressListKey(dialog.GetList(), Qt::Key_N, Qt::ControlModifier); },
         {[&](QWidget* edit) {
              EXPECT_EQ(edit->windowTitle(), QStringLiteral("新增..."));
              EXPECT_EQ(Control(edit, 1025)->property("text").toString(), QStringLiteral("0004"));
@@ -95,11 +96,11 @@ TEST_F(CashAccountsTest, DeletingAsksFirstAndKeepsAReferencedAccount) {
     ShowActive(&dialog);
     dialog.GetList().SelectAllRows();
     messages.Answer(IDNO);
-    dialog.GetList().SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(dialog.GetList(), Qt::Key_Delete);
     EXPECT_EQ(Codes().size(), 3);
     messages.Clear();
     messages.Answer(IDYES).Answer(platform::app::IDOK);
-    dialog.GetList().SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(dialog.GetList(), Qt::Key_Delete);
     EXPECT_EQ(Codes(), QStringList{QStringLiteral("0002")});
     EXPECT_EQ(messages.Texts(), QStringList({QStringLiteral("真的要删除吗？"),
                                              QStringLiteral("“0002”已被引用，不能删除！")}));
@@ -113,17 +114,18 @@ TEST_F(CashAccountsTest, DeletingAsksFirstAndKeepsAReferencedAccount) {
 TEST_F(CashAccountsTest, ModifyingRenamesAndLogsTheChange) {
     CCashAccountListDlg dialog(&Data(), QStringLiteral("0003"), true);
     ShowActive(&dialog);
-    WithModalDialogs(
-        [&] { dialog.GetList().SendCommand(ui::ID_LIST_MODIFY); }, {[&](QWidget* edit) {
-            EXPECT_EQ(edit->windowTitle(), QStringLiteral("修改..."));
-            qobject_cast<QLineEdit*>(Control(edit, 1026))->clear();
-            ClickButton(edit, 1);
-            EXPECT_EQ(messages.Texts().value(0), QStringLiteral("账户名称不能为空！重输。"));
-            TypeInto(edit, 1026, QStringLiteral("abc"));
-            qobject_cast<QLineEdit*>(Control(edit, 1025))->clear();
-            TypeInto(edit, 1025, QStringLiteral("5"));
-            ClickButton(edit, 1);
-        }});
+    WithModalDialogs([&] { PressListKey(dialog.GetList(), Qt::Key_M, Qt::ControlModifier); },
+                     {[&](QWidget* edit) {
+                         EXPECT_EQ(edit->windowTitle(), QStringLiteral("修改..."));
+                         qobject_cast<QLineEdit*>(Control(edit, 1026))->clear();
+                         ClickButton(edit, 1);
+                         EXPECT_EQ(messages.Texts().value(0),
+                                   QStringLiteral("账户名称不能为空！重输。"));
+                         TypeInto(edit, 1026, QStringLiteral("abc"));
+                         qobject_cast<QLineEdit*>(Control(edit, 1025))->clear();
+                         TypeInto(edit, 1025, QStringLiteral("5"));
+                         ClickButton(edit, 1);
+                     }});
     EXPECT_EQ(Codes(), QStringList({"0001", "0002", "0005"}));
     EXPECT_EQ(LogNotes(), QStringList{QStringLiteral("修改：0003为0005_abc")});
 }

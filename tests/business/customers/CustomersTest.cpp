@@ -63,7 +63,7 @@ TEST_F(CustomersTest, RenamingAGroupCarriesItsMembersIntoTheDocumentsOfItsKindOn
     EXPECT_EQ(Rows(dialog), QStringList({"1", "2", "11"}));  // groups first, then by number
     ExpectScreenshot(&dialog, QStringLiteral("business-customers-941"));
     ClickRow(dialog.GetList(), 0);
-    WithModalDialogs([&] { dialog.GetList().SendCommand(ui::ID_LIST_MODIFY); },
+    WithModalDialogs([&] { PressListKey(dialog.GetList(), Qt::Key_M, Qt::ControlModifier); },
                      {[&](QWidget* edit) {
                          EXPECT_EQ(edit->windowTitle(), QStringLiteral("修改类组..."));
                          ExpectScreenshot(edit, QStringLiteral("business-customers-920"));
@@ -93,7 +93,7 @@ TEST_F(CustomersTest, OnlyDocumentsOfTheSameKindRefuseADelete) {
     ShowActive(&dialog);
     ASSERT_EQ(dialog.GetCurrentCode(), QStringLiteral("3"));
     messages.Answer(IDYES);
-    dialog.GetList().SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(dialog.GetList(), Qt::Key_Delete);
     EXPECT_EQ(Codes(QStringLiteral("1")), QStringList{"3"});
     EXPECT_EQ(LogNotes(), QStringList{QStringLiteral("删除：1_3-11")});
     // The level is empty now: the browser is back at the top.
@@ -104,7 +104,7 @@ TEST_F(CustomersTest, AddingProposesTheNextCodeWithThePreviousEntrysTexts) {
     CCustomerListDlg dialog(&Data(), 0, 1, {});
     ShowActive(&dialog);
     ClickRow(dialog.GetList(), 0);
-    dialog.GetList().SendCommand(ui::ID_LIST_DOWN);
+    ASSERT_TRUE(ChooseSelectionMenuCommand(dialog.GetList(), ui::ID_LIST_DOWN));
     ASSERT_EQ(Rows(dialog), QStringList{"3-11"});
     EXPECT_EQ(Control(&dialog, 2)->property("text").toString(), QStringLiteral("&X.后退"));
     WithModalDialogs(
@@ -144,13 +144,13 @@ TEST_F(CustomersTest, CutRowsPastedUnderAnotherTypeAreCopied) {
     CCustomerListDlg dialog(&Data(), 0, 0, {});
     ShowActive(&dialog);
     ClickRow(dialog.GetList(), 1);
-    dialog.GetList().SendCommand(ui::ID_EDIT_CUT);
+    PressListKey(dialog.GetList(), Qt::Key_X, Qt::ControlModifier);
     const QString text = QString::fromUtf8(QApplication::clipboard()->mimeData()->data(
         ui::ClipboardMimeType(CCustomerListDlg::kClipboardFormat)));
     EXPECT_TRUE(text.startsWith(QStringLiteral("剪切"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n2\n0\n"))) << text.toStdString();
     dialog.ChangeType(1);
-    dialog.GetList().SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(dialog.GetList(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Codes(QStringLiteral("1")), QStringList({"2", "3", "3-11"}));
     EXPECT_TRUE(Codes(QStringLiteral("0")).contains(QStringLiteral("2")));
     // A name holding an apostrophe, as the other program may write it, is copied unchanged.

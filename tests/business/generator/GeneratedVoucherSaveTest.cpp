@@ -23,11 +23,13 @@
 #include "ledger/vouchers/VoucherDelete.h"
 #include "ledger/vouchers/VoucherStore.h"
 #include "platform/app/ChildFrame.h"
+#include "platform/app/FrameworkCommands.h"
 #include "platform/db/Transaction.h"
 #include "shell/app/CurrentSession.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "tests/business/support/BusinessDataFile.h"
 #include "tests/support/ComboDriving.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Waiting.h"
@@ -99,7 +101,7 @@ protected:
     static void GenerateFromTheFirstPurchase(CQvzwpzView* view) {
         view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
         WithModalDialog(
-            [&] { view->OnCommand(ledger::ID_GENERATOR); },
+            [&] { ASSERT_TRUE(ChooseContextCommand(view, ledger::ID_GENERATOR)); },
             [](QWidget* window) {
                 auto* chooser = qobject_cast<CGoodsDocListDlg*>(window);
                 ASSERT_NE(chooser, nullptr);
@@ -140,11 +142,12 @@ TEST_F(GeneratedVoucherSave, TheGeneratorCommandFillsTheVoucherFromTheChosenDocu
     const std::size_t logged = app.LogRows().size();
 
     // No kind in use: the generator says so and the voucher stays empty.
-    view->OnCommand(ledger::ID_GENERATOR);
+    // The voucher's context menu: 凭证生成器...
+    ASSERT_TRUE(ChooseContextCommand(view, ledger::ID_GENERATOR));
     EXPECT_EQ(messages.Texts(), QStringList{"未选择在使用凭证生成器"});
     ChooseKind(0);
     // A cancelled chooser changes nothing.
-    WithModalDialog([&] { view->OnCommand(ledger::ID_GENERATOR); },
+    WithModalDialog([&] { ASSERT_TRUE(ChooseContextCommand(view, ledger::ID_GENERATOR)); },
                     [](QWidget* chooser) { ClickButton(chooser, 2); });
     EXPECT_TRUE(Rows(doc).isEmpty());
     EXPECT_TRUE(doc->m_generatorSource.IsEmpty());
@@ -312,7 +315,7 @@ TEST_F(GeneratedVoucherSave, ADeletionIsCompletedWhenTheYearFileIsOpened) {
     ASSERT_NE(doc, nullptr);
     doc->m_generatorSource = {0, QStringLiteral("000001")};
     ASSERT_TRUE(doc->DoFileSave());
-    doc->OnCloseDocument();
+    ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), platform::app::ID_FILE_CLOSE));
     // The business data file is away: the voucher goes, its documents wait for the file.
     data.reset();
     const QString away = DataFilePath() + QStringLiteral(".away");
@@ -371,7 +374,7 @@ TEST_F(GeneratedVoucherSave, ADataFileWithoutATableIsNamedAndRefusesTheSave) {
                  QStringLiteral("打开关联数据文件失败！")}));
         EXPECT_EQ(Letter(), QStringLiteral("0"));
         EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where TT='03' And CER='0001'")), 2);
-        doc->OnCloseDocument();
+        ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), platform::app::ID_FILE_CLOSE));
     }
 }
 

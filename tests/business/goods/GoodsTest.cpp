@@ -48,7 +48,8 @@ protected:
     }
     void ModifyRow(CGoodsListDlg& dialog, int row, const std::function<void(QWidget*)>& drive) {
         ClickRow(dialog.GetList(), row);
-        WithModalDialogs([&] { dialog.GetList().SendCommand(ui::ID_LIST_MODIFY); }, {drive});
+        WithModalDialogs([&] { PressListKey(dialog.GetList(), Qt::Key_M, Qt::ControlModifier); },
+                         {drive});
     }
 };
 
@@ -103,8 +104,7 @@ TEST_F(GoodsTest, TheNameFilterFindsGoodsItemsOfTheWholeCatalogueLiterally) {
     EXPECT_EQ(Rows(dialog), QStringList{"1-4"});
     Retype(&dialog, CGoodsListDlg::kFilterId, QStringLiteral("'"));
     EXPECT_EQ(Rows(dialog), QStringList{"1-3"});
-    qobject_cast<QLineEdit*>(Control(&dialog, CGoodsListDlg::kFilterId))
-        ->setText(QStringLiteral("钢"));
+    Retype(&dialog, CGoodsListDlg::kFilterId, QStringLiteral("钢"));
     EXPECT_EQ(Rows(dialog), QStringList({"1-1", "1-3", "1-4", "2-1"}));
     EXPECT_FALSE(Control(&dialog, CGoodsListDlg::kAddGroupId)->isEnabled());
     EXPECT_FALSE(dialog.GetList().IsCommandEnabled(business::ID_ADD_GOODS_GROUP));

@@ -103,11 +103,11 @@ TEST_F(GeneratorRelationDialogs, DeleteAsksAndLogs) {
     auto* relations = dialog.GetRelationList();
     ClickRow(*relations, 0);
     messages.Answer(IDNO);
-    relations->SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(*relations, Qt::Key_Delete);
     EXPECT_EQ(messages.Texts(), QStringList{"真的要删除吗？"});
     EXPECT_EQ(relations->GetItemCount(), 2);
     messages.Answer(IDYES);
-    relations->SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(*relations, Qt::Key_Delete);
     EXPECT_EQ(ListTexts(*relations), QStringList{"1405|02|"});
     EXPECT_EQ(relations->GetFirstSelected(), 0);
     EXPECT_EQ(LogRows(110), 1);

@@ -88,7 +88,8 @@ TEST_F(WarehousesTest, TheEditDialogChecksTheCodeRangeAndDuplicates) {
     CWarehouseListDlg dialog(&Data(), QStringLiteral("03"), 0);
     ShowActive(&dialog);
     ExpectScreenshot(&dialog, QStringLiteral("business-warehouses-916"));
-    WithModalDialogs([&] { dialog.GetList().SendCommand(ui::ID_LIST_NEW); }, {[&](QWidget* edit) {
+    WithModalDialogs([&] { PressListKey(dialog.GetList(), Qt::Key_N, Qt::ControlModifier); },
+                     {[&](QWidget* edit) {
                          EXPECT_EQ(edit->windowTitle(), QStringLiteral("新增仓库"));
                          EXPECT_EQ(Control(edit, 1001)->property("text").toString(),
                                    QStringLiteral("06"));
@@ -107,7 +108,7 @@ TEST_F(WarehousesTest, TheEditDialogChecksTheCodeRangeAndDuplicates) {
     // Renaming 03 to the existing 05 is refused and touches nothing.
     ClickRow(dialog.GetList(), 2);
     messages.Clear();
-    WithModalDialogs([&] { dialog.GetList().SendCommand(ui::ID_LIST_MODIFY); },
+    WithModalDialogs([&] { PressListKey(dialog.GetList(), Qt::Key_M, Qt::ControlModifier); },
                      {[&](QWidget* edit) {
                          EXPECT_EQ(edit->windowTitle(), QStringLiteral("修改仓库属性"));
                          Retype(edit, 1001, QStringLiteral("05"));
@@ -127,10 +128,10 @@ TEST_F(WarehousesTest, DeletingAsksAndKeepsAUsedWarehouse) {
     ShowActive(&dialog);
     for (const char* code : {"03", "05"}) dialog.GetList().SelectItemByText(QLatin1String(code));
     messages.Answer(IDNO);
-    dialog.GetList().SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(dialog.GetList(), Qt::Key_Delete);
     EXPECT_EQ(Codes().size(), 4);
     messages.Answer(IDYES).Answer(IDOK);
-    dialog.GetList().SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(dialog.GetList(), Qt::Key_Delete);
     EXPECT_EQ(Codes(), QStringList({"01", "02", "03"}));
     EXPECT_EQ(messages.Texts().last(),
               QStringLiteral("03：该代码对应的仓库本年度内已发生业务或有余额，不能删除！"));
@@ -141,8 +142,8 @@ TEST_F(WarehousesTest, PastedWarehousesGetCodesAfterTheHighest) {
     CWarehouseListDlg dialog(&Data(), {}, 0);
     ShowActive(&dialog);
     for (const char* code : {"01", "02"}) dialog.GetList().SelectItemByText(QLatin1String(code));
-    dialog.GetList().SendCommand(ui::ID_EDIT_COPY);
-    dialog.GetList().SendCommand(ui::ID_EDIT_PASTE);
+    PressListKey(dialog.GetList(), Qt::Key_C, Qt::ControlModifier);
+    PressListKey(dialog.GetList(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Codes(), QStringList({"01", "02", "03", "05", "06", "07"}));
     EXPECT_EQ(DataText(QStringLiteral("Select RTrim(Nt0) From GdLib Where KNo='07'")),
               QStringLiteral("西区"));
@@ -154,9 +155,9 @@ TEST_F(WarehousesTest, ChooseModeOneReturnsTheSelectedCodeAndTheRightGatesEditin
     ShowActive(&dialog);
     GrantRights({"0001"});
     EXPECT_FALSE(dialog.GetList().IsCommandEnabled(ui::ID_LIST_NEW));
-    dialog.GetList().SendCommand(ui::ID_LIST_DELETE);
+    PressListKey(dialog.GetList(), Qt::Key_Delete);
     EXPECT_EQ(Codes().size(), 4);
-    dialog.OnOK();
+    PressEnter(&dialog);  // the chooser has no OK button: Enter takes the selected row
     EXPECT_EQ(dialog.result(), IDOK);
     EXPECT_EQ(dialog.GetCode(), QStringLiteral("05"));
 }
@@ -172,9 +173,11 @@ TEST_F(WarehousesTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
     auto dialog = std::make_unique<CWarehouseListDlg>(&Data(), QString(), 0);
     ShowActive(dialog.get());
     CWarehouseListCtrl& list = dialog->GetList();
-    // Types the name, confirms, and cancels the dialog when it stays open.
+    // Opens the dialog with Ctrl+N (new) or Ctrl+M (modify), types the name, confirms, and
+    // cancels the dialog when it stays open.
     const auto edit = [&](int command, const QString& code, const QString& name) {
-        WithModalDialog([&] { list.SendCommand(command); },
+        const Qt::Key key = command == ui::ID_LIST_NEW ? Qt::Key_N : Qt::Key_M;
+        WithModalDialog([&] { PressListKey(list, key, Qt::ControlModifier); },
                         [&](QWidget* editDialog) {
                             Retype(editDialog, 1001, code);
                             Retype(editDialog, 1003, name);
@@ -203,7 +206,7 @@ TEST_F(WarehousesTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
          [&] {
              ClickRow(list, 3);
              messages.Answer(IDYES);
-             list.SendCommand(ui::ID_LIST_DELETE);
+             PressListKey(list, Qt::Key_Delete);
          },
          {"01", "02", "03"},
          QStringLiteral("删除：05")},
