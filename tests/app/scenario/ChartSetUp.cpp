@@ -17,6 +17,7 @@
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/WindowDriving.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
@@ -207,7 +208,7 @@ void GiveTheAccountsTheirAttributes(Scenario& scenario) {
                                     const int item = list->findText(Of(account.currency) + u' ',
                                                                     Qt::MatchStartsWith);
                                     ASSERT_GE(item, 0);
-                                    list->setCurrentIndex(item);
+                                    ASSERT_TRUE(ChooseInDropDown(list, list->itemText(item)));
                                 }
                                 ClickButton(attributes, IDOK);
                             });

@@ -26,6 +26,7 @@
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
+#include "tests/app/scenario/VoucherWindow.h"
 #include "tests/app/scenario/WindowDriving.h"
 #include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
@@ -82,14 +83,13 @@ double BalanceBeforeMarch(const QString& code) {
     return balance;
 }
 
+// Types the text into the field, or chooses it in a drop-down list that takes no typing.
 void Set(QWidget* form, int id, const QString& text) {
-    QWidget* control = Control(form, id);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        combo->setCurrentText(text);
-    else if (auto* lines = qobject_cast<QPlainTextEdit*>(control))
-        lines->setPlainText(text);
+    auto* combo = qobject_cast<QComboBox*>(Control(form, id));
+    if (combo && !combo->isEditable())
+        ASSERT_TRUE(ChooseInDropDown(combo, text));
+    else
+        Retype(form, id, text);
 }
 
 // Picks the account in the account browser.
@@ -104,6 +104,8 @@ void ChooseAccount(QWidget* window, const QString& code) {
 
 // The building gets its own account below 1601: the first sub-account takes over what 1601 held.
 void OpenTheBuildingsAccount(Scenario& scenario) {
+    // The general ledger's tab makes the 设置 menu its own.
+    ASSERT_TRUE(scenario.ClickModuleTab(kLedgerModule));
     WithModalDialog([&] { ASSERT_TRUE(scenario.Command(shell::ID_ACCOUNTS)); },
                     [&](QWidget* window) {
                         auto* chart = dynamic_cast<CAccountDlg*>(window);
@@ -116,10 +118,8 @@ void OpenTheBuildingsAccount(Scenario& scenario) {
                         WithModalDialogs(
                             [&] { ClickButton(chart, CAccountDlg::kNew); },
                             {[&](QWidget* edit) {
-                                 qobject_cast<QLineEdit*>(Control(edit, CAccountEditDlg::kCode))
-                                     ->setText(QStringLiteral("1"));
-                                 qobject_cast<QLineEdit*>(Control(edit, CAccountEditDlg::kName))
-                                     ->setText(kBuildingName);
+                                 Retype(edit, CAccountEditDlg::kCode, QStringLiteral("1"));
+                                 Retype(edit, CAccountEditDlg::kName, kBuildingName);
                                  ClickButton(edit, platform::app::IDOK);
                              },
                              [](QWidget* edit) { ClickButton(edit, platform::app::IDCANCEL); }});
@@ -240,11 +240,11 @@ void DepreciateFixedAssets(Scenario& scenario) {
                             return qobject_cast<QLineEdit*>(Control(dialog, id));
                         };
                         EXPECT_EQ(edit(CMakeVoucherDlg::kMonth)->text(), QStringLiteral("03"));
-                        edit(CMakeVoucherDlg::kDay)->setText(QStringLiteral("31"));
-                        edit(CMakeVoucherDlg::kNumber)->setText(QStringLiteral("Z"));
+                        Retype(dialog, CMakeVoucherDlg::kDay, QStringLiteral("31"));
+                        Retype(dialog, CMakeVoucherDlg::kNumber, QStringLiteral("Z"));
                         ClickButton(dialog, CMakeVoucherDlg::kNextNumber);
                         number = edit(CMakeVoucherDlg::kNumber)->text();
-                        edit(CMakeVoucherDlg::kAttachments)->setText(QStringLiteral("1"));
+                        Retype(dialog, CMakeVoucherDlg::kAttachments, QStringLiteral("1"));
                         ClickButton(dialog, platform::app::IDOK);
                     });
     EXPECT_EQ(scenario.Messages().Texts(), QStringList{QStringLiteral("凭证生成完毕！")});

@@ -43,6 +43,7 @@
 #include "tests/app/scenario/VoucherWindow.h"
 #include "tests/app/scenario/WindowDriving.h"
 #include "tests/forms/support/FormCells.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
@@ -170,7 +171,7 @@ void RelateAccounts(Scenario& scenario) {
             CGeneratorItemListCtrl* items = dialog->GetRelationList();
             ASSERT_TRUE(items->isEnabled());
             const int added = WithModalDialogs(
-                [&] { items->SendCommand(ui::ID_LIST_NEW); },
+                [&] { PressListKey(*items, Qt::Key_N, Qt::ControlModifier); },
                 {[&](QWidget* item) {
                      TypeInto(item, CGeneratorRelationItemDlg::kAccount, Of(relation.account));
                      if (relation.category == 0) {
@@ -201,7 +202,7 @@ void RelateAccounts(Scenario& scenario) {
         // The stock relation covers every goods item of the file.
         ClickRow(*dialog->GetCategoryList(), 0);
         scenario.Messages().Clear();
-        dialog->GetCategoryList()->SendCommand(ui::ID_LIST_OPEN);
+        PressListKey(*dialog->GetCategoryList(), Qt::Key_O, Qt::ControlModifier);
         EXPECT_EQ(scenario.Messages().Texts().value(0).toStdString(), "此项数据关联已定义完备！");
         scenario.Messages().Clear();
         dialog->reject();
@@ -319,7 +320,7 @@ void ReviewVouchers(Scenario& scenario, const QStringList& keys) {
             ASSERT_NE(browser, nullptr);
             browser->GetList().DeselectAllItems();
             ASSERT_EQ(browser->GetList().SelectKeys(keys.join(QString())), keys.size());
-            browser->GetList().SendCommand(ledger::ID_REVIEW);
+            EXPECT_TRUE(ChooseSelectionMenuCommand(browser->GetList(), ledger::ID_REVIEW));
             ClickButton(browser, IDCANCEL);
         });
     QString note = QStringLiteral("复核：");
@@ -456,7 +457,7 @@ void GenerateBusinessVouchers(Scenario& scenario) {
             ASSERT_NE(query, nullptr);
             ClickRow(*query->GetList(), 0);  // the stock relation
             auto* month = qobject_cast<QComboBox*>(Control(query, CGeneratorCompareDlg::kMonth));
-            month->setCurrentIndex(2);  // up to the end of March
+            ASSERT_TRUE(ChooseInDropDown(month, month->itemText(2)));  // up to the end of March
             ClickButton(query, IDOK);
         });
     ASSERT_NE(comparison, nullptr);

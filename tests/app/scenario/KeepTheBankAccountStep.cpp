@@ -44,6 +44,8 @@ using Entry = CQvxmDoc2;
 const QString kBankCode = QStringLiteral("1002");
 const QString kBankName = QStringLiteral("银行存款");
 constexpr double kBankOpening = 50000.00;
+// The single-entry ledger's module number.
+constexpr int kSingleEntryModule = 2;
 
 // The items of March: receipts positive, payments negative. `mark` is where each stands once the
 // bank's statement came: "2" both sides have it, "0" the unit's only (not yet through the bank),
@@ -68,12 +70,14 @@ QString Money(double amount) {
 CQvDoc* OpenTemplate(Scenario& scenario, int templateNo,
                      const std::function<void(QWidget*)>& conditions) {
     CQvDoc* doc = nullptr;
-    WithModalDialog([&] { doc = scenario.OpenFromModuleBar(2, templateNo, 0, false); }, conditions);
+    WithModalDialog(
+        [&] { doc = scenario.OpenFromModuleBar(kSingleEntryModule, templateNo, 0, false); },
+        conditions);
     return doc;
 }
 
 void SetText(QWidget* dialog, int id, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(Control(dialog, id))) edit->setText(text);
+    Retype(dialog, id, text);
 }
 
 // The bank account in the single-entry chart, then its opening balance.
@@ -358,6 +362,8 @@ void KeepTheBankAccount(Scenario& scenario) {
     scenario.Messages().Clear();
     ASSERT_TRUE(scenario.LogInAs(scenario::Of(scenario::kAccountant.number)));
     scenario.SetToday(QDate(2007, 3, 1));
+    // The single-entry module's tab makes the 设置 menu its own.
+    ASSERT_TRUE(scenario.ClickModuleTab(kSingleEntryModule));
     SetUpTheAccount(scenario);
     if (::testing::Test::HasFailure()) return;
     EnterTheMonth(scenario);

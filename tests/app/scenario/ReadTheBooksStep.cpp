@@ -319,9 +319,9 @@ void CloseActiveForm(Scenario& scenario) {
 
 // The detail book shown month by month and back, and the voucher of a row opened from it.
 void ReadAgainByMonthAndOpenAVoucher(Scenario& scenario, CQvDoc& book, const QString& code) {
-    EXPECT_TRUE(scenario.Command(books::ID_SUMMARY_OUTPUT));
+    EXPECT_TRUE(scenario.ContextCommand(books::ID_SUMMARY_OUTPUT));
     EXPECT_EQ(BookRows(book, false), ExpectedSummaryBook(code));
-    EXPECT_TRUE(scenario.Command(books::ID_AUTOMATIC_OUTPUT));
+    EXPECT_TRUE(scenario.ContextCommand(books::ID_AUTOMATIC_OUTPUT));
     EXPECT_EQ(BookRows(book, false), ExpectedDetailBook(code, false));
 
     // The first line of the book: its voucher opens in the voucher window.
@@ -334,7 +334,7 @@ void ReadAgainByMonthAndOpenAVoucher(Scenario& scenario, CQvDoc& book, const QSt
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(ClickFormCell(*view, 1, 0));
     ASSERT_EQ(CellText(book, 1, 5), Of(first->number));
-    ASSERT_TRUE(scenario.Command(ui::ID_LOOK_UP));
+    ASSERT_TRUE(scenario.ContextCommand(ui::ID_LOOK_UP));
     scenario.ExpectLogged(14, QStringLiteral("打开文档：记账凭证"));
     auto* voucher = dynamic_cast<CQvzwpzDoc*>(scenario.Frame()->GetActiveDocument());
     ASSERT_NE(voucher, nullptr);
@@ -352,7 +352,7 @@ void PrintBooksOfManyAccounts(Scenario& scenario, const QStringList& codes) {
     QDir(folder).removeRecursively();
     platform::print::SetDirectPrintFolder(folder);
     platform::print::ScriptedPrintTargets targets;
-    WithModalDialog([&] { EXPECT_TRUE(scenario.Command(books::ID_PRINT_MANY)); },
+    WithModalDialog([&] { EXPECT_TRUE(scenario.ContextCommand(books::ID_PRINT_MANY)); },
                     [&](QWidget* dialog) {
                         auto* chooser = qobject_cast<CAccountDlg*>(dialog);
                         ASSERT_NE(chooser, nullptr);
@@ -575,13 +575,13 @@ void ReadBalancesTable(Scenario& scenario) {
         if (CellText(*table, r, 2) == bank) bankRow = r;
     ASSERT_GE(bankRow, 0);
     ASSERT_TRUE(ClickFormCell(*view, bankRow, 0));
-    ASSERT_TRUE(scenario.Command(ui::ID_LIST_DOWN));
+    ASSERT_TRUE(scenario.ContextCommand(ui::ID_LIST_DOWN));
     EXPECT_EQ(TableRows(*table), ExpectedTable(bank, accountKinds));
     EXPECT_EQ(table->m_entry.nForm, 1 + 4 * accountKinds);
     EXPECT_EQ(accountKinds, 2);
     ExpectScreenshot(scenario.Frame()->GetActiveChildFrame(),
                      QStringLiteral("tour-03-balances-of-the-bank"));
-    ASSERT_TRUE(scenario.Command(ui::ID_LIST_UP));
+    ASSERT_TRUE(scenario.ContextCommand(ui::ID_LIST_UP));
     EXPECT_EQ(TableRows(*table), ExpectedTable(QString(), accountKinds));
     EXPECT_EQ(table->m_entry.nForm, 1 + 4 * accountKinds);
     EXPECT_EQ(CellText(*table, view->m_editRow, 2), bank);

@@ -272,7 +272,7 @@ void ReportFromTheLedger(Scenario& scenario) {
     EXPECT_EQ(mother->nNo, -1);
 
     // Five columns and seven rows, then the captions, the fetch formulas and the audit rules.
-    WithModalDialog([&] { motherFrame->RouteCommand(kInsertRowsColumns); },
+    WithModalDialog([&] { scenario.Command(kInsertRowsColumns); },
                     [](QWidget* dialog) {
                         TypeInto(dialog, CRowColumnDlg::kRowCount, QString::number(kRows));
                         TypeInto(dialog, CRowColumnDlg::kColumnCount, QString::number(kColumns));
@@ -281,26 +281,26 @@ void ReportFromTheLedger(Scenario& scenario) {
     ASSERT_EQ(mother->GetData().nColNum, kColumns);
     ASSERT_EQ(mother->GetData().nRowNum, kRows);
     CVoduView* view = FirstPane(motherFrame);
-    ASSERT_TRUE(motherFrame->RouteCommand(kMotherLayer));
+    ASSERT_TRUE(scenario.Command(kMotherLayer));
     TypeCells(view, Captions());
-    ASSERT_TRUE(motherFrame->RouteCommand(kFetchLayer));
+    ASSERT_TRUE(scenario.Command(kFetchLayer));
     TypeCells(view, FetchFormulas());
     // Figures stand right in their columns.
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, CellCentre(1, 0));
     QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, CellCentre(4, kRows - 1));
-    ASSERT_TRUE(motherFrame->RouteCommand(kAlignRight));
+    ASSERT_TRUE(scenario.Command(kAlignRight));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, CellCentre(0, 0));
     // One rule that the books satisfy and one that they do not: cash never below ten thousand.
     const QString totalRule = QStringLiteral("{资产期末合计相符}get(C5)=get(C2)+get(C3)+get(C4)");
     const QString cashRule = QStringLiteral("{库存现金不低于一万元}get(C2)>=10000");
-    ASSERT_TRUE(motherFrame->RouteCommand(kAuditLayer));
+    ASSERT_TRUE(scenario.Command(kAuditLayer));
     TypeCells(view, {{2, kTotalRow, totalRule}, {2, 1, cashRule}});
     for (const Cell& cell : FetchFormulas())
         EXPECT_EQ(mother->GetCellLayer(cell.column, cell.row, 1), cell.text);
 
     // Saved in the year file under the number the save dialog proposes.
     int reportNo = -1;
-    WithModalDialog([&] { motherFrame->RouteCommand(platform::app::ID_FILE_SAVE); },
+    WithModalDialog([&] { scenario.Command(platform::app::ID_FILE_SAVE); },
                     [&](QWidget* dialog) {
                         reportNo =
                             qobject_cast<QLineEdit*>(Control(dialog, CReportSaveDlg::kMotherNo))
@@ -345,7 +345,7 @@ void ReportFromTheLedger(Scenario& scenario) {
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));  // the table's corner
     QString area;
     WithModalDialog(
-        [&] { subFrame->RouteCommand(kCalculate); },
+        [&] { scenario.Command(kCalculate); },
         [&](QWidget* dialog) {
             area = qobject_cast<QLabel*>(Control(dialog, CReportCalcDlg::kArea))->text();
             ClickButton(dialog, CReportCalcDlg::kGo);
@@ -369,7 +369,7 @@ void ReportFromTheLedger(Scenario& scenario) {
         OpeningOf(QStringLiteral("1001")) + MovedOn(QStringLiteral("1001"), 1, 2, Side::Net);
     ASSERT_LT(cash, 10000);  // the rule is meant to fail on the year's data
     QList<QStringList> findings;
-    WithModalDialog([&] { subFrame->RouteCommand(kAudit); },
+    WithModalDialog([&] { scenario.Command(kAudit); },
                     [&](QWidget* dialog) {
                         ClickButton(dialog, CReportAuditDlg::kGo);
                         auto* list =
@@ -395,7 +395,7 @@ void ReportFromTheLedger(Scenario& scenario) {
     {
         platform::print::ScriptedPrintTargets targets;
         targets.PrintToPdf(pdf);
-        EXPECT_TRUE(subFrame->RouteCommand(ui::ID_FILE_PRINT));
+        EXPECT_TRUE(scenario.Command(ui::ID_FILE_PRINT));
     }
     EXPECT_EQ(ReadPdfInfo(pdf).pages, 1);
     const QString printed = PdfPageTexts(pdf).value(0);
@@ -405,7 +405,7 @@ void ReportFromTheLedger(Scenario& scenario) {
         EXPECT_TRUE(printed.contains(Grouped(cell.text))) << cell.text.toStdString();
 
     // Saved: February's figures stay in the year file; the window closes without a question.
-    ASSERT_TRUE(subFrame->RouteCommand(platform::app::ID_FILE_SAVE));
+    ASSERT_TRUE(scenario.Command(platform::app::ID_FILE_SAVE));
     int filled = 0;
     for (const Cell& cell : ExpectedFigures()) filled += cell.text.isEmpty() ? 0 : 1;
     EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From bbInfo6 Where nNo=%1 And "

@@ -18,6 +18,7 @@
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/app/scenario/Scenario.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
@@ -28,18 +29,13 @@
 namespace scenario {
 
 ui::ListControl* ClickFormRow(Scenario& scenario, int moduleNo, const QString& form) {
-    CQvMainFrm* main = scenario.Frame();
-    ShowActive(main);
     auto* module = dynamic_cast<CFormDataType*>(scenario.App().FindDataType(moduleNo));
     auto* list = module ? dynamic_cast<CQvTemplateList*>(module->GetTemplateList()) : nullptr;
     if (!list) {
         ADD_FAILURE() << "no form list of module " << moduleNo;
         return nullptr;
     }
-    const std::vector<CQvDataType*>& modules = scenario.App().GetDataTypes();
-    const int tab = int(std::find(modules.begin(), modules.end(), module) - modules.begin());
-    QTabBar* tabs = main->GetModuleBar()->GetTabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+    if (!scenario.ClickModuleTab(moduleNo)) return nullptr;
     QTRY_VERIFY(list->isVisible());
     for (int row = 0; row < list->GetItemCount(); ++row)
         if (list->GetItemText(row, 0) == form) {
@@ -63,7 +59,7 @@ bool LogInByMenu(Scenario& scenario, const QString& operatorNo) {
             auto* operators = qobject_cast<QComboBox*>(Control(login, CLoginDlg::kOperatorBox));
             const int index = operators->findText(operatorNo + u' ', Qt::MatchStartsWith);
             ASSERT_GE(index, 0) << "no operator " << operatorNo.toStdString();
-            operators->setCurrentIndex(index);
+            ASSERT_TRUE(ChooseInDropDown(operators, operators->itemText(index)));
             ClickButton(login, platform::app::IDOK);
         });
     const bool changed = scenario.App().GetSession().GetOperatorNo() == operatorNo;

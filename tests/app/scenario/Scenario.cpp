@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
 #include <QVariant>
 #include <algorithm>
 
@@ -18,6 +20,7 @@
 #include "forms/templates/TemplateListLink.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/FrameworkCommands.h"
+#include "platform/app/View.h"
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
 #include "platform/io/Paths.h"
@@ -25,11 +28,14 @@
 #include "shell/login/LoginDlg.h"
 #include "shell/login/YearFileList.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "shell/mainframe/QvTemplateBox.h"
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/support/ComboDriving.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
+#include "tests/support/Waiting.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/lists/ListControl.h"
 
@@ -101,16 +107,15 @@ bool Scenario::Start(const std::function<void(QWidget*)>& look) {
                         auto* login = qobject_cast<CLoginDlg*>(modal);
                         ASSERT_NE(login, nullptr);
                         if (look) look(login);
-                        WithModalDialog(
-                            [&] { ClickButton(login, CLoginDlg::kNewButton); },
-                            [&](QWidget* newYear) {
-                                if (look) look(newYear);
-                                qobject_cast<QLineEdit*>(Control(newYear, CNewYearFileDlg::kFolder))
-                                    ->setText(SetFolder());
-                                TypeInto(newYear, CNewYearFileDlg::kYear, QStringLiteral("2007"));
-                                ClickButton(newYear, IDOK);
-                                ClickButton(newYear, IDCANCEL);
-                            });
+                        WithModalDialog([&] { ClickButton(login, CLoginDlg::kNewButton); },
+                                        [&](QWidget* newYear) {
+                                            if (look) look(newYear);
+                                            Retype(newYear, CNewYearFileDlg::kFolder, SetFolder());
+                                            TypeInto(newYear, CNewYearFileDlg::kYear,
+                                                     QStringLiteral("2007"));
+                                            ClickButton(newYear, IDOK);
+                                            ClickButton(newYear, IDCANCEL);
+                                        });
                         ClickButton(login, IDOK);
                     });
     EXPECT_TRUE(started);
@@ -168,7 +173,10 @@ void Scenario::AnswerLogin(QWidget* modal, int year, const QString& setFolder) {
     auto* operators = qobject_cast<QComboBox*>(Control(login, CLoginDlg::kOperatorBox));
     const int administrator = operators->findText(QStringLiteral("101 "), Qt::MatchStartsWith);
     ASSERT_GE(administrator, 0) << "no administrator";
-    operators->setCurrentIndex(administrator);
+    // Chosen by the keys: F4 opens the list, the arrows walk to the administrator, Return takes
+    // him.
+    ChooseListItemByKeys(operators, administrator);
+    QTRY_COMPARE(operators->currentIndex(), administrator);
     ClickButton(login, IDOK);
     if (login->isVisible()) {
         ADD_FAILURE() << "the login dialog stayed open";
@@ -180,7 +188,7 @@ bool Scenario::MakeYearFile(const QString& setFolder, int year) {
     platform::app::ScriptedMessages messages;
     messages.Answer(IDYES).Answer(IDOK);  // make it; it was made
     InDialog(shell::ID_NEW_YEAR_FILE, [&](QWidget* dialog) {
-        qobject_cast<QLineEdit*>(Control(dialog, CNewYearFileDlg::kFolder))->setText(setFolder);
+        Retype(dialog, CNewYearFileDlg::kFolder, setFolder);
         TypeInto(dialog, CNewYearFileDlg::kYear, QString::number(year));
         ClickButton(dialog, IDOK);
         ClickButton(dialog, IDCANCEL);
@@ -192,7 +200,7 @@ bool Scenario::MakeYearFile(const QString& setFolder, int year) {
 
 void Scenario::AnswerFolderBrowser(QWidget* modal, const QString& folder) {
     ASSERT_NE(qobject_cast<CFolderBrowseDlg*>(modal), nullptr) << "not the folder browser";
-    qobject_cast<QLineEdit*>(Control(modal, CFolderBrowseDlg::kPathEdit))->setText(folder);
+    Retype(modal, CFolderBrowseDlg::kPathEdit, folder);
     ClickButton(modal, IDOK);
 }
 
@@ -201,11 +209,31 @@ void Scenario::SetToday(const QDate& date, const QTime& time) {
 }
 
 bool Scenario::Command(int id) {
-    return Frame() && Frame()->RouteCommand(id);
+    return Frame() && PressCommand(Frame(), id);
+}
+
+bool Scenario::ContextCommand(int id) {
+    QWidget* view = Frame() ? Frame()->GetActiveView() : nullptr;
+    EXPECT_NE(view, nullptr) << "no window in front for command " << id;
+    return view && ChooseContextCommand(view, id);
 }
 
 void Scenario::InDialog(int command, const std::function<void(QWidget*)>& drive) {
     WithModalDialog([&] { EXPECT_TRUE(Command(command)) << "command " << command; }, drive);
+}
+
+bool Scenario::ClickModuleTab(int moduleNo) {
+    CQvDataType* module = m_app.FindDataType(moduleNo);
+    const std::vector<CQvDataType*>& all = m_app.GetDataTypes();
+    const auto at = std::find(all.begin(), all.end(), module);
+    EXPECT_TRUE(module && at != all.end()) << "no module " << moduleNo;
+    if (!module || at == all.end() || !Frame() || !Frame()->GetModuleBar()) return false;
+    ShowActive(Frame());
+    QTabBar* tabs = Frame()->GetModuleBar()->GetTabBar();
+    const int tab = int(at - all.begin());
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+    QTRY_VERIFY(m_app.GetCurrentDataType() == module);
+    return m_app.GetCurrentDataType() == module;
 }
 
 CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool create) {
@@ -218,15 +246,14 @@ CQvDoc* Scenario::OpenFromModuleBar(int moduleNo, int templateNo, int form, bool
     if (!m_app.IsTemplateBoxVisible()) {
         EXPECT_TRUE(Command(command));
     }
-    const std::vector<CQvDataType*>& all = m_app.GetDataTypes();
-    Frame()->SelectModule(int(std::find(all.begin(), all.end(), dataType) - all.begin()));
+    if (!ClickModuleTab(moduleNo)) return nullptr;
     const int row = dataType->GetFormListIndex(templateNo, form);
     EXPECT_GE(row, 0) << "no form " << templateNo << "/" << form << " in the module bar";
-    if (row < 0 || !dataType->GetTemplateList()) return nullptr;
+    auto* list = dynamic_cast<ui::ListControl*>(dataType->GetTemplateList());
+    EXPECT_NE(list, nullptr) << "no form list of module " << moduleNo;
+    if (row < 0 || !list) return nullptr;
     // A click on the row selects it alone, whatever was chosen before.
-    if (auto* list = dynamic_cast<ui::ListControl*>(dataType->GetTemplateList()))
-        list->DeselectAllItems();
-    dataType->GetTemplateList()->SelectRow(row);
+    ClickRow(*list, row);
     const auto before = Frame()->GetChildFrames();
     EXPECT_TRUE(Command(command));
     for (ChildFrame* frame : Frame()->GetChildFrames())
@@ -242,7 +269,7 @@ bool Scenario::LogInAs(const QString& operatorNo) {
         auto* operators = qobject_cast<QComboBox*>(Control(login, CLoginDlg::kOperatorBox));
         const int index = operators->findText(operatorNo + u' ', Qt::MatchStartsWith);
         ASSERT_GE(index, 0) << "no operator " << operatorNo.toStdString();
-        operators->setCurrentIndex(index);
+        ASSERT_TRUE(ChooseInDropDown(operators, operators->itemText(index)));
         ClickButton(login, IDOK);
     });
     const bool changed = m_app.GetSession().GetOperatorNo() == operatorNo;

@@ -59,11 +59,23 @@ public:
     // The program's clock, as the steps move through the year.
     static void SetToday(const QDate& date, const QTime& time = QTime(9, 0));
 
-    // Routes a command to the main window as a menu item or a toolbar button would.
+    // Reaches a command as the accountant does: its item clicked in the main window's menus, else
+    // its toolbar button, else its key (PressCommand). False (with a test failure) when none
+    // reaches it or the one that does is disabled.
     bool Command(int id);
+
+    // Reaches a command that only the context menu offers: a right click into the view of the
+    // window in front and a click on the command's item. False (with a test failure) when there is
+    // no such window, item, or the item is disabled.
+    bool ContextCommand(int id);
 
     // Runs the command and hands the modal dialog it opens to `drive`, which must close it.
     void InDialog(int command, const std::function<void(QWidget*)>& drive);
+
+    // Clicks the module's tab in the module bar (the module number as it registers): its forms
+    // are listed and the menus without a document window are its own (its 设置 menu). False
+    // (with a test failure) when the module has no tab or did not become the current one.
+    bool ClickModuleTab(int moduleNo);
 
     // Chooses the form in the module bar (module number, template number and form as the module
     // registers them) and runs File New (`create`) or File Open on it, as a user does. The

@@ -77,11 +77,12 @@ void GiveThePeopleTheirRights(Scenario& scenario) {
         const int accountant = RowOf(operators, Of(kAccountant.number));
         ASSERT_GE(accountant, 0);
         ClickRow(operators, accountant);
-        WithModalDialogs([&] { operators.SendCommand(ui::ID_LIST_MODIFY); }, {[](QWidget* edit) {
+        WithModalDialogs([&] { PressListKey(operators, Qt::Key_M, Qt::ControlModifier); },
+                         {[](QWidget* edit) {
                              Retype(edit, 1043, Of(kAccountant.name));
                              ClickButton(edit, IDOK);
                          }});
-        WithModalDialogs([&] { operators.SendCommand(ui::ID_LIST_NEW); },
+        WithModalDialogs([&] { PressListKey(operators, Qt::Key_N, Qt::ControlModifier); },
                          {[](QWidget* edit) {
                               Retype(edit, 1042, Of(kBookkeeper.number));
                               Retype(edit, 1043, Of(kBookkeeper.name));

@@ -23,7 +23,9 @@
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/VoucherWindow.h"
 #include "tests/support/ComboDriving.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/ui/print/PdfProbe.h"
 
@@ -82,7 +84,7 @@ void ReviewEveryVoucher(Scenario& scenario) {
     Scenario::SetToday(QDate(2007, 3, 1));
     ASSERT_TRUE(scenario.LogInAs(Of(kAccountant.number)));
     InTheBrowser(scenario, [](CVoucherBrowserDlg& browser) {
-        browser.GetList().SendCommand(ledger::ID_REVIEW);
+        EXPECT_TRUE(ChooseSelectionMenuCommand(browser.GetList(), ledger::ID_REVIEW));
         ClickButton(&browser, IDCANCEL);
     });
     scenario.ExpectLogged(105, QStringLiteral("复核：") + Keys().join(u' '));
@@ -102,13 +104,16 @@ void PrintEveryVoucher(Scenario& scenario) {
     QDir().mkpath(folder);
     platform::print::SetDirectPrintFolder(folder);
     CQvzwpzDoc* doc = InTheBrowser(scenario, [](CVoucherBrowserDlg& browser) {
-        browser.GetList().SendCommand(ledger::ID_BROWSE_SINGLY);
+        EXPECT_TRUE(ChooseSelectionMenuCommand(browser.GetList(), ledger::ID_BROWSE_SINGLY));
     });
     ASSERT_NE(doc, nullptr);
     scenario.ExpectLogged(14, QStringLiteral("打开文档：记账凭证"));
     {
         platform::print::ScriptedPrintTargets noQuestions;
-        EXPECT_TRUE(scenario.Command(ledger::ID_PRINT_CHOSEN));
+        // 打印多张凭证 in the voucher's context menu.
+        CQvzwpzView* view = ViewOf(scenario, doc);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(ChooseContextCommand(view, ledger::ID_PRINT_CHOSEN));
         EXPECT_TRUE(noQuestions.Asked().empty());
     }
     platform::print::SetDirectPrintFolder(QString());
