@@ -100,13 +100,18 @@ TEST(CommandReachability, TheReportWindowsAboutButtonAndCtrlF4Work) {
 
     // 关于 on the report toolbar shows the program's name and version.
     QAction* about = nullptr;
+    QToolBar* aboutBar = nullptr;
     for (QToolBar* bar : frame->findChildren<QToolBar*>())
         for (QAction* action : bar->actions())
-            if (platform::app::CommandIdOf(action) == ui::ID_APP_ABOUT) about = action;
+            if (platform::app::CommandIdOf(action) == ui::ID_APP_ABOUT) {
+                about = action;
+                aboutBar = bar;
+            }
     ASSERT_NE(about, nullptr);
     QTRY_VERIFY(about->isEnabled());
     scenario.Messages().Clear();
-    about->trigger();
+    ActivateForClick(aboutBar);
+    QTest::mouseClick(aboutBar->widgetForAction(about), Qt::LeftButton);
     ASSERT_EQ(scenario.Messages().Shown().size(), 1u);
     EXPECT_EQ(scenario.Messages().Shown()[0].text, QStringLiteral("Qelmar财务软件(A4.2标准)"));
 

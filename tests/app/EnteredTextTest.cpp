@@ -74,8 +74,7 @@ void PasteByMenu(QWidget* control) {
         if (action->text().startsWith(QStringLiteral("粘贴(&P)"))) paste = action;
     ASSERT_NE(paste, nullptr);
     ASSERT_TRUE(paste->isEnabled());
-    menu->close();
-    paste->trigger();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
 }
 
 void Drop(QWidget* control, const QString& text) {

@@ -38,30 +38,29 @@ TEST(KeyboardFocus, GoesBackToTheWindowUnderOneThatCloses) {
     scenario.Messages().Answer(IDYES).Answer(IDOK);  // create the year file; it was created
     QString typed = QStringLiteral("not read");
     bool started = false;
-    WithModalDialog(
-        [&] { started = scenario.App().InitInstance({}); },
-        [&](QWidget* modal) {
-            auto* login = qobject_cast<CLoginDlg*>(modal);
-            ASSERT_NE(login, nullptr);
-            WithModalDialog(
-                [&] { ClickButton(login, CLoginDlg::kNewButton); },
-                [](QWidget* newYear) {
-                    LineEdit(newYear, CNewYearFileDlg::kFolder)->setText(Scenario::SetFolder());
-                    TypeInto(newYear, CNewYearFileDlg::kYear, QStringLiteral("2007"));
-                    ClickButton(newYear, IDOK);
-                    ClickButton(newYear, IDCANCEL);
-                });
-            QTRY_COMPARE(KeyboardWindow(), login);
-            QLineEdit* password = LineEdit(login, CLoginDlg::kPasswordEdit);
-            password->setFocus();
-            QTest::keyClick(password, Qt::Key_O, Qt::AltModifier);
-            typed = password->text();
-            // The button pressed by its key clicks a moment later.
-            if (!QTest::qWaitFor([&] { return !login->isVisible(); })) {
-                ADD_FAILURE() << "Alt+O did not log in";
-                ClickButton(login, IDOK);
-            }
-        });
+    WithModalDialog([&] { started = scenario.App().InitInstance({}); },
+                    [&](QWidget* modal) {
+                        auto* login = qobject_cast<CLoginDlg*>(modal);
+                        ASSERT_NE(login, nullptr);
+                        WithModalDialog(
+                            [&] { ClickButton(login, CLoginDlg::kNewButton); },
+                            [](QWidget* newYear) {
+                                Retype(newYear, CNewYearFileDlg::kFolder, Scenario::SetFolder());
+                                TypeInto(newYear, CNewYearFileDlg::kYear, QStringLiteral("2007"));
+                                ClickButton(newYear, IDOK);
+                                ClickButton(newYear, IDCANCEL);
+                            });
+                        QTRY_COMPARE(KeyboardWindow(), login);
+                        QLineEdit* password = LineEdit(login, CLoginDlg::kPasswordEdit);
+                        password->setFocus();
+                        QTest::keyClick(password, Qt::Key_O, Qt::AltModifier);
+                        typed = password->text();
+                        // The button pressed by its key clicks a moment later.
+                        if (!QTest::qWaitFor([&] { return !login->isVisible(); })) {
+                            ADD_FAILURE() << "Alt+O did not log in";
+                            ClickButton(login, IDOK);
+                        }
+                    });
     ASSERT_TRUE(started);
     EXPECT_EQ(typed, QString());
     CQvMainFrm* main = scenario.Frame();

@@ -72,8 +72,7 @@ protected:
         ASSERT_NE(login, nullptr);
         WithModalDialog([&] { ClickButton(login, CLoginDlg::kNewButton); },
                         [](QWidget* newYear) {
-                            qobject_cast<QLineEdit*>(Control(newYear, CNewYearFileDlg::kFolder))
-                                ->setText(SetFolder());
+                            Retype(newYear, CNewYearFileDlg::kFolder, SetFolder());
                             TypeInto(newYear, CNewYearFileDlg::kYear, QStringLiteral("2007"));
                             ClickButton(newYear, IDOK);
                             ClickButton(newYear, IDCANCEL);

@@ -55,6 +55,7 @@
 #include "tests/app/scenario/Scenario.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/NumberEntry.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/input/NumberFields.h"
@@ -291,7 +292,7 @@ TEST(NumberEntry, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithTheBeep) {
              // The date of the month chosen in the list is edited.
              CBusinessMonthListCtrl& list = *dialog.GetList();
              for (int row = 0; row < list.GetItemCount(); ++row) list.SetItemSelected(row, row == 2);
-             list.SendCommand(ui::ID_LIST_MODIFY);
+             PressListKey(list, Qt::Key_M, Qt::ControlModifier);
              check(&dialog);
              dialog.reject();
          },
