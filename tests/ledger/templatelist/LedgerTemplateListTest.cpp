@@ -15,6 +15,8 @@
 #include "shell/app/SystemCommands.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/shell/support/ShownMainFrame.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CQvBar.h"
@@ -139,9 +141,10 @@ TEST_F(LedgerTemplateListTest, TheVoucherFormIsPastedOnlyFromAnotherFileAndOnlyW
 TEST_F(LedgerTemplateListTest, ListHidesAndShowsTheModuleBar) {
     CQvTemplateList& list = ShowList();
     ASSERT_TRUE(app.IsTemplateBoxVisible());
-    list.SendCommand(shell::ID_TEMPLATE_BOX);
+    // The list's context menu hides the bar; 查看 → 模板框 brings it back.
+    ASSERT_TRUE(ChooseListMenuCommand(list, 0, shell::ID_TEMPLATE_BOX));
     EXPECT_FALSE(app.IsTemplateBoxVisible());
-    list.SendCommand(shell::ID_TEMPLATE_BOX);
+    ASSERT_TRUE(PressCommand(ShowMainFrame(app), shell::ID_TEMPLATE_BOX));
     EXPECT_TRUE(app.IsTemplateBoxVisible());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "forms/FormsCommands.h"
 #include "forms/templates/InstalledDocuments.h"
@@ -27,11 +28,21 @@ protected:
         InstallDocument(102, {}, {});
         VoucherDocFixture::TearDown();
     }
-    void OnNumberNote(Doc* doc) {
+    // Clicks into the number note: the cursor goes there as a person puts it.
+    void ClickNumberNote(Doc* doc) {
         int row = 0, position = 0;
         bool foot = false;
         ASSERT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
-        View(doc)->SetCurrentCell(row, position, 0, foot ? "FOOT" : "HEAD");
+        const QString region = foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD");
+        CQvzwpzView* view = View(doc);
+        FormDC dc;
+        dc.firstRow = view->GetScrollRow();
+        const QPoint inside(view->GetColumnX(position, false, region, row) + 3,
+                            view->GetRowY(row, dc, region) + 3);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, inside);
+        ASSERT_EQ(view->m_current.region, region);
+        ASSERT_EQ(view->m_current.row, row);
+        ASSERT_EQ(view->m_current.column, position);
     }
     void StoreBalanced(const QString& number, const QString& preparer) {
         Store(number, {{"付款", "1001", 1, 100, 0, ""}, {"付款", "5101", -1, 100, 0, ""}},

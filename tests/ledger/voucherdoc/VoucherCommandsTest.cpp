@@ -47,7 +47,7 @@ TEST_F(VoucherCommandsTest, NumberingTakesTheFirstGapOrTheMaximumOfTheMonth) {
     Doc* doc = NewVoucher();
     ASSERT_NE(doc, nullptr);
     VoucherView* view = View(doc);
-    OnNumberNote(doc);
+    ClickNumberNote(doc);
     QTest::keyClick(view, Qt::Key_F2, Qt::ControlModifier);
     EXPECT_EQ(Note(doc, "凭证号"), "0004");
     QTest::keyClick(view, Qt::Key_F2);
@@ -74,7 +74,7 @@ TEST_F(VoucherCommandsTest, NumberingWithCategoriesNeedsTheirPrefixAndAnOpenMont
     ASSERT_NE(doc, nullptr);
     VoucherView* view = View(doc);
     TypeNote(doc, "凭证号", "A");
-    OnNumberNote(doc);
+    ClickNumberNote(doc);
     // The context menu's 查找连续可用凭证号 and 查找最大凭证号.
     ASSERT_TRUE(ChooseContextCommand(view, ledger::ID_NEXT_FREE_NUMBER));
     EXPECT_EQ(Note(doc, "凭证号"), "A003");
@@ -82,7 +82,7 @@ TEST_F(VoucherCommandsTest, NumberingWithCategoriesNeedsTheirPrefixAndAnOpenMont
     EXPECT_EQ(Note(doc, "凭证号"), "A005");
 
     TypeNote(doc, "凭证号", "5");
-    OnNumberNote(doc);
+    ClickNumberNote(doc);
     ASSERT_TRUE(ChooseContextCommand(view, ledger::ID_NEXT_FREE_NUMBER));
     EXPECT_EQ(Info().mid(Info().size() - 2),
               QStringList({"未录入有效分类号！", "无法产生凭证号！"}));
@@ -91,7 +91,7 @@ TEST_F(VoucherCommandsTest, NumberingWithCategoriesNeedsTheirPrefixAndAnOpenMont
 
     TypeNote(doc, "凭证号", "A");
     Db().Execute(QStringLiteral("Update SysTab Set MM=3"));
-    OnNumberNote(doc);
+    ClickNumberNote(doc);
     ASSERT_TRUE(ChooseContextCommand(view, ledger::ID_MAX_NUMBER));
     EXPECT_EQ(messages.Texts().value(1), "本月已作月结，不能再作凭证！\n无法产生凭证号！");
     EXPECT_EQ(Note(doc, "凭证号"), "A001");
