@@ -135,10 +135,10 @@ TEST_F(GeneratedVoucherSave, TheGeneratorCommandFillsTheVoucherFromTheChosenDocu
     CQvzwpzView* view = View(doc);
     ASSERT_NE(view, nullptr);
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    const auto enabled = [view] { return view->IsContextCommandEnabled(ledger::ID_GENERATOR); };
-    EXPECT_EQ(enabled(), 0);  // without right 0125
+    const auto enabled = [view] { return ReadContextMenuItem(view, ledger::ID_GENERATOR).enabled; };
+    EXPECT_FALSE(enabled());  // without right 0125
     GrantRights({"0001", "0114", "0116", "0125"});
-    EXPECT_EQ(enabled(), 1);
+    EXPECT_TRUE(enabled());
     const std::size_t logged = app.LogRows().size();
 
     // No kind in use: the generator says so and the voucher stays empty.
@@ -161,7 +161,7 @@ TEST_F(GeneratedVoucherSave, TheGeneratorCommandFillsTheVoucherFromTheChosenDocu
     ASSERT_EQ(app.LogRows().size(), logged + 1);
     EXPECT_EQ(app.LogRows().back().second, QStringLiteral("用凭证生成器生成凭证"));
     // One generation per voucher until it is saved.
-    EXPECT_EQ(enabled(), 0);
+    EXPECT_FALSE(enabled());
     EXPECT_EQ(messages.Texts().size(), 1);
 
     ASSERT_TRUE(doc->DoFileSave());
@@ -170,7 +170,7 @@ TEST_F(GeneratedVoucherSave, TheGeneratorCommandFillsTheVoucherFromTheChosenDocu
     EXPECT_EQ(Links("P3", "GNO='000001'"), (QStringList{"03/0002", "03/0002"}));
     EXPECT_EQ(Count(QStringLiteral("Select Count(*) From P0 Where TT='03' And CER='0002'")), 2);
     // A generated voucher takes no second generation.
-    EXPECT_EQ(enabled(), 0);
+    EXPECT_FALSE(enabled());
 }
 
 TEST_F(GeneratedVoucherSave, ADocumentLineWithoutANumberIsRefusedByNameAndNothingIsFilled) {

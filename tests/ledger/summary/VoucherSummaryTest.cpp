@@ -140,18 +140,18 @@ TEST_F(VoucherSummaryTest, SumsByAccountAndMovesBetweenLevels) {
     EXPECT_EQ(view->BalanceText(screen), "");
 
     view->SetCurrentCell(0, 1, 0, QStringLiteral("TEXT"));
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LIST_DOWN).enabled);
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LIST_UP).enabled);
     EXPECT_EQ(InfoBox(), QStringList({"代码：1001", "名称：现金", "1  级：现金"}));
     view->SetCurrentCell(1, 1, 0, QStringLiteral("TEXT"));
     EXPECT_EQ(InfoBox().value(0), "科目：1002 非最低级！");
-    ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
+    ASSERT_TRUE(ReadContextMenuItem(view, ui::ID_LIST_DOWN).enabled);
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LIST_DOWN));
     EXPECT_EQ(Rows(*doc), QStringList({"1002-1|工行|100|", "1002-2|建行|50|"}));
     EXPECT_EQ(view->m_current.row, 0);
     EXPECT_TRUE(InfoBox().isEmpty());
-    EXPECT_FALSE(view->IsContextCommandEnabled(ui::ID_LIST_DOWN));
-    EXPECT_TRUE(view->IsContextCommandEnabled(ui::ID_LIST_UP));
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LIST_DOWN).enabled);
+    EXPECT_TRUE(ReadContextMenuItem(view, ui::ID_LIST_UP).enabled);
     view->SetCurrentCell(1, 1, 0, QStringLiteral("TEXT"));
     EXPECT_EQ(InfoBox(), QStringList({"代码：1002-2", "名称：银行存款/建行", "1  级：银行存款",
                                       "2  级：建行"}));
@@ -206,7 +206,7 @@ TEST_F(VoucherSummaryTest, HiddenNameColumnShowsNamesInTheCodeColumnAndTheBookOp
     EXPECT_EQ(view->ShownCodeText(0), "银行存款");
     EXPECT_EQ(doc->RowCode(0), "1002");
     view->SetCurrentCell(0, 0, 0, QStringLiteral("TEXT"));
-    ASSERT_TRUE(view->IsContextCommandEnabled(ui::ID_LOOK_UP));
+    ASSERT_TRUE(ReadContextMenuItem(view, ui::ID_LOOK_UP).enabled);
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LOOK_UP));
     const CTextArray& opened = BookStandIn::Opened();
     ASSERT_EQ(opened.GetSize(), 3);

@@ -59,10 +59,10 @@ TEST_F(VoucherCommandsTest, NumberingTakesTheFirstGapOrTheMaximumOfTheMonth) {
     EXPECT_EQ(Note(doc, "凭证号"), "0002");
     EXPECT_TRUE(view->IsEdited());
     // Only on the number note of an editable voucher.
-    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_NEXT_FREE_NUMBER), 1);
+    EXPECT_TRUE(ReadContextMenuItem(view, ledger::ID_NEXT_FREE_NUMBER).enabled);
     view->SetCurrentCell(0, 0, 0, "TEXT");
-    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_NEXT_FREE_NUMBER), 0);
-    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_MAX_NUMBER), 0);
+    EXPECT_FALSE(ReadContextMenuItem(view, ledger::ID_NEXT_FREE_NUMBER).enabled);
+    EXPECT_FALSE(ReadContextMenuItem(view, ledger::ID_MAX_NUMBER).enabled);
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
@@ -111,12 +111,12 @@ TEST_F(VoucherCommandsTest, F11ReviewsAndCancelsUnderTheRightsOfTheMenu) {
     };
 
     // Without 0117 neither the menu entry nor the key reviews.
-    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_REVIEW), 0);
+    EXPECT_FALSE(ReadContextMenuItem(view, ledger::ID_REVIEW).enabled);
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_EQ(reviewer(), "");
 
     GrantRights({"0001", "0114", "0116", "0117"});
-    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_REVIEW), 1);
+    EXPECT_TRUE(ReadContextMenuItem(view, ledger::ID_REVIEW).enabled);
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_EQ(reviewer(), "101");
     EXPECT_EQ(doc->m_header.OPN, "101");
@@ -126,12 +126,12 @@ TEST_F(VoucherCommandsTest, F11ReviewsAndCancelsUnderTheRightsOfTheMenu) {
     EXPECT_TRUE(doc->m_bReadOnly);
 
     // Cancelling needs 0118 and an open month.
-    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_CANCEL_REVIEW), 0);
+    EXPECT_FALSE(ReadContextMenuItem(view, ledger::ID_CANCEL_REVIEW).enabled);
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_EQ(reviewer(), "101");
     GrantRights({"0001", "0114", "0116", "0117", "0118"});
-    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_CANCEL_REVIEW), 1);
-    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_REVIEW), 0);
+    EXPECT_TRUE(ReadContextMenuItem(view, ledger::ID_CANCEL_REVIEW).enabled);
+    EXPECT_FALSE(ReadContextMenuItem(view, ledger::ID_REVIEW).enabled);
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_EQ(reviewer(), "");
     EXPECT_EQ(NoteAsDrawn(doc, "复核员"), "");
@@ -139,7 +139,7 @@ TEST_F(VoucherCommandsTest, F11ReviewsAndCancelsUnderTheRightsOfTheMenu) {
     ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ledger::ID_REVIEW));
     EXPECT_EQ(reviewer(), "101");
     Db().Execute(QStringLiteral("Update SysTab Set MM=3"));
-    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_CANCEL_REVIEW), 0);
+    EXPECT_FALSE(ReadContextMenuItem(view, ledger::ID_CANCEL_REVIEW).enabled);
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_EQ(reviewer(), "101");
     Db().Execute(QStringLiteral("Update SysTab Set MM=0"));
@@ -314,12 +314,12 @@ TEST_F(VoucherCommandsTest, LedgerBookOpensTheBookOfTheRowsAccountOnceBooksAreTh
     VoucherView* view = View(doc);
     view->SetCurrentCell(1, 0, 0, "TEXT");
     GrantRights({"0001", "0114", "0116", "0101"});
-    EXPECT_EQ(view->IsContextCommandEnabled(ui::ID_LOOK_UP), 0);  // no books yet
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LOOK_UP).enabled);  // no books yet
     InstallDocument(
         102, [] { return new BookProbeDoc; }, [] { return new CForthView; });
-    EXPECT_EQ(view->IsContextCommandEnabled(ui::ID_LOOK_UP), 1);
+    EXPECT_TRUE(ReadContextMenuItem(view, ui::ID_LOOK_UP).enabled);
     GrantRights({"0001", "0114", "0116"});
-    EXPECT_EQ(view->IsContextCommandEnabled(ui::ID_LOOK_UP), 0);
+    EXPECT_FALSE(ReadContextMenuItem(view, ui::ID_LOOK_UP).enabled);
     GrantRights({"0001", "0114", "0116", "0101"});
     ASSERT_TRUE(ChooseContextCommand(view, ui::ID_LOOK_UP));
     const CTextArray& received = BookProbeDoc::received;
@@ -335,13 +335,13 @@ TEST_F(VoucherCommandsTest, PreviousAndNextStepThroughTheChoiceAndWrapAround) {
     ASSERT_NE(alone, nullptr);
     for (int id : {ledger::ID_PREVIOUS_VOUCHER, ledger::ID_NEXT_VOUCHER, ledger::ID_PRINT_CHOSEN,
                    ledger::ID_PRINT_CHOSEN_ON_FORMS})
-        EXPECT_EQ(View(alone)->IsContextCommandEnabled(id), 0) << id;
+        EXPECT_FALSE(ReadContextMenuItem(View(alone), id).enabled) << id;
     ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), platform::app::ID_FILE_CLOSE));
 
     Doc* doc = OpenChosen(QStringLiteral("03_000103_000203_0003"), true);
     ASSERT_NE(doc, nullptr);
     VoucherView* view = View(doc);
-    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_NEXT_VOUCHER), 1);
+    EXPECT_TRUE(ReadContextMenuItem(view, ledger::ID_NEXT_VOUCHER).enabled);
     EXPECT_EQ(doc->m_header.CER, "0001");
     QTest::keyClick(view, Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(doc->m_header.CER, "0002");

@@ -69,10 +69,9 @@ TEST_F(VoucherCommandsTest, ExchangeCommandTypesItsLinesAndIsLoggedAlsoWithout) 
     Doc* doc = NewVoucher();
     ASSERT_NE(doc, nullptr);
     VoucherView* view = View(doc);
-    EXPECT_EQ(view->IsContextCommandEnabled(ledger::ID_EXCHANGE_GAIN_LOSS),
-              0);  // on a note
+    EXPECT_FALSE(ReadContextMenuItem(view, ledger::ID_EXCHANGE_GAIN_LOSS).enabled);  // on a note
     view->SetCurrentCell(0, 0, 0, "TEXT");
-    ASSERT_EQ(view->IsContextCommandEnabled(ledger::ID_EXCHANGE_GAIN_LOSS), 1);
+    ASSERT_TRUE(ReadContextMenuItem(view, ledger::ID_EXCHANGE_GAIN_LOSS).enabled);
     ASSERT_TRUE(PressCommand(app.GetQvMainFrm(), ledger::ID_EXCHANGE_GAIN_LOSS));
     EXPECT_EQ(doc->m_nShownColumns, 7);
     EXPECT_EQ(doc->Cell(0, Doc::kAccountField), "1002-2");

@@ -46,11 +46,11 @@ TEST_F(VoucherTemplatesTest, TemplateLinesEnterAtTheCursorWithTheFetchFlag) {
     CQvzwpzView* view = View(doc);
     TypeRow(doc, 0, "r1", "1001", "5");
     TypeRow(doc, 1, "r2", "1001", "6");
-    EXPECT_EQ(view->IsContextCommandEnabled(shell::ID_ENTRY_TEMPLATES), 0);
+    EXPECT_FALSE(ReadContextMenuItem(view, shell::ID_ENTRY_TEMPLATES).enabled);
     GrantRights({"0001", "0114", "0116", "0121"});
-    EXPECT_EQ(view->IsContextCommandEnabled(shell::ID_ENTRY_TEMPLATES), 1);
+    EXPECT_TRUE(ReadContextMenuItem(view, shell::ID_ENTRY_TEMPLATES).enabled);
     GrantRights({"0001", "0114", "0116", "0122"});
-    EXPECT_EQ(view->IsContextCommandEnabled(shell::ID_ENTRY_TEMPLATES), 1);
+    EXPECT_TRUE(ReadContextMenuItem(view, shell::ID_ENTRY_TEMPLATES).enabled);
 
     // On a note the command opens nothing.
     int row = 0, position = 0;
@@ -84,7 +84,7 @@ TEST_F(VoucherTemplatesTest, ReadOnlyVoucherTakesNoTemplate) {
     ASSERT_NE(doc, nullptr);
     CQvzwpzView* view = View(doc);
     view->SetCurrentCell(0, 0, 0, "TEXT");
-    EXPECT_EQ(view->IsContextCommandEnabled(shell::ID_ENTRY_TEMPLATES), 1);
+    EXPECT_TRUE(ReadContextMenuItem(view, shell::ID_ENTRY_TEMPLATES).enabled);
     WithModalDialogs(
         [&] { EXPECT_TRUE(PressCommand(app.GetQvMainFrm(), shell::ID_ENTRY_TEMPLATES)); }, {});
     EXPECT_EQ(doc->GetRowCount(), 1);
