@@ -2,16 +2,18 @@
 // business kind only, groups list first, adding proposes the next free code with the previous
 // entry's texts, and cut rows pasted under another type are copied.
 
-#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 
 #include "business/customers/dialogs/CustomerDlgs.h"
 #include "tests/business/support/CatalogDriving.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 #include "ui/lists/CCatalogListCtrl.h"
 #include "ui/lists/Clipboard.h"
@@ -54,6 +56,14 @@ protected:
     static void Retype(QWidget* dialog, int id, const QString& text) {
         qobject_cast<QLineEdit*>(Control(dialog, id))->clear();
         TypeInto(dialog, id, text);
+    }
+    // Chooses the customer type in the type box's drop-down list, opened with F4 and walked with
+    // the arrows.
+    static void ChooseType(CCustomerListDlg& dialog, int type) {
+        auto* box = qobject_cast<QComboBox*>(Control(&dialog, CCustomerListDlg::kTypeId));
+        ChooseListItemByKeys(box, type);
+        QTRY_COMPARE(box->currentIndex(), type);
+        QTRY_COMPARE(dialog.GetType(), type);
     }
 };
 
@@ -108,7 +118,7 @@ TEST_F(CustomersTest, AddingProposesTheNextCodeWithThePreviousEntrysTexts) {
     ASSERT_EQ(Rows(dialog), QStringList{"3-11"});
     EXPECT_EQ(Control(&dialog, 2)->property("text").toString(), QStringLiteral("&X.后退"));
     WithModalDialogs(
-        [&] { dialog.AddItems(false); },
+        [&] { ClickButton(&dialog, CCustomerListDlg::kAddCustomerId); },  // &N.增客户
         {[&](QWidget* edit) {
              EXPECT_EQ(edit->windowTitle(), QStringLiteral("新增客户..."));
              EXPECT_EQ(Control(edit, CCustomerEditDlg::kPrefixId)->property("text").toString(),
@@ -149,7 +159,7 @@ TEST_F(CustomersTest, CutRowsPastedUnderAnotherTypeAreCopied) {
         ui::ClipboardMimeType(CCustomerListDlg::kClipboardFormat)));
     EXPECT_TRUE(text.startsWith(QStringLiteral("剪切"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n2\n0\n"))) << text.toStdString();
-    dialog.ChangeType(1);
+    ChooseType(dialog, 1);
     PressListKey(dialog.GetList(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Codes(QStringLiteral("1")), QStringList({"2", "3", "3-11"}));
     EXPECT_TRUE(Codes(QStringLiteral("0")).contains(QStringLiteral("2")));
@@ -158,7 +168,7 @@ TEST_F(CustomersTest, CutRowsPastedUnderAnotherTypeAreCopied) {
               QStringLiteral("O'Neil散户"));
     EXPECT_FALSE(ui::HasClipboardFormat(CCustomerListDlg::kClipboardFormat));
     // Back on type 0 the level and its rows are as they were.
-    dialog.ChangeType(0);
+    ChooseType(dialog, 0);
     EXPECT_EQ(Rows(dialog), QStringList({"1", "2", "11"}));
 }
 

@@ -118,7 +118,7 @@ TEST_F(GoodsTest, AddingAGoodsItemFollowsQuantityPriceAndAmount) {
     CGoodsListDlg dialog(&Data(), 0, QStringLiteral("1-1"));
     ShowActive(&dialog);
     ASSERT_EQ(dialog.GetCurrentCode(), QStringLiteral("1"));
-    WithModalDialogs([&] { dialog.AddItems(false); },
+    WithModalDialogs([&] { ClickButton(&dialog, CGoodsListDlg::kAddGoodsId); },
                      {[&](QWidget* edit) {
                           // Leaving a field computes the others: the dialog must be active.
                           ShowActive(edit);
