@@ -227,6 +227,9 @@ void ActivateAfterMenu(QWidget* window) {
 }
 
 void ActivateForClick(QWidget* window) {
+    // An activation the window system has told of but not yet delivered (a menu or a list that
+    // just closed) would arrive after the click and close what the click opens.
+    QCoreApplication::processEvents();
     window = window->window();
     if (!window->isVisible() || QApplication::activeWindow() == window) return;
     window->activateWindow();
