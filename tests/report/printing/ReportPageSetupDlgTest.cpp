@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "report/printing/ReportPageSetupDlg.h"
 #include "tests/report/view/ReportWindowFixture.h"
