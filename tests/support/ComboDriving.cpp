@@ -5,10 +5,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
+#include <optional>
 
 #include "MenuDriving.h"
 
@@ -52,6 +55,36 @@ QPoint OpeningPoint(const QComboBox* box) {
         .center();
 }
 
+// Notes where the pointer last moved over the widget.
+class PointerWatch : public QObject {
+public:
+    explicit PointerWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PointerWatch() override { m_widget->removeEventFilter(this); }
+    std::optional<QPoint> Last() const { return m_last; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget && event->type() == QEvent::MouseMove)
+            m_last = static_cast<QMouseEvent*>(event)->position().toPoint();
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    std::optional<QPoint> m_last;
+};
+
+// Moves the pointer to the point of the widget and waits until the widget has felt it there. The
+// move goes to the widget's window as the window system hands one over: a move of the screen's
+// pointer would come later on a loaded machine, and a click before it would be made where the
+// pointer was.
+bool MovePointer(QWidget* widget, const QPoint& to) {
+    const PointerWatch watch(widget);
+    QWindow* window = widget->window()->windowHandle();
+    QTest::mouseMove(window, window->mapFromGlobal(widget->mapToGlobal(to)));
+    return QTest::qWaitFor([&] { return watch.Last() == to; }, 20000);
+}
+
 }  // namespace
 
 void ClickListItem(QComboBox* box, int row) {
@@ -67,9 +100,11 @@ void ClickListItem(QComboBox* box, int row) {
     const QRect item = view->visualRect(index);
     const QPoint middle(qMin(item.center().x(), view->viewport()->width() / 2), item.center().y());
     // The pointer comes in over the item's left edge and goes to its middle: a button released
-    // where the click that opened the list went down would only end that click.
-    QTest::mouseMove(view->viewport(), QPoint(item.left() + 2, middle.y()));
-    QTest::mouseMove(view->viewport(), middle);
+    // where the click that opened the list went down would only end that click (the list may
+    // open with the item right under that place), unless the list felt the pointer move away.
+    ASSERT_TRUE(MovePointer(view->viewport(), QPoint(item.left() + 2, middle.y())))
+        << "the list did not feel the pointer come in";
+    ASSERT_TRUE(MovePointer(view->viewport(), middle)) << "the list did not feel the pointer move";
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, middle);
 }
 
