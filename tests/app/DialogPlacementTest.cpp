@@ -41,6 +41,7 @@
 #include "tests/support/MenuDriving.h"
 #include "tests/support/ScreenRuns.h"
 #include "tests/support/Waiting.h"
+#include "ui/dialogs/WindowPlacement.h"
 #include "ui/lists/ListControl.h"
 
 namespace {
@@ -68,12 +69,37 @@ QRect FrameOf(const QWidget* window) {
     return window->windowHandle()->frameGeometry();
 }
 
-// The dialog as it stands once shown: where a window manager runs, once it has framed the dialog
-// and given it the focus, which it does when it has put the dialog in its place.
-Seen LookAt(QWidget* dialog) {
+// Waits until the window has stood in one place through a round trip to the window system: the
+// window manager's word on a move that was asked for may come after a word on an older place.
+void WaitUntilStill(const QWidget* window) {
+    QRect before;
+    int still = 0;
+    // Still or not after the wait, the place is what the caller reads.
+    static_cast<void>(QTest::qWaitFor([&] {
+        QGuiApplication::sync();
+        still = window->geometry() == before ? still + 1 : 0;
+        before = window->geometry();
+        return still >= 2;
+    }));
+}
+
+// The dialog as a person sees it once shown: where a window manager runs, once the window it opens
+// over is on the screen (a dialog opened over one still to appear is centred again when it does),
+// the window manager has framed the dialog and given it the focus, and it stands still; at the
+// place of an earlier opening as soon as it stands there.
+Seen LookAt(QWidget* dialog, const Seen* earlier = nullptr) {
     if (UnderWindowManager()) {
+        if (QWidget* over = ui::OpeningReference(dialog)) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(over, 30000));
+        }
         EXPECT_TRUE(WaitUntilActive(dialog));
         QTRY_VERIFY_WITH_TIMEOUT(FrameOf(dialog) != dialog->geometry(), 30000);
+        // Elsewhere after the wait, the check of the openings tells where.
+        if (earlier) {
+            static_cast<void>(
+                QTest::qWaitFor([&] { return dialog->geometry() == earlier->client; }, 10000));
+        }
+        WaitUntilStill(dialog);
     }
     const QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
     const bool overDialog = parent && qobject_cast<const QDialog*>(parent);
@@ -142,6 +168,10 @@ const Route kRoutes[] = {
      [](Scenario& s, const Look& look) {
          ByMenu(s, {QStringLiteral("文件(&F)"), QStringLiteral("操作环境注册 ...")},
                 [&](QWidget* login) {
+                    // A person presses the button of a login that is on the screen.
+                    if (UnderWindowManager()) {
+                        ASSERT_TRUE(WaitUntilActive(login));
+                    }
                     WithModalDialog([&] { ClickButton(login, CLoginDlg::kNewButton); },
                                     [&](QWidget* newYear) {
                                         look(newYear);
@@ -215,8 +245,10 @@ void OpenEveryDialogFourTimes(Openings& openings) {
         SCOPED_TRACE(route.name);
         const size_t atStart = openings[route.name].size();
         for (int opening = 0; opening < 4; ++opening)
-            route.open(scenario,
-                       [&](QWidget* dialog) { openings[route.name].push_back(LookAt(dialog)); });
+            route.open(scenario, [&](QWidget* dialog) {
+                std::vector<Seen>& seen = openings[route.name];
+                seen.push_back(LookAt(dialog, seen.empty() ? nullptr : &seen.front()));
+            });
         ASSERT_EQ(openings[route.name].size(), atStart + 4);
     }
 }

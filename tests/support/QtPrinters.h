@@ -1,9 +1,12 @@
 #pragma once
-// How GoogleTest prints Qt's texts in a failure: a QString as its text between double quotes, a
-// QStringList as the list of those, instead of the code units one by one. The header is part of
+// How GoogleTest prints Qt's values in a failure: a QString as its text between double quotes, a
+// QStringList as the list of those, instead of the code units one by one; a QPoint as "x,y" and a
+// QRect as "x,y wxh", instead of their bytes. The header is part of
 // every test program's precompiled header (cmake/KavoTargets.cmake), so that every assertion on
 // texts finds it.
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -19,4 +22,12 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
         PrintTo(texts[i], out);
     }
     *out << '}';
+}
+
+inline void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << point.x() << ',' << point.y();
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.x() << ',' << rect.y() << ' ' << rect.width() << "x" << rect.height();
 }
