@@ -22,7 +22,6 @@
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/DbException.h"
-#include "platform/db/EngineErrorText.h"
 #include "report/fetch/FetchFunctions.h"
 #include "shell/app/AccountDialogs.h"
 #include "tests/forms/support/FormCells.h"
@@ -34,6 +33,7 @@
 #include "tests/support/ListDriving.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/RefusedMappings.h"
+#include "tests/support/RunFailureTexts.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
@@ -329,11 +329,8 @@ TEST_F(BalancesTable, AComputedColumnThatFailsLeavesItsCellsEmptyAfterGivingItsR
         QString told;
     };
     const Failure failures[] = {
-        {"the run's memory refused", true,
-         QStringLiteral("内存不足，计算没有完成。\n计算已回到开始，请关闭其他程序后重新开始。")},
-        {"the engine's fault", false,
-         QStringLiteral("计算没有完成：\n") + platform::db::EngineErrorText(engineFault) +
-             QStringLiteral("\n计算已回到开始，请重新开始。")},
+        {"the run's memory refused", true, MemoryRefusedTold()},
+        {"the engine's fault", false, EngineFaultTold(engineFault)},
     };
     ProgramLastResort lastResort;
     for (const Failure& failure : failures) {

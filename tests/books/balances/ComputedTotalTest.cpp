@@ -15,7 +15,6 @@
 #include "core/formula/Caculate.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/DbException.h"
-#include "platform/db/EngineErrorText.h"
 #include "report/fetch/FetchContext.h"
 #include "report/fetch/FetchFunctions.h"
 #include "tests/ledger/support/LedgerFixture.h"
@@ -25,6 +24,7 @@
 #include "tests/support/ListDriving.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/RefusedMappings.h"
+#include "tests/support/RunFailureTexts.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 
@@ -168,11 +168,8 @@ TEST_F(ComputedTotal, ARunThatFailsIsToldOnceOutsideTheDrawingAndLeavesTheTotalE
         bool memory;
         QString told;
     } failures[] = {
-        {"the run's memory refused", true,
-         QStringLiteral("内存不足，计算没有完成。\n计算已回到开始，请关闭其他程序后重新开始。")},
-        {"the engine's fault", false,
-         QStringLiteral("计算没有完成：\n") + platform::db::EngineErrorText(engineFault) +
-             QStringLiteral("\n计算已回到开始，请重新开始。")},
+        {"the run's memory refused", true, MemoryRefusedTold()},
+        {"the engine's fault", false, EngineFaultTold(engineFault)},
     };
     // Were a failure to leave the drawing or the command, the program's last resort would say so.
     ProgramLastResort lastResort;

@@ -8,12 +8,12 @@
 #include "core/formula/Caculate.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/db/DbException.h"
-#include "platform/db/EngineErrorText.h"
 #include "report/fetch/FetchContext.h"
 #include "report/fetch/FetchFunctions.h"
 #include "tests/forms/support/FormsFixture.h"
 #include "tests/support/LastResort.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/RunFailureTexts.h"
 
 namespace {
 
@@ -85,9 +85,7 @@ TEST_F(FailingFormulas, AFormWhoseColumnsFailOpensWithoutTheirValuesAfterGivingI
     faulty = true;
     EXPECT_EQ(OpenForm(), (QStringList{"工资|1|", "奖金|2|"}));
     faulty = false;
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("计算没有完成：\n") +
-                                            platform::db::EngineErrorText(engineFault) +
-                                            QStringLiteral("\n计算已回到开始，请重新开始。")});
+    EXPECT_EQ(messages.Texts(), QStringList{EngineFaultTold(engineFault)});
     EXPECT_EQ(messages.Pending(), 0);
     EXPECT_EQ(app.GetQvMainFrm()->GetChildFrames().size(), 1u);
     messages.Clear();

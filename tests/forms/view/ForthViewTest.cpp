@@ -17,7 +17,6 @@
 #include "forms/FormsCommands.h"
 #include "forms/view/CForthView.h"
 #include "platform/db/DbException.h"
-#include "platform/db/EngineErrorText.h"
 #include "platform/print/PrintTargets.h"
 #include "report/fetch/FetchFunctions.h"
 #include "tests/forms/support/FormCells.h"
@@ -25,6 +24,7 @@
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/LastResort.h"
+#include "tests/support/RunFailureTexts.h"
 #include "tests/support/Screenshots.h"
 #include "tests/ui/print/PdfProbe.h"
 #include "ui/frames/CommandIds.h"
@@ -473,9 +473,7 @@ TEST_F(ForthView, PrintedComputedTotalsAreEvaluatedBeforeThePagesAndAFailureIsTo
     view->printedLines = 2;
     pages = PrintPages(QStringLiteral("failed.pdf"));
     faulty = false;
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("计算没有完成：\n") +
-                                            platform::db::EngineErrorText(engineFault) +
-                                            QStringLiteral("\n计算已回到开始，请重新开始。")});
+    EXPECT_EQ(messages.Texts(), QStringList{EngineFaultTold(engineFault)});
     ASSERT_EQ(pages.size(), 3);
     for (const QString& page : pages) {
         EXPECT_TRUE(page.contains(QStringLiteral("合"))) << page.toStdString();

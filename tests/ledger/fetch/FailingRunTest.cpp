@@ -13,7 +13,7 @@
 #include "ledger/templates/TemplateVoucherDlg.h"
 #include "ledger/templates/TemplateVoucherEntry.h"
 #include "ledger/templates/model/EntryTemplates.h"
-#include "platform/db/EngineErrorText.h"
+#include "platform/db/DbException.h"
 #include "report/audit/ReportAuditDlg.h"
 #include "report/calculation/ReportCalcDlg.h"
 #include "report/fetch/FetchFunctions.h"
@@ -26,6 +26,7 @@
 #include "tests/support/MenuDriving.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/RefusedMappings.h"
+#include "tests/support/RunFailureTexts.h"
 #include "ui/lists/CQvListCtrl.h"
 #include "ui/lists/ListControl.h"
 
@@ -35,10 +36,6 @@ using platform::app::IDOK;
 
 // 1001's balance at the end of December (ReportRunFixture::kBalance) after the save.
 const QString kSaved = QStringLiteral("1800");
-
-const QString kOutOfMemory = QStringLiteral(
-    "内存不足，计算没有完成。\n"
-    "计算已回到开始，请关闭其他程序后重新开始。");
 
 class FailingRun : public ReportRunFixture {
 protected:
@@ -72,7 +69,8 @@ protected:
     }
 
     // Presses the button with the run's memory refused; the message told as ExpectTold.
-    void PressWithoutMemory(QWidget* dialog, int button, const QString& told = kOutOfMemory) {
+    void PressWithoutMemory(QWidget* dialog, int button,
+                            const QString& told = MemoryRefusedTold()) {
         {
             RefusedMappings refused;
             ClickButton(dialog, button);
@@ -105,10 +103,8 @@ TEST_F(FailingRun, TheReportCalculationGivesItsReadsBackAndStartsAgain) {
         QString told;
     };
     const Failure failures[] = {
-        {"the run's memory refused", true, kOutOfMemory},
-        {"the engine's fault", false,
-         QStringLiteral("计算没有完成：\n") + platform::db::EngineErrorText(engineFault) +
-             QStringLiteral("\n计算已回到开始，请重新开始。")},
+        {"the run's memory refused", true, MemoryRefusedTold()},
+        {"the engine's fault", false, EngineFaultTold(engineFault)},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
@@ -202,10 +198,8 @@ TEST_F(FailingRun, TheDataRelationCheckGivesItsReadsBackAndIsReadyAgain) {
         QString told;
     };
     const Failure failures[] = {
-        {"the run's memory refused", true, kOutOfMemory},
-        {"the engine's fault", false,
-         QStringLiteral("计算没有完成：\n") + platform::db::EngineErrorText(engineFault) +
-             QStringLiteral("\n计算已回到开始，请重新开始。")},
+        {"the run's memory refused", true, MemoryRefusedTold()},
+        {"the engine's fault", false, EngineFaultTold(engineFault)},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
