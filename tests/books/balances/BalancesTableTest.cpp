@@ -4,7 +4,6 @@
 // driven by control id; the table's commands chosen in its context menu.
 #include <QApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,7 +29,6 @@
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/LastResort.h"
-#include "tests/support/ListDriving.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/RefusedMappings.h"
 #include "tests/support/RunFailureTexts.h"
@@ -314,15 +312,7 @@ TEST_F(BalancesTable, AComputedColumnThatFailsLeavesItsCellsEmptyAfterGivingItsR
     const char* save =
         "Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
         "Values('20070715','0099',1,'','1001',1,1000,0,'4','07','101','0','1')";
-    const auto refresh = [&] {
-        WithPopupMenu(
-            [&] {
-                const QPoint at = view->rect().center();
-                QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
-                QApplication::sendEvent(view, &event);
-            },
-            [](QMenu* menu) { EXPECT_TRUE(ChooseMenuCommand(menu, ui::ID_REFRESH)); });
-    };
+    const auto refresh = [&] { EXPECT_TRUE(ChooseContextCommand(view, ui::ID_REFRESH)); };
     struct Failure {
         const char* name;
         bool memory;  // the run's memory refused; else the engine's fault

@@ -3,10 +3,8 @@
 // computed, never while the window is drawn; a run that fails gives back every read before it
 // tells why, once, in the calculation's words, and the total stays empty however often the
 // window is drawn again, until the table is refreshed.
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QPointer>
+#include <QWidget>
 #include <optional>
 
 #include "books/BooksModule.h"
@@ -18,10 +16,10 @@
 #include "report/fetch/FetchContext.h"
 #include "report/fetch/FetchFunctions.h"
 #include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DrawnTexts.h"
 #include "tests/support/LastResort.h"
-#include "tests/support/ListDriving.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/RefusedMappings.h"
 #include "tests/support/RunFailureTexts.h"
@@ -137,13 +135,7 @@ protected:
     }
     // Chooses "刷新" in the table's context menu, as a person does.
     static void Refresh(CZwFaShengEView* view) {
-        WithPopupMenu(
-            [&] {
-                const QPoint at = view->rect().center();
-                QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
-                QApplication::sendEvent(view, &event);
-            },
-            [](QMenu* menu) { EXPECT_TRUE(ChooseMenuCommand(menu, ui::ID_REFRESH)); });
+        EXPECT_TRUE(ChooseContextCommand(view, ui::ID_REFRESH));
     }
     // The texts of the total row as the window draws it.
     static QStringList TotalRow(CZwFaShengEView* view) {
