@@ -201,10 +201,13 @@ function(kavo_test_compile target)
     kavo_precompile(${target} TESTS)
   endif()
   target_compile_definitions(${target} PRIVATE KAVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  # Test bodies are long runs of macro-made code that full optimisation spends most of its time on
-  # for nothing: -O1 compiles them a quarter to a third faster, and they run as fast.
+  # Test bodies are long runs of macro-made code that optimisation spends most of its time on for
+  # nothing: the program's code they call is optimised in its own libraries, and the tests spend
+  # their time in it or waiting for the effects they look for. Unoptimised, they compile a fifth
+  # to a quarter faster than at -O1 (itself a quarter to a third faster than full optimisation),
+  # and run as fast.
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${target} PRIVATE -O1)
+    target_compile_options(${target} PRIVATE -O0)
   endif()
   kavo_moc_when_needed(${target})
 endfunction()

@@ -18,24 +18,44 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKAVO_FUZZ=ON -DCMAKE_BU
 cmake --build build-fuzz -j "$jobs"
 
 mkdir -p build-fuzz/artifacts
-for src in fuzz/*_fuzz.cpp; do
+# The targets run side by side: each runs for its fixed time on one core, so that together they
+# take the time of one on a machine with a core for each.
+fuzz_one() {
+  local src=$1 name corpus work status=0
   name=$(basename "$src" .cpp)
   corpus=fuzz/corpus/${name%_fuzz}
   mkdir -p "$corpus"
-  dict=()
+  local dict=()
   [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
   work=$(mktemp -d)
-  echo "fuzzing $name for ${seconds}s over $corpus"
-  status=0
   # New inputs go to the scratch folder (the first one); the kept corpus is only read.
   "build-fuzz/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "${dict[@]}" -artifact_prefix="build-fuzz/artifacts/$name-" "$work" "$corpus" \
     >"build-fuzz/artifacts/$name.log" 2>&1 || status=$?
   rm -rf "$work"
+  return "$status"
+}
+
+pids=()
+names=()
+for src in fuzz/*_fuzz.cpp; do
+  name=$(basename "$src" .cpp)
+  echo "fuzzing $name for ${seconds}s over fuzz/corpus/${name%_fuzz}"
+  fuzz_one "$src" &
+  pids+=("$!")
+  names+=("$name")
+done
+failed=0
+for i in "${!pids[@]}"; do
+  name=${names[$i]}
+  status=0
+  wait "${pids[$i]}" || status=$?
   if [ "$status" -ne 0 ]; then
     tail -n 60 "build-fuzz/artifacts/$name.log" >&2
     echo "$name failed; see build-fuzz/artifacts/" >&2
-    exit "$status"
+    failed=$status
+  else
+    echo "$name: $(grep -E "^stat::number_of_executed_units" "build-fuzz/artifacts/$name.log" || true)"
   fi
-  grep -E "^stat::number_of_executed_units" "build-fuzz/artifacts/$name.log" || true
 done
+exit "$failed"

@@ -191,7 +191,9 @@ TEST_F(ComputedTotal, ARunThatFailsIsToldOnceOutsideTheDrawingAndLeavesTheTotalE
         QTRY_COMPARE(messages.Texts(), QStringList{failure.told});
         armed.reset();
         EXPECT_EQ(messages.Pending(), 0);
-        if (failure.memory) EXPECT_GT(refusedCount, 0);
+        if (failure.memory) {
+            EXPECT_GT(refusedCount, 0);
+        }
 
         // The rows as read before the save, whole; the computed total empty. Drawn again and
         // again, the total row evaluates nothing and says nothing more.

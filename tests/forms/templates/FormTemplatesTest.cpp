@@ -60,7 +60,9 @@ TEST_F(FormTemplatesTest, FileNewAndOpenActOnExactlyOneSelectedRowWithItsKindAnd
         // File New or File Open; while a form window hides the module bar, the first press shows
         // it again.
         const int command = c.create ? ID_FILE_NEW : ID_FILE_OPEN;
-        if (!app.IsTemplateBoxVisible()) ASSERT_TRUE(PressCommand(main, command));
+        if (!app.IsTemplateBoxVisible()) {
+            ASSERT_TRUE(PressCommand(main, command));
+        }
         ASSERT_TRUE(app.IsTemplateBoxVisible());
         ASSERT_TRUE(PressCommand(main, command));
         if (c.opens) ++opened;

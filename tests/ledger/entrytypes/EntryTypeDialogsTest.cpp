@@ -128,7 +128,7 @@ TEST_F(EntryTypeDialogsTest, OneEntryTypeIsCheckedInOrder) {
 
     Set(&dialog, 1038, "7");
     Set(&dialog, 1039, " 材 料\t");
-    for (const auto [id, index] : {std::pair{1042, 0}, std::pair{1043, 2}}) {
+    for (const auto& [id, index] : {std::pair{1042, 0}, std::pair{1043, 2}}) {
         auto* box = qobject_cast<QComboBox*>(Control(&dialog, id));
         ASSERT_TRUE(ChooseInDropDown(box, box->itemText(index)));
     }

@@ -267,7 +267,9 @@ TEST_F(VoucherCommandsTest, ContextMenuHoldsTheVoucherEntriesBeforeCut) {
     std::vector<int> buttons;
     for (QAction* action : frame->GetToolBar()->actions()) {
         buttons.push_back(platform::app::CommandIdOf(action));
-        if (!action->isSeparator()) EXPECT_FALSE(action->icon().isNull()) << buttons.back();
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().isNull()) << buttons.back();
+        }
     }
     EXPECT_EQ(buttons, std::vector<int>({ui::ID_FILE_NEW,
                                          ui::ID_FILE_OPEN,

@@ -252,8 +252,12 @@ TEST_F(ReportPrintingTest, AReportWithoutBodyCellsPrintsItsFixedOnesAsTheScreenS
             for (int col = 0; col < c.columns; ++col)
                 data.cellText[data.CellIndex(col, r)] = QStringLiteral("c%1r%2").arg(col).arg(r);
         ASSERT_TRUE(Open(data, false, QString::fromUtf8(c.name) + QStringLiteral(".QXR")));
-        if (c.byRows) ASSERT_TRUE(Press(report::ID_PRINT_BY_ROWS));
-        if (c.byColumns) ASSERT_TRUE(Press(report::ID_PRINT_BY_COLUMNS));
+        if (c.byRows) {
+            ASSERT_TRUE(Press(report::ID_PRINT_BY_ROWS));
+        }
+        if (c.byColumns) {
+            ASSERT_TRUE(Press(report::ID_PRINT_BY_COLUMNS));
+        }
         ASSERT_EQ(doc->bPrintByRows, c.byRows);
         ASSERT_EQ(doc->bPrintByColumns, c.byColumns);
         const QString pdf = Print(QString::fromUtf8(c.name) + QStringLiteral(".pdf"));
