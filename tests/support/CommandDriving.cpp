@@ -168,10 +168,6 @@ bool PressCommandKey(const QMainWindow* window, int id) {
     return true;
 }
 
-namespace {
-
-// Right-clicks the widget at the point and runs `drive` on the context menu that opens; false
-// when none opened. The driver closes the menu or chooses from it.
 bool WithContextMenu(QWidget* widget, QPoint at, const std::function<void(QMenu*)>& drive) {
     // A scroll area takes a right click on its viewport, as the mouse gives it.
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
@@ -196,8 +192,6 @@ bool WithContextMenu(QWidget* widget, QPoint at, const std::function<void(QMenu*
     ActivateAfterMenu(widget->window());
     return opened;
 }
-
-}  // namespace
 
 bool ChooseContextCommand(QWidget* widget, int id, QPoint at) {
     bool chosen = false;

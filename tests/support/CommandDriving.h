@@ -10,9 +10,11 @@
 #include <QKeySequence>
 #include <QPoint>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QMainWindow;
+class QMenu;
 class QWidget;
 
 // The menu path of the command's first item in the window's menu bar ({"编辑(&E)", "复制(&C)"});
@@ -36,6 +38,11 @@ QKeySequence CommandKey(const QMainWindow* window, int id);
 // Presses the key bound to the command on the window's focus widget, the window made active
 // first. False (with a test failure) when no key is bound to it.
 bool PressCommandKey(const QMainWindow* window, int id);
+
+// Right-clicks the widget at the point (its centre when none; a scroll area's viewport takes the
+// click) and runs `drive` on the context menu that opens; false when none opened. The driver closes
+// the menu or chooses from it.
+bool WithContextMenu(QWidget* widget, QPoint at, const std::function<void(QMenu*)>& drive);
 
 // Right-clicks the widget at the point (its centre when none; a scroll area's viewport takes the
 // click) and clicks the item with the command id in the context menu that opens. False (with a

@@ -226,20 +226,48 @@ TEST_F(BalancesTable, ContextMenuListsItsItemsAndItsOptionsCheckAndSwitch) {
     CZwFaShengEDoc* doc = Open([](CZwFaShengEDoc& d) { Year(d, false); });
     ASSERT_NE(doc, nullptr);
     CZwFaShengEView* view = View(*doc);
-    QMenu menu;
-    menu.addAction(QStringLiteral("剪切"))->setData(ui::ID_EDIT_CUT);
-    menu.addAction(QStringLiteral("全选"))->setData(ui::ID_EDIT_SELECT_ALL);
-    view->AddContextMenuItems(menu);
-    // Each item as text, "-" for a separator, "[x]" before a checkable one.
+    // The menu a right click opens: each item as text, "-" for a separator, "[x]" before a
+    // checkable one.
     QStringList items;
-    for (QAction* action : menu.actions())
-        items << (action->isSeparator()   ? QStringLiteral("-")
-                  : action->isCheckable() ? QStringLiteral("[x]") + action->text()
-                                          : action->text());
-    EXPECT_EQ(items, QStringList({"子目余额", "后退", "-", "[x]下级同级账户", "[x]所有下级账户",
-                                  "-", "[x]包含未核凭证", "[x]去掉余额平的账户",
-                                  "[x]去掉零发生额的账户", "-", "剪切", "刷新", "全选"}));
-    EXPECT_EQ(menu.actions()[0]->data().toInt(), ui::ID_LIST_DOWN);
+    int drillDown = 0;
+    ASSERT_TRUE(WithContextMenu(view, {}, [&](QMenu* menu) {
+        for (const QAction* action : menu->actions())
+            items << (action->isSeparator()   ? QStringLiteral("-")
+                      : action->isCheckable() ? QStringLiteral("[x]") + action->text()
+                                              : action->text());
+        const int at = int(items.indexOf(QStringLiteral("子目余额")));
+        if (at >= 0) drillDown = menu->actions()[at]->data().toInt();
+        menu->close();
+    }));
+    // The table's own items come after the list's printing items, its 刷新 before 全选.
+    EXPECT_EQ(items, QStringList({"[x]打印奇数页",
+                                  "[x]打印偶数页",
+                                  "-",
+                                  "子目余额",
+                                  "后退",
+                                  "-",
+                                  "[x]下级同级账户",
+                                  "[x]所有下级账户",
+                                  "-",
+                                  "[x]包含未核凭证",
+                                  "[x]去掉余额平的账户",
+                                  "[x]去掉零发生额的账户",
+                                  "-",
+                                  "剪切(&T)\tCtrl+X",
+                                  "复制(&C)\tCtrl+C",
+                                  "粘贴(&P)\tCtrl+V",
+                                  "在多个单元格内粘贴(&B)\tCtrl+B",
+                                  "将此单元格内容在整栏粘贴\tCtrl+L",
+                                  "在当前行处加一空行\tShift+Enter",
+                                  "在当前行后加一空行\tCtrl+Enter",
+                                  "删除(D)\tDelete",
+                                  "刷新",
+                                  "全选(&L)\tCtrl+A",
+                                  "-",
+                                  "查找(&F)...\tCtrl+F",
+                                  "查找下一个(&I)\tF3",
+                                  "替换(&E)\tCtrl+H"}));
+    EXPECT_EQ(drillDown, ui::ID_LIST_DOWN);
 
     const auto checked = [view](int id) { return ReadContextMenuItem(view, id).checked; };
     struct Case {
