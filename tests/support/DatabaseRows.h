@@ -77,3 +77,13 @@ inline QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Puts a database file back as it was read with FileBytes, without the journal a failed change
+// may have left beside it (which the engine would otherwise roll back into it). False when the
+// file cannot be written whole.
+inline bool PutFileBack(const QString& path, const QByteArray& bytes) {
+    QFile::remove(path + QStringLiteral("-journal"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size() && file.flush();
+}

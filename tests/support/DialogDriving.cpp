@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -118,6 +120,20 @@ void ClickButtonText(const QWidget* window, const QString& text) {
         return;
     }
     ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+void ClickFileDialogOpen(const QWidget* fileDialog) {
+    const auto* buttons = fileDialog->findChild<QDialogButtonBox*>();
+    QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    if (!open) {
+        ADD_FAILURE() << "the file dialog has no Open button";
+        return;
+    }
+    if (!QTest::qWaitFor([open] { return open->isEnabled(); }, 5000)) {
+        ADD_FAILURE() << "the file dialog's Open button stayed disabled";
+        return;
+    }
+    QTest::mouseClick(open, Qt::LeftButton);
 }
 
 void PressEnter(QWidget* window) {

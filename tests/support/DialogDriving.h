@@ -59,6 +59,10 @@ void ClickButton(const QWidget* window, int id);
 // no id); fails the test when there is none.
 void ClickButtonText(const QWidget* window, const QString& text);
 
+// Clicks the Open button of a file dialog's button box once the dialog has taken the chosen file
+// and enabled it; fails the test when it has no such button or the button stays disabled.
+void ClickFileDialogOpen(const QWidget* fileDialog);
+
 // Sends Enter to the window's focus widget.
 void PressEnter(QWidget* window);
 

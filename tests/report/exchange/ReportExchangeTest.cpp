@@ -1,12 +1,10 @@
 // Report exchange: export into an exchange file, load under target numbers (reports, sub-tables
 // named after the reporting unit, missing levels as "?"), the upload number check, and dialog 794.
 
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
@@ -206,12 +204,7 @@ TEST_F(ReportExchangeTest, ClosingLoadModeLeavesNoTemporaryFile) {
     WithModalDialog([&] { ClickButton(&dialog, CBbExChangeDlg::kChoose); },
                     [&](QWidget* files) {
                         qobject_cast<QFileDialog*>(files)->selectFile(File());
-                        auto* buttons = files->findChild<QDialogButtonBox*>();
-                        ASSERT_NE(buttons, nullptr);
-                        QPushButton* open = buttons->button(QDialogButtonBox::Open);
-                        ASSERT_NE(open, nullptr);
-                        QTRY_VERIFY(open->isEnabled());
-                        QTest::mouseClick(open, Qt::LeftButton);
+                        ClickFileDialogOpen(files);
                     });
     ASSERT_EQ(dialog.Rows().size(), 1);
     const QString temporary = dialog.Exchange().TemporaryPath();

@@ -75,27 +75,23 @@ TEST_F(ReportServicesTest, EditingSavesOnlyAChangedSet) {
                     [](QWidget* window) { ClickButton(window, platform::app::IDOK); });
     EXPECT_FALSE(saved);  // unchanged
 
-    WithModalDialog(
-        [&] { saved = GetVariableServices()->EditVariables(*database, 0, 0); },
-        [](QWidget* window) {
-            auto* dialog = qobject_cast<CVariablesDlg*>(window);
-            ASSERT_NE(dialog, nullptr);
-            ClickRow(dialog->GetList(), 0);
-            ASSERT_TRUE(ChooseListMenuCommand(dialog->GetList(), 0, ui::ID_LIST_DELETE));
-            ClickButton(window, platform::app::IDOK);
-        });
+    // The first variable deleted from the list's menu, then the dialog left by the button.
+    const auto deleteFirstAndPress = [&](int button) {
+        WithModalDialog(
+            [&] { saved = GetVariableServices()->EditVariables(*database, 0, 0); },
+            [button](QWidget* window) {
+                auto* dialog = qobject_cast<CVariablesDlg*>(window);
+                ASSERT_NE(dialog, nullptr);
+                ClickRow(dialog->GetList(), 0);
+                ASSERT_TRUE(ChooseListMenuCommand(dialog->GetList(), 0, ui::ID_LIST_DELETE));
+                ClickButton(window, button);
+            });
+    };
+    deleteFirstAndPress(platform::app::IDOK);
     EXPECT_TRUE(saved);
     EXPECT_EQ(Rows(0, 0), 2);
 
-    WithModalDialog(
-        [&] { saved = GetVariableServices()->EditVariables(*database, 0, 0); },
-        [](QWidget* window) {
-            auto* dialog = qobject_cast<CVariablesDlg*>(window);
-            ASSERT_NE(dialog, nullptr);
-            ClickRow(dialog->GetList(), 0);
-            ASSERT_TRUE(ChooseListMenuCommand(dialog->GetList(), 0, ui::ID_LIST_DELETE));
-            ClickButton(window, platform::app::IDCANCEL);
-        });
+    deleteFirstAndPress(platform::app::IDCANCEL);
     EXPECT_FALSE(saved);
     EXPECT_EQ(Rows(0, 0), 2);
 }

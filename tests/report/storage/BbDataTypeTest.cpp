@@ -3,10 +3,8 @@
 // opening reports, and the report-file open dialog 846.
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QTest>
 
 #include "core/text/Containers.h"
@@ -216,12 +214,7 @@ TEST_F(BbDataTypeTest, ThreeFilesChosenReadOnlyOpenThreeReadOnlyReports) {
                         ClickRadio(dialog, 1089);
                         EXPECT_TRUE(box->isChecked());
                         SaveScreenshot(dialog, QStringLiteral("report-open-files-846"));
-                        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-                        ASSERT_NE(buttons, nullptr);
-                        QPushButton* open = buttons->button(QDialogButtonBox::Open);
-                        ASSERT_NE(open, nullptr);
-                        QTRY_VERIFY(open->isEnabled());
-                        QTest::mouseClick(open, Qt::LeftButton);
+                        ClickFileDialogOpen(dialog);
                     });
     ASSERT_EQ(opened.size(), 3u);
     for (const Opened& report : opened) {

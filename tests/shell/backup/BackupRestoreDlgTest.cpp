@@ -21,6 +21,7 @@
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
 #include "tests/shell/backup/BackupFixture.h"
+#include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 
@@ -329,11 +330,7 @@ TEST_F(BackupRestoreDlgTest, ARestoreTheDiskFailsIsToldWithItsCauseAndKeepsTheFi
         [&] {
             dialog.reset();
             app.GetSession().CloseDatabase();
-            QFile::remove(YearPath(2007) + QStringLiteral("-journal"));
-            QFile file(YearPath(2007));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(original);
-            file.close();
+            ASSERT_TRUE(PutFileBack(YearPath(2007), original));
             ASSERT_TRUE(ReopenDataFile(app.GetSession(), YearPath(2007)));
             dialog = std::make_unique<CBackupRestoreDlg>(CBackupRestoreDlg::kRestore);
             ShowActive(dialog.get());

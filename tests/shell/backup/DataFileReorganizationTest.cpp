@@ -9,6 +9,7 @@
 #include "platform/io/FileUseLock.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "tests/shell/backup/BackupFixture.h"
+#include "tests/support/DatabaseRows.h"
 #include "tests/support/DiskFaultRuns.h"
 
 namespace {
@@ -131,11 +132,7 @@ TEST_F(DataFileReorganizationTest, AReorganisationTheDiskFailsIsToldWithItsCause
             disk,
             [&] {
                 close();
-                QFile::remove(path + QStringLiteral("-journal"));
-                QFile file(path);
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                file.write(original);
-                file.close();
+                ASSERT_TRUE(PutFileBack(path, original));
                 reopen();
                 messages.Clear();
             },

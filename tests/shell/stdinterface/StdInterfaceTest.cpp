@@ -333,11 +333,7 @@ TEST_F(StdInterfaceTest, AnImportTheDiskFailsIsToldWithItsCauseAndLeavesTheFileA
         disk,
         [&] {
             app.GetSession().CloseDatabase();
-            QFile::remove(YearPath(2007) + QStringLiteral("-journal"));
-            QFile file(YearPath(2007));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(original);
-            file.close();
+            ASSERT_TRUE(PutFileBack(YearPath(2007), original));
             Login(2007);
             messages.Clear();
             messages.Answer(IDYES);
