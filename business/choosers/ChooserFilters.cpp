@@ -33,7 +33,7 @@ void choosers::FillOperatorCombo(ui::DropDownList* box, const QString& current,
     LoadOperators(operators, database, false);
     int selected = 0;
     for (int i = 0; i < operators.GetSize(); ++i) {
-        box->addItem(operators[i].number + QLatin1Char('_') + operators[i].name);
+        box->addItem(OperatorEntryText(operators[i]));
         if (selected == 0 && !current.isEmpty() && operators[i].number.startsWith(current))
             selected = i + 1;
     }

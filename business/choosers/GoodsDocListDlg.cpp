@@ -16,6 +16,7 @@
 #include "core/text/TextHelpers.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlText.h"
+#include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/DropDownList.h"
 #include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
@@ -213,8 +214,9 @@ CGoodsDocListDlg::CGoodsDocListDlg(int type, const QStringList& filters, const Q
     m_sCurrent = filters.value(0);
     m_nMonth = choosers::MonthOfFilter(filters.value(1));
     m_sMonth = choosers::MonthFilterText(m_nMonth);
-    m_sBiller = filters.value(2);
-    m_sStorekeeper = filters.value(3);
+    // A filter remembered with the separator and more behind the number is the number alone.
+    m_sBiller = OperatorNumberOfEntry(filters.value(2));
+    m_sStorekeeper = OperatorNumberOfEntry(filters.value(3));
     m_nHandling = SwitchOf(filters.value(5));
     m_nVoucher = SwitchOf(filters.value(6));
     m_partyText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -314,7 +316,7 @@ void CGoodsDocListDlg::OnMonthChosen() {
 void CGoodsDocListDlg::OnOperatorChosen(bool biller) {
     DropDownList* box = biller ? m_billerBox : m_storekeeperBox;
     QString& filter = biller ? m_sBiller : m_sStorekeeper;
-    const QString chosen = box->currentText().left(3);
+    const QString chosen = OperatorNumberOfEntry(box->currentText());
     if (chosen == filter) return;
     filter = chosen;
     m_list->RefreshRows();

@@ -15,6 +15,7 @@
 #include "core/catalog/CatalogSql.h"
 #include "core/catalog/CodeCondition.h"
 #include "platform/db/SqlText.h"
+#include "shell/operators/OperatorRecord.h"
 #include "ui/dialogs/DropDownList.h"
 #include "ui/dialogs/EngineErrorStop.h"
 #include "ui/frames/CommandIds.h"
@@ -106,7 +107,8 @@ CSettlementListDlg::CSettlementListDlg(int type, const QStringList& filters, con
     // filter must agree.
     m_nMonth = choosers::MonthOfFilter(filters.value(1));
     m_sMonth = choosers::MonthFilterText(m_nMonth);
-    m_sOperator = filters.value(2);
+    // A filter remembered with the separator and more behind the number is the number alone.
+    m_sOperator = OperatorNumberOfEntry(filters.value(2));
     const QString state = filters.value(4).trimmed();
     m_nVoucherFilter = state == QLatin1String("1")   ? kBooked
                        : state == QLatin1String("2") ? kUnbooked
@@ -205,7 +207,7 @@ void CSettlementListDlg::OnMonthChosen() {
 }
 
 void CSettlementListDlg::OnOperatorChosen() {
-    const QString chosen = m_operatorBox->currentText().left(3);
+    const QString chosen = OperatorNumberOfEntry(m_operatorBox->currentText());
     if (chosen == m_sOperator) return;
     m_sOperator = chosen;
     Refresh();

@@ -496,8 +496,7 @@ void CVoucherBrowserDlg::ShowFilters() {
          {static_cast<QComboBox*>(m_preparer), static_cast<QComboBox*>(m_reviewer)}) {
         box->clear();
         box->addItem(QString());
-        for (int i = 0; i < operators.GetSize(); ++i)
-            box->addItem(operators[i].number + u'_' + operators[i].name);
+        for (int i = 0; i < operators.GetSize(); ++i) box->addItem(OperatorEntryText(operators[i]));
     }
     selectPrefix(m_preparer, filter.record.OPP);
     selectPrefix(m_reviewer, filter.record.OPN);
@@ -526,7 +525,7 @@ void CVoucherBrowserDlg::OnComboChosen(QComboBox* combo) {
         target = &filter.category;
     } else {
         target = combo == m_preparer ? &filter.record.OPP : &filter.record.OPN;
-        chosen = text.left(3);
+        chosen = OperatorNumberOfEntry(text);
     }
     if (*target == chosen) return;
     *target = chosen;

@@ -48,6 +48,14 @@ int FindOperatorIndex(const QString& number, const COperatorArray& operators) {
     return 0;
 }
 
+QString OperatorEntryText(const OperatorRecord& record) {
+    return record.number + u'_' + record.name;
+}
+
+QString OperatorNumberOfEntry(const QString& entry) {
+    return entry.section(QLatin1Char('_'), 0, 0);
+}
+
 QString ProposeOperatorNumber(const COperatorArray& operators) {
     int highest = 0;
     for (int i = 0; i < operators.GetSize(); ++i)

@@ -34,6 +34,11 @@ int CountOperatorRight(const QString& number, const QString& rightCode,
                        platform::db::Database& database);
 // The index of the first record with the number; 0 when there is none.
 int FindOperatorIndex(const QString& number, const COperatorArray& operators);
+// The entry an operator list shows for the operator: number, "_", name.
+QString OperatorEntryText(const OperatorRecord& record);
+// The operator number of such an entry: the text before its first "_" (a number may be shorter
+// than three characters, in another program's file or typed so), the whole text without one.
+QString OperatorNumberOfEntry(const QString& entry);
 // The number a new operator is offered: the highest number of the list plus one, three digits
 // with leading zeros (numbers that are not above 0 are ignored).
 QString ProposeOperatorNumber(const COperatorArray& operators);

@@ -71,6 +71,29 @@ TEST_F(SettlementListDlgTest, FiltersByMonthOperatorAndCustomerSubtree) {
     EXPECT_EQ(dialog.GetFilters(), QStringList({{}, "03", "102", "1", "0"}));
 }
 
+// An operator number of two characters, as another program's file may hold it, filters by itself,
+// chosen in the opened list or remembered with the name behind it.
+TEST_F(SettlementListDlgTest, AnOperatorNumberOfTwoCharactersFilters) {
+    Data().Execute(QStringLiteral("Insert Into OPR VALUES('05','王五','')"));
+    Data().Execute(QStringLiteral(
+        "Insert Into MoneySheetDir VALUES('1','03','20070304','000207','1','05','','','')"));
+    CSettlementListDlg dialog(1, {}, QStringLiteral("应收账款结算单"), 643, &Data());
+    ShowActive(&dialog);
+    ASSERT_TRUE(ChooseInDropDown(
+        qobject_cast<QComboBox*>(Control(&dialog, CSettlementListDlg::kOperatorId)),
+        QStringLiteral("05_王五")));
+    EXPECT_EQ(Rows(dialog), QStringList{"000207"});
+    EXPECT_EQ(dialog.GetFilters().value(2), QStringLiteral("05"));
+
+    CSettlementListDlg remembered(1, {{}, {}, QStringLiteral("05_王五"), {}, {}},
+                                  QStringLiteral("应收账款结算单"), 643, &Data());
+    ShowActive(&remembered);
+    EXPECT_EQ(Rows(remembered), QStringList{"000207"});
+    EXPECT_EQ(qobject_cast<QComboBox*>(Control(&remembered, CSettlementListDlg::kOperatorId))
+                  ->currentText(),
+              QStringLiteral("05_王五"));
+}
+
 TEST_F(SettlementListDlgTest, VoucherStateFiltersExcludeEachOtherAndSameVoucherListsOnce) {
     CSettlementListDlg dialog(7, {}, QStringLiteral("应收账款结算单"), 643, &Data());
     ShowActive(&dialog);

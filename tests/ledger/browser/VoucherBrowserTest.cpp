@@ -252,6 +252,21 @@ TEST_F(VoucherBrowserTest, OperatorAndMonthBoxesFilterAndRefill) {
     EXPECT_EQ(List().GetItemText(2, 1), "2007.04.10");
 }
 
+// The operators dialog takes a number such as "11" (it is not below "101" as a text): the boxes
+// filter by the number before the "_", whatever its length.
+TEST_F(VoucherBrowserTest, AnOperatorNumberOfTwoCharactersFilters) {
+    Db().Execute(QStringLiteral("Insert Into OPR(OPNO,NA,PSD) Values('11','王五','')"));
+    Save("03", "0001", "11");
+    Save("03", "0002", "102", "11");
+    Open();
+    ASSERT_EQ(Items(CVoucherBrowserDlg::kPreparer).value(3), QStringLiteral("11_王五"));
+    Choose(CVoucherBrowserDlg::kPreparer, 3);
+    EXPECT_EQ(Keys(), QStringList{"03_0001"});
+    Choose(CVoucherBrowserDlg::kPreparer, 0);
+    Choose(CVoucherBrowserDlg::kReviewer, 3);
+    EXPECT_EQ(Keys(), QStringList{"03_0002"});
+}
+
 TEST_F(VoucherBrowserTest, DeleteRefusesPerVoucherAndLogsTheRestOnce) {
     QStringList cleared;
     RegisterVoucherGeneratorLink([&cleared](platform::db::Database&) {
