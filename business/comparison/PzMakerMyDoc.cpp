@@ -183,8 +183,8 @@ void CPzMakerMyDoc::LoadRows() {
 
     if (GetShownColumnIndex(kLedger) < 0 || GetShownColumnIndex(kRelated) < 0 || !m_dataSet) return;
     const QString month = QStringLiteral("%1").arg(m_month, 2, 10, QLatin1Char('0'));
-    // The data set is another program's file and may be of another layout: a failed sum is shown
-    // once and leaves the remaining rows without figures.
+    // The data set is another program's file: a sum the engine refuses is shown once and leaves
+    // the remaining rows without figures.
     ui::StopOnEngineError([&] { FillBalances(relations, month); });
     GroupRowsOfOneAccount();
 }

@@ -86,11 +86,10 @@ int CVoucherGenerator::CheckVoucherLinks(int kind, const QString& text, QString&
     if (!dataSet) return Refuse(QStringLiteral("打开关联数据文件失败！"));
     const BackLinkInfo backLink = m_backLinks.value(m_kinds[kind].backLinkIndex);
     letter = QChar(backLink.letter);
-    if (!HasTables(backLink.tables, *dataSet)) return 0;
     try {
         return CheckDocumentsFree(kind, text, *dataSet);
     } catch (const platform::db::DbException& error) {
-        // A file of another layout (a column missing): no link could be written either.
+        // What the engine refused of the file: no link could be written either.
         return Refuse(platform::db::EngineErrorText(error));
     }
 }

@@ -64,8 +64,8 @@ int CVoucherGenerator::OpenDataSet(int index, std::unique_ptr<Database>* databas
     try {
         target = Database::Open(path);
         // A file without its key table is no file of the data set; one that lacks another of its
-        // tables is, but would fail in the middle of a save.
-        if (!FindTableDef(*target, dataSet.keyTable) || !HasTables(dataSet.tables, *target)) {
+        // tables or columns is, but would fail list by list and in the middle of a save.
+        if (!FindTableDef(*target, dataSet.keyTable) || !HasLayout(dataSet, *target)) {
             target.reset();
             dataSet.file.clear();
             return 0;
@@ -78,13 +78,11 @@ int CVoucherGenerator::OpenDataSet(int index, std::unique_ptr<Database>* databas
     return 1;
 }
 
-bool CVoucherGenerator::HasTables(const QStringList& tables, Database& dataSet) {
-    QStringList missing;
-    for (const QString& table : tables)
-        if (!FindTableDef(dataSet, table)) missing << table;
+bool CVoucherGenerator::HasLayout(const DataSetInfo& definition, Database& file) {
+    const QStringList missing =
+        definition.missingOfFile ? definition.missingOfFile(file) : QStringList();
     if (missing.isEmpty()) return true;
-    Refuse(QStringLiteral("关联数据文件“%1”中缺少数据表：%2")
-               .arg(dataSet.Name(), missing.join(QStringLiteral("、"))));
+    Refuse(QStringLiteral("关联数据文件“%1”中").arg(file.Name()) + missing.join(u'\n'));
     return false;
 }
 

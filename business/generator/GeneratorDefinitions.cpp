@@ -1,6 +1,7 @@
 // The built-in definitions of the voucher generator: its data set with the relation categories,
 // the voucher kinds and where each kind's vouchers are linked back.
 
+#include "business/generator/DataFileLayout.h"
 #include "business/generator/VoucherGenerator.h"
 #include "core/data/ParamRow.h"
 #include "platform/db/Database.h"
@@ -52,8 +53,7 @@ void CVoucherGenerator::LoadDataSets() {
     DataSetInfo goods{QStringLiteral("存货账套"),
                       QStringLiteral(".\\*.CHD"),
                       QStringLiteral("CH"),
-                      {QStringLiteral("CH"), QStringLiteral("GdLib"), QStringLiteral("Frd"),
-                       QStringLiteral("GdDir"), QStringLiteral("P3"), QStringLiteral("SysCsTab")},
+                      MissingOfDataFile,
                       {}};
     const QString warehouse = QStringLiteral("仓    库");
     const QString item = QStringLiteral("存    货");

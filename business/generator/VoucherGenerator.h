@@ -16,12 +16,12 @@
 //
 // The generator shows no messages: an operation that refuses returns 0 (or, returning nothing,
 // leaves a refusal) and Refusals() holds the texts the caller shows, in order, with the stop icon
-// (a data file that lacks a table is named before the failure it causes); every operation starts
-// with none. The business data file is never
-// created here, and every change one call makes in it runs in one transaction. Between
-// BeginLinkChanges and EndLinkChanges the data file of the back-links stays open under its write
-// lock, and every check and change of links runs in that one transaction, so that a document's
-// check and its link are one decision for every program sharing the file:
+// (a data file that lacks a table or column is named before the failure it causes); every operation
+// starts with none. The business data file is never created here, and every change one call makes
+// in it runs in one transaction. Between BeginLinkChanges and EndLinkChanges the data file of the
+// back-links stays open under its write lock, and every check and change of links runs in that one
+// transaction, so that a document's check and its link are one decision for every program sharing
+// the file:
 //
 //   if (generator.BeginLinkChanges() && generator.CheckVoucherLinks(kind, text, letter)) {
 //       ... the voucher is saved ...; generator.WriteVoucherLinks(kind, text, "03", "0007");
@@ -56,10 +56,9 @@ struct DataSetInfo {
     // the data set is opened; empty after a failed opening.
     QString file;
     QString keyTable;
-    // The tables of the goods documents every file of the data set holds (the settlement tables
-    // are asked for only by the kinds that link them); a file without one of them is refused
-    // when it is opened.
-    QStringList tables;
+    // What a file of the data set lacks of the tables and columns the program uses, a line a
+    // table (empty when nothing); a file lacking anything is refused when it is opened.
+    QStringList (*missingOfFile)(platform::db::Database& file) = nullptr;
     QList<RelationCategoryInfo> categories;
 };
 
@@ -146,7 +145,7 @@ public:
     void EndLinkChanges(bool commit);
     // 1 when the source documents named by `text` may receive a voucher of the kind; `letter`
     // gets the kind's back-link letter whenever its data set opened. 0 with the refusal otherwise,
-    // an engine error (a table or column the file lacks) among them.
+    // an engine error among them.
     int CheckVoucherLinks(int kind, const QString& text, QString& letter);
     // The three changes leave a refusal when the data set cannot be opened or holds no cost sheet
     // for the voucher; the links are then left as they were.
@@ -186,9 +185,9 @@ private:
     // The data set `index` as the link operations use it: the held one, else opened into `own`;
     // null when it cannot be opened.
     platform::db::Database* LinkDataSet(int index, std::unique_ptr<platform::db::Database>& own);
-    // True when the open data file holds every one of the tables; otherwise the refusal says
-    // which it lacks.
-    bool HasTables(const QStringList& tables, platform::db::Database& dataSet);
+    // True when the open file holds every table and column of the data set; otherwise the
+    // refusal names what it lacks.
+    bool HasLayout(const DataSetInfo& definition, platform::db::Database& file);
 
     platform::db::Database* m_yearDatabase = nullptr;
     int m_year = 0;

@@ -74,7 +74,7 @@ public:
         try {
             if (builder.Build(kind) != 1) return false;
         } catch (const platform::db::DbException& error) {
-            // A business data file of another layout (a column missing).
+            // What the engine refused of the business data file, said in its words.
             ui::Stop(platform::db::EngineErrorText(error));
             return false;
         }

@@ -69,7 +69,7 @@ void CGeneratorCategoryListCtrl::OnOpen() {
         else
             ui::Stop(found.text);
     } catch (const platform::db::DbException& error) {
-        // A business data file of another layout (a column missing).
+        // What the engine refused of the business data file, said in its words.
         ui::Stop(platform::db::EngineErrorText(error));
     }
 }

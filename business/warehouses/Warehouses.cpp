@@ -11,8 +11,6 @@ using platform::db::QuoteText;
 
 namespace {
 
-constexpr int kNoteColumns = 10;
-
 qint32 CountOfWarehouseCode(Database& database, const QString& code) {
     return QuerySingleLong(
         database, QStringLiteral("Select Count(*) From GdLib Where KNo='%1'").arg(QuoteText(code)));
@@ -53,10 +51,10 @@ int LoadWarehouses(WarehouseRecordArray& records, int noteCount, Database& datab
 
 int InsertWarehouse(const WarehouseRecord& record, Database& database) {
     QString sql = QStringLiteral("Insert Into GdLib(Kno,Na");
-    for (int i = 0; i < kNoteColumns; ++i) sql += QStringLiteral(",Nt%1").arg(i);
+    for (int i = 0; i < kWarehouseNoteColumns; ++i) sql += QStringLiteral(",Nt%1").arg(i);
     sql += QStringLiteral(") Values('%1','%2'")
                .arg(QuoteText(record.m_sCode), QuoteText(record.m_sName));
-    for (int i = 0; i < kNoteColumns; ++i)
+    for (int i = 0; i < kWarehouseNoteColumns; ++i)
         sql += QStringLiteral(",'%1'").arg(QuoteText(record.m_notes.value(i)));
     sql += QLatin1Char(')');
     platform::db::Transaction transaction(database);
@@ -82,7 +80,7 @@ int ModifyWarehouse(const WarehouseRecord& old, const WarehouseRecord& record, D
         if (CountOfWarehouseCode(database, record.m_sCode) > 1) return 0;
     }
     QString sql = QStringLiteral("Update GdLib Set Na='%1'").arg(QuoteText(record.m_sName));
-    for (int i = 0; i < record.m_notes.size() && i < kNoteColumns; ++i)
+    for (int i = 0; i < record.m_notes.size() && i < kWarehouseNoteColumns; ++i)
         sql += QStringLiteral(",Nt%1='%2'").arg(i).arg(QuoteText(record.m_notes[i]));
     sql += QStringLiteral(" Where Kno='%1'").arg(QuoteText(record.m_sCode));
     database.Execute(sql);

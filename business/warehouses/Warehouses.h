@@ -25,6 +25,9 @@ public:
 
 using WarehouseRecordArray = QList<WarehouseRecord>;
 
+// The note columns of GdLib, Nt0 to Nt9: a new warehouse is written with all of them.
+constexpr int kWarehouseNoteColumns = 10;
+
 // Fills the name and `noteCount` notes of the record's code; false when there is no such row.
 bool LoadWarehouse(WarehouseRecord& record, int noteCount, platform::db::Database& database);
 // Appends every warehouse in code order with `noteCount` notes; returns their number.

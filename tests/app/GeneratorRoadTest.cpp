@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -21,11 +22,15 @@
 #include <utility>
 #include <vector>
 
+#include "business/cash/dialogs/CashAccountDlgs.h"
 #include "business/choosers/GoodsDocListDlg.h"
+#include "business/customers/dialogs/CustomerDlgs.h"
+#include "business/goods/dialogs/GoodsDlgs.h"
 #include "business/relationdlg/GeneratorRelationDlg.h"
 #include "business/relationdlg/GeneratorRelationItemDlg.h"
 #include "business/sourcedlg/GeneratorSelectDlg.h"
 #include "business/sourcedlg/GeneratorSourceDlg.h"
+#include "business/warehouses/dialogs/WarehouseDlgs.h"
 #include "ledger/LedgerCommands.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/voucherdoc/QvzwpzDoc.h"
@@ -41,7 +46,9 @@
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/app/scenario/VoucherWindow.h"
+#include "tests/business/support/ReadmeBusinessFile.h"
 #include "tests/forms/support/FormCells.h"
+#include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
@@ -55,62 +62,6 @@ namespace generator_road {
 
 const QString kSettings = QStringLiteral("设置(&S)");
 
-// A table of the README: its columns in order, each with its type ("CHAR(14)", "LONG", "DOUBLE").
-using Columns = std::vector<std::pair<QString, QString>>;
-
-// The tables of the business data file as the README's table gives them: the lines of that table
-// between "**The file.**" and the road, each "| `name` | `column` TYPE, ... | holds |"; a line
-// naming several tables and no columns is not one to make.
-std::map<QString, Columns> TablesOfTheReadme() {
-    QFile readme(QStringLiteral(KAVO_SOURCE_DIR "/README.md"));
-    EXPECT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text)) << "no README.md";
-    const QString text = QString::fromUtf8(readme.readAll());
-    const qsizetype from = text.indexOf(QStringLiteral("**The file.**"));
-    const qsizetype to = text.indexOf(QStringLiteral("**The road**"), from);
-    EXPECT_TRUE(from >= 0 && to > from) << "the README describes no business data file";
-    static const QRegularExpression column(QStringLiteral("`(\\w+)` (CHAR\\(\\d+\\)|LONG|DOUBLE)"));
-    std::map<QString, Columns> tables;
-    for (const QString& line : text.mid(from, to - from).split(u'\n')) {
-        const QStringList cells = line.split(u'|');
-        if (cells.size() < 5 || !cells[1].trimmed().startsWith(u'`')) continue;
-        Columns columns;
-        for (auto found = column.globalMatch(cells[2]); found.hasNext();) {
-            const QRegularExpressionMatch match = found.next();
-            columns.emplace_back(match.captured(1), match.captured(2));
-        }
-        if (!columns.empty()) tables[cells[1].trimmed().remove(u'`')] = columns;
-    }
-    return tables;
-}
-
-// One row as the other program writes it: the values given by column, every other column of the
-// README's table empty (a text) or 0 (a number). A table or column the README does not give
-// fails the test.
-using Values = std::vector<std::pair<const char*, QString>>;
-
-void Insert(platform::db::Database& file, const std::map<QString, Columns>& tables,
-            const QString& table, const Values& values) {
-    const auto found = tables.find(table);
-    ASSERT_NE(found, tables.end()) << "the README gives no table " << table.toStdString();
-    for (const auto& [name, value] : values) {
-        bool given = false;
-        for (const auto& [column, type] : found->second) given = given || column == name;
-        EXPECT_TRUE(given) << "the README gives " << table.toStdString() << " no column " << name;
-    }
-    QStringList names, texts;
-    for (const auto& [column, type] : found->second) {
-        QString value;
-        for (const auto& [name, given] : values)
-            if (column == QLatin1String(name)) value = given;
-        const bool text = type.startsWith(QStringLiteral("CHAR"));
-        names << column;
-        texts << (text ? u'\'' + platform::db::QuoteText(value) + u'\''
-                       : (value.isEmpty() ? QStringLiteral("0") : value));
-    }
-    file.Execute(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                     .arg(table, names.join(u','), texts.join(u',')));
-}
-
 QString BusinessFile() {
     return Scenario::SetFolder() + QStringLiteral("/2007.CHD");
 }
@@ -119,52 +70,125 @@ QString BusinessFile() {
 using Options = std::vector<std::pair<int, const char*>>;
 
 // The tables of the README, and what the business program leaves in them: the first days of the
-// months, the accounting options, a warehouse, a goods item, a supplier, an operator and one
-// purchase of four tonnes of steel in March, with its tax, not yet booked.
+// months, the accounting options, a warehouse, a goods item, a supplier, its biller and
+// storekeeper (numbers of two characters, as the README allows) and one purchase of four tonnes
+// of steel in March, with its tax, not yet booked.
 void WriteTheBusinessFile(const Options& options) {
-    const std::map<QString, Columns> tables = TablesOfTheReadme();
+    const readme_file::TableMap tables = readme_file::Tables();
     QFile::remove(BusinessFile());
     auto file = platform::db::Database::Create(BusinessFile());
-    for (const auto& [table, columns] : tables) {
-        QStringList definitions;
-        for (const auto& [column, type] : columns) definitions << column + u' ' + type;
-        file->Execute(QStringLiteral("CREATE TABLE %1(%2)").arg(table, definitions.join(u',')));
-    }
+    readme_file::CreateTables(*file, tables);
+    const auto insert = [&](const char* table, const readme_file::Values& values) {
+        readme_file::Insert(*file, tables, QString::fromLatin1(table), values);
+    };
     for (int month = 1; month <= 12; ++month)
-        Insert(*file, tables, QStringLiteral("SysCsTab"),
-               {{"CS", QStringLiteral("4")},
-                {"CSN", QString::number(month)},
-                {"CSVAL", QStringLiteral("2007%101").arg(month, 2, 10, QChar(u'0'))}});
+        insert("SysCsTab", {{"CS", QStringLiteral("4")},
+                            {"CSN", QString::number(month)},
+                            {"CSVAL", QStringLiteral("2007%101").arg(month, 2, 10, QChar(u'0'))}});
     for (const auto& [option, value] : options)
-        Insert(*file, tables, QStringLiteral("SysCsTab"),
-               {{"CS", QStringLiteral("1")},
-                {"CSN", QString::number(option)},
-                {"CSVAL", QString::fromLatin1(value)}});
-    Insert(*file, tables, QStringLiteral("GdLib"), {{"KNO", "01"}, {"NA", "材料库"}});
-    Insert(*file, tables, QStringLiteral("CH"), {{"KNO", "1"}, {"NA", "钢材"}});
-    Insert(*file, tables, QStringLiteral("Frd"), {{"YW", "0"}, {"KNO", "1"}, {"NA", "钢铁公司"}});
-    Insert(*file, tables, QStringLiteral("OPR"), {{"OPNO", "101"}, {"NA", "张三"}});
-    Insert(*file, tables, QStringLiteral("GdDir"),
-           {{"Yw", "0"},
-            {"GNo", "000001"},
-            {"PTT", "03"},
-            {"PT", "20070305"},
-            {"FNo", "1"},
-            {"Op0", "101"}});
-    Insert(*file, tables, QStringLiteral("P3"),
-           {{"YW", "0"},
-            {"GNO", "000001"},
-            {"PTT", "03"},
-            {"PT", "20070305"},
-            {"FNO", "1"},
-            {"CNO", "01"},
-            {"KNO", "1"},
-            {"MRY", "螺纹钢"},
-            {"NU", "4"},
-            {"F", "1"},
-            {"MY", "8000"},
-            {"TAX", "1360"},
-            {"RN", "1"}});
+        insert("SysCsTab", {{"CS", QStringLiteral("1")},
+                            {"CSN", QString::number(option)},
+                            {"CSVAL", QString::fromLatin1(value)}});
+    insert("GdLib", {{"KNO", "01"}, {"NA", "材料库"}});
+    insert("CH", {{"CLAS", "1"}, {"KNO", "1"}, {"NA", "钢材"}, {"ISGOODS", "1"}});
+    insert("Frd", {{"CLAS", "1"}, {"YW", "0"}, {"KNO", "1"}, {"NA", "钢铁公司"}, {"ISGOODS", "1"}});
+    insert("OPR", {{"OPNO", "01"}, {"NA", "张开票"}});
+    insert("OPR", {{"OPNO", "02"}, {"NA", "李保管"}});
+    insert("GdDir", {{"Yw", "0"},
+                     {"GNo", "000001"},
+                     {"PTT", "03"},
+                     {"PT", "20070305"},
+                     {"FNo", "1"},
+                     {"Op0", "01"},
+                     {"Op1", "02"}});
+    insert("P3", {{"YW", "0"},
+                  {"GNO", "000001"},
+                  {"PTT", "03"},
+                  {"FNO", "1"},
+                  {"CNO", "01"},
+                  {"KNO", "1"},
+                  {"MRY", "螺纹钢"},
+                  {"NU", "4"},
+                  {"F", "1"},
+                  {"MY", "8000"},
+                  {"TAX", "1360"},
+                  {"RN", "1"}});
+}
+
+// Rows of one table added to the business file as the other program adds them.
+void AddToTheBusinessFile(const char* table, const std::vector<readme_file::Values>& rows) {
+    const readme_file::TableMap tables = readme_file::Tables();
+    auto file = platform::db::Database::Open(BusinessFile());
+    for (const readme_file::Values& row : rows)
+        readme_file::Insert(*file, tables, QString::fromLatin1(table), row);
+}
+
+// The books of the road set up, today 20 March 2007, and operator 102 (who holds every right of
+// the books, the generator's among them) logged in, 记账凭证 chosen in the module bar.
+void OpenTheBooks(Scenario& scenario) {
+    ASSERT_TRUE(scenario.Start());
+    SetUpTheBooks(scenario);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    Scenario::SetToday(QDate(2007, 3, 20));
+    ASSERT_TRUE(LogInByMenu(scenario, Of(kAccountant.number)));
+    ASSERT_NE(ClickFormRow(scenario, kLedgerModule, QStringLiteral("记账凭证")), nullptr);
+    scenario.Messages().Clear();
+}
+
+// 设置 → 凭证生成器的数据源文件 proposes the mask that finds 2007.CHD beside the year file;
+// Alt+S confirms it and writes where the ledger lies into the business file.
+void ConfirmTheDataSource(CQvMainFrm* main) {
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(main, {kSettings, QStringLiteral("凭证生成器的数据源文件")});
+        },
+        [](QWidget* dialog) {
+            ASSERT_NE(qobject_cast<CGeneratorSourceDlg*>(dialog), nullptr);
+            EXPECT_EQ(qobject_cast<CGeneratorSourceDlg*>(dialog)->GetEdit(0)->text(),
+                      QStringLiteral(".\\*.CHD"));
+            PressAlt(dialog, Qt::Key_S);
+            QTRY_VERIFY(!dialog->isVisible());
+        });
+}
+
+// 设置 → 选择当前在使用凭证生成器: 存货购进, Alt+S.
+void ChooseThePurchaseGenerator(CQvMainFrm* main) {
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(main, {kSettings, QStringLiteral("选择当前在使用凭证生成器")});
+        },
+        [](QWidget* dialog) {
+            auto* select = qobject_cast<CGeneratorSelectDlg*>(dialog);
+            ASSERT_NE(select, nullptr);
+            ASSERT_EQ(select->GetList()->GetItemText(0, 0), QStringLiteral("存货购进"));
+            ClickRow(*select->GetList(), 0);
+            PressAlt(dialog, Qt::Key_S);
+            QTRY_VERIFY(!dialog->isVisible());
+        });
+}
+
+// 记账凭证 and Ctrl+N: a new voucher, its number by the category letter and F2. Its window's
+// view and document; null ones (with a test failure) when it did not open.
+std::pair<CQvzwpzView*, CQvzwpzDoc*> NewVoucher(Scenario& scenario) {
+    ui::ListControl* forms = ClickFormRow(scenario, kLedgerModule, QStringLiteral("记账凭证"));
+    if (!forms) return {};
+    QTest::keyClick(forms->ActiveView(), Qt::Key_N, Qt::ControlModifier);
+    platform::app::ChildFrame* frame = scenario.Frame()->GetActiveChildFrame();
+    EXPECT_NE(frame, nullptr);
+    if (!frame) return {};
+    auto* view = dynamic_cast<CQvzwpzView*>(frame->GetActiveView());
+    auto* doc = dynamic_cast<CQvzwpzDoc*>(frame->GetActiveDocument());
+    EXPECT_TRUE(view && doc);
+    if (!view || !doc) return {};
+    TypeNote(*view, *doc, QStringLiteral("凭证号"), QStringLiteral("Z"));
+    int row = 0, position = 0;
+    bool foot = false;
+    EXPECT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
+    EXPECT_TRUE(ClickFormCell(*view, row, position,
+                              foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD")));
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_NE(doc->m_header.CER, QStringLiteral("Z"));
+    return {view, doc};
 }
 
 // A relation added in 设置 → 凭证生成器的数据关联: the category clicked, Ctrl+N in the relation
@@ -241,16 +265,10 @@ class TheGeneratorRoad : public ::testing::TestWithParam<TaxCase> {};
 
 TEST_P(TheGeneratorRoad, TurnsTheOtherProgramsPurchaseIntoASavedVoucher) {
     Scenario scenario;
-    ASSERT_TRUE(scenario.Start());
-    SetUpTheBooks(scenario);
-    ASSERT_FALSE(::testing::Test::HasFailure());
-    Scenario::SetToday(QDate(2007, 3, 20));
+    OpenTheBooks(scenario);
+    ASSERT_FALSE(HasFailure());
     WriteTheBusinessFile(GetParam().options);
     CQvMainFrm* main = scenario.Frame();
-    // Operator 102 holds every right of the books, the generator's among them.
-    ASSERT_TRUE(LogInByMenu(scenario, Of(kAccountant.number)));
-    ASSERT_NE(ClickFormRow(scenario, kLedgerModule, QStringLiteral("记账凭证")), nullptr);
-    scenario.Messages().Clear();
 
     // 设置 → 会计科目: Alt+A, 2221 应交税费, Alt+S; Alt+X, Alt+X.
     InTheChart(main, [](CAccountDlg* chart) {
@@ -259,19 +277,7 @@ TEST_P(TheGeneratorRoad, TurnsTheOtherProgramsPurchaseIntoASavedVoucher) {
     });
     ASSERT_EQ(scenario.Count(QStringLiteral("Select Count(*) From SUBT Where KNO='2221'")), 1);
 
-    // 设置 → 凭证生成器的数据源文件 proposes the mask that finds 2007.CHD beside the year file;
-    // Alt+S confirms it and writes where the ledger lies into the business file.
-    WithModalDialog(
-        [&] {
-            ChooseMenuItem(main, {kSettings, QStringLiteral("凭证生成器的数据源文件")});
-        },
-        [](QWidget* dialog) {
-            ASSERT_NE(qobject_cast<CGeneratorSourceDlg*>(dialog), nullptr);
-            EXPECT_EQ(qobject_cast<CGeneratorSourceDlg*>(dialog)->GetEdit(0)->text(),
-                      QStringLiteral(".\\*.CHD"));
-            PressAlt(dialog, Qt::Key_S);
-            QTRY_VERIFY(!dialog->isVisible());
-        });
+    ConfirmTheDataSource(main);
     EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
     EXPECT_EQ(
         scenario.Text(QStringLiteral("Select RTrim(CsVal) From SysCsTab Where Cs=9130 And CsN=0")),
@@ -296,41 +302,13 @@ TEST_P(TheGeneratorRoad, TurnsTheOtherProgramsPurchaseIntoASavedVoucher) {
     EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PzMakerKno")), 3)
         << scenario.Messages().Texts().join(u'\n').toStdString();
 
-    // 设置 → 选择当前在使用凭证生成器: 存货购进, Alt+S.
-    WithModalDialog(
-        [&] {
-            ChooseMenuItem(main, {kSettings, QStringLiteral("选择当前在使用凭证生成器")});
-        },
-        [](QWidget* dialog) {
-            auto* select = qobject_cast<CGeneratorSelectDlg*>(dialog);
-            ASSERT_NE(select, nullptr);
-            ASSERT_EQ(select->GetList()->GetItemText(0, 0), QStringLiteral("存货购进"));
-            ClickRow(*select->GetList(), 0);
-            PressAlt(dialog, Qt::Key_S);
-            QTRY_VERIFY(!dialog->isVisible());
-        });
+    ChooseThePurchaseGenerator(main);
     EXPECT_EQ(
         scenario.Text(QStringLiteral("Select RTrim(CsVal) From SysCsTab Where Cs=9131 And CsN=1")),
         QStringLiteral("0"));
 
-    // 记账凭证 and Ctrl+N: a new voucher; its number by the category letter and F2.
-    ui::ListControl* forms = ClickFormRow(scenario, kLedgerModule, QStringLiteral("记账凭证"));
-    ASSERT_NE(forms, nullptr);
-    QTest::keyClick(forms->ActiveView(), Qt::Key_N, Qt::ControlModifier);
-    platform::app::ChildFrame* frame = main->GetActiveChildFrame();
-    ASSERT_NE(frame, nullptr);
-    auto* view = dynamic_cast<CQvzwpzView*>(frame->GetActiveView());
-    ASSERT_NE(view, nullptr);
-    auto* doc = dynamic_cast<CQvzwpzDoc*>(frame->GetActiveDocument());
-    ASSERT_NE(doc, nullptr);
-    TypeNote(*view, *doc, QStringLiteral("凭证号"), QStringLiteral("Z"));
-    int row = 0, position = 0;
-    bool foot = false;
-    ASSERT_TRUE(doc->FindNote(QStringLiteral("凭证号"), row, position, foot));
-    ASSERT_TRUE(ClickFormCell(*view, row, position,
-                              foot ? QStringLiteral("FOOT") : QStringLiteral("HEAD")));
-    QTest::keyClick(view, Qt::Key_F2);
-    ASSERT_NE(doc->m_header.CER, QStringLiteral("Z"));
+    const auto [view, doc] = NewVoucher(scenario);
+    ASSERT_TRUE(view && doc);
 
     // With the cursor on the number the right click finds 凭证生成器... grey; a click into the
     // first line puts the cursor in the grid.
@@ -338,11 +316,15 @@ TEST_P(TheGeneratorRoad, TurnsTheOtherProgramsPurchaseIntoASavedVoucher) {
     ClickCell(*view, *doc, 0, CQvzwpzDoc::kMemoField);
     EXPECT_TRUE(IsContextMenuItemEnabled(view, ledger::ID_GENERATOR));
 
-    // A right click → 凭证生成器...: the chooser lists March's purchase; it is clicked and opened
-    // with Alt+S.
+    // A right click → 凭证生成器...: the chooser lists March's purchase, and still lists it when
+    // its biller is chosen in 开单; it is clicked and opened with Alt+S.
     ChooseFromContextMenu(view, ledger::ID_GENERATOR, [](QWidget* modal) {
         auto* chooser = qobject_cast<CGoodsDocListDlg*>(modal);
         ASSERT_NE(chooser, nullptr);
+        ASSERT_EQ(chooser->GetList().GetItemCount(), 1);
+        ASSERT_TRUE(ChooseInDropDown(
+            qobject_cast<QComboBox*>(Control(chooser, CGoodsDocListDlg::kBillerId)),
+            QStringLiteral("01_张开票")));
         ASSERT_EQ(chooser->GetList().GetItemCount(), 1);
         EXPECT_EQ(chooser->GetList().GetItemText(0, 0), QStringLiteral("000001"));
         ClickRow(chooser->GetList(), 0);
@@ -371,5 +353,198 @@ INSTANTIATE_TEST_SUITE_P(TaxOptions, TheGeneratorRoad, ::testing::ValuesIn(kTaxC
                          [](const ::testing::TestParamInfo<TaxCase>& test) {
                              return std::string(test.param.name);
                          });
+
+// The catalogues of the README's file, each browsed from the relation item where a person picks a
+// code: the category clicked, Ctrl+N in its relation list, the code column's 浏览 clicked. The
+// catalogue lists the file's row; a double click on it chooses it into the code's field, and the
+// item is left with Alt+X.
+struct BrowseCase {
+    const char* catalogue;
+    int category;
+    int column;
+    int listId;
+    QString row;  // the listed row's first two cells, "code|name"
+    QString code;
+};
+
+TEST(TheGeneratorRoad, TheReadmesFileListsItsCataloguesAndItsDocumentsByOperator) {
+    Scenario scenario;
+    OpenTheBooks(scenario);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    WriteTheBusinessFile({});
+    // A cash account, and a second purchase billed by 李保管 and confirmed by 王五, whose number
+    // has its three characters.
+    AddToTheBusinessFile("MoneyDir", {{{"KNO", "0001"}, {"NA", "现金"}}});
+    AddToTheBusinessFile("OPR", {{{"OPNO", "103"}, {"NA", "王五"}}});
+    AddToTheBusinessFile("GdDir", {{{"Yw", "0"},
+                                    {"GNo", "000002"},
+                                    {"PTT", "03"},
+                                    {"PT", "20070306"},
+                                    {"FNo", "1"},
+                                    {"Op0", "02"},
+                                    {"Op1", "103"}}});
+    AddToTheBusinessFile("P3", {{{"YW", "0"},
+                                 {"GNO", "000002"},
+                                 {"PTT", "03"},
+                                 {"FNO", "1"},
+                                 {"CNO", "01"},
+                                 {"KNO", "1"},
+                                 {"NU", "1"},
+                                 {"F", "1"},
+                                 {"MY", "2000"},
+                                 {"RN", "1"}}});
+    CQvMainFrm* main = scenario.Frame();
+    ConfirmTheDataSource(main);
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
+
+    const BrowseCase browsing[] = {
+        {"warehouses", 0, 0, CWarehouseListDlg::kListId, QStringLiteral("01|材料库"),
+         QStringLiteral("01")},
+        {"goods", 0, 1, CGoodsListDlg::kListId, QStringLiteral("1|钢材"), QStringLiteral("1")},
+        {"suppliers", 6, 0, CCustomerListDlg::kListId, QStringLiteral("1|钢铁公司"),
+         QStringLiteral("1")},
+        {"cash accounts", 8, 0, CCashAccountListDlg::kListId, QStringLiteral("0001|现金"),
+         QStringLiteral("0001")},
+    };
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(main, {kSettings, QStringLiteral("凭证生成器的数据关联")});
+        },
+        [&](QWidget* dialog) {
+            auto* relations = qobject_cast<CGeneratorRelationDlg*>(dialog);
+            ASSERT_NE(relations, nullptr);
+            for (const BrowseCase& c : browsing) {
+                SCOPED_TRACE(c.catalogue);
+                ClickRow(*relations->GetCategoryList(), c.category);
+                CGeneratorItemListCtrl* items = relations->GetRelationList();
+                WithModalDialog(
+                    [&] {
+                        items->ActiveView()->setFocus();
+                        QTest::keyClick(items->ActiveView(), Qt::Key_N, Qt::ControlModifier);
+                    },
+                    [&](QWidget* item) {
+                        WithModalDialog(
+                            [&] {
+                                ClickButton(item,
+                                            CGeneratorRelationItemDlg::CodeBrowseId(c.column));
+                            },
+                            [&](QWidget* catalogue) {
+                                auto* list =
+                                    dynamic_cast<ui::ListControl*>(Control(catalogue, c.listId));
+                                ASSERT_NE(list, nullptr);
+                                ASSERT_EQ(list->GetItemCount(), 1);
+                                EXPECT_EQ(list->GetItemText(0, 0) + u'|' + list->GetItemText(0, 1),
+                                          c.row);
+                                DoubleClickRow(*list, 0);
+                                QTRY_VERIFY(!catalogue->isVisible());
+                            });
+                        EXPECT_EQ(
+                            LineEdit(item, CGeneratorRelationItemDlg::CodeEditId(c.column))->text(),
+                            c.code);
+                        PressAlt(item, Qt::Key_X);
+                        QTRY_VERIFY(!item->isVisible());
+                    });
+            }
+            ShowActive(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
+
+    // The documents by their biller (开单) and storekeeper (仓管), each chosen in its opened
+    // drop-down list: an operator number of two characters filters as one of three.
+    ChooseThePurchaseGenerator(main);
+    const auto [view, doc] = NewVoucher(scenario);
+    ASSERT_TRUE(view && doc);
+    ClickCell(*view, *doc, 0, CQvzwpzDoc::kMemoField);
+    const struct {
+        const char* biller;
+        const char* storekeeper;
+        QStringList documents;
+    } filters[] = {
+        {"", "", {"000001", "000002"}},         {"01_张开票", "", {"000001"}},
+        {"02_李保管", "", {"000002"}},          {"", "02_李保管", {"000001"}},
+        {"", "103_王五", {"000002"}},           {"01_张开票", "103_王五", {}},
+        {"01_张开票", "02_李保管", {"000001"}},
+    };
+    ChooseFromContextMenu(view, ledger::ID_GENERATOR, [&](QWidget* modal) {
+        auto* chooser = qobject_cast<CGoodsDocListDlg*>(modal);
+        ASSERT_NE(chooser, nullptr);
+        const auto listed = [chooser] {
+            QStringList documents;
+            for (int r = 0; r < chooser->GetList().GetItemCount(); ++r)
+                documents << chooser->GetList().GetItemText(r, 0);
+            return documents;
+        };
+        for (const auto& f : filters) {
+            SCOPED_TRACE(std::string(f.biller) + " / " + f.storekeeper);
+            ASSERT_TRUE(ChooseInDropDown(
+                qobject_cast<QComboBox*>(Control(chooser, CGoodsDocListDlg::kBillerId)),
+                QString::fromUtf8(f.biller)));
+            ASSERT_TRUE(ChooseInDropDown(
+                qobject_cast<QComboBox*>(Control(chooser, CGoodsDocListDlg::kStorekeeperId)),
+                QString::fromUtf8(f.storekeeper)));
+            EXPECT_EQ(listed(), f.documents);
+        }
+        PressAlt(chooser, Qt::Key_X);
+        QTRY_VERIFY(!chooser->isVisible());
+    });
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
+}
+
+// A file made from a README that gave goods and customers fewer columns than the program reads:
+// the message names each table with the columns it lacks, once when the file is chosen (and the
+// choice is refused) and once when the relations open it, however many categories are clicked
+// then; no list is tried on it.
+TEST(TheGeneratorRoad, AFileLackingColumnsIsToldWhatItLacksOnce) {
+    Scenario scenario;
+    OpenTheBooks(scenario);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    readme_file::TableMap tables = readme_file::Tables();
+    tables[QStringLiteral("CH")] = {{QStringLiteral("KNO"), QStringLiteral("CHAR(14)")},
+                                    {QStringLiteral("NA"), QStringLiteral("CHAR(50)")}};
+    tables[QStringLiteral("Frd")] = {{QStringLiteral("YW"), QStringLiteral("CHAR(1)")},
+                                     {QStringLiteral("KNO"), QStringLiteral("CHAR(14)")},
+                                     {QStringLiteral("NA"), QStringLiteral("CHAR(50)")}};
+    QFile::remove(BusinessFile());
+    readme_file::CreateTables(*platform::db::Database::Create(BusinessFile()), tables);
+    const QString notes = QStringLiteral("NT0、NT1、NT2、NT3、NT4、NT5、NT6、NT7、NT8、NT9");
+    const QString lacking =
+        QStringLiteral(
+            "关联数据文件“%1”中数据表CH缺少字段：CLAS、BEN、TAXRATE、ISGOODS、%2\n"
+            "数据表Frd缺少字段：CLAS、ISGOODS、FNO、%2")
+            .arg(BusinessFile(), notes);
+    CQvMainFrm* main = scenario.Frame();
+
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(main, {kSettings, QStringLiteral("凭证生成器的数据源文件")});
+        },
+        [](QWidget* dialog) {
+            PressAlt(dialog, Qt::Key_S);
+            EXPECT_TRUE(dialog->isVisible());
+            PressAlt(dialog, Qt::Key_X);
+            QTRY_VERIFY(!dialog->isVisible());
+        });
+    EXPECT_EQ(scenario.Messages().Texts(),
+              QStringList({lacking, QStringLiteral("数据文件“.\\*.CHD”描述不正确！")}));
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From SysCsTab Where Cs=9130")), 0);
+
+    scenario.Messages().Clear();
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(main, {kSettings, QStringLiteral("凭证生成器的数据关联")});
+        },
+        [](QWidget* dialog) {
+            auto* relations = qobject_cast<CGeneratorRelationDlg*>(dialog);
+            ASSERT_NE(relations, nullptr);
+            for (int category : {0, 1, 6, 7}) {
+                ClickRow(*relations->GetCategoryList(), category);
+                EXPECT_FALSE(relations->GetRelationList()->isEnabled());
+            }
+            ShowActive(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{lacking});
+}
 
 }  // namespace generator_road

@@ -29,6 +29,15 @@ inline const char16_t* const kBusinessTables[] = {
     u"CER CHAR(4),FNO CHAR(14),OP0 CHAR(3),OP1 CHAR(3),OP2 CHAR(3),OP3 CHAR(3),CNO CHAR(2),"
     u"KNO CHAR(14),MRY CHAR(40),NU DOUBLE,F LONG,MY DOUBLE,MYM DOUBLE,MyPercent DOUBLE,"
     u"MYS DOUBLE,TAX DOUBLE,RN LONG)",
+    u"CREATE TABLE MoneyDir(KNO CHAR(4),NA CHAR(50),MNO CHAR(10))",
+    u"CREATE TABLE MoneySheetDir(Yw CHAR(1),JTT CHAR(2),JT CHAR(8),JNo CHAR(6),FNo CHAR(14),"
+    u"Op2 CHAR(3),TT CHAR(2),Cer CHAR(4),Op3 CHAR(3))",
+    u"CREATE TABLE MoneySheet(Yw CHAR(1),JTT CHAR(2),JT CHAR(8),JNo CHAR(6),FNo CHAR(14),"
+    u"Op2 CHAR(3),TT CHAR(2),Cer CHAR(4),Op3 CHAR(3),KNo CHAR(4),PY CHAR(4),PTT CHAR(2),"
+    u"PT CHAR(8),GNo CHAR(6),F LONG,My DOUBLE)",
+    u"CREATE TABLE GdPrice(KNO CHAR(14),PRICE DOUBLE)",
+    u"CREATE TABLE GdNum(KNO CHAR(14),CNO CHAR(2),NU DOUBLE)",
+    u"CREATE TABLE BenToZw(CNO CHAR(2),KNO CHAR(14),MY DOUBLE)",
 };
 
 // Catalogues: one warehouse, two goods, a supplier (type 0), two customers (type 1) and the

@@ -3,6 +3,7 @@
 // set that cannot be opened or is of another layout.
 
 #include "business/comparison/PzMakerMyDoc.h"
+#include "business/generator/dialogs/GeneratorRefusals.h"
 #include "tests/business/support/BusinessDataFile.h"
 #include "tests/support/Screenshots.h"
 
@@ -52,7 +53,10 @@ protected:
             rn = category;
             m = month;
             db.reset();
-            if (open) generator.OpenDataSet(0, &db);
+            if (open) {
+                generator.OpenDataSet(0, &db);
+                SayGeneratorRefusals(generator);  // as dialog 946 says it
+            }
             return IDOK;
         });
     }
@@ -100,14 +104,14 @@ TEST_F(BalanceComparison, ADataSetThatCannotBeOpenedOpensNoDocument) {
     EXPECT_EQ(messages.Texts(), QStringList{"打开关联数据文件失败！"});
 }
 
-TEST_F(BalanceComparison, ADataSetOfAnotherLayoutSaysSoOnceAndShowsTheAccounts) {
+TEST_F(BalanceComparison, ADataSetOfAnotherLayoutIsToldWhatItLacksAndOpensNoDocument) {
     Data().Execute(QStringLiteral("Alter Table P3 Rename Column MY To MY2"));
     Answer(0, 3);
-    CPzMakerMyDoc* doc = Open();
-    ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts().front().startsWith(QStringLiteral("SQL语句中的字段不存在。")));
-    EXPECT_EQ(Rows(*doc).value(0).section(u'|', 0, 2), QStringLiteral("1243|库存商品|01_1-1"));
+    EXPECT_EQ(Open(), nullptr);
+    EXPECT_EQ(
+        messages.Texts(),
+        QStringList({QStringLiteral("关联数据文件“%1”中数据表P3缺少字段：MY").arg(DataFilePath()),
+                     QStringLiteral("打开关联数据文件失败！")}));
 }
 
 }  // namespace
