@@ -553,6 +553,7 @@ void CAccountDlg::RunAttributes() {
 }
 
 void CAccountDlg::ChooseSelection() {
+    EndTypedCode();
     if (!GetList().IsCommandEnabled(ledger::ID_CHOOSE_SELECTION)) return;
     SetCurrentCode(SelectedListCodes().value(0));
     OnChooseItem();
