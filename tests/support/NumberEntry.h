@@ -55,6 +55,13 @@ NumberEntryTarget FirstRowCell(Doc* doc, View* view, int field) {
 // Enters each given text on each path and checks what the field shows against `shows`.
 void CheckNumberEntry(const NumberEntryTarget& target, const char* shows);
 
+// Codes entered into a code cell (an account's) as NumberEntryTarget says: the code typed,
+// committed (also in the full-width digits of an input method) or pasted goes in as it is; what is
+// no code ("12.5", "12。5", "10a1", "-3") is refused whole when committed or pasted, with the note
+// a typed "." gets, and the cell keeps what it had, the empty text or a code whose text was
+// selected, never another code ("125").
+void CheckCodeEntry(const NumberEntryTarget& target, const QString& code);
+
 // The three roads a text takes into a control as a person enters it: typed key by key, committed
 // whole by an input method, put on the clipboard and pasted with Ctrl+V.
 enum class EntryRoad { Typed, Committed, Pasted };
