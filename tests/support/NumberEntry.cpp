@@ -17,7 +17,7 @@ namespace {
 
 using platform::app::ScriptedMessages;
 
-const char* const kGiven[] = {"12。5", "１２．５", "－３", "１２３", "12.5"};
+const char* const kGiven[] = {"12。5", "１２．５", "－３", "１２３", "12.5", "银行"};
 
 // "1001" as an input method gives it in full width: "１００１".
 QString WithFullWidthDigits(const QString& text) {
