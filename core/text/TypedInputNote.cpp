@@ -194,6 +194,9 @@ QString NumberRangeNote(double bottom, double top, int decimals) {
     const bool hasBottom = std::isfinite(bottom) && std::abs(bottom) < kUnspokenBound;
     const bool hasTop = std::isfinite(top) && std::abs(top) < kUnspokenBound;
     const QString kind = decimals <= 0 ? QStringLiteral("整数") : QStringLiteral("数");
+    // A box whose range holds nothing (the page box of a printout without pages) takes no number,
+    // and says so rather than name a range from 1 to 0.
+    if (hasBottom && hasTop && bottom > top) return QStringLiteral("没有可以输入的") + kind;
     QString note;
     if (hasBottom && hasTop)
         note = QStringLiteral("只能输入 %1 到 %2 之间的").arg(Number(bottom), Number(top)) + kind;

@@ -16,5 +16,6 @@ QString TypedInputNote(const QString& filter, int firstLimit, int secondLimit);
 
 // The note for a number box that takes values from `bottom` to `top` with at most `decimals`
 // decimals (0: whole numbers only); an infinite or vast bound, or a count of decimals no one
-// could type, goes unsaid.
+// could type, goes unsaid. A range that holds nothing ("1 到 0") is never named: such a box
+// takes no number ("没有可以输入的整数").
 QString NumberRangeNote(double bottom, double top, int decimals);

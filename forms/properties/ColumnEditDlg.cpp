@@ -129,7 +129,7 @@ void CColumnEditDlg::Setup(bool newMode, CQvDoc* document, CFormStructure* layou
 QLineEdit* CColumnEditDlg::MakeNumberBox(int editId, int spinId, Range* range) {
     auto* box = ui::WithId(new QLineEdit(this), editId);
     box->setAlignment(Qt::AlignRight);
-    ui::MarkNumberField(box);
+    ui::MarkNumberField(box, QStringLiteral("STRING DIGIT"));  // whole numbers, checked on OK
     box->setMaximumWidth(60);
     auto* spin = ui::WithId(new ui::SpinButton(this), spinId);
     connect(spin, &ui::SpinButton::stepped, this, [box, range](int delta) {

@@ -59,8 +59,9 @@ CQvPublicPage1::CQvPublicPage1(CQvDoc* document, CFormStructure* layout, QWidget
     m_sequence = ui::WithId(new QLineEdit(this), 1011);
     m_headRows = ui::WithId(new QLineEdit(this), 1005);
     m_headRows->setAlignment(Qt::AlignRight);
-    ui::MarkNumberField(m_sequence);
-    ui::MarkNumberField(m_headRows);
+    // Whole numbers, read and checked on OK.
+    ui::MarkNumberField(m_sequence, QStringLiteral("STRING DIGIT"));
+    ui::MarkNumberField(m_headRows, QStringLiteral("STRING DIGIT"), 2);
     auto* spin = ui::WithId(new ui::SpinButton(this), 1006);
     connect(spin, &ui::SpinButton::stepped, this, &CQvPublicPage1::StepHeadRows);
     m_pageSums = ui::WithId(new QCheckBox(QStringLiteral("打印输出时单页求和"), this), 1031);

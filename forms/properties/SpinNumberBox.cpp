@@ -13,7 +13,7 @@ QLineEdit* NewSpinNumberBox(QWidget* dialog, int editId, int spinId,
                             std::function<std::pair<int, int>()> bounds) {
     auto* box = ui::WithId(new QLineEdit(dialog), editId);
     box->setAlignment(Qt::AlignRight);
-    ui::MarkNumberField(box);
+    ui::MarkNumberField(box, QStringLiteral("STRING DIGIT"));  // whole numbers, checked on OK
     box->setMaximumWidth(50);
     auto* spin = ui::WithId(new ui::SpinButton(dialog), spinId);
     QObject::connect(spin, &ui::SpinButton::stepped, box,

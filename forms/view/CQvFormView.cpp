@@ -1273,14 +1273,13 @@ void CQvFormView::TypeInsertion(const QString& typed) {
         return;
     }
     if (m_anchor.caret != m_current.caret) {
-        // A number the cell cannot take leaves the selection where it was.
+        // What the cell cannot take leaves the selection where it was.
         const QString text = CellText(m_current.row, m_current.column, m_current.region);
         const int from = std::min(m_anchor.caret, m_current.caret);
         const int a = platform::io::GbkOffsetToIndex(text, from);
         const int b =
             platform::io::GbkOffsetToIndex(text, std::max(m_anchor.caret, m_current.caret));
-        if (IsNumberFilter(EditFilter(m_editType)) &&
-            !EditTakes(text.left(a) + text.mid(b), from, typed))
+        if (!EditTakes(text.left(a) + text.mid(b), from, typed))
             return ShowRefusal(m_current, m_editType, m_editWidth, m_editDecimals);
         OnEditDelete();
     }
@@ -1291,17 +1290,14 @@ void CQvFormView::TypeText(const QString& typed) {
     // A character the backup cannot hold is refused whole (a surrogate pair with both halves),
     // before any of the text goes in.
     if (m_bEditing && !ui::AcceptEnteredText(typed)) return;
-    // A number goes in whole, so that a cell that cannot take the "." of "12.5" or the "-" of "-3"
-    // takes none of it, rather than 125 or 3.
-    if (IsNumberFilter(EditFilter(m_editType))) {
-        QString printable;
-        for (QChar ch : typed)
-            if (ch.category() != QChar::Other_Control && (ch.unicode() >= 128 || ch.isPrint()))
-                printable += ch;
-        if (!printable.isEmpty()) TypeInsertion(printable);
-        return;
-    }
-    for (QChar ch : typed) TypeCharacter(ch);
+    // What an input method commits goes in whole, so that a cell that cannot take the "." of
+    // "12.5" or the "-" of "-3" takes none of it, rather than 125 or 3: a number cell, and a code
+    // cell, where 125 would be another account.
+    QString printable;
+    for (QChar ch : typed)
+        if (ch.category() != QChar::Other_Control && (ch.unicode() >= 128 || ch.isPrint()))
+            printable += ch;
+    if (!printable.isEmpty()) TypeInsertion(printable);
 }
 
 bool CQvFormView::EditTakes(const QString& text, int caret, const QString& insertion) const {

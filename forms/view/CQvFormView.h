@@ -140,8 +140,8 @@ public:
     void ReplayEdit(bool undo);
     // Typing of one whole character.
     void TypeCharacter(QChar ch);
-    // Typed or committed text once it passed the entry check: character by character into a
-    // text cell, as one number into a number cell.
+    // Typed or committed text once it passed the entry check: in whole, or refused whole with the
+    // note of what the cell takes.
     void TypeText(const QString& typed);
 
     // --- Commands ---

@@ -14,10 +14,12 @@ class QWidget;
 
 namespace platform::print {
 
-// Runs the preview; false when the job refused to prepare (it has said why).
+// Runs the preview; false when the job refused to prepare (it has said why). A printout without
+// a page shows no preview but says "没有可以预览的页。".
 bool RunPrintPreview(PrintJobHooks& job, QWidget* parent);
 
-// Draws the job's pages from the info's page range on the printer: the page loop of a printout.
-void RenderPages(PrintJobHooks& job, QPrinter& printer, PrintInfo& info);
+// Draws the job's pages from the info's page range on the printer in its preview: the page loop
+// of a printout. The number of pages drawn.
+int RenderPages(PrintJobHooks& job, QPrinter& printer, PrintInfo& info);
 
 }  // namespace platform::print

@@ -12,7 +12,7 @@
 
 namespace platform::print {
 
-PrinterDC::PrinterDC(QPrinter& printer) : m_printer(printer) {}
+PrinterDC::PrinterDC(QPrinter& printer, Output output) : m_printer(printer), m_output(output) {}
 
 PrinterDC::~PrinterDC() {
     if (m_started) AbortDoc();
@@ -48,7 +48,7 @@ bool PrinterDC::StartDoc(const QString& documentName) {
     m_error.clear();
     m_pdfFile.clear();
     m_partialPdf.clear();
-    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
+    if (m_output == Output::kPrintout && m_printer.outputFormat() == QPrinter::PdfFormat) {
         if (m_printer.outputFileName().isEmpty()) return false;
         m_pdfFile = m_printer.outputFileName();
         const QFileInfo file(m_pdfFile);

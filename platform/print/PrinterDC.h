@@ -10,7 +10,8 @@
 //   if (!dc.EndDoc()) ... dc.ErrorText();  // or AbortDoc() after an error
 //
 // A PDF printout is written beside its file and moved over it once whole, with its text layer
-// mended (MendPdfTextLayer): an earlier file of the name stays until the new one is complete.
+// mended (MendPdfTextLayer): an earlier file of the name stays until the new one is complete. A
+// preview's pages go to the preview whatever the printer, a PDF printer without a file too.
 
 #include <QPainter>
 #include <QString>
@@ -21,7 +22,8 @@ namespace platform::print {
 
 class PrinterDC {
 public:
-    explicit PrinterDC(QPrinter& printer);
+    enum class Output { kPrintout, kPreview };
+    explicit PrinterDC(QPrinter& printer, Output output = Output::kPrintout);
     ~PrinterDC();
     PrinterDC(const PrinterDC&) = delete;
     PrinterDC& operator=(const PrinterDC&) = delete;
@@ -41,7 +43,7 @@ public:
     int LogicalPixelsY() const;
 
     // Starts the document under the name; false when the printer cannot start it (no output
-    // file for a PDF, a printer that refuses). The first page begins with the document.
+    // file for a PDF printout, a printer that refuses). The first page begins with the document.
     bool StartDoc(const QString& documentName);
     // Page steps; a negative result is an error.
     int StartPage();
@@ -54,6 +56,8 @@ public:
     // is left behind as if it had succeeded.
     void AbortDoc();
     bool IsPrinting() const { return m_started; }
+    // The pages started since StartDoc.
+    int PagesStarted() const { return m_pagesStarted; }
     const QString& ErrorText() const { return m_error; }
 
 private:
@@ -61,6 +65,7 @@ private:
     void RestoreOutputFile();
 
     QPrinter& m_printer;
+    Output m_output;
     QString m_pdfFile;     // the PDF file asked for; empty when not printing to PDF
     QString m_partialPdf;  // the file Qt writes until the document is whole
     QString m_error;

@@ -36,7 +36,22 @@ namespace {
 QLineEdit* Field(QWidget* parent, int id) {
     auto* edit = ui::WithId(new QLineEdit(parent), id);
     edit->setMinimumWidth(90);
-    ui::MarkNumberField(edit);
+    return edit;
+}
+
+// A row's number or a count of rows or columns, read and checked on OK: digits only, as many as
+// the 900 rows of the largest report need.
+QLineEdit* CountField(QWidget* parent, int id) {
+    QLineEdit* edit = Field(parent, id);
+    ui::MarkNumberField(edit, QStringLiteral("STRING DIGIT"), 3);
+    return edit;
+}
+
+// A row height or column width in millimetres with one decimal (0.1 mm is what the report
+// keeps), read and checked on OK.
+QLineEdit* MillimetreField(QWidget* parent, int id) {
+    QLineEdit* edit = Field(parent, id);
+    ui::MarkNumberField(edit, QStringLiteral("NUMBER 0"), 3, 1);
     return edit;
 }
 
@@ -90,18 +105,18 @@ CRowColumnDlg::CRowColumnDlg(int mode, QWidget* parent)
     m_column = ui::WithId(new CMaskedEdit(this), kStartColumn);
     const auto step = [this](int id) { return [this, id](int delta) { Step(id, delta); }; };
     grid->addWidget(new QLabel(QStringLiteral("从第"), this), 0, 0);
-    grid->addLayout(WithSpin(Field(this, kStartRow), Spin(this, kStartRowSpin, step(kStartRow))), 0,
-                    1);
+    grid->addLayout(
+        WithSpin(CountField(this, kStartRow), Spin(this, kStartRowSpin, step(kStartRow))), 0, 1);
     grid->addWidget(rowLabel, 0, 2);
-    grid->addLayout(WithSpin(Field(this, kRowCount), Spin(this, kRowCountSpin, step(kRowCount))), 0,
-                    3);
+    grid->addLayout(
+        WithSpin(CountField(this, kRowCount), Spin(this, kRowCountSpin, step(kRowCount))), 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("行"), this), 0, 4);
     grid->addWidget(new QLabel(QStringLiteral("从第"), this), 1, 0);
     grid->addLayout(WithSpin(m_column, Spin(this, kStartColumnSpin, step(kStartColumn))), 1, 1);
     grid->addWidget(columnLabel, 1, 2);
     grid->addLayout(
-        WithSpin(Field(this, kColumnCount), Spin(this, kColumnCountSpin, step(kColumnCount))), 1,
-        3);
+        WithSpin(CountField(this, kColumnCount), Spin(this, kColumnCountSpin, step(kColumnCount))),
+        1, 3);
     grid->addWidget(new QLabel(QStringLiteral("栏"), this), 1, 4);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -252,9 +267,13 @@ CRowColumnSizeDlg::CRowColumnSizeDlg(QWidget* parent) : CQvDlg(kTemplateId, pare
     auto* grid = new QGridLayout;
     const auto step = [this](int id) { return [this, id](int delta) { Step(id, delta); }; };
     const auto field = [&](int id) {
-        QWidget* edit = id == kStartColumn || id == kEndColumn
-                            ? static_cast<QWidget*>(ui::WithId(new CMaskedEdit(this), id))
-                            : Field(this, id);
+        QWidget* edit = nullptr;
+        if (id == kStartColumn || id == kEndColumn)
+            edit = ui::WithId(new CMaskedEdit(this), id);
+        else if (id == kHeight || id == kWidth)
+            edit = MillimetreField(this, id);
+        else
+            edit = CountField(this, id);
         return WithSpin(edit, Spin(this, kSpinBase + id - 1200, step(id)));
     };
     grid->addWidget(ui::WithId(new QLabel(this), kRowCountLabel), 0, 0);

@@ -59,12 +59,13 @@ CReportPageSetupDlg::CReportPageSetupDlg(QWidget* parent) : CQvDlg(kTemplateId, 
     const auto edit = [this](int id) {
         auto* field = ui::WithId(new QLineEdit(this), id);
         field->setMaximumWidth(80);
-        // Lengths are read and checked on OK; the fixed counts are read as whole numbers, so
-        // they take digits only ("1.5" would be read as 1).
+        // Lengths in millimetres or centimetres with two decimals are read and checked on OK;
+        // the fixed counts are read as whole numbers, so they take digits only ("1.5" would be
+        // read as 1).
         if (id >= kTopRows && id <= kRightColumns)
             ui::MarkNumberField(field, QStringLiteral("STRING DIGIT"));
         else
-            ui::MarkNumberField(field);
+            ui::MarkNumberField(field, QStringLiteral("NUMBER 0"), 5, 2);
         field->installEventFilter(this);
         return field;
     };

@@ -188,7 +188,8 @@ TEST(EnteredText, EveryFieldRefusesWhatTheBackupCannotHoldAndNumberFieldsTakeFul
         {Margin, Typed, "12。5", "12.5", nullptr},
         {Margin, Committed, "１２．５", "12.5", nullptr},
         {Margin, MenuPaste, "１２。５", "12.5", nullptr},
-        {Margin, Dropped, "－３", "-3", nullptr},
+        {Margin, Dropped, "１５", "15", nullptr},
+        {Margin, Dropped, "－３", "", nullptr},  // a margin takes no sign: all of it stays out
         {Height, Typed, "１２。５", "12.5", nullptr},
         {Height, KeyPaste, "１２．５", "12.5", nullptr},
     };

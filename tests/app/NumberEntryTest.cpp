@@ -1,7 +1,9 @@
 // Every number field of the program's dialogs and of the toolkit's dialogs it opens, fed the
-// numbers as an input method gives them and a plain "12.5" (tests/support/NumberEntry.h): each
-// field shows the number meant, or refuses it with the beep and keeps what it had, never another
-// number. The table lists every field a person can type a number into, one row a field.
+// numbers as an input method gives them, a plain "12.5" and a word (tests/support/NumberEntry.h):
+// each field shows the number meant, or refuses it with the beep and the note and keeps what it
+// had, never another number, and refuses the word where it is entered, not first on OK; only a
+// paper box takes the paper's name. The table lists every field a person can type a number into,
+// one row a field.
 
 #include <gtest/gtest.h>
 
@@ -368,34 +370,34 @@ TEST(NumberEntry, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithTheBeep) {
           {"日", Id(CRateEditDlg::kDay), kNone},
           {"外币", Id(CRateEditDlg::kForeign), kAnyNumber},
           {"本位币", Id(CRateEditDlg::kHome), kAnyNumber}}},
-        {"插入行栏",  // read and checked on OK
+        {"插入行栏",  // whole numbers, checked on OK
          [&](const Check& check) {
              CRowColumnDlg dialog(1, main);
              Shown(dialog, check);
          },
-         {{"开始行", Id(CRowColumnDlg::kStartRow), kAnyNumber},
-          {"行数", Id(CRowColumnDlg::kRowCount), kAnyNumber},
-          {"栏数", Id(CRowColumnDlg::kColumnCount), kAnyNumber}}},
-        {"行高列宽设置",  // read and checked on OK
+         {{"开始行", Id(CRowColumnDlg::kStartRow), kDigits},
+          {"行数", Id(CRowColumnDlg::kRowCount), kDigits},
+          {"栏数", Id(CRowColumnDlg::kColumnCount), kDigits}}},
+        {"行高列宽设置",  // rows and millimetres, checked on OK
          [&](const Check& check) {
              CRowColumnSizeDlg dialog(main);
              Shown(dialog, check);
          },
-         {{"开始行", Id(CRowColumnSizeDlg::kStartRow), kAnyNumber},
-          {"终止行", Id(CRowColumnSizeDlg::kEndRow), kAnyNumber},
-          {"行高", Id(CRowColumnSizeDlg::kHeight), kAnyNumber},
-          {"栏宽", Id(CRowColumnSizeDlg::kWidth), kAnyNumber}}},
-        {"报表页面设置",  // lengths read and checked on OK; fixed counts of digits
+         {{"开始行", Id(CRowColumnSizeDlg::kStartRow), kDigits},
+          {"终止行", Id(CRowColumnSizeDlg::kEndRow), kDigits},
+          {"行高", Id(CRowColumnSizeDlg::kHeight), kNoSign},
+          {"栏宽", Id(CRowColumnSizeDlg::kWidth), kNoSign}}},
+        {"报表页面设置",  // lengths and fixed counts of digits, checked on OK
          [&](const Check& check) {
              CReportPageSetupDlg dialog(main);
              Shown(dialog, check);
          },
-         {{"纸张宽度", Id(CReportPageSetupDlg::kPaperWidth), kAnyNumber},
-          {"纸张长度", Id(CReportPageSetupDlg::kPaperLength), kAnyNumber},
-          {"上边距", Id(CReportPageSetupDlg::kTopMargin), kAnyNumber},
-          {"下边距", Id(CReportPageSetupDlg::kBottomMargin), kAnyNumber},
-          {"左边距", Id(CReportPageSetupDlg::kLeftMargin), kAnyNumber},
-          {"右边距", Id(CReportPageSetupDlg::kRightMargin), kAnyNumber},
+         {{"纸张宽度", Id(CReportPageSetupDlg::kPaperWidth), kNoSign},
+          {"纸张长度", Id(CReportPageSetupDlg::kPaperLength), kNoSign},
+          {"上边距", Id(CReportPageSetupDlg::kTopMargin), kNoSign},
+          {"下边距", Id(CReportPageSetupDlg::kBottomMargin), kNoSign},
+          {"左边距", Id(CReportPageSetupDlg::kLeftMargin), kNoSign},
+          {"右边距", Id(CReportPageSetupDlg::kRightMargin), kNoSign},
           {"上边固定行数", Id(CReportPageSetupDlg::kTopRows), kDigits},
           {"下边固定行数", Id(CReportPageSetupDlg::kBottomRows), kDigits},
           {"左边固定栏数", Id(CReportPageSetupDlg::kLeftColumns), kDigits},
@@ -431,20 +433,20 @@ TEST(NumberEntry, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithTheBeep) {
           {"上边距", Id(CListPageSetupDlg::kFirstMarginEdit + 1), kDigits},
           {"右边距", Id(CListPageSetupDlg::kFirstMarginEdit + 2), kDigits},
           {"下边距", Id(CListPageSetupDlg::kFirstMarginEdit + 3), kDigits},
-          {"纸张", Id(CListPageSetupDlg::kPaperBox), kAnyNumber}}},
-        {"卡片视图打印页面设置",  // read and checked on OK
+          {"纸张", Id(CListPageSetupDlg::kPaperBox), kPaperText}}},
+        {"卡片视图打印页面设置",  // whole numbers and the paper, checked on OK
          [&](const Check& check) {
              CListViewPageSetupDlg dialog(main);
              dialog.SetDatabase(&db);
              Shown(dialog, check);
          },
-         {{"左边距", Id(CListViewPageSetupDlg::kFirstMarginEdit), kAnyNumber},
-          {"上边距", Id(CListViewPageSetupDlg::kFirstMarginEdit + 1), kAnyNumber},
-          {"右边距", Id(CListViewPageSetupDlg::kFirstMarginEdit + 2), kAnyNumber},
-          {"下边距", Id(CListViewPageSetupDlg::kFirstMarginEdit + 3), kAnyNumber},
-          {"屏幕宽度", Id(CListViewPageSetupDlg::kScreenWidthEdit), kAnyNumber},
-          {"屏幕高度", Id(CListViewPageSetupDlg::kScreenHeightEdit), kAnyNumber},
-          {"纸张", Id(CListViewPageSetupDlg::kPaperBox), kAnyNumber}}},
+         {{"左边距", Id(CListViewPageSetupDlg::kFirstMarginEdit), kDigits},
+          {"上边距", Id(CListViewPageSetupDlg::kFirstMarginEdit + 1), kDigits},
+          {"右边距", Id(CListViewPageSetupDlg::kFirstMarginEdit + 2), kDigits},
+          {"下边距", Id(CListViewPageSetupDlg::kFirstMarginEdit + 3), kDigits},
+          {"屏幕宽度", Id(CListViewPageSetupDlg::kScreenWidthEdit), kDigits},
+          {"屏幕高度", Id(CListViewPageSetupDlg::kScreenHeightEdit), kDigits},
+          {"纸张", Id(CListViewPageSetupDlg::kPaperBox), kPaperText}}},
         {"打印字域",
          [&](const Check& check) {
              CPrintFieldDlg dialog(&db, 12, 0, true, main);
@@ -456,18 +458,18 @@ TEST(NumberEntry, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithTheBeep) {
           {"字高", Id(CPrintFieldDlg::kHeightEdit), kNoSign},
           {"字粗", Id(CPrintFieldDlg::kWeightEdit), kNoSign},
           {"打印宽度", Id(CPrintFieldDlg::kPrintWidthEdit), kNoSign}}},
-        {"页面设置",  // read and checked on OK
+        {"页面设置",  // millimetres, checked on OK
          [&](const Check& check) {
              CFormPageSetupDlg dialog(style, 1, main);
              Shown(dialog, check);
          },
-         {{"宽度", Id(CFormPageSetupDlg::kWidthEdit), kAnyNumber},
-          {"长度", Id(CFormPageSetupDlg::kLengthEdit), kAnyNumber},
-          {"行距", Id(CFormPageSetupDlg::kLineSpacingEdit), kAnyNumber},
-          {"上", Id(CFormPageSetupDlg::kTopEdit), kAnyNumber},
-          {"下", Id(CFormPageSetupDlg::kBottomEdit), kAnyNumber},
-          {"左", Id(CFormPageSetupDlg::kLeftEdit), kAnyNumber},
-          {"右", Id(CFormPageSetupDlg::kRightEdit), kAnyNumber}}},
+         {{"宽度", Id(CFormPageSetupDlg::kWidthEdit), kNoSign},
+          {"长度", Id(CFormPageSetupDlg::kLengthEdit), kNoSign},
+          {"行距", Id(CFormPageSetupDlg::kLineSpacingEdit), kNoSign},
+          {"上", Id(CFormPageSetupDlg::kTopEdit), kNoSign},
+          {"下", Id(CFormPageSetupDlg::kBottomEdit), kNoSign},
+          {"左", Id(CFormPageSetupDlg::kLeftEdit), kNoSign},
+          {"右", Id(CFormPageSetupDlg::kRightEdit), kNoSign}}},
         {"新增存货",
          [&](const Check& check) {
              CGoodsEditDlg dialog(business.get(), 3, QString(), QString(), true, true, {}, main);
@@ -492,14 +494,14 @@ TEST(NumberEntry, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithTheBeep) {
              Shown(dialog, check);
          },
          {{"仓库代码", Id(CWarehouseEditDlg::kCodeId), kNone}}},
-        {"查询选取账户",  // months of two characters, read and checked on OK
+        {"查询选取账户",  // months of two digits, checked on OK
          [&](const Check& check) {
              CAccountDlg dialog(AccountChart::kGeneralLedger, &db, 3, QString(), true, false, 0, 1, 1, 0, main);
              dialog.SetQueryPeriod(QStringLiteral("20070112"));
              Shown(dialog, check);
          },
-         {{"起始月", Id(CAccountDlg::kStartMonth), "× × -3 × ×"},
-          {"终止月", Id(CAccountDlg::kEndMonth), "× × -3 × ×"}}},
+         {{"起始月", Id(CAccountDlg::kStartMonth), kNone},
+          {"终止月", Id(CAccountDlg::kEndMonth), kNone}}},
         {"特殊打印设置",  // the paper text begins with its size
          [&](const Check& check) {
              // A form to set the paper of: the paper box is open while its paper is edited.
@@ -517,7 +519,7 @@ TEST(NumberEntry, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithTheBeep) {
              dialog.reject();
              ui::SetSpecialPrintFormsHook(forms);
          },
-         {{"纸张", Id(CSpecialPrintDlg::kPaperBox), kAnyNumber}}},
+         {{"纸张", Id(CSpecialPrintDlg::kPaperBox), kPaperText}}},
         {"字体",
          [&](const Check& check) {
              platform::app::FontDialog dialog({QStringLiteral("宋体"), 10.5}, main);

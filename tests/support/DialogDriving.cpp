@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/io/Clock.h"
+
 void ShowActive(QWidget* window) {
     window->show();
     window->activateWindow();
@@ -81,7 +83,10 @@ void PressKeys(QWidget* widget, const QString& text) {
 void PressKeysAtPace(QWidget* widget, const QString& text, int pauseMs) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        if (i > 0) QTest::qWait(pauseMs);
+        if (i > 0) {
+            platform::io::AdvanceTicksForTests(pauseMs);
+            QCoreApplication::processEvents();
+        }
         PressKeys(widget, text.mid(i, length));
         i += length - 1;
     }

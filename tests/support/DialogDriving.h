@@ -38,8 +38,8 @@ void Retype(const QWidget* window, int id, const QString& text);
 // method.
 void PressKeys(QWidget* widget, const QString& text);
 
-// Sends the text as PressKeys does, at a person's pace: a key, then the pause, then the next key
-// (the program runs meanwhile).
+// Sends the text as PressKeys does, at a person's pace: a key, then the pause on the program's
+// ticks (platform/io/Clock.h), then the next key; the program handles its events meanwhile.
 void PressKeysAtPace(QWidget* widget, const QString& text, int pauseMs);
 
 // The line edit with that id.

@@ -17,7 +17,15 @@ namespace {
 
 using platform::app::ScriptedMessages;
 
-const char* const kGiven[] = {"12。5", "１２．５", "－３", "１２３", "12.5"};
+const char* const kGiven[] = {"12。5", "１２．５", "－３", "１２３", "12.5", "银行"};
+
+// "1001" as an input method gives it in full width: "１００１".
+QString WithFullWidthDigits(const QString& text) {
+    QString wide = text;
+    for (QChar& ch : wide)
+        if (ch.isDigit()) ch = QChar(char16_t(u'０' + (ch.unicode() - u'0')));
+    return wide;
+}
 
 enum Path { Typed, Committed, Pasted };
 const char* const kPathNames[] = {"typed", "committed", "pasted"};
@@ -77,6 +85,65 @@ NumberEntryTarget LineTarget(QLineEdit* line) {
                 line->setFocus();
             },
             [line] { return line->text(); }};
+}
+
+void CheckCodeEntry(const NumberEntryTarget& target, const QString& code) {
+    ScriptedMessages* messages = ScriptedMessages::Active();
+    ASSERT_NE(messages, nullptr) << "what the cell says is read by a live ScriptedMessages";
+    messages->Clear();
+    const auto enter = [&](EntryRoad road, const QString& text) {
+        if (road == EntryRoad::Pasted && target.paste) {
+            QApplication::clipboard()->setText(text);
+            target.paste();
+        } else {
+            EnterByRoad(target.receiver, road, text);
+        }
+    };
+    target.clear();
+    PressKeys(target.receiver, QStringLiteral("."));
+    const QString note = ShownRefusalNote(target.receiver);
+    ASSERT_NE(note, QString()) << "a typed \".\" is refused where it can be seen";
+    DismissRefusalNote(target.receiver);
+    EXPECT_EQ(target.text(), QString());
+
+    const char* const roadNames[] = {"typed", "committed", "pasted"};
+    const struct {
+        EntryRoad road;
+        QString given;
+        QString shows;  // empty: refused
+    } cases[] = {
+        {EntryRoad::Typed, code, code},
+        {EntryRoad::Committed, code, code},
+        {EntryRoad::Pasted, code, code},
+        {EntryRoad::Committed, WithFullWidthDigits(code), code},
+        {EntryRoad::Committed, QStringLiteral("12.5"), {}},
+        {EntryRoad::Committed, QStringLiteral("12。5"), {}},
+        {EntryRoad::Committed, QStringLiteral("10a1"), {}},
+        {EntryRoad::Committed, QStringLiteral("-3"), {}},
+        {EntryRoad::Pasted, QStringLiteral("12.5"), {}},
+    };
+    for (bool replacing : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(roadNames[int(c.road)]) + " \"" + c.given.toStdString() +
+                         (replacing ? "\" over the selected code" : "\""));
+            target.clear();
+            if (replacing) {
+                PressKeys(target.receiver, code);
+                QTest::keyClick(target.receiver, Qt::Key_Home, Qt::ShiftModifier);
+            }
+            enter(c.road, c.given);
+            if (c.shows.isEmpty()) {
+                EXPECT_EQ(target.text(), replacing ? code : QString());
+                EXPECT_EQ(ShownRefusalNote(target.receiver), note);
+                DismissRefusalNote(target.receiver);
+            } else {
+                EXPECT_EQ(target.text(), c.shows);
+                EXPECT_EQ(ShownRefusalNote(target.receiver), QString());
+            }
+        }
+    }
+    EXPECT_EQ(messages->Texts(), QStringList());
+    target.clear();
 }
 
 void CheckNumberEntry(const NumberEntryTarget& target, const char* shows) {

@@ -1,14 +1,16 @@
 #pragma once
 // Numbers entered as a person enters them into a number field or a number cell: the forms an input
-// method gives ("12。5", "１２．５", "－３", "１２３") and a plain "12.5", each typed key by key,
-// committed by an input method and pasted. The field shows the number meant, or refuses it with
-// the beep (counted by the live ScriptedMessages) and a note at the field of what it takes, and
-// keeps what it had; it never shows another number ("125" for "12.5", "3" for "-3"). A person
-// stops typing at the refusal, reads the note and clicks it away; so does the check.
+// method gives ("12。5", "１２．５", "－３", "１２３"), a plain "12.5" and a word ("银行"), each
+// typed key by key, committed by an input method and pasted. The field shows the number meant, or
+// refuses it with the beep (counted by the live ScriptedMessages) and a note at the field of what
+// it takes, and keeps what it had; it never shows another number ("125" for "12.5", "3" for "-3")
+// and takes no word. A person stops typing at the refusal, reads the note and clicks it away; so
+// does the check.
 //
 //   NumberEntryTarget cell{view, [&] { ClearCell(); }, [&] { return CellText(); },
 //                          [&] { view->OnEditPaste(); }};
-//   CheckNumberEntry(cell, kNoSign);   // shows 12.5, 12.5, refuses -3, shows 123, 12.5
+//   CheckNumberEntry(cell, kNoSign);   // shows 12.5, 12.5, refuses -3, shows 123, 12.5, refuses
+//   银行
 
 #include <QRect>
 #include <QString>
@@ -20,10 +22,12 @@ class QWidget;
 
 // What a field shows for each given text, in the order above; "×" where it refuses with the beep
 // and the note.
-inline constexpr char kAnyNumber[] = "12.5 12.5 -3 123 12.5";
-inline constexpr char kNoSign[] = "12.5 12.5 × 123 12.5";
-inline constexpr char kDigits[] = "× × × 123 ×";  // digits, three at least
-inline constexpr char kNone[] = "× × × × ×";      // at most two digits, or a range below 123
+inline constexpr char kAnyNumber[] = "12.5 12.5 -3 123 12.5 ×";
+inline constexpr char kNoSign[] = "12.5 12.5 × 123 12.5 ×";
+inline constexpr char kDigits[] = "× × × 123 × ×";  // digits, three at least
+inline constexpr char kNone[] = "× × × × × ×";      // at most two digits, or a range below 123
+// A paper box's text: its size and the paper's name ("2100 x 2970 A4纸").
+inline constexpr char kPaperText[] = "12.5 12.5 -3 123 12.5 银行";
 
 struct NumberEntryTarget {
     QWidget* receiver;                 // gets the keys and the input method's commit
@@ -54,6 +58,13 @@ NumberEntryTarget FirstRowCell(Doc* doc, View* view, int field) {
 
 // Enters each given text on each path and checks what the field shows against `shows`.
 void CheckNumberEntry(const NumberEntryTarget& target, const char* shows);
+
+// Codes entered into a code cell (an account's) as NumberEntryTarget says: the code typed,
+// committed (also in the full-width digits of an input method) or pasted goes in as it is; what is
+// no code ("12.5", "12。5", "10a1", "-3") is refused whole when committed or pasted, with the note
+// a typed "." gets, and the cell keeps what it had, the empty text or a code whose text was
+// selected, never another code ("125").
+void CheckCodeEntry(const NumberEntryTarget& target, const QString& code);
 
 // The three roads a text takes into a control as a person enters it: typed key by key, committed
 // whole by an input method, put on the clipboard and pasted with Ctrl+V.

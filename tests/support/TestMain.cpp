@@ -2,7 +2,8 @@
 // parameter database never touch the user's own), the "C" locale, and the fonts the install script
 // installs and no others (tests count rows per page and measure text in these fonts' metrics,
 // whatever else the machine has); GUI tests also get Qt's Chinese translations, as the program
-// loads them. Every test starts from
+// loads them, and ticks that stand still but for the pauses a test makes (PressKeysAtPace), so
+// that keys a test sends at once are never taken apart by a loaded machine. Every test starts from
 // an empty home and clipboard, as it does when ctest runs it alone, so that a run of the whole
 // program gives the same results. In GUI tests an exception that leaves an event handler fails the
 // running test (tests/support/LastResort.h).
@@ -21,6 +22,7 @@
 
 #include "platform/app/GuardedApplication.h"
 #include "platform/app/QtTranslations.h"
+#include "platform/io/Clock.h"
 #include "tests/support/LastResort.h"
 #else
 #include <QCoreApplication>
@@ -153,6 +155,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
 #ifdef KAVO_TEST_GUI
     platform::app::LoadQtTranslations();  // Qt's own windows read as the program shows them
+    platform::io::AdvanceTicksForTests(0);
 #endif
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHome(home.path()));
     return RUN_ALL_TESTS();

@@ -30,7 +30,7 @@ bool IsNumberValidator(const QValidator* validator) {
 
 }  // namespace
 
-void MarkNumberField(QWidget* field) {
+void MarkPaperField(QWidget* field) {
     field->setProperty(kNumberField, QString());
 }
 
@@ -87,8 +87,9 @@ QString NumberFieldNote(const QWidget* control) {
                                 control->property(kSecondLimit).toInt());
     } else if (auto* spin = qobject_cast<const QSpinBox*>(control)) {
         parts << NumberRangeNote(spin->minimum(), spin->maximum(), 0);
-    } else if (auto* spin = qobject_cast<const QDoubleSpinBox*>(control)) {
-        parts << NumberRangeNote(spin->minimum(), spin->maximum(), spin->decimals());
+    } else if (auto* decimalSpin = qobject_cast<const QDoubleSpinBox*>(control)) {
+        parts << NumberRangeNote(decimalSpin->minimum(), decimalSpin->maximum(),
+                                 decimalSpin->decimals());
     } else if (auto* whole =
                    qobject_cast<const QIntValidator*>(line ? line->validator() : nullptr)) {
         parts << NumberRangeNote(whole->bottom(), whole->top(), 0);

@@ -6,10 +6,12 @@
 // field takes the ASCII forms of the full-width digits, points and minus, and is then checked as
 // the whole text it would make: what the field cannot take stays out with the beep and a note of
 // what the field takes, so that no refused "." or "-" leaves another number behind unnoticed
-// (ui/input/EnteredTextFilter.h).
+// (ui/input/EnteredTextFilter.h). A number field refuses a letter at the key with that note, not
+// only on OK: every plain edit that holds a number is marked with the filter of what it takes.
 //
-//   ui::MarkNumberField(heightEdit);                          // read and checked on OK
-//   ui::MarkNumberField(yearEdit, "STRING DIGIT", 4);        // takes digits only, at most 4
+//   ui::MarkNumberField(heightEdit, "NUMBER 0", 3, 1);   // 0 and up, one decimal
+//   ui::MarkNumberField(yearEdit, "STRING DIGIT", 4);    // takes digits only, at most 4
+//   ui::MarkPaperField(paperBox);                        // "2100 x 2970 A4纸", read on OK
 
 #include <QString>
 
@@ -18,9 +20,10 @@ class QWidget;
 
 namespace ui {
 
-// A plain edit or editable combo box whose dialog reads its text as a number and says on OK what
-// it cannot read: it takes everything, and the full-width forms as ASCII.
-void MarkNumberField(QWidget* field);
+// An editable paper box, whose text begins with the paper's size and goes on with its name
+// ("2100 x 2970 A4纸"): it takes any text, the full-width digits as ASCII, and its dialog says on
+// OK when it cannot read the size.
+void MarkPaperField(QWidget* field);
 
 // A plain edit or editable combo box that takes only what the filter (the masked edit's filter
 // language, with its two limits) admits as its whole text.

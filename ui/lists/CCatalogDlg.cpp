@@ -162,12 +162,16 @@ void CCatalogDlg::OnOK() {
     if (IsCommandAllowed(ID_LIST_OPEN)) OpenItem();
 }
 
+void CCatalogDlg::EndTypedCode() {
+    // Said instead of leaving the user to wonder why nothing happened.
+    if (m_list->GetSelectedCount() == 0 && !m_list->GetUnmatchedTypedText().isEmpty())
+        platform::app::Message(CQvListBase::NotFoundText(m_list->GetUnmatchedTypedText()));
+    m_list->EndTypedCode();
+}
+
 void CCatalogDlg::OpenItem() {
     const QStringList codes = SelectedCodes();
-    // A code typed into the list that no row begins with chooses nothing, and says so, instead of
-    // leaving the user to wonder why nothing happened.
-    if (codes.isEmpty() && !m_list->GetUnmatchedTypedText().isEmpty())
-        platform::app::Message(CQvListBase::NotFoundText(m_list->GetUnmatchedTypedText()));
+    EndTypedCode();
     if (codes.size() != 1) return;
     const QString& code = codes.first();
     const bool choose = m_nChooseMode >= 2 || (m_nChooseMode == 1 && IsLowestLevel(code));

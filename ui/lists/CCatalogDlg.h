@@ -114,6 +114,9 @@ protected:
                        const QList<QPair<int, QString>>& buttons, QPushButton* closeButton);
     // A click on each button (id and list command) sends the command to the list.
     void ForwardClicksToList(const QList<QPair<int, int>>& buttons);
+    // Before an OK chooses from the list: a code typed into it that began no row is named, for
+    // nothing is chosen, and the code ends, so that the next key begins the code typed again.
+    void EndTypedCode();
 
     QString m_sSeparator = QStringLiteral("-");
 

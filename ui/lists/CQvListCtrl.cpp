@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 #include <QTreeView>
 
+#include "platform/io/Clock.h"
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/CQvDlg.h"
 #include "ui/frames/CommandIds.h"
@@ -124,9 +125,15 @@ bool CQvListCtrl::OnListKeyDown(QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         return false;
     }
+    if (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier && TypingCode()) {
+        // A person who sees the code go wrong starts it again; the next Escape closes the dialog.
+        EndTypedCode();
+        return true;
+    }
     const QString typed = event.text();
     if (typed.isEmpty()) return false;
     if (typed.size() == 1 && IsAsciiLetter(typed[0])) {
+        EndTypedCode();  // no letter belongs to a code: it searches the names
         TypeSearchLetter(typed[0]);
         return true;
     }
@@ -138,11 +145,15 @@ bool CQvListCtrl::OnListKeyDown(QKeyEvent& event) {
     return false;
 }
 
+bool CQvListCtrl::TypingCode() const {
+    return !m_sTyped.isEmpty() && platform::io::Ticks() - m_typedAt <= kTypedCodePauseMs;
+}
+
 void CQvListCtrl::TypeSearchStart(const QString& typed) {
     // A person hunting for the keys of a code types it more slowly than any keyboard search
     // allows (Qt's is 400 ms): only a long pause starts a new code.
-    if (!m_typedAt.isValid() || m_typedAt.elapsed() > kTypedCodePauseMs) m_sTyped.clear();
-    m_typedAt.start();
+    if (!TypingCode()) m_sTyped.clear();
+    m_typedAt = platform::io::Ticks();
     m_sTyped += typed;
     const QScopedValueRollback selecting(m_bSelectingTypedRow, true);
     ClearSelection();

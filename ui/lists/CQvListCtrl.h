@@ -16,11 +16,10 @@
 // characters (digits, "-") find the first row whose first column begins with the code typed so
 // far, as a code typed into a catalogue selects its row; when there is none, no row stays
 // selected, so that nothing else is taken for it. A code goes on while its keys come at a
-// person's pace, a slow typist's too; a pause of kTypedCodePauseMs, or a row chosen another way (a
-// click, the arrow keys, a letter search), starts a new one. A double click opens (OnOpen); Enter
-// belongs to the dialog.
-
-#include <QElapsedTimer>
+// person's pace, a slow typist's too; a pause of kTypedCodePauseMs (on platform::io::Ticks), a row
+// chosen another way (a click, the arrow keys, a letter), Escape or EndTypedCode (the dialog's
+// refused OK) starts a new one. Escape while a code goes on ends only the code; otherwise it is
+// the dialog's. A double click opens (OnOpen); Enter belongs to the dialog.
 
 #include "ui/lists/CQvListBase.h"
 #include "ui/lists/ListControl.h"
@@ -62,6 +61,10 @@ public:
     // since; empty otherwise.
     const QString& GetUnmatchedTypedText() const { return m_sUnmatchedTyped; }
 
+    // The next character typed begins a new code: after an OK that chose nothing the person types
+    // the code again, and it must not be glued to the one refused.
+    void EndTypedCode() { m_sTyped.clear(); }
+
 protected:
     // An open hook for lists whose open confirms their dialog: presses the dialog's OK.
     void OnOpenParentOK();
@@ -75,9 +78,11 @@ private:
     // Adds the characters to the code typed so far and selects the first row whose first column
     // begins with it; none selected when no row does.
     void TypeSearchStart(const QString& typed);
+    // Whether a code is being typed: keys came, the last of them within the pause.
+    bool TypingCode() const;
 
     QString m_sTyped;
     bool m_bSelectingTypedRow = false;
-    QElapsedTimer m_typedAt;
+    qint64 m_typedAt = 0;  // platform::io::Ticks of the code's last key
     QString m_sUnmatchedTyped;
 };

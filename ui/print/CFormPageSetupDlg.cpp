@@ -86,7 +86,8 @@ CFormPageSetupDlg::CFormPageSetupDlg(CPrintStyle& style, int templateNo, QWidget
     QGridLayout* rows[2] = {new QGridLayout, new QGridLayout};
     for (int i = 0; i < kValueCount; ++i) {
         m_edits[i] = ui::WithId(new QLineEdit(this), kEditIds[i]);
-        ui::MarkNumberField(m_edits[i]);
+        // Millimetres with a decimal, read on OK: the dialog keeps tenths.
+        ui::MarkNumberField(m_edits[i], QStringLiteral("NUMBER 0"), 4, 1);
         auto* spin = ui::WithId(new ui::SpinButton(this), kSpinIds[i]);
         connect(spin, &ui::SpinButton::stepped, this, [this, i](int delta) { Step(i, delta); });
         QGridLayout* grid = i < kTop ? rows[0] : rows[1];

@@ -34,15 +34,19 @@ CListViewPageSetupDlg::CListViewPageSetupDlg(QWidget* parent)
     auto* bodyFont =
         ui::WithId(new QPushButton(QStringLiteral("&W.正文字体"), this), kBodyFontButton);
 
-    auto* margins = ui::NewMarginBox(this, kFirstMarginEdit,
-                                     [](QWidget* group) { return new QLineEdit(group); });
+    // Margins in tenths of a millimetre and the screen in pixels: whole numbers, read on OK.
+    auto* margins = ui::NewMarginBox(this, kFirstMarginEdit, [](QWidget* group) {
+        auto* margin = new QLineEdit(group);
+        ui::MarkNumberField(margin, QStringLiteral("STRING DIGIT"), 4);
+        return margin;
+    });
 
     auto* screen = new QGroupBox(QStringLiteral("屏幕尺寸"), this);
     auto* screenGrid = new QGridLayout(screen);
     screenGrid->addWidget(new QLabel(QStringLiteral("宽度："), screen), 0, 0);
     for (const int id : {kScreenWidthEdit, kScreenHeightEdit}) {
         auto* size = ui::WithId(new QLineEdit(screen), id);
-        ui::MarkNumberField(size);
+        ui::MarkNumberField(size, QStringLiteral("STRING DIGIT"), 5);
         screenGrid->addWidget(size, 0, id == kScreenWidthEdit ? 1 : 3);
     }
     screenGrid->addWidget(new QLabel(QStringLiteral("高度："), screen), 0, 2);

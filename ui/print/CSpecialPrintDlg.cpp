@@ -29,7 +29,7 @@ CSpecialPrintDlg::CSpecialPrintDlg(platform::db::Database* database, QWidget* pa
     m_formBox = ui::WithId(new QComboBox(this), kFormBox);
     m_paperBox = ui::WithId(new QComboBox(this), kPaperBox);
     m_paperBox->setEditable(true);
-    ui::MarkNumberField(m_paperBox);    // the paper text's leading numbers are its size
+    ui::MarkPaperField(m_paperBox);     // the paper text's leading numbers are its size
     m_paperBox->setCompleter(nullptr);  // a typed size is taken as typed, never completed
     m_paperButton = ui::WithId(new QPushButton(QStringLiteral("纸张"), this), kPaperButton);
     m_paperCancelButton =

@@ -27,7 +27,6 @@ QGroupBox* NewMarginBox(QWidget* parent, int firstEditId,
     auto* marginGrid = new QGridLayout(margins);
     for (int i = 0; i < 4; ++i) {
         QLineEdit* margin = WithId(newEdit(margins), firstEditId + i);
-        MarkNumberField(margin);
         marginGrid->addWidget(new QLabel(marginNames[i], margins), i / 2, (i % 2) * 2);
         marginGrid->addWidget(margin, i / 2, (i % 2) * 2 + 1);
     }
@@ -39,7 +38,7 @@ QGroupBox* NewPaperBox(QWidget* parent, int paperBoxId, int portraitId, int land
     auto* paper = new QGroupBox(QStringLiteral("纸张"), parent);
     paperBox = WithId(new QComboBox(paper), paperBoxId);
     paperBox->setEditable(true);
-    MarkNumberField(paperBox);  // the paper text's leading numbers are its size
+    MarkPaperField(paperBox);  // the paper text's leading numbers are its size
     paperBox->setInsertPolicy(QComboBox::NoInsert);
     auto* portrait = WithId(new QRadioButton(QStringLiteral("纵向(正常)"), paper), portraitId);
     auto* landscape = WithId(new QRadioButton(QStringLiteral("横向"), paper), landscapeId);

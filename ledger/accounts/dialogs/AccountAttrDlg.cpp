@@ -19,7 +19,6 @@
 #include "ui/dialogs/ControlId.h"
 #include "ui/dialogs/Messages.h"
 #include "ui/dialogs/SpinButton.h"
-#include "ui/input/NumberFields.h"
 
 using ui::WithId;
 
@@ -64,8 +63,7 @@ CAccountAttrDlg::CAccountAttrDlg(AccountChart chart, platform::db::Database& dat
     m_multiColumn = WithId(new QCheckBox(QStringLiteral("需要"), columns), kMultiColumn);
     m_debitColumn = WithId(new QCheckBox(QStringLiteral("借方栏"), columns), kDebitColumn);
     m_width = WithId(new QLineEdit(columns), kWidth);
-    m_width->setValidator(new QIntValidator(0, 50, m_width));
-    ui::MarkNumberField(m_width);
+    m_width->setValidator(new QIntValidator(0, 50, m_width));  // a number field by its validator
     m_width->setMaximumWidth(50);
     auto* spin = WithId(new ui::SpinButton(columns), kWidthSpin);
     auto* columnRow = new QHBoxLayout(columns);

@@ -118,9 +118,9 @@ CAccountDlg::CAccountDlg(AccountChart chart, platform::db::Database* database, i
     auto* startMonth = WithId(new QLineEdit(m_strip), kStartMonth);
     auto* endMonth = WithId(new QLineEdit(m_strip), kEndMonth);
     for (QLineEdit* month : {startMonth, endMonth}) {
-        month->setMaxLength(2);
         month->setMaximumWidth(40);
-        ui::MarkNumberField(month);
+        // Read and checked on OK (1 to 12); a letter is refused as it is typed.
+        ui::MarkNumberField(month, QStringLiteral("STRING DIGIT"), 2);
     }
     period->addWidget(startMonth);
     period->addWidget(WithId(new QLabel(QStringLiteral("月至"), m_strip), kMonthTo));
@@ -553,6 +553,7 @@ void CAccountDlg::RunAttributes() {
 }
 
 void CAccountDlg::ChooseSelection() {
+    EndTypedCode();
     if (!GetList().IsCommandEnabled(ledger::ID_CHOOSE_SELECTION)) return;
     SetCurrentCode(SelectedListCodes().value(0));
     OnChooseItem();

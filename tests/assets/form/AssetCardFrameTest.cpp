@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -205,13 +206,18 @@ TEST_F(AssetCardFrameTest, OpensOnTheLastCardAndAsksBeforeAnotherReplacesEdits) 
     QTRY_COMPARE(stored(), QStringLiteral("161|161-1"));
 }
 
-// Every number field of the card fed the numbers as an input method gives them and a plain
-// "12.5": each shows the number meant, or refuses it with the beep and keeps what it had. The
+// Every number field of the card fed the numbers as an input method gives them, a plain "12.5"
+// and a word: each shows the number meant, or refuses it with the beep and keeps what it had. The
 // code and the accounts take digits and dashes, the purchase month digits only.
 TEST_F(AssetCardFrameTest, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithTheBeep) {
     ASSERT_NE(Open(), nullptr);
-    ShowActive(form->window());
-    constexpr char kAccount[] = "× × -3 123 ×";
+    // The window's right edge at the screen's, so that every field of the card, and the note a
+    // refusal shows at it, is on the screen as a person sees them.
+    QWidget* window = form->window();
+    const QRect screen = window->screen()->availableGeometry();
+    window->move(screen.right() + 1 - window->frameGeometry().width(), window->y());
+    ShowActive(window);
+    constexpr char kAccount[] = "× × -3 123 × ×";
     const struct {
         const char* column;  // where the card keeps it
         int id;

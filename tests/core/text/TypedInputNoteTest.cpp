@@ -63,6 +63,9 @@ TEST(TypedInputNote, SaysTheRangeOfANumberBox) {
     EXPECT_EQ(NumberRangeNote(-HUGE_VAL, HUGE_VAL, 1000), QStringLiteral("只能输入数字"));
     EXPECT_EQ(NumberRangeNote(0, HUGE_VAL, 2),
               QStringLiteral("只能输入不小于 0 的数，小数最多 2 位"));
+    // A range that holds nothing, as the page box of a printout without pages has.
+    EXPECT_EQ(NumberRangeNote(1, 0, 0), QStringLiteral("没有可以输入的整数"));
+    EXPECT_EQ(NumberRangeNote(2.5, 1, 1), QStringLiteral("没有可以输入的数"));
 }
 
 }  // namespace

@@ -138,8 +138,8 @@ TEST_F(ColumnsPageTest, ContextMenuOffersDefaultsAfterNew) {
     });
 }
 
-// The column's number, widths and decimals are read on OK: they take the input method's
-// full-width forms as ASCII and whatever else is typed, for OK to refuse by its message.
+// The column's number, widths and decimals are whole numbers checked on OK: they take the input
+// method's full-width digits as ASCII and refuse anything else where it is entered.
 TEST_F(ColumnsPageTest, TheColumnsNumbersTakeTheInputMethodsForms) {
     WithColumnsPage([&](CQvPublicSheet&, CColumnAttrList& list) {
         Select(list, 2);
@@ -147,7 +147,7 @@ TEST_F(ColumnsPageTest, TheColumnsNumbersTakeTheInputMethodsForms) {
                         [&](QWidget* dialog) {
                             for (int id : {1010, 1020, 1022, 1024, 1026}) {
                                 SCOPED_TRACE(id);
-                                CheckNumberEntry(LineTarget(LineEdit(dialog, id)), kAnyNumber);
+                                CheckNumberEntry(LineTarget(LineEdit(dialog, id)), kDigits);
                             }
                             ClickButton(dialog, 2);
                         });

@@ -154,15 +154,15 @@ TEST_F(HeadCellsAndNotesTest, BlockDialogStartsAtTheFreeCellAndRefusesOverlaps) 
     });
 }
 
-// The block's corners and the note's row, share and length are read on OK: they take the input
-// method's full-width forms as ASCII and whatever else is typed, for OK to refuse by its message.
+// The block's corners and the note's row, share and length are whole numbers checked on OK: they
+// take the input method's full-width digits as ASCII and refuse anything else where it is entered.
 TEST_F(HeadCellsAndNotesTest, BlockAndNoteNumbersTakeTheInputMethodsForms) {
     const auto checkNew = [&](CLayoutRecordList* list, std::initializer_list<int> ids) {
         WithModalDialog([&] { list->SendCommand(ui::ID_LIST_NEW); },
                         [&](QWidget* dialog) {
                             for (int id : ids) {
                                 SCOPED_TRACE(id);
-                                CheckNumberEntry(LineTarget(LineEdit(dialog, id)), kAnyNumber);
+                                CheckNumberEntry(LineTarget(LineEdit(dialog, id)), kDigits);
                             }
                             ClickButton(dialog, 2);
                         });

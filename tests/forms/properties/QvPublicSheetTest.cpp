@@ -16,6 +16,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/NumberEntry.h"
+#include "tests/support/RefusalNotes.h"
 #include "tests/support/Screenshots.h"
 #include "ui/print/CPrintStyle.h"
 
@@ -135,12 +136,12 @@ TEST_F(QvPublicSheetTest, GeneralPageRefusesABlankTitleAndHeadRowsBelowTheBlocks
     EXPECT_EQ(stored.m_nTopNum, 4);
 }
 
-// The head rows are read on OK: they take the input method's full-width forms as ASCII and
-// whatever else is typed, for OK to refuse by its message.
+// The head rows, 1 to 10, are checked on OK: the box takes the input method's full-width digits
+// as ASCII, at most two of them, and refuses anything else where it is entered.
 TEST_F(QvPublicSheetTest, TheHeadRowsTakeTheInputMethodsForms) {
     StoreForm(0, QStringLiteral("凭证表"), {QRect(QPoint(1, 1), QPoint(1, 4))}, 4);
     WithSheet(0, [&](CQvPublicSheet& sheet) {
-        CheckNumberEntry(LineTarget(sheet.GeneralPage()->HeadRowBox()), kAnyNumber);
+        CheckNumberEntry(LineTarget(sheet.GeneralPage()->HeadRowBox()), kNone);
         sheet.reject();
     });
 }
@@ -235,8 +236,12 @@ TEST_F(QvPublicSheetTest, RenumberingAStoredVariant) {
 
     WithSheet(row, [&](CQvPublicSheet& sheet) {
         EXPECT_TRUE(Control(&sheet, 1011)->isEnabled());
-        // Letters in the number box stop OK at that box.
-        SetText(&sheet, 1011, QStringLiteral("x7"));
+        // A letter stays out of the number box where it is typed, with the note of what the box
+        // takes; a box left empty stops OK at that box.
+        SetText(&sheet, 1011, QStringLiteral("x"));
+        EXPECT_EQ(LineEdit(&sheet, 1011)->text(), QString());
+        EXPECT_EQ(ShownRefusalNote(Control(&sheet, 1011)), QStringLiteral("只能输入数字"));
+        DismissRefusalNote(Control(&sheet, 1011));
         ClickButton(&sheet, 1);
         EXPECT_EQ(messages.Texts(), QStringList{"请键入一个整数。"});
         EXPECT_EQ((&sheet)->window()->focusWidget(), Control(&sheet, 1011));

@@ -4,7 +4,9 @@
 // SysCsTab.
 
 #include <QListWidget>
+#include <QPrintPreviewWidget>
 
+#include "forms/FormsCommands.h"
 #include "forms/structure/FormStructure.h"
 #include "forms/templates/InstalledDocuments.h"
 #include "ledger/browser/VoucherBrowserDlg.h"
@@ -18,6 +20,7 @@
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"
 #include "ui/frames/CommandIds.h"
 
@@ -211,6 +214,31 @@ TEST_F(VoucherSummaryTest, HiddenNameColumnShowsNamesInTheCodeColumnAndTheBookOp
     const CTextArray& opened = BookStandIn::Opened();
     ASSERT_EQ(opened.GetSize(), 3);
     EXPECT_EQ(opened[0] + u'|' + opened[1] + u'|' + opened[2], "01|12|1002");
+}
+
+// The summary's print preview, opened from the 文件 menu on a machine whose printer is the PDF
+// file, shows the summary's page; with 打印偶数页 on that one page there is nothing to show, and
+// the preview says so instead of opening empty.
+TEST_F(VoucherSummaryTest, ThePreviewShowsThePageOrSaysThereIsNone) {
+    CQvzwpzAllDoc* doc = OpenSummary(QStringLiteral("03_000103_0002"));
+    ASSERT_NE(doc, nullptr);
+    CQvzwpzAllView* view = View(doc);
+    ASSERT_NE(view, nullptr);
+    const QStringList preview{QStringLiteral("文件(&F)"), QStringLiteral("打印预览(&V)")};
+    int pages = 0;
+    WithModalDialog([&] { ChooseMenuItem(app.GetQvMainFrm(), preview); },
+                    [&](QWidget* dialog) {
+                        auto* shown = dialog->findChild<QPrintPreviewWidget*>();
+                        ASSERT_NE(shown, nullptr);
+                        pages = shown->pageCount();
+                        dialog->close();
+                    });
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(messages.Texts(), QStringList());
+
+    ASSERT_TRUE(ChooseContextCommand(view, forms::ID_PRINT_EVEN));
+    EXPECT_EQ(WithModalDialogs([&] { ChooseMenuItem(app.GetQvMainFrm(), preview); }, {}), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("没有可以预览的页。")});
 }
 
 TEST_F(VoucherSummaryTest, CancelledBrowserOpensNothing) {

@@ -232,6 +232,17 @@ TEST_F(VoucherEntryTest, EveryNumberCellShowsTheNumberMeantOrRefusesItWithTheBee
     }
 }
 
+// The account cell takes a code typed, committed by an input method or pasted, and refuses whole
+// what is no code: an input method's "12.5" is refused as a typed "." is, never taken as 125,
+// another account.
+TEST_F(VoucherEntryTest, TheAccountCellTakesACodeOrRefusesTheEntryWhole) {
+    Doc* doc = NewVoucher();
+    ASSERT_NE(doc, nullptr);
+    CQvzwpzView* view = View(doc);
+    ASSERT_NE(view, nullptr);
+    CheckCodeEntry(FirstRowCell(doc, view, Doc::kAccountField), QStringLiteral("1001"));
+}
+
 // A save with Ctrl+S the disk fails under, full or with an I/O error at each of its writes, syncs
 // and truncates (the last one of the year file comes after its journal is finished, the voucher
 // stored; the operation log's row comes after that): the message says whether the voucher is

@@ -214,6 +214,15 @@ TEST_F(EntryByDateTest, EveryNumberColumnShowsTheNumberMeantOrRefusesItWithTheBe
     }
 }
 
+// The account cell takes a code typed, committed by an input method or pasted, and refuses whole
+// what is no code: an input method's "12.5" is refused as a typed "." is, never taken as 125,
+// another account.
+TEST_F(EntryByDateTest, TheCodeCellTakesACodeOrRefusesTheEntryWhole) {
+    CQvxmDoc2* doc = Open("03", "10");
+    ASSERT_NE(doc, nullptr);
+    CheckCodeEntry(FirstRowCell(doc, View(doc), CQvxmDoc2::kCodeField), QStringLiteral("5101"));
+}
+
 TEST_F(EntryByDateTest, SaveQuestionAndMovingFromDayToDay) {
     AddRow(QStringLiteral("5101"), QStringLiteral("20070305"), QStringLiteral("0"), -1, 30);
     CQvxmDoc2* doc = Open("03", "05");

@@ -5,8 +5,10 @@
 #include <QAbstractItemView>
 #include <QMenu>
 #include <QTest>
+#include <functional>
 
 #include "platform/app/ScriptedMessages.h"
+#include "platform/io/Clock.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/ui/lists/SampleCatalog.h"
@@ -154,9 +156,66 @@ TEST_F(CatalogDlg, AClickOrALongPauseStartsANewCode) {
     Key(*browser, Qt::Key_Up);
     PressKeys(list, QStringLiteral("1"));
     EXPECT_EQ(browser->SelectedRows(), QStringList{QStringLiteral("1001")});
-    QTest::qWait(int(CQvListCtrl::kTypedCodePauseMs) + 500);
+    platform::io::AdvanceTicksForTests(CQvListCtrl::kTypedCodePauseMs + 500);
     PressKeys(list, QStringLiteral("2"));
     EXPECT_EQ(browser->SelectedRows(), QStringList{QStringLiteral("2202")});
+}
+
+// A code that found nothing ends where the person sees it refused: at the OK that says so, at
+// Enter, at Escape. The code typed next at the same pace, a key a second, is chosen by itself
+// instead of being glued to the refused one; without any of these it is glued, as a slow
+// typist's code goes on.
+TEST_F(CatalogDlg, ACodeTypedAfterARefusalStartsAfresh) {
+    catalog.AddAccounts({"1001", "1002", "1601"});
+    const QStringList notFound{QStringLiteral("没有查找到含 “1699”的项！")};
+    const struct {
+        const char* ending;
+        std::function<void(AccountBrowser&)> end;
+        QStringList said;
+        const char* chosen;  // null: the code typed next finds nothing
+    } cases[] = {
+        {"OK", [](AccountBrowser& b) { ClickButton(&b, 1); }, notFound, "1002"},
+        {"Enter", [](AccountBrowser& b) { PressEnter(&b); }, notFound, "1002"},
+        {"Escape", [](AccountBrowser& b) { Key(b, Qt::Key_Escape); }, {}, "1002"},
+        {"nothing", [](AccountBrowser&) {}, {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        messages.Clear();
+        auto browser = Open(2);
+        QAbstractItemView* list = browser->GetList().ActiveView();
+        PressKeysAtPace(list, QStringLiteral("1699"), 1000);
+        platform::io::AdvanceTicksForTests(1000);
+        c.end(*browser);
+        EXPECT_EQ(messages.Texts(), c.said);
+        ASSERT_TRUE(browser->isVisible());
+        messages.Clear();
+        platform::io::AdvanceTicksForTests(1000);
+        PressKeysAtPace(list, QStringLiteral("1002"), 1000);
+        ClickButton(browser.get(), 1);
+        if (!c.chosen) {
+            EXPECT_EQ(messages.Texts(),
+                      QStringList{QStringLiteral("没有查找到含 “16991002”的项！")});
+            EXPECT_TRUE(browser->isVisible());
+            continue;
+        }
+        EXPECT_EQ(messages.Texts(), QStringList());
+        EXPECT_FALSE(browser->isVisible());
+        EXPECT_EQ(browser->GetCurrentCode(), QString::fromLatin1(c.chosen));
+    }
+
+    // Escape with no code going on, or once the pause ended it, is the dialog's Cancel.
+    for (const qint64 pause : {qint64(0), CQvListCtrl::kTypedCodePauseMs + 500}) {
+        auto browser = Open(2);
+        QAbstractItemView* list = browser->GetList().ActiveView();
+        PressKeys(list, QStringLiteral("16"));
+        platform::io::AdvanceTicksForTests(pause);
+        if (pause == 0) Key(*browser, Qt::Key_Escape);
+        EXPECT_EQ(browser->SelectedRows(), QStringList{QStringLiteral("1601")});
+        Key(*browser, Qt::Key_Escape);
+        EXPECT_FALSE(browser->isVisible());
+        EXPECT_EQ(browser->result(), IDCANCEL);
+    }
 }
 
 TEST_F(CatalogDlg, LeftAndRightWalkTheLevels) {
