@@ -3,18 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
+#include "core/files/FileRename.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
+#include "platform/io/FileUseLock.h"
 #include "shell/app/MainFrameLink.h"
 #include "shell/app/ParamDatabaseFile.h"
+#include "shell/login/QvzwFileDlg.h"
 #include "tests/shell/support/ShellTestApp.h"
+#include "tests/support/ComboDriving.h"
+#include "tests/support/DatabaseRows.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 
 namespace {
@@ -143,29 +156,98 @@ TEST(Startup, AFolderInThePlaceOfTheParameterFileStopsStartUpWithAMessage) {
                               .arg(app.ParamPath())});
 }
 
-TEST(Startup, NewFilesOfKilledStartsAreRemovedAndThoseOfRunningOnesKept) {
-    // Whether the start finds a parameter database or makes one, it clears what others left.
+TEST(Startup, NewFilesOfKilledStartsAreRemovedWhileNoProgramMakesOne) {
+    // Whether the start finds a parameter database or makes one, it clears what others left,
+    // unless a program makes one now: it holds the database's lock, which every machine sharing
+    // the folder sees, whatever its process number means on this machine.
     for (const bool found : {false, true}) {
-        SCOPED_TRACE(found ? "a parameter database is there" : "the first start");
-        ShellTestApp app;
-        if (found) PutParam(app.ParamPath(), 7, 1, QStringLiteral("x"));
-        const QString dead = app.ParamPath() + QStringLiteral(".999999999.new");
-        const QString deadJournal = app.ParamPath() + QStringLiteral(".999999998.new-journal");
-        const QString running = app.ParamPath() + QStringLiteral(".1.new");  // init never ends
-        const QString other = app.ParamPath() + QStringLiteral(".x.new");
-        for (const QString& path : {dead, dead + QStringLiteral("-journal"), deadJournal, running,
-                                    running + QStringLiteral("-journal"), other}) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const bool making : {false, true}) {
+            SCOPED_TRACE(found ? "a parameter database is there" : "the first start");
+            SCOPED_TRACE(making ? "another program makes one" : "no program makes one");
+            ShellTestApp app;
+            if (found) PutParam(app.ParamPath(), 7, 1, QStringLiteral("x"));
+            const QString dead = app.ParamPath() + QStringLiteral(".999999999.new");
+            const QString deadJournal =
+                app.ParamPath() + QStringLiteral(".999999998.0a1b2c3d.new-journal");
+            const QString another = app.ParamPath() + QStringLiteral(".1.new");
+            const QString other = app.ParamPath() + QStringLiteral(".x.new");
+            const QStringList left = {dead, dead + QStringLiteral("-journal"), deadJournal, another,
+                                      another + QStringLiteral("-journal")};
+            for (const QString& path : left + QStringList{other}) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+            platform::io::FileUseLock lock;
+            if (making) {
+                ASSERT_EQ(lock.Lock(app.ParamPath(), platform::io::FileUseLock::Shared),
+                          platform::io::FileUseLock::Locked);
+            }
+            ASSERT_TRUE(app.Start());
+            for (const QString& path : left)
+                EXPECT_EQ(QFileInfo::exists(path), making) << path.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(other));
         }
-        ASSERT_TRUE(app.Start());
-        EXPECT_FALSE(QFileInfo::exists(dead));
-        EXPECT_FALSE(QFileInfo::exists(dead + QStringLiteral("-journal")));
-        EXPECT_FALSE(QFileInfo::exists(deadJournal));
-        EXPECT_TRUE(QFileInfo::exists(running));
-        EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral("-journal")));
-        EXPECT_TRUE(QFileInfo::exists(other));
     }
+}
+
+// The rename that gives the built parameter database its name, refused by the system: the disk
+// full, an I/O error, the name taken at that moment. Nothing is left under the name (an empty file
+// there would end every later start), the start ends saying why, and the next start makes it.
+TEST(Startup, AParameterDatabaseWhoseRenameTheSystemRefusesLeavesNothing) {
+    using platform::db::DbError;
+    const struct {
+        int error;
+        DbError told;
+    } cases[] = {{ENOSPC, DbError::DiskFull}, {EIO, DbError::IoError}, {EEXIST, DbError::Other}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        ShellTestApp app;
+        platform::app::ScriptedMessages messages;
+        FailingDisk disk;
+        disk.FailRenameAt(1, c.error);
+        EXPECT_EQ(OpenOrCreateParamDatabase(app.ParamPath()), nullptr);
+        EXPECT_TRUE(disk.RenameFailed());
+        disk.RoomAgain();
+        EXPECT_FALSE(NameExists(app.ParamPath()));
+        EXPECT_EQ(QFileInfo(app.ParamPath())
+                      .absoluteDir()
+                      .entryList({QStringLiteral("kavo.PST*")}, QDir::Files | QDir::System),
+                  QStringList());
+        ASSERT_EQ(messages.Texts().size(), 1);
+        const QStringList lines = messages.Texts()[0].split(u'\n');
+        EXPECT_EQ(lines[0], QStringLiteral("创建参数数据库“%1”失败！").arg(app.ParamPath()));
+        ASSERT_GE(lines.size(), 3) << messages.Texts()[0].toStdString();
+        EXPECT_EQ(lines[1], platform::db::EngineErrorSentence(c.told));
+
+        messages.Clear();
+        EXPECT_NE(OpenOrCreateParamDatabase(app.ParamPath()), nullptr);
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+}
+
+// Two programs start at once without a parameter database. The moment between this program's
+// build and its rename is widened: the other one makes the database right then and writes into
+// it. This program finds the name taken and uses the database that is there.
+TEST(Startup, TwoProgramsStartingAtOnceUseTheFirstParameterDatabase) {
+    ShellTestApp app;
+    platform::app::ScriptedMessages messages;
+    FailingDisk disk;
+    int others = 0;
+    disk.BeforeRename([&](const QString&, const QString& to) {
+        if (to != app.ParamPath() || others++ > 0) return;
+        PutParam(app.ParamPath(), 7, 1, QStringLiteral("the first program's"));
+    });
+    const std::unique_ptr<platform::db::Database> database =
+        OpenOrCreateParamDatabase(app.ParamPath());
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(CParamRow(database.get()).GetValueText(7, 1), QStringLiteral("the first program's"));
+    database->Close();
+    EXPECT_EQ(QFileInfo(app.ParamPath())
+                  .absoluteDir()
+                  .entryList({QStringLiteral("kavo.PST*")}, QDir::Files | QDir::System),
+              QStringList{QStringLiteral("kavo.PST")});
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST(Startup, AParameterDatabaseTheDiskFailsToMakeIsNeitherUsedNorLeftBehind) {
