@@ -287,6 +287,113 @@ TEST(Startup, AParameterDatabaseTheDiskFailsToMakeIsNeitherUsedNorLeftBehind) {
     EXPECT_GT(refused, 0);
 }
 
+// The program's start and end as main() runs them (InitInstance with the login in the file
+// dialog, then ExitInstance), the disk failing at each of their writes in turn, full and with an
+// I/O error: no exception leaves the start or the end. The start goes on, the user told what the
+// operation log misses, or ends in order saying what failed; the year's file stays whole.
+TEST(Startup, ADiskThatFailsAtTheStartNeverAbortsTheStartNorTheEnd) {
+    QTemporaryDir folder;
+    const QString year = folder.filePath(QStringLiteral("账套/2007.kvd"));
+    platform::app::ScriptedMessages messages;
+    {
+        // An earlier start made the set, its log and the parameter database.
+        ShellTestApp maker(TestModules({1, 2, 3}), folder.path());
+        ASSERT_TRUE(maker.Start());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(year).path()));
+        MakeYearFile(maker, year, 2007);
+        ASSERT_TRUE(
+            maker.GetSession().Open(year, QStringLiteral("101"), false, QStringLiteral("kvd")));
+        maker.GetSession().LoadRights();
+        maker.LogStartOfWork(QStringLiteral("()"));
+        maker.ExitInstance();
+    }
+    // Every run starts from the files as the earlier start left them.
+    const QString log = QFileInfo(year).path() + QStringLiteral("/2007_kvd.slg");
+    const QByteArray yearBytes = FileBytes(year);
+    const QByteArray logBytes = FileBytes(log);
+    const auto putBack = [&] {
+        messages.Clear();
+        ASSERT_TRUE(PutFileBack(year, yearBytes));
+        ASSERT_TRUE(PutFileBack(log, logBytes));
+    };
+    // The year's file whole, and the log where it was: a disk that fails its opening is no
+    // reason to set it aside.
+    const auto filesKept = [&] {
+        EXPECT_EQ(platform::db::test::WholeFileFaults(year), QString());
+        EXPECT_EQ(QDir(QFileInfo(year).path())
+                      .entryList({QStringLiteral("2007_kvd.slg.*")},
+                                 QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList());
+    };
+    FailingDisk disk;
+    // Starts with the year's file on the command line, logs in as the file dialog offers, and
+    // ends; whether the start went on.
+    const auto startAndEnd = [&] {
+        ShellTestApp app(TestModules({1, 2, 3}), folder.path());
+        bool started = false;
+        EXPECT_NO_THROW(WithModalDialog([&] { started = app.InitInstance({year}); },
+                                        [](QWidget* dialog) {
+                                            auto* operators = qobject_cast<QComboBox*>(
+                                                Control(dialog, CQvzwFileDlg::kOperatorBox));
+                                            ASSERT_NE(operators, nullptr) << "not the file dialog";
+                                            if (operators->currentIndex() < 0)
+                                                ClickListItem(operators, 0);
+                                            ClickFileDialogOpen(dialog);
+                                            if (dialog->isVisible()) dialog->close();
+                                        }));
+        // A note held back while a file was locked is shown once events run again.
+        QCoreApplication::processEvents();
+        if (started) {
+            EXPECT_NO_THROW(EXPECT_EQ(app.ExitInstance(), 0));
+        } else {
+            EXPECT_TRUE(app.StartupFailed());
+            EXPECT_NO_THROW(app.ExitInstance());
+        }
+        return started;
+    };
+    // Without a fault the start goes on and says nothing.
+    ASSERT_TRUE(startAndEnd());
+    ASSERT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    // Not FailEachCall: a full disk that fails the log at the start goes on failing the other
+    // files to the end, whose messages (a window's place not saved) the run may show as well.
+    disk.FailAt(0, FailingDisk::Fault::Full);
+    putBack();
+    ASSERT_TRUE(startAndEnd());
+    const int calls = disk.Count();
+    ASSERT_GT(calls, 0);
+    int toldUnlogged = 0;
+    for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
+        for (int n = 1; n <= calls; ++n) {
+            SCOPED_TRACE(QStringLiteral("%1 at call %2 of %3")
+                             .arg(fault == FailingDisk::Fault::Full ? "full" : "I/O error")
+                             .arg(n)
+                             .arg(calls)
+                             .toStdString());
+            putBack();
+            disk.FailAt(n, fault);
+            const bool wentOn = startAndEnd();
+            const bool failed = disk.Failed();
+            const bool onTheLog = platform::db::test::FellOnTheLog(disk);
+            disk.RoomAgain();
+            if (!failed) continue;
+            const QStringList texts = messages.Texts();
+            if (onTheLog) {
+                EXPECT_TRUE(wentOn) << "a log the disk fails ended the start";
+                // A fault that fell on a write the log undid anyway (the operator it already
+                // holds) loses no row and is not told.
+                if (std::any_of(texts.begin(), texts.end(), [](const QString& text) {
+                        return text.startsWith(platform::db::test::kToldUnlogged);
+                    }))
+                    ++toldUnlogged;
+            } else if (!wentOn) {
+                EXPECT_FALSE(texts.isEmpty()) << "the start ended without a word";
+            }
+            filesKept();
+        }
+    }
+    EXPECT_GT(toldUnlogged, 0);
+}
+
 TEST(Startup, SavedModuleTabNamesOneOfTheTabsOrTabZero) {
     const struct {
         const char* value;  // null: no row
