@@ -1,21 +1,26 @@
 #include "core/files/BuiltDatabaseFile.h"
 
-#include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
 
+#include "core/files/FileRename.h"
 #include "core/files/FileReplace.h"
 #include "core/files/IntegrityCheck.h"
 #include "platform/db/Database.h"
+#include "platform/io/FileUseLock.h"
 
 using platform::db::Database;
 using platform::db::DbException;
+using platform::io::FileUseLock;
 
 namespace {
 
@@ -32,7 +37,49 @@ void RequireNoJournal(const QString& path) {
             QString(), SQLITE_IOERR_DELETE);
 }
 
+// Removes what has the journal's name of a file that is not there: a journal of no file, or a
+// link under that name, which the engine would follow. A folder is nobody's journal and stays,
+// and so does the build (the engine could not make its journal).
+void RemoveStaleJournal(const QString& path) {
+    const QByteArray journal = QFile::encodeName(JournalOf(path));
+    struct stat found {};
+    if (::lstat(journal.constData(), &found) != 0) return;
+    if (S_ISDIR(found.st_mode))
+        throw FileCallFault(EISDIR, QFileInfo(JournalOf(path)).absoluteFilePath());
+    if (::unlink(journal.constData()) != 0 && errno != ENOENT)
+        throw FileCallFault(errno, QFileInfo(JournalOf(path)).absoluteFilePath());
+}
+
+QString RenameText(const QString& from, const QString& to) {
+    return QFileInfo(from).absoluteFilePath() + QStringLiteral(" -> ") +
+           QFileInfo(to).absoluteFilePath();
+}
+
 }  // namespace
+
+DbException FileCallFault(int error, const QString& what) {
+    int code = SQLITE_IOERR;
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            code = SQLITE_FULL;
+            break;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            code = SQLITE_READONLY;
+            break;
+        case EEXIST:
+        case EISDIR:
+            // Not the disk's fault: the generic error, its message says what is in the way.
+            code = SQLITE_ERROR;
+            break;
+        default:
+            break;
+    }
+    return DbException(what + QStringLiteral(": ") + qt_error_string(error), QString(), code);
+}
 
 std::unique_ptr<Database> OpenWholeBuiltFile(const QString& path) {
     RequireNoJournal(path);
@@ -46,13 +93,21 @@ std::unique_ptr<Database> OpenWholeBuiltFile(const QString& path) {
 void ReplaceByBuiltFile(const QString& built, const QString& target) {
     RequireNoJournal(built);
     RequireNoJournal(target);
-    if (!ReplaceFileByRename(built, target)) {
-        const int error = errno;
-        throw DbException(QStringLiteral("%1 -> %2: %3")
-                              .arg(QFileInfo(built).absoluteFilePath(),
-                                   QFileInfo(target).absoluteFilePath(), qt_error_string(error)),
-                          QString(), SQLITE_IOERR);
+    if (!ReplaceFileByRename(built, target)) throw FileCallFault(errno, RenameText(built, target));
+}
+
+bool PlaceBuiltFile(const QString& built, const QString& target) {
+    RequireNoJournal(built);
+    // The journal of a file that is there is that file's own, and the name is taken anyway.
+    if (NameExists(target)) return false;
+    RemoveStaleJournal(target);
+    if (!SyncFileToDisk(built)) throw FileCallFault(errno, QFileInfo(built).absoluteFilePath());
+    if (!RenameWithoutReplacing(built, target)) {
+        if (errno == EEXIST) return false;
+        throw FileCallFault(errno, RenameText(built, target));
     }
+    SyncFolderToDisk(target);
+    return true;
 }
 
 void RemoveBuiltFile(const QString& built) {
@@ -60,22 +115,30 @@ void RemoveBuiltFile(const QString& built) {
     QFile::remove(JournalOf(built));
 }
 
-QString ProcessBuildingPath(const QString& path) {
-    return QStringLiteral("%1.%2.new")
-        .arg(path, QString::number(QCoreApplication::applicationPid()));
+ProcessBuilding::ProcessBuilding(const QString& path) : m_lock(std::make_unique<FileUseLock>()) {
+    // A program that cannot have the lock (another one is clearing dead builds this moment, or no
+    // lock can be made here) builds all the same: what a clearing removes it saw before it had
+    // the lock, and so before this build began.
+    m_lock->Lock(path, FileUseLock::Shared);
+    m_building = QStringLiteral("%1.%2.%3.new")
+                     .arg(path, QString::number(QCoreApplication::applicationPid()))
+                     .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
 }
+
+ProcessBuilding::~ProcessBuilding() = default;
 
 void RemoveDeadProcessBuildings(const QString& path) {
     const QFileInfo file(path);
-    const QRegularExpression pattern(QStringLiteral("^%1\\.(\\d+)\\.new(-journal)?$")
+    const QRegularExpression pattern(QStringLiteral("^%1\\.\\d+(\\.[0-9a-f]{8})?\\.new(-journal)?$")
                                          .arg(QRegularExpression::escape(file.fileName())));
     QDir folder = file.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        const QRegularExpressionMatch match = pattern.match(name);
-        if (!match.hasMatch()) continue;
-        bool ok = false;
-        const qint64 pid = match.captured(1).toLongLong(&ok);
-        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid()) continue;
-        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) folder.remove(name);
-    }
+    QStringList left;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (pattern.match(name).hasMatch()) left << name;
+    if (left.isEmpty()) return;
+    // Only what was there before the lock was had goes: a build that starts while this program
+    // holds it alone makes its file afterwards.
+    FileUseLock nobodyBuilds;
+    if (nobodyBuilds.Lock(path, FileUseLock::Exclusive) != FileUseLock::Locked) return;
+    for (const QString& name : left) folder.remove(name);
 }

@@ -9,6 +9,7 @@
 //   auto db = Database::Create(built);  ...  db->CloseBuiltFile();
 //   { const auto whole = OpenWholeBuiltFile(built);  ...  }   // the caller's own checks
 //   ReplaceByBuiltFile(built, target);                        // throws DbException with the cause
+//   if (!PlaceBuiltFile(built, target)) ...                   // a file not there yet: taken first
 //   ...  on any failure: RemoveBuiltFile(built);
 
 #include <QString>
@@ -16,6 +17,11 @@
 
 namespace platform::db {
 class Database;
+class DbException;
+}  // namespace platform::db
+
+namespace platform::io {
+class FileUseLock;
 }
 
 // Opens the built file, closed, for reading alone; throws DbException unless the engine's own
@@ -28,14 +34,48 @@ std::unique_ptr<platform::db::Database> OpenWholeBuiltFile(const QString& path);
 // (the target's would be played back into the file that takes its name) or when the rename fails.
 void ReplaceByBuiltFile(const QString& built, const QString& target);
 
+// Gives the built file the name of a file that is not there yet, without ever replacing one
+// (RenameWithoutReplacing). A journal left under the target's name without its file (a build
+// killed long ago) goes first: the engine would play it back into the file that takes the name.
+// FALSE, the built file as it was, when something has the target's name already (another
+// program's file that took it first, a link). Throws DbException naming the cause, nothing under
+// the target's name and the built file as it was, while a journal with content stands beside the
+// built file, when a journal under the target's name cannot be removed, or when the rename fails
+// otherwise (a full disk).
+bool PlaceBuiltFile(const QString& built, const QString& target);
+
 // Removes a built file that is not to be used, and its journal.
 void RemoveBuiltFile(const QString& built);
 
+// A failed call on a file (its errno) as an engine error, so that the user reads its cause as he
+// reads the engine's: a full disk is a full disk. `what` names the file or the files.
+platform::db::DbException FileCallFault(int error, const QString& what);
+
 // A file that any program may make when it finds it missing (the parameter database, a year's
-// operation log) is built under a name of the program's own beside it, "<path>.<pid>.new", and
-// renamed only when whole; renaming never replaces, so that of two programs starting at once the
-// first file stays. The name for this program:
-QString ProcessBuildingPath(const QString& path);
-// Removes what programs no longer running left under such names, with their journals; the
-// files of running programs stay.
+// operation log) is built under a name of its own beside it, "<path>.<pid>.<random>.new", and
+// placed (PlaceBuiltFile) only when whole, so that of two programs starting at once the first file
+// stays. While a program builds one it holds the path's lock (FileUseLock.h) shared; a machine
+// cannot tell whether another machine's process still runs, but every machine that shares the
+// folder sees that lock.
+//
+//   RemoveDeadProcessBuildings(path);
+//   ProcessBuilding building(path);  ... Database::Create(building.Path()) ...
+class ProcessBuilding {
+public:
+    // Holds the path's lock shared and picks a name nobody else builds under.
+    explicit ProcessBuilding(const QString& path);
+    ~ProcessBuilding();
+    ProcessBuilding(const ProcessBuilding&) = delete;
+    ProcessBuilding& operator=(const ProcessBuilding&) = delete;
+
+    const QString& Path() const { return m_building; }
+
+private:
+    std::unique_ptr<platform::io::FileUseLock> m_lock;
+    QString m_building;
+};
+
+// Removes what builds of the path left under such names, with their journals, when no program
+// builds it now (this one gets the path's lock alone); while any program anywhere builds it,
+// everything stays.
 void RemoveDeadProcessBuildings(const QString& path);

@@ -1,15 +1,15 @@
 #include "core/files/GbkTextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "core/files/ReplacingFile.h"
 #include "core/text/DelimitedTokens.h"
 
 bool WriteGbkTextFile(const QString& path, const QString& text) {
     QString crLf = text;
     crLf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     crLf.replace(u'\n', QStringLiteral("\r\n"));
-    QSaveFile file(path);
+    ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     WriteDelimitedToken(file, crLf, QString());
     return file.commit();

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "core/data/ParamRow.h"
 #include "core/files/FileNameCheck.h"
+#include "core/files/ReplacingFile.h"
 #include "forms/document/QvDoc.h"
 #include "forms/structure/ColumnTexts.h"
 #include "platform/app/Message.h"
@@ -217,7 +217,7 @@ bool CSaveAsTextPage3::OnWizardFinish() {
         return false;
     }
     // Written beside and renamed over the old file only when complete.
-    QSaveFile file(path);
+    ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         file.cancelWriting();
         wait.Hide();

@@ -4,10 +4,11 @@
 // written line by line in GBK with CR LF line ends. The files are read and checked with
 // StdInterfaceFileReader (core/stdinterface).
 
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "core/files/ReplacingFile.h"
 
 // The data file that the section's "文件名" names in the folder; empty when it is missing or a
 // folder.
@@ -31,7 +32,7 @@ public:
     bool Commit() { return m_file.commit(); }
 
 private:
-    QSaveFile m_file;
+    ReplacingFile m_file;
 };
 
 // A number as "%lf" writes it (six decimals), independent of the locale.

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -159,7 +160,10 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags, int 
 }
 
 std::unique_ptr<Database> Database::Create(const QString& path) {
-    if (QFileInfo::exists(path))
+    // A link under the name, even one that leads nowhere, is something there: the engine would
+    // follow it and make or write the file it points to.
+    struct stat found {};
+    if (::lstat(QFile::encodeName(path).constData(), &found) == 0)
         throw DbException(QStringLiteral("Database already exists: ") +
                           QFileInfo(path).absoluteFilePath());
     return Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kBusyTimeoutMs);

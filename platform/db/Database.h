@@ -29,7 +29,8 @@ public:
     // too long, a duplicate key) are skipped silently.
     static constexpr int FailOnError = 128;
 
-    // A new, empty database file; throws when the file exists or cannot be made.
+    // A new, empty database file; throws when anything has the name (a link too) or the file
+    // cannot be made.
     static std::unique_ptr<Database> Create(const QString& path);
     // An existing database file; throws when it is missing or not a database.
     static std::unique_ptr<Database> Open(const QString& path, bool readOnly = false);

@@ -44,9 +44,18 @@ FileUseLock::Result FileUseLock::Lock(const QString& path, Mode mode) {
     if (m_fd < 0) {
         const QByteArray name = QFile::encodeName(lockPath);
         // Read-write so that an exclusive lock can be taken later on the same description; a
-        // lock file others made read-only still takes shared locks.
-        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0) m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        // lock file others made read-only still takes shared locks. A link under the name is
+        // followed only to a lock file that is there: nothing is made through it, and its file
+        // keeps its mode.
+        bool throughLink = false;
+        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno == ELOOP) {
+            throughLink = true;
+            m_fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+            if (m_fd < 0 && errno != ENOENT) m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        } else if (m_fd < 0) {
+            m_fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        }
         if (m_fd < 0) {
             struct stat found {};
             return ::stat(name.constData(), &found) == 0 && !S_ISREG(found.st_mode) ? NotAFile
@@ -60,7 +69,7 @@ FileUseLock::Result FileUseLock::Lock(const QString& path, Mode mode) {
         }
         // Everyone who may open the data file must be able to lock it: the umask does not
         // decide that.
-        (void)::fchmod(m_fd, 0666);
+        if (!throughLink) (void)::fchmod(m_fd, 0666);
         m_path = lockPath;
         if (!SetLock(m_fd, mode == Exclusive ? F_WRLCK : F_RDLCK)) {
             const bool busy = errno == EAGAIN || errno == EACCES;

@@ -15,7 +15,8 @@
 // killed program never leaves the file locked. Changing a held lock is atomic: a refused
 // exclusive lock leaves the shared one in place. Two objects in one program conflict like two
 // programs. The lock file itself stays (removing it would let two programs lock two different
-// files of one name).
+// files of one name). A link under the lock file's name is followed only to a file that is there:
+// nothing is made through it, and that file keeps its mode.
 
 #include <QString>
 

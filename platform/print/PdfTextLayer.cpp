@@ -298,6 +298,8 @@ bool IsPreferredTextCodePoint(char32_t c) {
 QString MendPdfTextLayer(const QString& path) {
     const QFileInfo file(path);
     const QString partial = file.dir().filePath(QStringLiteral(".%1.mending").arg(file.fileName()));
+    // A link left under the name would be written through.
+    QFile::remove(partial);
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);

@@ -53,6 +53,9 @@ bool PrinterDC::StartDoc(const QString& documentName) {
         m_pdfFile = m_printer.outputFileName();
         const QFileInfo file(m_pdfFile);
         m_partialPdf = file.dir().filePath(QStringLiteral(".%1.printing").arg(file.fileName()));
+        // What an earlier print left under the name goes first, a link as a link: the printer
+        // would write through it into the file it points to.
+        QFile::remove(m_partialPdf);
         m_printer.setOutputFileName(m_partialPdf);
     }
     if (!m_painter.begin(&m_printer)) {

@@ -9,11 +9,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "core/data/SingleQueries.h"
 #include "core/files/FileTools.h"
+#include "core/files/ReplacingFile.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/FrameworkCommands.h"
 #include "platform/app/MainFrame.h"
@@ -464,7 +464,7 @@ int CVoduDoc::WriteTextFile(const QString& path, QString* error) const {
         bytes += platform::io::ToGbk(cells.join(u'\t'));
         bytes += "\r\n";
     }
-    QSaveFile file(path);
+    ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error) *error = file.errorString();
         return 0;

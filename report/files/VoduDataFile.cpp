@@ -10,10 +10,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/files/FileReplace.h"
 #include "core/files/FileTools.h"
+#include "core/files/ReplacingFile.h"
 #include "core/system/MessageSink.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/ArchiveReader.h"
@@ -231,15 +231,15 @@ int CVoduData::SaveFile(const QString& path) const {
         WarnMessage(QStringLiteral("无效的文件名。"));
         return 0;
     }
-    // QSaveFile writes beside the path and renames over it only on commit: a failure at any
-    // point leaves the old file as it was.
-    QSaveFile file(path);
+    // Written beside the path and renamed over it only on commit: a failure at any point leaves
+    // the old file as it was.
+    ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         WarnMessage(QStringLiteral("无效的文件名。"));
         return 0;
     }
     const auto failed = [&file] {
-        const bool full = file.error() == QFileDevice::ResourceError;
+        const bool full = file.NoRoom();
         file.cancelWriting();
         WarnMessage(full ? QStringLiteral("目的磁盘驱动器已满。")
                          : QStringLiteral("保存文档失败。"));

@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <array>
 
 #include "core/data/SingleQueries.h"
 #include "core/files/FileTools.h"
+#include "core/files/ReplacingFile.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/DelimitedTokens.h"
@@ -185,7 +185,7 @@ QStringList ExportReportStdInterface(const QString& folder, int year, Database& 
     QStringList failed;
     for (const ReportIdInfo& report : reports) {
         const QString path = QDir(folder).filePath(ReportFileName(report.nNo));
-        QSaveFile file(path);
+        ReplacingFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
             failed << path;
             continue;

@@ -3,10 +3,11 @@
 #include <sqlite3.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "core/files/BuiltDatabaseFile.h"
+#include "core/files/FileRename.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
@@ -72,7 +73,7 @@ QString SetAsideName(const QString& path) {
         QStringLiteral("%1.%2.bad")
             .arg(path, platform::io::Now().toString(QStringLiteral("yyyyMMddHHmmss")));
     QString name = base;
-    for (int n = 1; QFileInfo::exists(name); ++n) name = base + QString::number(n);
+    for (int n = 1; NameExists(name); ++n) name = base + QString::number(n);
     return name;
 }
 
@@ -127,10 +128,11 @@ std::unique_ptr<Database> OpenOrCreateParamDatabase(const QString& path) {
         case State::NotParameters:
             // Never deleted: the user may want it back, or show it to someone who can repair it.
             setAside = SetAsideName(path);
-            if (!QFile::rename(path, setAside)) {
+            if (!RenameWithoutReplacing(path, setAside)) {
                 Stop(
                     QStringLiteral("参数数据库“%1”%2，且不能改名保存！\n请将它移走后再启动本程序。")
-                        .arg(path, Fault(opened.state)));
+                        .arg(path, Fault(opened.state)) +
+                    u'\n' + EngineErrorText(FileCallFault(errno, path)));
                 return nullptr;
             }
             break;
@@ -140,20 +142,25 @@ std::unique_ptr<Database> OpenOrCreateParamDatabase(const QString& path) {
         Stop(QStringLiteral("创建参数数据库“%1”失败！").arg(path));
         return nullptr;
     }
-    const QString building = ProcessBuildingPath(path);
-    RemoveBuiltFile(building);
     QString cause;
-    try {
-        BuildNew(building);
-    } catch (const DbException& error) {
-        cause = EngineErrorText(error);
+    bool placed = false;
+    {
+        const ProcessBuilding building(path);
+        try {
+            BuildNew(building.Path());
+            // Placing never replaces: a second program starting at the same moment may have put
+            // its own new file there first, and that one is as good as ours.
+            placed = PlaceBuiltFile(building.Path(), path);
+        } catch (const DbException& error) {
+            cause = EngineErrorText(error);
+        }
+        RemoveBuiltFile(building.Path());
     }
-    // Renaming never replaces: a second program starting at the same moment may have put its
-    // own new file there first, and that one is as good as ours.
-    if (!cause.isEmpty() || !QFile::rename(building, path)) RemoveBuiltFile(building);
     opened = cause.isEmpty() ? TryOpen(path) : Opened{};
     if (opened.state != State::Usable) {
         if (cause.isEmpty()) cause = opened.engineText;
+        // What took the name is no parameter database (a link that leads nowhere).
+        if (cause.isEmpty() && !placed) cause = EngineErrorText(FileCallFault(EEXIST, path));
         Stop(QStringLiteral("创建参数数据库“%1”失败！").arg(path) +
              (cause.isEmpty() ? QString() : u'\n' + cause));
         return nullptr;

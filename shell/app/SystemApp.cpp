@@ -12,6 +12,7 @@
 #include "core/system/LogSink.h"
 #include "core/system/MessageSink.h"
 #include "core/text/ScanInt.h"
+#include "platform/app/GuardedApplication.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
@@ -104,6 +105,20 @@ CSystemApp::~CSystemApp() {
 }
 
 bool CSystemApp::InitInstance(const QStringList& arguments) {
+    // No exception leaves the start: one that a step meets (a disk that fails the opened file's
+    // preparation, a file another program keeps busy) ends the start in order, with its cause.
+    try {
+        return StartUp(arguments);
+    } catch (const std::exception& error) {
+        ShowSplash(false);
+        m_startupFailed = true;
+        platform::app::Message(platform::app::UnhandledErrorText(error), QString(),
+                               platform::app::MB_OK, platform::app::MB_ICONSTOP);
+        return false;
+    }
+}
+
+bool CSystemApp::StartUp(const QStringList& arguments) {
     // Nothing here stands for OLE, the control container or the 3-D controls; the shell file
     // types are installed with the program.
     ShowSplash(true);
@@ -135,19 +150,23 @@ bool CSystemApp::InitInstance(const QStringList& arguments) {
 }
 
 int CSystemApp::ExitInstance() {
-    // Each step runs even when an earlier one meets an engine error, so that the year data
-    // file is always closed.
+    // Each step runs even when an earlier one meets an error, so that the year data file is
+    // always closed, and no exception leaves the program's end.
+    const auto tell = [](const std::exception& error) {
+        const auto* engine = dynamic_cast<const DbException*>(&error);
+        platform::app::Message(engine ? platform::db::EngineErrorText(*engine)
+                                      : platform::app::UnhandledErrorText(error),
+                               QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
+    };
     try {
         m_rectMemory.Save(m_paramDatabase.get());
-    } catch (const DbException& e) {
-        platform::app::Message(platform::db::EngineErrorText(e), QString(), platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
+    } catch (const std::exception& error) {
+        tell(error);
     }
     try {
         LogEndOfWork(QString());
-    } catch (const DbException& e) {
-        platform::app::Message(platform::db::EngineErrorText(e), QString(), platform::app::MB_OK,
-                               platform::app::MB_ICONSTOP);
+    } catch (const std::exception& error) {
+        tell(error);
     }
     m_session.CloseDatabase();
     return 0;

@@ -31,7 +31,8 @@ class DocTemplate;
 
 namespace platform::db {
 class Database;
-}
+class DbException;
+}  // namespace platform::db
 
 class CSystemApp : public CRootApp {
 public:
@@ -174,14 +175,19 @@ public:
     QString GetLogFilePath();
     // Opens the log of the open year data file, creating it when missing. A log file that cannot
     // be used is renamed aside (never deleted) and a fresh one started; the user is told. A new
-    // log is built beside its name and takes it only when it reads whole (ProcessBuildingPath);
-    // what programs no longer running left while building one goes. FALSE with the switch off or
-    // when no log can be had.
+    // log is built beside its name and takes it only when it reads whole and nothing has the
+    // name (ProcessBuilding); what programs no longer building one left goes. A log that another
+    // program keeps busy longer than a write waits, or that the disk fails to open (full, an I/O
+    // error), is in use, not unusable: it stays, TRUE, and the rows wait until it opens
+    // (WriteLogEntry tries again). FALSE with the switch off or when no log can be had.
     bool OpenLogDatabase();
     void CloseLogDatabase();
-    // An operator logged in; the text names the operator logged in before ("()" for nobody).
+    // An operator logged in; the text names the operator logged in before ("()" for nobody). A
+    // log file that fails the rows (full, an I/O error, busy, damaged) leaves the operator logged
+    // in, and the user is told, as of any row left out.
     void LogStartOfWork(const QString& previousOperator);
-    // The work of the operator (the logged-in one for an empty text) ends; the log closes.
+    // The work of the operator (the logged-in one for an empty text) ends; the log closes, also
+    // when the log file fails the rows (the user is told).
     void LogEndOfWork(const QString& operatorText);
     // Writes one row for the logged-in operator under the current task. A log file that fails
     // the write (full, an I/O error, locked, damaged) leaves the row out: the operation it reports
@@ -208,6 +214,8 @@ protected:
     QString m_shortExtension;
 
 private:
+    // The steps of InitInstance.
+    bool StartUp(const QStringList& arguments);
     // The commands the application handles itself (re-login).
     void AddApplicationCommands();
     // The File and System menu commands of the administration.
@@ -219,8 +227,17 @@ private:
     // module bar's place, the modules' tables and panes.
     void PrepareOpenedFile();
     bool CreateLogFile(const QString& path);
+    // Opens the log file at the path as the log: TRUE when it is usable, or cannot be opened now
+    // (then the rows wait); FALSE, with the cause in m_logFailure, when it is not usable.
+    bool UseLogFile(const QString& path);
     bool SetAsideUnusableLog(const QString& path);
+    // Opens the log that could not be opened when it was to be, with the task and operator of the
+    // start of work; TRUE when the log is open.
+    bool ResumeWaitingLog();
     void EndProcessForLog(const QString& path);
+    // Tells the user of the first row the log file failed (later ones are not told until a row is
+    // written again).
+    void TellLogFault(int code, const QString& note, const platform::db::DbException& error);
     // Tells the user of a row the log could not take, once the program holds no lock of its files.
     void TellUnloggedOperation(const QString& text);
 
@@ -235,6 +252,9 @@ private:
     bool m_logSwitch = true;
     bool m_startupFailed = false;
     std::unique_ptr<platform::db::Database> m_logDatabase;
+    // Why the log of the open file is not open although it is there and usable: another program
+    // keeps it busy, or the disk failed to open it. Null otherwise.
+    std::unique_ptr<platform::db::DbException> m_logWaiting;
     CLogEntry m_logTask;
     // The last row could not be written; the user is told of the first of such rows only.
     bool m_logRowsLost = false;

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <cerrno>
 
 #include "core/files/ArchiveChecksum.h"
 #include "core/files/FileReplace.h"
+#include "core/files/ReplacingFile.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
@@ -39,9 +39,8 @@ private:
 
 // The prompt of a failed write: the full disk has its own. A file that outgrows what its file
 // system can hold is the same for the user: there is no room for it on that medium.
-QString SavePrompt(const QSaveFile& file) {
-    const bool full = file.error() == QFileDevice::ResourceError ||
-                      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG);
+QString SavePrompt(const ReplacingFile& file) {
+    const bool full = file.NoRoom() || (errno == ENOSPC || errno == EDQUOT || errno == EFBIG);
     return full ? QStringLiteral("目的磁盘驱动器已满。") : QStringLiteral("保存文档失败。");
 }
 
@@ -87,7 +86,9 @@ QString CQvMDBBak::DescribeText(const QString& table, const QString& column,
 
 bool CQvMDBBak::SaveToFile(const QString& path, Checksum checksum) {
     const WaitCursor wait;
-    QSaveFile file(path);
+    // The archive beside the year's file has a name of the program's: a link planted under it
+    // is replaced, never written through.
+    ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ui::Warn(QStringLiteral("无效的文件名。"));
         return false;

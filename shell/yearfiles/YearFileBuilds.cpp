@@ -1,6 +1,9 @@
 #include "shell/yearfiles/YearFileBuilds.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -60,11 +63,27 @@ QString CompactionCopyPath(const QString& path) {
 }
 
 void RemoveImportBuilding(const QString& yearPath) {
-    const QString built = ImportBuildingPath(yearPath);
-    RemoveBuiltFile(built);
-    // The lock file that the check of earlier versions took on the rebuilt file.
-    QFile::remove(FileUseLock::LockFilePath(built));
-    QDir().rmdir(QFileInfo(built).absolutePath());
+    const QFileInfo built(ImportBuildingPath(yearPath));
+    const QByteArray folder = QFile::encodeName(built.absolutePath());
+    struct stat found {};
+    if (::lstat(folder.constData(), &found) != 0) return;
+    // A link under the folder's name is no folder an import made: it goes as a link, and nothing
+    // is removed through it (it may lead to the set's own folder, where the year's file is). A
+    // file of that name is nobody's build and stays.
+    if (S_ISLNK(found.st_mode)) {
+        ::unlink(folder.constData());
+        return;
+    }
+    // The files go by their names in the folder itself, never in what a link put in its place.
+    const int opened = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (opened < 0) return;
+    // The rebuilt file, its journal, and the lock file that the check of earlier versions took
+    // on it.
+    for (const QString& name : {built.fileName(), built.fileName() + QStringLiteral("-journal"),
+                                QFileInfo(FileUseLock::LockFilePath(built.filePath())).fileName()})
+        ::unlinkat(opened, QFile::encodeName(name).constData(), 0);
+    ::close(opened);
+    ::rmdir(folder.constData());
 }
 
 void RequireWholeYearFile(const QString& path, int year) {
@@ -80,8 +99,8 @@ void RequireWholeYearFile(const QString& path, int year) {
 void RemoveAbandonedYearBuilds(const QString& folder, const QString& extension) {
     const QDir dir(platform::io::NormalizePath(folder));
     QStringList years;
-    for (const QString& name :
-         dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
+                                             QDir::Hidden | QDir::System)) {
         const QString year = name.left(4);
         const bool numbered =
             year.size() == 4 &&

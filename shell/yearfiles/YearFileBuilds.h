@@ -21,7 +21,8 @@ QString ImportBuildingPath(const QString& yearPath);
 // The compacted copy of a year's file or of its log.
 QString CompactionCopyPath(const QString& path);
 
-// Removes an import's rebuilt file with what the import put beside it, and its folder.
+// Removes an import's rebuilt file with what the import put beside it, and its folder. A link
+// under the folder's name goes as a link; nothing is removed through it.
 void RemoveImportBuilding(const QString& yearPath);
 
 // Throws DbException unless the built file is a year data file as a login takes it: it reads

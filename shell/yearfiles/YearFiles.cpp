@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "core/data/QvDbset.h"
 #include "core/data/TableCopy.h"
 #include "core/files/BuiltDatabaseFile.h"
+#include "core/files/FileRename.h"
 #include "core/files/FileTools.h"
 #include "core/months/BusinessMonths.h"
 #include "core/text/DateHelpers.h"
@@ -158,7 +160,11 @@ QString CreateYearFile(const QString& folder, const QString& year, const QString
     const QString creationFailed =
         QStringLiteral("创建年度文件“%1%2.%3” 失败！").arg(folder, year, extension);
     CSystemApp* app = AfxGetApp();
-    if (!app || QFileInfo::exists(path)) return creationFailed;
+    if (!app) return creationFailed;
+    // Whatever has the name stays, a link that leads nowhere as well; the user is told it is
+    // there.
+    if (NameExists(path))
+        return creationFailed + u'\n' + EngineErrorText(FileCallFault(EEXIST, path));
     RemoveAbandonedYearBuilds(folder, extension);
     // The year's lock, held exclusively from here to the end, tells every other program that the
     // year is being built, and that what is built stays.
@@ -189,9 +195,15 @@ QString CreateYearFile(const QString& folder, const QString& year, const QString
     } catch (const DbException& error) {
         failure = creationFailed + u'\n' + EngineErrorText(error);
     }
+    // The file takes the year's name only while nothing has it: nothing is ever written under
+    // that name but by this rename, so that a full disk leaves no empty file of the year.
     if (failure.isEmpty()) {
-        QFile file(built);
-        if (!file.rename(path)) failure = creationFailed + u'\n' + file.errorString();
+        try {
+            if (!PlaceBuiltFile(built, path))
+                failure = creationFailed + u'\n' + EngineErrorText(FileCallFault(EEXIST, path));
+        } catch (const DbException& error) {
+            failure = creationFailed + u'\n' + EngineErrorText(error);
+        }
     }
     if (!failure.isEmpty()) {
         RemoveBuiltFile(built);

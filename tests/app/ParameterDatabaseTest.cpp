@@ -74,6 +74,8 @@ TEST(ParameterDatabase, WhatIsInTheWayIsSetAsideNeverDeleted) {
     EXPECT_EQ(messages.Texts(),
               QStringList{QStringLiteral("创建参数数据库“%1”失败！")
                               .arg(notADatabase + QStringLiteral("/sub/kavo.PST"))});
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("kavo.PST"), aside[0]}));
+    // Besides them only the lock that a program making the database holds while it makes it.
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList{QStringLiteral(".kavo.PST.lock"), QStringLiteral("kavo.PST"), aside[0]}));
 }

@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "core/files/FileRename.h"
 #include "platform/db/KeptJournalVfs.h"
 
 namespace platform::db::test {
@@ -184,6 +188,30 @@ int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
     return beneath->xDelete(beneath, name, syncFolder);
 }
 
+RenameCall systemRename = nullptr;
+int renames = 0;
+int failRenameAt = 0;
+int renameError = 0;
+bool renameFailed = false;
+std::function<void(const QString&, const QString&)> beforeRename;
+bool acting = false;
+
+int Rename(const char* from, const char* to, unsigned int flags) {
+    if (acting) return systemRename(from, to, flags);
+    if (beforeRename) {
+        acting = true;
+        beforeRename(QFile::decodeName(from), QFile::decodeName(to));
+        acting = false;
+    }
+    ++renames;
+    if (failRenameAt != 0 && renames == failRenameAt) {
+        renameFailed = true;
+        errno = renameError;
+        return -1;
+    }
+    return systemRename(from, to, flags);
+}
+
 // Beneath the program's own layer before the test program's main, so that no connection of the
 // program misses it.
 const bool installed = [] {
@@ -202,11 +230,15 @@ const bool installed = [] {
 FailingDisk::FailingDisk(Calls counted) {
     RoomAgain();
     deletesCounted = counted == Calls::WritesAndDeletes;
+    systemRename = SetRenameCallForTests(Rename);
+    FailRenameAt(0, 0);
 }
 
 FailingDisk::~FailingDisk() {
     FailAt(0, Fault::Full);
     deletesCounted = false;
+    SetRenameCallForTests(systemRename);
+    beforeRename = nullptr;
 }
 
 void FailingDisk::FailAt(int n, Fault kind) {
@@ -220,6 +252,7 @@ void FailingDisk::FailAt(int n, Fault kind) {
 
 void FailingDisk::RoomAgain() {
     failAt = 0;
+    failRenameAt = 0;
 }
 
 int FailingDisk::Count() const {
@@ -236,6 +269,25 @@ bool FailingDisk::FailedRemoval() const {
 
 QString FailingDisk::FailedFile() const {
     return QString::fromStdString(failedFile);
+}
+
+void FailingDisk::FailRenameAt(int n, int error) {
+    renames = 0;
+    failRenameAt = n;
+    renameError = error;
+    renameFailed = false;
+}
+
+int FailingDisk::RenameCount() const {
+    return renames;
+}
+
+bool FailingDisk::RenameFailed() const {
+    return renameFailed;
+}
+
+void FailingDisk::BeforeRename(std::function<void(const QString& from, const QString& to)> act) {
+    beforeRename = std::move(act);
 }
 
 }  // namespace platform::db::test

@@ -6,8 +6,14 @@
 // that one call alone. The layer lies beneath every connection of a test program that uses it, from
 // the program's start: those opened before a FailingDisk exists (the operation log, opened at the
 // login) fail with it as well. While no FailingDisk lives it fails nothing. One at a time.
+//
+// The renames by which built files take their names (core/files/FileRename.h) are counted apart:
+// FailRenameAt fails the n-th with an error number as the system gives it (ENOSPC, EIO, or EEXIST
+// for a name another program took first), and BeforeRename acts as another program would at the
+// moment of each rename.
 
 #include <QString>
+#include <functional>
 
 namespace platform::db::test {
 
@@ -29,7 +35,7 @@ public:
     // Counts writes, syncs and truncates from now on and fails the n-th (1 for the next); 0
     // fails none and only counts.
     void FailAt(int n, Fault fault);
-    // Fails nothing more; what failed since FailAt stays told.
+    // Fails nothing more, renames included; what failed since FailAt stays told.
     void RoomAgain();
     // The calls counted since FailAt, and whether one failed.
     int Count() const;
@@ -39,6 +45,17 @@ public:
     // The path of the file whose call failed first since FailAt (a journal's ends in
     // "-journal"); empty when none did.
     QString FailedFile() const;
+
+    // Counts renames from now on and fails the n-th (1 for the next) with errno `error`, the names
+    // as they were; 0 fails none and only counts.
+    void FailRenameAt(int n, int error);
+    // The renames counted since FailRenameAt, and whether one failed.
+    int RenameCount() const;
+    bool RenameFailed() const;
+    // What runs just before each rename, with its two paths, as another program would act in
+    // the moment between a build and its rename (it may take the name, or plant a link there).
+    // The renames it makes itself pass untouched. Empty for none.
+    void BeforeRename(std::function<void(const QString& from, const QString& to)> act);
 };
 
 }  // namespace platform::db::test

@@ -14,9 +14,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcutEvent>
 
+#include "core/files/FileReplace.h"
 #include "platform/app/Message.h"
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/Messages.h"
@@ -329,12 +329,8 @@ bool CQvDlg::ApplyBackgroundPicture(const QString& chosenPath) {
         return false;
     }
     // The copy is written beside the old skin and replaces it only when complete.
-    QFile source(chosen);
     QDir().mkpath(QFileInfo(target).path());
-    QSaveFile copy(target);
-    const bool copied = source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly) &&
-                        copy.write(source.readAll()) == source.size() && copy.commit();
-    if (!copied) {
+    if (!CopyFileReplacing(chosen, target)) {
         ui::Stop(QStringLiteral("拷贝文件失败！"));
         return false;
     }

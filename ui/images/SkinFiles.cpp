@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "core/files/FileReplace.h"
 #include "platform/io/ChooserFolder.h"
 #include "platform/io/Paths.h"
 
@@ -32,11 +32,8 @@ QString PictureFileTarget(const QString& fileName) {
 }
 
 bool CopyPictureFile(const QString& source, const QString& target) {
-    QFile input(source);
     QDir().mkpath(QFileInfo(target).path());
-    QSaveFile copy(target);
-    return input.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly) &&
-           copy.write(input.readAll()) == input.size() && copy.commit();
+    return CopyFileReplacing(source, target);
 }
 
 QString SkinBaseName() {

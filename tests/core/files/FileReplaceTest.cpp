@@ -1,14 +1,24 @@
 // A replaced file keeps who may use it: its mode, owner and group, whether it is replaced by a
-// rename (restore, reorganisation, import) or by a copy.
+// rename (restore, reorganisation, import) or by a copy. Renames that never replace and never
+// copy, and files written whole that never write through a link: what has the name stays (a link
+// as a link, the file it points to untouched), and a rename the system refuses leaves both names
+// as they were.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
 
+#include "core/files/FileRename.h"
 #include "core/files/FileReplace.h"
+#include "core/files/ReplacingFile.h"
+#include "tests/support/PlantedLinks.h"
 
 namespace {
 
@@ -38,6 +48,46 @@ QString SharedTarget(const QTemporaryDir& dir, bool& otherOwner) {
         ::geteuid() == 0 && ::chown(QFile::encodeName(target).constData(), 4321, 4322) == 0;
     return target;
 }
+
+bool IsLink(const QString& path) {
+    return PlantedLinks::IsLink(path);
+}
+
+void Link(const QString& pointee, const QString& link) {
+    PlantedLinks::Link(pointee, link);
+}
+
+// What a test puts beneath the renames: the system's call, or one that answers for it.
+std::function<int(const char*, const char*, unsigned int)> beneath;
+RenameCall systemRename = nullptr;
+
+int Beneath(const char* from, const char* to, unsigned int flags) {
+    return beneath ? beneath(from, to, flags) : systemRename(from, to, flags);
+}
+
+class RenameCallScope {
+public:
+    explicit RenameCallScope(std::function<int(const char*, const char*, unsigned int)> call) {
+        beneath = std::move(call);
+        systemRename = SetRenameCallForTests(Beneath);
+    }
+    ~RenameCallScope() {
+        SetRenameCallForTests(systemRename);
+        beneath = nullptr;
+    }
+};
+
+// A file system that cannot rename without replacing (NFS): the flag is refused.
+int WithoutNoReplace(const char* from, const char* to, unsigned int flags) {
+    if (flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return systemRename(from, to, flags);
+}
+
+// What stands under the name a built file is to take.
+enum class Taken { Nothing, File, LinkToFile, LinkToNowhere, Folder };
 
 }  // namespace
 
@@ -71,4 +121,179 @@ TEST(FileReplace, ANewTargetGetsTheSourcesAccess) {
     ::chmod(QFile::encodeName(source).constData(), 0640);
     ASSERT_TRUE(ReplaceFileByRename(source, target));
     EXPECT_EQ(StatOf(target).st_mode & 07777, 0640u);
+}
+
+TEST(FileRename, RenamingWithoutReplacingLeavesWhatHasTheNameAsItIs) {
+    const struct {
+        Taken taken;
+        const char* what;
+    } cases[] = {
+        {Taken::Nothing, "nothing"},   {Taken::File, "a file"},
+        {Taken::LinkToFile, "a link"}, {Taken::LinkToNowhere, "a link that leads nowhere"},
+        {Taken::Folder, "a folder"},
+    };
+    for (const bool noReplaceFlag : {true, false}) {
+        SCOPED_TRACE(noReplaceFlag ? "renameat2" : "a file system without the flag");
+        RenameCallScope scope(
+            noReplaceFlag
+                ? nullptr
+                : std::function<int(const char*, const char*, unsigned int)>(WithoutNoReplace));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            QTemporaryDir dir;
+            const QString built = dir.filePath(QStringLiteral("2008.kvd.new"));
+            const QString target = dir.filePath(QStringLiteral("2008.kvd"));
+            const QString pointee = dir.filePath(QStringLiteral("other/2008.kvd"));
+            ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("other"))));
+            Write(built, "built");
+            switch (c.taken) {
+                case Taken::Nothing:
+                    break;
+                case Taken::File:
+                    Write(target, "first");
+                    break;
+                case Taken::LinkToFile:
+                    Write(pointee, "first");
+                    Link(pointee, target);
+                    break;
+                case Taken::LinkToNowhere:
+                    Link(pointee, target);
+                    break;
+                case Taken::Folder:
+                    ASSERT_TRUE(QDir().mkpath(target));
+                    break;
+            }
+            errno = 0;
+            const bool renamed = RenameWithoutReplacing(built, target);
+            const int error = errno;
+            EXPECT_EQ(renamed, c.taken == Taken::Nothing);
+            if (renamed) {
+                EXPECT_EQ(Read(target), QByteArray("built"));
+                EXPECT_FALSE(NameExists(built));
+                continue;
+            }
+            EXPECT_EQ(error, EEXIST);
+            EXPECT_EQ(Read(built), QByteArray("built"));
+            EXPECT_EQ(IsLink(target),
+                      c.taken == Taken::LinkToFile || c.taken == Taken::LinkToNowhere);
+            EXPECT_EQ(Read(c.taken == Taken::File ? target : pointee),
+                      c.taken == Taken::File || c.taken == Taken::LinkToFile ? QByteArray("first")
+                                                                             : QByteArray());
+            EXPECT_EQ(QFileInfo::exists(pointee), c.taken == Taken::LinkToFile);
+        }
+    }
+}
+
+// A file written whole under a name replaces the name: a link there goes as a link and the file
+// it points to keeps its bytes; a rename the disk refuses leaves the name as it was and nothing
+// beside it. The same for a copy (a restore's copy of the year's file, a backup).
+TEST(FileRename, AFileWrittenWholeReplacesALinkAndNeverWritesThroughIt) {
+    const struct {
+        Taken taken;
+        int renameError;  // 0: the rename goes through
+        const char* what;
+    } cases[] = {
+        {Taken::Nothing, 0, "nothing"},
+        {Taken::File, 0, "a file"},
+        {Taken::LinkToFile, 0, "a link"},
+        {Taken::LinkToNowhere, 0, "a link that leads nowhere"},
+        {Taken::File, ENOSPC, "a file, the disk full at the rename"},
+        {Taken::LinkToFile, EIO, "a link, an I/O error at the rename"},
+    };
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "CopyFileReplacing" : "ReplacingFile");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            QTemporaryDir dir;
+            const QString target = dir.filePath(QStringLiteral("2007.kvd.恢复前"));
+            const QString pointee = dir.filePath(QStringLiteral("2007.kvd"));
+            if (c.taken == Taken::File) Write(target, "old");
+            if (c.taken == Taken::LinkToFile) Write(pointee, "the year's own file");
+            if (c.taken == Taken::LinkToFile || c.taken == Taken::LinkToNowhere)
+                Link(pointee, target);
+            const QString source = dir.filePath(QStringLiteral("source"));
+            Write(source, "new");
+            RenameCallScope scope([&](const char* from, const char* to, unsigned int flags) {
+                if (c.renameError == 0) return systemRename(from, to, flags);
+                errno = c.renameError;
+                return -1;
+            });
+            bool written = false;
+            if (copy) {
+                written = CopyFileReplacing(source, target);
+            } else {
+                ReplacingFile file(target);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write("new"), 3);
+                written = file.commit();
+                if (!written) {
+                    EXPECT_EQ(file.NoRoom(), c.renameError == ENOSPC);
+                }
+            }
+            EXPECT_EQ(written, c.renameError == 0);
+            if (written) {
+                EXPECT_FALSE(IsLink(target));
+                EXPECT_EQ(Read(target), QByteArray("new"));
+            } else {
+                EXPECT_EQ(IsLink(target), c.taken == Taken::LinkToFile);
+                EXPECT_EQ(Read(target), c.taken == Taken::File ? QByteArray("old")
+                                                               : QByteArray("the year's own file"));
+            }
+            EXPECT_EQ(Read(pointee), c.taken == Taken::LinkToFile
+                                         ? QByteArray("the year's own file")
+                                         : QByteArray());
+            EXPECT_EQ(QFileInfo::exists(pointee), c.taken == Taken::LinkToFile);
+            // Nothing is left beside the name.
+            QStringList expected{QStringLiteral("source")};
+            if (NameExists(target)) expected << QFileInfo(target).fileName();
+            if (c.taken == Taken::LinkToFile) expected << QStringLiteral("2007.kvd");
+            expected.sort();
+            EXPECT_EQ(
+                QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                expected);
+        }
+    }
+}
+
+TEST(FileRename, AFolderOrAFileThisUserMayNotWriteIsNotReplaced) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(ReplacingFile(folder).open(QIODevice::WriteOnly));
+    if (::geteuid() == 0) return;  // the superuser may write every file
+    const QString readOnly = dir.filePath(QStringLiteral("read-only"));
+    Write(readOnly, "kept");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    EXPECT_FALSE(ReplacingFile(readOnly).open(QIODevice::WriteOnly));
+    const QString source = dir.filePath(QStringLiteral("source"));
+    Write(source, "new");
+    EXPECT_FALSE(CopyFileReplacing(source, readOnly));
+    EXPECT_EQ(Read(readOnly), QByteArray("kept"));
+}
+
+// A file replaced by a rename (restore, reorganisation, import) replaces a link under the target's
+// name as a link, and takes no access from it; a built file whose own name is a link is refused.
+TEST(FileRename, ReplacingByRenameActsOnTheNamesNotOnWhatLinksLeadTo) {
+    QTemporaryDir dir;
+    const QString pointee = dir.filePath(QStringLiteral("elsewhere"));
+    Write(pointee, "elsewhere");
+    ASSERT_EQ(::chmod(QFile::encodeName(pointee).constData(), 0600), 0);
+    const QString target = dir.filePath(QStringLiteral("2007.kvd"));
+    Link(pointee, target);
+    const QString built = dir.filePath(QStringLiteral("2007.kvd.restoring"));
+    Write(built, "restored");
+    ASSERT_EQ(::chmod(QFile::encodeName(built).constData(), 0640), 0);
+    ASSERT_TRUE(ReplaceFileByRename(built, target));
+    EXPECT_FALSE(IsLink(target));
+    EXPECT_EQ(Read(target), QByteArray("restored"));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(Read(pointee), QByteArray("elsewhere"));
+
+    const QString linkedBuild = dir.filePath(QStringLiteral("2007.kvd_qvCopy"));
+    Link(pointee, linkedBuild);
+    EXPECT_FALSE(ReplaceFileByRename(linkedBuild, target));
+    EXPECT_EQ(Read(target), QByteArray("restored"));
+    EXPECT_TRUE(IsLink(linkedBuild));
 }

@@ -3,18 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
+#include "core/files/FileRename.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineErrorText.h"
+#include "platform/io/FileUseLock.h"
 #include "shell/app/MainFrameLink.h"
 #include "shell/app/ParamDatabaseFile.h"
+#include "shell/login/QvzwFileDlg.h"
 #include "tests/shell/support/ShellTestApp.h"
+#include "tests/support/ComboDriving.h"
+#include "tests/support/DatabaseRows.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 
 namespace {
@@ -143,29 +156,98 @@ TEST(Startup, AFolderInThePlaceOfTheParameterFileStopsStartUpWithAMessage) {
                               .arg(app.ParamPath())});
 }
 
-TEST(Startup, NewFilesOfKilledStartsAreRemovedAndThoseOfRunningOnesKept) {
-    // Whether the start finds a parameter database or makes one, it clears what others left.
+TEST(Startup, NewFilesOfKilledStartsAreRemovedWhileNoProgramMakesOne) {
+    // Whether the start finds a parameter database or makes one, it clears what others left,
+    // unless a program makes one now: it holds the database's lock, which every machine sharing
+    // the folder sees, whatever its process number means on this machine.
     for (const bool found : {false, true}) {
-        SCOPED_TRACE(found ? "a parameter database is there" : "the first start");
-        ShellTestApp app;
-        if (found) PutParam(app.ParamPath(), 7, 1, QStringLiteral("x"));
-        const QString dead = app.ParamPath() + QStringLiteral(".999999999.new");
-        const QString deadJournal = app.ParamPath() + QStringLiteral(".999999998.new-journal");
-        const QString running = app.ParamPath() + QStringLiteral(".1.new");  // init never ends
-        const QString other = app.ParamPath() + QStringLiteral(".x.new");
-        for (const QString& path : {dead, dead + QStringLiteral("-journal"), deadJournal, running,
-                                    running + QStringLiteral("-journal"), other}) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const bool making : {false, true}) {
+            SCOPED_TRACE(found ? "a parameter database is there" : "the first start");
+            SCOPED_TRACE(making ? "another program makes one" : "no program makes one");
+            ShellTestApp app;
+            if (found) PutParam(app.ParamPath(), 7, 1, QStringLiteral("x"));
+            const QString dead = app.ParamPath() + QStringLiteral(".999999999.new");
+            const QString deadJournal =
+                app.ParamPath() + QStringLiteral(".999999998.0a1b2c3d.new-journal");
+            const QString another = app.ParamPath() + QStringLiteral(".1.new");
+            const QString other = app.ParamPath() + QStringLiteral(".x.new");
+            const QStringList left = {dead, dead + QStringLiteral("-journal"), deadJournal, another,
+                                      another + QStringLiteral("-journal")};
+            for (const QString& path : left + QStringList{other}) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+            platform::io::FileUseLock lock;
+            if (making) {
+                ASSERT_EQ(lock.Lock(app.ParamPath(), platform::io::FileUseLock::Shared),
+                          platform::io::FileUseLock::Locked);
+            }
+            ASSERT_TRUE(app.Start());
+            for (const QString& path : left)
+                EXPECT_EQ(QFileInfo::exists(path), making) << path.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(other));
         }
-        ASSERT_TRUE(app.Start());
-        EXPECT_FALSE(QFileInfo::exists(dead));
-        EXPECT_FALSE(QFileInfo::exists(dead + QStringLiteral("-journal")));
-        EXPECT_FALSE(QFileInfo::exists(deadJournal));
-        EXPECT_TRUE(QFileInfo::exists(running));
-        EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral("-journal")));
-        EXPECT_TRUE(QFileInfo::exists(other));
     }
+}
+
+// The rename that gives the built parameter database its name, refused by the system: the disk
+// full, an I/O error, the name taken at that moment. Nothing is left under the name (an empty file
+// there would end every later start), the start ends saying why, and the next start makes it.
+TEST(Startup, AParameterDatabaseWhoseRenameTheSystemRefusesLeavesNothing) {
+    using platform::db::DbError;
+    const struct {
+        int error;
+        DbError told;
+    } cases[] = {{ENOSPC, DbError::DiskFull}, {EIO, DbError::IoError}, {EEXIST, DbError::Other}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        ShellTestApp app;
+        platform::app::ScriptedMessages messages;
+        FailingDisk disk;
+        disk.FailRenameAt(1, c.error);
+        EXPECT_EQ(OpenOrCreateParamDatabase(app.ParamPath()), nullptr);
+        EXPECT_TRUE(disk.RenameFailed());
+        disk.RoomAgain();
+        EXPECT_FALSE(NameExists(app.ParamPath()));
+        EXPECT_EQ(QFileInfo(app.ParamPath())
+                      .absoluteDir()
+                      .entryList({QStringLiteral("kavo.PST*")}, QDir::Files | QDir::System),
+                  QStringList());
+        ASSERT_EQ(messages.Texts().size(), 1);
+        const QStringList lines = messages.Texts()[0].split(u'\n');
+        EXPECT_EQ(lines[0], QStringLiteral("创建参数数据库“%1”失败！").arg(app.ParamPath()));
+        ASSERT_GE(lines.size(), 3) << messages.Texts()[0].toStdString();
+        EXPECT_EQ(lines[1], platform::db::EngineErrorSentence(c.told));
+
+        messages.Clear();
+        EXPECT_NE(OpenOrCreateParamDatabase(app.ParamPath()), nullptr);
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+}
+
+// Two programs start at once without a parameter database. The moment between this program's
+// build and its rename is widened: the other one makes the database right then and writes into
+// it. This program finds the name taken and uses the database that is there.
+TEST(Startup, TwoProgramsStartingAtOnceUseTheFirstParameterDatabase) {
+    ShellTestApp app;
+    platform::app::ScriptedMessages messages;
+    FailingDisk disk;
+    int others = 0;
+    disk.BeforeRename([&](const QString&, const QString& to) {
+        if (to != app.ParamPath() || others++ > 0) return;
+        PutParam(app.ParamPath(), 7, 1, QStringLiteral("the first program's"));
+    });
+    const std::unique_ptr<platform::db::Database> database =
+        OpenOrCreateParamDatabase(app.ParamPath());
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(CParamRow(database.get()).GetValueText(7, 1), QStringLiteral("the first program's"));
+    database->Close();
+    EXPECT_EQ(QFileInfo(app.ParamPath())
+                  .absoluteDir()
+                  .entryList({QStringLiteral("kavo.PST*")}, QDir::Files | QDir::System),
+              QStringList{QStringLiteral("kavo.PST")});
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST(Startup, AParameterDatabaseTheDiskFailsToMakeIsNeitherUsedNorLeftBehind) {
@@ -203,6 +285,113 @@ TEST(Startup, AParameterDatabaseTheDiskFailsToMakeIsNeitherUsedNorLeftBehind) {
         },
         [] {});
     EXPECT_GT(refused, 0);
+}
+
+// The program's start and end as main() runs them (InitInstance with the login in the file
+// dialog, then ExitInstance), the disk failing at each of their writes in turn, full and with an
+// I/O error: no exception leaves the start or the end. The start goes on, the user told what the
+// operation log misses, or ends in order saying what failed; the year's file stays whole.
+TEST(Startup, ADiskThatFailsAtTheStartNeverAbortsTheStartNorTheEnd) {
+    QTemporaryDir folder;
+    const QString year = folder.filePath(QStringLiteral("账套/2007.kvd"));
+    platform::app::ScriptedMessages messages;
+    {
+        // An earlier start made the set, its log and the parameter database.
+        ShellTestApp maker(TestModules({1, 2, 3}), folder.path());
+        ASSERT_TRUE(maker.Start());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(year).path()));
+        MakeYearFile(maker, year, 2007);
+        ASSERT_TRUE(
+            maker.GetSession().Open(year, QStringLiteral("101"), false, QStringLiteral("kvd")));
+        maker.GetSession().LoadRights();
+        maker.LogStartOfWork(QStringLiteral("()"));
+        maker.ExitInstance();
+    }
+    // Every run starts from the files as the earlier start left them.
+    const QString log = QFileInfo(year).path() + QStringLiteral("/2007_kvd.slg");
+    const QByteArray yearBytes = FileBytes(year);
+    const QByteArray logBytes = FileBytes(log);
+    const auto putBack = [&] {
+        messages.Clear();
+        ASSERT_TRUE(PutFileBack(year, yearBytes));
+        ASSERT_TRUE(PutFileBack(log, logBytes));
+    };
+    // The year's file whole, and the log where it was: a disk that fails its opening is no
+    // reason to set it aside.
+    const auto filesKept = [&] {
+        EXPECT_EQ(platform::db::test::WholeFileFaults(year), QString());
+        EXPECT_EQ(QDir(QFileInfo(year).path())
+                      .entryList({QStringLiteral("2007_kvd.slg.*")},
+                                 QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList());
+    };
+    FailingDisk disk;
+    // Starts with the year's file on the command line, logs in as the file dialog offers, and
+    // ends; whether the start went on.
+    const auto startAndEnd = [&] {
+        ShellTestApp app(TestModules({1, 2, 3}), folder.path());
+        bool started = false;
+        EXPECT_NO_THROW(WithModalDialog([&] { started = app.InitInstance({year}); },
+                                        [](QWidget* dialog) {
+                                            auto* operators = qobject_cast<QComboBox*>(
+                                                Control(dialog, CQvzwFileDlg::kOperatorBox));
+                                            ASSERT_NE(operators, nullptr) << "not the file dialog";
+                                            if (operators->currentIndex() < 0)
+                                                ClickListItem(operators, 0);
+                                            ClickFileDialogOpen(dialog);
+                                            if (dialog->isVisible()) dialog->close();
+                                        }));
+        // A note held back while a file was locked is shown once events run again.
+        QCoreApplication::processEvents();
+        if (started) {
+            EXPECT_NO_THROW(EXPECT_EQ(app.ExitInstance(), 0));
+        } else {
+            EXPECT_TRUE(app.StartupFailed());
+            EXPECT_NO_THROW(app.ExitInstance());
+        }
+        return started;
+    };
+    // Without a fault the start goes on and says nothing.
+    ASSERT_TRUE(startAndEnd());
+    ASSERT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    // Not FailEachCall: a full disk that fails the log at the start goes on failing the other
+    // files to the end, whose messages (a window's place not saved) the run may show as well.
+    disk.FailAt(0, FailingDisk::Fault::Full);
+    putBack();
+    ASSERT_TRUE(startAndEnd());
+    const int calls = disk.Count();
+    ASSERT_GT(calls, 0);
+    int toldUnlogged = 0;
+    for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
+        for (int n = 1; n <= calls; ++n) {
+            SCOPED_TRACE(QStringLiteral("%1 at call %2 of %3")
+                             .arg(fault == FailingDisk::Fault::Full ? "full" : "I/O error")
+                             .arg(n)
+                             .arg(calls)
+                             .toStdString());
+            putBack();
+            disk.FailAt(n, fault);
+            const bool wentOn = startAndEnd();
+            const bool failed = disk.Failed();
+            const bool onTheLog = platform::db::test::FellOnTheLog(disk);
+            disk.RoomAgain();
+            if (!failed) continue;
+            const QStringList texts = messages.Texts();
+            if (onTheLog) {
+                EXPECT_TRUE(wentOn) << "a log the disk fails ended the start";
+                // A fault that fell on a write the log undid anyway (the operator it already
+                // holds) loses no row and is not told.
+                if (std::any_of(texts.begin(), texts.end(), [](const QString& text) {
+                        return text.startsWith(platform::db::test::kToldUnlogged);
+                    }))
+                    ++toldUnlogged;
+            } else if (!wentOn) {
+                EXPECT_FALSE(texts.isEmpty()) << "the start ended without a word";
+            }
+            filesKept();
+        }
+    }
+    EXPECT_GT(toldUnlogged, 0);
 }
 
 TEST(Startup, SavedModuleTabNamesOneOfTheTabsOrTabZero) {

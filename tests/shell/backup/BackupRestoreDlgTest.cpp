@@ -24,6 +24,7 @@
 #include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/PlantedLinks.h"
 
 namespace {
 
@@ -253,6 +254,42 @@ TEST_F(BackupRestoreDlgTest, TheCopyBeforeARestoreNeverReplacesTheArchive) {
     EXPECT_EQ(ReadDatabaseRows(YearPath(2007))[QStringLiteral("P1")].size(), 2);
     EXPECT_TRUE(
         ReadDatabaseRows(PreRestoreCopyPath(YearPath(2007)))[QStringLiteral("P1")].isEmpty());
+}
+
+// Links planted under the names a backup and a restore write beside the year's file: the unloaded
+// archive, the copy kept before the restore, the rebuilt file and its journal. The backup and the
+// restore succeed, each of those names holds what the program wrote there, and nothing is written
+// through a link.
+TEST_F(BackupRestoreDlgTest, TheNamesOfABackupAndARestoreAreNeverWrittenThroughALink) {
+    PlantedLinks links(app.Folder() + QStringLiteral("/elsewhere"));
+    const QString unloaded = YearPath(2007) + QStringLiteral(".bak");
+    for (const QString& name : {unloaded, PreRestoreCopyPath(YearPath(2007)),
+                                YearPath(2007) + QStringLiteral(".restoring"),
+                                YearPath(2007) + QStringLiteral(".restoring-journal")})
+        links.ToFile(name);
+    const DatabaseRows kept = KeptRows();
+    {
+        CBackupRestoreDlg dialog(CBackupRestoreDlg::kBackup);
+        ShowActive(&dialog);
+        ClickButton(&dialog, IDOK);
+        EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kUnloaded);
+    }
+    EXPECT_FALSE(PlantedLinks::IsLink(unloaded));
+    const QString folder = Folder(QStringLiteral("介质"));
+    ASSERT_TRUE(QFile::copy(unloaded, folder + QStringLiteral("/U20070510_2007_kvd.bak")));
+    Db().Execute(QStringLiteral("DELETE FROM P1"));
+    const DatabaseRows changed = KeptRows();
+
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::kRestore);
+    ShowActive(&dialog);
+    BrowseTo(&dialog, folder);
+    ClickButton(&dialog, IDOK);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("数据恢复成功！\n  请退出重新注册。")});
+    EXPECT_EQ(KeptRows(), kept);
+    EXPECT_FALSE(PlantedLinks::IsLink(PreRestoreCopyPath(YearPath(2007))));
+    EXPECT_EQ(ReadDatabaseRows(PreRestoreCopyPath(YearPath(2007)))[QStringLiteral("P1")],
+              changed.at(QStringLiteral("P1")));
+    links.ExpectUntouched();
 }
 
 TEST_F(BackupRestoreDlgTest, AnotherIdentityAnsweredNoLeavesTheFileByteForByte) {

@@ -5,12 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "core/files/FileRename.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/FileUseLock.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "tests/shell/backup/BackupFixture.h"
 #include "tests/support/DatabaseRows.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/PlantedLinks.h"
 
 namespace {
 
@@ -166,7 +171,50 @@ TEST_F(DataFileReorganizationTest, AReorganisationTheDiskFailsIsToldWithItsCause
                 EXPECT_LT(QFileInfo(path).size(), original.size());
             });
         EXPECT_GT(told, 0);
+
+        // The rename that puts the copy in the file's place, refused: the file as it was.
+        for (const int error : {ENOSPC, EIO}) {
+            SCOPED_TRACE(std::strerror(error));
+            close();
+            ASSERT_TRUE(PutFileBack(path, original));
+            reopen();
+            messages.Clear();
+            disk.FailRenameAt(1, error);
+            ASSERT_TRUE(log ? ReorganizeLogFile(app) : ReorganizeDataFile(app));
+            EXPECT_TRUE(disk.RenameFailed());
+            disk.RoomAgain();
+            const QStringList texts = platform::db::test::WithoutLogNote(messages.Texts());
+            ASSERT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
+            const QStringList lines = texts[0].split(u'\n');
+            EXPECT_EQ(lines[0], failures[1]);
+            ASSERT_GE(lines.size(), 3);
+            EXPECT_EQ(lines[1], platform::db::test::FaultSentence(
+                                    error == ENOSPC ? FailingDisk::Fault::Full
+                                                    : FailingDisk::Fault::IoError));
+            EXPECT_EQ(FileBytes(path), original);
+            EXPECT_FALSE(NameExists(CopyPath(path)));
+        }
     }
+}
+
+// Links planted under the names of the compacted copies of both files and their journals, each
+// leading to a file of its own elsewhere: the reorganisations succeed and none of those files is
+// written or removed.
+TEST_F(DataFileReorganizationTest, TheCopiesNamesAreNeverFollowedThroughALink) {
+    LeaveFreePages();
+    PlantedLinks links(app.Folder() + QStringLiteral("/elsewhere"));
+    for (const QString& path : {YearPath(2007), app.GetLogDatabase()->Name()}) {
+        links.ToFile(CopyPath(path));
+        links.ToFile(CopyPath(path) + QStringLiteral("-journal"));
+    }
+    const DatabaseRows rows = ReadDatabaseRows(YearPath(2007));
+    ASSERT_TRUE(ReorganizeDataFile(app));
+    ASSERT_TRUE(ReorganizeLogFile(app));
+    EXPECT_EQ(messages.Texts().size(), 2);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("当前年度文件：“")));
+    EXPECT_TRUE(messages.Texts()[1].startsWith(QStringLiteral("当前日志文件：“")));
+    EXPECT_EQ(ReadDatabaseRows(YearPath(2007)), rows);
+    links.ExpectUntouched();
 }
 
 TEST_F(DataFileReorganizationTest, NeitherFileIsReplacedWhileAnotherProgramHasTheYearOpen) {

@@ -3,20 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <cerrno>
+#include <cstring>
 
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
+#include "core/files/FileRename.h"
 #include "platform/app/MessageCodes.h"
+#include "platform/db/EngineErrorText.h"
 #include "platform/io/Clock.h"
+#include "platform/io/FileUseLock.h"
 #include "shell/log/LogQueries.h"
 #include "shell/log/OperationLog.h"
 #include "tests/shell/support/ShellTestApp.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/FailingDisk.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/Waiting.h"
 
 namespace {
@@ -72,6 +80,24 @@ protected:
     QString YearPath(int year) const { return app.Folder() + QStringLiteral("/%1.kvd").arg(year); }
     QString LogPath(int year) const {
         return app.Folder() + QStringLiteral("/%1_kvd.slg").arg(year);
+    }
+    // What stands beside the 2007 log under names of its own (builds, logs set aside), links too.
+    QStringList BesideTheLog() const {
+        return QDir(app.Folder())
+            .entryList({QStringLiteral("2007_kvd.slg.*")},
+                       QDir::Files | QDir::Hidden | QDir::System);
+    }
+    // The program said, and only that, that it cannot go on without the 2007 log, and why: the
+    // sentence of the cause follows, then the engine's or the system's words.
+    void ExpectEndedForTheLog(const QString& causeSentence) {
+        EXPECT_EQ(app.GetLogDatabase(), nullptr);
+        EXPECT_EQ(app.endedWith, std::vector<int>{1});
+        ASSERT_EQ(messages.Texts().size(), 1);
+        const QStringList lines = messages.Texts()[0].split(u'\n');
+        EXPECT_EQ(lines[0], QStringLiteral("无法打开或建立日志文件“%1”，程序将结束！")
+                                .arg(QDir::toNativeSeparators(LogPath(2007))));
+        ASSERT_GE(lines.size(), 3) << messages.Texts()[0].toStdString();
+        EXPECT_EQ(lines[1], causeSentence);
     }
 
     // Logs the operator in to the file, as opening a year data file does.
@@ -320,15 +346,8 @@ TEST_F(OperationLogTest, ALogTheDiskFailsToMakeIsToldWithItsCauseAndLeavesNothin
             }
             ++told;
             EXPECT_FALSE(QFileInfo::exists(LogPath(2007)));
-            EXPECT_EQ(app.GetLogDatabase(), nullptr);
-            EXPECT_EQ(app.endedWith, std::vector<int>{1});
-            ASSERT_EQ(messages.Texts().size(), 1);
-            const QStringList lines = messages.Texts()[0].split(u'\n');
-            EXPECT_EQ(lines[0], QStringLiteral("无法打开或建立日志文件“%1”，程序将结束！")
-                                    .arg(QDir::toNativeSeparators(LogPath(2007))));
             // The cause follows, as the engine gave it.
-            ASSERT_GE(lines.size(), 3) << messages.Texts()[0].toStdString();
-            EXPECT_EQ(lines[1], platform::db::test::FaultSentence(fault));
+            ExpectEndedForTheLog(platform::db::test::FaultSentence(fault));
         },
         [&] {
             EXPECT_EQ(folder.entryList(built, QDir::Files | QDir::Hidden), QStringList());
@@ -338,21 +357,135 @@ TEST_F(OperationLogTest, ALogTheDiskFailsToMakeIsToldWithItsCauseAndLeavesNothin
     EXPECT_GT(told, 0);
 }
 
-TEST_F(OperationLogTest, WhatKilledProgramsLeftMakingALogGoesAndThatOfRunningOnesStays) {
+// What programs left making the log goes at a login while no program makes it. A program that
+// makes it holds the log's lock, which every machine sharing the folder sees: while one does, all
+// of it stays, whatever its process number means on this machine.
+TEST_F(OperationLogTest, WhatProgramsLeftMakingALogGoesOnlyWhileNoneMakesIt) {
     const QString dead = LogPath(2007) + QStringLiteral(".999999999.new");
-    const QString running = LogPath(2007) + QStringLiteral(".1.new");  // init never ends
-    const QStringList left = {dead, dead + QStringLiteral("-journal"), running,
-                              running + QStringLiteral("-journal")};
+    // Process 1 of another machine, which this one cannot ask.
+    const QString another = LogPath(2007) + QStringLiteral(".1.0a1b2c3d.new");
+    const QStringList left = {dead, dead + QStringLiteral("-journal"), another,
+                              another + QStringLiteral("-journal")};
     for (const QString& path : left) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    Login(YearPath(2007), QStringLiteral("101"));
-    EXPECT_FALSE(QFileInfo::exists(dead));
-    EXPECT_FALSE(QFileInfo::exists(dead + QStringLiteral("-journal")));
-    EXPECT_TRUE(QFileInfo::exists(running));
-    EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral("-journal")));
+    {
+        platform::io::FileUseLock making;
+        ASSERT_EQ(making.Lock(LogPath(2007), platform::io::FileUseLock::Shared),
+                  platform::io::FileUseLock::Locked);
+        Login(YearPath(2007), QStringLiteral("101"));
+        for (const QString& path : left) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_EQ(LogRows(LogPath(2007)).size(), 1u);
+    }
+    ASSERT_TRUE(app.OpenLogDatabase());
+    for (const QString& path : left) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_EQ(LogRows(LogPath(2007)).size(), 1u);
+}
+
+// The rename that gives the built log its name, refused by the system: the disk full, an I/O
+// error, the name taken at that moment. Nothing is left under the log's name (an empty file there
+// would end every later start), the program says why it cannot go on, and the next start makes
+// the log.
+TEST_F(OperationLogTest, ALogWhoseRenameTheSystemRefusesLeavesNothingAndIsMadeNextTime) {
+    using platform::db::DbError;
+    using platform::db::test::FailingDisk;
+    CDataFileSession& session = app.GetSession();
+    ASSERT_TRUE(session.Open(YearPath(2007), QStringLiteral("101"), false, QStringLiteral("kvd")));
+    const struct {
+        int error;
+        DbError told;
+    } cases[] = {
+        {ENOSPC, DbError::DiskFull},
+        {EIO, DbError::IoError},
+        // Nothing under the name that was taken: no log to use.
+        {EEXIST, DbError::CannotOpen},
+    };
+    FailingDisk disk;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        app.CloseLogDatabase();
+        QFile::remove(LogPath(2007));
+        messages.Clear();
+        app.endedWith.clear();
+        disk.FailRenameAt(1, c.error);
+        app.LogStartOfWork(QStringLiteral("()"));
+        EXPECT_TRUE(disk.RenameFailed());
+        disk.RoomAgain();
+        EXPECT_FALSE(NameExists(LogPath(2007)));
+        EXPECT_EQ(BesideTheLog(), QStringList());
+        ExpectEndedForTheLog(platform::db::EngineErrorSentence(c.told));
+
+        messages.Clear();
+        app.endedWith.clear();
+        app.LogStartOfWork(QStringLiteral("()"));
+        EXPECT_TRUE(app.endedWith.empty());
+        EXPECT_EQ(LogRows(LogPath(2007)).size(), 1u);
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    }
+}
+
+// Two programs make the same log at once. The moment between this program's build and its rename
+// is widened: another program (a process of its own) makes the log right then and works in it.
+// This program's rename finds the name taken; its build goes and it works in the log that is
+// there, with the other program's rows.
+TEST_F(OperationLogTest, TwoProgramsMakingTheSameLogKeepEachOthersRows) {
+    using platform::db::test::FailingDisk;
+    FailingDisk disk;
+    int others = 0;
+    disk.BeforeRename([&](const QString&, const QString& to) {
+        if (to != LogPath(2007) || others++ > 0) return;
+        QProcess other;
+        other.start(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/shell_archive_kill_child"),
+            {QStringLiteral("login"), YearPath(2007)});
+        ASSERT_TRUE(other.waitForStarted());
+        ASSERT_TRUE(other.waitForFinished(120000));
+        EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    });
+    Login(YearPath(2007), QStringLiteral("101"));
+    EXPECT_EQ(others, 1);
+    const std::vector<LogRow> rows = LogRows(LogPath(2007));
+    ASSERT_EQ(rows.size(), 3u);
+    // The other program's start and end of work, then this one's start under a task of its own.
+    EXPECT_EQ(rows[0].task, 1);
+    EXPECT_EQ(rows[0].note, QStringLiteral("操作员：管理员(101) 开始工作"));
+    EXPECT_EQ(rows[1].code, 1);
+    EXPECT_EQ(rows[2].task, 2);
+    EXPECT_EQ(rows[2].note, QStringLiteral("操作员：管理员(101) 开始工作"));
+    EXPECT_EQ(rows[2].time, QStringLiteral("20070315080005"));
+    EXPECT_EQ(Count(LogPath(2007), QStringLiteral("QvTask")), 2);
+    EXPECT_EQ(BesideTheLog(), QStringList());
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+}
+
+// A log that another program keeps busy (it holds the log locked longer than a write waits) is in
+// use, not unusable: it is never renamed away under its writer. The login goes on, the user is
+// told that the start of work is not in the log, and the rows are written once the other program
+// lets go.
+TEST_F(OperationLogTest, ABusyLogIsWrittenOnceItIsFreeAndNeverSetAside) {
+    Login(YearPath(2007), QStringLiteral("101"));
+    app.CloseLogDatabase();
+    OtherProgram other(LogPath(2007));
+    ASSERT_TRUE(
+        other.Run("BEGIN EXCLUSIVE; INSERT INTO QvLog(nTask,sOp,sT,nTaskID,sNote) "
+                  "VALUES(9,'其他(109)','20070315075900',13,'另一个程序的操作')"));
+    messages.Clear();
+    Login(YearPath(2007), QStringLiteral("102"));
+    EXPECT_TRUE(app.endedWith.empty());
+    EXPECT_EQ(BesideTheLog(), QStringList());
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(
+        QStringLiteral("操作已经完成，但没有记入操作日志：\n操作员：×××(102) 开始工作")))
+        << messages.Texts()[0].toStdString();
+
+    ASSERT_TRUE(other.Run("COMMIT"));
+    SetTime(9, 0);
+    WriteLogRow(0, 3, QString());
+    QStringList notes;
+    for (const LogRow& row : LogRows(LogPath(2007))) notes << row.note;
+    EXPECT_EQ(notes, (QStringList{"操作员：管理员(101) 开始工作", "另一个程序的操作", "口令更改"}));
+    EXPECT_EQ(messages.Texts().size(), 1);
 }
 
 TEST_F(OperationLogTest, ViewerQueries) {

@@ -19,6 +19,7 @@
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/shell/login/LoginFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/PlantedLinks.h"
 
 using namespace platform::app;
 
@@ -189,6 +190,33 @@ TEST_F(OpenDataFileTest, OpeningAFileRemovesWhatKilledBuildsBesideTheFilesOfItsS
     found.sort();
     kept.sort();
     EXPECT_EQ(found, kept);
+}
+
+// Links planted under the names the login's clean-up of the set's builds removes, for the year
+// opened and one nobody has open: an import's building folder that leads to the set's own folder
+// (where the year's file is) or to a folder elsewhere, the builds' files and their journals, and
+// the lock file of a year. Nothing is removed, made or changed through them.
+TEST_F(OpenDataFileTest, TheCleanUpOfBuildsNeverActsThroughALink) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    PlantedLinks links(Root() + QStringLiteral("elsewhere"));
+    PlantedLinks::Link(folder.path(), folder.filePath(QStringLiteral("2007.kvd_qvImport")));
+    links.ToFolder(folder.filePath(QStringLiteral("2006.kvd_qvImport")),
+                   QStringLiteral("2006.kvd"));
+    for (const int year : {2006, 2007})
+        for (const char* name :
+             {"%1.kvd.new", "%1.kvd.new-journal", "%1.kvd.restoring", "%1.kvd.restoring-journal",
+              "%1.kvd_qvCopy", "%1.kvd_qvCopy-journal", "%1_kvd.slg_qvCopy",
+              "%1_kvd.slg_qvCopy-journal"})
+            links.ToFile(folder.filePath(QString::fromLatin1(name).arg(year)));
+    // A year whose lock file leads nowhere: nothing is made there.
+    links.ToNowhere(folder.filePath(QStringLiteral(".2005.kvd.lock")));
+    links.ToFile(folder.filePath(QStringLiteral("2005.kvd.new")));
+
+    ASSERT_TRUE(OpenWith(path, FileDialog(0)));
+    links.ExpectUntouched();
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_TRUE(app.GetDataFileDatabase()->IsIntact());
+    EXPECT_EQ(app.GetDataFileDatabase()->Name(), path);
 }
 
 TEST_F(OpenDataFileTest, AFirstStartOffersTheLoginDialogAndCancellingItEndsStartUp) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "core/data/SingleQueries.h"
+#include "core/files/FileRename.h"
 #include "core/files/GbkTextFile.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "platform/app/Message.h"
@@ -25,6 +26,7 @@
 #include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/PlantedLinks.h"
 
 using platform::app::IDNO;
 using platform::app::IDYES;
@@ -474,6 +476,38 @@ TEST_F(StdInterfaceTest, AKilledImportsFolderIsRemovedAndNeverAnAccountSet) {
     ASSERT_TRUE(app.ImportStdInterface(Exchange()));
     EXPECT_FALSE(QFileInfo::exists(building));
     EXPECT_EQ(Text(QStringLiteral("Select RTrim(NA) From Kemu")), QStringLiteral("现金 银行"));
+}
+
+// An entry named like the import's building folder that is a link, to the set's own folder (where
+// the year's file is) or to a folder elsewhere: it goes as a link, nothing is removed through it,
+// and the import builds in a folder of its own. The files an export writes replace links under
+// their names, never the files the links lead to.
+TEST_F(StdInterfaceTest, TheImportsFolderAndTheExportsFilesAreNeverFollowedThroughALink) {
+    PlantedLinks links(app.Folder() + QStringLiteral("/elsewhere"));
+    links.ToFile(Exchange() + QStringLiteral("/Format.int"));
+    links.ToFile(Exchange() + QStringLiteral("/会计科目.txt"));
+    app.ExportStdInterface(Exchange());
+    EXPECT_FALSE(PlantedLinks::IsLink(Exchange() + QStringLiteral("/Format.int")));
+    EXPECT_TRUE(ReadIndex().contains(QStringLiteral("[帐套]")));
+
+    const QString building =
+        QFileInfo(YearPath(2007)).absoluteFilePath() + QStringLiteral("_qvImport");
+    for (const bool ownFolder : {true, false}) {
+        SCOPED_TRACE(ownFolder ? "to the set's own folder" : "to a folder elsewhere");
+        Db().Execute(QStringLiteral("Update Kemu Set NA='旧科目'"));
+        if (ownFolder)
+            PlantedLinks::Link(app.Folder(), building);
+        else
+            links.ToFolder(building, QStringLiteral("2007.kvd"));
+        messages.Clear();
+        messages.Answer(IDYES);
+        ASSERT_TRUE(app.ImportStdInterface(Exchange()));
+        EXPECT_TRUE(messages.Texts().size() == 1) << messages.Texts().join(u'|').toStdString();
+        EXPECT_FALSE(NameExists(building));
+        EXPECT_EQ(Text(QStringLiteral("Select RTrim(NA) From Kemu")), QStringLiteral("现金 银行"));
+        EXPECT_TRUE(Db().IsIntact());
+    }
+    links.ExpectUntouched();
 }
 
 TEST_F(StdInterfaceTest, ALongUnitNameIsCutTo40BytesWithoutSplittingACharacter) {

@@ -2,12 +2,19 @@
 // deriving a later one from the nearest year, refusing bad folders and years, deleting a year; a
 // creation the disk fails under, and what killed creations left.
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
+#include "core/files/FileRename.h"
 #include "core/months/BusinessMonths.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/io/FileUseLock.h"
@@ -16,6 +23,7 @@
 #include "tests/shell/support/AdminFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/PlantedLinks.h"
 
 namespace {
 
@@ -84,6 +92,27 @@ protected:
             QFile file(SetFolder() + u'/' + name);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
         }
+    }
+    // A journal that the engine takes as the record of a change under way and plays back into a
+    // file of its name: a copy of the journal of another database, made while a change of that
+    // database had written part of its pages.
+    void PutHotJournal(const QString& journal) {
+        QTemporaryDir other;
+        const QByteArray donor = QFile::encodeName(other.filePath(QStringLiteral("donor.db")));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(donor.constData(), &db), SQLITE_OK);
+        const auto run = [db](const char* sql) {
+            return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        };
+        ASSERT_TRUE(
+            run("PRAGMA journal_mode=DELETE; CREATE TABLE T(X TEXT);"
+                "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<400) "
+                "INSERT INTO T SELECT printf('%0300d', I) FROM N;"
+                "PRAGMA cache_size=1; BEGIN; UPDATE T SET X='changed';"));
+        ASSERT_TRUE(QFile::copy(QFile::decodeName(donor) + QStringLiteral("-journal"), journal));
+        run("ROLLBACK");
+        sqlite3_close(db);
+        ASSERT_GT(QFileInfo(journal).size(), 0);
     }
     QStringList Calendar(Database& database) {
         CParamItemArray items;
@@ -233,8 +262,13 @@ TEST_F(NewYearFileDlgTest, FailedCreationLeavesNoFileBehind) {
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("keep");
     other.close();
-    EXPECT_EQ(CreateYearFile(folder, QStringLiteral("2011"), QStringLiteral("kvd"), {}),
+    // The refusal names what is in the way.
+    const QStringList existing =
+        CreateYearFile(folder, QStringLiteral("2011"), QStringLiteral("kvd"), {}).split(u'\n');
+    EXPECT_EQ(existing[0],
               QStringLiteral("创建年度文件“") + folder + QStringLiteral("2011.kvd” 失败！"));
+    ASSERT_EQ(existing.size(), 3);
+    EXPECT_EQ(existing[2], SetPath(2011) + QStringLiteral(": ") + qt_error_string(EEXIST));
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     EXPECT_EQ(other.readAll(), QByteArray("keep"));
     EXPECT_TRUE(LogRows().empty());
@@ -300,6 +334,92 @@ TEST_F(NewYearFileDlgTest, ACreationTheDiskFailsIsToldWithItsCauseAndLeavesNoFil
         EXPECT_EQ(runs > told + whole, derived) << "faults that fell on the operation log";
         EXPECT_GT(told, 0);
     }
+}
+
+// The rename that gives the built file the year's name, refused by the system: the disk full,
+// an I/O error, the name taken at that moment. Nothing is left under the year's name (an empty
+// file there would refuse every later creation of the year), the message names the cause, and
+// the next creation of the year succeeds.
+TEST_F(NewYearFileDlgTest, ARenameTheSystemRefusesLeavesNothingUnderTheYearsName) {
+    MakeSetYear(2007);
+    const struct {
+        int error;
+        DbError told;
+    } cases[] = {{ENOSPC, DbError::DiskFull}, {EIO, DbError::IoError}, {EEXIST, DbError::Other}};
+    FailingDisk disk;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        QFile::remove(SetPath(2008));
+        messages.Clear();
+        ShowActive(&dialog);
+        Retype(&dialog, CNewYearFileDlg::kFolder, SetFolder());
+        disk.FailRenameAt(1, c.error);
+        Create(QStringLiteral("2008"));
+        EXPECT_TRUE(disk.RenameFailed());
+        disk.RoomAgain();
+        ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+        const QStringList lines = messages.Texts()[1].split(u'\n');
+        EXPECT_EQ(lines[0], QStringLiteral("创建年度文件“%1/2008.kvd” 失败！").arg(SetFolder()));
+        ASSERT_GE(lines.size(), 3) << messages.Texts()[1].toStdString();
+        EXPECT_EQ(lines[1], EngineErrorSentence(c.told));
+        EXPECT_TRUE(lines[2].endsWith(qt_error_string(c.error))) << lines[2].toStdString();
+        EXPECT_FALSE(NameExists(SetPath(2008)));
+        EXPECT_EQ(FilesOfYear(2008), QStringList());
+        EXPECT_FALSE(Listed().contains(QStringLiteral("2008")));
+
+        messages.Clear();
+        Create(QStringLiteral("2008"));
+        EXPECT_EQ(messages.Texts().last(),
+                  QStringLiteral("年度文件“%1/2008.kvd” 创建成功！").arg(SetFolder()));
+        EXPECT_EQ(Faults(2008), QString());
+    }
+}
+
+// Links planted under every name the creation of a year touches, each leading to a file of its
+// own elsewhere: the built file and its journal, the year's journal, the year's lock file, and the
+// year's name itself. None of those files is written, made or has its mode changed; a link under
+// the year's name refuses the creation, with its cause, and stays.
+TEST_F(NewYearFileDlgTest, LinksUnderTheNamesOfACreationAreNeverFollowed) {
+    MakeSetYear(2007);
+    PlantedLinks links(app.Folder() + QStringLiteral("/elsewhere"));
+    for (const char* name :
+         {"2008.kvd.new", "2008.kvd.new-journal", "2008.kvd-journal", ".2008.kvd.lock"})
+        links.ToFile(SetFolder() + u'/' + QString::fromLatin1(name));
+    for (const char* name : {"2009.kvd.new", "2009.kvd-journal", ".2009.kvd.lock", "2010.kvd"})
+        links.ToNowhere(SetFolder() + u'/' + QString::fromLatin1(name));
+
+    Open();
+    Create(QStringLiteral("2008"));
+    EXPECT_EQ(messages.Texts().last(),
+              QStringLiteral("年度文件“%1/2008.kvd” 创建成功！").arg(SetFolder()));
+    EXPECT_EQ(Faults(2008), QString());
+    EXPECT_FALSE(PlantedLinks::IsLink(SetPath(2008)));
+    messages.Clear();
+    Create(QStringLiteral("2009"));
+    EXPECT_EQ(messages.Texts().last(),
+              QStringLiteral("年度文件“%1/2009.kvd” 创建成功！").arg(SetFolder()));
+    EXPECT_EQ(Faults(2009), QString());
+
+    messages.Clear();
+    Create(QStringLiteral("2010"));
+    const QStringList lines = messages.Texts().last().split(u'\n');
+    EXPECT_EQ(lines[0], QStringLiteral("创建年度文件“%1/2010.kvd” 失败！").arg(SetFolder()));
+    EXPECT_GE(lines.size(), 3);
+    EXPECT_TRUE(PlantedLinks::IsLink(SetPath(2010)));
+    links.ExpectUntouched();
+}
+
+// A journal left under the name of a year that has no file (a program killed long ago) would be
+// played back by the engine into the file that takes the name: it goes before the rename.
+TEST_F(NewYearFileDlgTest, AJournalLeftUnderTheYearsNameIsNotPlayedBackIntoTheNewFile) {
+    MakeSetYear(2007);
+    PutHotJournal(SetPath(2008) + QStringLiteral("-journal"));
+    Open();
+    Create(QStringLiteral("2008"));
+    EXPECT_EQ(messages.Texts().last(),
+              QStringLiteral("年度文件“%1/2008.kvd” 创建成功！").arg(SetFolder()));
+    EXPECT_EQ(Faults(2008), QString());
+    EXPECT_EQ(FilesOfYear(2008), QStringList{"2008.kvd"});
 }
 
 TEST_F(NewYearFileDlgTest, ACreationRemovesWhatKilledCreationsLeftButNotThoseStillRunning) {

@@ -4,10 +4,12 @@
 //
 //   shell_archive_kill_child backup|restore|reorganize <year file> [archive]
 //   shell_archive_kill_child hold <year file>
+//   shell_archive_kill_child login <year file>
 //
 // "hold" is another program working in the file: it opens a transaction, inserts the row
 // (77, 1) into SysCsTab, announces the start and waits for a line on its standard input, then
-// commits and ends (or is killed while it waits).
+// commits and ends (or is killed while it waits). "login" is another program that starts work
+// in the file with the operation log on (making the log when it is missing) and ends.
 //
 // Exit code 0 when the operation succeeded, 2 when it did not, 3 for a wrong call.
 
@@ -81,6 +83,13 @@ int main(int argc, char** argv) {
     }
     std::fputs("go\n", stdout);
     std::fflush(stdout);
+    if (operation == u"login") {
+        app.SetLogSwitch(true);
+        app.LogStartOfWork(QStringLiteral("()"));
+        done = app.GetLogDatabase() != nullptr && messages.Texts().isEmpty();
+        app.ExitInstance();
+        return done ? 0 : 2;
+    }
     if (operation == u"backup") {
         done = CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(yearFile + QStringLiteral(".bak"));
     } else if (operation == u"restore" && arguments.size() > 3) {
