@@ -15,6 +15,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {
@@ -129,6 +130,30 @@ TEST_F(EntryByAccountTest, OtherOperatorsRowsStayAndTypedRowsAreStoredBySide) {
     Type(doc, 2, CQvxmDoc1::kDebitField, "15");
     // The month end counts rows of every operator and every mark.
     EXPECT_EQ(doc->MonthEndText(), QStringLiteral("月末：155.00(贷)"));
+}
+
+// A whole row deleted above another operator's row: that row moves up whole, still his, and the
+// save neither takes it over nor drops it.
+TEST_F(EntryByAccountTest, ADeletedRowAboveAnotherOperatorsRowLeavesThatRowHis) {
+    AddRow(QStringLiteral("1001"), QStringLiteral("20070305"), QStringLiteral("0"), 1, 30);
+    AddRow(QStringLiteral("1001"), QStringLiteral("20070306"), QStringLiteral("0"), -1, 40, 0,
+           QStringLiteral("102"));
+    CQvxmDoc1* doc = Open(QStringLiteral("1001"));
+    ASSERT_NE(doc, nullptr);
+    CQvxmView1* view = View(doc);
+    ASSERT_EQ(doc->GetRowCount(), 2);
+    ASSERT_TRUE(ClickFormRowHead(*view, 0));
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_EQ(doc->GetRowCount(), 1);
+    EXPECT_EQ(doc->Owner(0), QStringLiteral("102"));
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kCreditField), "40");
+    EXPECT_FALSE(view->CanEditCell(0, 1, "TEXT"));
+    // Ctrl+S reaches the form's save in the active main window.
+    ShowActive(app.GetQvMainFrm());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!doc->HasUnsavedEdits());
+    EXPECT_EQ(Stored(QStringLiteral("1001")), "20070306|0|摘要|-1|40|0|4|102");
 }
 
 TEST_F(EntryByAccountTest, AnyFailingRowWritesNothingAndKeepsTheEdits) {
