@@ -9,7 +9,7 @@ set(KAVO_MODEL_FOLDERS_report model files variables storage catalog fetch calcul
 set(KAVO_MODEL_FOLDERS_ledger accounts vouchers entrytypes monthclose categories carryforward schema
     generator currencies templates/model voucherdoc/model fetch stdinterface)
 set(KAVO_MODEL_FOLDERS_books queries search/model interest/model)
-set(KAVO_MODEL_FOLDERS_single rows reconciliation/model schema fetch)
+set(KAVO_MODEL_FOLDERS_single rows reconciliation/model schema fetch carried)
 set(KAVO_MODEL_FOLDERS_assets depreciation cards/model)
 set(KAVO_MODEL_FOLDERS_business goods customers warehouses cash documents settings generator
     vouchers)

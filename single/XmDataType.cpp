@@ -5,8 +5,10 @@
 #include "ledger/carryforward/CarryForward.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "shell/app/SystemApp.h"
 #include "shell/yearfiles/CarryForward.h"
+#include "single/carried/CarryOpenItems.h"
 #include "single/fetch/XmFetch.h"
 #include "single/schema/XmSchema.h"
 
@@ -25,9 +27,15 @@ void CXmDataType::CreateTables(platform::db::Database& database) {
 
 void CXmDataType::GetKeyReferences(const QString& keyKind, CTextArray& tables,
                                    CTextArray& columns) {
-    if (keyKind != u"OPR") return;
-    tables.Add(QStringLiteral("PX"));
-    columns.Add(QStringLiteral("opno"));
+    if (keyKind == u"OPR") {
+        tables.Add(QStringLiteral("PX"));
+        columns.Add(QStringLiteral("opno"));
+    } else if (keyKind == u"XM") {
+        // The carried open items name their account: a renumbered account takes them along, and
+        // an account that still has them is in use.
+        tables.Add(QStringLiteral("PXWD"));
+        columns.Add(QStringLiteral("KNO"));
+    }
 }
 
 void CXmDataType::GetTableGroups(CLongArray& numbers, CTextArray& names, CTextArray& tableLists) {
@@ -53,9 +61,14 @@ void CXmDataType::CopyTableGroup(int hundreds, int rest, platform::db::Database&
         case 0:
             CarryForwardChart(0, source, target, progress);
             break;
-        case 1:
+        case 1: {
+            // The balances and the items the old year leaves open go together, or neither.
+            platform::db::Transaction group(target);
             CarryForwardLedgerBalances(0, source, target, progress);
+            CarryForwardOpenItems(source, target, progress);
+            group.Commit();
             break;
+        }
         case 100:
             CarryForwardTableRows(source, target, QStringLiteral("Wbt"), {QStringLiteral("WNo")},
                                   progress);

@@ -1,9 +1,10 @@
 #pragma once
 // CXmDataType: the single-entry ledger's data type, module 2, registered after the general
-// ledger. It keeps the single-entry tables (XM, PX) current in every year data file, names the
-// column of PX that holds operator numbers, carries its chart and balances (and, when the
-// general ledger does not, the currencies and rates) into a new year, guards the business-month
-// dates against its entry rows and registers the "xm" fetch functions.
+// ledger. It keeps the single-entry tables (XM, PX, PXWD) current in every year data file, names
+// the column of PX that holds operator numbers and the table that keeps single-entry account codes
+// besides PX, carries its chart, its balances with the items the bank reconciliation leaves open
+// (and, when the general ledger does not, the currencies and rates) into a new year, guards the
+// business-month dates against its entry rows and registers the "xm" fetch functions.
 
 #include <memory>
 #include <vector>

@@ -129,6 +129,18 @@ void CForthView::MoveRows(int from, int to, int count) {
     EvaluateTotalFormulasLater();
 }
 
+void CForthView::MoveRowUp(int from, int to) {
+    CQvDoc* doc = GetFormDocument();
+    if (!doc || from < 0 || to < 0 || from >= doc->GetRowCount() || to >= doc->GetRowCount())
+        return CThirdView::MoveRowUp(from, to);
+    doc->m_rows[to] = doc->m_rows[from];
+    if (from < doc->m_rowFlags.GetSize() && to < doc->m_rowFlags.GetSize())
+        doc->m_rowFlags[to] = doc->m_rowFlags[from];
+    for (int c = 0; c < doc->m_nShownColumns; ++c)
+        OnCellEdited(doc->m_rows[to].GetAt(c), to, c, kText);
+    EvaluateTotalFormulasLater();
+}
+
 void CForthView::GetCellText(int row, int column, const QString& region, QString& text,
                              QString& type, int& editWidth, int& decimals, int forEditing) {
     CQvDoc* doc = GetFormDocument();

@@ -45,6 +45,9 @@ public:
                      int& editWidth, int& decimals, int forEditing) override;
     void SetCellText(int row, int column, const QString& region, const QString& text) override;
     void MoveRows(int from, int to, int count) override;
+    // The document's whole row moves: its shown cells, the cells it keeps behind them (an owner,
+    // a hidden value) and its flags, so that nothing of one row is left in another.
+    void MoveRowUp(int from, int to) override;
     bool OnPreparePrinting(platform::print::PrintInfo& info) override;
     void DrawUpperParts(FormDC& dc) override;
     const CFormStructure* GetFormStructure() override;

@@ -1457,12 +1457,7 @@ void CQvFormView::DeleteBlock(int top, int left, int bottom, int right) {
         if (inBlock)
             for (int c = 0; c < m_columns; ++c) empty(r, c);
         if (r == bottom + 1) nextRow = target;
-        if (r != target)
-            for (int c = 0; c < m_columns; ++c) {
-                const QString text = CellText(r, c, kText);
-                SetCellText(target, c, kText, text);
-                OnCellEdited(text, target, c, kText);
-            }
+        if (r != target) MoveRowUp(r, target);
         ++target;
     }
     int removed = m_textRows - target;
@@ -1483,6 +1478,14 @@ void CQvFormView::DeleteBlock(int top, int left, int bottom, int right) {
     ReloadCurrentCell();
     UpdateScrollSizes(true);
     ScrollToCurrentCell();
+}
+
+void CQvFormView::MoveRowUp(int from, int to) {
+    for (int c = 0; c < m_columns; ++c) {
+        const QString text = CellText(from, c, kText);
+        SetCellText(to, c, kText, text);
+        OnCellEdited(text, to, c, kText);
+    }
 }
 
 bool CQvFormView::OnEditCopy() {

@@ -84,6 +84,9 @@ public:
     virtual void OnCellEdited(const QString& /*text*/, int /*row*/, int /*column*/,
                               const QString& /*region*/) {}
     virtual void MoveRows(int /*from*/, int /*to*/, int /*count*/) {}
+    // Gives row `to` the content of row `from` while a deletion closes the gap above it: here its
+    // cells one by one, each as if edited.
+    virtual void MoveRowUp(int from, int to);
     virtual void OnEnterCell(int /*row*/, int /*column*/, const QString& /*region*/) {}
     virtual void OnLeaveCell(int /*row*/, int /*column*/, const QString& /*region*/) {}
     virtual int GetLinesPerPage(bool printing);

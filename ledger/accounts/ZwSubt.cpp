@@ -51,8 +51,9 @@ void CZwSubt::AllocateFields() {
     if (m_options.GetSize() < 1) m_options.SetSize(1);
 }
 
-void CZwSubt::ModuleReferences(CTextArray& tables, CTextArray& columns) {
-    for (const KeyReferenceTable& table : KeyReferencesOf(QStringLiteral("SUBT"))) {
+void CZwSubt::ModuleReferences(CTextArray& tables, CTextArray& columns) const {
+    const QString key = IsGeneralLedger() ? QStringLiteral("SUBT") : QStringLiteral("XM");
+    for (const KeyReferenceTable& table : KeyReferencesOf(key)) {
         tables.Add(table.table);
         columns.Add(table.columns);
     }

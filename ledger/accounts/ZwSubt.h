@@ -64,8 +64,9 @@ public:
     void MakeRecordsForCodes(const CTextArray& codes, CQvDataArray& records) const;
 
 private:
-    // The tables and columns the registered modules name under the key "SUBT".
-    static void ModuleReferences(CTextArray& tables, CTextArray& columns);
+    // The tables and columns the registered modules name under the chart's key: "SUBT" for the
+    // general ledger's accounts, "XM" for the single-entry ledger's.
+    void ModuleReferences(CTextArray& tables, CTextArray& columns) const;
 };
 
 // The name of a currency, empty when the code has none.

@@ -51,7 +51,7 @@ QString OperatorNo() {
 }  // namespace
 
 void CQvxmDoc1::InitParameters() {
-    m_nExtraColumns = 2;
+    m_nExtraColumns = 3;
     if (m_params.GetSize() == kParamCount) return;
     CSystemApp* app = AfxGetApp();
     const QString year = app && app->GetSession().IsOpen()
@@ -129,6 +129,31 @@ QString CQvxmDoc1::Owner(int row) const {
     return m_rows[row].GetAt(m_nShownColumns + kOwnerCell);
 }
 
+qint32 CQvxmDoc1::CarriedItemOf(int row) const {
+    if (row < 0 || row >= m_rows.GetSize()) return 0;
+    return m_rows[row].GetAt(m_nShownColumns + kCarriedCell).toInt();
+}
+
+QString CQvxmDoc1::CarriedMarkFor(int row, const QString& typed) const {
+    const qint32 number = CarriedItemOf(row);
+    for (const CarriedItem& item : m_carried)
+        if (item.number == number) return ::CarriedMarkFor(typed, item.YCER);
+    return typed;
+}
+
+std::vector<CarriedMark> CQvxmDoc1::CarriedMarkChanges() const {
+    std::vector<CarriedMark> changes;
+    if (GetShownColumnIndex(kMarkField) < 0) return changes;
+    for (int r = 0; r < m_rows.GetSize(); ++r) {
+        const qint32 number = CarriedItemOf(r);
+        if (number == 0) continue;
+        const QString mark = CarriedMarkFor(r, Cell(r, kMarkField));
+        for (const CarriedItem& item : m_carried)
+            if (item.number == number && item.CER != mark) changes.push_back({number, mark});
+    }
+    return changes;
+}
+
 void CQvxmDoc1::LoadRows() {
     CWaitPopup wait;
     ReadAccount();
@@ -136,6 +161,11 @@ void CQvxmDoc1::LoadRows() {
     if (m_pDatabase) LoadPxRows(m_account, m_month, stored, SessionOf(*m_pDatabase), true);
     if (stored.GetSize() == 0) stored.Add(PxRow());
     m_opening = m_pDatabase ? GetMonthOpeningBalance(m_account, m_month, *m_pDatabase) : 0;
+    // What the year before left open heads the page of the year's first month.
+    m_carried.clear();
+    if (m_pDatabase && !m_account.isEmpty() &&
+        m_month == GetBusinessMonthDateText(*m_pDatabase, 1, false).left(6))
+        m_carried = LoadCarriedItems(*m_pDatabase, m_account);
     LoadFormDefinition();
 
     const QString self = OperatorNo();
@@ -143,6 +173,31 @@ void CQvxmDoc1::LoadRows() {
     const bool quantityShown = GetShownColumnIndex(kQuantityField) >= 0;
     m_rows.RemoveAll();
     m_rowFlags.RemoveAll();
+    const auto setAmounts = [&](int r, qint32 side, double amount, double quantity) {
+        if (quantityShown) {
+            const QString text = FormatNumber(quantity, 0, 0, 6).remove(u',');
+            SetCell(r, kQuantityField, text);
+            m_rows[r].SetAtGrow(m_nShownColumns + kQuantityCell, text);
+        }
+        SetCell(r, side < 1 ? kCreditField : kDebitField,
+                FormatNumber(amount, 0, 2, 2).remove(u','));
+        if (std::fabs(quantity) > 1e-6)
+            SetCell(r, kRateField, FormatNumber(amount / quantity, 0, 0, 1).remove(u','));
+    };
+    for (const CarriedItem& item : m_carried) {
+        CTextArray row;
+        QString flags;
+        MakeBlankRow(row, flags);
+        m_rows.Add(row);
+        m_rowFlags.Add(flags);
+        const int r = m_rows.GetSize() - 1;
+        m_rows[r].SetAtGrow(m_nShownColumns + kCarriedCell, QString::number(item.number));
+        SetCell(
+            r, kMemoField,
+            item.T.left(4) + u'.' + item.T.mid(4, 2) + u'.' + item.T.mid(6, 2) + u' ' + item.MRY);
+        SetCell(r, kMarkField, item.CER);
+        setAmounts(r, item.F, item.MY, item.NU);
+    }
     for (int i = 0; i < stored.GetSize(); ++i) {
         const PxRow& px = stored[i];
         CTextArray row;
@@ -157,18 +212,7 @@ void CQvxmDoc1::LoadRows() {
         SetCell(r, kDayField, dayText);
         SetCell(r, kMemoField, px.MRY);
         SetCell(r, kMarkField, px.CER);
-        const bool empty = px.T.isEmpty();
-        if (!empty) {
-            if (quantityShown) {
-                const QString quantity = FormatNumber(px.NU, 0, 0, 6).remove(u',');
-                SetCell(r, kQuantityField, quantity);
-                m_rows[r].SetAtGrow(m_nShownColumns + kQuantityCell, quantity);
-            }
-            SetCell(r, px.F < 1 ? kCreditField : kDebitField,
-                    FormatNumber(px.MY, 0, 2, 2).remove(u','));
-            if (std::fabs(px.NU) > 1e-6)
-                SetCell(r, kRateField, FormatNumber(px.MY / px.NU, 0, 0, 1).remove(u','));
-        }
+        if (!px.T.isEmpty()) setAmounts(r, px.F, px.MY, px.NU);
         m_rowFlags.Add(flags);
     }
 }
@@ -201,7 +245,8 @@ QString CQvxmDoc1::OpeningText() const {
 QString CQvxmDoc1::MonthEndText() const {
     double balance = m_opening;
     for (int r = 0; r < m_rows.GetSize(); ++r)
-        balance += CellValue(Cell(r, kDebitField)) - CellValue(Cell(r, kCreditField));
+        if (CarriedItemOf(r) == 0)
+            balance += CellValue(Cell(r, kDebitField)) - CellValue(Cell(r, kCreditField));
     return BalanceText(QStringLiteral("月末："), balance);
 }
 
@@ -214,8 +259,8 @@ int CQvxmDoc1::CollectRows(PxRowArray& rows, bool report, int* counted) {
     int problems = 0;
     int failed = 0;
     for (int r = 0; r < m_rows.GetSize(); ++r) {
-        // Other operators' rows stay as they are stored.
-        if (!Owner(r).isEmpty()) continue;
+        // Other operators' rows stay as they are stored; carried items save only their marks.
+        if (!Owner(r).isEmpty() || CarriedItemOf(r) != 0) continue;
         const QString prefix = QStringLiteral("第%1行：").arg(r + 1);
         PxRow row;
         row.MRY = Cell(r, kMemoField);
@@ -243,14 +288,22 @@ int CQvxmDoc1::CollectRows(PxRowArray& rows, bool report, int* counted) {
 }
 
 bool CQvxmDoc1::SaveRows(int) {
-    return SaveCheckedRows(m_account, m_month, true, kSingleModule, kDataOperation,
-                           QStringLiteral("修改账户：%1(%2)%3年%4月的账簿记录")
-                               .arg(m_accountName, m_account, m_month.left(4), m_month.mid(4, 2)));
+    const std::vector<CarriedMark> carried = CarriedMarkChanges();
+    if (!SaveCheckedRows(m_account, m_month, true, kSingleModule, kDataOperation,
+                         QStringLiteral("修改账户：%1(%2)%3年%4月的账簿记录")
+                             .arg(m_accountName, m_account, m_month.left(4), m_month.mid(4, 2)),
+                         carried))
+        return false;
+    for (const CarriedMark& mark : carried)
+        for (CarriedItem& item : m_carried)
+            if (item.number == mark.number) item.CER = mark.mark;
+    return true;
 }
 
 bool CQvxmDoc1::GetSavePrompt(QString& question) {
     question.clear();
     if (!HasUnsavedEdits() || !m_pDatabase) return false;
+    if (!CarriedMarkChanges().empty()) return true;
     PxRowArray rows;
     if (CollectRows(rows, false) > 0) return true;
     // Compared with what is stored as the store would number and mark the rows.

@@ -9,8 +9,15 @@
 // (a sign mismatch, a day outside the month or the year) the rows are reported in the
 // information box, nothing is written and the document stays modified.
 //
-// Every row carries two cells after the shown ones: the quantity text, and the operator who owns
-// the row when that is not the logged-in operator (empty for the operator's own rows).
+// The page of the year's first month starts with the items the account carries open from the
+// year before (single/carried/CarriedItems.h), grey, each with the date it was recorded before its
+// memo: only their marks change here ("2" ticks an item off against the bank's statement, anything
+// else opens it again), the save writes those marks with the rows, and neither the month-end
+// balance nor the page's totals count them.
+//
+// Every row carries three cells after the shown ones: the quantity text, the operator who owns
+// the row when that is not the logged-in operator (empty for the operator's own rows), and the
+// number of a carried item (empty for the month's rows).
 
 #include "single/entries/XmEntryDoc.h"
 
@@ -24,6 +31,7 @@ public:
     static constexpr int kMarkField = 3;
     static constexpr int kQuantityCell = 0;
     static constexpr int kOwnerCell = 1;
+    static constexpr int kCarriedCell = 2;
 
     CQvxmDoc1() = default;
 
@@ -39,9 +47,16 @@ public:
     bool GetSavePrompt(QString& question) override;
 
     QString Owner(int row) const;
+    // The number of the carried item the row shows, 0 for a row of the month.
+    qint32 CarriedItemOf(int row) const;
+    // What the carried item of the row becomes when `typed` is put into its mark.
+    QString CarriedMarkFor(int row, const QString& typed) const;
+    // The carried items whose marks the rows changed.
+    std::vector<CarriedMark> CarriedMarkChanges() const;
     // Whether the day text gives a date of the document's month inside the business year.
     bool IsValidDay(const QString& day) const;
-    // "月初：..." and "月末：..." as the notes show them; the month end counts every row.
+    // "月初：..." and "月末：..." as the notes show them; the month end counts every row of the
+    // month, of every operator (the carried items are no rows of the month).
     QString OpeningText() const;
     QString MonthEndText() const;
     static QString BalanceText(const QString& lead, double balance);
@@ -59,4 +74,7 @@ public:
 
 private:
     void ReadAccount();
+
+    // The carried items of the page as stored.
+    std::vector<CarriedItem> m_carried;
 };

@@ -33,16 +33,20 @@ void CQvxmView1::GetCellText(int row, int column, const QString& region, QString
     if (region != kText) type = QStringLiteral("STRING NOT |[]'\"");
 }
 
-bool CQvxmView1::CanEditCell(int row, int, const QString& region) {
+bool CQvxmView1::CanEditCell(int row, int column, const QString& region) {
     CQvxmDoc1* doc = Doc();
-    return doc && region == kText && doc->Owner(row).isEmpty();
+    if (!doc || region != kText || !doc->Owner(row).isEmpty()) return false;
+    return doc->CarriedItemOf(row) == 0 || FieldOf(column) == CQvxmDoc1::kMarkField;
 }
 
 void CQvxmView1::OnCellEdited(const QString& text, int row, int column, const QString& region) {
     CQvxmDoc1* doc = Doc();
     if (!doc || region != kText || row < 0 || row >= doc->GetRowCount()) return;
     const int field = FieldOf(column);
-    if (field >= 10 && field <= 49) {
+    if (field == CQvxmDoc1::kMarkField && doc->CarriedItemOf(row) != 0) {
+        doc->SetCell(row, field, doc->CarriedMarkFor(row, text));
+        update();
+    } else if (field >= 10 && field <= 49) {
         OnAmountEdited(text, row, column);
         RefreshTotalRow();
         update();
@@ -103,6 +107,7 @@ int CQvxmView1::GetCellTextColor(int column, int row, const QString& region) {
     CQvxmDoc1* doc = Doc();
     if (doc && region == kText && row >= 0 && row < doc->GetRowCount()) {
         if (!doc->Owner(row).isEmpty()) return kGrey;
+        if (doc->CarriedItemOf(row) != 0) return kCarriedGrey;
         if (IsFlagged(row, column, region)) return kBlue;
     }
     return CForthView::GetCellTextColor(column, row, region);
@@ -126,6 +131,13 @@ int CQvxmView1::DrawCellCustom(FormDC& dc, int row, int column, const QString& r
         return 0;
     DrawMark(dc, row, column);
     return 1;
+}
+
+void CQvxmView1::AddRowToTotals(int row, std::vector<double>& sums) {
+    // The carried items belong to the years that recorded them, not to the month.
+    CQvxmDoc1* doc = Doc();
+    if (doc && doc->CarriedItemOf(row) != 0) return;
+    CXmEntryView::AddRowToTotals(row, sums);
 }
 
 void CQvxmView1::OnAccountBook() {

@@ -45,7 +45,8 @@ void CXmEntryDoc::SetCell(int row, int field, const QString& text) {
 }
 
 bool CXmEntryDoc::SaveCheckedRows(const QString& account, const QString& period, bool byAccount,
-                                  int moduleNo, int operation, const QString& logNote) {
+                                  int moduleNo, int operation, const QString& logNote,
+                                  const std::vector<CarriedMark>& carried) {
     if (UpdateReadOnly()) {
         Inform(QStringLiteral("该文档是只读的，不能存盘！"));
         Inform(QStringLiteral("存盘失败！"));
@@ -65,8 +66,8 @@ bool CXmEntryDoc::SaveCheckedRows(const QString& account, const QString& period,
     // A row that fails its checks would be lost by replacing the stored rows: nothing is
     // written until every row passes.
     QString told;
-    const bool saved =
-        failed == 0 && SavePxRows(account, period, rows, SessionOf(*m_pDatabase), byAccount, told);
+    const bool saved = failed == 0 && SavePxRows(account, period, rows, SessionOf(*m_pDatabase),
+                                                 byAccount, told, carried);
     // Also the engine error of a save the file nevertheless holds: the rows count as saved.
     if (!told.isEmpty())
         platform::app::Message(told, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);

@@ -205,11 +205,14 @@ bool CXmReconcileDlg::ValidateData() {
     if (!lowest)
         return RefuseAt(kAccount, QStringLiteral("指定账户不存在或非明细账户，请重输!"),
                         MB_ICONSTOP, kCaption);
-    platform::db::PreparedStatement rows(
-        m_database, QStringLiteral("Select Count(*) From PX Where Trim(KNO)=?"));
-    rows.BindText(1, code);
-    const bool hasRows = rows.Step() && rows.GetLong(0) > 0;
-    rows.Reset();
+    // Items carried open from the year before are the year's data too: they are reconciled.
+    bool hasRows = false;
+    for (const QString& table : {QStringLiteral("PX"), QStringLiteral("PXWD")}) {
+        platform::db::PreparedStatement rows(
+            m_database, QStringLiteral("Select Count(*) From %1 Where Trim(KNO)=?").arg(table));
+        rows.BindText(1, code);
+        hasRows = hasRows || (rows.Step() && rows.GetLong(0) > 0);
+    }
     if (!hasRows)
         return RefuseAt(kAccount, QStringLiteral("指定账户本年度无任何数据，请重新指定其他账户！"),
                         MB_ICONSTOP, kCaption);

@@ -167,7 +167,8 @@ bool HoldsSavedRows(const QString& account, const QString& period,
 }  // namespace
 
 int SavePxRows(const QString& account, const QString& period, const PxRowArray& rows,
-               const Session& session, bool byAccount, QString& told) {
+               const Session& session, bool byAccount, QString& told,
+               const std::vector<CarriedMark>& carried) {
     Database& database = session.database;
     const QString& op = session.operatorNo;
     std::unique_ptr<platform::db::ImmediateTransaction> transaction;
@@ -204,13 +205,15 @@ int SavePxRows(const QString& account, const QString& period, const PxRowArray& 
             insert.BindText(11, op);
             insert.Execute();
         }
+        if (byAccount) WriteCarriedMarks(database, account, carried);
         transaction->Commit();
     } catch (const DbException& error) {
         transaction.reset();
         // A fault of the disk may come after the commit went through: the file says whether it
         // holds the rows.
         const platform::db::FailedChange failed = platform::db::ReadBackFailedChange(error, [&] {
-            return HoldsSavedRows(account, period, stored, op, byAccount, database);
+            return HoldsSavedRows(account, period, stored, op, byAccount, database) &&
+                   (!byAccount || HoldsCarriedMarks(database, account, carried));
         });
         told = failed.text;
         return failed.stored ? 1 : 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/session/Session.h"
+#include "single/carried/CarriedItems.h"
 
 namespace platform::db {
 class Database;
@@ -71,9 +72,12 @@ int LoadPxRows(const QString& account, const QString& period, PxRowArray& rows,
 // gone through (a fault of the disk on the last sync): the rows are read back, `told` gets the
 // error and whether the file holds them, and 1 is returned when it does. Rows whose |NU| + |MY|
 // is below 0.00001 and rows (by account) whose date is not 8 characters are left out; the rest
-// are numbered 1, 2, ... in array order, MK "0" for a row marked "1", else "4".
+// are numbered 1, 2, ... in array order, MK "0" for a row marked "1", else "4". By account, the
+// marks of the account's items carried from the year before (`carried`) are written in the same
+// transaction.
 int SavePxRows(const QString& account, const QString& period, const PxRowArray& rows,
-               const Session& session, bool byAccount, QString& told);
+               const Session& session, bool byAccount, QString& told,
+               const std::vector<CarriedMark>& carried = {});
 
 // The balance at the start of the month "yyyymm": the counted rows (MK "4") of the months before
 // it and the opening rows (RN 0) of the month itself.

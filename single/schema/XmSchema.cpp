@@ -12,6 +12,14 @@ using platform::db::Database;
 
 namespace {
 
+// The open items carried from the years before (see single/carried/CarriedItems.h).
+void CreateCarriedItems(Database& database) {
+    RunSchemaStatements(database,
+                        {u"CREATE TABLE PXWD(KNO CHAR(25),RN LONG,T CHAR(8),MRY CHAR(40),F LONG,"
+                         u"MY DOUBLE,NU DOUBLE,CER CHAR(4),YCER CHAR(4))",
+                         u"CREATE INDEX PXWD ON PXWD(KNO,RN)"});
+}
+
 void CreateAll(Database& database) {
     platform::db::Transaction transaction(database);
     RunSchemaStatements(
@@ -23,6 +31,7 @@ void CreateAll(Database& database) {
          u"MY DOUBLE,NU DOUBLE,MK CHAR(1),TT CHAR(2),OPNO CHAR(3),LY CHAR(1),bz CHAR(1))",
          u"CREATE INDEX PX ON PX(T,RN)", u"CREATE INDEX PX1 ON PX(KNO,T)",
          u"CREATE INDEX PX2 ON PX(KNO,TT)"});
+    CreateCarriedItems(database);
     // The currency tables belong to the general ledger; a file without it still needs them.
     CreateCurrencyTables(database);
     transaction.Commit();
@@ -50,6 +59,11 @@ void CreateSingleEntryTables(Database& database) {
         AddTextColumn(database, "XM", "K1", 1);
         AddTextColumn(database, "XM", "DW", 1);
         RunSchemaStatements(database, {u"Update XM Set K0='',K1='',DW=''"});
+        transaction.Commit();
+    }
+    if (!HasSchemaTable(database, "PXWD")) {
+        platform::db::Transaction transaction(database);
+        CreateCarriedItems(database);
         transaction.Commit();
     }
 }

@@ -7,13 +7,15 @@
 //   CreateSingleEntryTables(db);   // from CXmDataType::CreateTables
 //
 // Each upgrade step (the operator column with its fill-in; the LY and bz columns of PX with the
-// K0, K1 and DW columns of XM) runs in one transaction: a step that fails half-way leaves the
-// file as before it, so the next open, which tests only the step's first column, runs all of it
-// again. Engine errors reach the caller as platform::db::DbException.
+// K0, K1 and DW columns of XM; the table PXWD of the open items carried from the year before)
+// runs in one transaction: a step that fails half-way leaves the file as before it, so the next
+// open, which tests only the step's first column (or its table), runs all of it again. Engine
+// errors reach the caller as platform::db::DbException.
 //
 // In PX, CER is the reconciliation mark ("0" recorded by the unit only, "1" by the other side
 // only, "2" by both, blank for an opening row); rows marked "1" are stored with MK "0" and count
-// in no balance of the unit.
+// in no balance of the unit. The items a year end leaves open live on in the next year's PXWD,
+// outside PX (single/carried/CarriedItems.h).
 
 #include <QString>
 

@@ -1,20 +1,27 @@
 // The README's road through the single-entry bank account, walked by menus and keys: the account
 // and its opening balance from the 设置 menu of the 单式账 tab, a day's items typed into
 // 按日期录入数据 with their reconciliation marks (0 the unit's only, 1 the bank's only, 2 both),
-// saved with Ctrl+S, and the 余额调节表 of the month whose adjusted balances agree.
+// saved with Ctrl+S, and the 余额调节表 of the month whose adjusted balances agree. Then the year
+// end: 年末转账 into the next year's file, whose first 余额调节表 lists what the old one left
+// open, and 按户录入数据 of its first month, where those items are ticked off.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "forms/document/QvDoc.h"
+#include "forms/view/CQvFormView.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/accounts/dialogs/AccountEditDlg.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/app/MessageCodes.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "single/byaccount/QvxmDoc1.h"
+#include "single/byaccount/QvxmView1.h"
 #include "single/bydate/QvxmDoc2.h"
 #include "single/bydate/QvxmView2.h"
 #include "single/entries/XmEntryDialogs.h"
@@ -52,12 +59,15 @@ const struct {
 };
 constexpr double kOpening = 50000;
 
-// A click on the cell, the text typed (ASCII as keys, the rest through the input method), and a
-// click on another cell, which enters it.
-void TypeCell(CQvxmView2& view, CQvxmDoc2& doc, int row, int field, const QString& text) {
+// A click on the cell, what it holds deleted with Delete, the text typed (ASCII as keys, the
+// rest through the input method), and a click on the cell of `away`, which enters it.
+void TypeCell(CQvFormView& view, const CQvDoc& doc, int row, int field, const QString& text,
+              int away) {
     const int column = doc.GetShownColumnIndex(field);
     ASSERT_GE(column, 0) << field;
     ASSERT_TRUE(ClickFormCell(view, row, column));
+    for (qsizetype held = doc.m_rows[row].GetAt(column).size(); held > 0; --held)
+        QTest::keyClick(&view, Qt::Key_Delete);
     for (QChar ch : text) {
         if (ch.unicode() < 0x80) {
             QTest::keyClick(&view, ch.toLatin1());
@@ -67,7 +77,6 @@ void TypeCell(CQvxmView2& view, CQvxmDoc2& doc, int row, int field, const QStrin
             QApplication::sendEvent(&view, &commit);
         }
     }
-    const int away = field == CQvxmDoc2::kMemoField ? CQvxmDoc2::kMarkField : CQvxmDoc2::kMemoField;
     ASSERT_TRUE(ClickFormCell(view, row, doc.GetShownColumnIndex(away)));
 }
 
@@ -84,18 +93,17 @@ platform::app::ChildFrame* OpenForm(Scenario& scenario, const QString& form,
     return nullptr;
 }
 
-TEST(TheSingleEntryRoad, MarksTheBanksItemsAndReconcilesTheMonth) {
-    Scenario scenario;
-    ASSERT_TRUE(scenario.Start());
-    SetUpTheBooks(scenario);
-    ASSERT_FALSE(::testing::Test::HasFailure());
-    Scenario::SetToday(QDate(2007, 3, 5));
-    ASSERT_TRUE(LogInByMenu(scenario, Of(kAccountant.number)));
-    ASSERT_NE(ClickFormRow(scenario, kSingleEntry, QStringLiteral("按日期录入数据")), nullptr);
-    scenario.Messages().Clear();
+// 文件 → 关闭 of the form window.
+void CloseForm(Scenario& scenario) {
     CQvMainFrm* main = scenario.Frame();
+    ASSERT_TRUE(ChooseMenuItem(main, {QStringLiteral("文件(&F)"), QStringLiteral("关闭(&C)")}));
+    QTRY_VERIFY(main->GetChildFrames().empty());
+}
 
-    // 设置 → 设置账户: Alt+A, 1002 银行存款, Alt+S; Alt+X leaves the next one and closes.
+// 设置 → 设置账户: Alt+A, 1002 银行存款, Alt+S; Alt+X leaves the next one and closes. Then
+// 设置 → 年初账户余额: the account clicked, Alt+M, the amount, Alt+S; Alt+X.
+void SetUpTheBankAccount(Scenario& scenario) {
+    CQvMainFrm* main = scenario.Frame();
     WithModalDialog(
         [&] {
             ChooseMenuItem(main, {kSettings, QStringLiteral("设置账户...")});
@@ -115,7 +123,6 @@ TEST(TheSingleEntryRoad, MarksTheBanksItemsAndReconcilesTheMonth) {
         });
     ASSERT_EQ(scenario.Count(QStringLiteral("Select Count(*) From XM Where KNO='1002'")), 1);
 
-    // 设置 → 年初账户余额: the account clicked, Alt+M, the amount, Alt+S; Alt+X.
     WithModalDialog(
         [&] {
             ChooseMenuItem(main, {kSettings, QStringLiteral("年初账户余额...")});
@@ -136,8 +143,10 @@ TEST(TheSingleEntryRoad, MarksTheBanksItemsAndReconcilesTheMonth) {
         });
     EXPECT_NEAR(scenario.Number(QStringLiteral("Select Sum(F*MY) From PX Where KNO='1002'")),
                 kOpening, 0.005);
+}
 
-    // 按日期录入数据 of March 5th: the items with their marks, Ctrl+S, 文件 → 关闭.
+// 按日期录入数据 of March 5th: the items with their marks, Ctrl+S, 文件 → 关闭.
+void EnterTheDay(Scenario& scenario) {
     platform::app::ChildFrame* frame =
         OpenForm(scenario, QStringLiteral("按日期录入数据"), [](QWidget* query) {
             Retype(query, CXmByDateDlg::kMonth, QStringLiteral("03"));
@@ -149,8 +158,12 @@ TEST(TheSingleEntryRoad, MarksTheBanksItemsAndReconcilesTheMonth) {
     auto* view = dynamic_cast<CQvxmView2*>(frame->GetActiveView());
     ASSERT_TRUE(doc && view);
     // A window manager gives the activation back to the main window when the query closes.
-    ShowActive(main);
+    ShowActive(scenario.Frame());
     view->setFocus();
+    const auto type = [&](int row, int field, const QString& text) {
+        TypeCell(*view, *doc, row, field, text,
+                 field == CQvxmDoc2::kMemoField ? CQvxmDoc2::kMarkField : CQvxmDoc2::kMemoField);
+    };
     int row = 0;
     for (const auto& item : kItems) {
         while (doc->GetRowCount() <= row) {
@@ -158,11 +171,10 @@ TEST(TheSingleEntryRoad, MarksTheBanksItemsAndReconcilesTheMonth) {
             QTest::keyClick(view, Qt::Key_Down);
             ASSERT_GT(doc->GetRowCount(), row) << "Down added no row";
         }
-        TypeCell(*view, *doc, row, CQvxmDoc2::kMemoField, QString::fromUtf8(item.memo));
-        TypeCell(*view, *doc, row, CQvxmDoc2::kCodeField, QStringLiteral("1002"));
-        TypeCell(*view, *doc, row, item.amount > 0 ? 20 : 22,
-                 QString::number(std::abs(item.amount)));
-        TypeCell(*view, *doc, row, CQvxmDoc2::kMarkField, QString::fromUtf8(item.mark));
+        type(row, CQvxmDoc2::kMemoField, QString::fromUtf8(item.memo));
+        type(row, CQvxmDoc2::kCodeField, QStringLiteral("1002"));
+        type(row, item.amount > 0 ? 20 : 22, QString::number(std::abs(item.amount)));
+        type(row, CQvxmDoc2::kMarkField, QString::fromUtf8(item.mark));
         ++row;
     }
     QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
@@ -175,37 +187,158 @@ TEST(TheSingleEntryRoad, MarksTheBanksItemsAndReconcilesTheMonth) {
                                .arg(item.amount)),
             1)
             << item.memo;
-    ASSERT_TRUE(ChooseMenuItem(main, {QStringLiteral("文件(&F)"), QStringLiteral("关闭(&C)")}));
-    QTRY_VERIFY(main->GetChildFrames().empty());
+    CloseForm(scenario);
+}
+
+// 余额调节表 of the year from `startMonth` 1 to `endMonth` 31 with the bank statement's balance:
+// the statement's lines, each own date, memo, amount, other date, memo, amount.
+QList<QStringList> Reconcile(Scenario& scenario, int year, const QString& startMonth,
+                             const QString& endMonth, double bank) {
+    platform::app::ChildFrame* frame =
+        OpenForm(scenario, QStringLiteral("余额调节表"), [&](QWidget* query) {
+            const struct {
+                int id;
+                QString text;
+            } fields[] = {{CXmReconcileDlg::kStartYear, QString::number(year)},
+                          {CXmReconcileDlg::kStartMonth, startMonth},
+                          {CXmReconcileDlg::kStartDay, QStringLiteral("01")},
+                          {CXmReconcileDlg::kEndYear, QString::number(year)},
+                          {CXmReconcileDlg::kEndMonth, endMonth},
+                          {CXmReconcileDlg::kEndDay, QStringLiteral("31")},
+                          {CXmReconcileDlg::kAccount, QStringLiteral("1002")},
+                          {CXmReconcileDlg::kBalance, QString::number(bank, 'f', 2)}};
+            for (const auto& field : fields)
+                if (Control(query, field.id)->isEnabled()) Retype(query, field.id, field.text);
+            PressAlt(query, Qt::Key_S);
+        });
+    QList<QStringList> lines;
+    auto* statement = frame ? dynamic_cast<CQvxmDoc4*>(frame->GetActiveDocument()) : nullptr;
+    if (!statement) {
+        ADD_FAILURE() << "no 余额调节表";
+        return lines;
+    }
+    for (int r = 0; r < statement->GetRowCount(); ++r) {
+        QStringList cells;
+        for (int p = 0; p < 6; ++p) cells << statement->m_rows[r].GetAt(p);
+        lines << cells;
+    }
+    CloseForm(scenario);
+    return lines;
+}
+
+// The books set up, then the bank account of March 2007: the account and the day's items.
+void KeepMarch(Scenario& scenario) {
+    SetUpTheBooks(scenario);
+    if (::testing::Test::HasFailure()) return;
+    Scenario::SetToday(QDate(2007, 3, 5));
+    ASSERT_TRUE(LogInByMenu(scenario, Of(kAccountant.number)));
+    ASSERT_NE(ClickFormRow(scenario, kSingleEntry, QStringLiteral("按日期录入数据")), nullptr);
+    scenario.Messages().Clear();
+    SetUpTheBankAccount(scenario);
+    if (::testing::Test::HasFailure()) return;
+    EnterTheDay(scenario);
+}
+
+constexpr double kOwn = kOpening + 30000 - 8000;  // what the unit recorded
+constexpr double kBank = kOpening + 30000 - 50;   // what the bank's statement shows
+constexpr double kAdjusted = kOwn - 50;           // = kBank - 8000
+
+TEST(TheSingleEntryRoad, MarksTheBanksItemsAndReconcilesTheMonth) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    KeepMarch(scenario);
+    ASSERT_FALSE(::testing::Test::HasFailure());
 
     // 余额调节表 of March with the bank statement's balance: both sides adjust to one figure.
-    const double own = kOpening + 30000 - 8000;  // what the unit recorded
-    const double bank = kOpening + 30000 - 50;   // what the bank's statement shows
-    const double adjusted = own - 50;            // = bank - 8000
-    frame = OpenForm(scenario, QStringLiteral("余额调节表"), [&](QWidget* query) {
-        const struct {
-            int id;
-            QString text;
-        } fields[] = {{CXmReconcileDlg::kStartMonth, QStringLiteral("03")},
-                      {CXmReconcileDlg::kStartDay, QStringLiteral("01")},
-                      {CXmReconcileDlg::kEndMonth, QStringLiteral("03")},
-                      {CXmReconcileDlg::kEndDay, QStringLiteral("31")},
-                      {CXmReconcileDlg::kAccount, QStringLiteral("1002")},
-                      {CXmReconcileDlg::kBalance, QString::number(bank, 'f', 2)}};
-        for (const auto& field : fields)
-            if (Control(query, field.id)->isEnabled()) Retype(query, field.id, field.text);
-        PressAlt(query, Qt::Key_S);
-    });
+    const QList<QStringList> lines =
+        Reconcile(scenario, 2007, QStringLiteral("03"), QStringLiteral("03"), kBank);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0][2].toDouble(), kOwn);
+    EXPECT_EQ(lines[0][5].toDouble(), kBank);
+    EXPECT_EQ(lines.last()[1], QStringLiteral("调节后本账户余额"));
+    EXPECT_EQ(lines.last()[2].toDouble(), kAdjusted);
+    EXPECT_EQ(lines.last()[5].toDouble(), kAdjusted);
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
+}
+
+// The year end with the cheque and the charge still open: 2008's first statement lists them as
+// March's did, at the same figures; the accountant ticks them off on the first page of
+// 按户录入数据, books the charge in January, and January's statement has nothing left to adjust.
+TEST(TheSingleEntryRoad, CarriesTheOpenItemsIntoTheNextYearsReconciliation) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    KeepMarch(scenario);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const QList<QStringList> march =
+        Reconcile(scenario, 2007, QStringLiteral("03"), QStringLiteral("03"), kBank);
+    const QList<QStringList> open{
+        {"", "调节前本账户余额", "72000", "", "调节前对方账户余额", "79950"},
+        {"", "加：未达收入", "", "", "加：未达收入", ""},
+        {"", "减：未达支出", "50", "", "减：未达支出", "8000"},
+        {"2007.03.05", "银行手续费", "50", "2007.03.05", "支付货款", "8000"},
+        {"", "调节后本账户余额", "71950", "", "调节后对方账户余额", "71950"}};
+    ASSERT_EQ(march, open);
+
+    // The year end, as 101: the file of 2008, logged into, 年末转账 with every item.
+    const QString oldRows = QStringLiteral("SELECT * FROM PX ORDER BY KNO,T,RN");
+    const auto before2007 = Scenario::FileRows(Scenario::YearPath(2007), oldRows);
+    ASSERT_TRUE(LogInByMenu(scenario, QStringLiteral("101")));
+    Scenario::SetToday(QDate(2008, 1, 2));
+    MakeYearFileByMenu(scenario, Scenario::SetFolder(), 2008);
+    LogIntoYearByMenu(scenario, 2008, Scenario::SetFolder());
+    CarryEveryItemForwardByMenu(scenario, QStringLiteral("2007"));
+    scenario.Messages().Clear();
+    EXPECT_EQ(Scenario::FileRows(Scenario::YearPath(2007), oldRows), before2007);
+    ASSERT_TRUE(LogInByMenu(scenario, Of(kAccountant.number)));
+    // 2008 opens with 2007's closing balance, and its first statement goes on from March's.
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PX Where KNO='1002' And RN=0 "
+                                            "And Trim(MRY)='上年结转' And Abs(MY-%1)<0.005")
+                                 .arg(kOwn)),
+              1);
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PX")), 1);
+    Scenario::SetToday(QDate(2008, 1, 31));
+    EXPECT_EQ(Reconcile(scenario, 2008, QStringLiteral("01"), QStringLiteral("01"), kBank), open);
+
+    // January's statement shows the cheque paid and the charge; the unit books the charge.
+    // 按户录入数据: 2008, January, 1002, Alt+O; the carried items head the page.
+    platform::app::ChildFrame* frame =
+        OpenForm(scenario, QStringLiteral("按户录入数据"), [](QWidget* query) {
+            Retype(query, CXmByAccountDlg::kYear, QStringLiteral("2008"));
+            Retype(query, CXmByAccountDlg::kMonth, QStringLiteral("01"));
+            Retype(query, CXmByAccountDlg::kAccount, QStringLiteral("1002"));
+            PressAlt(query, Qt::Key_O);
+        });
     ASSERT_NE(frame, nullptr);
-    auto* statement = dynamic_cast<CQvxmDoc4*>(frame->GetActiveDocument());
-    ASSERT_NE(statement, nullptr);
-    ASSERT_GE(statement->GetRowCount(), 2);
-    EXPECT_EQ(statement->m_rows[0].GetAt(2).toDouble(), own);
-    EXPECT_EQ(statement->m_rows[0].GetAt(5).toDouble(), bank);
-    const auto& last = statement->m_rows[statement->GetRowCount() - 1];
-    EXPECT_EQ(last.GetAt(1), QStringLiteral("调节后本账户余额"));
-    EXPECT_EQ(last.GetAt(2).toDouble(), adjusted);
-    EXPECT_EQ(last.GetAt(5).toDouble(), adjusted);
+    auto* page = dynamic_cast<CQvxmDoc1*>(frame->GetActiveDocument());
+    auto* grid = dynamic_cast<CQvxmView1*>(frame->GetActiveView());
+    ASSERT_TRUE(page && grid);
+    ShowActive(scenario.Frame());
+    grid->setFocus();
+    ASSERT_EQ(page->GetRowCount(), 3);
+    EXPECT_EQ(page->Cell(0, CQvxmDoc1::kMemoField), QStringLiteral("2007.03.05 支付货款"));
+    EXPECT_EQ(page->Cell(1, CQvxmDoc1::kMemoField), QStringLiteral("2007.03.05 银行手续费"));
+    const auto type = [&](int row, int field, const QString& text) {
+        TypeCell(*grid, *page, row, field, text,
+                 field == CQvxmDoc1::kMemoField ? CQvxmDoc1::kDayField : CQvxmDoc1::kMemoField);
+    };
+    type(0, CQvxmDoc1::kMarkField, QStringLiteral("2"));
+    type(1, CQvxmDoc1::kMarkField, QStringLiteral("2"));
+    type(2, CQvxmDoc1::kDayField, QStringLiteral("10"));
+    type(2, CQvxmDoc1::kMemoField, QStringLiteral("银行手续费"));
+    type(2, CQvxmDoc1::kCreditField, QStringLiteral("50"));
+    type(2, CQvxmDoc1::kMarkField, QStringLiteral("2"));
+    QTest::keyClick(grid, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!page->HasUnsavedEdits());
+    CloseForm(scenario);
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PXWD Where Trim(CER)<>'2'")), 0);
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From PX Where KNO='1002'")), 2);
+
+    EXPECT_EQ(
+        Reconcile(scenario, 2008, QStringLiteral("01"), QStringLiteral("01"), kBank - 8000),
+        (QList<QStringList>{{"", "调节前本账户余额", "71950", "", "调节前对方账户余额", "71950"},
+                            {"", "加：未达收入", "", "", "加：未达收入", ""},
+                            {"", "减：未达支出", "", "", "减：未达支出", ""},
+                            {"", "调节后本账户余额", "71950", "", "调节后对方账户余额", "71950"}}));
     EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
 }
 

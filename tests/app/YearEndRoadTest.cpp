@@ -5,17 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QTest>
 
 #include "platform/app/MessageCodes.h"
 #include "platform/io/Paths.h"
 #include "shell/mainframe/QvMainFrm.h"
-#include "shell/yearfiles/CarryForwardDlg.h"
-#include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/app/scenario/RoadDriving.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/ScenarioData.h"
@@ -23,48 +18,14 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Waiting.h"
-#include "ui/lists/ListControl.h"
 
 using namespace scenario;
 namespace year_end_road {
 
-using platform::app::IDOK;
 using platform::app::IDYES;
 
 const QString kSystem = QStringLiteral("系统(&X)");
-const QString kFile = QStringLiteral("文件(&F)");
 const QString kAdministrator = QStringLiteral("101");
-
-// 系统 → 建立新年度数据文件: the folder, the year, Alt+N, the two answers, Alt+X.
-void MakeYearFile(Scenario& scenario, const QString& folder, int year) {
-    platform::app::ScriptedMessages messages;
-    messages.Answer(IDYES).Answer(IDOK);
-    WithModalDialog(
-        [&] {
-            ChooseMenuItem(scenario.Frame(), {kSystem, QStringLiteral("建立新年度数据文件 ...")});
-        },
-        [&](QWidget* dialog) {
-            Retype(dialog, CNewYearFileDlg::kFolder, folder);
-            TypeInto(dialog, CNewYearFileDlg::kYear, QString::number(year));
-            PressAlt(dialog, Qt::Key_N);
-            QTRY_COMPARE(messages.Texts().size(), 2);
-            PressAlt(dialog, Qt::Key_X);
-            QTRY_VERIFY(!dialog->isVisible());
-        });
-    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("%1/%2.kvd").arg(folder).arg(year)))
-        << messages.Texts().join(u'\n').toStdString();
-}
-
-// 文件 → 操作环境注册 into the year file of the account set, as 101.
-void LogInto(Scenario& scenario, int year, const QString& folder) {
-    WithModalDialog(
-        [&] {
-            ChooseMenuItem(scenario.Frame(), {kFile, QStringLiteral("操作环境注册 ...")});
-        },
-        [&](QWidget* login) { Scenario::AnswerLogin(login, year, folder); });
-    EXPECT_EQ(QFileInfo(scenario.App().GetSession().GetFilePath()).absoluteFilePath(),
-              QFileInfo(QStringLiteral("%1/%2.kvd").arg(folder).arg(year)).absoluteFilePath());
-}
 
 // The items of 系统 that the administrator alone may use are grey for operator 102, who holds
 // every right of the books; backup and the SQL window are his too, through their rights.
@@ -112,26 +73,9 @@ TEST(TheYearEndRoad, MakesTheNewYearAndCarriesTheOldOneIntoIt) {
               QStringList{QStringLiteral("无最近十年内的年度数据文件，无法结转!")});
 
     // The new year file, logged into, and 年末转账 there: every item, Alt+S, Alt+X.
-    MakeYearFile(scenario, Scenario::SetFolder(), 2008);
-    LogInto(scenario, 2008, Scenario::SetFolder());
-    scenario.Messages().Clear();
-    WithModalDialog(
-        [&] { ChooseMenuItem(scenario.Frame(), carryForward); },
-        [&](QWidget* dialog) {
-            EXPECT_EQ(
-                qobject_cast<QLabel*>(Control(dialog, CCarryForwardDlg::kPreviousYear))->text(),
-                QStringLiteral("2007"));
-            auto* list = dynamic_cast<ui::ListControl*>(Control(dialog, CCarryForwardDlg::kList));
-            ASSERT_NE(list, nullptr);
-            list->ActiveView()->setFocus();
-            QTest::keyClick(list->ActiveView(), Qt::Key_A, Qt::ControlModifier);
-            EXPECT_EQ(list->GetSelectedCount(), list->GetItemCount());
-            PressAlt(dialog, Qt::Key_S);
-            QTRY_VERIFY(!scenario.Messages().Texts().isEmpty());
-            PressAlt(dialog, Qt::Key_X);
-            QTRY_VERIFY(!dialog->isVisible());
-        });
-    EXPECT_EQ(scenario.Messages().Texts(), QStringList{QStringLiteral("结转完毕！")});
+    MakeYearFileByMenu(scenario, Scenario::SetFolder(), 2008);
+    LogIntoYearByMenu(scenario, 2008, Scenario::SetFolder());
+    CarryEveryItemForwardByMenu(scenario, QStringLiteral("2007"));
     EXPECT_EQ(
         Scenario::FileRows(Scenario::YearPath(2008), QStringLiteral("SELECT COUNT(*) FROM SUBT")),
         Scenario::FileRows(Scenario::YearPath(2007), QStringLiteral("SELECT COUNT(*) FROM SUBT")));
@@ -161,8 +105,8 @@ TEST(TheStandardInterfaceRoad, TakesTheBooksIntoANewAccountSet) {
 
     // A new account set's year file, logged into; 系统 → 导入标准接口数据: the folder, 是, and
     // the login into the filled file.
-    MakeYearFile(scenario, takeOver, 2007);
-    LogInto(scenario, 2007, takeOver);
+    MakeYearFileByMenu(scenario, takeOver, 2007);
+    LogIntoYearByMenu(scenario, 2007, takeOver);
     scenario.Messages().Clear();
     scenario.Messages().Answer(IDYES);
     const int used = WithModalDialogs(

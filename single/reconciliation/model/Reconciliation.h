@@ -12,6 +12,11 @@
 // "减：未达支出" with its payment total, its unreached payments; last the adjusted balances,
 // equal when the books and the bank statement agree. Every half shows its separator, also when
 // the other half has more lines.
+//
+// A range that takes in the first day of the year also counts the items the years before left
+// open and the new year has not ticked off yet (single/carried/CarriedItems.h), each on its side
+// before the year's own, under the date it was recorded: the statement goes on from the last one
+// of the old year. They never count in the own balance, which the carried opening row holds.
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,7 @@
 // The accountant makes the year file of 2008, logs in to it and carries every item of 2007
-// forward: the chart, the currency with its last rate of 2007, and as opening balances the
-// closing balances of 2007, which the test sums itself from the posted rows of the 2007 file
-// (amounts, tonnes and dollars). Then he logs in to 2007 again.
+// forward: the chart, the currency with its last rate of 2007, as opening balances the closing
+// balances of 2007, which the test sums itself from the posted rows of the 2007 file (amounts,
+// tonnes and dollars), and the bank account's unreconciled items. Then he logs in to 2007 again.
 
 #include <gtest/gtest.h>
 
@@ -134,6 +134,17 @@ void CarryTheYearForward(Scenario& scenario) {
     // The books of both ledgers open 2008 with the balances that close 2007.
     ExpectCarriedBalances(lastYear, newYear, QStringLiteral("P0"));
     ExpectCarriedBalances(lastYear, newYear, QStringLiteral("PX"));
+    // Beside them the bank account's items its reconciliation of March left open, as they stood.
+    const auto carried = Scenario::FileRows(
+        newYear, QStringLiteral("SELECT RTRIM(KNO),T,RTRIM(MRY),F,MY,RTRIM(CER) FROM PXWD "
+                                "ORDER BY KNO,RN"));
+    EXPECT_FALSE(carried.empty());
+    EXPECT_EQ(carried,
+              Scenario::FileRows(lastYear,
+                                 QStringLiteral("SELECT RTRIM(KNO),T,RTRIM(MRY),F,MY,RTRIM(CER) "
+                                                "FROM PX WHERE RN>0 AND CER IN ('0','1') AND "
+                                                "KNO IN (SELECT KNO FROM PX WHERE CER IN "
+                                                "('1','2')) ORDER BY KNO,T,RN")));
 
     ASSERT_TRUE(scenario.LogIn(2007));
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -14,9 +17,12 @@
 #include "forms/templatelist/QvTemplateList.h"
 #include "forms/templates/FormDataType.h"
 #include "platform/app/MessageCodes.h"
+#include "platform/app/ScriptedMessages.h"
 #include "shell/login/LoginDlg.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/mainframe/QvTemplateBox.h"
+#include "shell/yearfiles/CarryForwardDlg.h"
+#include "shell/yearfiles/NewYearFileDlg.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/support/ComboDriving.h"
 #include "tests/support/DialogDriving.h"
@@ -24,6 +30,7 @@
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Waiting.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
+#include "ui/lists/ListControl.h"
 #include "ui/lists/ListMenus.h"
 
 namespace scenario {
@@ -141,6 +148,61 @@ bool IsContextMenuItemEnabled(QWidget* widget, int command) {
                       menu->close();
                   });
     return enabled;
+}
+
+void MakeYearFileByMenu(Scenario& scenario, const QString& folder, int year) {
+    platform::app::ScriptedMessages messages;
+    messages.Answer(platform::app::IDYES).Answer(platform::app::IDOK);
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(scenario.Frame(),
+                           {QStringLiteral("系统(&X)"), QStringLiteral("建立新年度数据文件 ...")});
+        },
+        [&](QWidget* dialog) {
+            Retype(dialog, CNewYearFileDlg::kFolder, folder);
+            TypeInto(dialog, CNewYearFileDlg::kYear, QString::number(year));
+            PressAlt(dialog, Qt::Key_N);
+            QTRY_COMPARE(messages.Texts().size(), 2);
+            PressAlt(dialog, Qt::Key_X);
+            QTRY_VERIFY(!dialog->isVisible());
+        });
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("%1/%2.kvd").arg(folder).arg(year)))
+        << messages.Texts().join(u'\n').toStdString();
+}
+
+void LogIntoYearByMenu(Scenario& scenario, int year, const QString& folder) {
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(scenario.Frame(),
+                           {QStringLiteral("文件(&F)"), QStringLiteral("操作环境注册 ...")});
+        },
+        [&](QWidget* login) { Scenario::AnswerLogin(login, year, folder); });
+    EXPECT_EQ(QFileInfo(scenario.App().GetSession().GetFilePath()).absoluteFilePath(),
+              QFileInfo(QStringLiteral("%1/%2.kvd").arg(folder).arg(year)).absoluteFilePath());
+}
+
+void CarryEveryItemForwardByMenu(Scenario& scenario, const QString& previousYear) {
+    scenario.Messages().Clear();
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(scenario.Frame(),
+                           {QStringLiteral("系统(&X)"), QStringLiteral("年末转账...")});
+        },
+        [&](QWidget* dialog) {
+            EXPECT_EQ(
+                qobject_cast<QLabel*>(Control(dialog, CCarryForwardDlg::kPreviousYear))->text(),
+                previousYear);
+            auto* list = dynamic_cast<ui::ListControl*>(Control(dialog, CCarryForwardDlg::kList));
+            ASSERT_NE(list, nullptr);
+            list->ActiveView()->setFocus();
+            QTest::keyClick(list->ActiveView(), Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(list->GetSelectedCount(), list->GetItemCount());
+            PressAlt(dialog, Qt::Key_S);
+            QTRY_VERIFY(!scenario.Messages().Texts().isEmpty());
+            PressAlt(dialog, Qt::Key_X);
+            QTRY_VERIFY(!dialog->isVisible());
+        });
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{QStringLiteral("结转完毕！")});
 }
 
 }  // namespace scenario

@@ -5,6 +5,7 @@
 //
 //   ASSERT_TRUE(ClickFormCell(*view, 2, 1));                          // a cell of the rows
 //   ASSERT_TRUE(ClickFormCell(*view, 0, 3, QStringLiteral("HEAD")));  // a head note
+//   ASSERT_TRUE(ClickFormRowHead(*view, 2));                          // the whole row
 
 #include <gtest/gtest.h>
 
@@ -33,4 +34,19 @@ inline bool ClickFormCell(CQvFormView& view, int row, int column,
                          << column << " made " << view.m_current.region.toStdString() << " cell "
                          << view.m_current.row << "," << view.m_current.column << " current";
     return reached;
+}
+
+// A click just left of the first column, which selects the whole row.
+inline bool ClickFormRowHead(CQvFormView& view, int row) {
+    FormDC dc;
+    dc.firstRow = view.GetScrollRow();
+    const int y = view.GetRowY(row, dc, QStringLiteral("TEXT")) + 2;
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(view.GetColumnLineX(0, false, QStringLiteral("TEXT")) - 4, y));
+    const bool whole = view.m_current.row == row && view.m_anchor.row == row &&
+                       view.m_current.column == 0 && view.m_anchor.column > 0;
+    EXPECT_TRUE(whole) << "the click left of row " << row << " selected " << view.m_anchor.row
+                       << "," << view.m_anchor.column << " to " << view.m_current.row << ","
+                       << view.m_current.column;
+    return whole;
 }

@@ -1,6 +1,7 @@
 // Entry by account (template 120) as a cashier drives it: rows of other operators kept and
 // greyed, sides and marks as stored, sign checks by the account's kind, the month-end balance,
-// the day's exchange rate, and a save that writes nothing while any row fails.
+// the day's exchange rate, a save that writes nothing while any row fails, and the items carried
+// open from the year before ticked off on the year's first page.
 
 #include <QListWidget>
 
@@ -15,6 +16,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/NumberEntry.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 
 namespace {
@@ -129,6 +131,101 @@ TEST_F(EntryByAccountTest, OtherOperatorsRowsStayAndTypedRowsAreStoredBySide) {
     Type(doc, 2, CQvxmDoc1::kDebitField, "15");
     // The month end counts rows of every operator and every mark.
     EXPECT_EQ(doc->MonthEndText(), QStringLiteral("月末：155.00(贷)"));
+}
+
+// A whole row deleted above another operator's row: that row moves up whole, still his, and the
+// save neither takes it over nor drops it.
+TEST_F(EntryByAccountTest, ADeletedRowAboveAnotherOperatorsRowLeavesThatRowHis) {
+    AddRow(QStringLiteral("1001"), QStringLiteral("20070305"), QStringLiteral("0"), 1, 30);
+    AddRow(QStringLiteral("1001"), QStringLiteral("20070306"), QStringLiteral("0"), -1, 40, 0,
+           QStringLiteral("102"));
+    CQvxmDoc1* doc = Open(QStringLiteral("1001"));
+    ASSERT_NE(doc, nullptr);
+    CQvxmView1* view = View(doc);
+    ASSERT_EQ(doc->GetRowCount(), 2);
+    ASSERT_TRUE(ClickFormRowHead(*view, 0));
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_EQ(doc->GetRowCount(), 1);
+    EXPECT_EQ(doc->Owner(0), QStringLiteral("102"));
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kCreditField), "40");
+    EXPECT_FALSE(view->CanEditCell(0, 1, "TEXT"));
+    // Ctrl+S reaches the form's save in the active main window.
+    ShowActive(app.GetQvMainFrm());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!doc->HasUnsavedEdits());
+    EXPECT_EQ(Stored(QStringLiteral("1001")), "20070306|0|摘要|-1|40|0|4|102");
+}
+
+// The page of the year's first month starts with what the year before left open: grey, only the
+// mark takes typing ("2" ticks an item off, anything else opens it again on its own side), the
+// month end and the totals leave the items out, and the save writes their marks and none of them
+// as a row of the month. Later months do not show them.
+TEST_F(EntryByAccountTest, ItemsCarriedFromTheYearBeforeHeadTheFirstMonthToBeTickedOff) {
+    for (const char* item : {"('1001',1,'20061228','开出支票',-1,10000,0,'0','0')",
+                             "('1001',2,'20061230','银行收款',1,2000,0,'1','1')",
+                             "('1001',3,'20061231','银行手续费',-1,50,0,'2','1')"})
+        Db().Execute(QStringLiteral("Insert Into PXWD(KNO,RN,T,MRY,F,MY,NU,CER,YCER) Values") +
+                     QString::fromUtf8(item));
+    AddRow(QStringLiteral("1001"), QStringLiteral("20070101"), QStringLiteral(""), 1, 187000);
+    AddRow(QStringLiteral("1001"), QStringLiteral("20070105"), QStringLiteral("2"), -1, 50);
+    const std::string before = Stored(QStringLiteral("1001"));
+    CQvxmDoc1* doc = Open(QStringLiteral("1001"), QStringLiteral("01"));
+    ASSERT_NE(doc, nullptr);
+    CQvxmView1* view = View(doc);
+    ASSERT_EQ(doc->GetRowCount(), 4);
+    const struct {
+        const char* memo;
+        int field;
+        const char* amount;
+        const char* mark;
+    } carried[] = {
+        {"2006.12.28 开出支票", CQvxmDoc1::kCreditField, "10000", "0"},
+        {"2006.12.30 银行收款", CQvxmDoc1::kDebitField, "2000", "1"},
+        {"2006.12.31 银行手续费", CQvxmDoc1::kCreditField, "50", "2"},
+    };
+    const int mark = doc->GetShownColumnIndex(CQvxmDoc1::kMarkField);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(doc->Cell(row, CQvxmDoc1::kDayField), QString());
+        EXPECT_EQ(doc->Cell(row, CQvxmDoc1::kMemoField), QString::fromUtf8(carried[row].memo));
+        EXPECT_EQ(doc->Cell(row, carried[row].field), QString::fromUtf8(carried[row].amount));
+        EXPECT_EQ(doc->Cell(row, CQvxmDoc1::kMarkField), QString::fromUtf8(carried[row].mark));
+        for (int column = 0; column < doc->m_nShownColumns; ++column)
+            EXPECT_EQ(view->CanEditCell(row, column, "TEXT"), column == mark) << column;
+        EXPECT_EQ(view->GetCellTextColor(1, row, "TEXT"), CQvxmView1::kCarriedGrey);
+    }
+    EXPECT_EQ(doc->Cell(3, CQvxmDoc1::kDayField), "05");
+    EXPECT_TRUE(view->CanEditCell(3, 1, "TEXT"));
+    // The month is January's alone: 187,000.00 - 50.00.
+    EXPECT_EQ(doc->MonthEndText(), QStringLiteral("月末：186,950.00(借)"));
+
+    // The bank's statement: the cheque went through; "1" over the bank's receipt keeps it on
+    // the bank's side; the charge ticked off by mistake opens again.
+    Type(doc, 0, CQvxmDoc1::kMarkField, "2");
+    Type(doc, 1, CQvxmDoc1::kMarkField, "0");
+    Type(doc, 2, CQvxmDoc1::kMarkField, "0");
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kMarkField), "2");
+    EXPECT_EQ(doc->Cell(1, CQvxmDoc1::kMarkField), "1");
+    EXPECT_EQ(doc->Cell(2, CQvxmDoc1::kMarkField), "1");
+    QString question;
+    EXPECT_TRUE(doc->GetSavePrompt(question));
+    // Ctrl+S reaches the form's save in the active main window.
+    ShowActive(app.GetQvMainFrm());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!doc->HasUnsavedEdits());
+    EXPECT_EQ(Info(),
+              (QStringList{"文档存盘信息：", "全部记录行正确！", "有效记录：1行", "存盘成功！"}));
+    EXPECT_EQ(Rows(QStringLiteral("Select RN,CER,YCER From PXWD Order By RN")),
+              "1|2|0;2|1|1;3|1|1");
+    EXPECT_EQ(Stored(QStringLiteral("1001")), before);
+    EXPECT_FALSE(doc->GetSavePrompt(question));
+
+    CQvxmDoc1* february = Open(QStringLiteral("1001"), QStringLiteral("02"));
+    ASSERT_NE(february, nullptr);
+    EXPECT_EQ(february->GetRowCount(), 1);
+    EXPECT_EQ(february->CarriedItemOf(0), 0);
 }
 
 TEST_F(EntryByAccountTest, AnyFailingRowWritesNothingAndKeepsTheEdits) {

@@ -75,12 +75,14 @@ TEST_F(XmSchemaTest, FileWithoutTheTablesGetsThemAndTheirIndexesAndThenIsLeftAlo
     Run({"CREATE TABLE WBT(WNO CHAR(4),NA CHAR(10),HO CHAR(25))",
          "Insert Into WBT Values('0001','美元','')"});
     CreateSingleEntryTables(*db);
-    EXPECT_EQ(db->TableNames(), (QStringList{"OPR", "WBT", "XM", "PX", "WBR"}));
+    EXPECT_EQ(db->TableNames(), (QStringList{"OPR", "WBT", "XM", "PX", "PXWD", "WBR"}));
     EXPECT_EQ(QuerySingleText(*db, QStringLiteral("Select RTrim(NA) From WBT")),
               QStringLiteral("美元"));
     EXPECT_EQ(QuerySingleLong(*db, QStringLiteral("Select Count(*) From sqlite_master Where "
                                                   "type='index' And tbl_name In ('XM','PX')")),
               5);
+    for (const char* column : {"KNO", "RN", "T", "MRY", "F", "MY", "NU", "CER", "YCER"})
+        EXPECT_TRUE(Has("PXWD", column)) << column;
     for (const char* column : {"OPNO", "LY", "bz"}) EXPECT_TRUE(Has("PX", column)) << column;
     EXPECT_TRUE(Has("XM", "DW"));
 
@@ -105,6 +107,8 @@ TEST_F(XmSchemaTest, NewOperatorColumnGoesToTheFirstOperatorOtherThanTheAdminist
                   QStringLiteral("0|%1|0|0;1|%1|0|0").arg(QLatin1String(c.owner)))
             << c.owner;
         EXPECT_EQ(TableText(*db, QStringLiteral("Select KNO,K0,K1,DW From XM")), "1001|||");
+        // The table of the items carried from the year before comes with the upgrade, empty.
+        EXPECT_EQ(TableText(*db, QStringLiteral("Select Count(*) From PXWD")), "0");
     }
 }
 
@@ -185,12 +189,25 @@ TEST_F(XmDataTypeTest, CarryForwardOfTheBalancesWritesOneRowPerAccountWithoutSub
         QStringLiteral("Insert Into PX(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
                        "Values('20080101','',0,'年初','1004',1,9,0,'4','01','101','0',"
                        "'0')"));
+    const QString rows =
+        QStringLiteral("Select KNO,T,TT,CER,RN,MRY,OPNO,F,MY,NU,MK,LY,bz From PX Order By KNO");
+    const QString carried =
+        QStringLiteral("Select KNO,RN,T,F,MY,CER,YCER From PXWD Order By KNO,RN");
+    // The group is whole or absent: an open item the new year refuses takes the balances back.
+    target->Execute(QStringLiteral(
+        "CREATE TRIGGER StopPxwd BEFORE INSERT ON PXWD BEGIN SELECT RAISE(ABORT,'stop'); END"));
+    const QString untouched = TableText(*target, rows);
+    EXPECT_ANY_THROW(Single().CopyTableGroup(0, 1, Db(), *target, nullptr));
+    EXPECT_EQ(TableText(*target, rows), untouched);
+    target->Execute(QStringLiteral("DROP TRIGGER StopPxwd"));
+
     for (int run = 0; run < 2; ++run) Single().CopyTableGroup(0, 1, Db(), *target, nullptr);
-    EXPECT_EQ(TableText(*target,
-                        "Select KNO,T,TT,CER,RN,MRY,OPNO,F,MY,NU,MK,LY,bz From PX "
-                        "Order By KNO"),
+    EXPECT_EQ(TableText(*target, rows),
               "1001|20080101|01||0|上年结转||1|70|0|4|0|0;"
               "1002|20080101|01||0|上年结转||1|20|4|4|0|0");
+    // 1001 was reconciled (the bank's row): its open items go with it, once however often the
+    // group runs; 1002 has none open, 1003 is a parent now and 1004 was never reconciled.
+    EXPECT_EQ(TableText(*target, carried), "1001|1|20070301|-1|30|0|0;1001|2|20070302|1|1000|1|1");
 }
 
 }  // namespace

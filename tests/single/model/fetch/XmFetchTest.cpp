@@ -102,6 +102,26 @@ TEST_F(XmFetchTest, AnOpeningRowWithoutANumberCountsAsOpening) {
     EXPECT_EQ(Evaluate(QStringLiteral("xmfd(1001,1)")), QString());
 }
 
+// The items carried open from the year before are in the opening balance already (the unit's)
+// or were never the unit's (the bank's): with some carried, open and ticked off, of both sides,
+// every function gives what it gave without them.
+TEST_F(XmFetchTest, ItemsCarriedOpenFromTheYearBeforeCountInNoFunction) {
+    const QStringList formulas{"xmfj(1001,1)",       "xmfd(1001,1)",   "xmfj(1002,1)",
+                               "xmyjc(1001,1)",      "xmyjc(1002,3)",  "xmyjm(1001,12)",
+                               "xmydm(1002,12)",     "xmtjm(1001,12)", "xmtdm(1001,12)",
+                               "xmnj(1001,\"1:12\")"};
+    QStringList without;
+    for (const QString& formula : formulas) without << Evaluate(formula);
+    for (const char* item : {"('1001-1',1,'20061228','支票',-1,500,0,'0','0')",
+                             "('1001-2',1,'20061229','利息',1,9,0,'1','1')",
+                             "('1002',1,'20061230','收款',1,300,0,'2','1')",
+                             "('1002',2,'20061231','扣费',-1,3,0,'2','0')"})
+        db->Execute(QStringLiteral("Insert Into PXWD(KNO,RN,T,MRY,F,MY,NU,CER,YCER) Values") +
+                    QString::fromUtf8(item));
+    for (int i = 0; i < formulas.size(); ++i)
+        EXPECT_EQ(Evaluate(formulas[i]), without[i]) << formulas[i].toStdString();
+}
+
 TEST_F(XmFetchTest, FailuresCarryTheCalculatorsCodes) {
     const struct {
         const char* formula;
