@@ -111,6 +111,7 @@ function(kavo_folder_sources out dir)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/ModelFolders.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 
 # kavo_model_library(module LIBS ...): the module's model library `<module>_model` from its model
 # folders (ModelFolders.cmake); sets kavo_<module>_model_sources to its files.
@@ -221,12 +222,13 @@ function(kavo_test_library name)
   kavo_test_compile(${name} GUI)
 endfunction()
 
-# kavo_folder_tests(name LIBS ... [GUI] [EXCLUDE regex] [TIMEOUT seconds] [LONG gtest-filter]): one
-# GoogleTest executable for a test folder and its subfolders. ctest still runs every case as its
-# own process, with the offscreen platform and a private HOME, so that tests never touch the user's
-# files nor each other. The cases the LONG filter matches have ten minutes instead of TIMEOUT.
+# kavo_folder_tests(name LIBS ... [GUI] [EXCLUDE regex] [TIMEOUT seconds] [LONG suite...]): one
+# GoogleTest executable for a test folder and its subfolders. ctest runs each suite as a test of
+# its own (TestSuites.cmake), with the offscreen platform and a private HOME that every case starts
+# empty, so that tests never touch the user's files nor each other. A case has TIMEOUT seconds
+# (two minutes unless given), the cases of the LONG suites ten minutes.
 function(kavo_folder_tests name)
-  cmake_parse_arguments(K "GUI" "EXCLUDE;TIMEOUT;LONG" "LIBS" ${ARGN})
+  cmake_parse_arguments(K "GUI" "EXCLUDE;TIMEOUT" "LIBS;LONG" ${ARGN})
   # A test left waiting on a dialog fails after two minutes instead of holding the run.
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 120)
@@ -264,26 +266,9 @@ function(kavo_folder_tests name)
   else()
     set(labels core)
   endif()
-  # One variable only: the discovery writes a list value out as separate arguments, which would
-  # make ctest drop every property of the test, the timeout among them. The test program itself
-  # chooses the offscreen platform.
-  set(filter "")
-  if(K_LONG)
-    # Cases that start and kill a child process dozens of times: on a loaded machine each start
-    # takes seconds, so they have ten minutes.
-    set(filter "-${K_LONG}")
-    gtest_discover_tests(${name}_tests
-      TEST_PREFIX "${name}."
-      TEST_FILTER "${K_LONG}"
-      TEST_LIST ${name}_long_tests
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
-                 TIMEOUT 600 LABELS ${labels})
-  endif()
-  gtest_discover_tests(${name}_tests
-    TEST_PREFIX "${name}."
-    TEST_FILTER "${filter}"
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
-               TIMEOUT ${K_TIMEOUT} LABELS ${labels})
+  # Cases that start and kill a child process dozens of times: on a loaded machine each start
+  # takes seconds, so they have ten minutes.
+  kavo_test_suites(${name}_tests PREFIX "${name}." CASE_TIMEOUT ${K_TIMEOUT}
+                   LONG_SUITES ${K_LONG} LONG_TIMEOUT 600 LABELS ${labels}
+                   ENVIRONMENT "KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()

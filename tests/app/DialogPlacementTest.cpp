@@ -90,14 +90,14 @@ void WaitUntilStill(const QWidget* window) {
 Seen LookAt(QWidget* dialog, const Seen* earlier = nullptr) {
     if (UnderWindowManager()) {
         if (QWidget* over = ui::OpeningReference(dialog)) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(over, 30000));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(over, kEffectWaitMs));
         }
         EXPECT_TRUE(WaitUntilActive(dialog));
-        QTRY_VERIFY_WITH_TIMEOUT(FrameOf(dialog) != dialog->geometry(), 30000);
+        QTRY_VERIFY(FrameOf(dialog) != dialog->geometry());
         // Elsewhere after the wait, the check of the openings tells where.
         if (earlier) {
-            static_cast<void>(
-                QTest::qWaitFor([&] { return dialog->geometry() == earlier->client; }, 10000));
+            static_cast<void>(QTest::qWaitFor([&] { return dialog->geometry() == earlier->client; },
+                                              kEffectWaitMs));
         }
         WaitUntilStill(dialog);
     }
@@ -238,7 +238,7 @@ void OpenEveryDialogFourTimes(Openings& openings) {
     main->showNormal();  // the scenario gave the maximised window a size of its own
     main->ShowMaximized();
     const QRect area = main->screen()->availableGeometry();
-    QTRY_VERIFY_WITH_TIMEOUT(main->isMaximized() && main->frameGeometry().contains(area), 30000);
+    QTRY_VERIFY(main->isMaximized() && main->frameGeometry().contains(area));
     ShowActive(main);
     main->SelectModule(0);
     for (const Route& route : kRoutes) {

@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "tests/app/SysCsTabShape.h"
+#include "tests/support/Waiting.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(program_, {});
-        if (!process.waitForStarted(10000)) return -1;
+        if (!process.waitForStarted(kEffectWaitMs)) return -1;
 
         (void)QTest::qWaitFor(
             [&] {
@@ -63,7 +64,7 @@ protected:
                         CatchesSigterm(process.processId())) ||
                        process.state() != QProcess::Running;
             },
-            20000);
+            kEffectWaitMs);
         if (parametersAppear) {
             EXPECT_TRUE(QFile::exists(pst_)) << "no parameter database appeared";
         }
@@ -72,7 +73,7 @@ protected:
         EXPECT_FALSE(process.waitForFinished(300)) << "start-up ended without a word";
         EXPECT_EQ(process.state(), QProcess::Running) << "start-up ended without a word";
         ::kill(pid_t(process.processId()), SIGTERM);
-        if (!process.waitForFinished(20000)) {
+        if (!process.waitForFinished(kEffectWaitMs)) {
             process.kill();
             process.waitForFinished();
             ADD_FAILURE() << "the program did not end on SIGTERM";

@@ -41,6 +41,7 @@
 #include "tests/app/scenario/ReportWindow.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/app/scenario/Steps.h"
+#include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
@@ -244,7 +245,7 @@ TEST(AReportMadeByHand, ReachesEveryStepThroughMenusAndKeys) {
                          ClickButton(dialog, CReportCalcDlg::kGo);
                      }});
     EXPECT_EQ(sub->GetCellLayer(1, 1, 3), kOpening);
-    QTest::qWait(300);  // the toolbars catch up while the program is idle
+    WaitForToolBarStates(main);
     for (const char* menu : {"文件(&F)", "编辑(&E)", "格式(&O)", "填制(&R)"}) {
         QLabel picture;
         picture.setPixmap(PictureWithMenusOpen(main, Path({menu})));

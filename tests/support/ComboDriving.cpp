@@ -14,13 +14,14 @@
 #include <optional>
 
 #include "MenuDriving.h"
+#include "Waiting.h"
 
 namespace {
 
 // Waits until the box's list is open and holds the keys.
 bool WaitForOpenList(QComboBox* box) {
     QAbstractItemView* view = box->view();
-    return QTest::qWaitFor([view] { return view->isVisible() && view->hasFocus(); }, 20000);
+    return QTest::qWaitFor([view] { return view->isVisible() && view->hasFocus(); }, kEffectWaitMs);
 }
 
 // Whether the item's row lies wholly inside the list's visible part (an item may be wider than the
@@ -82,7 +83,7 @@ bool MovePointer(QWidget* widget, const QPoint& to) {
     const PointerWatch watch(widget);
     QWindow* window = widget->window()->windowHandle();
     QTest::mouseMove(window, window->mapFromGlobal(widget->mapToGlobal(to)));
-    return QTest::qWaitFor([&] { return watch.Last() == to; }, 20000);
+    return QTest::qWaitFor([&] { return watch.Last() == to; }, kEffectWaitMs);
 }
 
 }  // namespace
@@ -132,7 +133,7 @@ bool ChooseInDropDown(QComboBox* box, const QString& text) {
         return false;
     }
     QAbstractItemView* view = box->view();
-    const bool closed = QTest::qWaitFor([view] { return !view->isVisible(); }, 20000);
+    const bool closed = QTest::qWaitFor([view] { return !view->isVisible(); }, kEffectWaitMs);
     if (!closed) box->hidePopup();
     ActivateAfterMenu(box->window());
     EXPECT_TRUE(closed) << "the drop-down list stayed open after a click on " << text.toStdString();

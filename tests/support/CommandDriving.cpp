@@ -19,12 +19,11 @@
 
 #include "DialogDriving.h"
 #include "MenuDriving.h"
+#include "Waiting.h"
 #include "platform/app/CommandAction.h"
+#include "platform/app/MainFrame.h"
 
 namespace {
-
-// How long a toolbar button may take to show the state the program gives it while idle.
-constexpr int kButtonUpdatesMs = 5000;
 
 QString ItemText(const QAction* action) {
     return action->text().section(u'\t', 0, 0);
@@ -128,7 +127,7 @@ bool PressToolBarButton(const QMainWindow* window, int id) {
         return false;
     }
     // The buttons take their state while the program is idle.
-    if (!QTest::qWaitFor([button] { return button->isEnabled(); }, kButtonUpdatesMs)) {
+    if (!QTest::qWaitFor([button] { return button->isEnabled(); }, kEffectWaitMs)) {
         ADD_FAILURE() << "the toolbar button of command " << id << " is disabled";
         return false;
     }
@@ -204,7 +203,8 @@ bool ChooseContextCommand(QWidget* widget, int id, QPoint at) {
         } else {
             for (QAction* opener : openers) {
                 if (!ClickIn(open.back(), opener) ||
-                    !QTest::qWaitFor([opener] { return opener->menu()->isVisible(); }, 10000)) {
+                    !QTest::qWaitFor([opener] { return opener->menu()->isVisible(); },
+                                     kEffectWaitMs)) {
                     ADD_FAILURE() << "the context submenu of item " << id << " did not open";
                     item = nullptr;
                     break;
@@ -260,4 +260,19 @@ ShownMenuItem ReadCommand(const QMainWindow* window, int id) {
         return {id, button->toolTip(), button->isEnabled(), button->isChecked()};
     ADD_FAILURE() << "no menu item or toolbar button shows command " << id;
     return {};
+}
+
+bool WaitForToolBarStates(const platform::app::MainFrame* frame) {
+    const auto caughtUp = [frame] {
+        for (const QToolBar* bar : frame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+            for (const QAction* action : bar->actions()) {
+                const int id = platform::app::CommandIdOf(action);
+                if (id >= 0 && action->isEnabled() != frame->QueryCommandState(id).IsEnabled())
+                    return false;
+            }
+        return true;
+    };
+    const bool shown = QTest::qWaitFor(caughtUp, kEffectWaitMs);
+    EXPECT_TRUE(shown) << "a toolbar button never took its command's state";
+    return shown;
 }

@@ -17,6 +17,10 @@ class QMainWindow;
 class QMenu;
 class QWidget;
 
+namespace platform::app {
+class MainFrame;
+}
+
 // The menu path of the command's first item in the window's menu bar ({"编辑(&E)", "复制(&C)"});
 // empty when no menu carries it.
 QStringList CommandMenuPath(const QMainWindow* window, int id);
@@ -71,3 +75,8 @@ ShownMenuItem ReadContextMenuItem(QWidget* widget, int id, QPoint at = {});
 // their state while the program is idle: wait for the state expected). An empty item (with a
 // test failure) when neither shows the command.
 ShownMenuItem ReadCommand(const QMainWindow* window, int id);
+
+// Waits until every button of the frame's own toolbars shows the state the program gives its
+// command: the buttons take it while the program is idle. FALSE (with a test failure) when one
+// never does.
+bool WaitForToolBarStates(const platform::app::MainFrame* frame);

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "Waiting.h"
 #include "platform/io/Clock.h"
 
 void ShowActive(QWidget* window) {
@@ -32,7 +33,7 @@ bool WaitUntilActive(QWidget* window) {
             return QApplication::activeWindow() == top && top->windowHandle() &&
                    QGuiApplication::focusWindow() == top->windowHandle();
         },
-        20000);
+        kEffectWaitMs);
 }
 
 QWidget* Control(const QWidget* window, int id) {
@@ -134,7 +135,7 @@ void ClickFileDialogOpen(const QWidget* fileDialog) {
         ADD_FAILURE() << "the file dialog has no Open button";
         return;
     }
-    if (!QTest::qWaitFor([open] { return open->isEnabled(); }, 5000)) {
+    if (!QTest::qWaitFor([open] { return open->isEnabled(); }, kEffectWaitMs)) {
         ADD_FAILURE() << "the file dialog's Open button stayed disabled";
         return;
     }

@@ -19,11 +19,9 @@
 #include <QTest>
 
 #include "DialogDriving.h"
+#include "Waiting.h"
 
 namespace {
-
-// How long a menu may take to show after its click or key on a loaded machine.
-constexpr int kMenuShowsMs = 10000;
 
 QString Shown(const QAction* action) {
     return action->text().section(u'\t', 0, 0);
@@ -40,7 +38,7 @@ QAction* Find(const QList<QAction*>& actions, const QString& text) {
 }
 
 bool WaitShown(QMenu* menu) {
-    return QTest::qWaitFor([menu] { return menu->isVisible(); }, kMenuShowsMs);
+    return QTest::qWaitFor([menu] { return menu->isVisible(); }, kEffectWaitMs);
 }
 
 // The menus a walk along a path opened, outermost first, and the item it reached in the

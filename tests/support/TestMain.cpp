@@ -3,10 +3,12 @@
 // installs and no others (tests count rows per page and measure text in these fonts' metrics,
 // whatever else the machine has); GUI tests also get Qt's Chinese translations, as the program
 // loads them, and ticks that stand still but for the pauses a test makes (PressKeysAtPace), so
-// that keys a test sends at once are never taken apart by a loaded machine. Every test starts from
-// an empty home and clipboard, as it does when ctest runs it alone, so that a run of the whole
-// program gives the same results. In GUI tests an exception that leaves an event handler fails the
-// running test (tests/support/LastResort.h).
+// that keys a test sends at once are never taken apart by a loaded machine. Every case starts from
+// an empty home and clipboard, as it does when it runs alone, so that the cases of a suite, which
+// ctest runs in one process, and a run of the whole program give the same results. A case that
+// runs past the limit ctest gives ends the program, named (tests/support/CaseWatchdog.h). In GUI
+// tests an exception that leaves an event handler fails the running test
+// (tests/support/LastResort.h).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdlib>
+
+#include "tests/support/CaseWatchdog.h"
 
 #ifdef KAVO_TEST_GUI
 #include <QClipboard>
@@ -157,6 +161,9 @@ int main(int argc, char** argv) {
     platform::app::LoadQtTranslations();  // Qt's own windows read as the program shows them
     platform::io::AdvanceTicksForTests(0);
 #endif
-    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHome(home.path()));
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new FreshHome(home.path()));
+    if (const int limit = CaseWatchdog::LimitFromEnvironment(); limit > 0)
+        listeners.Append(new CaseWatchdog(std::chrono::seconds(limit)));
     return RUN_ALL_TESTS();
 }

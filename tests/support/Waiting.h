@@ -7,10 +7,18 @@
 //
 //   bar->DockAt(CQvBar::kDockBottom);
 //   QTRY_COMPARE(bar->height(), 180);
+//
+// A wait ends as soon as its effect is there; kEffectWaitMs bounds only how long a test looks
+// for an effect that never comes, and holds on a machine loaded with four times as many busy
+// processes as it has cores.
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+
+// The longest a window, a menu, a child process or any other effect may take to show on a loaded
+// machine before the test says it never came.
+inline constexpr int kEffectWaitMs = 60000;
 
 #undef QTRY_VERIFY_WITH_TIMEOUT
 #undef QTRY_VERIFY
@@ -21,7 +29,7 @@
     EXPECT_TRUE(QTest::qWaitFor([&]() -> bool { return bool(expr); }, (timeout))) \
         << "waited for: " #expr
 
-#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, kEffectWaitMs)
 
 #define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                \
     do {                                                                                    \
@@ -29,4 +37,4 @@
         EXPECT_EQ(actual, expected);                                                        \
     } while (false)
 
-#define QTRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, 5000)
+#define QTRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, kEffectWaitMs)

@@ -19,7 +19,7 @@ TEST(TerminationSignals, EachSignalClosesTheWindowThroughTheEventLoop) {
         CloseOnTerminationSignals(&window);
         ASSERT_EQ(std::raise(signal), 0);
         EXPECT_TRUE(window.isVisible()) << "closed inside the signal handler";
-        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 2000);
+        QTRY_VERIFY(!window.isVisible());
     }
 }
 
@@ -36,7 +36,7 @@ TEST(TerminationSignals, AWindowThatIsGoneIsLeftAlone) {
     ASSERT_EQ(std::raise(SIGTERM), 0);
     // The request closes the modal window, then finds no window to close and waits for one: the
     // process survives and leaves every other window alone.
-    QTRY_VERIFY_WITH_TIMEOUT(!modal.isVisible(), 2000);
+    QTRY_VERIFY(!modal.isVisible());
     EXPECT_TRUE(bystander.isVisible());
 }
 
@@ -49,7 +49,7 @@ TEST(TerminationSignals, OpenModalDialogsAreClosedBeforeTheWindow) {
     const int result = dialog.exec();  // the signal ends it as a Cancel would
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(window.isVisible()) << "the window went before the dialog";
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 2000);
+    QTRY_VERIFY(!window.isVisible());
 }
 
 TEST(TerminationSignals, ASignalBeforeTheWindowIsSetClosesItOnceItIs) {
@@ -59,9 +59,9 @@ TEST(TerminationSignals, ASignalBeforeTheWindowIsSetClosesItOnceItIs) {
     modal.show();
     ASSERT_EQ(std::raise(SIGTERM), 0);
     // The request has run once the modal window is gone; with nothing else to close it waits.
-    QTRY_VERIFY_WITH_TIMEOUT(!modal.isVisible(), 2000);
+    QTRY_VERIFY(!modal.isVisible());
     QMainWindow window;
     window.show();
     CloseOnTerminationSignals(&window);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 2000);
+    QTRY_VERIFY(!window.isVisible());
 }

@@ -14,6 +14,7 @@
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
 #include "tests/shell/backup/BackupFixture.h"
+#include "tests/support/Waiting.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(FileInUseTest, AnotherProgramsOpenFileIsNotReplacedUnderIt) {
 
     // The other program's commit lands in the file the program still works in.
     holder->write("commit\n");
-    ASSERT_TRUE(holder->waitForFinished(20000));
+    ASSERT_TRUE(holder->waitForFinished(kEffectWaitMs));
     EXPECT_EQ(holder->exitCode(), 0);
     EXPECT_EQ(HeldRows(), 1);
 
@@ -68,7 +69,7 @@ TEST_F(FileInUseTest, AKilledProgramLeavesTheFileFree) {
     const std::unique_ptr<QProcess> holder = StartHolder();
     ASSERT_EQ(holder->state(), QProcess::Running);
     ::kill(pid_t(holder->processId()), SIGKILL);
-    ASSERT_TRUE(holder->waitForFinished(20000));
+    ASSERT_TRUE(holder->waitForFinished(kEffectWaitMs));
 
     messages.Clear();
     EXPECT_TRUE(ReorganizeDataFile(app));

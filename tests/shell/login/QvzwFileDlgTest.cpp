@@ -51,7 +51,7 @@ protected:
             }
             return item.isValid();
         };
-        ASSERT_TRUE(QTest::qWaitFor(shown, 10000)) << name.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(shown, kEffectWaitMs)) << name.toStdString();
         list->scrollTo(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
     }

@@ -159,7 +159,7 @@ QRect FrameOf(const QWidget* window) {
 void ShowFramed(QWidget* window) {
     window->show();
     EXPECT_TRUE(WaitUntilActive(window));
-    QTRY_VERIFY_WITH_TIMEOUT(FrameOf(window) != window->geometry(), 30000);
+    QTRY_VERIFY(FrameOf(window) != window->geometry());
 }
 
 // Under a window manager a dialog gets its frame only after it was placed on showing. The test

@@ -80,8 +80,11 @@ protected:
 };
 
 TEST_F(PostedLineReading, HandsOverEveryPostedLineInOrder) {
-    PreparedStatement expected(*db, QStringLiteral("Select KNO,TT,F,My,Nu,bz,T,CER,RN,CER='' "
-                                                   "From P0 Where Mk = '4'"));
+    // The lines to expect come through a connection of their own: the reader's belongs to its
+    // thread until the reading ends.
+    const std::unique_ptr<Database> other = Database::Open(path);
+    PreparedStatement expected(*other, QStringLiteral("Select KNO,TT,F,My,Nu,bz,T,CER,RN,CER='' "
+                                                      "From P0 Where Mk = '4'"));
     int lines = 0;
     int batches = 0;
     {

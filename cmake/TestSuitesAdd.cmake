@@ -1,0 +1,46 @@
+# Read by ctest before it runs the tests (TestSuites.cmake): lists the cases of a GoogleTest
+# program and writes one ctest test per suite into a file that ctest then reads. Each test runs the
+# suite's cases in one process (--gtest_filter=<suite>.*): a process of its own per case paid the
+# program's start, its fonts and its first window again for every case, a third of what the
+# tests cost on a small machine. The program's watchdog (tests/support/CaseWatchdog.h) ends a case
+# that runs past KAVO_CASE_TIMEOUT seconds, naming it; ctest's timeout for the whole suite is the
+# sum of its cases' limits.
+cmake_policy(VERSION 3.25)
+function(kavo_add_suites)
+  cmake_parse_arguments(K "" "EXECUTABLE;CTEST_FILE;PREFIX;CASE_TIMEOUT;LONG_TIMEOUT;ENVIRONMENT"
+                        "LONG_SUITES;LABELS" ${ARGN})
+  execute_process(COMMAND ${K_EXECUTABLE} --gtest_list_tests OUTPUT_VARIABLE listed
+                  RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 120)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${K_EXECUTABLE} --gtest_list_tests failed (${result}):\n${errors}")
+  endif()
+
+  # "Suite." or "Prefix/Suite.  # TypeParam = ..." begins a suite; "  Case" lines are its cases.
+  string(REPLACE ";" "\\;" listed "${listed}")
+  string(REPLACE "\n" ";" lines "${listed}")
+  set(suites)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
+      set(suite ${CMAKE_MATCH_1})
+      list(APPEND suites ${suite})
+      set(cases_${suite} 0)
+    elseif(line MATCHES "^  [^ ]")
+      math(EXPR cases_${suite} "${cases_${suite}} + 1")
+    endif()
+  endforeach()
+
+  set(script "")
+  foreach(suite IN LISTS suites)
+    set(limit ${K_CASE_TIMEOUT})
+    if(suite IN_LIST K_LONG_SUITES)
+      set(limit ${K_LONG_TIMEOUT})
+    endif()
+    math(EXPR total "${cases_${suite}} * ${limit} + 60")
+    set(name "${K_PREFIX}${suite}")
+    string(APPEND script
+           "add_test([==[${name}]==] [==[${K_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+           "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${total} LABELS "
+           "[==[${K_LABELS}]==] ENVIRONMENT [==[${K_ENVIRONMENT};KAVO_CASE_TIMEOUT=${limit}]==])\n")
+  endforeach()
+  file(WRITE ${K_CTEST_FILE} "${script}")
+endfunction()
