@@ -11,14 +11,51 @@
 # and options, two to three times faster than the build's g++ (loading g++'s precompiled header
 # alone takes longer than clang's whole parse of most files); a file clang refuses is parsed
 # again by the build's compiler with the build's own options, whose verdict counts (clang refuses
-# some code g++ takes, among it a header of a library the program uses). The files are parsed by
-# ninja in parallel, and again only when they or a header they read changed since they
-# last passed. Run as:
+# some code g++ takes, among it a header of a library the program uses). Starting clang costs
+# about as much as parsing a small source: its front end is run once for a batch of sources of
+# the same options (the command the clang driver would run for one, given them all), and only
+# when the batch fails is each of its sources parsed alone as above, to name the ones at fault.
+# Batches are parsed again only when one of their sources or a header they read changed since
+# they last passed.
+#
+# The batches are dealt out to PARTS parts, each parsed by a ninja of its own, so that ctest
+# spreads them over its slots like any other tests:
 #   cmake -DSOURCE_DIR=<checkout> -DBUILD_DIR=<build with compile_commands.json> -DWORK=<folder>
-#         -DCLANG=<clang++> -DNINJA=<ninja> [-DJOBS=<parallel parses>] -P CheckAlone.cmake
+#         -DCLANG=<clang++> -DNINJA=<ninja> -DMODE=prepare -DPARTS=<n> [-DJOBS=<n>]
+#         -P CheckAlone.cmake          (the batches and the precompiled headers)
+#   cmake -DWORK=<folder> -DNINJA=<ninja> -DMODE=part -DPART=<k> -P CheckAlone.cmake
+# Without MODE, both in one run: one part parsed with JOBS batches side by side.
 cmake_policy(VERSION 3.25)
-if(NOT SOURCE_DIR OR NOT BUILD_DIR OR NOT WORK OR NOT CLANG OR NOT NINJA)
-  message(FATAL_ERROR "SOURCE_DIR, BUILD_DIR, WORK, CLANG and NINJA must be set")
+if(NOT WORK OR NOT NINJA)
+  message(FATAL_ERROR "WORK and NINJA must be set")
+endif()
+
+# Parses the part's batches; fails naming every source that does not compile alone.
+function(run_part part jobs)
+  file(READ ${WORK}/part-${part}/count sources)
+  execute_process(COMMAND ${NINJA} -C ${WORK}/part-${part} -k 0 -j ${jobs}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    # The compiler's messages, without ninja's progress lines and commands.
+    string(REGEX REPLACE "\\[[0-9]+/[0-9]+\\] [^\n]*\n" "" output "${output}")
+    string(REGEX REPLACE "FAILED: [^\n]*\n[^\n]*\n" "" output "${output}")
+    message("${output}")
+    string(REGEX MATCHALL "refused alone: [^\n]+" failed "${output}")
+    list(LENGTH failed failed_count)
+    message(FATAL_ERROR "${failed_count} files do not compile alone (see above)")
+  endif()
+  message(STATUS "${sources} sources compile alone")
+endfunction()
+
+if(MODE STREQUAL "part")
+  run_part(${PART} 1)
+  return()
+endif()
+if(NOT SOURCE_DIR OR NOT BUILD_DIR OR NOT CLANG)
+  message(FATAL_ERROR "SOURCE_DIR, BUILD_DIR and CLANG must be set")
+endif()
+if(NOT PARTS)
+  set(PARTS 1)
 endif()
 if(NOT JOBS)
   # The processors this process may run on (nproc heeds the affinity mask, as on a CI machine
@@ -53,6 +90,14 @@ function(ninja_line out)
   string(REPLACE " " "$ " text "${text}")
   string(REPLACE ":" "$:" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# A path as a ninja build statement writes it.
+function(ninja_path out path)
+  string(REPLACE "$" "$$" path "${path}")
+  string(REPLACE " " "$ " path "${path}")
+  string(REPLACE ":" "$:" path "${path}")
+  set(${out} "${path}" PARENT_SCOPE)
 endfunction()
 
 # Writes the file only when its text changes, so that ninja does not parse it again for nothing.
@@ -180,18 +225,47 @@ foreach(i RANGE ${last})
   endforeach()
 endforeach()
 
-# The ninja file: the clang precompiled headers, then a stamp per source parsed alone.
+# The front end's command for a batch of the group's sources: what the driver runs for one.
+function(front_end_command group out)
+  set(probe ${WORK}/probe.cpp)
+  if(NOT EXISTS ${probe})
+    file(WRITE ${probe} "")
+  endif()
+  set(uses)
+  if(pch_${group})
+    set(uses -include-pch ${WORK}/pch/${pch_${group}}.pch)
+  endif()
+  execute_process(COMMAND ${CLANG} "-###" ${uses} ${options_${group}} -w -fsyntax-only ${probe}
+                  OUTPUT_VARIABLE driver ERROR_VARIABLE driver RESULT_VARIABLE result)
+  string(REGEX MATCH "\"[^\"\n]*\" \"-cc1\"[^\n]*" line "${driver}")
+  if(NOT result EQUAL 0 OR NOT line)
+    message(FATAL_ERROR "${CLANG} does not tell its front end's command:\n${driver}")
+  endif()
+  separate_arguments(tokens UNIX_COMMAND "${line}")
+  # Without the probe and its name; and freeing each source's tree, which the front end would
+  # keep for a process that ends after one source.
+  set(command)
+  set(skip FALSE)
+  foreach(token ${tokens})
+    if(skip)
+      set(skip FALSE)
+    elseif(token STREQUAL "-main-file-name")
+      set(skip TRUE)
+    elseif(NOT token STREQUAL probe AND NOT token STREQUAL "-disable-free")
+      list(APPEND command ${token})
+    endif()
+  endforeach()
+  set(${out} "${command}" PARENT_SCOPE)
+endfunction()
+
+# The precompiled headers, made by a ninja of their own. The templates the headers use are
+# instantiated once in the precompiled header instead of in every file parsed with it, which
+# halves a parse.
 ninja_line(clang ${CLANG})
 set(ninja "ninja_required_version = 1.5\n\n")
-# The templates the headers use are instantiated once in the precompiled header instead of in
-# every file parsed with it, which halves a parse.
 string(APPEND ninja "rule pch\n  command = ${clang} $options -w -fpch-instantiate-templates -x "
                     "c++-header $in -o $out -MD -MF $out.d -MT $out\n  depfile = $out.d\n"
                     "  deps = gcc\n  description = precompiled header $in\n\n")
-string(APPEND ninja "rule alone\n  command = (${clang} $options -w -fsyntax-only $in -MD -MF "
-                    "$out.d -MT $out 2>/dev/null || $compiler -w -fsyntax-only $in -MD -MF "
-                    "$out.d -MT $out) && touch $out\n  depfile = $out.d\n  deps = gcc\n"
-                    "  description = alone $in\n\n")
 foreach(key ${pchs})
   set(options)
   foreach(option ${pch_options_${key}})
@@ -199,43 +273,94 @@ foreach(key ${pchs})
       list(APPEND options ${option})
     endif()
   endforeach()
-  ninja_line(source ${pch_source_${key}})
+  ninja_path(source ${pch_source_${key}})
   ninja_line(options ${options})
-  string(APPEND ninja "build pch/${key}.pch: pch ${source}\n  options = ${options}\n\n")
+  string(APPEND ninja "build ${key}.pch: pch ${source}\n  options = ${options}\n\n")
 endforeach()
+write_if_changed(${WORK}/pch/build.ninja "${ninja}")
+
+# A batch: the front end over all its sources; when it fails, each source alone, by clang and
+# then by the build's compiler, whose refusal names the file. The depfile gathers what every
+# source read.
+string(CONCAT batch_rule "rule batch\n  command = ($front_end $in -dependency-file $out.d -MT $out "
+               ">/dev/null 2>&1 || (: > $out.d; failed=0; for f in $in; do (${clang} "
+               "$options -w -fsyntax-only $$f -MD -MF $out.d.1 -MT $out 2>/dev/null || "
+               "$compiler -w -fsyntax-only $$f -MD -MF $out.d.1 -MT $out || "
+               "(echo \"refused alone: $$f\" && false)) && cat $out.d.1 >> $out.d || "
+               "failed=1; done; rm -f $out.d.1; exit $$failed)) && touch $out\n"
+               "  depfile = $out.d\n  deps = gcc\n  description = alone $in\n\n")
 foreach(group ${groups})
   set(key ${pch_${group}})
   set(needs_${group} "")
   set(uses "")
   if(key)
-    set(needs_${group} " | pch/${key}.pch")
+    ninja_path(pch_path ${WORK}/pch/${key}.pch)
+    set(needs_${group} " | ${pch_path}")
     set(uses -include-pch ${WORK}/pch/${key}.pch)
   endif()
+  front_end_command(${group} front_end)
+  ninja_line(front_end_${group} ${front_end})
   ninja_line(options_${group} ${uses} ${options_${group}})
   ninja_line(compiler_${group} ${compiler_${group}})
 endforeach()
-foreach(file ${sources})
-  set(group ${group_of_${file}})
-  file(RELATIVE_PATH stamp ${SOURCE_DIR} ${file})
-  if(stamp MATCHES "^\\.\\./")
-    file(RELATIVE_PATH stamp ${WORK} ${file})
-  endif()
-  ninja_line(stamp "stamps/${stamp}.ok")
-  ninja_line(input ${file})
-  string(APPEND ninja "build ${stamp}: alone ${input}${needs_${group}}\n"
-                      "  options = ${options_${group}}\n  compiler = ${compiler_${group}}\n")
-endforeach()
-list(LENGTH sources source_count)
-write_if_changed(${WORK}/build.ninja "${ninja}")
 
-execute_process(COMMAND ${NINJA} -C ${WORK} -k 0 -j ${JOBS}
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+# Batches of a dozen sources of one group, in the order of their paths, dealt out to the parts in
+# turn.
+set(batch_size 12)
+foreach(part RANGE 1 ${PARTS})
+  set(ninja_${part} "ninja_required_version = 1.5\n\n${batch_rule}")
+  set(count_${part} 0)
+endforeach()
+set(part 1)
+list(LENGTH sources source_count)
+foreach(group ${groups})
+  set(members)
+  foreach(file ${sources})
+    if(group_of_${file} STREQUAL group)
+      list(APPEND members ${file})
+    endif()
+  endforeach()
+  list(SORT members)
+  list(LENGTH members left)
+  while(left GREATER 0)
+    set(batch)
+    set(inputs)
+    foreach(i RANGE 1 ${batch_size})
+      if(NOT members)
+        break()
+      endif()
+      list(POP_FRONT members file)
+      list(APPEND batch ${file})
+      ninja_path(input ${file})
+      string(APPEND inputs " ${input}")
+      math(EXPR count_${part} "${count_${part}} + 1")
+    endforeach()
+    list(GET batch 0 first)
+    file(RELATIVE_PATH stamp ${SOURCE_DIR} ${first})
+    if(stamp MATCHES "^\\.\\./")
+      file(RELATIVE_PATH stamp ${WORK} ${first})
+    endif()
+    ninja_path(stamp "stamps/${stamp}.ok")
+    string(APPEND ninja_${part} "build ${stamp}: batch${inputs}${needs_${group}}\n"
+                                "  front_end = ${front_end_${group}}\n"
+                                "  options = ${options_${group}}\n"
+                                "  compiler = ${compiler_${group}}\n")
+    list(LENGTH members left)
+    math(EXPR part "${part} % ${PARTS} + 1")
+  endwhile()
+endforeach()
+foreach(part RANGE 1 ${PARTS})
+  write_if_changed(${WORK}/part-${part}/build.ninja "${ninja_${part}}")
+  file(WRITE ${WORK}/part-${part}/count "${count_${part}}")
+endforeach()
+
+execute_process(COMMAND ${NINJA} -C ${WORK}/pch -j ${JOBS} RESULT_VARIABLE result
+                OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
-  # The failures and the compiler's messages, without the progress lines.
-  string(REGEX REPLACE "\\[[0-9]+/[0-9]+\\] [^\n]*\n" "" output "${output}")
-  message("${output}")
-  string(REGEX MATCHALL "FAILED: [^\n]+" failed "${output}")
-  list(LENGTH failed failed_count)
-  message(FATAL_ERROR "${failed_count} files do not compile alone (see above)")
+  message(FATAL_ERROR "the precompiled headers of the check cannot be made:\n${output}")
 endif()
-message(STATUS "${source_count} sources compile alone")
+if(MODE STREQUAL "prepare")
+  message(STATUS "${source_count} sources in ${PARTS} parts")
+  return()
+endif()
+run_part(1 ${JOBS})
