@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libgtest-dev
       libqpdf-dev libfontconfig-dev libfreetype-dev
       fonts-wqy-microhei fonts-dejavu-core fonts-noto-cjk qt6-translations-l10n poppler-utils
-      xvfb openbox clang clang-format clang-tools libclang-rt-14-dev)
+      xvfb openbox clang clang-format clang-tools libclang-rt-14-dev lld)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -47,7 +47,7 @@ QWidget* MouseTarget(QWidget* control) {
     return control;
 }
 
-QString TextOf(QWidget* control) {
+QString EnteredText(QWidget* control) {
     if (auto* line = qobject_cast<QLineEdit*>(control)) return line->text();
     if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
     if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) return lines->toPlainText();
@@ -55,7 +55,7 @@ QString TextOf(QWidget* control) {
     return {};
 }
 
-void Clear(QWidget* control) {
+void ClearText(QWidget* control) {
     if (auto* line = qobject_cast<QLineEdit*>(control)) line->clear();
     if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setEditText(QString());
     if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) lines->clear();
@@ -199,11 +199,11 @@ TEST(EnteredText, EveryFieldRefusesWhatTheBackupCannotHoldAndNumberFieldsTakeFul
         ShowActive(dialog.get());
         QWidget* control = Control(dialog.get(), fields[c.field].id);
         ASSERT_NE(control, nullptr);
-        Clear(control);
+        ClearText(control);
         control->setFocus();
         scenario.Messages().Clear();
         Enter(control, c.path, QString::fromUtf8(c.given));
-        EXPECT_EQ(TextOf(control), QString::fromUtf8(c.kept));
+        EXPECT_EQ(EnteredText(control), QString::fromUtf8(c.kept));
         EXPECT_EQ(scenario.Messages().Texts(),
                   c.refused ? QStringList{GbkRefusal(c.refused)} : QStringList());
     }
