@@ -128,8 +128,10 @@ void ScanEach(const std::string& compiler, const std::vector<ScanJob>& jobs,
         for (size_t n; (n = next++) < which.size();) {
             const size_t index = which[n];
             std::string command = Quoted(compiler);
-            for (const std::string& argument : Arguments(jobs[index], index, system))
-                command += " " + Quoted(argument);
+            for (const std::string& argument : Arguments(jobs[index], index, system)) {
+                command += ' ';
+                command += Quoted(argument);
+            }
             int status = 0;
             const std::string output = Run(command + " 2>&1", status);
             ScanResult& result = results[index];
