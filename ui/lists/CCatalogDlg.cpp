@@ -237,5 +237,5 @@ void CCatalogDlg::LayOutBrowser(QLayout* top, const QSize& listSize,
 void CCatalogDlg::ForwardClicksToList(const QList<QPair<int, int>>& buttons) {
     for (const auto& [id, listCommand] : buttons)
         connect(GetDlgItemAs<QPushButton>(id), &QPushButton::clicked, this,
-                [this, listCommand] { GetList().SendCommand(listCommand); });
+                [this, command = listCommand] { GetList().SendCommand(command); });
 }

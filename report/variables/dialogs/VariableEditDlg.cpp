@@ -57,8 +57,8 @@ CVariableEditDlg::CVariableEditDlg(const QString& caption, const QString& previo
     for (auto [button, type] :
          {std::pair{text, CVariable::kText}, std::pair{number, CVariable::kNumber},
           std::pair{automatic, CVariable::kAutomatic}})
-        connect(button, &QRadioButton::toggled, this, [this, type](bool on) {
-            if (on) m_variable.type = type;
+        connect(button, &QRadioButton::toggled, this, [this, chosen = type](bool on) {
+            if (on) m_variable.type = chosen;
         });
 }
 

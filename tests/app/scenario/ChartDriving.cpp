@@ -46,7 +46,7 @@ void GoInto(CAccountDlg* dialog, const QString& code) {
 void AddAccounts(CAccountDlg* dialog, const std::vector<std::pair<QString, QString>>& accounts) {
     std::vector<std::function<void(QWidget*)>> edits;
     for (const auto& [code, name] : accounts)
-        edits.push_back([code, name](QWidget* edit) {
+        edits.push_back([code = code, name = name](QWidget* edit) {
             Retype(edit, CAccountEditDlg::kCode, code);
             Retype(edit, CAccountEditDlg::kName, name);
             PressAlt(edit, Qt::Key_S);
