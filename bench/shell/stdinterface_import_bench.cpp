@@ -15,8 +15,9 @@
 //     stdinterface_import_bench [lines] [--runs N] [--dir PATH] [--other PROGRAM]
 //
 // The files are made in PATH (default: a temporary folder) unless they are there already: the
-// year "year/2007.kvd", the exchange folder "exchange", the backup "2007.bak". The child side of
-// a run is `stdinterface_import_bench --child import|restore PATH`.
+// year "year/2007.kvd", the exchange folder "exchange", the backup "2007.bak", by
+// `stdinterface_import_bench --prepare PATH LINES`. The child side of a run is
+// `stdinterface_import_bench --child import|restore PATH`.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -135,17 +136,17 @@ int Child(const std::string& operation, const QString& dir) {
     return 0;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The parent.
-
-// The year with `lines` posted lines, its exchange folder and its backup, unless made already.
-bool Prepare(const QString& dir, int lines) {
-    if (QFileInfo::exists(ArchivePath(dir))) return true;
+// The year with `lines` posted lines, its exchange folder and its backup, made in a process of its
+// own: the memory that takes is no part of the parent, whose children's figures the kernel counts.
+// What an interrupted making left goes first.
+int Prepare(const QString& dir, int lines) {
     const double start = Now();
+    QDir(QFileInfo(YearPath(dir)).path()).removeRecursively();
+    QDir(ExchangePath(dir)).removeRecursively();
     QDir().mkpath(QFileInfo(YearPath(dir)).path());
     QDir().mkpath(ExchangePath(dir));
     BenchApp app(dir);
-    if (!app.Start()) return false;
+    if (!app.Start()) return 2;
     {
         auto db = platform::db::Database::Create(YearPath(dir));
         app.CreateDataFileTables(*db);
@@ -153,17 +154,19 @@ bool Prepare(const QString& dir, int lines) {
         FillBooksYear(*db, lines);
         db->Close();
     }
-    if (!app.LogIn(YearPath(dir))) return false;
+    if (!app.LogIn(YearPath(dir))) return 2;
     app.ExportStdInterface(ExchangePath(dir));
     // Written under another name first: a backup cut short is never taken for a whole one.
     const QString part = ArchivePath(dir) + QStringLiteral(".part");
-    if (!CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(part, CQvMDBBak::kWithChecksum))
-        return false;
+    if (!CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(part, CQvMDBBak::kWithChecksum)) return 2;
     app.GetSession().CloseDatabase();
     std::printf("%s: %d posted lines, exported and backed up in %.1f s\n", qPrintable(dir), lines,
                 Now() - start);
-    return QFile::rename(part, ArchivePath(dir));
+    return QFile::rename(part, ArchivePath(dir)) ? 0 : 2;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The parent.
 
 struct Side {
     std::string label;
@@ -215,6 +218,8 @@ int main(int argc, char** argv) {
     InstallProductModules();
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
         return Child(argv[2], QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "--prepare") == 0)
+        return Prepare(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const bench::CommandLine line(argc, argv);
@@ -225,12 +230,14 @@ int main(int argc, char** argv) {
     const std::string other = line.Text("--other");
     QTemporaryDir temporary;
     if (dir.isEmpty()) dir = temporary.path();
-    if (!Prepare(dir, lines)) {
-        std::fprintf(stderr, "cannot make the year in %s\n", qPrintable(dir));
-        return 2;
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    if (!QFileInfo::exists(ArchivePath(dir))) {
+        std::fputs(bench::RunChild({self, "--prepare", QFile::encodeName(dir).toStdString(),
+                                    std::to_string(lines)})
+                       .output.c_str(),
+                   stdout);
     }
 
-    const std::string self = QCoreApplication::applicationFilePath().toStdString();
     std::vector<Side> sides = {{"import", self, "import"}, {"restore", self, "restore"}};
     if (!other.empty()) {
         sides.push_back({"import (other)", other, "import"});

@@ -110,8 +110,9 @@ QStringList StdInterfaceFieldNames(const QString& section, int fieldCount) {
 }
 
 bool IsStdInterfaceDate(const QString& text) {
-    return text.size() == 8 && IsAsciiDigitText(text) &&
-           QDate::fromString(text, QStringLiteral("yyyyMMdd")).isValid();
+    if (text.size() != 8 || !IsAsciiDigitText(text)) return false;
+    const QStringView digits(text);
+    return QDate(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6).toInt()).isValid();
 }
 
 StdInterfaceFileReader::StdInterfaceFileReader(const QString& path, const QStringList& fieldNames)

@@ -1,12 +1,13 @@
 #include "ledger/stdinterface/LedgerStdInterface.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "core/data/LineStatus.h"
@@ -132,8 +133,8 @@ bool IsVoucherNumberText(const QString& text) {
 }
 
 // The codes of the chart the account file gave the rebuilt year file.
-std::set<QString> ChartCodes(Database& database) {
-    std::set<QString> codes;
+QSet<QString> ChartCodes(Database& database) {
+    QSet<QString> codes;
     PreparedStatement query(database, QStringLiteral("Select Rtrim(KNO) From Subt"));
     while (query.Step()) codes.insert(query.GetText(0));
     return codes;
@@ -141,10 +142,10 @@ std::set<QString> ChartCodes(Database& database) {
 
 // The account code of a line, which the chart must hold.
 QString ReadChartCode(const StdInterfaceFileReader& file, const StdInterfaceLine& line,
-                      int position, const std::vector<int>& widths,
-                      const std::set<QString>& chart) {
+                      int position, const std::vector<int>& widths, const QSet<QString>& chart) {
     const QString code = ReadPlainAccountCode(file, line, position, widths);
-    if (!chart.count(code)) file.Refuse(line, position, QStringLiteral("所指的科目不在会计科目中"));
+    if (!chart.contains(code))
+        file.Refuse(line, position, QStringLiteral("所指的科目不在会计科目中"));
     return code;
 }
 
@@ -210,15 +211,15 @@ struct VoucherSoFar {
 
 // Each month's vouchers numbered 1 upwards in the order in which the engine compares their words,
 // then their numbers, as texts (a number "10" comes before "2").
-void NumberVouchers(std::map<QString, VoucherSoFar>& vouchers) {
+void NumberVouchers(QHash<QString, VoucherSoFar>& vouchers) {
     struct Sorted {
         QByteArray word, number;  // as the engine's collation reads them
         VoucherSoFar* voucher;
     };
     std::map<QString, std::vector<Sorted>> months;
-    for (auto& [key, voucher] : vouchers) {
-        const QStringList parts = key.split(u'\t');  // month, word, number (VoucherKey)
-        months[parts[0]].push_back({parts[1].toUtf8(), parts[2].toUtf8(), &voucher});
+    for (auto it = vouchers.begin(); it != vouchers.end(); ++it) {
+        const QStringList parts = it.key().split(u'\t');  // month, word, number (VoucherKey)
+        months[parts[0]].push_back({parts[1].toUtf8(), parts[2].toUtf8(), &it.value()});
     }
     const auto compare = [](const QByteArray& a, const QByteArray& b) {
         return platform::db::CompareText(
@@ -268,7 +269,7 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
 
     // Reads and checks the fields of a line into `line`; FALSE for a line without amount and
     // quantity, which is passed over.
-    const std::set<QString> chart = ChartCodes(database);
+    const QSet<QString> chart = ChartCodes(database);
     VoucherLine line;
     const auto read = [&](const StdInterfaceLine& fields) {
         line.tt = TwoDigitMonth(
@@ -302,7 +303,7 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
 
     // The file is read twice, a file of any length in the memory of its vouchers: first every
     // line is checked and every posted voucher found balanced, then the lines are stored.
-    std::map<QString, VoucherSoFar> vouchers;
+    QHash<QString, VoucherSoFar> vouchers;
     const auto check = [&](const StdInterfaceLine& fields) {
         if (!read(fields)) return;
         // The first stored line gives its voucher the date and the state; every line of a
@@ -320,13 +321,19 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
         ++voucher.lines;
     };
     if (!path.isEmpty() && !file.Read(check)) return;
-    for (const auto& [key, voucher] : vouchers) {
-        if (!voucher.posted || voucher.cents.Balanced()) continue;
+    // Of the posted vouchers out of balance, the one of the first key is refused.
+    auto unbalanced = vouchers.cend();
+    for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it) {
+        if (it->posted && !it->cents.Balanced() &&
+            (unbalanced == vouchers.cend() || it.key() < unbalanced.key()))
+            unbalanced = it;
+    }
+    if (unbalanced != vouchers.cend()) {
         throw StdInterfaceFault(
-            file.Name(), voucher.firstLine, file.FieldName(at[kNumber]),
+            file.Name(), unbalanced->firstLine, file.FieldName(at[kNumber]),
             QStringLiteral("所在的已过账凭证借贷不平衡（借方合计%1，贷方合计%2）")
-                .arg(voucher.cents.DebitText(), voucher.cents.CreditText()),
-            file.ReadText(voucher.firstLine, at[kNumber]));
+                .arg(unbalanced->cents.DebitText(), unbalanced->cents.CreditText()),
+            file.ReadText(unbalanced->firstLine, at[kNumber]));
     }
     if (vouchers.empty()) RefuseMissingVouchers(description, folder, fileName);
     NumberVouchers(vouchers);
@@ -343,7 +350,7 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
         // A voucher the first reading did not see: the file has changed since, which this
         // reading refuses once it has read the file whole.
         if (found == vouchers.end()) return;
-        VoucherSoFar& voucher = found->second;
+        VoucherSoFar& voucher = found.value();
         QString number;
         IntToZeroPaddedText(voucher.number, number, 4, true);
         const QString state = line.posted ? QStringLiteral("4") : QStringLiteral("0");
@@ -578,7 +585,7 @@ void ImportBalances(const QString& description, const QString& folder, Database&
         double extra = 0;
     };
     std::vector<Opening> openings;
-    const std::set<QString> chart = ChartCodes(database);
+    const QSet<QString> chart = ChartCodes(database);
     const bool opened = file.Read([&](const StdInterfaceLine& line) {
         const int lineYear = file.Integer(line, at[kBalanceYear], 0, 9999,
                                           QStringLiteral("不是会计年度"), false, year);
