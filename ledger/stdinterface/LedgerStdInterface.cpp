@@ -611,6 +611,14 @@ void ImportBalances(const QString& description, const QString& folder, Database&
     });
     if (!opened) return;
 
+    // Rows on accounts that have sub-accounts count nowhere. Such an account's code is what comes
+    // before a "-" of another code of the chart ("1002" of "1002-01"): one pass over the chart
+    // instead of matching every row against every account, which took seconds at any size.
+    QSet<QString> parents;
+    for (const QString& code : chart)
+        for (qsizetype dash = code.indexOf(u'-'); dash > 0; dash = code.indexOf(u'-', dash + 1))
+            parents.insert(code.left(dash));
+
     platform::db::Transaction transaction(database);
     {
         PreparedStatement remove(database, QStringLiteral("Delete From P0 Where KNO=?"));
@@ -629,11 +637,11 @@ void ImportBalances(const QString& description, const QString& folder, Database&
             insert.BindDouble(5, SixDecimals(opening.extra).toDouble());
             insert.Execute();
         }
+        for (const QString& code : parents) {
+            remove.BindText(1, code);
+            remove.Execute();
+        }
     }
-    // Rows on accounts that have sub-accounts count nowhere.
-    database.Execute(
-        QStringLiteral("Delete From P0 Where 0<(Select Count(*) From Subt Where "
-                       "Subt.KNO Like Rtrim(P0.KNO)+'-*')"));
     database.Execute(QStringLiteral("Delete From P0 Where KNO Not In (Select KNO From Subt)"));
     transaction.Commit();
 }
