@@ -28,12 +28,10 @@ QString Leaf(int i, int c, int g) {
 }
 }  // namespace BooksYear
 
-namespace {
-
 using namespace BooksYear;
 
-// Writes the chart, the opening rows and `total` posted lines in vouchers of 2 to 16 lines.
-void Generate(Database& db, int total) {
+// The chart, the opening rows and `total` posted lines in vouchers of 2 to 16 lines.
+void FillBooksYear(Database& db, int total) {
     platform::db::Transaction transaction(db);
     PreparedStatement account(db, QStringLiteral("Insert Into SUBT(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,"
                                                  "DLW,K0,K1,DW) Values(?,?,?,'0','0','','0',0,0,"
@@ -119,14 +117,12 @@ void Generate(Database& db, int total) {
     transaction.Commit();
 }
 
-}  // namespace
-
 std::unique_ptr<Database> CreateBooksYear(const QString& path, int total) {
     auto db = Database::Create(path);
     db->Execute(QStringLiteral(
         "CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,\t\tCSNA CHAR(200),CSVAL CHAR(200))"));
     CreateLedgerTables(*db);
     InsertDefaultBusinessMonths(*db, 2007);
-    Generate(*db, total);
+    FillBooksYear(*db, total);
     return db;
 }

@@ -30,3 +30,6 @@ inline QString Busiest() {
 // Creates the file with the ledger's tables and the year's months and writes the lines; the
 // connection stays open.
 std::unique_ptr<platform::db::Database> CreateBooksYear(const QString& path, int total);
+// Writes the chart, the opening rows and the lines into a year file that has the ledger's tables
+// and no accounts or vouchers yet (one the application made, for a benchmark that logs in).
+void FillBooksYear(platform::db::Database& db, int total);

@@ -48,6 +48,7 @@
 #include "bench/books/ProgramBooks.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/ChildProcess.h"
+#include "bench/support/CommandLine.h"
 #include "books/queries/BookRow.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
@@ -363,37 +364,19 @@ int main(int argc, char** argv) {
     }
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it is measured
-    int total = 1000000, runs = 5;
-    QString file;
-    std::string other;
+    const bench::CommandLine line(argc, argv, {"--no-later"});
+    const int total =
+        line.Words().empty() ? 1000000 : std::max(100, std::atoi(line.Words()[0].c_str()));
+    const int runs = std::max(1, line.Number("--runs", 5));
+    QString file = QString::fromLocal8Bit(line.Text("--file").c_str());
+    const std::string other = line.Text("--other");
     std::vector<int> small;
-    QStringList questions;
-    bool later = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : "";
-        if (arg == "--runs") {
-            runs = std::max(1, std::atoi(value));
-            ++i;
-        } else if (arg == "--file") {
-            file = QString::fromLocal8Bit(value);
-            ++i;
-        } else if (arg == "--other") {
-            other = value;
-            ++i;
-        } else if (arg == "--questions") {
-            questions = QString::fromLatin1(value).split(u',', Qt::SkipEmptyParts);
-            ++i;
-        } else if (arg == "--no-later") {
-            later = false;
-        } else if (arg == "--small") {
-            for (const QString& n : QString::fromLatin1(value).split(u',', Qt::SkipEmptyParts))
-                small.push_back(n.toInt());
-            ++i;
-        } else {
-            total = std::max(100, std::atoi(arg.c_str()));
-        }
-    }
+    for (const QString& n :
+         QString::fromLatin1(line.Text("--small").c_str()).split(u',', Qt::SkipEmptyParts))
+        small.push_back(n.toInt());
+    const QStringList questions =
+        QString::fromLatin1(line.Text("--questions").c_str()).split(u',', Qt::SkipEmptyParts);
+    const bool later = !line.Has("--no-later");
     QTemporaryDir dir;
     if (file.isEmpty()) file = dir.path() + QStringLiteral("/2007.kvd");
     Prepare(file, total);

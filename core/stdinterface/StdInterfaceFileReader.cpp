@@ -1,5 +1,6 @@
 #include "core/stdinterface/StdInterfaceFileReader.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -21,35 +22,65 @@ const QString kUtf8 = QStringLiteral("是UTF-8编码的文本，不是GBK编码�
 const QString kNotGbk = QStringLiteral("不是GBK编码的文本");
 const QString kBinary = QStringLiteral("含有二进制数据，不是文本");
 
-// Text that is UTF-8 rather than GBK: every byte reads as UTF-8 and so read it holds Chinese
-// characters. A GBK text seldom reads as UTF-8 at all, and then not as several Chinese
-// characters; a few are asked for so that a short GBK name that happens to read is not refused.
-bool IsUtf8Text(const QByteArray& bytes) {
-    bool beyondAscii = false;
-    for (char byte : bytes) beyondAscii = beyondAscii || (uchar(byte) & 0x80);
-    if (!beyondAscii) return false;
+// Appends the next block of the file to the bytes; FALSE at the end of the file. A file that
+// cannot be read on is refused: what was read of it is not the file.
+bool ReadBlock(QFile& file, QByteArray& bytes) {
+    const qsizetype kept = bytes.size();
+    bytes.resize(kept + kStdInterfaceReadBlock);
+    const qint64 read = file.read(bytes.data() + kept, kStdInterfaceReadBlock);
+    bytes.resize(kept + std::max<qint64>(read, 0));
+    if (read < 0) {
+        throw StdInterfaceFault(
+            QStringLiteral("读标准接口文件“%1”时出错，不能导入！\n%2")
+                .arg(QFileInfo(file.fileName()).fileName(), file.errorString()));
+    }
+    return read > 0;
+}
+
+// Text that is UTF-8 rather than GBK: every byte of the file reads as UTF-8 and so read it holds
+// Chinese characters. A GBK text seldom reads as UTF-8 at all (the reading ends at its first
+// Chinese character), and then not as several Chinese characters; a few are asked for so that a
+// short GBK name that happens to read is not refused.
+bool IsUtf8File(QFile& file) {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError()) return false;
     int chinese = 0;
-    for (QChar ch : text) chinese += ch.unicode() >= 0x4E00 && ch.unicode() <= 0x9FFF ? 1 : 0;
+    QByteArray block;
+    while (ReadBlock(file, block)) {
+        const QString text = utf8.decode(block);
+        if (utf8.hasError()) return false;
+        for (QChar ch : text) chinese += ch.unicode() >= 0x4E00 && ch.unicode() <= 0x9FFF ? 1 : 0;
+        block.resize(0);
+    }
     return chinese >= 3;
 }
 
-// Text in UTF-16 without a byte-order mark: a quarter or more of the bytes are zero, nearly all
-// of them at even or nearly all at odd offsets (the high bytes of ASCII characters).
-bool IsUtf16Text(const QByteArray& bytes) {
-    qsizetype even = 0, odd = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\0') ++(i % 2 ? odd : even);
-    const qsizetype zeros = even + odd;
-    return zeros > 0 && zeros * 4 >= bytes.size() && std::max(even, odd) * 10 >= zeros * 9;
+// Text in UTF-16 without a byte-order mark: a quarter or more of the bytes of the file are zero,
+// nearly all of them at even or nearly all at odd offsets (the high bytes of ASCII characters).
+bool IsUtf16File(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    qint64 even = 0, odd = 0, size = 0;
+    QByteArray block;
+    while (ReadBlock(file, block)) {
+        for (qsizetype i = 0; i < block.size(); ++i)
+            if (block[i] == '\0') ++((size + i) % 2 ? odd : even);
+        size += block.size();
+        block.resize(0);
+    }
+    const qint64 zeros = even + odd;
+    return zeros > 0 && zeros * 4 >= size && std::max(even, odd) * 10 >= zeros * 9;
 }
 
 int TabsBefore(const QByteArray& bytes, qsizetype start, qsizetype at) {
     int tabs = 0;
     for (qsizetype i = start; i < at; ++i) tabs += bytes[i] == '\t' ? 1 : 0;
     return tabs;
+}
+
+bool IsBlankText(const QString& text) {
+    for (QChar ch : text)
+        if (!kFieldBlanks.contains(ch)) return false;
+    return true;
 }
 
 bool IsAsciiDigitText(const QString& text) {
@@ -79,46 +110,102 @@ QStringList StdInterfaceFieldNames(const QString& section, int fieldCount) {
 }
 
 bool IsStdInterfaceDate(const QString& text) {
-    return text.size() == 8 && IsAsciiDigitText(text) &&
-           QDate::fromString(text, QStringLiteral("yyyyMMdd")).isValid();
+    if (text.size() != 8 || !IsAsciiDigitText(text)) return false;
+    const QStringView digits(text);
+    return QDate(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6).toInt()).isValid();
 }
 
 StdInterfaceFileReader::StdInterfaceFileReader(const QString& path, const QStringList& fieldNames)
     : m_path(path), m_name(QFileInfo(path).fileName()), m_fieldNames(fieldNames) {}
 
-bool StdInterfaceFileReader::Read() {
-    m_lines.clear();
+bool StdInterfaceFileReader::Read(const std::function<void(const StdInterfaceLine&)>& take) {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) RefuseAt(1, 0, kUtf16);
-    if (bytes.startsWith("\xEF\xBB\xBF")) RefuseAt(1, 0, kUtf8);
-    const bool utf8 = IsUtf8Text(bytes);
-    int number = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (m_digest) RefuseChanged();
+        return false;
+    }
+    const QByteArray head = file.peek(3);
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) RefuseAt(1, 0, kUtf16);
+    if (head.startsWith("\xEF\xBB\xBF")) RefuseAt(1, 0, kUtf8);
+    // Whether the whole file reads as UTF-8 decides how each of its lines is refused.
+    m_utf8 = IsUtf8File(file);
+    if (!file.seek(0)) return false;
+
+    QByteArray bytes;  // from the start of the line under way to the end of what was read
     qsizetype start = 0;
-    while (start < bytes.size()) {
-        ++number;
+    bool atEnd = false;
+    int number = 0;
+    StdInterfaceLine line;
+    std::optional<StdInterfaceFault> refusal;  // of the first line the importer refused
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (;;) {
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-        CheckBytes(bytes, start, end, number);
-        const QString text = platform::io::FromGbk(bytes.constData() + start, int(end - start));
-        if (const qsizetype bad = text.indexOf(QChar(0xFFFD)); bad >= 0)
-            RefuseAt(number, int(text.left(bad).count(u'\t')), utf8 ? kUtf8 : kNotGbk);
-        if (utf8) {
-            for (qsizetype i = start; i < end; ++i)
-                if (uchar(bytes[i]) & 0x80) RefuseAt(number, TabsBefore(bytes, start, i), kUtf8);
+        // The line ends beyond what was read, or in a CR whose LF may begin the next block.
+        if (!atEnd && (end == bytes.size() || (bytes[end] == '\r' && end + 1 == bytes.size()))) {
+            if (end - start > kMaxDataLineBytes) CheckBytes(bytes, start, end, number + 1);
+            bytes.remove(0, start);
+            start = 0;
+            const qsizetype kept = bytes.size();
+            atEnd = !ReadBlock(file, bytes);
+            digest.addData(QByteArrayView(bytes).sliced(kept));
+            continue;
+        }
+        if (start >= bytes.size()) break;
+        ++number;
+        if (CheckLine(bytes, start, end, number, line) && !refusal) {
+            try {
+                take(line);
+            } catch (const StdInterfaceFault& fault) {
+                refusal = fault;
+            }
         }
         start =
             end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
-        if (TrimCharSet(text, kFieldBlanks).isEmpty()) continue;
-        StdInterfaceLine line{number, text.split(u'\t')};
-        if (line.fields.size() != m_fieldNames.size()) {
-            throw StdInterfaceFault(m_name, number, QStringLiteral("字段数"),
-                                    QStringLiteral("为%1，格式文件中为%2")
-                                        .arg(line.fields.size())
-                                        .arg(m_fieldNames.size()));
-        }
-        m_lines.push_back(std::move(line));
+    }
+    if (m_digest && *m_digest != digest.result()) RefuseChanged();
+    m_digest = digest.result();
+    if (refusal) throw *refusal;
+    return true;
+}
+
+void StdInterfaceFileReader::RefuseChanged() const {
+    throw StdInterfaceFault(
+        QStringLiteral("标准接口文件“%1”在导入过程中被其他程序改动，不能导入！").arg(m_name));
+}
+
+QString StdInterfaceFileReader::ReadText(int lineNumber, int position) {
+    struct Found {};  // ends the reading at the line
+    QString text;
+    try {
+        Read([&](const StdInterfaceLine& line) {
+            if (line.number < lineNumber) return;
+            if (line.number == lineNumber) text = Text(line, position);
+            throw Found();
+        });
+    } catch (const Found&) {
+    }
+    return text;
+}
+
+bool StdInterfaceFileReader::CheckLine(const QByteArray& bytes, qsizetype start, qsizetype end,
+                                       int number, StdInterfaceLine& line) const {
+    CheckBytes(bytes, start, end, number);
+    const QString text = platform::io::FromGbk(bytes.constData() + start, int(end - start));
+    if (const qsizetype bad = text.indexOf(QChar(0xFFFD)); bad >= 0)
+        RefuseAt(number, int(text.left(bad).count(u'\t')), m_utf8 ? kUtf8 : kNotGbk);
+    if (m_utf8) {
+        for (qsizetype i = start; i < end; ++i)
+            if (uchar(bytes[i]) & 0x80) RefuseAt(number, TabsBefore(bytes, start, i), kUtf8);
+    }
+    if (IsBlankText(text)) return false;
+    line.number = number;
+    line.fields = text.split(u'\t');
+    if (line.fields.size() != m_fieldNames.size()) {
+        throw StdInterfaceFault(m_name, number, QStringLiteral("字段数"),
+                                QStringLiteral("为%1，格式文件中为%2")
+                                    .arg(line.fields.size())
+                                    .arg(m_fieldNames.size()));
     }
     return true;
 }
@@ -132,7 +219,7 @@ void StdInterfaceFileReader::CheckBytes(const QByteArray& bytes, qsizetype start
     for (qsizetype i = start; i < end; ++i) {
         const uchar byte = uchar(bytes[i]);
         if (byte == 0)
-            RefuseAt(number, TabsBefore(bytes, start, i), IsUtf16Text(bytes) ? kUtf16 : kBinary);
+            RefuseAt(number, TabsBefore(bytes, start, i), IsUtf16File(m_path) ? kUtf16 : kBinary);
         if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
             RefuseAt(number, TabsBefore(bytes, start, i), kBinary);
     }

@@ -117,7 +117,6 @@ void ImportAccountFile(const QString& description, const QString& folder, Databa
                                     QStringLiteral("科目单位"), QStringLiteral("币别")});
     if (at[kCode] < 0) return;
     StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
-    if (!file.Read()) return;
 
     // The whole file is checked before the first account is written.
     struct Account {
@@ -125,7 +124,7 @@ void ImportAccountFile(const QString& description, const QString& folder, Databa
     };
     std::vector<Account> accounts;
     std::map<QString, int> lineOfCode;
-    for (const StdInterfaceLine& line : file.Lines()) {
+    const bool opened = file.Read([&](const StdInterfaceLine& line) {
         const QString code = ReadPlainAccountCode(file, line, at[kCode], widths);
         if (const auto [first, isNew] = lineOfCode.try_emplace(code, line.number); !isNew) {
             file.Refuse(line, at[kCode],
@@ -144,7 +143,8 @@ void ImportAccountFile(const QString& description, const QString& folder, Databa
                              : !currency.isEmpty() ? QStringLiteral("2")
                                                    : QStringLiteral("0");
         accounts.push_back({code, name, kind, unit.isEmpty() ? currency : unit});
-    }
+    });
+    if (!opened) return;
 
     platform::db::Transaction transaction(database);
     PreparedStatement insert(

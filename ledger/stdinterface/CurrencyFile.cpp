@@ -69,11 +69,10 @@ void ImportCurrencies(const QString& description, Database& database, const QStr
     if (codeColumn < 0) return;
 
     StdInterfaceFileReader data(file.filePath(), StdInterfaceFieldNames(section, fieldCount));
-    if (!data.Read()) return;
     // The whole file is checked before the first currency is written.
     std::vector<ThreeTextRecord> currencies;
-    for (const StdInterfaceLine& line : data.Lines()) {
-        if (data.Integer(line, homeColumn, 0, 1, QStringLiteral("不是0或1"), true) != 0) continue;
+    const bool opened = data.Read([&](const StdInterfaceLine& line) {
+        if (data.Integer(line, homeColumn, 0, 1, QStringLiteral("不是0或1"), true) != 0) return;
         // Codes are 1 to 9999 in four digits; anything else would be a row no one can name.
         const int number =
             data.Integer(line, codeColumn, 1, 9999, QStringLiteral("不是1至9999的货币代码"));
@@ -81,6 +80,7 @@ void ImportCurrencies(const QString& description, Database& database, const QStr
         const QString name =
             nameColumn >= 0 ? platform::io::GbkLeft(line.fields[nameColumn], 10) : QString();
         currencies.push_back(ThreeTextRecord(code, name, QString()));
-    }
+    });
+    if (!opened) return;
     for (const ThreeTextRecord& currency : currencies) InsertCurrency(currency, database);
 }

@@ -1,11 +1,13 @@
 #include "ledger/stdinterface/LedgerStdInterface.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "core/data/LineStatus.h"
@@ -21,13 +23,12 @@
 #include "ledger/stdinterface/StdInterfaceFiles.h"
 #include "ledger/vouchers/VoucherCents.h"
 #include "ledger/vouchers/VoucherStore.h"
+#include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
 #include "platform/io/Gbk.h"
 
-using platform::db::ColumnDef;
-using platform::db::ColumnKind;
 using platform::db::Database;
 using platform::db::PreparedStatement;
 
@@ -132,8 +133,8 @@ bool IsVoucherNumberText(const QString& text) {
 }
 
 // The codes of the chart the account file gave the rebuilt year file.
-std::set<QString> ChartCodes(Database& database) {
-    std::set<QString> codes;
+QSet<QString> ChartCodes(Database& database) {
+    QSet<QString> codes;
     PreparedStatement query(database, QStringLiteral("Select Rtrim(KNO) From Subt"));
     while (query.Step()) codes.insert(query.GetText(0));
     return codes;
@@ -141,10 +142,10 @@ std::set<QString> ChartCodes(Database& database) {
 
 // The account code of a line, which the chart must hold.
 QString ReadChartCode(const StdInterfaceFileReader& file, const StdInterfaceLine& line,
-                      int position, const std::vector<int>& widths,
-                      const std::set<QString>& chart) {
+                      int position, const std::vector<int>& widths, const QSet<QString>& chart) {
     const QString code = ReadPlainAccountCode(file, line, position, widths);
-    if (!chart.count(code)) file.Refuse(line, position, QStringLiteral("所指的科目不在会计科目中"));
+    if (!chart.contains(code))
+        file.Refuse(line, position, QStringLiteral("所指的科目不在会计科目中"));
     return code;
 }
 
@@ -163,8 +164,7 @@ void RefuseMissingVouchers(const QString& description, const QString& folder,
     if (path.isEmpty() || fieldCount <= 1) return;
     const std::vector<int> at = StdInterfaceFieldPositions(section, fieldCount, kBalanceFields);
     StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
-    if (!file.Read()) return;
-    for (const StdInterfaceLine& line : file.Lines()) {
+    file.Read([&](const StdInterfaceLine& line) {
         for (int field : {kHomePeriodDebit, kHomePeriodCredit}) {
             if (file.Amount(line, at[field], BalanceFieldDecimals(field)) == 0) continue;
             throw StdInterfaceFault(
@@ -173,16 +173,66 @@ void RefuseMissingVouchers(const QString& description, const QString& folder,
                     .arg(voucherFileName, file.Name(), QString::number(line.number),
                          file.FieldName(at[field])));
         }
-    }
+    });
 }
 
+// A line of the voucher file as it is stored.
+struct VoucherLine {
+    QString tt, date, word, number, memo, code;
+    qint32 side = 1;
+    double amount = 0;
+    double extra = 0;
+    qint32 attachments = 0;
+    bool posted = false;
+};
+
+// What the import keeps of a voucher between its two readings of the file: the date and state
+// its first stored line gave it, which every later line must repeat, its lines and the sums of
+// their amounts, and the number it is stored under. The first line's texts are read again for a
+// refusal that shows them.
+struct VoucherSoFar {
+    int firstLine = 0;  // its number in the file
+    int date = 0;       // its eight digits (yyyymmdd) as a number; 0 without a date field
+    bool posted = false;
+    qint32 lines = 0;
+    VoucherCents cents;
+    qint32 number = 0;  // 1 upwards in its month
+    qint32 stored = 0;  // lines stored so far, the number of the last one
+};
+
 // A voucher has one date and one state: a line that differs in them from the voucher's first.
-[[noreturn]] void RefuseOtherThanFirst(const StdInterfaceFileReader& file,
-                                       const StdInterfaceLine& line, int position,
-                                       const StdInterfaceLine& first) {
-    file.Refuse(line, position,
-                QStringLiteral("与同一凭证第%1行的“%2”不同")
-                    .arg(QString::number(first.number), file.Text(first, position)));
+[[noreturn]] void RefuseOtherThanFirst(StdInterfaceFileReader& file, const StdInterfaceLine& line,
+                                       int position, const VoucherSoFar& voucher) {
+    file.Refuse(
+        line, position,
+        QStringLiteral("与同一凭证第%1行的“%2”不同")
+            .arg(QString::number(voucher.firstLine), file.ReadText(voucher.firstLine, position)));
+}
+
+// Each month's vouchers numbered 1 upwards in the order in which the engine compares their words,
+// then their numbers, as texts (a number "10" comes before "2").
+void NumberVouchers(QHash<QString, VoucherSoFar>& vouchers) {
+    struct Sorted {
+        QByteArray word, number;  // as the engine's collation reads them
+        VoucherSoFar* voucher;
+    };
+    std::map<QString, std::vector<Sorted>> months;
+    for (auto it = vouchers.begin(); it != vouchers.end(); ++it) {
+        const QStringList parts = it.key().split(u'\t');  // month, word, number (VoucherKey)
+        months[parts[0]].push_back({parts[1].toUtf8(), parts[2].toUtf8(), &it.value()});
+    }
+    const auto compare = [](const QByteArray& a, const QByteArray& b) {
+        return platform::db::CompareText(
+            reinterpret_cast<const platform::db::utf8::Byte*>(a.data()), int(a.size()),
+            reinterpret_cast<const platform::db::utf8::Byte*>(b.data()), int(b.size()));
+    };
+    for (auto& [month, sorted] : months) {
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+            const int words = compare(a.word, b.word);
+            return words != 0 ? words < 0 : compare(a.number, b.number) < 0;
+        });
+        for (size_t k = 0; k < sorted.size(); ++k) sorted[k].voucher->number = qint32(k + 1);
+    }
 }
 
 void ImportVoucherFile(const QString& description, const QString& folder, Database& database) {
@@ -216,27 +266,12 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
     if (at[kMonth] < 0 || at[kNumber] < 0 || at[kCode] < 0) return;
     const QString path = StdInterfaceDataFile(section, folder);
     StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
-    if (!path.isEmpty() && !file.Read()) return;
 
-    // Every line is read and checked, and every posted voucher found balanced, before the first
-    // one is written.
-    struct Line {
-        QString tt, date, word, number, memo, code, state;
-        qint32 side = 1;
-        double amount = 0;
-        double extra = 0;
-        qint32 attachments = 0;
-    };
-    struct Voucher {
-        const StdInterfaceLine* first = nullptr;
-        QString date, state;
-        VoucherCents cents;
-    };
-    std::vector<Line> stored;
-    std::map<QString, Voucher> balances;
-    const std::set<QString> chart = ChartCodes(database);
-    for (const StdInterfaceLine& fields : file.Lines()) {
-        Line line;
+    // Reads and checks the fields of a line into `line`; FALSE for a line without amount and
+    // quantity, which is passed over.
+    const QSet<QString> chart = ChartCodes(database);
+    VoucherLine line;
+    const auto read = [&](const StdInterfaceLine& fields) {
         line.tt = TwoDigitMonth(
             file.Integer(fields, at[kMonth], 1, 12, QStringLiteral("不是1至12的期间")));
         line.date = file.Date(fields, at[kDate]);
@@ -262,100 +297,87 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
                                         QStringLiteral("不是附单据的张数"), true);
         const QString postedText = file.Text(fields, at[kPosted]);
         if (!IsNumberText(postedText)) file.Refuse(fields, at[kPosted], QStringLiteral("不是数字"));
-        line.state = at[kPosted] < 0 || TextToDouble(postedText) != 0 ? QStringLiteral("4")
-                                                                      : QStringLiteral("0");
-        if (std::fabs(line.amount) < 0.00001 && std::fabs(line.extra) < 0.0000001) continue;
+        line.posted = at[kPosted] < 0 || TextToDouble(postedText) != 0;
+        return std::fabs(line.amount) >= 0.00001 || std::fabs(line.extra) >= 0.0000001;
+    };
 
+    // The file is read twice, a file of any length in the memory of its vouchers: first every
+    // line is checked and every posted voucher found balanced, then the lines are stored.
+    QHash<QString, VoucherSoFar> vouchers;
+    const auto check = [&](const StdInterfaceLine& fields) {
+        if (!read(fields)) return;
         // The first stored line gives its voucher the date and the state; every line of a
         // voucher carries the voucher's, so a later line that says otherwise is refused.
-        Voucher& voucher = balances[VoucherKey(line.tt, line.word, line.number)];
-        if (!voucher.first) {
-            voucher.first = &fields;
-            voucher.date = line.date;
-            voucher.state = line.state;
+        VoucherSoFar& voucher = vouchers[VoucherKey(line.tt, line.word, line.number)];
+        if (voucher.lines == 0) {
+            voucher.firstLine = fields.number;
+            voucher.date = line.date.toInt();
+            voucher.posted = line.posted;
         }
-        if (line.date != voucher.date)
-            RefuseOtherThanFirst(file, fields, at[kDate], *voucher.first);
-        if (line.state != voucher.state)
-            RefuseOtherThanFirst(file, fields, at[kPosted], *voucher.first);
+        if (line.date.toInt() != voucher.date)
+            RefuseOtherThanFirst(file, fields, at[kDate], voucher);
+        if (line.posted != voucher.posted) RefuseOtherThanFirst(file, fields, at[kPosted], voucher);
         voucher.cents.Add(line.side, line.amount);
-        stored.push_back(std::move(line));
+        ++voucher.lines;
+    };
+    if (!path.isEmpty() && !file.Read(check)) return;
+    // Of the posted vouchers out of balance, the one of the first key is refused.
+    auto unbalanced = vouchers.cend();
+    for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it) {
+        if (it->posted && !it->cents.Balanced() &&
+            (unbalanced == vouchers.cend() || it.key() < unbalanced.key()))
+            unbalanced = it;
     }
-    for (const auto& [key, voucher] : balances) {
-        if (voucher.state != u"4" || voucher.cents.Balanced()) continue;
+    if (unbalanced != vouchers.cend()) {
         throw StdInterfaceFault(
-            file.Name(), voucher.first->number, file.FieldName(at[kNumber]),
+            file.Name(), unbalanced->firstLine, file.FieldName(at[kNumber]),
             QStringLiteral("所在的已过账凭证借贷不平衡（借方合计%1，贷方合计%2）")
-                .arg(voucher.cents.DebitText(), voucher.cents.CreditText()),
-            file.Text(*voucher.first, at[kNumber]));
+                .arg(unbalanced->cents.DebitText(), unbalanced->cents.CreditText()),
+            file.ReadText(unbalanced->firstLine, at[kNumber]));
     }
-    if (stored.empty()) RefuseMissingVouchers(description, folder, fileName);
+    if (vouchers.empty()) RefuseMissingVouchers(description, folder, fileName);
+    NumberVouchers(vouchers);
 
-    {
-        PreparedStatement insertLine(
-            database,
-            QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz,CER0,CER1) "
-                           "Values(?,'',?,?,?,?,?,?,?,?,'102','0','0',?,?)"));
-        PreparedStatement insertHeader(
-            database, QStringLiteral("Insert Into CerDir(T,CER,OPP,OPN,PN,LY,MK,TT,bz,CER0,CER1) "
-                                     "Values(?,'','102',?,?,'0',?,?,'0',?,?)"));
-        // The lines stored so far under each voucher: a voucher's lines are numbered 1..n in
-        // the order of the file, however many vouchers the file holds.
-        std::map<QString, qint32> lineCounts;
-        for (const Line& line : stored) {
-            const auto [count, isNew] =
-                lineCounts.try_emplace(VoucherKey(line.tt, line.word, line.number), 0);
-            insertLine.BindText(1, line.date);
-            insertLine.BindLong(2, ++count->second);
-            insertLine.BindText(3, line.memo);
-            insertLine.BindText(4, line.code);
-            insertLine.BindLong(5, line.side);
-            insertLine.BindDouble(6, TwoDecimals(line.amount).toDouble());
-            insertLine.BindDouble(7, SixDecimals(line.extra).toDouble());
-            insertLine.BindText(8, line.state);
-            insertLine.BindText(9, line.tt);
-            insertLine.BindText(10, line.word);
-            insertLine.BindText(11, line.number);
-            insertLine.Execute();
-            if (!isNew) continue;
-            // The first stored line gives its voucher the date, attachments and state; only a
-            // posted voucher has a reviewer.
-            insertHeader.BindText(1, line.date);
-            insertHeader.BindText(2, line.state == u"4" ? QStringLiteral("103") : QString());
-            insertHeader.BindLong(3, line.attachments);
-            insertHeader.BindText(4, line.state);
-            insertHeader.BindText(5, line.tt);
-            insertHeader.BindText(6, line.word);
-            insertHeader.BindText(7, line.number);
-            insertHeader.Execute();
-        }
-    }
-
-    // Each month's vouchers numbered 0001 upwards in the text order of word and number.
-    PreparedStatement vouchers(
-        database, QStringLiteral("Select CER0,CER1 From Cerdir Where TT=? Order By CER0,CER1"));
-    PreparedStatement renumberHeader(
-        database, QStringLiteral("Update Cerdir Set CER=? Where TT=? And CER0=? And CER1=?"));
-    PreparedStatement renumberLines(
-        database, QStringLiteral("Update P0 Set CER=? Where TT=? And CER0=? And CER1=?"));
-    for (int month = 1; month <= 12; ++month) {
-        const QString tt = TwoDigitMonth(month);
-        std::vector<std::pair<QString, QString>> keys;
-        vouchers.BindText(1, tt);
-        while (vouchers.Step()) keys.emplace_back(vouchers.GetText(0), vouchers.GetText(1));
-        vouchers.Reset();
-        for (size_t k = 0; k < keys.size(); ++k) {
-            QString number;
-            IntToZeroPaddedText(int(k + 1), number, 4, true);
-            for (PreparedStatement* update : {&renumberHeader, &renumberLines}) {
-                update->BindText(1, number);
-                update->BindText(2, tt);
-                update->BindText(3, keys[k].first);
-                update->BindText(4, keys[k].second);
-                update->Execute();
-            }
-        }
-    }
+    PreparedStatement insertLine(
+        database, QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                                 "Values(?,?,?,?,?,?,?,?,?,?,'102','0','0')"));
+    PreparedStatement insertHeader(
+        database, QStringLiteral("Insert Into CerDir(T,CER,OPP,OPN,PN,LY,MK,TT,bz) "
+                                 "Values(?,?,'102',?,?,'0',?,?,'0')"));
+    const auto store = [&](const StdInterfaceLine& fields) {
+        if (!read(fields)) return;
+        const auto found = vouchers.find(VoucherKey(line.tt, line.word, line.number));
+        // A voucher the first reading did not see: the file has changed since, which this
+        // reading refuses once it has read the file whole.
+        if (found == vouchers.end()) return;
+        VoucherSoFar& voucher = found.value();
+        QString number;
+        IntToZeroPaddedText(voucher.number, number, 4, true);
+        const QString state = line.posted ? QStringLiteral("4") : QStringLiteral("0");
+        // A voucher's lines are numbered 1..n in the order of the file.
+        insertLine.BindText(1, line.date);
+        insertLine.BindText(2, number);
+        insertLine.BindLong(3, ++voucher.stored);
+        insertLine.BindText(4, line.memo);
+        insertLine.BindText(5, line.code);
+        insertLine.BindLong(6, line.side);
+        insertLine.BindDouble(7, TwoDecimals(line.amount).toDouble());
+        insertLine.BindDouble(8, SixDecimals(line.extra).toDouble());
+        insertLine.BindText(9, state);
+        insertLine.BindText(10, line.tt);
+        insertLine.Execute();
+        if (voucher.stored > 1) return;
+        // The first stored line gives its voucher the date, attachments and state; only a
+        // posted voucher has a reviewer.
+        insertHeader.BindText(1, line.date);
+        insertHeader.BindText(2, number);
+        insertHeader.BindText(3, line.posted ? QStringLiteral("103") : QString());
+        insertHeader.BindLong(4, line.attachments);
+        insertHeader.BindText(5, state);
+        insertHeader.BindText(6, line.tt);
+        insertHeader.Execute();
+    };
+    if (!vouchers.empty()) file.Read(store);
 
     // The posted vouchers name reviewer 103, who must be an operator of the year file.
     if (QuerySingleLong(database, QStringLiteral("Select Count(*) From OPR Where OPNO='103'")) == 0)
@@ -554,7 +576,6 @@ void ImportBalances(const QString& description, const QString& folder, Database&
     if (at[kBalanceMonth] < 0 || at[kBalanceCode] < 0) return;
     const QString openingDate = GetBusinessMonthDateText(database, 1, false);
     StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
-    if (!file.Read()) return;
 
     // Every line is checked, whatever its year and month, before the first row is written.
     struct Opening {
@@ -564,8 +585,8 @@ void ImportBalances(const QString& description, const QString& folder, Database&
         double extra = 0;
     };
     std::vector<Opening> openings;
-    const std::set<QString> chart = ChartCodes(database);
-    for (const StdInterfaceLine& line : file.Lines()) {
+    const QSet<QString> chart = ChartCodes(database);
+    const bool opened = file.Read([&](const StdInterfaceLine& line) {
         const int lineYear = file.Integer(line, at[kBalanceYear], 0, 9999,
                                           QStringLiteral("不是会计年度"), false, year);
         const int month =
@@ -575,7 +596,7 @@ void ImportBalances(const QString& description, const QString& folder, Database&
         for (int field = kFirstBalanceNumber; field < int(numbers.size()); ++field)
             numbers[field] = file.Amount(line, at[field], BalanceFieldDecimals(field));
         // Only the year's opening balances, the lines of month 1, are taken.
-        if (lineYear != year || month != 1) continue;
+        if (lineYear != year || month != 1) return;
         const double balance = numbers[kHomeOpeningDebit] - numbers[kHomeOpeningCredit];
         Opening opening;
         opening.code = code;
@@ -587,7 +608,16 @@ void ImportBalances(const QString& description, const QString& folder, Database&
             opening.extra =
                 opening.side * (numbers[kForeignOpeningDebit] - numbers[kForeignOpeningCredit]);
         openings.push_back(opening);
-    }
+    });
+    if (!opened) return;
+
+    // Rows on accounts that have sub-accounts count nowhere. Such an account's code is what comes
+    // before a "-" of another code of the chart ("1002" of "1002-01"): one pass over the chart
+    // instead of matching every row against every account, which took seconds at any size.
+    QSet<QString> parents;
+    for (const QString& code : chart)
+        for (qsizetype dash = code.indexOf(u'-'); dash > 0; dash = code.indexOf(u'-', dash + 1))
+            parents.insert(code.left(dash));
 
     platform::db::Transaction transaction(database);
     {
@@ -607,34 +637,18 @@ void ImportBalances(const QString& description, const QString& folder, Database&
             insert.BindDouble(5, SixDecimals(opening.extra).toDouble());
             insert.Execute();
         }
+        for (const QString& code : parents) {
+            remove.BindText(1, code);
+            remove.Execute();
+        }
     }
-    // Rows on accounts that have sub-accounts count nowhere.
-    database.Execute(
-        QStringLiteral("Delete From P0 Where 0<(Select Count(*) From Subt Where "
-                       "Subt.KNO Like Rtrim(P0.KNO)+'-*')"));
     database.Execute(QStringLiteral("Delete From P0 Where KNO Not In (Select KNO From Subt)"));
     transaction.Commit();
 }
 
 void ImportVouchers(const QString& description, const QString& folder, Database& database) {
-    // The working columns exist only inside this transaction: a failure takes them away with
-    // everything the import wrote.
     platform::db::Transaction transaction(database);
-    const QStringList tables = {QStringLiteral("P0"), QStringLiteral("CerDir")};
-    for (const QString& table : tables)
-        for (const char* column : {"CER0", "CER1"})
-            database.AddColumn(table, ColumnDef{QString::fromLatin1(column), ColumnKind::Text, 10},
-                               QString());
-    // The renumbering finds each voucher by month, word and number: without an index every
-    // voucher would read all the lines.
-    database.Execute(QStringLiteral("CREATE INDEX P0IMPORT ON P0(TT,CER0,CER1)"));
-    database.Execute(QStringLiteral("CREATE INDEX CERDIRIMPORT ON CerDir(TT,CER0,CER1)"));
     ImportVoucherFile(description, folder, database);
-    database.Execute(QStringLiteral("DROP INDEX P0IMPORT"));
-    database.Execute(QStringLiteral("DROP INDEX CERDIRIMPORT"));
-    for (const QString& table : tables)
-        for (const char* column : {"CER0", "CER1"})
-            database.DropColumn(table, QString::fromLatin1(column));
     transaction.Commit();
 }
 

@@ -46,7 +46,8 @@ void ImportBalances(const QString& description, const QString& folder,
 // Inserts the voucher file's lines as vouchers (a voucher: the lines of one month, word and
 // number), numbered 0001 upwards per month in the order of word and number; lines numbered 1..n
 // per voucher in file order; reviewed by "103" when posted. Lines without amount and quantity are
-// passed over.
+// passed over. The file is read twice, checked whole and then stored, so that a file of any
+// length takes the memory of its vouchers, not of its lines.
 void ImportVouchers(const QString& description, const QString& folder,
                     platform::db::Database& database);
 

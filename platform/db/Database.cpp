@@ -408,6 +408,10 @@ void Database::DropColumn(const QString& table, const QString& column) {
         QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QuoteName(table), QuoteName(column)));
 }
 
+void Database::UseBuildPageCache() {
+    if (db_) pageCache_.Build(db_);
+}
+
 bool Database::IsIntact() {
     if (!db_) return false;
     const StatementHandle check = PrepareOwn(db_, QByteArrayLiteral("PRAGMA integrity_check"));

@@ -99,6 +99,10 @@ public:
     // wait for, so that nobody may be asked anything until it ends.
     bool HoldsLock() const;
 
+    // For a connection that fills a file it has made with a year of rows: the larger page cache
+    // such work needs (PageCache.h), kept until the connection closes.
+    void UseBuildPageCache();
+
     // True when SQLite's integrity check of the whole file finds nothing wrong.
     bool IsIntact();
     // Writes a compacted copy of the whole file to a path where no file exists yet.

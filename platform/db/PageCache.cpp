@@ -24,6 +24,11 @@ bool PageCache::Start(sqlite3* db) {
     return SetSize(db, kStartKiB);
 }
 
+void PageCache::Build(sqlite3* db) {
+    grown_ = true;
+    enlarged_ = SetSize(db, kBuildKiB) || enlarged_;
+}
+
 bool PageCache::MissedEnough(sqlite3* db) const {
     // Pages read from the file since the connection opened (SQLite's count, never reset here).
     int misses = 0, highwater = 0;

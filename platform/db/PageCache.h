@@ -25,6 +25,13 @@
 // word only marks that a question ended; the connection itself is touched by the thread that
 // runs its statements alone. Without a running event loop the cache keeps its starting size.
 //
+// A connection that fills a file it has just made with a year of rows (the import of the standard
+// interface) is another case: it inserts each entry line into indexes ordered by account, in the
+// order of the lines, and with 2 MB nearly every insertion reads a page of an index back from the
+// file and writes another out (a million voucher lines took 56 s to store, most of it in the
+// kernel's reads and writes; with 32 MB 27 s, with 64 MB 23 s and with 128 MB 21 s, the process
+// at 110, 147 and 222 MB). It takes kBuildKiB for the whole work.
+//
 // Memory-mapped reads were measured too and lose: each page of the file mapped into the process
 // is a first touch of its own (the balances table at a million lines took 1.6 times the
 // processor time of the small cache, 4,500 page faults).
@@ -40,6 +47,7 @@ class PageCache {
 public:
     static constexpr int kStartKiB = 2000;
     static constexpr int kGrownKiB = 32000;
+    static constexpr int kBuildKiB = 64000;
 
     // The starting size, on a new connection whose schema has been read; false when SQLite
     // refuses.
@@ -54,6 +62,9 @@ public:
     bool Enlarged() const { return enlarged_; }
     // Keeps the cache as it is (a connection that reads part of a table once).
     void Fix() { grown_ = true; }
+    // Sets the cache of a connection that fills a file it has made to kBuildKiB and keeps it so
+    // (as it was when SQLite refuses).
+    void Build(sqlite3* db);
 
 private:
     // What the event loop marks; shared with the word left in it, which may outlive the cache.

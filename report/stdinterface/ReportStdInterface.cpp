@@ -85,7 +85,6 @@ bool ImportReportFile(const QString& path, int no, const QString& name,
                       const QStringList& fieldNames, const std::array<int, kFieldCount>& positions,
                       int year, Database& database) {
     StdInterfaceFileReader file(path, fieldNames);
-    if (!file.Read()) return false;
     struct Value {
         int period = 0;
         int row = 0;
@@ -93,7 +92,7 @@ bool ImportReportFile(const QString& path, int no, const QString& name,
         QString text;
     };
     std::vector<Value> values;
-    for (const StdInterfaceLine& line : file.Lines()) {
+    const bool opened = file.Read([&](const StdInterfaceLine& line) {
         const int lineYear = file.Integer(line, positions[kYear], 0, 9999,
                                           QStringLiteral("不是会计年度"), false, year);
         Value value;
@@ -103,12 +102,13 @@ bool ImportReportFile(const QString& path, int no, const QString& name,
                                  QStringLiteral("不是1至%1的行号").arg(CVoduContent::kMaxRows));
         value.column =
             file.Integer(line, positions[kColumn], 1, 26, QStringLiteral("不是1至26的列号"));
-        if (lineYear != year) continue;
+        if (lineYear != year) return;
         value.text =
             TrimBrokenDbcsTail(platform::io::GbkLeft(line.fields.value(positions[kValue]), 250));
-        if (value.text.isEmpty()) continue;
+        if (value.text.isEmpty()) return;
         values.push_back(value);
-    }
+    });
+    if (!opened) return false;
 
     platform::db::Transaction transaction(database);
     PreparedStatement insert(database, QStringLiteral("Insert into bbInfo6(nNo,sSubNo,nx,ny,"

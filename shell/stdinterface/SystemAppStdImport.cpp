@@ -168,6 +168,7 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         if (!QDir().mkpath(QFileInfo(building).absolutePath()))
             throw DbException(QStringLiteral("cannot create ") + building);
         const std::unique_ptr<Database> database = Database::Create(building);
+        database->UseBuildPageCache();  // the modules fill it with a whole year
         CreateDataFileTables(*database);
         InsertDefaultRows(*database, year);
         const int closedMonths = ImportCalendar(*database, index);

@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <map>
 
 #include "core/stdinterface/StdInterfaceFault.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
@@ -28,9 +30,9 @@ protected:
         const std::function<void(StdInterfaceFileReader&, const StdInterfaceLine&)>& check = {}) {
         StdInterfaceFileReader file(Write(bytes), names);
         try {
-            EXPECT_TRUE(file.Read());
-            if (check)
-                for (const StdInterfaceLine& line : file.Lines()) check(file, line);
+            EXPECT_TRUE(file.Read([&](const StdInterfaceLine& line) {
+                if (check) check(file, line);
+            }));
         } catch (const StdInterfaceFault& fault) {
             return fault.Message();
         }
@@ -45,14 +47,17 @@ protected:
 TEST_F(StdInterfaceFileReaderTest, FieldsAreNamedByTheIndexAndLinesCountedAsAnEditorShowsThem) {
     EXPECT_EQ(names, (QStringList{"日期", "金额", "第3个字段"}));
     StdInterfaceFileReader file(Write("a\tb\tc\r\n\r\n  \t \nd\te\tf\rg\th\ti"), names);
-    ASSERT_TRUE(file.Read());
-    ASSERT_EQ(file.Lines().size(), 3u);
-    EXPECT_EQ(file.Lines()[0].number, 1);
-    EXPECT_EQ(file.Lines()[1].number, 4);
-    EXPECT_EQ(file.Lines()[2].number, 5);
-    EXPECT_EQ(file.Text(file.Lines()[2], 2), QStringLiteral("i"));
+    std::vector<StdInterfaceLine> lines;
+    ASSERT_TRUE(file.Read([&](const StdInterfaceLine& line) { lines.push_back(line); }));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].number, 1);
+    EXPECT_EQ(lines[1].number, 4);
+    EXPECT_EQ(lines[2].number, 5);
+    EXPECT_EQ(file.Text(lines[2], 2), QStringLiteral("i"));
+    EXPECT_EQ(file.ReadText(4, 1), QStringLiteral("e"));
     EXPECT_EQ(file.Name(), QStringLiteral("数据.txt"));
-    EXPECT_FALSE(StdInterfaceFileReader(folder.filePath(QStringLiteral("none.txt")), names).Read());
+    EXPECT_FALSE(StdInterfaceFileReader(folder.filePath(QStringLiteral("none.txt")), names)
+                     .Read([](const StdInterfaceLine&) {}));
 }
 
 TEST_F(StdInterfaceFileReaderTest, FieldReadersRefuseWhatTheColumnCannotHold) {
@@ -148,6 +153,106 @@ TEST_F(StdInterfaceFileReaderTest, WhatIsNoGbkTextIsRefusedAtItsLineAndField) {
                                            QString::fromUtf8(c.refusal)))
                 << refusal.toStdString();
     }
+}
+
+// A file is read a block at a time: a CR LF, a blank line, a lone CR, a GBK character and a line
+// that a block's end splits are read as they are where nothing splits them.
+TEST_F(StdInterfaceFileReaderTest, WhatTheEndOfABlockSplitsIsReadWhole) {
+    QByteArray bytes;
+    int lines = 0;
+    std::map<QString, int> numbers;  // of the lines the test looks for, by their first field
+    // Lines of filler up to the offset, where the next line begins.
+    const auto fillTo = [&](qint64 offset) {
+        for (; offset - bytes.size() > 1000; ++lines) bytes += "a\tb\tc\n";
+        bytes += "a\tb\t" + QByteArray(offset - bytes.size() - 5, 'c') + '\n';
+        ++lines;
+    };
+    const auto add = [&](const QString& first, const QByteArray& rest) {
+        bytes += platform::io::ToGbk(first) + rest;
+        numbers[first] = ++lines;
+    };
+    const qint64 block = kStdInterfaceReadBlock;
+    fillTo(block - 7);
+    add(QStringLiteral("m1"), "\t1\t2\r\n");  // CR the last byte of the first block, LF the first
+    add(QStringLiteral("m2"), "\t1\t2\n");
+    fillTo(2 * block - 1);
+    add(QStringLiteral("中"), "\t3\t4\r\n");  // the GBK lead byte ends the second block
+    fillTo(3 * block - 5000);
+    add(QStringLiteral("long"), '\t' + QByteArray(10000, 'x') + "\t5\r\n");
+    fillTo(4 * block - 7);
+    add(QStringLiteral("m3"), "\t1\t2\r");  // a lone CR ends the fourth block
+    add(QStringLiteral("m4"), "\t1\t2\n");
+    fillTo(5 * block - 1);
+    bytes += "\r\n";  // a blank line split between CR and LF
+    ++lines;
+    add(QStringLiteral("m5"), "\t1\t2");
+    ASSERT_GT(bytes.size(), 5 * block);
+
+    StdInterfaceFileReader file(Write(bytes), names);
+    int taken = 0;
+    std::map<QString, int> found;
+    qsizetype longField = 0;
+    ASSERT_TRUE(file.Read([&](const StdInterfaceLine& line) {
+        ++taken;
+        if (line.fields[0] != u"a") found[line.fields[0]] = line.number;
+        if (line.fields[0] == u"long") longField = line.fields[1].size();
+    }));
+    EXPECT_EQ(found, numbers);
+    EXPECT_EQ(taken, lines - 1);  // all but the blank line
+    EXPECT_EQ(longField, 10000);
+    EXPECT_EQ(file.ReadText(numbers[QStringLiteral("m4")], 0), QStringLiteral("m4"));
+
+    // A refusal after a split line end names the line an editor shows.
+    const QString refusal =
+        Refusal(bytes, [](StdInterfaceFileReader& reader, const StdInterfaceLine& line) {
+            if (line.fields[0] == u"m5") reader.Refuse(line, 1, QStringLiteral("不对"));
+        });
+    EXPECT_TRUE(refusal.startsWith(
+        QStringLiteral("标准接口文件“数据.txt”第%1行的字段“金额”不对").arg(numbers["m5"])))
+        << refusal.toStdString();
+}
+
+// A damaged file is named before what its lines say, wherever the damage lies: the lines after
+// one the importer refused are still checked, and no more handed over.
+TEST_F(StdInterfaceFileReaderTest, ADamageAfterALineTheImporterRefusedIsTheRefusal) {
+    const auto refuseSecond = [&](const QByteArray& bytes, int& taken) {
+        taken = 0;
+        return Refusal(bytes, [&](StdInterfaceFileReader& reader, const StdInterfaceLine& line) {
+            ++taken;
+            if (line.number == 2) reader.Refuse(line, 0, QStringLiteral("不对"));
+        });
+    };
+    int taken = 0;
+    EXPECT_TRUE(refuseSecond("a\tb\tc\nd\te\tf\ng\th\ti\nj\tk\n", taken)
+                    .startsWith(QStringLiteral("标准接口文件“数据.txt”第4行的字段“字段数”为2")));
+    EXPECT_EQ(taken, 2);
+    EXPECT_TRUE(refuseSecond("a\tb\tc\nd\te\tf\ng\th\ti\n", taken)
+                    .startsWith(QStringLiteral("标准接口文件“数据.txt”第2行的字段“日期”不对")));
+    EXPECT_EQ(taken, 2);
+}
+
+// An importer may check a file in one reading and store it in the next: a file that another
+// program changed or took away in between is refused at the second.
+TEST_F(StdInterfaceFileReaderTest, AFileThatChangedSinceItWasReadIsRefused) {
+    const auto readAgain = [&](const std::function<void(const QString&)>& change) {
+        const QString path = Write("a\tb\tc\nd\te\tf\n");
+        StdInterfaceFileReader file(path, names);
+        int lines = 0;
+        EXPECT_TRUE(file.Read([&](const StdInterfaceLine&) { ++lines; }));
+        change(path);
+        try {
+            file.Read([&](const StdInterfaceLine&) { ++lines; });
+        } catch (const StdInterfaceFault& fault) {
+            return fault.Message();
+        }
+        EXPECT_EQ(lines, 4);
+        return QString();
+    };
+    EXPECT_EQ(readAgain([](const QString&) {}), QString());
+    const QString changed =
+        QStringLiteral("标准接口文件“数据.txt”在导入过程中被其他程序改动，不能导入！");
+    EXPECT_EQ(readAgain([&](const QString&) { Write("a\tb\tc\nd\tE\tf\n"); }), changed);
+    EXPECT_EQ(readAgain([](const QString& path) { QFile::remove(path); }), changed);
 }
 
 }  // namespace

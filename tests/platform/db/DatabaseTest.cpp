@@ -311,6 +311,15 @@ TEST(Database, ThePageCacheGrowsBetweenQuestionsOnceTheConnectionHasReadWhatTheG
         read(*db, "Select A From Small");
         EXPECT_EQ(Pragma(*db, "cache_size"), -1024);
     }
+    {
+        // A connection that fills a file keeps the larger cache it was given, questions or not.
+        auto db = Database::Open(path);
+        db->UseBuildPageCache();
+        read(*db, readAll);
+        endQuestion();
+        read(*db, "Select A From Small");
+        EXPECT_EQ(Pragma(*db, "cache_size"), -64000);
+    }
 }
 
 TEST(Database, ACompactedCopyHoldsEveryRowAndPassesTheIntegrityCheck) {

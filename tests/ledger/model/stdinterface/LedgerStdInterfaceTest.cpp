@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/data/SingleQueries.h"
 #include "core/files/GbkTextFile.h"
@@ -185,6 +187,34 @@ TEST_F(LedgerStdInterfaceTest, VoucherImportNumbersVouchersPerMonthAndLinesPerVo
             EXPECT_FALSE(column.name.startsWith(QStringLiteral("CER"), Qt::CaseInsensitive) &&
                          column.name.size() == 4)
                 << table;
+}
+
+// The order is the engine's order of texts: ASCII letters without regard to case before Chinese
+// characters in GBK order (付 记 收 转), numbers as texts; a word that differs in case only is the
+// same voucher.
+TEST_F(LedgerStdInterfaceTest, VoucherImportNumbersInTheOrderTheEngineComparesWordsAndNumbers) {
+    for (const char* code : {"1001", "1002"})
+        AddAccount(Rebuilt(), QString::fromLatin1(code), QStringLiteral("名"));
+    QStringList lines;
+    for (const auto& [word, number] : std::vector<std::pair<QString, QString>>{{"转", "2"},
+                                                                               {"b", "10"},
+                                                                               {"收", "2"},
+                                                                               {"A", "2"},
+                                                                               {"付", "10"},
+                                                                               {"记", "2"},
+                                                                               {"a", "2"},
+                                                                               {"记", "10"},
+                                                                               {"", "2"}}) {
+        lines << VoucherLine("3", number, word + number, "1001", 10, 0, 0, 1, word)
+              << VoucherLine("3", number, word + number, "1002", 0, 10, 0, 1, word);
+    }
+    WriteDataFile(QStringLiteral("凭证.txt"), lines);
+    ImportVouchers(Index(QStringLiteral("4")), folder, Rebuilt());
+    EXPECT_EQ(TableText(Rebuilt(), "Select CER,RN,MRY From P0 Where RN In (1,3) Order By CER,RN"),
+              "0001|1|2;0002|1|A2;0002|3|a2;0003|1|b10;0004|1|付10;0005|1|记10;0006|1|记2;"
+              "0007|1|收2;0008|1|转2");
+    EXPECT_EQ(TableText(Rebuilt(), "Select CER,Count(*) From CerDir Group By CER Order By CER"),
+              "0001|1;0002|1;0003|1;0004|1;0005|1;0006|1;0007|1;0008|1");
 }
 
 TEST_F(LedgerStdInterfaceTest, VoucherImportThatFailsLeavesNoVoucherAndNoWorkingColumn) {
