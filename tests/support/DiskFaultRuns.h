@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
@@ -20,6 +21,15 @@
 #include "tests/support/FailingDisk.h"
 
 namespace platform::db::test {
+
+// Names one run of a fault table in a test's trace: "full at call 3 of 17".
+inline std::string FaultAtCall(FailingDisk::Fault fault, int n, int calls) {
+    return QStringLiteral("%1 at call %2 of %3")
+        .arg(fault == FailingDisk::Fault::Full ? "full" : "I/O error")
+        .arg(n)
+        .arg(calls)
+        .toStdString();
+}
 
 // The sentences that end the message of a change the disk failed under.
 inline const QString kToldStored = QStringLiteral("数据文件中已经保存了这次修改，不必再做一次。");
@@ -113,11 +123,7 @@ inline int FailEachCall(FailingDisk& disk, const std::function<void()>& reset,
     int failedRuns = 0;
     for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
         for (int n = 1; n <= calls; ++n) {
-            SCOPED_TRACE(QStringLiteral("%1 at call %2 of %3")
-                             .arg(fault == FailingDisk::Fault::Full ? "full" : "I/O error")
-                             .arg(n)
-                             .arg(calls)
-                             .toStdString());
+            SCOPED_TRACE(FaultAtCall(fault, n, calls));
             reset();
             disk.FailAt(n, fault);
             const QStringList shown = shownBy();

@@ -364,11 +364,7 @@ TEST(Startup, ADiskThatFailsAtTheStartNeverAbortsTheStartNorTheEnd) {
     int toldUnlogged = 0;
     for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
         for (int n = 1; n <= calls; ++n) {
-            SCOPED_TRACE(QStringLiteral("%1 at call %2 of %3")
-                             .arg(fault == FailingDisk::Fault::Full ? "full" : "I/O error")
-                             .arg(n)
-                             .arg(calls)
-                             .toStdString());
+            SCOPED_TRACE(platform::db::test::FaultAtCall(fault, n, calls));
             putBack();
             disk.FailAt(n, fault);
             const bool wentOn = startAndEnd();
