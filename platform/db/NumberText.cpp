@@ -34,22 +34,22 @@ double ValOfText(std::string_view text) {
         }
         ++n;
     };
-    enum { Sign, Int, Frac, ExpSign, Exp } state = Sign;
+    enum { InSign, InInt, InFrac, InExpSign, InExp } state = InSign;
     bool digits = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (IsSkipped(c)) continue;
-        if (state == Sign && (c == '+' || c == '-')) {
+        if (state == InSign && (c == '+' || c == '-')) {
             if (c == '-') put(c);
-            state = Int;
-        } else if ((state == Sign || state == Int) && c == '.') {
+            state = InInt;
+        } else if ((state == InSign || state == InInt) && c == '.') {
             put(c);
-            state = Frac;
-        } else if (state <= Frac && IsDigit(c)) {
+            state = InFrac;
+        } else if (state <= InFrac && IsDigit(c)) {
             put(c);
             digits = true;
-            if (state == Sign) state = Int;
-        } else if (state <= Frac && ((c | 0x20) == 'e' || (c | 0x20) == 'd')) {
+            if (state == InSign) state = InInt;
+        } else if (state <= InFrac && ((c | 0x20) == 'e' || (c | 0x20) == 'd')) {
             if (!digits) break;
             // An exponent counts only when digits follow it.
             size_t j = i + 1;
@@ -58,13 +58,13 @@ double ValOfText(std::string_view text) {
             while (j < text.size() && IsSkipped(text[j])) ++j;
             if (j >= text.size() || !IsDigit(text[j])) break;
             put('e');
-            state = ExpSign;
-        } else if (state == ExpSign && (c == '+' || c == '-')) {
+            state = InExpSign;
+        } else if (state == InExpSign && (c == '+' || c == '-')) {
             put(c);
-            state = Exp;
-        } else if ((state == ExpSign || state == Exp) && IsDigit(c)) {
+            state = InExp;
+        } else if ((state == InExpSign || state == InExp) && IsDigit(c)) {
             put(c);
-            state = Exp;
+            state = InExp;
         } else {
             break;
         }
