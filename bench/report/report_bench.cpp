@@ -1,7 +1,7 @@
 // Saves a full report (900 rows by 60 columns, every cell with a mother text, a fetch formula
 // and an audit formula) into the report tables of a year data file, saves it again after one
 // column width changed (only the sizes are written), and loads it; prints the median seconds of
-// five runs of each and checks that the loaded report equals the saved one.
+// five runs of each (--runs N) and checks that the loaded report equals the saved one.
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "bench/support/BenchTiming.h"
+#include "bench/support/CommandLine.h"
 #include "platform/db/Database.h"
 #include "report/model/VoduData.h"
 #include "report/storage/ReportTables.h"
 
 namespace {
-
-constexpr int kRuns = 5;
 
 CVoduData MakeReport() {
     CVoduData data;
@@ -45,7 +44,10 @@ double Seconds(const std::function<void()>& run) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Each run widens another column.
+    const int runs = std::clamp(bench::CommandLine(argc, argv).Number("--runs", 5), 1,
+                                int(CVoduContent::kMaxColumns));
     QTemporaryDir dir;
     auto database = platform::db::Database::Create(QDir(dir.path()).filePath("2007.kvd"));
     database->Execute(
@@ -56,7 +58,7 @@ int main() {
     CVoduData report = MakeReport();
     std::vector<double> whole, changed, load;
     bool equal = true;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         whole.push_back(Seconds([&] { report.SaveAll(1, QString(), false, *database); }));
         CVoduData saved = report;
         saved.variables = report.variables;
@@ -69,7 +71,7 @@ int main() {
                 loaded.IsFormatsEqual(report);
     }
     std::printf("report of %d x %d cells, three layers each, medians of %d runs\n",
-                CVoduContent::kMaxRows, CVoduContent::kMaxColumns, kRuns);
+                CVoduContent::kMaxRows, CVoduContent::kMaxColumns, runs);
     std::printf("  save whole          %8.3f s\n", bench::Median(whole));
     std::printf("  save one width      %8.3f s\n", bench::Median(changed));
     std::printf("  load                %8.3f s\n", bench::Median(load));
