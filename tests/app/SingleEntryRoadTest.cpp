@@ -59,22 +59,27 @@ const struct {
 };
 constexpr double kOpening = 50000;
 
-// A click on the cell, what it holds deleted with Delete, the text typed (ASCII as keys, the
-// rest through the input method), and a click on the cell of `away`, which enters it.
+// A click in the middle of the cell, which puts the caret after what a short cell holds (a
+// mark), that taken out with Backspace, the text typed (ASCII as keys, the rest through the input
+// method) to the widget with the keyboard focus, and a click on the cell of `away`, which enters
+// it.
 void TypeCell(CQvFormView& view, const CQvDoc& doc, int row, int field, const QString& text,
               int away) {
     const int column = doc.GetShownColumnIndex(field);
     ASSERT_GE(column, 0) << field;
-    ASSERT_TRUE(ClickFormCell(view, row, column));
+    ASSERT_TRUE(ClickFormCellMiddle(view, row, column));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, &view);
     for (qsizetype held = doc.m_rows[row].GetAt(column).size(); held > 0; --held)
-        QTest::keyClick(&view, Qt::Key_Delete);
+        QTest::keyClick(focus, Qt::Key_Backspace);
+    ASSERT_EQ(doc.m_rows[row].GetAt(column), QString()) << "a click left of the held text";
     for (QChar ch : text) {
         if (ch.unicode() < 0x80) {
-            QTest::keyClick(&view, ch.toLatin1());
+            QTest::keyClick(focus, ch.toLatin1());
         } else {
             QInputMethodEvent commit;
             commit.setCommitString(QString(ch));
-            QApplication::sendEvent(&view, &commit);
+            QApplication::sendEvent(focus, &commit);
         }
     }
     ASSERT_TRUE(ClickFormCell(view, row, doc.GetShownColumnIndex(away)));

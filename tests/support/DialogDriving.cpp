@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "Waiting.h"
 #include "platform/io/Clock.h"
@@ -69,16 +71,45 @@ void Retype(const QWidget* window, int id, const QString& text) {
     TypeInto(window, id, text);
 }
 
-void PressKeys(QWidget* widget, const QString& text) {
+namespace {
+
+// The characters of the text one by one (a surrogate pair as one), each with the key that types
+// it.
+void ForEachKey(const QString& text, const std::function<void(Qt::Key, const QString&)>& key) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(i, length);
-        const Qt::Key key = character.size() == 1 && character[0].unicode() < 0x80
-                                ? Qt::Key(character[0].toUpper().unicode())
-                                : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, widget, key, character, Qt::NoModifier);
+        if (character == QLatin1String("\b"))
+            key(Qt::Key_Backspace, character);
+        else if (character == QLatin1String("\x7f"))
+            key(Qt::Key_Delete, character);
+        else if (character.size() == 1 && character[0].unicode() < 0x80)
+            key(Qt::Key(character[0].toUpper().unicode()), character);
+        else
+            key(Qt::Key_unknown, character);
         i += length - 1;
     }
+}
+
+}  // namespace
+
+void PressKeys(QWidget* widget, const QString& text) {
+    ForEachKey(text, [widget](Qt::Key key, const QString& character) {
+        QTest::sendKeyEvent(QTest::Click, widget, key, character, Qt::NoModifier);
+    });
+}
+
+void PostKeys(QWidget* widget, const QString& text) {
+    ForEachKey(text, [widget](Qt::Key key, const QString& character) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(widget,
+                                        new QKeyEvent(type, key, Qt::NoModifier, character));
+    });
+    // Posted events are handled in the order they were posted: this one comes after the keys.
+    bool handled = false;
+    QMetaObject::invokeMethod(
+        widget, [&handled] { handled = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(handled);
 }
 
 void PressKeysAtPace(QWidget* widget, const QString& text, int pauseMs) {

@@ -35,8 +35,13 @@ void Retype(const QWidget* window, int id, const QString& text);
 
 // Sends the text to the widget as key presses, one a character (a surrogate pair as one), each
 // carrying its character as a keyboard layout does that types it directly, without an input
-// method.
+// method; a "\b" is the Backspace key, a "\x7f" the Delete key.
 void PressKeys(QWidget* widget, const QString& text);
+
+// Posts the key presses and releases of the text (keys as PressKeys takes them) to the widget at
+// once, as keys typed ahead while the program is busy wait in its queue and are then handled one
+// after the other without a turn of the event loop between them; returns once all are handled.
+void PostKeys(QWidget* widget, const QString& text);
 
 // Sends the text as PressKeys does, at a person's pace: a key, then the pause on the program's
 // ticks (platform/io/Clock.h), then the next key; the program handles its events meanwhile.

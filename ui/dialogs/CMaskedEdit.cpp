@@ -3,7 +3,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include "ui/dialogs/CCalculatorDlg.h"
 
@@ -101,15 +100,17 @@ void CMaskedEdit::inputMethodEvent(QInputMethodEvent* event) {
 void CMaskedEdit::OnInputRejected() {
     if (!m_guard.IsNumberField()) return;
     m_guard.Refuse(this);
-    // The cut text, if any, arrives at once as the change to undo; a cut that changed nothing is
-    // forgotten before the next change.
-    m_cut = true;
-    QTimer::singleShot(0, this, [this] { m_cut = false; });
+    // The field tells of the cut while it inserts: the text already holds what went in, and the
+    // change that brings it follows within the same insertion. A cut that let nothing in brings
+    // no change, and leaves nothing for a later change (the next key typed ahead) to be taken
+    // for.
+    if (text() != m_guard.LastValidText()) m_cutText = text();
 }
 
 void CMaskedEdit::CheckChange(const QString& changed) {
     const bool edited = std::exchange(m_edited, false);
-    const bool cut = std::exchange(m_cut, false);
+    const std::optional<QString> cutText = std::exchange(m_cutText, std::nullopt);
+    const bool cut = cutText && *cutText == changed;
     if (m_reverting || (!cut && m_guard.AcceptChange(changed))) return;
     m_reverting = true;
     const QString plain = WithoutGrouping(m_guard.Filter(), m_guard.TypedForm(changed));

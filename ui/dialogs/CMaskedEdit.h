@@ -15,6 +15,7 @@
 //   name->SetFilter("MDBSTRING", 40, -1);   // at most 40 GBK bytes, no ' | [ ]
 
 #include <QLineEdit>
+#include <optional>
 
 #include "ui/dialogs/MaskedInputGuard.h"
 
@@ -45,5 +46,6 @@ private:
     ui::MaskedInputGuard m_guard;
     bool m_reverting = false;
     bool m_edited = false;  // the change under check is the user's
-    bool m_cut = false;     // the change under check lost text to the maximum length
+    // The text a cut at the maximum length left, until the change that brings it is checked.
+    std::optional<QString> m_cutText;
 };

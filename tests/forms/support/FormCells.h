@@ -1,25 +1,29 @@
 #pragma once
 // Clicking into a cell of a form window's grid as a person does: a few pixels inside the cell's
-// top-left corner, where the click puts the caret before the cell's first character. The cell
-// must be in sight.
+// top-left corner, where the click puts the caret before the cell's first character, or in the
+// middle of the cell, where the caret goes after the characters left of the middle (after all of
+// a short text). The cell must be in sight.
 //
 //   ASSERT_TRUE(ClickFormCell(*view, 2, 1));                          // a cell of the rows
 //   ASSERT_TRUE(ClickFormCell(*view, 0, 3, QStringLiteral("HEAD")));  // a head note
+//   ASSERT_TRUE(ClickFormCellMiddle(*view, 2, 6));                    // its middle
 //   ASSERT_TRUE(ClickFormRowHead(*view, 2));                          // the whole row
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
 
 #include "forms/view/CQvFormView.h"
 
-inline bool ClickFormCell(CQvFormView& view, int row, int column,
-                          const QString& region = QStringLiteral("TEXT"),
-                          Qt::KeyboardModifiers modifiers = {}) {
+// The click at the point `at` picks in the cell's rectangle as the view shows it.
+inline bool ClickFormCellAt(CQvFormView& view, int row, int column, const QString& region,
+                            Qt::KeyboardModifiers modifiers,
+                            const std::function<QPoint(const QRect&)>& at) {
     FormDC dc;
     dc.firstRow = view.GetScrollRow();
     const QRect cell = view.GetCellRect(row, column, region, dc).translated(-view.GetScrollX(), 0);
-    const QPoint inside = cell.topLeft() + QPoint(3, 3);
+    const QPoint inside = at(cell);
     if (!view.rect().contains(inside)) {
         ADD_FAILURE() << region.toStdString() << " cell " << row << "," << column
                       << " is out of sight: at " << cell.x() << "," << cell.y() << " of a view of "
@@ -34,6 +38,19 @@ inline bool ClickFormCell(CQvFormView& view, int row, int column,
                          << column << " made " << view.m_current.region.toStdString() << " cell "
                          << view.m_current.row << "," << view.m_current.column << " current";
     return reached;
+}
+
+inline bool ClickFormCell(CQvFormView& view, int row, int column,
+                          const QString& region = QStringLiteral("TEXT"),
+                          Qt::KeyboardModifiers modifiers = {}) {
+    return ClickFormCellAt(view, row, column, region, modifiers,
+                           [](const QRect& cell) { return cell.topLeft() + QPoint(3, 3); });
+}
+
+inline bool ClickFormCellMiddle(CQvFormView& view, int row, int column,
+                                const QString& region = QStringLiteral("TEXT")) {
+    return ClickFormCellAt(view, row, column, region, {},
+                           [](const QRect& cell) { return cell.center(); });
 }
 
 // A click just left of the first column, which selects the whole row.

@@ -3,6 +3,7 @@
 // the day's exchange rate, a save that writes nothing while any row fails, and the items carried
 // open from the year before ticked off on the year's first page.
 
+#include <QApplication>
 #include <QListWidget>
 
 #include "ledger/currencies/CurrencyStore.h"
@@ -15,6 +16,7 @@
 #include "tests/forms/support/FormCells.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/NumberEntry.h"
+#include "tests/support/RefusalNotes.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
@@ -77,6 +79,17 @@ protected:
         const int away =
             field == CQvxmDoc1::kMemoField ? CQvxmDoc1::kDayField : CQvxmDoc1::kMemoField;
         ASSERT_TRUE(ClickFormCell(*view, row, doc->GetShownColumnIndex(away)));
+    }
+    // The keys typed into the mark cell of the row as a person ticks an item off: a click in
+    // the middle of the cell, the keys to the widget with the keyboard focus, and a click on the
+    // row's memo cell, which enters the mark.
+    void KeysIntoMark(CQvxmDoc1* doc, int row, const QString& keys) {
+        CQvxmView1* view = View(doc);
+        ASSERT_TRUE(
+            ClickFormCellMiddle(*view, row, doc->GetShownColumnIndex(CQvxmDoc1::kMarkField)));
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        PressKeys(QApplication::focusWidget(), keys);
+        ASSERT_TRUE(ClickFormCell(*view, row, doc->GetShownColumnIndex(CQvxmDoc1::kMemoField)));
     }
     QStringList Info() {
         QStringList lines;
@@ -200,11 +213,31 @@ TEST_F(EntryByAccountTest, ItemsCarriedFromTheYearBeforeHeadTheFirstMonthToBeTic
     // The month is January's alone: 187,000.00 - 50.00.
     EXPECT_EQ(doc->MonthEndText(), QStringLiteral("月末：186,950.00(借)"));
 
-    // The bank's statement: the cheque went through; "1" over the bank's receipt keeps it on
-    // the bank's side; the charge ticked off by mistake opens again.
-    Type(doc, 0, CQvxmDoc1::kMarkField, "2");
-    Type(doc, 1, CQvxmDoc1::kMarkField, "0");
-    Type(doc, 2, CQvxmDoc1::kMarkField, "0");
+    // The mark cell holds its one character, and a click in its middle puts the caret after
+    // it: a mark typed there is refused with the note of what the cell takes, and Delete after
+    // the mark takes nothing; Backspace takes it out, and the mark typed then goes in.
+    ShowActive(app.GetQvMainFrm());
+    const QString takes = QStringLiteral("只能输入字符 0 1 2，最多 1 个字符");
+    const struct {
+        const char* keys;
+        const char* mark;
+        bool refused;
+    } roads[] = {{"2", "0", true},
+                 {"\x7f"
+                  "2",
+                  "0", true},
+                 {"\b2", "2", false}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.keys);
+        KeysIntoMark(doc, 0, road.keys);
+        EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kMarkField), road.mark);
+        EXPECT_EQ(ShownRefusalNote(view), road.refused ? takes : QString());
+        DismissRefusalNote(view);
+    }
+    // The bank's statement: the cheque went through (ticked above); "1" over the bank's receipt
+    // keeps it on the bank's side; the charge ticked off by mistake opens again.
+    KeysIntoMark(doc, 1, "\b0");
+    KeysIntoMark(doc, 2, "\b0");
     EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kMarkField), "2");
     EXPECT_EQ(doc->Cell(1, CQvxmDoc1::kMarkField), "1");
     EXPECT_EQ(doc->Cell(2, CQvxmDoc1::kMarkField), "1");
