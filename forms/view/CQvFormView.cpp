@@ -1307,6 +1307,14 @@ bool CQvFormView::EditTakes(const QString& text, int caret, const QString& inser
                               EditFilter(m_editType), first, second);
 }
 
+bool CQvFormView::TakesInPlaceOfItsOne(const QString& text, const QString& insertion) const {
+    // A cell one character wide (a reconciliation mark, a flag) is full whenever it holds
+    // anything, and where the click left the caret, before or after that character, is not
+    // something a person sees: a character the cell takes on its own replaces the one it holds.
+    return m_editWidth == 1 && Bytes(text) == 1 && Bytes(insertion) == 1 &&
+           EditTakes(QString(), 0, insertion);
+}
+
 void CQvFormView::ShowRefusal(const CellPos& cell, const QString& type, int editWidth,
                               int decimals) {
     const QString filter = EditFilter(type);
@@ -1331,11 +1339,18 @@ void CQvFormView::InsertText(const QString& typed) {
     const QString text = CellText(m_current.row, m_current.column, m_current.region);
     const CellEditRecord before{m_current.caret, m_current.row, m_current.column, m_current.region,
                                 text};
-    if (!EditTakes(text, m_current.caret, insertion))
+    QString changed;
+    int caret;
+    if (EditTakes(text, m_current.caret, insertion)) {
+        const int index = platform::io::GbkOffsetToIndex(text, m_current.caret);
+        changed = text.left(index) + insertion + text.mid(index);
+        caret = m_current.caret + Bytes(insertion);
+    } else if (TakesInPlaceOfItsOne(text, insertion)) {
+        changed = insertion;
+        caret = Bytes(insertion);
+    } else {
         return ShowRefusal(m_current, m_editType, m_editWidth, m_editDecimals);
-    const int index = platform::io::GbkOffsetToIndex(text, m_current.caret);
-    const QString changed = text.left(index) + insertion + text.mid(index);
-    const int caret = m_current.caret + Bytes(insertion);
+    }
     m_anchor.caret = caret;
     SetCellText(m_current.row, m_current.column, m_current.region, changed);
     SetCurrentCell(m_current.row, m_current.column, caret, m_current.region);

@@ -291,6 +291,7 @@ private:
     void TypeInsertion(const QString& typed);
     // Whether the cell being edited takes the insertion at the byte `caret` of `text`.
     bool EditTakes(const QString& text, int caret, const QString& insertion) const;
+    bool TakesInPlaceOfItsOne(const QString& text, const QString& insertion) const;
 
     int m_scrollRow = 0;
     int m_scrollX = 0;

@@ -81,12 +81,13 @@ protected:
         ASSERT_TRUE(ClickFormCell(*view, row, doc->GetShownColumnIndex(away)));
     }
     // The keys typed into the mark cell of the row as a person ticks an item off: a click in
-    // the middle of the cell, the keys to the widget with the keyboard focus, and a click on the
-    // row's memo cell, which enters the mark.
-    void KeysIntoMark(CQvxmDoc1* doc, int row, const QString& keys) {
+    // the cell (its middle, or just inside its left edge), the keys to the widget with the
+    // keyboard focus, and a click on the row's memo cell, which enters the mark.
+    void KeysIntoMark(CQvxmDoc1* doc, int row, const QString& keys, bool atLeftEdge = false) {
         CQvxmView1* view = View(doc);
-        ASSERT_TRUE(
-            ClickFormCellMiddle(*view, row, doc->GetShownColumnIndex(CQvxmDoc1::kMarkField)));
+        const int column = doc->GetShownColumnIndex(CQvxmDoc1::kMarkField);
+        ASSERT_TRUE(atLeftEdge ? ClickFormCell(*view, row, column)
+                               : ClickFormCellMiddle(*view, row, column));
         ASSERT_EQ(QApplication::focusWidget(), view);
         PressKeys(QApplication::focusWidget(), keys);
         ASSERT_TRUE(ClickFormCell(*view, row, doc->GetShownColumnIndex(CQvxmDoc1::kMemoField)));
@@ -213,31 +214,35 @@ TEST_F(EntryByAccountTest, ItemsCarriedFromTheYearBeforeHeadTheFirstMonthToBeTic
     // The month is January's alone: 187,000.00 - 50.00.
     EXPECT_EQ(doc->MonthEndText(), QStringLiteral("月末：186,950.00(借)"));
 
-    // The mark cell holds its one character, and a click in its middle puts the caret after
-    // it: a mark typed there is refused with the note of what the cell takes, and Delete after
-    // the mark takes nothing; Backspace takes it out, and the mark typed then goes in.
+    // The mark cell holds one character: wherever the click left the caret, a mark it takes
+    // replaces the one it holds, after a Delete or a Backspace too; one it does not take is
+    // refused with the note of what it takes.
     ShowActive(app.GetQvMainFrm());
     const QString takes = QStringLiteral("只能输入字符 0 1 2，最多 1 个字符");
     const struct {
         const char* keys;
+        bool atLeftEdge;
         const char* mark;
         bool refused;
-    } roads[] = {{"2", "0", true},
+    } roads[] = {{"3", false, "0", true},
+                 {"2", false, "2", false},
+                 {"0", true, "0", false},
                  {"\x7f"
                   "2",
-                  "0", true},
-                 {"\b2", "2", false}};
+                  false, "2", false},
+                 {"\b0", false, "0", false},
+                 {"2", true, "2", false}};
     for (const auto& road : roads) {
         SCOPED_TRACE(road.keys);
-        KeysIntoMark(doc, 0, road.keys);
+        KeysIntoMark(doc, 0, road.keys, road.atLeftEdge);
         EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kMarkField), road.mark);
         EXPECT_EQ(ShownRefusalNote(view), road.refused ? takes : QString());
         DismissRefusalNote(view);
     }
     // The bank's statement: the cheque went through (ticked above); "1" over the bank's receipt
     // keeps it on the bank's side; the charge ticked off by mistake opens again.
-    KeysIntoMark(doc, 1, "\b0");
-    KeysIntoMark(doc, 2, "\b0");
+    KeysIntoMark(doc, 1, "0");
+    KeysIntoMark(doc, 2, "0", true);
     EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kMarkField), "2");
     EXPECT_EQ(doc->Cell(1, CQvxmDoc1::kMarkField), "1");
     EXPECT_EQ(doc->Cell(2, CQvxmDoc1::kMarkField), "1");
