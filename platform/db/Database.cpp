@@ -141,6 +141,9 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags, int 
         (writes && JournalMode(db, kWriterSettings) != kWriterMode)) {
         QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
         int code = sqlite3_extended_errcode(db);
+        // Whether the file is in WAL mode is asked without waiting again for a file that was
+        // busy: a busy file would otherwise cost the wait twice.
+        sqlite3_busy_timeout(db, 0);
         if (writes && JournalMode(db, "PRAGMA journal_mode") == "wal") {
             message = QString::fromUtf8(kInWalMode);
             code = SQLITE_BUSY;
@@ -151,6 +154,7 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags, int 
     }
     sqlite3_exec(db, kAnalysisLimit, nullptr, nullptr, nullptr);
     auto database = std::unique_ptr<Database>(new Database(db, name));
+    database->busyTimeoutMs_ = busyTimeoutMs;
     database->pageCache_.Start(db);
     if (writes) {
         const QStringList tables = TablesWithoutStatistics(*database);
@@ -171,6 +175,10 @@ std::unique_ptr<Database> Database::Create(const QString& path) {
 
 std::unique_ptr<Database> Database::Open(const QString& path, bool readOnly) {
     return Connect(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, kBusyTimeoutMs);
+}
+
+std::unique_ptr<Database> Database::OpenWaiting(const QString& path, int busyTimeoutMs) {
+    return Connect(path, SQLITE_OPEN_READWRITE, busyTimeoutMs);
 }
 
 std::unique_ptr<Database> Database::OpenReader(const QString& path) {
@@ -316,13 +324,18 @@ void Database::RunInternal(const char* sql) {
         ThrowEngineError(db_, QString::fromLatin1(sql));
 }
 
+void Database::SetBusyTimeout(int busyTimeoutMs) {
+    busyTimeoutMs_ = busyTimeoutMs;
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs);
+}
+
 void Database::BeginTrans() {
     // Several programs share a year file: a transaction that reads before it writes must hold
     // the write lock from its start, or another program can change what it read before its
     // write (and a deferred lock upgrade fails at once instead of waiting). A read-only
     // connection cannot take that lock and needs none.
     if (depth_ == 0 && db_ && sqlite3_db_readonly(db_, "main") == 0) {
-        BeginImmediateTrans(kBusyTimeoutMs);
+        BeginImmediateTrans(busyTimeoutMs_);
         return;
     }
     if (depth_ == 0)
@@ -340,7 +353,7 @@ void Database::BeginImmediateTrans(int busyTimeoutMs) {
     RequireOpen(QStringLiteral("BEGIN IMMEDIATE"));
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     if (rc != SQLITE_OK) ThrowEngineError(db_, QStringLiteral("BEGIN IMMEDIATE"));
     ++depth_;
 }

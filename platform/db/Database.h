@@ -34,6 +34,9 @@ public:
     static std::unique_ptr<Database> Create(const QString& path);
     // An existing database file; throws when it is missing or not a database.
     static std::unique_ptr<Database> Open(const QString& path, bool readOnly = false);
+    // An existing database file to write, whose statements, those of opening it included, wait at
+    // most busyTimeoutMs for another program that holds it locked (SetBusyTimeout).
+    static std::unique_ptr<Database> OpenWaiting(const QString& path, int busyTimeoutMs);
     // One more connection that reads a file, for reading part of a large table on another
     // thread while a connection of this program holds the file open for reading. It is
     // read-only, never waits for a busy file (a writer about to commit refuses it at once:
@@ -63,9 +66,16 @@ public:
     // Rows changed by the last Execute.
     int RecordsAffected() const { return recordsAffected_; }
 
+    // How long the connection's statements wait, from now on, for another program that holds the
+    // file locked before they fail as busy (DbError::Busy). A connection starts with the layer's
+    // usual wait (the one given when it was opened waiting); a transaction begun with a wait of
+    // its own comes back to this one.
+    void SetBusyTimeout(int busyTimeoutMs);
+    int BusyTimeout() const { return busyTimeoutMs_; }
+
     // Workspace transactions; nested ones become savepoints, so an inner roll-back undoes only
     // the inner work and an outer roll-back undoes everything. The outermost one takes the
-    // file's write lock at once (as BeginImmediateTrans with kBusyTimeoutMs) unless the
+    // file's write lock at once (as BeginImmediateTrans with the connection's wait) unless the
     // connection is read-only.
     void BeginTrans();
     void CommitTrans();
@@ -138,6 +148,7 @@ private:
     QString name_;
     int depth_ = 0;
     int recordsAffected_ = 0;
+    int busyTimeoutMs_ = 0;
     std::unique_ptr<SchemaCache> schema_;
     std::unique_ptr<RewriteCache> rewrites_;
     std::shared_ptr<StatementCache> statements_;

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include "platform/db/BusyTimeout.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
@@ -61,7 +60,7 @@ bool UpdateStatistics(Database& database, const QStringList& tables) {
         sqlite3_busy_timeout(db, 0);
         const bool begun =
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, database.BusyTimeout());
         if (!begun) return false;
     }
     const bool done =

@@ -17,6 +17,7 @@
 #include "shell/app/DataFileSession.h"
 #include "shell/app/RootApp.h"
 #include "shell/log/LogEntry.h"
+#include "shell/log/LogRowQueue.h"
 
 class CIntArray;
 class CLongArray;
@@ -181,18 +182,21 @@ public:
     // error), is in use, not unusable: it stays, TRUE, and the rows wait until it opens
     // (WriteLogEntry tries again). FALSE with the switch off or when no log can be had.
     bool OpenLogDatabase();
+    // Closes the log's file; rows that wait stay for the log opened next.
     void CloseLogDatabase();
     // An operator logged in; the text names the operator logged in before ("()" for nobody). A
     // log file that fails the rows (full, an I/O error, busy, damaged) leaves the operator logged
-    // in, and the user is told, as of any row left out.
+    // in, and its rows wait as WriteLogEntry's do.
     void LogStartOfWork(const QString& previousOperator);
-    // The work of the operator (the logged-in one for an empty text) ends; the log closes, also
-    // when the log file fails the rows (the user is told).
+    // The work of the operator (the logged-in one for an empty text) ends: the rows that wait and
+    // the end of work are written, waiting for a busy log once, and the log closes. When the log
+    // file still fails them the user is told which operations went unlogged, with their times.
     void LogEndOfWork(const QString& operatorText);
     // Writes one row for the logged-in operator under the current task. A log file that fails
-    // the write (full, an I/O error, locked, damaged) leaves the row out: the operation it reports
-    // is done. The user is told of the first row left out; those after it are not told until a
-    // row is written again.
+    // the write (full, an I/O error, locked, damaged) does not undo the operation the row reports:
+    // the row waits, with its operator and time, and is written before the next row the log takes.
+    // The user is told of the first row that waits; while rows wait, a write only tries the log
+    // instead of waiting for another program to let go of it.
     void WriteLogEntry(int code, const QString& note);
 
 protected:
@@ -231,12 +235,17 @@ private:
     // (then the rows wait); FALSE, with the cause in m_logFailure, when it is not usable.
     bool UseLogFile(const QString& path);
     bool SetAsideUnusableLog(const QString& path);
-    // Opens the log that could not be opened when it was to be, with the task and operator of the
-    // start of work; TRUE when the log is open.
-    bool ResumeWaitingLog();
+    // Opens the log that could not be opened when it was to be, waiting at most waitMs for a busy
+    // one; TRUE when the log is open.
+    bool ResumeWaitingLog(int waitMs);
     void EndProcessForLog(const QString& path);
-    // Tells the user of the first row the log file failed (later ones are not told until a row is
-    // written again).
+    // How long the next write waits for a busy log: the usual wait, or only a try while rows wait.
+    int LogWriteWait() const;
+    // Writes the rows that wait, the log opened first when it could not be; a log file that fails
+    // them keeps them, and the user is told of the first.
+    void WriteWaitingLogRows(int waitMs);
+    // Tells the user of the first row the log file failed (later ones are not told until the
+    // rows are written).
     void TellLogFault(int code, const QString& note, const platform::db::DbException& error);
     // Tells the user of a row the log could not take, once the program holds no lock of its files.
     void TellUnloggedOperation(const QString& text);
@@ -255,9 +264,13 @@ private:
     // Why the log of the open file is not open although it is there and usable: another program
     // keeps it busy, or the disk failed to open it. Null otherwise.
     std::unique_ptr<platform::db::DbException> m_logWaiting;
+    // The log file in use, open or waiting; empty when none is.
+    QString m_logPath;
     CLogEntry m_logTask;
-    // The last row could not be written; the user is told of the first of such rows only.
-    bool m_logRowsLost = false;
+    // The rows the log file has not taken yet, oldest first.
+    LogRowQueue m_logRows;
+    // The user has been told that rows wait; not again until they are written.
+    bool m_logRowsTold = false;
     // Why the log could not be made, as the engine told it; empty when nothing failed.
     QString m_logFailure;
     CMainFrameLink* m_mainFrame = nullptr;

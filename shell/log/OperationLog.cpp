@@ -65,15 +65,46 @@ bool IsLogFileFault(const platform::db::DbException& error) {
     }
 }
 
+namespace {
+
+// -1: the usual wait.
+int g_logBusyWaitMs = -1;
+
+// Why the log file could not take rows: the engine's words, after the sentence of a full disk.
+QString LogFaultText(const platform::db::DbException& error) {
+    return error.Kind() == platform::db::DbError::DiskFull
+               ? QStringLiteral("磁盘空间不够！\n") + error.Message()
+               : error.Message();
+}
+
+}  // namespace
+
+int LogBusyWaitMs() {
+    return g_logBusyWaitMs < 0 ? platform::db::ImmediateTransaction::kBusyTimeoutMs
+                               : g_logBusyWaitMs;
+}
+
+int SetLogBusyWaitForTests(int milliseconds) {
+    const int before = g_logBusyWaitMs;
+    g_logBusyWaitMs = milliseconds;
+    return before;
+}
+
 QString UnloggedOperationNote(int code, const QString& note, const QString& path,
                               const platform::db::DbException& error) {
-    const QString why = error.Kind() == platform::db::DbError::DiskFull
-                            ? QStringLiteral("磁盘空间不够！\n") + error.Message()
-                            : error.Message();
     return QStringLiteral(
                "操作已经完成，但没有记入操作日志：\n%1\n\n日志文件“%2”无法写入：\n%3\n\n"
-               "日志文件恢复正常之前，其他没有记入日志的操作不再提示。")
-        .arg(LogNoteText(code, note), QDir::toNativeSeparators(path), why);
+               "日志文件可以写入时，这次和以后没有记入的操作将按发生的顺序补记；"
+               "在此之前不再提示。")
+        .arg(LogNoteText(code, note), QDir::toNativeSeparators(path), LogFaultText(error));
+}
+
+QString UnloggedOperationsNote(const QString& operations, const QString& path,
+                               const platform::db::DbException& error) {
+    return QStringLiteral(
+               "操作已经完成，但没有记入操作日志：\n%1\n\n日志文件“%2”无法写入：\n%3\n\n"
+               "工作已经结束，这些操作不再补记。")
+        .arg(operations, QDir::toNativeSeparators(path), LogFaultText(error));
 }
 
 void FindOrAddLogTask(CLogEntry& task, Database& database) {

@@ -30,10 +30,22 @@ void InsertLogRow(int task, const QString& operatorText, const QString& time, in
 // it locked, a file read-only or damaged) rather than the statement: the operation a row reports
 // is done by the time the row is written, and such a failure must not make it look undone.
 bool IsLogFileFault(const platform::db::DbException& error);
+// How long writing the log waits for another program that holds it locked before the row waits
+// for a later write: the usual wait for a busy file. Once rows wait, a write only tries
+// (kLogRetryWaitMs), so that an operation is not held up by a log that is known to be busy.
+int LogBusyWaitMs();
+constexpr int kLogRetryWaitMs = 20;
+// For the tests of a busy log: LogBusyWaitMs from now on, -1 for the usual; the setting before.
+int SetLogBusyWaitForTests(int milliseconds);
 // What the user is told the first time a row cannot be written: the operation is done but not
-// in the log at the path, why, and that later rows the log misses are not told one by one.
+// in the log at the path, why, and that it and later rows are written once the log takes them,
+// without telling each.
 QString UnloggedOperationNote(int code, const QString& note, const QString& path,
                               const platform::db::DbException& error);
+// What the user is told when the work ends with rows the log did not take: the operations, one a
+// line with their times and operators, the log at the path and why.
+QString UnloggedOperationsNote(const QString& operations, const QString& path,
+                               const platform::db::DbException& error);
 // Gives the record the number of its task (thread id and start time), adding the task when the
 // log does not hold it yet.
 void FindOrAddLogTask(CLogEntry& task, platform::db::Database& database);

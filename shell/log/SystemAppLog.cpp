@@ -35,10 +35,12 @@ bool SamePath(const QString& a, const QString& b) {
 // A log file opened: the connection when it holds the three log tables; else why not.
 struct OpenedLog {
     std::unique_ptr<Database> database;
-    // Why a log that is there cannot be opened now, though nothing is wrong with it: another
-    // program holds its lock longer than a write waits, or the disk refuses what opening it
-    // writes (full, an I/O error). It is in use, or the disk is, and the log stays as it is.
-    std::unique_ptr<DbException> waiting;
+    // Why it did not open, as the engine says or as a damaged file would.
+    std::unique_ptr<DbException> error;
+    // Whether the log that is there cannot be opened now, though nothing is wrong with it:
+    // another program holds its lock longer than a write waits, or the disk refuses what opening
+    // it writes (full, an I/O error). It is in use, or the disk is, and the log stays as it is.
+    bool waiting = false;
     QString failure;
 };
 
@@ -49,20 +51,25 @@ bool HoldsLogTables(Database& database) {
     return true;
 }
 
-OpenedLog OpenLog(const QString& path) {
+// Opens the log at the path, waiting at most waitMs for a busy one; the connection then waits
+// the usual time for it.
+OpenedLog OpenLog(const QString& path, int waitMs) {
     OpenedLog opened;
     try {
-        std::unique_ptr<Database> database = Database::Open(path);
+        std::unique_ptr<Database> database = Database::OpenWaiting(path, waitMs);
         if (!HoldsLogTables(*database)) {
             opened.failure = QStringLiteral("The file holds no log tables: ") + path;
+            opened.error = std::make_unique<DbException>(opened.failure, QString(), SQLITE_CORRUPT);
             return opened;
         }
+        database->SetBusyTimeout(LogBusyWaitMs());
         opened.database = std::move(database);
     } catch (const DbException& error) {
         using platform::db::DbError;
         const DbError kind = error.Kind();
-        if (kind == DbError::Busy || kind == DbError::DiskFull || kind == DbError::IoError)
-            opened.waiting = std::make_unique<DbException>(error);
+        opened.waiting =
+            kind == DbError::Busy || kind == DbError::DiskFull || kind == DbError::IoError;
+        opened.error = std::make_unique<DbException>(error);
         opened.failure = EngineErrorText(error);
     }
     return opened;
@@ -83,11 +90,15 @@ QString CSystemApp::GetLogFilePath() {
 }
 
 bool CSystemApp::UseLogFile(const QString& path) {
-    OpenedLog opened = OpenLog(path);
+    OpenedLog opened = OpenLog(path, LogBusyWaitMs());
     m_logDatabase = std::move(opened.database);
-    m_logWaiting = std::move(opened.waiting);
-    if (!m_logDatabase) m_logFailure = opened.failure;
-    return m_logDatabase || m_logWaiting;
+    m_logWaiting = opened.waiting ? std::move(opened.error) : nullptr;
+    if (!m_logDatabase && !m_logWaiting) {
+        m_logFailure = opened.failure;
+        return false;
+    }
+    m_logPath = path;
+    return true;
 }
 
 bool CSystemApp::CreateLogFile(const QString& path) {
@@ -148,23 +159,18 @@ void CSystemApp::CloseLogDatabase() {
     if (m_logDatabase) m_logDatabase->Close();
     m_logDatabase.reset();
     m_logWaiting.reset();
-    m_logRowsLost = false;
+    m_logPath.clear();
 }
 
-bool CSystemApp::ResumeWaitingLog() {
+bool CSystemApp::ResumeWaitingLog(int waitMs) {
     if (m_logDatabase || !m_logWaiting) return m_logDatabase != nullptr;
-    OpenedLog opened = OpenLog(GetLogFilePath());
-    if (!opened.database) return false;
+    OpenedLog opened = OpenLog(m_logPath, waitMs);
+    if (!opened.database) {
+        m_logWaiting = std::move(opened.error);
+        return false;
+    }
     m_logDatabase = std::move(opened.database);
     m_logWaiting.reset();
-    // The task and the operator the start of work could not enter; a fault here is the next
-    // row's to tell.
-    try {
-        FindOrAddLogTask(m_logTask, *m_logDatabase);
-        AddLogOperator(m_session.GetOperatorText(), *m_logDatabase);
-    } catch (const DbException& error) {
-        if (!IsLogFileFault(error)) throw;
-    }
     return true;
 }
 
@@ -177,89 +183,108 @@ void CSystemApp::EndProcessForLog(const QString& path) {
 }
 
 void CSystemApp::TellLogFault(int code, const QString& note, const DbException& error) {
-    if (m_logRowsLost) return;
-    m_logRowsLost = true;
-    const QString path = m_logDatabase ? m_logDatabase->Name() : GetLogFilePath();
-    TellUnloggedOperation(UnloggedOperationNote(code, note, path, error));
+    if (m_logRowsTold) return;
+    m_logRowsTold = true;
+    TellUnloggedOperation(UnloggedOperationNote(code, note, m_logPath, error));
+}
+
+int CSystemApp::LogWriteWait() const {
+    return m_logRows.IsEmpty() ? LogBusyWaitMs() : kLogRetryWaitMs;
+}
+
+void CSystemApp::WriteWaitingLogRows(int waitMs) {
+    const int code = m_logRows.Newest().code;
+    const QString note = m_logRows.Newest().note;
+    try {
+        if (!ResumeWaitingLog(waitMs)) return TellLogFault(code, note, *m_logWaiting);
+        m_logRows.WriteInto(*m_logDatabase, waitMs, m_logTask);
+        m_logRowsTold = false;
+    } catch (const DbException& error) {
+        // A statement the log refuses is a fault of the program and goes on to its handler; the
+        // rows could never be written as they are.
+        if (!IsLogFileFault(error)) {
+            m_logRows.Clear();
+            m_logRowsTold = false;
+            throw;
+        }
+        TellLogFault(code, note, error);
+    }
 }
 
 void CSystemApp::LogStartOfWork(const QString& previousOperator) {
     if (!m_logSwitch) return;
     const QString current = m_session.GetOperatorText();
+    const QString now = FormatLogTime();
     const QString started = QStringLiteral("操作员：") + current + QStringLiteral(" 开始工作");
-    try {
-        if (m_logDatabase && SamePath(m_logDatabase->Name(), GetLogFilePath())) {
-            if (previousOperator == current) return;
-            InsertLogRow(
-                m_logTask.nTask, previousOperator, FormatLogTime(), 0,
-                QStringLiteral("操作员：") + previousOperator + QStringLiteral(" 结束工作"),
-                *m_logDatabase);
-        } else if (m_logDatabase) {
-            // Another file: the task ends in the old log and goes on, with the same identity, in
-            // the log of the new one.
-            LogEndOfWork(previousOperator);
-            if (!OpenLogDatabase()) return EndProcessForLog(GetLogFilePath());
-        } else {
-            if (!OpenLogDatabase()) return EndProcessForLog(GetLogFilePath());
+    int waitMs = LogWriteWait();
+    if (!m_logPath.isEmpty() && SamePath(m_logPath, GetLogFilePath())) {
+        if (previousOperator == current) return;
+        m_logRows.Add(
+            {QueuedLogRow::Kind::Row, m_logTask, previousOperator, now, 0,
+             QStringLiteral("操作员：") + previousOperator + QStringLiteral(" 结束工作")});
+    } else {
+        // Another file: the task ends in the old log and goes on, with the same identity, in the
+        // log of the new one.
+        const bool anotherFile = !m_logPath.isEmpty();
+        if (anotherFile) LogEndOfWork(previousOperator);
+        if (!OpenLogDatabase()) return EndProcessForLog(GetLogFilePath());
+        if (!anotherFile) {
             m_logTask.sComputer = GetComputerNameText();
             m_logTask.sUser = GetUserNameText();
             // The process id is the identifier of its main (user-interface) thread.
             m_logTask.nThreadID = qint32(QCoreApplication::applicationPid());
-            m_logTask.sT1 = FormatLogTime();
+            m_logTask.sT1 = now;
             m_logTask.sT2 = m_logTask.sT1;
         }
-        // A log another program keeps busy, or that the disk failed to open, is written once it
-        // opens (WriteLogEntry).
-        if (!m_logDatabase) return TellLogFault(0, started, *m_logWaiting);
-        FindOrAddLogTask(m_logTask, *m_logDatabase);
-        WriteLogEntry(0, started);
-        AddLogOperator(current, *m_logDatabase);
-    } catch (const DbException& error) {
-        // The operator is logged in whatever the log file says; a statement the log refuses is a
-        // fault of the program and goes on to its handler.
-        if (!IsLogFileFault(error)) throw;
-        TellLogFault(0, started, error);
+        // The start of work finds the task's number in this log.
+        m_logTask.nTask = 0;
+        waitMs = LogWriteWait();
+        // Opening has waited for a log another program keeps busy: the rows wait for the next
+        // write.
+        if (!m_logDatabase) {
+            m_logRows.Add({QueuedLogRow::Kind::StartOfWork, m_logTask, current, now, 0, started});
+            return TellLogFault(0, started, *m_logWaiting);
+        }
     }
+    m_logRows.Add({QueuedLogRow::Kind::StartOfWork, m_logTask, current, now, 0, started});
+    WriteWaitingLogRows(waitMs);
 }
 
 void CSystemApp::LogEndOfWork(const QString& operatorText) {
-    if (!m_logDatabase) return CloseLogDatabase();
+    if (m_logPath.isEmpty()) return CloseLogDatabase();
     const QString text = operatorText.isEmpty() ? m_session.GetOperatorText() : operatorText;
-    const QString ended = QStringLiteral("操作员：") + text + QStringLiteral(" 结束工作");
+    // With the switch off only the end time is recorded.
+    m_logRows.Add({QueuedLogRow::Kind::EndOfWork, m_logTask, text, FormatLogTime(), 1,
+                   QStringLiteral("操作员：") + text + QStringLiteral(" 结束工作"), m_logSwitch});
+    // The last chance of the rows that wait: a busy log is waited for once.
+    const auto end = [this] {
+        m_logRows.Clear();
+        m_logRowsTold = false;
+        CloseLogDatabase();
+    };
     try {
-        const QString identity = QStringLiteral("nThreadID=%1 And sT1='%2'")
-                                     .arg(m_logTask.nThreadID)
-                                     .arg(QuoteText(m_logTask.sT1));
-        if (QuerySingleLong(*m_logDatabase,
-                            QStringLiteral("Select Count(*) From QvTask Where ") + identity) >= 1)
-            m_logDatabase->Execute(QStringLiteral("Update QvTask Set sT2='%1' Where ")
-                                       .arg(QuoteText(FormatLogTime())) +
-                                   identity);
-        // With the switch off only the end time is recorded.
-        if (m_logSwitch)
-            InsertLogRow(m_logTask.nTask, text, FormatLogTime(), 1, ended, *m_logDatabase);
+        if (ResumeWaitingLog(LogBusyWaitMs()))
+            m_logRows.WriteInto(*m_logDatabase, LogBusyWaitMs(), m_logTask);
+        else
+            TellUnloggedOperation(
+                UnloggedOperationsNote(m_logRows.Describe(), m_logPath, *m_logWaiting));
     } catch (const DbException& error) {
         // The work has ended whatever the log file says, and the log closes.
         if (!IsLogFileFault(error)) {
-            CloseLogDatabase();
+            end();
             throw;
         }
-        TellLogFault(1, ended, error);
+        TellUnloggedOperation(UnloggedOperationsNote(m_logRows.Describe(), m_logPath, error));
     }
-    CloseLogDatabase();
+    end();
 }
 
 void CSystemApp::WriteLogEntry(int code, const QString& note) {
-    if (!m_logSwitch || !ResumeWaitingLog()) return;
-    try {
-        InsertLogRow(m_logTask.nTask, m_session.GetOperatorText(), FormatLogTime(), code, note,
-                     *m_logDatabase);
-        m_logRowsLost = false;
-    } catch (const DbException& error) {
-        // A statement the log refuses is a fault of the program and goes on to its handler.
-        if (!IsLogFileFault(error)) throw;
-        TellLogFault(code, note, error);
-    }
+    if (!m_logSwitch || m_logPath.isEmpty()) return;
+    const int waitMs = LogWriteWait();
+    m_logRows.Add({QueuedLogRow::Kind::Row, m_logTask, m_session.GetOperatorText(), FormatLogTime(),
+                   code, note});
+    WriteWaitingLogRows(waitMs);
 }
 
 void CSystemApp::TellUnloggedOperation(const QString& text) {

@@ -147,7 +147,7 @@ void CAccountSetSearchDlg::Search() {
             m_years->findItems(QString::number(app->GetSession().GetYear()), Qt::MatchExactly);
         if (years.isEmpty()) return;
         m_years->setCurrentItem(years.front());
-        if (app->GetLogDatabase()) app->WriteLogEntry(kSearchLogCode, QStringLiteral("搜索账套"));
+        app->WriteLogEntry(kSearchLogCode, QStringLiteral("搜索账套"));
         return;
     }
 }

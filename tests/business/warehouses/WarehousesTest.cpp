@@ -227,6 +227,7 @@ TEST_F(WarehousesTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
     };
     bool sawStored = false;
     qsizetype logged = 0;
+    QStringList waiting;  // the note of the run before that the log did not take
     for (const auto& command : commands) {
         SCOPED_TRACE(command.name);
         const auto reset = [&] {
@@ -239,6 +240,13 @@ TEST_F(WarehousesTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
                         .arg(QLatin1String(code)));
             list.Fill();
             ASSERT_EQ(listed(), before);
+            // The row of a change the log did not take in the run before (a fault on the log, a
+            // disk still full) goes in as the work ends, once: each run starts with none waiting.
+            const qsizetype ended = LogNotes().size();
+            app.LogEndOfWork(QString());
+            app.LogStartOfWork(QStringLiteral("()"));
+            EXPECT_EQ(LogNotes().mid(ended), waiting);
+            waiting.clear();
             messages.Clear();
             logged = LogNotes().size();
         };
@@ -254,10 +262,11 @@ TEST_F(WarehousesTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
             switch (ToldOfFailedRun(texts.front(), fault)) {
                 case Told::Stored:
                     made();
-                    // A disk still full takes no log row either.
+                    // A disk still full takes no log row either: the row waits.
                     EXPECT_EQ(LogNotes().mid(logged), fault == FailingDisk::Fault::Full
                                                           ? QStringList()
                                                           : QStringList{command.log});
+                    if (fault == FailingDisk::Fault::Full) waiting = {command.log};
                     sawStored = true;
                     break;
                 case Told::NotStored:
@@ -268,7 +277,10 @@ TEST_F(WarehousesTest, ChangesTheDiskFailsUnderSayWhatTheFileHolds) {
                     break;
             }
         };
-        const int failedRuns = FailEachCall(*disk, reset, command.command, check, made);
+        const int failedRuns = FailEachCall(*disk, reset, command.command, check, [&] {
+            made();
+            waiting = {command.log};
+        });
         EXPECT_GT(failedRuns, 0);
     }
     EXPECT_TRUE(sawStored) << "no fault came after a change was made";

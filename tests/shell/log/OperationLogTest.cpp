@@ -21,6 +21,8 @@
 #include "platform/io/FileUseLock.h"
 #include "shell/log/LogQueries.h"
 #include "shell/log/OperationLog.h"
+#include "tests/shell/log/LogBusyWait.h"
+#include "tests/shell/log/LogFileRows.h"
 #include "tests/shell/support/ShellTestApp.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/FailingDisk.h"
@@ -30,34 +32,6 @@
 namespace {
 
 using platform::db::Database;
-
-struct LogRow {
-    int task;
-    QString op;
-    QString time;
-    int code;
-    QString note;
-    friend bool operator==(const LogRow&, const LogRow&) = default;
-};
-
-void PrintTo(const LogRow& row, std::ostream* os) {
-    *os << row.task << " " << row.op.toStdString() << " " << row.time.toStdString() << " "
-        << row.code << " " << row.note.toStdString();
-}
-
-std::vector<LogRow> LogRows(const QString& logPath) {
-    const std::unique_ptr<Database> database = Database::Open(logPath);
-    QV_Dbset rows(2, 0, 3, *database);
-    rows.m_longNames[0] = QStringLiteral("nTask");
-    rows.m_longNames[1] = QStringLiteral("nTaskID");
-    for (int i = 0; i < 3; ++i) rows.m_textNames[i] = QStringLiteral("Expr%1").arg(1001 + i);
-    rows.Open(QStringLiteral("Select nTask,RTrim(sOp),RTrim(sT),RTrim(sNote),nTaskID From QvLog"));
-    std::vector<LogRow> result;
-    for (; !rows.IsEOF(); rows.MoveNext())
-        result.push_back({rows.m_longValues[0], rows.m_textValues[0], rows.m_textValues[1],
-                          rows.m_longValues[1], rows.m_textValues[2]});
-    return result;
-}
 
 int Count(const QString& logPath, const QString& table) {
     const std::unique_ptr<Database> database = Database::Open(logPath);
@@ -211,12 +185,13 @@ TEST_F(OperationLogTest, NotesNameTheOperationOrAreCutAtACharacter) {
     EXPECT_EQ(LogRows(LogPath(2007)).back().note, QStringLiteral("O'Brien 修改"));
 }
 
-// A row the log file cannot take (a full disk, an I/O error) is left out, and the operation it
-// reports stands: no error leaves the call. The user is told of the first row left out, with its
-// note, the log file and why, and of none after it until a row is written again; while the year
-// file is inside a transaction the note waits until the command is over. A statement the log
-// refuses is a fault of the program and goes on to its handler.
-TEST_F(OperationLogTest, ARowTheLogFileCannotTakeIsLeftOutAndToldOnce) {
+// A row the log file cannot take (a full disk, an I/O error) waits, and the operation it reports
+// stands: no error leaves the call. The user is told of the first row that waits, with its note,
+// the log file and why, and of none after it until the rows are written; while the year file is
+// inside a transaction the note waits until the command is over. The rows that wait go into the
+// log with the next row it takes, before it. A statement the log refuses is a fault of the
+// program and goes on to its handler.
+TEST_F(OperationLogTest, ARowTheLogFileCannotTakeWaitsForTheNextAndIsToldOnce) {
     using platform::db::test::FailingDisk;
     Login(YearPath(2007), QStringLiteral("101"));
     FailingDisk disk;
@@ -265,6 +240,12 @@ TEST_F(OperationLogTest, ARowTheLogFileCannotTakeIsLeftOutAndToldOnce) {
         EXPECT_EQ(told.contains(QStringLiteral("磁盘空间不够！")), row.fault == 1);
         EXPECT_EQ(messages.Shown().front().icon, platform::app::MB_ICONEXCLAMATION);
     }
+    EXPECT_EQ(notes(), (QStringList{"操作员：管理员(101) 开始工作", "删除凭证：03_0006",
+                                    "复核：03_0001", "复核：03_0002"}));
+    messages.Clear();
+    WriteLogRow(1, 5, QStringLiteral("复核：03_0004"));
+    EXPECT_EQ(notes().mid(4), (QStringList{"删除凭证：03_0007", "复核：03_0004"}));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
 
     app.GetLogDatabase()->Execute(
         QStringLiteral("Create Trigger Refused Before Insert On QvLog "
@@ -462,8 +443,9 @@ TEST_F(OperationLogTest, TwoProgramsMakingTheSameLogKeepEachOthersRows) {
 // A log that another program keeps busy (it holds the log locked longer than a write waits) is in
 // use, not unusable: it is never renamed away under its writer. The login goes on, the user is
 // told that the start of work is not in the log, and the rows are written once the other program
-// lets go.
+// lets go, the start of work first, as the operator and the time were when it happened.
 TEST_F(OperationLogTest, ABusyLogIsWrittenOnceItIsFreeAndNeverSetAside) {
+    const LogBusyWait wait(200);
     Login(YearPath(2007), QStringLiteral("101"));
     app.CloseLogDatabase();
     OtherProgram other(LogPath(2007));
@@ -482,9 +464,13 @@ TEST_F(OperationLogTest, ABusyLogIsWrittenOnceItIsFreeAndNeverSetAside) {
     ASSERT_TRUE(other.Run("COMMIT"));
     SetTime(9, 0);
     WriteLogRow(0, 3, QString());
-    QStringList notes;
-    for (const LogRow& row : LogRows(LogPath(2007))) notes << row.note;
-    EXPECT_EQ(notes, (QStringList{"操作员：管理员(101) 开始工作", "另一个程序的操作", "口令更改"}));
+    const std::vector<LogRow> rows = LogRows(LogPath(2007));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].note, QStringLiteral("操作员：管理员(101) 开始工作"));
+    EXPECT_EQ(rows[1].note, QStringLiteral("另一个程序的操作"));
+    EXPECT_EQ(rows[2], (LogRow{1, "×××(102)", "20070315080005", 0, "操作员：×××(102) 开始工作"}));
+    EXPECT_EQ(rows[3], (LogRow{1, "×××(102)", "20070315090005", 3, "口令更改"}));
+    EXPECT_EQ(Count(LogPath(2007), QStringLiteral("QvLogOp")), 2);
     EXPECT_EQ(messages.Texts().size(), 1);
 }
 

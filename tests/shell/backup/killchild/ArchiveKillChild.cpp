@@ -4,12 +4,15 @@
 //
 //   shell_archive_kill_child backup|restore|reorganize <year file> [archive]
 //   shell_archive_kill_child hold <year file>
+//   shell_archive_kill_child holdlog <year file>
 //   shell_archive_kill_child login <year file>
 //
 // "hold" is another program working in the file: it opens a transaction, inserts the row
 // (77, 1) into SysCsTab, announces the start and waits for a line on its standard input, then
-// commits and ends (or is killed while it waits). "login" is another program that starts work
-// in the file with the operation log on (making the log when it is missing) and ends.
+// commits and ends (or is killed while it waits). "holdlog" does the same in the file's operation
+// log, which it locks against reading and writing: its row is another program's operation (task
+// 9, 其他(109), 2007-03-15 08:10:00, code 13, 另一个程序的操作). "login" is another program that
+// starts work in the file with the operation log on (making the log when it is missing) and ends.
 //
 // Exit code 0 when the operation succeeded, 2 when it did not, 3 for a wrong call.
 
@@ -26,6 +29,7 @@
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
 #include "tests/shell/backup/killchild/KillChildModule.h"
+#include "tests/support/OtherProgram.h"
 
 namespace {
 
@@ -66,6 +70,21 @@ int main(int argc, char** argv) {
     ChildApp app(QFileInfo(yearFile).absolutePath());
     if (!app.Start(yearFile)) return 3;
 
+    // Waits for the test's line on the standard input, after announcing the start.
+    const auto goAndWait = [] {
+        std::fputs("go\n", stdout);
+        std::fflush(stdout);
+        char line[16];
+        return std::fgets(line, sizeof line, stdin) != nullptr;
+    };
+    if (operation == u"holdlog") {
+        OtherProgram log(app.GetLogFilePath());
+        if (!log.Run("BEGIN EXCLUSIVE; INSERT INTO QvLog(nTask,sOp,sT,nTaskID,sNote) "
+                     "VALUES(9,'其他(109)','20070315081000',13,'另一个程序的操作')"))
+            return 2;
+        if (!goAndWait()) return 2;
+        return log.Run("COMMIT") ? 0 : 2;
+    }
     bool done = false;
     if (operation == u"hold") {
         platform::db::Database& database = *app.GetDataFileDatabase();
@@ -73,10 +92,7 @@ int main(int argc, char** argv) {
         database.Execute(
             QStringLiteral("INSERT INTO SYSCSTAB(CS,CSN,CSNA,CSVAL) "
                            "VALUES(77,1,'hold','row of the other program')"));
-        std::fputs("go\n", stdout);
-        std::fflush(stdout);
-        char line[16];
-        if (!std::fgets(line, sizeof line, stdin)) return 2;
+        if (!goAndWait()) return 2;
         database.CommitTrans();
         app.GetSession().CloseDatabase();
         return 0;

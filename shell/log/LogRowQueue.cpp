@@ -1,0 +1,86 @@
+#include "shell/log/LogRowQueue.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <optional>
+
+#include "core/data/SingleQueries.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
+#include "shell/log/OperationLog.h"
+
+using platform::db::Database;
+using platform::db::QuoteText;
+
+namespace {
+
+// Whether the two records are the same run of the program: the log tells a task by them.
+bool SameRun(const CLogEntry& a, const CLogEntry& b) {
+    return a.nThreadID == b.nThreadID && a.sT1 == b.sT1;
+}
+
+// Records the end time of the row's task when the log holds the task, and writes the row.
+void WriteEndOfWork(const QueuedLogRow& row, Database& log) {
+    const QString identity = QStringLiteral("nThreadID=%1 And sT1='%2'")
+                                 .arg(row.task.nThreadID)
+                                 .arg(QuoteText(row.task.sT1));
+    if (QuerySingleLong(log, QStringLiteral("Select Count(*) From QvTask Where ") + identity) >= 1)
+        log.Execute(QStringLiteral("Update QvTask Set sT2='%1' Where ").arg(QuoteText(row.time)) +
+                    identity);
+    if (row.withRow)
+        InsertLogRow(row.task.nTask, row.operatorText, row.time, row.code, row.note, log);
+}
+
+// The connection's wait for a busy file, set for the length of a write.
+class BusyWait {
+public:
+    BusyWait(Database& log, int waitMs) : m_log(log), m_before(log.BusyTimeout()) {
+        log.SetBusyTimeout(waitMs);
+    }
+    ~BusyWait() { m_log.SetBusyTimeout(m_before); }
+    BusyWait(const BusyWait&) = delete;
+    BusyWait& operator=(const BusyWait&) = delete;
+
+private:
+    Database& m_log;
+    int m_before;
+};
+
+}  // namespace
+
+void LogRowQueue::WriteInto(Database& log, int waitMs, CLogEntry& currentTask) {
+    if (m_rows.empty()) return;
+    const BusyWait wait(log, waitMs);
+    platform::db::ImmediateTransaction transaction(log, waitMs);
+    // The task the latest start of work found: the rows after it are that task's, whatever
+    // number the run had for it when they were made (the log may have been another's then).
+    std::optional<CLogEntry> started;
+    for (QueuedLogRow row : m_rows) {
+        if (row.kind == QueuedLogRow::Kind::StartOfWork) {
+            FindOrAddLogTask(row.task, log);
+            started = row.task;
+        } else if (started && SameRun(*started, row.task)) {
+            row.task.nTask = started->nTask;
+        }
+        if (row.kind == QueuedLogRow::Kind::EndOfWork) {
+            WriteEndOfWork(row, log);
+            continue;
+        }
+        InsertLogRow(row.task.nTask, row.operatorText, row.time, row.code, row.note, log);
+        if (row.kind == QueuedLogRow::Kind::StartOfWork) AddLogOperator(row.operatorText, log);
+    }
+    transaction.Commit();
+    m_rows.clear();
+    if (started && SameRun(*started, currentTask)) currentTask.nTask = started->nTask;
+}
+
+QString LogRowQueue::Describe() const {
+    QStringList lines;
+    for (const QueuedLogRow& row : m_rows)
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(QDateTime::fromString(row.time, QStringLiteral("yyyyMMddhhmmss"))
+                              .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                          row.operatorText, LogNoteText(row.code, row.note));
+    return lines.join(u'\n');
+}

@@ -1,0 +1,266 @@
+// Another program (a process of its own) keeps the operation log locked while a person works: the
+// start of work and the operations done meanwhile wait, each with its task, operator and time, and
+// go into the log in the order they happened once the log is free; once the log was found busy an
+// operation only tries it instead of waiting for it; a work that ends while the log is still busy
+// names the operations that went unlogged, with their times.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "core/data/SingleQueries.h"
+#include "platform/app/MessageCodes.h"
+#include "platform/app/ScriptedMessages.h"
+#include "platform/io/Clock.h"
+#include "shell/app/SystemCommands.h"
+#include "shell/login/QvzwFileDlg.h"
+#include "tests/shell/log/LogBusyWait.h"
+#include "tests/shell/log/LogFileRows.h"
+#include "tests/shell/support/ShownMainFrame.h"
+#include "tests/support/ComboDriving.h"
+#include "tests/support/CommandDriving.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/Waiting.h"
+
+namespace {
+
+using platform::app::IDOK;
+
+// The first line of what the user is told of operations the log has not taken.
+const QString kUnlogged = QStringLiteral("操作已经完成，但没有记入操作日志：\n");
+// How long finding the log busy waits here: the other program holds it far longer.
+constexpr int kFoundBusyWaitMs = 200;
+
+class BusyLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetTime(8, 0);
+        ASSERT_TRUE(app.Start());
+        MakeYearFile(app, YearPath(), 2007);
+        main = ShowMainFrame(app);
+    }
+    void TearDown() override {
+        if (holder) LetGo();
+        platform::io::SetNowForTests(QDateTime());
+    }
+
+    static void SetTime(int hour, int minute) {
+        platform::io::SetNowForTests(QDateTime(QDate(2007, 3, 15), QTime(hour, minute, 5)));
+    }
+    QString YearPath() const { return app.Folder() + QStringLiteral("/2007.kvd"); }
+    QString LogPath() const { return app.Folder() + QStringLiteral("/2007_kvd.slg"); }
+
+    static std::unique_ptr<QProcess> StartOtherProgram(const QString& operation,
+                                                       const QString& yearPath) {
+        auto other = std::make_unique<QProcess>();
+        other->setProgram(QCoreApplication::applicationDirPath() +
+                          QStringLiteral("/shell_archive_kill_child"));
+        other->setArguments({operation, yearPath});
+        other->start();
+        EXPECT_TRUE(other->waitForStarted(kEffectWaitMs));
+        return other;
+    }
+    // Another program starts work in the file and ends: the log is there, with its task 1.
+    void AnotherProgramWorks() {
+        const std::unique_ptr<QProcess> other =
+            StartOtherProgram(QStringLiteral("login"), YearPath());
+        ASSERT_TRUE(other->waitForFinished(kEffectWaitMs));
+        EXPECT_EQ(other->exitCode(), 0) << other->readAllStandardError().toStdString();
+    }
+    // Another program locks the log against reading and writing, with a row of its own (task 9,
+    // 08:10:00), until LetGo.
+    void HoldTheLog() {
+        holder = StartOtherProgram(QStringLiteral("holdlog"), YearPath());
+        QTRY_VERIFY(holder->canReadLine() || holder->state() != QProcess::Running);
+        ASSERT_EQ(holder->readLine(), QByteArray("go\n"))
+            << holder->readAllStandardError().toStdString();
+    }
+    void LetGo() {
+        holder->write("commit\n");
+        ASSERT_TRUE(holder->waitForFinished(kEffectWaitMs));
+        EXPECT_EQ(holder->exitCode(), 0);
+        holder.reset();
+    }
+
+    // Answers the file dialog that opening the file or re-login shows: the operator chosen in its
+    // drop-down list, the next login by this dialog again, and its Open button.
+    static std::function<void(QWidget*)> FileDialog(const QString& operatorEntry) {
+        return [=](QWidget* modal) {
+            ASSERT_NE(qobject_cast<CQvzwFileDlg*>(modal), nullptr) << "not the file dialog";
+            ASSERT_TRUE(ChooseInDropDown(
+                qobject_cast<QComboBox*>(Control(modal, CQvzwFileDlg::kOperatorBox)),
+                operatorEntry));
+            if (qobject_cast<QCheckBox*>(Control(modal, CQvzwFileDlg::kUseLoginDialogBox))
+                    ->isChecked())
+                ClickRadio(modal, CQvzwFileDlg::kUseLoginDialogBox);
+            ClickFileDialogOpen(modal);
+            if (modal->isVisible()) {
+                ADD_FAILURE() << "the file dialog stayed open";
+                modal->close();
+            }
+        };
+    }
+    // Opens the year file as the command line names it.
+    void Open(const QString& operatorEntry) {
+        bool opened = false;
+        WithModalDialog([&] { opened = app.OpenDataFile(YearPath()); }, FileDialog(operatorEntry));
+        ASSERT_TRUE(opened);
+    }
+    // 文件 → 重新注册.
+    void ReLogin(const QString& operatorEntry, const QString& operatorNo) {
+        WithModalDialog([&] { ASSERT_TRUE(PressCommand(main, shell::ID_RELOGIN)); },
+                        FileDialog(operatorEntry));
+        ASSERT_EQ(app.GetSession().GetOperatorNo(), operatorNo);
+    }
+    // 系统 → 口令更改: the old password, then the new one twice; the row "操作员(…)设置口令".
+    void ChangePassword(const QString& old, const QString& password) {
+        WithModalDialog([&] { ASSERT_TRUE(PressCommand(main, shell::ID_PASSWORD)); },
+                        [&](QWidget* dialog) {
+                            TypeInto(dialog, 1005, old);
+                            ClickButton(dialog, IDOK);
+                            TypeInto(dialog, 1005, password);
+                            TypeInto(dialog, 1006, password);
+                            ClickButton(dialog, IDOK);
+                            if (dialog->isVisible()) {
+                                ADD_FAILURE() << "the password dialog stayed open";
+                                dialog->close();
+                            }
+                        });
+        EXPECT_EQ(app.GetSession().GetPassword(), password);
+    }
+    // The log is there, and another program holds it from before the administrator logs in (at
+    // 08:00) and changes his password (at 08:10); the clock then stands at 08:20.
+    void WorkInAHeldLog() {
+        AnotherProgramWorks();
+        HoldTheLog();
+        Open(QStringLiteral("101  管理员"));
+        ASSERT_EQ(Unlogged().size(), 1);
+        EXPECT_TRUE(
+            Unlogged()[0].startsWith(kUnlogged + QStringLiteral("操作员：管理员(101) 开始工作")));
+        SetTime(8, 10);
+        ChangePassword(QString(), QStringLiteral("a1"));
+        EXPECT_EQ(Unlogged().size(), 1);
+        SetTime(8, 20);
+    }
+    // What the user was told of operations the log has not taken.
+    QStringList Unlogged() const {
+        QStringList told = messages.Texts();
+        told.removeIf([](const QString& text) { return !text.startsWith(kUnlogged); });
+        return told;
+    }
+    int LogCount(const QString& sql) const {
+        const std::unique_ptr<platform::db::Database> log = platform::db::Database::Open(LogPath());
+        return QuerySingleLong(*log, sql);
+    }
+
+    ShellTestApp app{TestModules({1, 2, 3})};
+    platform::app::ScriptedMessages messages;
+    CQvMainFrm* main = nullptr;
+    std::unique_ptr<QProcess> holder;
+};
+
+}  // namespace
+
+// Operators change while the log is busy: each row keeps the operator who did its operation and
+// its time. The user is told once; after that an operation only tries the log: with the wait for
+// a busy log longer than any effect is waited for, three operations end well within it.
+TEST_F(BusyLogTest, RowsWaitWithTheirOperatorAndTimeAndGoInOrderOnceTheLogIsFree) {
+    LogBusyWait wait(kFoundBusyWaitMs);
+    Open(QStringLiteral("101  管理员"));
+    HoldTheLog();
+    SetTime(8, 10);
+    ReLogin(QStringLiteral("102  ×××"), QStringLiteral("102"));
+    ASSERT_EQ(Unlogged().size(), 1);
+    EXPECT_TRUE(Unlogged()[0].startsWith(kUnlogged + QStringLiteral("操作员：×××(102) 开始工作")))
+        << Unlogged()[0].toStdString();
+
+    wait.Set(2 * kEffectWaitMs);
+    QElapsedTimer busy;
+    busy.start();
+    SetTime(8, 20);
+    ChangePassword(QString(), QStringLiteral("a1"));
+    SetTime(8, 30);
+    ReLogin(QStringLiteral("101  管理员"), QStringLiteral("101"));
+    SetTime(8, 40);
+    ChangePassword(QString(), QStringLiteral("b2"));
+    EXPECT_LT(busy.elapsed(), kEffectWaitMs);
+    EXPECT_EQ(Unlogged().size(), 1);
+
+    LetGo();
+    SetTime(8, 50);
+    ChangePassword(QStringLiteral("b2"), QStringLiteral("c3"));
+    EXPECT_EQ(LogRows(LogPath()),
+              (std::vector<LogRow>{
+                  {1, "管理员(101)", "20070315080005", 0, "操作员：管理员(101) 开始工作"},
+                  {9, "其他(109)", "20070315081000", 13, "另一个程序的操作"},
+                  {1, "管理员(101)", "20070315081005", 0, "操作员：管理员(101) 结束工作"},
+                  {1, "×××(102)", "20070315081005", 0, "操作员：×××(102) 开始工作"},
+                  {1, "×××(102)", "20070315082005", 3, "操作员(102)设置口令"},
+                  {1, "×××(102)", "20070315083005", 0, "操作员：×××(102) 结束工作"},
+                  {1, "管理员(101)", "20070315083005", 0, "操作员：管理员(101) 开始工作"},
+                  {1, "管理员(101)", "20070315084005", 3, "操作员(101)设置口令"},
+                  {1, "管理员(101)", "20070315085005", 3, "操作员(101)设置口令"},
+              }));
+    EXPECT_EQ(LogCount(QStringLiteral("Select Count(*) From QvTask")), 1);
+    EXPECT_EQ(LogCount(QStringLiteral("Select Count(*) From QvLogOp")), 2);
+    EXPECT_EQ(Unlogged().size(), 1);
+}
+
+// The log is busy from the login on, so that it cannot even be opened. When the other program
+// lets go before the work ends, the end of work writes what waited: the start of work under a task
+// of this run, the operation, and the end with its time.
+TEST_F(BusyLogTest, TheEndOfWorkWritesWhatWaitedOnceTheLogIsFree) {
+    const LogBusyWait wait(kFoundBusyWaitMs);
+    WorkInAHeldLog();
+    LetGo();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    const std::vector<LogRow> rows = LogRows(LogPath());
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[2], (LogRow{9, "其他(109)", "20070315081000", 13, "另一个程序的操作"}));
+    EXPECT_EQ(std::vector<LogRow>(rows.begin() + 3, rows.end()),
+              (std::vector<LogRow>{
+                  {2, "管理员(101)", "20070315080005", 0, "操作员：管理员(101) 开始工作"},
+                  {2, "管理员(101)", "20070315081005", 3, "操作员(101)设置口令"},
+                  {2, "管理员(101)", "20070315082005", 1, "操作员：管理员(101) 结束工作"},
+              }));
+    EXPECT_EQ(LogCount(QStringLiteral("Select Count(*) From QvTask Where nTask=2 And "
+                                      "sT1='20070315080005' And sT2='20070315082005'")),
+              1);
+    EXPECT_EQ(Unlogged().size(), 1);
+}
+
+// When the log is still busy as the work ends, the user is told which operations went unlogged,
+// with their times and operators, and the log holds none of them.
+TEST_F(BusyLogTest, AWorkThatEndsWhileTheLogIsBusyNamesWhatWentUnlogged) {
+    const LogBusyWait wait(kFoundBusyWaitMs);
+    WorkInAHeldLog();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    ASSERT_EQ(Unlogged().size(), 2);
+    const QString told = Unlogged()[1];
+    EXPECT_TRUE(told.startsWith(kUnlogged + QStringLiteral("2007-03-15 08:00:05 管理员(101) "
+                                                           "操作员：管理员(101) 开始工作\n"
+                                                           "2007-03-15 08:10:05 管理员(101) "
+                                                           "操作员(101)设置口令\n"
+                                                           "2007-03-15 08:20:05 管理员(101) "
+                                                           "操作员：管理员(101) 结束工作\n\n"
+                                                           "日志文件“%1”无法写入：\n")
+                                                .arg(QDir::toNativeSeparators(LogPath()))))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("工作已经结束，这些操作不再补记。")))
+        << told.toStdString();
+    LetGo();
+    const std::vector<LogRow> rows = LogRows(LogPath());
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const LogRow& row) {
+        return row.time.startsWith(QStringLiteral("2007031508")) && row.task != 9;
+    }));
+}
