@@ -1,10 +1,17 @@
 #include "single/carried/CarriedItems.h"
 
+#include <cmath>
+
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 
 using platform::db::Database;
 using platform::db::PreparedStatement;
+
+CarriedItemKey KeyOf(const CarriedItem& item) {
+    return {item.T,   item.MRY, item.F, std::llround(item.MY * 100), std::llround(item.NU * 1e6),
+            item.YCER};
+}
 
 std::vector<CarriedItem> LoadCarriedItems(Database& database, const QString& account) {
     PreparedStatement query(database,

@@ -18,6 +18,7 @@
 //   WriteCarriedMarks(db, "1002", {{1, "2"}});   // item 1 ticked off
 
 #include <QString>
+#include <tuple>
 #include <vector>
 
 namespace platform::db {
@@ -34,6 +35,12 @@ struct CarriedItem {
     QString CER;   // the mark now: "0" or "1" open, "2" ticked off
     QString YCER;  // the mark the item was carried with
 };
+
+// What tells a carried item from the others whatever its number and its mark now: its date, memo,
+// side, amount in cents, quantity in millionths and the mark it was carried with. Items of one key
+// are alike in everything a person sees of them, and one stands for the other.
+using CarriedItemKey = std::tuple<QString, QString, qint32, qint64, qint64, QString>;
+CarriedItemKey KeyOf(const CarriedItem& item);
 
 // The account's carried items by number.
 std::vector<CarriedItem> LoadCarriedItems(platform::db::Database& database, const QString& account);
