@@ -129,27 +129,27 @@ QString CQvxmDoc1::Owner(int row) const {
     return m_rows[row].GetAt(m_nShownColumns + kOwnerCell);
 }
 
-qint32 CQvxmDoc1::CarriedItemOf(int row) const {
+int CQvxmDoc1::CarriedItemOf(int row) const {
     if (row < 0 || row >= m_rows.GetSize()) return 0;
-    return m_rows[row].GetAt(m_nShownColumns + kCarriedCell).toInt();
+    const int item = m_rows[row].GetAt(m_nShownColumns + kCarriedCell).toInt();
+    return item >= 1 && size_t(item) <= m_carried.size() ? item : 0;
 }
 
 QString CQvxmDoc1::CarriedMarkFor(int row, const QString& typed) const {
-    const qint32 number = CarriedItemOf(row);
-    for (const CarriedItem& item : m_carried)
-        if (item.number == number) return ::CarriedMarkFor(typed, item.YCER);
-    return typed;
+    const int item = CarriedItemOf(row);
+    return item ? ::CarriedMarkFor(typed, m_carried[item - 1].YCER) : typed;
 }
 
-std::vector<CarriedMark> CQvxmDoc1::CarriedMarkChanges() const {
-    std::vector<CarriedMark> changes;
+std::vector<CQvxmDoc1::CarriedChange> CQvxmDoc1::CarriedChanges() const {
+    std::vector<CarriedChange> changes;
     if (GetShownColumnIndex(kMarkField) < 0) return changes;
+    std::vector<bool> seen(m_carried.size());
     for (int r = 0; r < m_rows.GetSize(); ++r) {
-        const qint32 number = CarriedItemOf(r);
-        if (number == 0) continue;
+        const int item = CarriedItemOf(r);
+        if (item == 0 || seen[item - 1]) continue;
+        seen[item - 1] = true;
         const QString mark = CarriedMarkFor(r, Cell(r, kMarkField));
-        for (const CarriedItem& item : m_carried)
-            if (item.number == number && item.CER != mark) changes.push_back({number, mark});
+        if (mark != m_carried[item - 1].CER) changes.push_back({size_t(item - 1), mark});
     }
     return changes;
 }
@@ -184,17 +184,16 @@ void CQvxmDoc1::LoadRows() {
         if (std::fabs(quantity) > 1e-6)
             SetCell(r, kRateField, FormatNumber(amount / quantity, 0, 0, 1).remove(u','));
     };
-    for (const CarriedItem& item : m_carried) {
+    for (size_t i = 0; i < m_carried.size(); ++i) {
+        const CarriedItem& item = m_carried[i];
         CTextArray row;
         QString flags;
         MakeBlankRow(row, flags);
         m_rows.Add(row);
         m_rowFlags.Add(flags);
         const int r = m_rows.GetSize() - 1;
-        m_rows[r].SetAtGrow(m_nShownColumns + kCarriedCell, QString::number(item.number));
-        SetCell(
-            r, kMemoField,
-            item.T.left(4) + u'.' + item.T.mid(4, 2) + u'.' + item.T.mid(6, 2) + u' ' + item.MRY);
+        m_rows[r].SetAtGrow(m_nShownColumns + kCarriedCell, QString::number(i + 1));
+        SetCell(r, kMemoField, CarriedItemText(item));
         SetCell(r, kMarkField, item.CER);
         setAmounts(r, item.F, item.MY, item.NU);
     }
@@ -288,22 +287,28 @@ int CQvxmDoc1::CollectRows(PxRowArray& rows, bool report, int* counted) {
 }
 
 bool CQvxmDoc1::SaveRows(int) {
-    const std::vector<CarriedMark> carried = CarriedMarkChanges();
+    const std::vector<CarriedChange> changes = CarriedChanges();
+    std::vector<CarriedMark> marks;
+    for (const CarriedChange& change : changes)
+        marks.push_back({m_carried[change.item], change.mark});
     if (!SaveCheckedRows(m_account, m_month, true, kSingleModule, kDataOperation,
                          QStringLiteral("修改账户：%1(%2)%3年%4月的账簿记录")
                              .arg(m_accountName, m_account, m_month.left(4), m_month.mid(4, 2)),
-                         carried))
+                         &marks))
         return false;
-    for (const CarriedMark& mark : carried)
-        for (CarriedItem& item : m_carried)
-            if (item.number == mark.number) item.CER = mark.mark;
+    // The items marked as the file now holds them, at the numbers they stand at.
+    for (size_t k = 0; k < changes.size(); ++k) {
+        CarriedItem& item = m_carried[changes[k].item];
+        item = marks[k].item;
+        item.CER = marks[k].mark;
+    }
     return true;
 }
 
 bool CQvxmDoc1::GetSavePrompt(QString& question) {
     question.clear();
     if (!HasUnsavedEdits() || !m_pDatabase) return false;
-    if (!CarriedMarkChanges().empty()) return true;
+    if (!CarriedChanges().empty()) return true;
     PxRowArray rows;
     if (CollectRows(rows, false) > 0) return true;
     // Compared with what is stored as the store would number and mark the rows.

@@ -12,12 +12,13 @@
 // The page of the year's first month starts with the items the account carries open from the
 // year before (single/carried/CarriedItems.h), grey, each with the date it was recorded before its
 // memo: only their marks change here ("2" ticks an item off against the bank's statement, anything
-// else opens it again), the save writes those marks with the rows, and neither the month-end
-// balance nor the page's totals count them.
+// else opens it again), the save writes the marks changed with the rows, each to the item the page
+// read wherever the year end, run again meanwhile, has put it (an item no longer carried refuses
+// the save and says which), and neither the month-end balance nor the page's totals count them.
 //
 // Every row carries three cells after the shown ones: the quantity text, the operator who owns
 // the row when that is not the logged-in operator (empty for the operator's own rows), and the
-// number of a carried item (empty for the month's rows).
+// place of a carried item among the page's, from 1 (empty for the month's rows).
 
 #include "single/entries/XmEntryDoc.h"
 
@@ -47,12 +48,11 @@ public:
     bool GetSavePrompt(QString& question) override;
 
     QString Owner(int row) const;
-    // The number of the carried item the row shows, 0 for a row of the month.
-    qint32 CarriedItemOf(int row) const;
+    // The place of the carried item the row shows among the page's, from 1; 0 for a row of the
+    // month.
+    int CarriedItemOf(int row) const;
     // What the carried item of the row becomes when `typed` is put into its mark.
     QString CarriedMarkFor(int row, const QString& typed) const;
-    // The carried items whose marks the rows changed.
-    std::vector<CarriedMark> CarriedMarkChanges() const;
     // Whether the day text gives a date of the document's month inside the business year.
     bool IsValidDay(const QString& day) const;
     // "月初：..." and "月末：..." as the notes show them; the month end counts every row of the
@@ -73,8 +73,15 @@ public:
     double m_opening = 0;
 
 private:
-    void ReadAccount();
+    // A carried item of the page whose mark the rows changed: its place in m_carried, its mark.
+    struct CarriedChange {
+        size_t item = 0;
+        QString mark;
+    };
 
-    // The carried items of the page as stored.
+    void ReadAccount();
+    std::vector<CarriedChange> CarriedChanges() const;
+
+    // The carried items of the page as they were read or saved last.
     std::vector<CarriedItem> m_carried;
 };

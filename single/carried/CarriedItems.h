@@ -14,10 +14,17 @@
 // counts the items still open; the entry by account shows an account's items at the head of the
 // year's first month, where their marks are ticked off.
 //
-//   for (const CarriedItem& item : LoadCarriedItems(db, "1002")) ...
-//   WriteCarriedMarks(db, "1002", {{1, "2"}});   // item 1 ticked off
+// The year end can be run again while a page of ticks is open in another program: it replaces
+// the items and numbers them afresh. So an item is known by what it is (CarriedItemKey), and a
+// page's ticks are written to the items it read wherever they now stand.
+//
+//   std::vector<CarriedMark> marks;
+//   for (const CarriedItem& item : LoadCarriedItems(db, "1002"))
+//       if (item.MRY == "开出支票") marks.push_back({item, "2"});   // ticked off
+//   const QString refusal = WriteCarriedMarks(db, "1002", marks);  // under the write lock
 
 #include <QString>
+#include <tuple>
 #include <vector>
 
 namespace platform::db {
@@ -35,6 +42,15 @@ struct CarriedItem {
     QString YCER;  // the mark the item was carried with
 };
 
+// What tells a carried item from the others whatever its number and its mark now: its date, memo,
+// side, amount in cents, quantity in millionths and the mark it was carried with. Items of one key
+// are alike in everything a person sees of them, and one stands for the other.
+using CarriedItemKey = std::tuple<QString, QString, qint32, qint64, qint64, QString>;
+CarriedItemKey KeyOf(const CarriedItem& item);
+
+// The item as its page shows it: "yyyy.mm.dd memo".
+QString CarriedItemText(const CarriedItem& item);
+
 // The account's carried items by number.
 std::vector<CarriedItem> LoadCarriedItems(platform::db::Database& database, const QString& account);
 
@@ -43,14 +59,22 @@ std::vector<CarriedItem> LoadCarriedItems(platform::db::Database& database, cons
 // is closed).
 QString CarriedMarkFor(const QString& typed, const QString& carriedWith);
 
+// A mark a page gives one of the items it read.
 struct CarriedMark {
-    qint32 number = 0;
-    QString mark;
+    CarriedItem item;  // as the page read it: its number and its mark then
+    QString mark;      // the mark it takes
 };
 
-// Gives the account's items their marks, inside the caller's transaction.
-void WriteCarriedMarks(platform::db::Database& database, const QString& account,
-                       const std::vector<CarriedMark>& marks);
-// Whether the account's items hold those marks.
+// Gives the account's items their marks inside the caller's transaction, which holds the file's
+// write lock from before they are read. Each item is found as the page read it: at its number
+// when that still holds an item of its key, else (the year end ran again and numbered the items
+// afresh) the first other item of its key no other mark takes, one still marked as the page read
+// it before one marked as the page wants it. An item that holds the mark wanted already is left
+// as it is, so another program's change is never written over. Refused, nothing written, with the
+// reason returned: an item no longer carried, or one whose mark another program made something
+// else. Empty when written; each mark's item number is then the one it now stands at.
+QString WriteCarriedMarks(platform::db::Database& database, const QString& account,
+                          std::vector<CarriedMark>& marks);
+// Whether the account's items at the marks' numbers are the marked items and hold their marks.
 bool HoldsCarriedMarks(platform::db::Database& database, const QString& account,
                        const std::vector<CarriedMark>& marks);

@@ -1,7 +1,7 @@
 #include "single/carried/CarryOpenItems.h"
 
 #include <algorithm>
-#include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
+#include "single/carried/CarriedItems.h"
 
 using platform::db::Database;
 using platform::db::PreparedStatement;
@@ -18,48 +19,40 @@ namespace {
 
 const QString kCarriedTable = QStringLiteral("PXWD");
 
-struct OpenItem {
-    QString T;
-    QString MRY;
-    qint32 F = 0;
-    double MY = 0;
-    double NU = 0;
-    QString mark;
-
-    // The same item of the old year, as a run before carried it.
-    bool SameAs(const OpenItem& other) const {
-        return T == other.T && MRY == other.MRY && F == other.F && mark == other.mark &&
-               std::fabs(MY - other.MY) < 0.005 && std::fabs(NU - other.NU) < 0.000001;
-    }
-};
-
 void AddCodes(Database& database, const QString& sql, std::set<QString>& codes) {
     PreparedStatement query(database, sql);
     while (query.Step()) codes.insert(query.GetText(0));
 }
 
-// Date, memo, side, amount, quantity and a mark in this order.
-std::vector<OpenItem> ReadItems(Database& database, const QString& sql, const QString& code) {
+// Date, memo, side, amount, quantity and the mark the item is carried with, in this order.
+std::vector<CarriedItem> ReadItems(Database& database, const QString& sql, const QString& code) {
     PreparedStatement query(database, sql);
     query.BindText(1, code);
-    std::vector<OpenItem> items;
-    while (query.Step())
-        items.push_back({query.GetText(0), query.GetText(1), query.GetLong(2), query.GetDouble(3),
-                         query.GetDouble(4), query.GetText(5)});
+    std::vector<CarriedItem> items;
+    while (query.Step()) {
+        CarriedItem item;
+        item.T = query.GetText(0);
+        item.MRY = query.GetText(1);
+        item.F = query.GetLong(2);
+        item.MY = query.GetDouble(3);
+        item.NU = query.GetDouble(4);
+        item.YCER = query.GetText(5);
+        items.push_back(item);
+    }
     return items;
 }
 
 // The account's items the source's year leaves open, by date: those carried into it before,
 // then its own.
-std::vector<OpenItem> OpenItemsOf(Database& source, bool sourceCarries, const QString& code) {
-    std::vector<OpenItem> items;
+std::vector<CarriedItem> OpenItemsOf(Database& source, bool sourceCarries, const QString& code) {
+    std::vector<CarriedItem> items;
     if (sourceCarries)
         items = ReadItems(source,
                           QStringLiteral("Select RTrim(T),RTrim(MRY),F,MY,NU,Trim(CER) From PXWD "
                                          "Where KNO=? And (Trim(CER)='0' Or Trim(CER)='1') "
                                          "Order By RN"),
                           code);
-    const std::vector<OpenItem> own =
+    const std::vector<CarriedItem> own =
         ReadItems(source,
                   QStringLiteral("Select RTrim(T),RTrim(MRY),F,MY,NU,Trim(CER) From PX Where "
                                  "KNO=? And RN>0 And (Trim(CER)='0' Or Trim(CER)='1') "
@@ -67,7 +60,7 @@ std::vector<OpenItem> OpenItemsOf(Database& source, bool sourceCarries, const QS
                   code);
     items.insert(items.end(), own.begin(), own.end());
     std::stable_sort(items.begin(), items.end(),
-                     [](const OpenItem& a, const OpenItem& b) { return a.T < b.T; });
+                     [](const CarriedItem& a, const CarriedItem& b) { return a.T < b.T; });
     return items;
 }
 
@@ -97,24 +90,26 @@ void CarryForwardOpenItems(Database& source, Database& target,
         if (QuerySingleLong(target, QStringLiteral("Select Count(*) From XM Where ") + account.sql,
                             account.values) != 1)
             continue;
-        const std::vector<OpenItem> items = reconciled.count(code)
-                                                ? OpenItemsOf(source, sourceCarries, code)
-                                                : std::vector<OpenItem>();
-        std::vector<OpenItem> ticked = ReadItems(
-            target,
-            QStringLiteral("Select RTrim(T),RTrim(MRY),F,MY,NU,Trim(YCER) From PXWD Where "
-                           "KNO=? And Trim(CER)='2'"),
-            code);
+        const std::vector<CarriedItem> items = reconciled.count(code)
+                                                   ? OpenItemsOf(source, sourceCarries, code)
+                                                   : std::vector<CarriedItem>();
+        // How many items of each key the new year has ticked off.
+        std::map<CarriedItemKey, int> ticked;
+        for (const CarriedItem& item :
+             ReadItems(target,
+                       QStringLiteral("Select RTrim(T),RTrim(MRY),F,MY,NU,Trim(YCER) From PXWD "
+                                      "Where KNO=? And Trim(CER)='2'"),
+                       code))
+            ++ticked[KeyOf(item)];
         remove.BindText(1, code);
         remove.Execute();
         qint32 number = 1;
-        for (const OpenItem& item : items) {
-            QString mark = item.mark;
-            const auto done = std::find_if(ticked.begin(), ticked.end(),
-                                           [&](const OpenItem& t) { return t.SameAs(item); });
-            if (done != ticked.end()) {
+        for (const CarriedItem& item : items) {
+            QString mark = item.YCER;
+            const auto done = ticked.find(KeyOf(item));
+            if (done != ticked.end() && done->second > 0) {
                 mark = QStringLiteral("2");
-                ticked.erase(done);
+                --done->second;
             }
             insert.BindText(1, code);
             insert.BindLong(2, number++);
@@ -124,7 +119,7 @@ void CarryForwardOpenItems(Database& source, Database& target,
             insert.BindDouble(6, item.MY);
             insert.BindDouble(7, item.NU);
             insert.BindText(8, mark);
-            insert.BindText(9, item.mark);
+            insert.BindText(9, item.YCER);
             insert.Execute();
         }
     }

@@ -10,8 +10,9 @@
 // own date, memo, side, amounts and mark. As with the balances, only into an account the new chart
 // holds without sub-accounts, and as often as the group is run: each run replaces the account's
 // carried items in the target by the old year's open ones, and an item the new year has ticked
-// off already keeps its "2". An account the target carries items for that the old year no longer
-// leaves open loses them.
+// off already keeps its "2" (found by its key, CarriedItemKey, so that the time grows with the
+// items, not with their square). An account the target carries items for that the old year no
+// longer leaves open loses them.
 //
 // One transaction on the target; an engine error throws platform::db::DbException and leaves
 // the target as it was.

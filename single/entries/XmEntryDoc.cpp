@@ -46,7 +46,7 @@ void CXmEntryDoc::SetCell(int row, int field, const QString& text) {
 
 bool CXmEntryDoc::SaveCheckedRows(const QString& account, const QString& period, bool byAccount,
                                   int moduleNo, int operation, const QString& logNote,
-                                  const std::vector<CarriedMark>& carried) {
+                                  std::vector<CarriedMark>* carried) {
     if (UpdateReadOnly()) {
         Inform(QStringLiteral("该文档是只读的，不能存盘！"));
         Inform(QStringLiteral("存盘失败！"));

@@ -54,12 +54,12 @@ protected:
     static bool SignsMismatch(const PxRow& px, int auxKind, bool report, const QString& prefix);
 
     // The save of both forms: refuses a read-only document, reports every row, writes the
-    // rows of `account` and `period` (see SavePxRows) with the `carried` items' marks only when
-    // all pass, then the log row. A save the engine reported an error for that the file
-    // nevertheless holds counts as saved.
+    // rows of `account` and `period` (see SavePxRows) with the marks of the `carried` items only
+    // when all pass (each mark's item then at the number it stands at), then the log row. A save
+    // the engine reported an error for that the file nevertheless holds counts as saved.
     bool SaveCheckedRows(const QString& account, const QString& period, bool byAccount,
                          int moduleNo, int operation, const QString& logNote,
-                         const std::vector<CarriedMark>& carried = {});
+                         std::vector<CarriedMark>* carried = nullptr);
     // Called once a save of a writable document starts reporting its rows.
     virtual void OnSaveStarted() {}
 

@@ -168,7 +168,7 @@ bool HoldsSavedRows(const QString& account, const QString& period,
 
 int SavePxRows(const QString& account, const QString& period, const PxRowArray& rows,
                const Session& session, bool byAccount, QString& told,
-               const std::vector<CarriedMark>& carried) {
+               std::vector<CarriedMark>* carried) {
     Database& database = session.database;
     const QString& op = session.operatorNo;
     std::unique_ptr<platform::db::ImmediateTransaction> transaction;
@@ -181,7 +181,12 @@ int SavePxRows(const QString& account, const QString& period, const PxRowArray& 
     }
 
     const std::vector<PxRow> stored = RowsAsStored(account, period, rows, op, byAccount);
+    std::vector<CarriedMark> noMarks;
+    std::vector<CarriedMark>& marks = byAccount && carried ? *carried : noMarks;
     try {
+        // The page's marks first: refused, nothing is written.
+        told = WriteCarriedMarks(database, account, marks);
+        if (!told.isEmpty()) return 0;
         PreparedStatement remove(
             database, QStringLiteral("Delete From PX Where %1").arg(SavedRowsCondition(byAccount)));
         BindSavedRows(remove, account, period, op, byAccount);
@@ -205,7 +210,6 @@ int SavePxRows(const QString& account, const QString& period, const PxRowArray& 
             insert.BindText(11, op);
             insert.Execute();
         }
-        if (byAccount) WriteCarriedMarks(database, account, carried);
         transaction->Commit();
     } catch (const DbException& error) {
         transaction.reset();
@@ -213,7 +217,7 @@ int SavePxRows(const QString& account, const QString& period, const PxRowArray& 
         // holds the rows.
         const platform::db::FailedChange failed = platform::db::ReadBackFailedChange(error, [&] {
             return HoldsSavedRows(account, period, stored, op, byAccount, database) &&
-                   (!byAccount || HoldsCarriedMarks(database, account, carried));
+                   HoldsCarriedMarks(database, account, marks);
         });
         told = failed.text;
         return failed.stored ? 1 : 0;

@@ -73,11 +73,13 @@ int LoadPxRows(const QString& account, const QString& period, PxRowArray& rows,
 // error and whether the file holds them, and 1 is returned when it does. Rows whose |NU| + |MY|
 // is below 0.00001 and rows (by account) whose date is not 8 characters are left out; the rest
 // are numbered 1, 2, ... in array order, MK "0" for a row marked "1", else "4". By account, the
-// marks of the account's items carried from the year before (`carried`) are written in the same
-// transaction.
+// marks a page gives the account's items carried from the year before (`carried`) are written in
+// the same transaction, to the items the page read wherever they now stand (WriteCarriedMarks):
+// an item no longer carried, or one another program marked otherwise, refuses the save with the
+// reason in `told`.
 int SavePxRows(const QString& account, const QString& period, const PxRowArray& rows,
                const Session& session, bool byAccount, QString& told,
-               const std::vector<CarriedMark>& carried = {});
+               std::vector<CarriedMark>* carried = nullptr);
 
 // The balance at the start of the month "yyyymm": the counted rows (MK "4") of the months before
 // it and the opening rows (RN 0) of the month itself.

@@ -5,17 +5,21 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QTemporaryDir>
 
 #include "ledger/currencies/CurrencyStore.h"
 #include "platform/app/ChildFrame.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "single/byaccount/QvxmDoc1.h"
 #include "single/byaccount/QvxmView1.h"
+#include "single/carried/CarryOpenItems.h"
 #include "single/entries/XmEntryDialogs.h"
+#include "single/schema/XmSchema.h"
 #include "tests//single/support/SingleFixture.h"
 #include "tests/forms/support/FormCells.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/NumberEntry.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/RefusalNotes.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
@@ -264,6 +268,112 @@ TEST_F(EntryByAccountTest, ItemsCarriedFromTheYearBeforeHeadTheFirstMonthToBeTic
     ASSERT_NE(february, nullptr);
     EXPECT_EQ(february->GetRowCount(), 1);
     EXPECT_EQ(february->CarriedItemOf(0), 0);
+}
+
+// Two programs on the year file: a cashier ticks carried items off on the first month's page while
+// a colleague runs the year end again (an item the old year has since ticked off goes, the others
+// are numbered afresh) and ticks an item off on his own page. The cashier's marks go to exactly
+// the items he ticked, the colleague's tick stays, and a tick of an item no longer carried
+// refuses the save on the screen until he takes it back.
+TEST_F(EntryByAccountTest, TicksGoToTheItemsTickedWhileAnotherProgramCarriesAgainAndTicks) {
+    // The old year: the statement the year end carried from, and a late one that ticked the
+    // deposit off.
+    QTemporaryDir oldDir;
+    ASSERT_TRUE(oldDir.isValid());
+    auto old = platform::db::Database::Create(oldDir.path() + QStringLiteral("/2006.kvd"));
+    CreateSingleEntryTables(*old);
+    AddSingleEntryAccount(*old, QStringLiteral("1001"));
+    const struct {
+        const char* date;
+        const char* memo;
+        int side;
+        double amount;
+        const char* carriedWith;  // and its mark in the old year now
+        const char* now;
+    } items[] = {
+        {"20061220", "退回押金", 1, 300, "0", "2"},
+        {"20061228", "开出支票", -1, 10000, "0", "0"},
+        {"20061229", "银行利息", 1, 15, "1", "1"},
+        {"20061230", "银行收款", 1, 2000, "1", "1"},
+    };
+    int number = 0;
+    for (const auto& item : items) {
+        ++number;
+        AddSingleEntryRow(*old, QStringLiteral("1001"), QString::fromUtf8(item.date),
+                          QString::fromUtf8(item.now), item.side, item.amount, 0,
+                          QStringLiteral("101"), number);
+        old->Execute(QStringLiteral("Update PX Set MRY='%1' Where RN=%2")
+                         .arg(QString::fromUtf8(item.memo))
+                         .arg(number));
+        Db().Execute(QStringLiteral("Insert Into PXWD(KNO,RN,T,MRY,F,MY,NU,CER,YCER) "
+                                    "Values('1001',%1,'%2','%3',%4,%5,0,'%6','%6')")
+                         .arg(number)
+                         .arg(QString::fromUtf8(item.date), QString::fromUtf8(item.memo))
+                         .arg(item.side)
+                         .arg(item.amount)
+                         .arg(QString::fromUtf8(item.carriedWith)));
+    }
+    Db().Execute(QStringLiteral("Update PXWD Set CER='2' Where MRY='银行利息'"));  // ticked before
+    AddRow(QStringLiteral("1001"), QStringLiteral("20070105"), QStringLiteral("2"), -1, 50);
+    const std::string rows = Stored(QStringLiteral("1001"));
+    const QString carried = QStringLiteral("Select RN,MRY,CER,YCER From PXWD Order By RN");
+    ASSERT_EQ(Rows(carried), "1|退回押金|0|0;2|开出支票|0|0;3|银行利息|2|1;4|银行收款|1|1");
+
+    CQvxmDoc1* doc = Open(QStringLiteral("1001"), QStringLiteral("01"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetRowCount(), 5);
+    CQvxmView1* view = View(doc);
+    ShowActive(app.GetQvMainFrm());
+    // The cheque went through the bank, the interest was ticked off by mistake, and the deposit
+    // is on the statement.
+    KeysIntoMark(doc, 1, "2");
+    KeysIntoMark(doc, 2, "0");
+    KeysIntoMark(doc, 0, "2");
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kMarkField), "2");
+    EXPECT_EQ(doc->Cell(1, CQvxmDoc1::kMarkField), "2");
+    EXPECT_EQ(doc->Cell(2, CQvxmDoc1::kMarkField), "1");
+
+    // Meanwhile the colleague's program: the year end again, then the bank's receipt ticked off.
+    {
+        auto colleague = platform::db::Database::Open(YearPath());
+        CarryForwardOpenItems(*old, *colleague, {});
+        OtherProgram(YearPath()).Run("Update PXWD Set CER='2' Where MRY='银行收款'");
+    }
+    const QString theirs = "1|开出支票|0|0;2|银行利息|2|1;3|银行收款|2|1";
+    ASSERT_EQ(Rows(carried), theirs);
+
+    // The deposit is no longer carried: nothing is written, and the screen says why.
+    ShowActive(app.GetQvMainFrm());
+    messages.Clear();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(Info().value(Info().size() - 1), QStringLiteral("存盘失败！"));
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(messages.Texts()[0].startsWith(
+        QStringLiteral("未达账项“2006.12.20 退回押金”已不再结转，不能存盘！")))
+        << messages.Texts()[0].toStdString();
+    EXPECT_TRUE(doc->HasUnsavedEdits());
+    EXPECT_EQ(Rows(carried), theirs);
+    EXPECT_EQ(Stored(QStringLiteral("1001")), rows);
+
+    // Taken back, the save writes the cheque's tick and the interest's opening where they now
+    // stand, and leaves the colleague's tick.
+    KeysIntoMark(doc, 0, "0");
+    EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kMarkField), "0");
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!doc->HasUnsavedEdits());
+    EXPECT_EQ(Info().value(Info().size() - 1), QStringLiteral("存盘成功！"));
+    EXPECT_EQ(Rows(carried), "1|开出支票|2|0;2|银行利息|1|1;3|银行收款|2|1");
+    EXPECT_EQ(Stored(QStringLiteral("1001")), rows);
+    QString question;
+    EXPECT_FALSE(doc->GetSavePrompt(question));
+    // The page now knows where the interest stands: ticking it off again marks that item.
+    KeysIntoMark(doc, 2, "2");
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!doc->HasUnsavedEdits());
+    EXPECT_EQ(Rows(carried), "1|开出支票|2|0;2|银行利息|2|1;3|银行收款|2|1");
 }
 
 TEST_F(EntryByAccountTest, AnyFailingRowWritesNothingAndKeepsTheEdits) {

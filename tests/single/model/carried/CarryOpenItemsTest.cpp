@@ -140,8 +140,11 @@ TEST_F(CarryOpenItemsTest, TheNewYearsStatementStartsWhereTheOldOneEnded) {
     // the bank has them, and ticked the three off.
     Add(*next, "1002", "20270105", "2", 1, 2000, "银行收款");
     Add(*next, "1002", "20270105", "2", -1, 50, "银行手续费", 2);
-    WriteCarriedMarks(*next, "1002", {{1, "2"}, {2, "2"}, {3, "2"}});
-    EXPECT_TRUE(HoldsCarriedMarks(*next, "1002", {{1, "2"}, {2, "2"}, {3, "2"}}));
+    std::vector<CarriedMark> ticks;
+    for (const CarriedItem& item : LoadCarriedItems(*next, "1002")) ticks.push_back({item, "2"});
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(WriteCarriedMarks(*next, "1002", ticks), "");
+    EXPECT_TRUE(HoldsCarriedMarks(*next, "1002", ticks));
     EXPECT_EQ(Statement(*next, "20270101", "20270131", 188950),
               (std::vector<QStringList>{
                   {"", "调节前本账户余额", "188950.00", "", "调节前对方账户余额", "188950.00"},
@@ -201,7 +204,8 @@ TEST_F(CarryOpenItemsTest, AnotherRunReplacesTheItemsAndKeepsWhatTheNewYearTicke
     // The new year ticks the cheque off; the old year finds the bank's charge on a late
     // statement and ticks it off there. Running the group again keeps one opening row and the
     // tick, and drops the charge.
-    WriteCarriedMarks(*next, "1002", {{1, "2"}});
+    std::vector<CarriedMark> cheque{{LoadCarriedItems(*next, "1002").at(0), "2"}};
+    EXPECT_EQ(WriteCarriedMarks(*next, "1002", cheque), "");
     old->Execute(QStringLiteral("Update PX Set CER='2',MK='4' Where MRY='银行手续费'"));
     CarryForwardLedgerBalances(0, *old, *next, {});
     CarryForwardOpenItems(*old, *next, progress);
