@@ -18,6 +18,7 @@
 #include "core/files/FileRename.h"
 #include "core/files/FileReplace.h"
 #include "core/files/ReplacingFile.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/PlantedLinks.h"
 
 namespace {
@@ -77,15 +78,6 @@ public:
     }
 };
 
-// A file system that cannot rename without replacing (NFS): the flag is refused.
-int WithoutNoReplace(const char* from, const char* to, unsigned int flags) {
-    if (flags != 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    return systemRename(from, to, flags);
-}
-
 // What stands under the name a built file is to take.
 enum class Taken { Nothing, File, LinkToFile, LinkToNowhere, Folder };
 
@@ -124,6 +116,7 @@ TEST(FileReplace, ANewTargetGetsTheSourcesAccess) {
 }
 
 TEST(FileRename, RenamingWithoutReplacingLeavesWhatHasTheNameAsItIs) {
+    using platform::db::test::FailingDisk;
     const struct {
         Taken taken;
         const char* what;
@@ -132,12 +125,19 @@ TEST(FileRename, RenamingWithoutReplacingLeavesWhatHasTheNameAsItIs) {
         {Taken::LinkToFile, "a link"}, {Taken::LinkToNowhere, "a link that leads nowhere"},
         {Taken::Folder, "a folder"},
     };
-    for (const bool noReplaceFlag : {true, false}) {
-        SCOPED_TRACE(noReplaceFlag ? "renameat2" : "a file system without the flag");
-        RenameCallScope scope(
-            noReplaceFlag
-                ? nullptr
-                : std::function<int(const char*, const char*, unsigned int)>(WithoutNoReplace));
+    const struct {
+        unsigned lacks;
+        const char* what;
+    } disks[] = {
+        {0, "renameat2"},
+        {FailingDisk::kNoReplaceRename, "a file system without the flag"},
+        {FailingDisk::kNoReplaceRename | FailingDisk::kHardLinks,
+         "a file system without the flag and without hard links"},
+    };
+    FailingDisk disk;
+    for (const auto& d : disks) {
+        SCOPED_TRACE(d.what);
+        disk.Lack(d.lacks);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             QTemporaryDir dir;

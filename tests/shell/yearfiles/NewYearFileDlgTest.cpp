@@ -337,41 +337,51 @@ TEST_F(NewYearFileDlgTest, ACreationTheDiskFailsIsToldWithItsCauseAndLeavesNoFil
 }
 
 // The rename that gives the built file the year's name, refused by the system: the disk full,
-// an I/O error, the name taken at that moment. Nothing is left under the year's name (an empty
-// file there would refuse every later creation of the year), the message names the cause, and
-// the next creation of the year succeeds.
+// an I/O error, the name taken at that moment, an operation the file system does not permit.
+// Nothing is left under the year's name (an empty file there would refuse every later creation
+// of the year), the message names the cause, and the next creation of the year succeeds. The
+// same in a folder whose file system has neither the no-replace rename nor hard links (the
+// shared folder of a virtual machine), where the file takes the year's name by a plain rename.
 TEST_F(NewYearFileDlgTest, ARenameTheSystemRefusesLeavesNothingUnderTheYearsName) {
     MakeSetYear(2007);
     const struct {
         int error;
         DbError told;
-    } cases[] = {{ENOSPC, DbError::DiskFull}, {EIO, DbError::IoError}, {EEXIST, DbError::Other}};
+    } cases[] = {{ENOSPC, DbError::DiskFull},
+                 {EIO, DbError::IoError},
+                 {EEXIST, DbError::Other},
+                 {EPERM, DbError::Other}};
     FailingDisk disk;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::strerror(c.error));
-        QFile::remove(SetPath(2008));
-        messages.Clear();
-        ShowActive(&dialog);
-        Retype(&dialog, CNewYearFileDlg::kFolder, SetFolder());
-        disk.FailRenameAt(1, c.error);
-        Create(QStringLiteral("2008"));
-        EXPECT_TRUE(disk.RenameFailed());
-        disk.RoomAgain();
-        ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
-        const QStringList lines = messages.Texts()[1].split(u'\n');
-        EXPECT_EQ(lines[0], QStringLiteral("创建年度文件“%1/2008.kvd” 失败！").arg(SetFolder()));
-        ASSERT_GE(lines.size(), 3) << messages.Texts()[1].toStdString();
-        EXPECT_EQ(lines[1], EngineErrorSentence(c.told));
-        EXPECT_TRUE(lines[2].endsWith(qt_error_string(c.error))) << lines[2].toStdString();
-        EXPECT_FALSE(NameExists(SetPath(2008)));
-        EXPECT_EQ(FilesOfYear(2008), QStringList());
-        EXPECT_FALSE(Listed().contains(QStringLiteral("2008")));
+    for (const unsigned lacks : {0u, FailingDisk::kNoReplaceRename | FailingDisk::kHardLinks}) {
+        SCOPED_TRACE(lacks ? "a share" : "a local disk");
+        disk.Lack(lacks);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::strerror(c.error));
+            QFile::remove(SetPath(2008));
+            messages.Clear();
+            ShowActive(&dialog);
+            Retype(&dialog, CNewYearFileDlg::kFolder, SetFolder());
+            disk.FailRenameAt(1, c.error);
+            Create(QStringLiteral("2008"));
+            EXPECT_TRUE(disk.RenameFailed());
+            disk.RoomAgain();
+            ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+            const QStringList lines = messages.Texts()[1].split(u'\n');
+            EXPECT_EQ(lines[0],
+                      QStringLiteral("创建年度文件“%1/2008.kvd” 失败！").arg(SetFolder()));
+            ASSERT_GE(lines.size(), 3) << messages.Texts()[1].toStdString();
+            EXPECT_EQ(lines[1], EngineErrorSentence(c.told));
+            EXPECT_TRUE(lines[2].endsWith(qt_error_string(c.error))) << lines[2].toStdString();
+            EXPECT_FALSE(NameExists(SetPath(2008)));
+            EXPECT_EQ(FilesOfYear(2008), QStringList());
+            EXPECT_FALSE(Listed().contains(QStringLiteral("2008")));
 
-        messages.Clear();
-        Create(QStringLiteral("2008"));
-        EXPECT_EQ(messages.Texts().last(),
-                  QStringLiteral("年度文件“%1/2008.kvd” 创建成功！").arg(SetFolder()));
-        EXPECT_EQ(Faults(2008), QString());
+            messages.Clear();
+            Create(QStringLiteral("2008"));
+            EXPECT_EQ(messages.Texts().last(),
+                      QStringLiteral("年度文件“%1/2008.kvd” 创建成功！").arg(SetFolder()));
+            EXPECT_EQ(Faults(2008), QString());
+        }
     }
 }
 
