@@ -153,6 +153,7 @@ bool IsLeftByBuildOf(const QString& fileName, const QString& path) {
     const QString base = QFileInfo(path).fileName() + u'.';
     if (!fileName.startsWith(base)) return false;
     QStringView rest = QStringView(fileName).mid(base.size());
+    if (rest.endsWith(u".part")) return IsRandomPart(rest.chopped(5));
     if (rest.endsWith(u"-journal")) rest.chop(8);
     if (!rest.endsWith(u".new")) return false;
     rest.chop(4);

@@ -55,13 +55,14 @@ void RemoveBuiltFile(const QString& built);
 // reads the engine's: a full disk is a full disk. `what` names the file or the files.
 platform::db::DbException FileCallFault(int error, const QString& what);
 
-// While a program builds a file beside the path under a name of its own (the ones below), it
-// holds the path's lock (FileUseLock.h) shared, so that no clearing of what dead builds left
+// While a program builds a file beside the path under a name of its own (the ones below, or the
+// new file of a ReplacingFile where the file system gives it a name from the start), it holds the
+// path's lock (FileUseLock.h) shared, so that no clearing of what dead builds left
 // (RemoveDeadProcessBuildings) removes the build; a machine cannot tell whether another machine's
 // process still runs, but every machine that shares the folder sees that lock. A clearing under
 // way holds the lock alone for a moment: the build waits until it is over.
 //
-//   { const BuildingLock building(path);  ... the file built beside the path ... }
+//   { const BuildingLock building(copy);  CopyFileReplacing(path, copy); }
 class BuildingLock {
 public:
     explicit BuildingLock(const QString& path);
@@ -96,7 +97,8 @@ private:
 };
 
 // Whether a file of that name (in the path's folder) is what a build beside the path leaves: a
-// ProcessBuilding's file or its journal.
+// ProcessBuilding's file or its journal, or the new file of a ReplacingFile that has its name from
+// the start ("<path>.<hex>.part").
 bool IsLeftByBuildOf(const QString& fileName, const QString& path);
 
 // Removes what builds beside the path left under such names when no program builds there now

@@ -20,6 +20,7 @@
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
+#include "shell/yearfiles/YearFileBuilds.h"
 #include "tests/shell/backup/BackupFixture.h"
 #include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
