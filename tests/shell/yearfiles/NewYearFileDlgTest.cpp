@@ -21,6 +21,7 @@
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "shell/yearfiles/YearFiles.h"
 #include "tests/shell/support/AdminFixture.h"
+#include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/PlantedLinks.h"
@@ -420,11 +421,29 @@ TEST_F(NewYearFileDlgTest, LinksUnderTheNamesOfACreationAreNeverFollowed) {
 }
 
 // A journal left under the name of a year that has no file (a program killed long ago) would be
-// played back by the engine into the file that takes the name: it goes before the rename.
+// played back by the engine into the file that takes the name: it goes before the rename. One
+// that the file system refuses to remove refuses the creation, and the message says why.
 TEST_F(NewYearFileDlgTest, AJournalLeftUnderTheYearsNameIsNotPlayedBackIntoTheNewFile) {
     MakeSetYear(2007);
-    PutHotJournal(SetPath(2008) + QStringLiteral("-journal"));
+    const QString journal = SetPath(2008) + QStringLiteral("-journal");
+    PutHotJournal(journal);
+    const QByteArray left = FileBytes(journal);
     Open();
+    {
+        FailingDisk disk;
+        disk.RefuseRemoving(journal, EIO);
+        Create(QStringLiteral("2008"));
+    }
+    ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+    const QStringList lines = messages.Texts()[1].split(u'\n');
+    EXPECT_EQ(lines[0], QStringLiteral("创建年度文件“%1/2008.kvd” 失败！").arg(SetFolder()));
+    ASSERT_GE(lines.size(), 3) << messages.Texts()[1].toStdString();
+    EXPECT_EQ(lines[1], EngineErrorSentence(DbError::IoError));
+    EXPECT_EQ(lines[2], QStringLiteral("%1: %2").arg(journal, qt_error_string(EIO)));
+    EXPECT_FALSE(NameExists(SetPath(2008)));
+    EXPECT_EQ(FileBytes(journal), left);
+
+    messages.Clear();
     Create(QStringLiteral("2008"));
     EXPECT_EQ(messages.Texts().last(),
               QStringLiteral("年度文件“%1/2008.kvd” 创建成功！").arg(SetFolder()));
