@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 
 #include "core/files/FileRename.h"
@@ -50,6 +50,18 @@ void RemoveStaleJournal(const QString& path) {
         throw FileCallFault(errno, QFileInfo(JournalOf(path)).absoluteFilePath());
 }
 
+// The random part of a building's name: eight hexadecimal digits, as the builders write them.
+bool IsRandomPart(QStringView text) {
+    return text.size() == 8 && std::all_of(text.begin(), text.end(), [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           });
+}
+
+bool IsNumber(QStringView text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 QString RenameText(const QString& from, const QString& to) {
     return QFileInfo(from).absoluteFilePath() + QStringLiteral(" -> ") +
            QFileInfo(to).absoluteFilePath();
@@ -66,13 +78,15 @@ DbException FileCallFault(int error, const QString& what) {
             code = SQLITE_FULL;
             break;
         case EACCES:
-        case EPERM:
         case EROFS:
             code = SQLITE_READONLY;
             break;
         case EEXIST:
         case EISDIR:
-            // Not the disk's fault: the generic error, its message says what is in the way.
+        case EPERM:
+            // Not the disk's fault, nor a read-only folder (EPERM is what a file system says of
+            // a call it does not do, or what a file's attributes forbid): the generic error, its
+            // message says what is in the way.
             code = SQLITE_ERROR;
             break;
         default:
@@ -98,6 +112,10 @@ void ReplaceByBuiltFile(const QString& built, const QString& target) {
 
 bool PlaceBuiltFile(const QString& built, const QString& target) {
     RequireNoJournal(built);
+    // A program that cannot lock here (no lock file can be made) gives the name all the same: no
+    // program can take that lock there.
+    FileUseLock naming;
+    naming.WaitForLock(target, FileUseLock::Naming);
     // The journal of a file that is there is that file's own, and the name is taken anyway.
     if (NameExists(target)) return false;
     RemoveStaleJournal(target);
@@ -115,11 +133,15 @@ void RemoveBuiltFile(const QString& built) {
     QFile::remove(JournalOf(built));
 }
 
-ProcessBuilding::ProcessBuilding(const QString& path) : m_lock(std::make_unique<FileUseLock>()) {
-    // A program that cannot have the lock (another one is clearing dead builds this moment, or no
-    // lock can be made here) builds all the same: what a clearing removes it saw before it had
-    // the lock, and so before this build began.
-    m_lock->Lock(path, FileUseLock::Shared);
+BuildingLock::BuildingLock(const QString& path) : m_lock(std::make_unique<FileUseLock>()) {
+    // Where no lock can be had (no lock file can be made here, a folder has its name), no
+    // clearing can have the lock alone either, and the build stays.
+    m_lock->WaitForLock(path, FileUseLock::Shared);
+}
+
+BuildingLock::~BuildingLock() = default;
+
+ProcessBuilding::ProcessBuilding(const QString& path) : m_lock(path) {
     m_building = QStringLiteral("%1.%2.%3.new")
                      .arg(path, QString::number(QCoreApplication::applicationPid()))
                      .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
@@ -127,14 +149,25 @@ ProcessBuilding::ProcessBuilding(const QString& path) : m_lock(std::make_unique<
 
 ProcessBuilding::~ProcessBuilding() = default;
 
+bool IsLeftByBuildOf(const QString& fileName, const QString& path) {
+    const QString base = QFileInfo(path).fileName() + u'.';
+    if (!fileName.startsWith(base)) return false;
+    QStringView rest = QStringView(fileName).mid(base.size());
+    if (rest.endsWith(u".part")) return IsRandomPart(rest.chopped(5));
+    if (rest.endsWith(u"-journal")) rest.chop(8);
+    if (!rest.endsWith(u".new")) return false;
+    rest.chop(4);
+    // "<pid>" as earlier versions named them, or "<pid>.<random>".
+    const qsizetype dot = rest.indexOf(u'.');
+    if (dot < 0) return IsNumber(rest);
+    return IsNumber(rest.left(dot)) && IsRandomPart(rest.mid(dot + 1));
+}
+
 void RemoveDeadProcessBuildings(const QString& path) {
-    const QFileInfo file(path);
-    const QRegularExpression pattern(QStringLiteral("^%1\\.\\d+(\\.[0-9a-f]{8})?\\.new(-journal)?$")
-                                         .arg(QRegularExpression::escape(file.fileName())));
-    QDir folder = file.absoluteDir();
+    QDir folder = QFileInfo(path).absoluteDir();
     QStringList left;
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (pattern.match(name).hasMatch()) left << name;
+        if (IsLeftByBuildOf(name, path)) left << name;
     if (left.isEmpty()) return;
     // Only what was there before the lock was had goes: a build that starts while this program
     // holds it alone makes its file afterwards.

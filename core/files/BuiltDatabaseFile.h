@@ -37,11 +37,15 @@ void ReplaceByBuiltFile(const QString& built, const QString& target);
 // Gives the built file the name of a file that is not there yet, without ever replacing one
 // (RenameWithoutReplacing). A journal left under the target's name without its file (a build
 // killed long ago) goes first: the engine would play it back into the file that takes the name.
-// FALSE, the built file as it was, when something has the target's name already (another
-// program's file that took it first, a link). Throws DbException naming the cause, nothing under
-// the target's name and the built file as it was, while a journal with content stands beside the
-// built file, when a journal under the target's name cannot be removed, or when the rename fails
-// otherwise (a full disk).
+// All this happens under the target's naming lock (FileUseLock::Naming), waited for while another
+// program gives the name: no file can take the name between the look at it and the removal of
+// such a journal (which would then be that file's own), nor, where the file system has neither
+// the no-replace rename nor hard links, between the look and the rename. FALSE, the built file as
+// it was, when something has the target's name already (another program's file that took it
+// first, a link). Throws DbException naming the cause, nothing under the target's name and the
+// built file as it was, while a journal with content stands beside the built file, when a
+// journal under the target's name cannot be removed, or when the rename fails otherwise (a full
+// disk).
 bool PlaceBuiltFile(const QString& built, const QString& target);
 
 // Removes a built file that is not to be used, and its journal.
@@ -51,18 +55,35 @@ void RemoveBuiltFile(const QString& built);
 // reads the engine's: a full disk is a full disk. `what` names the file or the files.
 platform::db::DbException FileCallFault(int error, const QString& what);
 
+// While a program builds a file beside the path under a name of its own (the ones below, or the
+// new file of a ReplacingFile where the file system gives it a name from the start), it holds the
+// path's lock (FileUseLock.h) shared, so that no clearing of what dead builds left
+// (RemoveDeadProcessBuildings) removes the build; a machine cannot tell whether another machine's
+// process still runs, but every machine that shares the folder sees that lock. A clearing under
+// way holds the lock alone for a moment: the build waits until it is over.
+//
+//   { const BuildingLock building(copy);  CopyFileReplacing(path, copy); }
+class BuildingLock {
+public:
+    explicit BuildingLock(const QString& path);
+    ~BuildingLock();
+    BuildingLock(const BuildingLock&) = delete;
+    BuildingLock& operator=(const BuildingLock&) = delete;
+
+private:
+    std::unique_ptr<platform::io::FileUseLock> m_lock;
+};
+
 // A file that any program may make when it finds it missing (the parameter database, a year's
 // operation log) is built under a name of its own beside it, "<path>.<pid>.<random>.new", and
 // placed (PlaceBuiltFile) only when whole, so that of two programs starting at once the first file
-// stays. While a program builds one it holds the path's lock (FileUseLock.h) shared; a machine
-// cannot tell whether another machine's process still runs, but every machine that shares the
-// folder sees that lock.
+// stays.
 //
 //   RemoveDeadProcessBuildings(path);
 //   ProcessBuilding building(path);  ... Database::Create(building.Path()) ...
 class ProcessBuilding {
 public:
-    // Holds the path's lock shared and picks a name nobody else builds under.
+    // Holds the path's building lock and picks a name nobody else builds under.
     explicit ProcessBuilding(const QString& path);
     ~ProcessBuilding();
     ProcessBuilding(const ProcessBuilding&) = delete;
@@ -71,11 +92,16 @@ public:
     const QString& Path() const { return m_building; }
 
 private:
-    std::unique_ptr<platform::io::FileUseLock> m_lock;
+    BuildingLock m_lock;
     QString m_building;
 };
 
-// Removes what builds of the path left under such names, with their journals, when no program
-// builds it now (this one gets the path's lock alone); while any program anywhere builds it,
-// everything stays.
+// Whether a file of that name (in the path's folder) is what a build beside the path leaves: a
+// ProcessBuilding's file or its journal, or the new file of a ReplacingFile that has its name from
+// the start ("<path>.<hex>.part").
+bool IsLeftByBuildOf(const QString& fileName, const QString& path);
+
+// Removes what builds beside the path left under such names when no program builds there now
+// (this one gets the path's lock alone); while any program anywhere builds there, everything
+// stays.
 void RemoveDeadProcessBuildings(const QString& path);

@@ -22,6 +22,12 @@ bool LacksNoReplace(int error) {
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
+// The file system has no hard links (vboxsf and vfat refuse them with EPERM, others say that they
+// do not support them).
+bool LacksHardLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 }  // namespace
 
 bool RenameWithoutReplacing(const QString& from, const QString& to) {
@@ -30,12 +36,19 @@ bool RenameWithoutReplacing(const QString& from, const QString& to) {
     if (renameCall(source.constData(), target.constData(), RENAME_NOREPLACE) == 0) return true;
     if (!LacksNoReplace(errno)) return false;
     // link(2) refuses a name that is taken, as the rename would have.
-    if (::link(source.constData(), target.constData()) != 0) return false;
-    if (::unlink(source.constData()) == 0) return true;
-    const int error = errno;
-    ::unlink(target.constData());
-    errno = error;
-    return false;
+    if (::link(source.constData(), target.constData()) == 0) {
+        if (::unlink(source.constData()) == 0) return true;
+        const int error = errno;
+        ::unlink(target.constData());
+        errno = error;
+        return false;
+    }
+    if (!LacksHardLinks(errno)) return false;
+    if (NameExists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return renameCall(source.constData(), target.constData(), 0) == 0;
 }
 
 bool RenameReplacing(const QString& from, const QString& to) {

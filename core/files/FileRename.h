@@ -12,8 +12,11 @@
 // Gives `from` the name `to` in one step unless something (a file, a folder, a link, even one
 // that leads nowhere) has that name: then FALSE with errno EEXIST, and nothing changed. Any other
 // failure is FALSE with its errno, `from` as it was and nothing under `to`. Where the file system
-// cannot rename without replacing, the file is linked under the new name (which refuses a name
-// that is taken as well) and its old name removed.
+// cannot rename without replacing (NFS), the file is linked under the new name (which refuses a
+// name that is taken as well) and its old name removed. Where it has no hard links either (the
+// shared folders of virtual machines, mounts of Windows shares), the file is renamed plainly once
+// nothing is seen under `to`: there only the naming lock (FileUseLock::Naming) that the caller
+// holds keeps another program of this system from giving that name in between.
 bool RenameWithoutReplacing(const QString& from, const QString& to);
 
 // Gives `from` the name `to`, replacing in one step what has that name (a link is replaced as a

@@ -114,14 +114,16 @@ Database::~Database() {
     Close();
 }
 
-std::unique_ptr<Database> Database::Connect(const QString& path, int flags, int busyTimeoutMs) {
+std::unique_ptr<Database> Database::Connect(const QString& path, int flags, int busyTimeoutMs,
+                                            const QString& lookedUp) {
     const QString name = QFileInfo(path).absoluteFilePath();
     sqlite3* db = nullptr;
     // A connection is only ever used by one thread at a time, so it goes without the lock SQLite
     // would otherwise take and release around every call: a scan over the year's lines pays it
     // for every column of every row.
-    const int rc = sqlite3_open_v2(QFile::encodeName(name).constData(), &db,
-                                   flags | SQLITE_OPEN_NOMUTEX, KeptJournalVfsName());
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(lookedUp.isEmpty() ? name : lookedUp).constData(), &db,
+                        flags | SQLITE_OPEN_NOMUTEX, KeptJournalVfsName());
     if (rc != SQLITE_OK) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -164,13 +166,18 @@ std::unique_ptr<Database> Database::Connect(const QString& path, int flags, int 
 }
 
 std::unique_ptr<Database> Database::Create(const QString& path) {
+    const QFileInfo file(path);
     // A link under the name, even one that leads nowhere, is something there: the engine would
     // follow it and make or write the file it points to.
     struct stat found {};
     if (::lstat(QFile::encodeName(path).constData(), &found) == 0)
-        throw DbException(QStringLiteral("Database already exists: ") +
-                          QFileInfo(path).absoluteFilePath());
-    return Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kBusyTimeoutMs);
+        throw DbException(QStringLiteral("Database already exists: ") + file.absoluteFilePath());
+    // One planted after this look the engine refuses itself. It refuses a link anywhere in the
+    // name it is given, and the folder may well be reached through one: it is given the folder
+    // as the system resolves it.
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                   kBusyTimeoutMs, folder.isEmpty() ? QString() : folder + u'/' + file.fileName());
 }
 
 std::unique_ptr<Database> Database::Open(const QString& path, bool readOnly) {

@@ -127,7 +127,10 @@ private:
     friend class Recordset;
 
     Database(sqlite3* db, const QString& name);
-    static std::unique_ptr<Database> Connect(const QString& path, int flags, int busyTimeoutMs);
+    // Opens the file at the path, named so; the engine is given `lookedUp` instead when one is
+    // given (the same file under another name).
+    static std::unique_ptr<Database> Connect(const QString& path, int flags, int busyTimeoutMs,
+                                             const QString& lookedUp = QString());
     void RequireOpen(const QString& sql) const;
     // The text rewritten for SQLite (from the cache when seen before) and a statement of it.
     std::shared_ptr<const RewriteResult> Rewrite(const QString& sql, bool skipRefusedRows);

@@ -314,6 +314,11 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     return SQLITE_OK;
 }
 
+// Names are looked up by the layer beneath, as files are opened there.
+int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+    return base->xFullPathname(base, name, size, out);
+}
+
 // A kept journal is closed before its file is deleted.
 int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
     if (name) {
@@ -331,6 +336,7 @@ const char* Register() {
     layer.szOsFile = std::max(int(sizeof(JournalFile)), base->szOsFile);
     layer.xOpen = Open;
     layer.xDelete = Delete;
+    layer.xFullPathname = FullPathname;
     if (sqlite3_vfs_register(&layer, 0) != SQLITE_OK) return nullptr;
     return kName;
 }

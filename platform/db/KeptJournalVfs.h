@@ -29,8 +29,9 @@ namespace platform::db {
 // layer to build on (the connection then uses the default).
 const char* KeptJournalVfsName();
 
-// The file layer this one builds on for files opened from now on; returns the one it built on
-// until now. Tests put a layer of their own beneath to make the disk fail where they choose.
+// The file layer this one builds on for files opened, and names looked up, from now on; returns
+// the one it built on until now. Tests put a layer of their own beneath to make the disk fail where
+// they choose.
 sqlite3_vfs* SetKeptJournalBaseForTests(sqlite3_vfs* beneath);
 
 }  // namespace platform::db

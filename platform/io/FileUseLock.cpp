@@ -13,18 +13,22 @@ namespace platform::io {
 
 namespace {
 
-// One byte of the lock file stands for the whole data file.
-bool SetLock(int fd, short type) {
+// One byte of the lock file stands for the whole data file, the next one for its name.
+bool SetLock(int fd, short type, FileUseLock::Mode mode, bool wait) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
+    lock.l_start = mode == FileUseLock::Naming ? 1 : 0;
     lock.l_len = 1;
     int rc;
     do {
-        rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+        rc = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
     } while (rc != 0 && errno == EINTR);
     return rc == 0;
+}
+
+short LockType(FileUseLock::Mode mode) {
+    return mode == FileUseLock::Shared ? F_RDLCK : F_WRLCK;
 }
 
 }  // namespace
@@ -39,8 +43,16 @@ QString FileUseLock::LockFilePath(const QString& path) {
 }
 
 FileUseLock::Result FileUseLock::Lock(const QString& path, Mode mode) {
+    return Take(path, mode, false);
+}
+
+FileUseLock::Result FileUseLock::WaitForLock(const QString& path, Mode mode) {
+    return Take(path, mode, true);
+}
+
+FileUseLock::Result FileUseLock::Take(const QString& path, Mode mode, bool wait) {
     const QString lockPath = LockFilePath(path);
-    if (m_fd >= 0 && m_path != lockPath) Unlock();
+    if (m_fd >= 0 && (m_path != lockPath || (m_mode == Naming) != (mode == Naming))) Unlock();
     if (m_fd < 0) {
         const QByteArray name = QFile::encodeName(lockPath);
         // Read-write so that an exclusive lock can be taken later on the same description; a
@@ -71,7 +83,7 @@ FileUseLock::Result FileUseLock::Lock(const QString& path, Mode mode) {
         // decide that.
         if (!throughLink) (void)::fchmod(m_fd, 0666);
         m_path = lockPath;
-        if (!SetLock(m_fd, mode == Exclusive ? F_WRLCK : F_RDLCK)) {
+        if (!SetLock(m_fd, LockType(mode), mode, wait)) {
             const bool busy = errno == EAGAIN || errno == EACCES;
             Unlock();
             return busy ? InUse : Unavailable;
@@ -80,7 +92,7 @@ FileUseLock::Result FileUseLock::Lock(const QString& path, Mode mode) {
         return Locked;
     }
     if (m_mode == mode) return Locked;
-    if (!SetLock(m_fd, mode == Exclusive ? F_WRLCK : F_RDLCK))
+    if (!SetLock(m_fd, LockType(mode), mode, wait))
         return errno == EAGAIN || errno == EACCES ? InUse : Unavailable;
     m_mode = mode;
     return Locked;

@@ -17,6 +17,14 @@
 // programs. The lock file itself stays (removing it would let two programs lock two different
 // files of one name). A link under the lock file's name is followed only to a file that is there:
 // nothing is made through it, and that file keeps its mode.
+//
+// Apart from that use lock, the same lock file holds the naming lock: programs that give a file
+// its name, or take the name away, hold it one at a time, for the moment between seeing what has
+// the name and the rename (FileRename.h, BuiltDatabaseFile.h). Where the file system cannot
+// refuse a name that is taken, that lock is what keeps two programs apart.
+//
+//   FileUseLock naming;
+//   naming.WaitForLock(path, FileUseLock::Naming);  ... look, rename ...
 
 #include <QString>
 
@@ -24,7 +32,9 @@ namespace platform::io {
 
 class FileUseLock {
 public:
-    enum Mode { Shared, Exclusive };
+    // Shared and Exclusive are the use lock; Naming is the naming lock, held by one program at a
+    // time whatever the use lock's holders do.
+    enum Mode { Shared, Exclusive, Naming };
     enum Result {
         Locked,       // the lock is held in the mode asked
         InUse,        // another holder's lock conflicts; what this object held before stays
@@ -41,8 +51,13 @@ public:
     // The lock file of a data file: hidden, beside it, "<folder>/.<name>.lock".
     static QString LockFilePath(const QString& path);
 
-    // Takes or changes the lock without waiting. A lock held on another path is released first.
+    // Takes or changes the lock without waiting. A lock held on another path is released first,
+    // and so is the use lock when the naming lock is asked for, and the other way round.
     Result Lock(const QString& path, Mode mode);
+    // As Lock, but while another holder's lock conflicts it waits until that one lets go: for
+    // locks that others hold only for moments (a clearing of what dead builds left, a name being
+    // given), never InUse.
+    Result WaitForLock(const QString& path, Mode mode);
     void Unlock();
 
     bool IsLocked() const { return m_fd >= 0; }
@@ -50,6 +65,8 @@ public:
     const QString& Path() const { return m_path; }
 
 private:
+    Result Take(const QString& path, Mode mode, bool wait);
+
     int m_fd = -1;
     Mode m_mode = Shared;
     QString m_path;

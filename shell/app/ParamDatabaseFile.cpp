@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/io/Clock.h"
+#include "platform/io/FileUseLock.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -77,6 +78,15 @@ QString SetAsideName(const QString& path) {
     return name;
 }
 
+// Renames the file to a free name beside it, which comes back in `aside`: 0, or the errno of the
+// failure. Programs that set the same file aside choose its new name one at a time.
+int SetAside(const QString& path, QString& aside) {
+    platform::io::FileUseLock naming;
+    naming.WaitForLock(path, platform::io::FileUseLock::Naming);
+    aside = SetAsideName(path);
+    return RenameWithoutReplacing(path, aside) ? 0 : errno;
+}
+
 QString Fault(State state) {
     switch (state) {
         case State::Empty:
@@ -127,12 +137,11 @@ std::unique_ptr<Database> OpenOrCreateParamDatabase(const QString& path) {
         case State::Damaged:
         case State::NotParameters:
             // Never deleted: the user may want it back, or show it to someone who can repair it.
-            setAside = SetAsideName(path);
-            if (!RenameWithoutReplacing(path, setAside)) {
+            if (const int error = SetAside(path, setAside); error != 0) {
                 Stop(
                     QStringLiteral("参数数据库“%1”%2，且不能改名保存！\n请将它移走后再启动本程序。")
                         .arg(path, Fault(opened.state)) +
-                    u'\n' + EngineErrorText(FileCallFault(errno, path)));
+                    u'\n' + EngineErrorText(FileCallFault(error, path)));
                 return nullptr;
             }
             break;

@@ -22,6 +22,7 @@
 #include "shell/backup/BackupTexts.h"
 #include "shell/backup/CommonFileBox.h"
 #include "shell/backup/QvMDBBak.h"
+#include "shell/yearfiles/YearFileBuilds.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 #include "ui/dialogs/CMaskedEdit.h"
 #include "ui/dialogs/CWaitPopup.h"
@@ -104,7 +105,7 @@ CBackupRestoreDlg::CBackupRestoreDlg(int mode, QWidget* parent)
         setWindowTitle(QStringLiteral("数据备份"));
         m_okCaption = QStringLiteral("&S.卸出数据");
         platform::db::Database* database = GetDataFileDatabase();
-        m_unloadPath = (database ? database->Name() : QString()) + QStringLiteral(".bak");
+        m_unloadPath = UnloadArchivePath(database ? database->Name() : QString());
         m_targetPath = m_unloadPath;
         m_folder = CFileTools::GetFolder(m_unloadPath) + u'/';
         m_tipText = UnloadFirstTip();

@@ -51,8 +51,7 @@ bool CBackupRestoreDlg::ValidateData() {
 void CBackupRestoreDlg::Unload() {
     {
         const CWaitPopup wait;
-        CQvMDBBak archive(GetDataFileDatabase());
-        if (!archive.SaveToFile(m_unloadPath, CQvMDBBak::kWithChecksum)) return;
+        if (!CQvMDBBak(GetDataFileDatabase()).UnloadDataFile()) return;
     }
     m_browseButton->setEnabled(true);
     m_targetEdit->setEnabled(true);

@@ -4,6 +4,7 @@
 
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
+#include "core/files/BuiltDatabaseFile.h"
 #include "core/files/FileReplace.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
@@ -12,6 +13,7 @@
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/backup/QvMDBBak.h"
 #include "shell/log/LogEntry.h"
+#include "shell/yearfiles/YearFileBuilds.h"
 #include "ui/dialogs/CWaitPopup.h"
 
 using platform::app::Message;
@@ -44,10 +46,6 @@ bool IsUsableYearFile(Database& rebuilt, int year, QString& identity) {
 
 }  // namespace
 
-QString PreRestoreCopyPath(const QString& dataFilePath) {
-    return dataFilePath + QStringLiteral(".恢复前");
-}
-
 bool RestoreDataFile(CSystemApp& app, const QString& archivePath) {
     CDataFileSession& session = app.GetSession();
     Database* database = session.GetDatabase();
@@ -73,7 +71,13 @@ bool RestoreDataFile(CSystemApp& app, const QString& archivePath) {
 
     CWaitPopup wait;
     const QString copy = PreRestoreCopyPath(path);
-    if (!CopyFileReplacing(path, copy)) {
+    bool copied = false;
+    {
+        // Another program's login clears what killed copies left, but not this one's.
+        const BuildingLock building(copy);
+        copied = CopyFileReplacing(path, copy);
+    }
+    if (!copied) {
         wait.Hide();
         Message(QStringLiteral("复制当前数据文件：\n%1\n\t成\n%2\n时出错，请退出查看该文件！")
                     .arg(path, copy),

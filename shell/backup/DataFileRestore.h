@@ -6,15 +6,12 @@
 // (the ledger's: vouchers whole with one header each, their lines agreeing with their headers,
 // posted ones reviewed and balanced), and (when its identity code differs) the user agreed: any
 // failure or refusal leaves the old file byte for byte as it was and open again. A copy of the file
-// taken before the restore stays under a name of its own, PreRestoreCopyPath, which no backup
-// archive or scanned file ever has.
+// taken before the restore stays under a name of its own, PreRestoreCopyPath (YearFileBuilds.h),
+// which no backup archive or scanned file ever has.
 
 #include <QString>
 
 class CSystemApp;
-
-// The data file's path followed by ".恢复前".
-QString PreRestoreCopyPath(const QString& dataFilePath);
 
 // Restores from the archive, with every message and log row of the restore. TRUE when the data
 // file now holds the archive's data and is open again; the user must then log in anew.

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "core/files/ArchiveChecksum.h"
+#include "core/files/BuiltDatabaseFile.h"
 #include "core/files/FileReplace.h"
 #include "core/files/ReplacingFile.h"
 #include "platform/app/Message.h"
@@ -17,6 +18,7 @@
 #include "platform/io/Clock.h"
 #include "shell/app/QvDataType.h"
 #include "shell/app/SystemApp.h"
+#include "shell/yearfiles/YearFileBuilds.h"
 #include "ui/dialogs/Messages.h"
 
 namespace {
@@ -119,6 +121,13 @@ bool CQvMDBBak::SaveToFile(const QString& path, Checksum checksum) {
     }
     SyncFolderToDisk(path);
     return true;
+}
+
+bool CQvMDBBak::UnloadDataFile() {
+    if (!m_database) return false;
+    const QString path = UnloadArchivePath(m_database->Name());
+    const BuildingLock building(path);
+    return SaveToFile(path, kWithChecksum);
 }
 
 bool CQvMDBBak::RestoreFromFile(const QString& path, int mode) {

@@ -6,6 +6,7 @@
 //
 //   CQvMDBBak archive(GetDataFileDatabase());
 //   archive.SaveToFile(path);                   // the whole file as an archive
+//   archive.UnloadDataFile();                    // the same into "2007.kvd.bak"
 //   archive.RestoreFromFile(path, 1);            // the header into the members
 //
 // Errors of the files are reported in the program's message box and give FALSE.
@@ -27,6 +28,11 @@ public:
     // reader of the format expects. "无效的文件名。" when the file cannot be made,
     // "目的磁盘驱动器已满。" or "保存文档失败。" when writing fails.
     bool SaveToFile(const QString& path, Checksum checksum = kNoChecksum);
+    // The first step of a backup: the year data file saved, with its checksum, into the archive
+    // beside it (UnloadArchivePath) from which the backup copies. While it is written this
+    // program holds the archive's building lock (BuildingLock), so that another program's login,
+    // which clears what killed backups left, leaves it alone.
+    bool UnloadDataFile();
     // Reads the archive in one of the modes (CDatabaseArchive::Mode). A missing file, one that
     // cannot be read and a truncated or malformed archive are reported ("无法找到该文件。...",
     // "打开文档失败。", "非预期的文件格式。") and give FALSE; an empty file is FALSE in every mode.

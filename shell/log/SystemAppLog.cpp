@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/SqlText.h"
+#include "platform/io/FileUseLock.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/OperationLog.h"
 
@@ -130,10 +131,16 @@ bool CSystemApp::CreateLogFile(const QString& path) {
 }
 
 bool CSystemApp::SetAsideUnusableLog(const QString& path) {
-    const QString aside = SetAsideLogName(path);
-    if (!RenameWithoutReplacing(path, aside)) {
-        m_logFailure = EngineErrorText(FileCallFault(errno, path));
-        return false;
+    QString aside;
+    {
+        // Programs that set the same log aside choose its new name one at a time.
+        platform::io::FileUseLock naming;
+        naming.WaitForLock(path, platform::io::FileUseLock::Naming);
+        aside = SetAsideLogName(path);
+        if (!RenameWithoutReplacing(path, aside)) {
+            m_logFailure = EngineErrorText(FileCallFault(errno, path));
+            return false;
+        }
     }
     platform::app::Message(
         QStringLiteral("日志文件“%1”无法打开，已改名为“%2”保留，并建立新的日志文件。")

@@ -36,6 +36,11 @@ QStringList BuiltBesideYear(const QDir& folder, const QString& year, const QStri
             CompactionCopyPath(LogFilePath(folder.path(), year.toInt(), extension))};
 }
 
+// The files written whole beside the year's file under building locks of their own.
+QStringList CopiedBesideYear(const QString& yearPath) {
+    return {UnloadArchivePath(yearPath), PreRestoreCopyPath(yearPath)};
+}
+
 // Whether the folder entry is one that a build beside a year's file leaves.
 bool IsLeftOfYear(const QString& name, const QDir& folder, const QString& year,
                   const QString& extension) {
@@ -43,6 +48,8 @@ bool IsLeftOfYear(const QString& name, const QDir& folder, const QString& year,
         const QString left = QFileInfo(built).fileName();
         if (name == left || name == left + QStringLiteral("-journal")) return true;
     }
+    for (const QString& copy : CopiedBesideYear(YearFilePath(folder.path(), year, extension)))
+        if (IsLeftByBuildOf(name, copy)) return true;
     const QFileInfo import(ImportBuildingPath(YearFilePath(folder.path(), year, extension)));
     return name == import.dir().dirName();
 }
@@ -60,6 +67,14 @@ QString ImportBuildingPath(const QString& yearPath) {
 
 QString CompactionCopyPath(const QString& path) {
     return path + QStringLiteral("_qvCopy");
+}
+
+QString UnloadArchivePath(const QString& yearPath) {
+    return yearPath + QStringLiteral(".bak");
+}
+
+QString PreRestoreCopyPath(const QString& yearPath) {
+    return yearPath + QStringLiteral(".恢复前");
 }
 
 void RemoveImportBuilding(const QString& yearPath) {
@@ -110,6 +125,7 @@ void RemoveAbandonedYearBuilds(const QString& folder, const QString& extension) 
     }
     for (const QString& year : years) {
         const QString path = YearFilePath(dir.path(), year, extension);
+        for (const QString& copy : CopiedBesideYear(path)) RemoveDeadProcessBuildings(copy);
         // A build holds the year's lock exclusively from before it makes its first file to
         // after it removed or moved its last; nobody else holds the lock of a file that is not
         // there.

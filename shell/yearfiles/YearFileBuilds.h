@@ -10,6 +10,11 @@
 // Every such build holds the lock of the year's file (FileUseLock.h) exclusively while it runs:
 // what one left behind when it failed or was killed is abandoned once nobody holds that lock so,
 // and goes with the next login to a file of the folder or the next new year's file.
+//
+// The archive a backup unloads the year's file into and the copy a restore keeps of it are
+// written whole (ReplacingFile.h) under their own building locks (BuildingLock): where the file
+// system has no unnamed files, the new file has a name beside them from the start
+// ("2007.kvd.bak.<hex>.part"), which goes with the same clean-up once nobody holds that lock.
 
 #include <QString>
 
@@ -20,6 +25,11 @@ QString NewYearBuildingPath(const QString& yearPath);
 QString ImportBuildingPath(const QString& yearPath);
 // The compacted copy of a year's file or of its log.
 QString CompactionCopyPath(const QString& path);
+// The archive a backup unloads the year's file into before copying it: the path followed by
+// ".bak".
+QString UnloadArchivePath(const QString& yearPath);
+// The copy of the year's file a restore keeps: the path followed by ".恢复前".
+QString PreRestoreCopyPath(const QString& yearPath);
 
 // Removes an import's rebuilt file with what the import put beside it, and its folder. A link
 // under the folder's name goes as a link; nothing is removed through it.

@@ -1,9 +1,13 @@
 #include "tests/support/FailingDisk.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -201,7 +205,16 @@ bool renameFailed = false;
 std::function<void(const QString&, const QString&)> beforeRename;
 bool acting = false;
 
+// What the disk lacks (FailingDisk::Feature), and the file whose removal it refuses.
+unsigned lacking = 0;
+std::string unremovable;
+int removalError = 0;
+
 int Rename(const char* from, const char* to, unsigned int flags) {
+    if ((lacking & FailingDisk::kNoReplaceRename) && (flags & RENAME_NOREPLACE)) {
+        errno = EINVAL;
+        return -1;
+    }
     if (acting) return systemRename(from, to, flags);
     if (beforeRename) {
         acting = true;
@@ -217,6 +230,18 @@ int Rename(const char* from, const char* to, unsigned int flags) {
     return systemRename(from, to, flags);
 }
 
+std::function<void(const QString&)> beforeLookUp;
+bool lookingUp = false;
+
+int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+    if (beforeLookUp && !lookingUp && name) {
+        lookingUp = true;
+        beforeLookUp(QFile::decodeName(name));
+        lookingUp = false;
+    }
+    return beneath->xFullPathname(beneath, name, size, out);
+}
+
 // Beneath the program's own layer before the test program's main, so that no connection of the
 // program misses it.
 const bool installed = [] {
@@ -226,11 +251,95 @@ const bool installed = [] {
     disk.szOsFile = int(sizeof(File));
     disk.xOpen = Open;
     disk.xDelete = Delete;
+    disk.xFullPathname = FullPathname;
     beneath = SetKeptJournalBaseForTests(&disk);
     return beneath != nullptr;
 }();
 
+// The system's own call of that name, beneath the ones below.
+template <typename Call>
+Call SystemCall(const char* name) {
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
+using OpenCall = int (*)(const char*, int, ...);
+
+// An open passed on to the system's call, unless the disk lacks the unnamed file it asks for.
+int PassOpen(OpenCall system, const char* path, int flags, va_list arguments) {
+    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+    // The mode comes with a file that the call may create.
+    const mode_t mode = (flags & O_CREAT) || unnamed ? mode_t(va_arg(arguments, int)) : 0;
+    if (unnamed && (lacking & FailingDisk::kUnnamedFiles)) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return system(path, flags, mode);
+}
+
 }  // namespace
+}  // namespace platform::db::test
+
+// The calls of the C library that a disk lacking features refuses, or that it refuses on a file:
+// defined in the test program, they stand in for the library's own for the program and for the
+// libraries it loads, and pass on to those.
+using platform::db::test::FailingDisk;
+using platform::db::test::lacking;
+using platform::db::test::OpenCall;
+using platform::db::test::PassOpen;
+using platform::db::test::removalError;
+using platform::db::test::SystemCall;
+using platform::db::test::unremovable;
+
+extern "C" int open(const char* path, int flags, ...) {
+    static const OpenCall system = SystemCall<OpenCall>("open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const int opened = PassOpen(system, path, flags, arguments);
+    va_end(arguments);
+    return opened;
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    static const OpenCall system = SystemCall<OpenCall>("open64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const int opened = PassOpen(system, path, flags, arguments);
+    va_end(arguments);
+    return opened;
+}
+
+extern "C" int link(const char* from, const char* to) noexcept {
+    if (lacking & FailingDisk::kHardLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    using Call = int (*)(const char*, const char*);
+    static const Call system = SystemCall<Call>("link");
+    return system(from, to);
+}
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to,
+                      int flags) noexcept {
+    if (lacking & FailingDisk::kHardLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    using Call = int (*)(int, const char*, int, const char*, int);
+    static const Call system = SystemCall<Call>("linkat");
+    return system(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int unlink(const char* path) noexcept {
+    if (!unremovable.empty() && unremovable == path) {
+        errno = removalError;
+        return -1;
+    }
+    using Call = int (*)(const char*);
+    static const Call system = SystemCall<Call>("unlink");
+    return system(path);
+}
+
+namespace platform::db::test {
 
 FailingDisk::FailingDisk(Calls counted) {
     RoomAgain();
@@ -246,6 +355,9 @@ FailingDisk::~FailingDisk() {
     living = false;
     SetRenameCallForTests(systemRename);
     beforeRename = nullptr;
+    beforeLookUp = nullptr;
+    Lack(0);
+    RefuseRemoving(QString(), 0);
 }
 
 void FailingDisk::FailAt(int n, Fault kind) {
@@ -295,6 +407,19 @@ bool FailingDisk::RenameFailed() const {
 
 void FailingDisk::BeforeRename(std::function<void(const QString& from, const QString& to)> act) {
     beforeRename = std::move(act);
+}
+
+void FailingDisk::BeforeLookUp(std::function<void(const QString& path)> act) {
+    beforeLookUp = std::move(act);
+}
+
+void FailingDisk::Lack(unsigned features) {
+    lacking = features;
+}
+
+void FailingDisk::RefuseRemoving(const QString& path, int error) {
+    unremovable = QFile::encodeName(path).toStdString();
+    removalError = error;
 }
 
 }  // namespace platform::db::test

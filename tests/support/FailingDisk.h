@@ -11,7 +11,12 @@
 // The renames by which built files take their names (core/files/FileRename.h) are counted apart:
 // FailRenameAt fails the n-th with an error number as the system gives it (ENOSPC, EIO, or EEXIST
 // for a name another program took first), and BeforeRename acts as another program would at the
-// moment of each rename.
+// moment of each rename; BeforeLookUp acts so as the engine looks up the name of a file it opens.
+//
+// The disk may also stand for a file system that lacks what the folders some people work in
+// lack (Lack): the calls that need it fail as such a file system fails them, every time, whether
+// the program or anything beneath it makes them. And it may refuse to remove a file
+// (RefuseRemoving), as a file system does whose file is held or protected.
 
 #include <QString>
 #include <functional>
@@ -57,6 +62,28 @@ public:
     // the moment between a build and its rename (it may take the name, or plant a link there).
     // The renames it makes itself pass untouched. Empty for none.
     void BeforeRename(std::function<void(const QString& from, const QString& to)> act);
+    // What runs as the engine looks up the name of a database file it is about to open, with
+    // the name as it was given: another program acting in the moment after a program looked at
+    // the name itself, or while it builds a file under it. What it opens itself passes
+    // untouched. Empty for none.
+    void BeforeLookUp(std::function<void(const QString& path)> act);
+
+    // What a file system may lack, as the folders some people work in do.
+    enum Feature : unsigned {
+        // renameat2 with RENAME_NOREPLACE fails with EINVAL (NFS, some FUSE file systems).
+        kNoReplaceRename = 1,
+        // link and linkat fail with EPERM (the shared folders of virtual machines, desktop
+        // mounts of Windows shares, vfat).
+        kHardLinks = 2,
+        // open with O_TMPFILE fails with EOPNOTSUPP (network shares).
+        kUnnamedFiles = 4,
+    };
+    // The features (or-ed together) the disk lacks from now on, while it lives; 0 for none. The
+    // calls refused for it are not counted as renames.
+    void Lack(unsigned features);
+    // Every removal (unlink) of the path fails with errno `error` from now on; an empty path for
+    // none.
+    void RefuseRemoving(const QString& path, int error);
 };
 
 }  // namespace platform::db::test

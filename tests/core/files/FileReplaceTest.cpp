@@ -4,8 +4,10 @@
 // as a link, the file it points to untouched), and a rename the system refuses leaves both names
 // as they were.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include "core/files/FileRename.h"
 #include "core/files/FileReplace.h"
 #include "core/files/ReplacingFile.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/PlantedLinks.h"
 
 namespace {
@@ -77,13 +80,21 @@ public:
     }
 };
 
-// A file system that cannot rename without replacing (NFS): the flag is refused.
-int WithoutNoReplace(const char* from, const char* to, unsigned int flags) {
-    if (flags != 0) {
-        errno = EINVAL;
-        return -1;
+// Runs the checks in a child process as a user who may not write every file: as the user nobody
+// when the test runs as the superuser. The child's exit code: what the checks return, 0 when
+// none failed.
+int AsAnOrdinaryUser(const std::function<int()>& checks) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(255);
+        ::_exit(checks());
     }
-    return systemRename(from, to, flags);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 254;
+    return WEXITSTATUS(status);
 }
 
 // What stands under the name a built file is to take.
@@ -124,6 +135,7 @@ TEST(FileReplace, ANewTargetGetsTheSourcesAccess) {
 }
 
 TEST(FileRename, RenamingWithoutReplacingLeavesWhatHasTheNameAsItIs) {
+    using platform::db::test::FailingDisk;
     const struct {
         Taken taken;
         const char* what;
@@ -132,12 +144,19 @@ TEST(FileRename, RenamingWithoutReplacingLeavesWhatHasTheNameAsItIs) {
         {Taken::LinkToFile, "a link"}, {Taken::LinkToNowhere, "a link that leads nowhere"},
         {Taken::Folder, "a folder"},
     };
-    for (const bool noReplaceFlag : {true, false}) {
-        SCOPED_TRACE(noReplaceFlag ? "renameat2" : "a file system without the flag");
-        RenameCallScope scope(
-            noReplaceFlag
-                ? nullptr
-                : std::function<int(const char*, const char*, unsigned int)>(WithoutNoReplace));
+    const struct {
+        unsigned lacks;
+        const char* what;
+    } disks[] = {
+        {0, "renameat2"},
+        {FailingDisk::kNoReplaceRename, "a file system without the flag"},
+        {FailingDisk::kNoReplaceRename | FailingDisk::kHardLinks,
+         "a file system without the flag and without hard links"},
+    };
+    FailingDisk disk;
+    for (const auto& d : disks) {
+        SCOPED_TRACE(d.what);
+        disk.Lack(d.lacks);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             QTemporaryDir dir;
@@ -255,20 +274,35 @@ TEST(FileRename, AFileWrittenWholeReplacesALinkAndNeverWritesThroughIt) {
     }
 }
 
+// A folder that everyone may write holds a file this user may not write (read-only, and for
+// the superuser's test another user's): the folder would let him rename a new file over it, but
+// the file is not his to replace. A new file in the folder is.
 TEST(FileRename, AFolderOrAFileThisUserMayNotWriteIsNotReplaced) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("folder"));
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_FALSE(ReplacingFile(folder).open(QIODevice::WriteOnly));
-    if (::geteuid() == 0) return;  // the superuser may write every file
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString readOnly = dir.filePath(QStringLiteral("read-only"));
     Write(readOnly, "kept");
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
-    EXPECT_FALSE(ReplacingFile(readOnly).open(QIODevice::WriteOnly));
     const QString source = dir.filePath(QStringLiteral("source"));
     Write(source, "new");
-    EXPECT_FALSE(CopyFileReplacing(source, readOnly));
+    ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0644), 0);
+    enum Failure { kOpened = 1, kCopiedOver = 2, kNoNewFile = 4 };
+    const int failures = AsAnOrdinaryUser([&] {
+        int failed = 0;
+        if (ReplacingFile(readOnly).open(QIODevice::WriteOnly)) failed |= kOpened;
+        if (CopyFileReplacing(source, readOnly)) failed |= kCopiedOver;
+        if (!CopyFileReplacing(source, dir.filePath(QStringLiteral("his")))) failed |= kNoNewFile;
+        return failed;
+    });
+    ASSERT_LT(failures, 8) << "the child could not become an ordinary user: " << failures;
+    EXPECT_FALSE(failures & kOpened) << "opened to replace the read-only file";
+    EXPECT_FALSE(failures & kCopiedOver) << "copied over the read-only file";
+    EXPECT_FALSE(failures & kNoNewFile) << "the folder took no new file of his";
     EXPECT_EQ(Read(readOnly), QByteArray("kept"));
+    EXPECT_EQ(Read(dir.filePath(QStringLiteral("his"))), QByteArray("new"));
 }
 
 // A file replaced by a rename (restore, reorganisation, import) replaces a link under the target's

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "platform/db/Database.h"
@@ -11,8 +13,11 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 #include "tests/platform/db/TempDatabase.h"
+#include "tests/support/FailingDisk.h"
+#include "tests/support/PlantedLinks.h"
 
 using namespace platform::db;
+using platform::db::test::FailingDisk;
 
 namespace {
 
@@ -36,6 +41,38 @@ TEST(Database, CreateAndOpenRefuseWhatTheyCannotUse) {
     readOnly->Close();
     EXPECT_FALSE(readOnly->IsOpen());
     EXPECT_THROW(readOnly->Execute("Delete From T"), DbException);
+}
+
+// A link planted under the name of a file being made, in the moment after Create looked at the
+// name and before the engine opens it: nothing is made or written through it. A folder reached
+// through a link is no link under the name: the file is made in it.
+TEST(Database, CreateNeverMakesAFileThroughALinkPlantedAfterItsLook) {
+    test::TempDatabase t;
+    PlantedLinks links(t.Path("elsewhere"));
+    FailingDisk disk;
+    for (const bool toNowhere : {false, true}) {
+        SCOPED_TRACE(toNowhere ? "a link that leads nowhere" : "a link to a file");
+        const QString path = t.Path(toNowhere ? "2008.kvd.new" : "2009.kvd.new");
+        bool planted = false;
+        disk.BeforeLookUp([&](const QString& name) {
+            if (QFileInfo(name).fileName() != QFileInfo(path).fileName() || planted) return;
+            planted = true;
+            if (toNowhere)
+                links.ToNowhere(path);
+            else
+                links.ToFile(path);
+        });
+        EXPECT_THROW(Database::Create(path), DbException);
+        EXPECT_TRUE(planted);
+        EXPECT_TRUE(PlantedLinks::IsLink(path));
+    }
+    disk.BeforeLookUp(nullptr);
+    links.ExpectUntouched();
+
+    ASSERT_TRUE(QDir().mkpath(t.Path("folder")));
+    PlantedLinks::Link(t.Path("folder"), t.Path("through"));
+    Database::Create(t.Path("through/2010.kvd"))->Execute("CREATE TABLE T(A LONG)");
+    EXPECT_EQ(Database::Open(t.Path("folder/2010.kvd"))->TableNames(), QStringList{"T"});
 }
 
 TEST(Database, WidthChecksCountGbkBytesAndOptionsDecideWhatThrows) {

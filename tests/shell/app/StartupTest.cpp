@@ -107,6 +107,8 @@ TEST(Startup, LogSwitchIsOffOnlyForExactlyZero) {
     }
 }
 
+// On a local disk as in a folder whose file system has neither the no-replace rename nor hard
+// links (the shared folder of a virtual machine).
 TEST(Startup, ADamagedParameterFileIsSetAsideAndANewOneMade) {
     const struct {
         QByteArray bytes;
@@ -116,31 +118,37 @@ TEST(Startup, ADamagedParameterFileIsSetAsideAndANewOneMade) {
         {QByteArray(), "是一个空文件"},
         {QByteArray("SQLite format 3").append('\0').append(QByteArray(4096, 'x')), "已损坏"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fault);
-        ShellTestApp app;
-        platform::app::ScriptedMessages messages;
-        QFile file(app.ParamPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
+    for (const unsigned lacks : {0u, FailingDisk::kNoReplaceRename | FailingDisk::kHardLinks}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(lacks ? "a share" : "a local disk");
+            SCOPED_TRACE(c.fault);
+            ShellTestApp app;
+            platform::app::ScriptedMessages messages;
+            FailingDisk disk;
+            disk.Lack(lacks);
+            QFile file(app.ParamPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+            file.close();
 
-        ASSERT_TRUE(app.Start());
-        EXPECT_TRUE(app.GetParamDatabase()->HasTable(QStringLiteral("SysCsTab")));
-        // The old file is kept, byte for byte, under the name the message gives.
-        const QStringList aside = QFileInfo(app.ParamPath())
-                                      .absoluteDir()
-                                      .entryList({QStringLiteral("kavo.PST.*.bad")}, QDir::Files);
-        ASSERT_EQ(aside.size(), 1);
-        const QString asidePath = QFileInfo(app.ParamPath()).absoluteDir().filePath(aside[0]);
-        QFile kept(asidePath);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), c.bytes);
-        ASSERT_EQ(messages.Texts().size(), 1);
-        EXPECT_EQ(messages.Texts()[0],
-                  QStringLiteral("参数数据库“%1”%2，不能使用。\n它已改名为“%3”保存，"
-                                 "系统新建了一个参数数据库。")
-                      .arg(app.ParamPath(), QString::fromUtf8(c.fault), asidePath));
+            ASSERT_TRUE(app.Start());
+            EXPECT_TRUE(app.GetParamDatabase()->HasTable(QStringLiteral("SysCsTab")));
+            // The old file is kept, byte for byte, under the name the message gives.
+            const QStringList aside =
+                QFileInfo(app.ParamPath())
+                    .absoluteDir()
+                    .entryList({QStringLiteral("kavo.PST.*.bad")}, QDir::Files);
+            ASSERT_EQ(aside.size(), 1);
+            const QString asidePath = QFileInfo(app.ParamPath()).absoluteDir().filePath(aside[0]);
+            QFile kept(asidePath);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), c.bytes);
+            ASSERT_EQ(messages.Texts().size(), 1);
+            EXPECT_EQ(messages.Texts()[0],
+                      QStringLiteral("参数数据库“%1”%2，不能使用。\n它已改名为“%3”保存，"
+                                     "系统新建了一个参数数据库。")
+                          .arg(app.ParamPath(), QString::fromUtf8(c.fault), asidePath));
+        }
     }
 }
 
@@ -191,50 +199,65 @@ TEST(Startup, NewFilesOfKilledStartsAreRemovedWhileNoProgramMakesOne) {
 }
 
 // The rename that gives the built parameter database its name, refused by the system: the disk
-// full, an I/O error, the name taken at that moment. Nothing is left under the name (an empty file
-// there would end every later start), the start ends saying why, and the next start makes it.
+// full, an I/O error, the name taken at that moment, an operation the file system does not
+// permit. Nothing is left under the name (an empty file there would end every later start), the
+// start ends saying why, and the next start makes it. The same in a folder whose file system has
+// neither the no-replace rename nor hard links, where the file takes its name by a plain rename.
 TEST(Startup, AParameterDatabaseWhoseRenameTheSystemRefusesLeavesNothing) {
     using platform::db::DbError;
     const struct {
         int error;
         DbError told;
-    } cases[] = {{ENOSPC, DbError::DiskFull}, {EIO, DbError::IoError}, {EEXIST, DbError::Other}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::strerror(c.error));
-        ShellTestApp app;
-        platform::app::ScriptedMessages messages;
-        FailingDisk disk;
-        disk.FailRenameAt(1, c.error);
-        EXPECT_EQ(OpenOrCreateParamDatabase(app.ParamPath()), nullptr);
-        EXPECT_TRUE(disk.RenameFailed());
-        disk.RoomAgain();
-        EXPECT_FALSE(NameExists(app.ParamPath()));
-        EXPECT_EQ(QFileInfo(app.ParamPath())
-                      .absoluteDir()
-                      .entryList({QStringLiteral("kavo.PST*")}, QDir::Files | QDir::System),
-                  QStringList());
-        ASSERT_EQ(messages.Texts().size(), 1);
-        const QStringList lines = messages.Texts()[0].split(u'\n');
-        EXPECT_EQ(lines[0], QStringLiteral("创建参数数据库“%1”失败！").arg(app.ParamPath()));
-        ASSERT_GE(lines.size(), 3) << messages.Texts()[0].toStdString();
-        EXPECT_EQ(lines[1], platform::db::EngineErrorSentence(c.told));
+    } cases[] = {{ENOSPC, DbError::DiskFull},
+                 {EIO, DbError::IoError},
+                 {EEXIST, DbError::Other},
+                 {EPERM, DbError::Other}};
+    for (const unsigned lacks : {0u, FailingDisk::kNoReplaceRename | FailingDisk::kHardLinks}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(lacks ? "a share" : "a local disk");
+            SCOPED_TRACE(std::strerror(c.error));
+            ShellTestApp app;
+            platform::app::ScriptedMessages messages;
+            FailingDisk disk;
+            disk.Lack(lacks);
+            disk.FailRenameAt(1, c.error);
+            EXPECT_EQ(OpenOrCreateParamDatabase(app.ParamPath()), nullptr);
+            EXPECT_TRUE(disk.RenameFailed());
+            disk.RoomAgain();
+            EXPECT_FALSE(NameExists(app.ParamPath()));
+            EXPECT_EQ(QFileInfo(app.ParamPath())
+                          .absoluteDir()
+                          .entryList({QStringLiteral("kavo.PST*")}, QDir::Files | QDir::System),
+                      QStringList());
+            ASSERT_EQ(messages.Texts().size(), 1);
+            const QStringList lines = messages.Texts()[0].split(u'\n');
+            EXPECT_EQ(lines[0], QStringLiteral("创建参数数据库“%1”失败！").arg(app.ParamPath()));
+            ASSERT_GE(lines.size(), 3) << messages.Texts()[0].toStdString();
+            EXPECT_EQ(lines[1], platform::db::EngineErrorSentence(c.told));
+            EXPECT_TRUE(lines[2].endsWith(qt_error_string(c.error))) << lines[2].toStdString();
 
-        messages.Clear();
-        EXPECT_NE(OpenOrCreateParamDatabase(app.ParamPath()), nullptr);
-        EXPECT_TRUE(messages.Texts().isEmpty());
+            messages.Clear();
+            EXPECT_NE(OpenOrCreateParamDatabase(app.ParamPath()), nullptr);
+            EXPECT_TRUE(messages.Texts().isEmpty());
+        }
     }
 }
 
-// Two programs start at once without a parameter database. The moment between this program's
-// build and its rename is widened: the other one makes the database right then and writes into
-// it. This program finds the name taken and uses the database that is there.
+// Two programs start at once without a parameter database. This program's build is widened: as
+// the engine opens the file it builds, the other one makes the database and writes into it. When
+// this program comes to give the database its name, it finds the name taken and uses the
+// database that is there.
 TEST(Startup, TwoProgramsStartingAtOnceUseTheFirstParameterDatabase) {
     ShellTestApp app;
     platform::app::ScriptedMessages messages;
     FailingDisk disk;
     int others = 0;
-    disk.BeforeRename([&](const QString&, const QString& to) {
-        if (to != app.ParamPath() || others++ > 0) return;
+    disk.BeforeLookUp([&](const QString& path) {
+        const QString name = QFileInfo(path).fileName();
+        if (!name.startsWith(QFileInfo(app.ParamPath()).fileName() + u'.') ||
+            !name.endsWith(QStringLiteral(".new")) || others > 0)
+            return;
+        ++others;
         PutParam(app.ParamPath(), 7, 1, QStringLiteral("the first program's"));
     });
     const std::unique_ptr<platform::db::Database> database =

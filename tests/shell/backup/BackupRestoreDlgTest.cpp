@@ -20,10 +20,12 @@
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
+#include "shell/yearfiles/YearFileBuilds.h"
 #include "tests/shell/backup/BackupFixture.h"
 #include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/PlantedLinks.h"
 
 namespace {
@@ -340,6 +342,35 @@ TEST_F(BackupRestoreDlgTest, AFailedRestoreSaysSoAndKeepsTheFileOpen) {
     EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kRestoreStart);
     EXPECT_EQ(LogRows(),
               (std::vector<std::pair<int, QString>>{{23, QStringLiteral("数据恢复失败。")}}));
+}
+
+// Another program (a tool that does not look at the year's lock) is changing the year's file as
+// the restore comes to replace it: its journal stands beside the file. The restore never puts the
+// archive's file beside that journal, which the engine would play back into it; it says why,
+// and the file with the other program's change and the journal stay.
+TEST_F(BackupRestoreDlgTest, ARestoreNeverReplacesAFileBesideTheJournalOfAChangeUnderWay) {
+    const QString folder = Folder(QStringLiteral("介质"));
+    Backup(folder + QStringLiteral("/U20070510_2007_kvd.bak"));
+    const QString journal = YearPath(2007) + QStringLiteral("-journal");
+    OtherProgram other(YearPath(2007));
+    ASSERT_TRUE(other.Run("BEGIN; INSERT INTO P1 VALUES('1003',1,1.5,2.5,'另一程序')"));
+    ASSERT_GT(QFileInfo(journal).size(), 0);
+    // The other program's change is committed while the user reads what failed.
+    messages.Answer(IDOK, [&] { EXPECT_TRUE(other.Run("COMMIT")); });
+
+    CBackupRestoreDlg dialog(CBackupRestoreDlg::kRestore);
+    ShowActive(&dialog);
+    BrowseTo(&dialog, folder);
+    ClickButton(&dialog, IDOK);
+    ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+    const QStringList lines = messages.Texts()[0].split(u'\n');
+    EXPECT_EQ(lines[0], QStringLiteral("删除当前数据文件失败！"));
+    ASSERT_GE(lines.size(), 3) << messages.Texts()[0].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(journal)) << lines[2].toStdString();
+    EXPECT_EQ(messages.Texts()[1], QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！"));
+    EXPECT_EQ(dialog.GetStep(), CBackupRestoreDlg::kRestoreStart);
+    EXPECT_TRUE(app.GetDataFileDatabase()->IsOpen());
+    EXPECT_EQ(ReadDatabaseRows(YearPath(2007))[QStringLiteral("P1")].size(), 3);
 }
 
 // Every write of a restore, the close of the rebuilt file included, failed in turn: each run

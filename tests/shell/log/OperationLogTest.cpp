@@ -255,24 +255,36 @@ TEST_F(OperationLogTest, ARowTheLogFileCannotTakeWaitsForTheNextAndIsToldOnce) {
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
+// An unusable log is kept under a name of its own, on a local disk as in a folder whose file
+// system has neither the no-replace rename nor hard links (the shared folder of a virtual
+// machine), and work goes on in a new one.
 TEST_F(OperationLogTest, UnusableLogIsKeptAsideAndANewOneStarted) {
-    QFile damaged(LogPath(2007));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("damaged log");
-    damaged.close();
+    using platform::db::test::FailingDisk;
+    FailingDisk disk;
+    for (const unsigned lacks : {0u, FailingDisk::kNoReplaceRename | FailingDisk::kHardLinks}) {
+        SCOPED_TRACE(lacks ? "a share" : "a local disk");
+        disk.Lack(lacks);
+        app.CloseLogDatabase();
+        for (const QString& name : BesideTheLog()) QFile::remove(app.Folder() + u'/' + name);
+        messages.Clear();
+        QFile damaged(LogPath(2007));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("damaged log");
+        damaged.close();
 
-    Login(YearPath(2007), QStringLiteral("101"));
+        Login(YearPath(2007), QStringLiteral("101"));
 
-    EXPECT_EQ(LogRows(LogPath(2007)).size(), 1u);
-    const QStringList aside =
-        QDir(app.Folder()).entryList({QStringLiteral("2007_kvd.slg.*.bad")}, QDir::Files);
-    ASSERT_EQ(aside.size(), 1);
-    QFile kept(app.Folder() + u'/' + aside.front());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("damaged log"));
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts().front().contains(aside.front()));
-    EXPECT_TRUE(app.endedWith.empty());
+        EXPECT_EQ(LogRows(LogPath(2007)).size(), 1u);
+        const QStringList aside =
+            QDir(app.Folder()).entryList({QStringLiteral("2007_kvd.slg.*.bad")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(app.Folder() + u'/' + aside.front());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("damaged log"));
+        ASSERT_EQ(messages.Texts().size(), 1);
+        EXPECT_TRUE(messages.Texts().front().contains(aside.front()));
+        EXPECT_TRUE(app.endedWith.empty());
+    }
 }
 
 TEST_F(OperationLogTest, NoLogAtAllEndsTheProgramWithAMessage) {
@@ -365,9 +377,11 @@ TEST_F(OperationLogTest, WhatProgramsLeftMakingALogGoesOnlyWhileNoneMakesIt) {
 }
 
 // The rename that gives the built log its name, refused by the system: the disk full, an I/O
-// error, the name taken at that moment. Nothing is left under the log's name (an empty file there
-// would end every later start), the program says why it cannot go on, and the next start makes
-// the log.
+// error, the name taken at that moment, an operation the file system does not permit. Nothing is
+// left under the log's name (an empty file there would end every later start), the program says
+// why it cannot go on, and the next start makes the log. The same in a folder whose file system
+// has neither the no-replace rename nor hard links (the shared folder of a virtual machine), where
+// the log takes its name by a plain rename.
 TEST_F(OperationLogTest, ALogWhoseRenameTheSystemRefusesLeavesNothingAndIsMadeNextTime) {
     using platform::db::DbError;
     using platform::db::test::FailingDisk;
@@ -381,41 +395,55 @@ TEST_F(OperationLogTest, ALogWhoseRenameTheSystemRefusesLeavesNothingAndIsMadeNe
         {EIO, DbError::IoError},
         // Nothing under the name that was taken: no log to use.
         {EEXIST, DbError::CannotOpen},
+        // Not a read-only folder: the system's words say what it refused.
+        {EPERM, DbError::Other},
     };
     FailingDisk disk;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::strerror(c.error));
-        app.CloseLogDatabase();
-        QFile::remove(LogPath(2007));
-        messages.Clear();
-        app.endedWith.clear();
-        disk.FailRenameAt(1, c.error);
-        app.LogStartOfWork(QStringLiteral("()"));
-        EXPECT_TRUE(disk.RenameFailed());
-        disk.RoomAgain();
-        EXPECT_FALSE(NameExists(LogPath(2007)));
-        EXPECT_EQ(BesideTheLog(), QStringList());
-        ExpectEndedForTheLog(platform::db::EngineErrorSentence(c.told));
+    for (const unsigned lacks : {0u, FailingDisk::kNoReplaceRename | FailingDisk::kHardLinks}) {
+        SCOPED_TRACE(lacks ? "a share" : "a local disk");
+        disk.Lack(lacks);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::strerror(c.error));
+            app.CloseLogDatabase();
+            QFile::remove(LogPath(2007));
+            messages.Clear();
+            app.endedWith.clear();
+            disk.FailRenameAt(1, c.error);
+            app.LogStartOfWork(QStringLiteral("()"));
+            EXPECT_TRUE(disk.RenameFailed());
+            disk.RoomAgain();
+            EXPECT_FALSE(NameExists(LogPath(2007)));
+            EXPECT_EQ(BesideTheLog(), QStringList());
+            ExpectEndedForTheLog(platform::db::EngineErrorSentence(c.told));
+            if (c.error != EEXIST && !messages.Texts().isEmpty()) {
+                EXPECT_TRUE(messages.Texts()[0].endsWith(qt_error_string(c.error)))
+                    << messages.Texts()[0].toStdString();
+            }
 
-        messages.Clear();
-        app.endedWith.clear();
-        app.LogStartOfWork(QStringLiteral("()"));
-        EXPECT_TRUE(app.endedWith.empty());
-        EXPECT_EQ(LogRows(LogPath(2007)).size(), 1u);
-        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+            messages.Clear();
+            app.endedWith.clear();
+            app.LogStartOfWork(QStringLiteral("()"));
+            EXPECT_TRUE(app.endedWith.empty());
+            EXPECT_EQ(LogRows(LogPath(2007)).size(), 1u);
+            EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+        }
     }
 }
 
-// Two programs make the same log at once. The moment between this program's build and its rename
-// is widened: another program (a process of its own) makes the log right then and works in it.
-// This program's rename finds the name taken; its build goes and it works in the log that is
-// there, with the other program's rows.
+// Two programs make the same log at once. This program's build is widened: as the engine opens
+// the file it builds, another program (a process of its own) makes the log and works in it. When
+// this program comes to give the log its name, it finds the name taken; its build goes and it
+// works in the log that is there, with the other program's rows.
 TEST_F(OperationLogTest, TwoProgramsMakingTheSameLogKeepEachOthersRows) {
     using platform::db::test::FailingDisk;
     FailingDisk disk;
     int others = 0;
-    disk.BeforeRename([&](const QString&, const QString& to) {
-        if (to != LogPath(2007) || others++ > 0) return;
+    disk.BeforeLookUp([&](const QString& path) {
+        const QString name = QFileInfo(path).fileName();
+        if (!name.startsWith(QFileInfo(LogPath(2007)).fileName() + u'.') ||
+            !name.endsWith(QStringLiteral(".new")) || others > 0)
+            return;
+        ++others;
         QProcess other;
         other.start(
             QCoreApplication::applicationDirPath() + QStringLiteral("/shell_archive_kill_child"),

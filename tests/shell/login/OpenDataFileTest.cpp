@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
+#include <QProcess>
 
 #include "core/data/SingleQueries.h"
 #include "platform/app/Message.h"
 #include "platform/io/FileUseLock.h"
 #include "shell/app/ProgramSettings.h"
 #include "shell/app/SystemCommands.h"
+#include "shell/backup/QvMDBBak.h"
 #include "shell/login/LoginDlg.h"
 #include "shell/login/QvzwFileDlg.h"
 #include "shell/mainframe/ModuleBarState.h"
@@ -20,6 +22,7 @@
 #include "tests/shell/login/LoginFixture.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/PlantedLinks.h"
+#include "tests/support/Waiting.h"
 
 using namespace platform::app;
 
@@ -190,6 +193,48 @@ TEST_F(OpenDataFileTest, OpeningAFileRemovesWhatKilledBuildsBesideTheFilesOfItsS
     found.sort();
     kept.sort();
     EXPECT_EQ(found, kept);
+}
+
+// A backup and a restore killed in a folder without unnamed files (a network share) while the
+// file they write whole still has its own name beside the archive or the copy: a login clears it
+// only once its program is gone, never while that program still writes it.
+TEST_F(OpenDataFileTest,
+       OpeningAFileRemovesWhatKilledCopiesOnAShareLeftButNotWhatOnesInFlightWrite) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QString archive = folder.filePath(QStringLiteral("U20070315_2007_kvd.bak"));
+    ASSERT_EQ(app.GetSession().Open(path, QStringLiteral("101"), false, QStringLiteral("kvd")), 1);
+    ASSERT_TRUE(CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(archive));
+    app.GetSession().CloseDatabase();
+    // This program works in another year of the set, so that the restore may have 2007 alone.
+    const QString other = MakeFile(QStringLiteral("甲/2008.kvd"), 2008, QStringLiteral("某单位"));
+    const struct {
+        const char* operation;
+        const char* left;
+    } cases[] = {{"share-backup", "2007.kvd.bak.*.part"},
+                 {"share-restore", "2007.kvd.恢复前.*.part"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        const QStringList left{QString::fromUtf8(c.left)};
+        QProcess child;
+        child.start(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/shell_archive_kill_child"),
+            {QString::fromLatin1(c.operation), path, archive});
+        ASSERT_TRUE(child.waitForStarted());
+        QTRY_VERIFY(child.readAllStandardOutput().contains("named\n") ||
+                    child.state() != QProcess::Running);
+        ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().toStdString();
+        ASSERT_EQ(folder.entryList(left, QDir::Files).size(), 1);
+
+        ASSERT_TRUE(OpenWith(other, FileDialog(0)));
+        EXPECT_EQ(folder.entryList(left, QDir::Files).size(), 1) << "cleared while written";
+
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished());
+        ASSERT_TRUE(OpenWith(other, FileDialog(0)));
+        EXPECT_EQ(folder.entryList(left, QDir::Files), QStringList());
+    }
+    EXPECT_TRUE(app.GetDataFileDatabase()->IsIntact());
+    EXPECT_TRUE(QFileInfo(archive).isFile());
 }
 
 // Links planted under the names the login's clean-up of the set's builds removes, for the year

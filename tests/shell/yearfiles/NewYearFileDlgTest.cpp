@@ -21,6 +21,7 @@
 #include "shell/yearfiles/NewYearFileDlg.h"
 #include "shell/yearfiles/YearFiles.h"
 #include "tests/shell/support/AdminFixture.h"
+#include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/PlantedLinks.h"
@@ -337,41 +338,51 @@ TEST_F(NewYearFileDlgTest, ACreationTheDiskFailsIsToldWithItsCauseAndLeavesNoFil
 }
 
 // The rename that gives the built file the year's name, refused by the system: the disk full,
-// an I/O error, the name taken at that moment. Nothing is left under the year's name (an empty
-// file there would refuse every later creation of the year), the message names the cause, and
-// the next creation of the year succeeds.
+// an I/O error, the name taken at that moment, an operation the file system does not permit.
+// Nothing is left under the year's name (an empty file there would refuse every later creation
+// of the year), the message names the cause, and the next creation of the year succeeds. The
+// same in a folder whose file system has neither the no-replace rename nor hard links (the
+// shared folder of a virtual machine), where the file takes the year's name by a plain rename.
 TEST_F(NewYearFileDlgTest, ARenameTheSystemRefusesLeavesNothingUnderTheYearsName) {
     MakeSetYear(2007);
     const struct {
         int error;
         DbError told;
-    } cases[] = {{ENOSPC, DbError::DiskFull}, {EIO, DbError::IoError}, {EEXIST, DbError::Other}};
+    } cases[] = {{ENOSPC, DbError::DiskFull},
+                 {EIO, DbError::IoError},
+                 {EEXIST, DbError::Other},
+                 {EPERM, DbError::Other}};
     FailingDisk disk;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::strerror(c.error));
-        QFile::remove(SetPath(2008));
-        messages.Clear();
-        ShowActive(&dialog);
-        Retype(&dialog, CNewYearFileDlg::kFolder, SetFolder());
-        disk.FailRenameAt(1, c.error);
-        Create(QStringLiteral("2008"));
-        EXPECT_TRUE(disk.RenameFailed());
-        disk.RoomAgain();
-        ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
-        const QStringList lines = messages.Texts()[1].split(u'\n');
-        EXPECT_EQ(lines[0], QStringLiteral("创建年度文件“%1/2008.kvd” 失败！").arg(SetFolder()));
-        ASSERT_GE(lines.size(), 3) << messages.Texts()[1].toStdString();
-        EXPECT_EQ(lines[1], EngineErrorSentence(c.told));
-        EXPECT_TRUE(lines[2].endsWith(qt_error_string(c.error))) << lines[2].toStdString();
-        EXPECT_FALSE(NameExists(SetPath(2008)));
-        EXPECT_EQ(FilesOfYear(2008), QStringList());
-        EXPECT_FALSE(Listed().contains(QStringLiteral("2008")));
+    for (const unsigned lacks : {0u, FailingDisk::kNoReplaceRename | FailingDisk::kHardLinks}) {
+        SCOPED_TRACE(lacks ? "a share" : "a local disk");
+        disk.Lack(lacks);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::strerror(c.error));
+            QFile::remove(SetPath(2008));
+            messages.Clear();
+            ShowActive(&dialog);
+            Retype(&dialog, CNewYearFileDlg::kFolder, SetFolder());
+            disk.FailRenameAt(1, c.error);
+            Create(QStringLiteral("2008"));
+            EXPECT_TRUE(disk.RenameFailed());
+            disk.RoomAgain();
+            ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+            const QStringList lines = messages.Texts()[1].split(u'\n');
+            EXPECT_EQ(lines[0],
+                      QStringLiteral("创建年度文件“%1/2008.kvd” 失败！").arg(SetFolder()));
+            ASSERT_GE(lines.size(), 3) << messages.Texts()[1].toStdString();
+            EXPECT_EQ(lines[1], EngineErrorSentence(c.told));
+            EXPECT_TRUE(lines[2].endsWith(qt_error_string(c.error))) << lines[2].toStdString();
+            EXPECT_FALSE(NameExists(SetPath(2008)));
+            EXPECT_EQ(FilesOfYear(2008), QStringList());
+            EXPECT_FALSE(Listed().contains(QStringLiteral("2008")));
 
-        messages.Clear();
-        Create(QStringLiteral("2008"));
-        EXPECT_EQ(messages.Texts().last(),
-                  QStringLiteral("年度文件“%1/2008.kvd” 创建成功！").arg(SetFolder()));
-        EXPECT_EQ(Faults(2008), QString());
+            messages.Clear();
+            Create(QStringLiteral("2008"));
+            EXPECT_EQ(messages.Texts().last(),
+                      QStringLiteral("年度文件“%1/2008.kvd” 创建成功！").arg(SetFolder()));
+            EXPECT_EQ(Faults(2008), QString());
+        }
     }
 }
 
@@ -410,11 +421,29 @@ TEST_F(NewYearFileDlgTest, LinksUnderTheNamesOfACreationAreNeverFollowed) {
 }
 
 // A journal left under the name of a year that has no file (a program killed long ago) would be
-// played back by the engine into the file that takes the name: it goes before the rename.
+// played back by the engine into the file that takes the name: it goes before the rename. One
+// that the file system refuses to remove refuses the creation, and the message says why.
 TEST_F(NewYearFileDlgTest, AJournalLeftUnderTheYearsNameIsNotPlayedBackIntoTheNewFile) {
     MakeSetYear(2007);
-    PutHotJournal(SetPath(2008) + QStringLiteral("-journal"));
+    const QString journal = SetPath(2008) + QStringLiteral("-journal");
+    PutHotJournal(journal);
+    const QByteArray left = FileBytes(journal);
     Open();
+    {
+        FailingDisk disk;
+        disk.RefuseRemoving(journal, EIO);
+        Create(QStringLiteral("2008"));
+    }
+    ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+    const QStringList lines = messages.Texts()[1].split(u'\n');
+    EXPECT_EQ(lines[0], QStringLiteral("创建年度文件“%1/2008.kvd” 失败！").arg(SetFolder()));
+    ASSERT_GE(lines.size(), 3) << messages.Texts()[1].toStdString();
+    EXPECT_EQ(lines[1], EngineErrorSentence(DbError::IoError));
+    EXPECT_EQ(lines[2], QStringLiteral("%1: %2").arg(journal, qt_error_string(EIO)));
+    EXPECT_FALSE(NameExists(SetPath(2008)));
+    EXPECT_EQ(FileBytes(journal), left);
+
+    messages.Clear();
     Create(QStringLiteral("2008"));
     EXPECT_EQ(messages.Texts().last(),
               QStringLiteral("年度文件“%1/2008.kvd” 创建成功！").arg(SetFolder()));

@@ -6,6 +6,13 @@
 //   shell_archive_kill_child hold <year file>
 //   shell_archive_kill_child holdlog <year file>
 //   shell_archive_kill_child login <year file>
+//   shell_archive_kill_child share-backup|share-restore <year file> [archive]
+//
+// "share-backup" and "share-restore" are a backup and a restore in a folder without unnamed
+// files (a network share): the file each of them writes whole has a name beside its target from
+// the start. When that file is written and about to take the target's name, the child announces
+// "named" and waits, to be killed there; a line or the end of its standard input ends it at once
+// with exit code 2, the file still under its own name.
 //
 // "hold" is another program working in the file: it opens a transaction, inserts the row
 // (77, 1) into SysCsTab, announces the start and waits for a line on its standard input, then
@@ -20,7 +27,9 @@
 #include <QFileInfo>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
@@ -29,6 +38,7 @@
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
 #include "tests/shell/backup/killchild/KillChildModule.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/OtherProgram.h"
 
 namespace {
@@ -99,6 +109,19 @@ int main(int argc, char** argv) {
     }
     std::fputs("go\n", stdout);
     std::fflush(stdout);
+    std::optional<platform::db::test::FailingDisk> share;
+    if (operation.startsWith(u"share-")) {
+        share.emplace();
+        share->Lack(platform::db::test::FailingDisk::kUnnamedFiles);
+        share->BeforeRename([](const QString& from, const QString&) {
+            if (!from.endsWith(u".part")) return;
+            std::fputs("named\n", stdout);
+            std::fflush(stdout);
+            char line[16];
+            (void)!std::fgets(line, sizeof line, stdin);
+            std::_Exit(2);
+        });
+    }
     if (operation == u"login") {
         app.SetLogSwitch(true);
         app.LogStartOfWork(QStringLiteral("()"));
@@ -106,9 +129,9 @@ int main(int argc, char** argv) {
         app.ExitInstance();
         return done ? 0 : 2;
     }
-    if (operation == u"backup") {
-        done = CQvMDBBak(app.GetDataFileDatabase()).SaveToFile(yearFile + QStringLiteral(".bak"));
-    } else if (operation == u"restore" && arguments.size() > 3) {
+    if (operation == u"backup" || operation == u"share-backup") {
+        done = CQvMDBBak(app.GetDataFileDatabase()).UnloadDataFile();
+    } else if ((operation == u"restore" || operation == u"share-restore") && arguments.size() > 3) {
         done = RestoreDataFile(app, arguments[3]);
     } else if (operation == u"reorganize") {
         done = ReorganizeDataFile(app) && messages.Texts().size() == 1 &&
