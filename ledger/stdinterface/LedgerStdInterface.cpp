@@ -399,7 +399,7 @@ QString GetLedgerStdInterfaceIndex(Database& database) {
                          QStringLiteral("科目名称"), QStringLiteral("科目类别"),
                          QStringLiteral("科目方向"), QStringLiteral("科目单位"),
                          QStringLiteral("币别")});
-    index += QStringLiteral("[货币]\n文件名=货币.txt\n");
+    index += QStringLiteral("[货币]\n文件名=%1\n").arg(QString::fromUtf16(kCurrencyFileName));
     index += FieldLines(
         {QStringLiteral("货币代码"), QStringLiteral("货币名称"), QStringLiteral("是否本位币")});
     index += QStringLiteral("[凭证]\n文件名=%1\n").arg(QString::fromUtf16(kVoucherFileName));
@@ -652,11 +652,15 @@ void ImportVouchers(const QString& description, const QString& folder, Database&
     transaction.Commit();
 }
 
-void ExportLedgerStdInterface(Database& database, const QString& folder, int year) {
-    ExportAccountFile(database, folder);
-    ExportCurrencies(database, folder);
-    ExportVouchers(database, folder);
-    ExportBalances(database, folder, year);
+QString ExportLedgerStdInterface(Database& database, const QString& folder, int year) {
+    const auto path = [&folder](const char16_t* name) {
+        return QDir(folder).filePath(QString::fromUtf16(name));
+    };
+    if (!ExportAccountFile(database, folder)) return path(kAccountFileName);
+    if (!ExportCurrencies(database, folder)) return path(kCurrencyFileName);
+    if (!ExportVouchers(database, folder)) return path(kVoucherFileName);
+    if (!ExportBalances(database, folder, year)) return path(kBalanceFileName);
+    return QString();
 }
 
 void ImportLedgerStdInterface(const QString& description, const QString& folder, Database& database,

@@ -3,7 +3,7 @@
 // ("Format.int"), and the voucher file "凭证.txt" and balance file "余额.txt" beside it. The
 // account file and the currency file have their own homes (AccountFile.h, CurrencyStore.h).
 //
-//   ExportLedgerStdInterface(db, folder, 2007);            // the four files
+//   ExportLedgerStdInterface(db, folder, 2007);            // the four files; one that failed
 //   ImportLedgerStdInterface(index, folder, rebuilt, 2007); // into the year file rebuilt
 //
 // or one file at a time:
@@ -52,8 +52,9 @@ void ImportVouchers(const QString& description, const QString& folder,
                     platform::db::Database& database);
 
 // Writes the account file, the currency file, the voucher file and the balance file of `year`
-// into the folder (a file that cannot be written is left out).
-void ExportLedgerStdInterface(platform::db::Database& database, const QString& folder, int year);
+// into the folder, each whole or not at all, until one cannot be written: the path of that one,
+// or the empty text when all four are written.
+QString ExportLedgerStdInterface(platform::db::Database& database, const QString& folder, int year);
 // Reads the currencies, the accounts, the opening balances of `year` and the vouchers from the
 // folder into the rebuilt year file, in that order, each as its import above; the first refusal
 // (StdInterfaceFault) or engine error (platform::db::DbException) ends it.
