@@ -209,9 +209,16 @@ struct VoucherSoFar {
             .arg(QString::number(voucher.firstLine), file.ReadText(voucher.firstLine, position)));
 }
 
+// The most vouchers a month holds: their numbers are four digits, 0001 to 9999, as the program
+// numbers the vouchers of a year file without categories, and never wraps to 0000.
+constexpr size_t kMaxMonthVouchers = 9999;
+
 // Each month's vouchers numbered 1 upwards in the order in which the engine compares their words,
-// then their numbers, as texts (a number "10" comes before "2").
-void NumberVouchers(QHash<QString, VoucherSoFar>& vouchers) {
+// then their numbers, as texts (a number "10" comes before "2"). A month with more vouchers than
+// numbers is refused at the first voucher without one: two vouchers under one number would be
+// found, reviewed and deleted as one.
+void NumberVouchers(QHash<QString, VoucherSoFar>& vouchers, StdInterfaceFileReader& file,
+                    int numberPosition) {
     struct Sorted {
         QByteArray word, number;  // as the engine's collation reads them
         VoucherSoFar* voucher;
@@ -231,6 +238,17 @@ void NumberVouchers(QHash<QString, VoucherSoFar>& vouchers) {
             const int words = compare(a.word, b.word);
             return words != 0 ? words < 0 : compare(a.number, b.number) < 0;
         });
+        if (sorted.size() > kMaxMonthVouchers) {
+            const int line = sorted[kMaxMonthVouchers].voucher->firstLine;
+            throw StdInterfaceFault(
+                file.Name(), line, file.FieldName(numberPosition),
+                QStringLiteral("所在的凭证是期间%1的第%2张凭证，一个期间至多%3张凭证（凭证号为"
+                               "4位数字）")
+                    .arg(TextToInt(month))
+                    .arg(kMaxMonthVouchers + 1)
+                    .arg(kMaxMonthVouchers),
+                file.ReadText(line, numberPosition));
+        }
         for (size_t k = 0; k < sorted.size(); ++k) sorted[k].voucher->number = qint32(k + 1);
     }
 }
@@ -336,7 +354,7 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
             file.ReadText(unbalanced->firstLine, at[kNumber]));
     }
     if (vouchers.empty()) RefuseMissingVouchers(description, folder, fileName);
-    NumberVouchers(vouchers);
+    NumberVouchers(vouchers, file, at[kNumber]);
 
     PreparedStatement insertLine(
         database, QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
