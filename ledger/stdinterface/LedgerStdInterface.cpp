@@ -160,7 +160,7 @@ void RefuseMissingVouchers(const QString& description, const QString& folder,
                            const QString& voucherFileName) {
     const QString section = GetIniSection(description, QStringLiteral("余额"));
     const QString path = StdInterfaceDataFile(section, folder);
-    const int fieldCount = StdInterfaceFieldCount(section);
+    const int fieldCount = StdInterfaceFieldCount(description, QStringLiteral("余额"));
     if (path.isEmpty() || fieldCount <= 1) return;
     const std::vector<int> at = StdInterfaceFieldPositions(section, fieldCount, kBalanceFields);
     StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
@@ -259,7 +259,7 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
     if (fileName.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
-    const int fieldCount = StdInterfaceFieldCount(section);
+    const int fieldCount = StdInterfaceFieldCount(description, QStringLiteral("凭证"));
     if (fieldCount <= 2) return;
     enum {
         kMonth,
@@ -588,7 +588,7 @@ void ImportBalances(const QString& description, const QString& folder, Database&
     if (path.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
-    const int fieldCount = StdInterfaceFieldCount(section);
+    const int fieldCount = StdInterfaceFieldCount(description, QStringLiteral("余额"));
     if (fieldCount <= 1) return;
     const std::vector<int> at = StdInterfaceFieldPositions(section, fieldCount, kBalanceFields);
     if (at[kBalanceMonth] < 0 || at[kBalanceCode] < 0) return;
@@ -683,6 +683,10 @@ QString ExportLedgerStdInterface(Database& database, const QString& folder, int 
 
 void ImportLedgerStdInterface(const QString& description, const QString& folder, Database& database,
                               int year) {
+    // An index that asks for more fields than a data line holds is refused before any file is
+    // read, not after the files before it have been imported.
+    for (const char* section : {"科目", "余额", "凭证"})
+        StdInterfaceFieldCount(description, QString::fromUtf8(section));
     {
         platform::db::Transaction transaction(database);
         ImportCurrencies(description, database, folder);

@@ -19,10 +19,12 @@
 // or account code that cannot be read, an account the chart lacks, a posted voucher whose debits
 // and credits differ by a cent, a month of more vouchers than its four-digit numbers hold
 // (9,999), or a voucher file without vouchers while the balance file shows entries, throws
-// StdInterfaceFault naming the file, the line and the field. Each import is then
-// one transaction on the database given (the year file the application rebuilds): an engine error
-// throws platform::db::DbException and leaves none of that import's rows, so the application can
-// discard the rebuilt file. Texts from the files are bound, never pasted into SQL.
+// StdInterfaceFault naming the file, the line and the field; so does an index whose "字段数"
+// asks for more fields than a data line holds, naming the index, before any file is read. Each
+// import is then one transaction on the database given (the year file the application
+// rebuilds): an engine error throws platform::db::DbException and leaves none of that import's
+// rows, so the application can discard the rebuilt file. Texts from the files are bound, never
+// pasted into SQL.
 
 #include <QString>
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/stdinterface/StdInterfaceText.h"
 #include "core/system/RectMemory.h"
 #include "shell/app/DataFileSession.h"
 #include "shell/app/RootApp.h"
@@ -91,7 +92,7 @@ public:
     // Creates the main window and hands it over with SetMainFrame; the base only tells whether
     // one was handed over. FALSE ends start-up.
     virtual bool CreateMainFrame();
-    virtual QString GetStdInterfaceFileName() { return QStringLiteral("Format.int"); }
+    virtual QString GetStdInterfaceFileName() { return QString::fromUtf16(kStdInterfaceIndexName); }
     // The standard-interface index of the open year data file: the account set and its
     // calendar, then every data type's sections.
     virtual QString BuildStdInterfaceIndex();

@@ -263,6 +263,47 @@ TEST_F(LedgerStdInterfaceTest, VoucherImportRefusesAMonthOfMoreVouchersThanNumbe
     }
 }
 
+// An index whose field count asks for more fields than a data line holds is refused at once,
+// naming the index, its line and the count, before any data file is read; the most a line holds
+// is still read as the index says.
+TEST_F(LedgerStdInterfaceTest, AnIndexAskingForMoreFieldsThanALineHoldsIsRefusedAtOnce) {
+    AddAccount(Db(), "1001", "现金");
+    ExportLedgerStdInterface(Db(), folder, 2007);
+    const QString index = GetLedgerStdInterfaceIndex(Db());
+    const QString voucherCount = QStringLiteral("[凭证]\n文件名=凭证.txt\n字段数=18\n");
+    ASSERT_TRUE(index.contains(voucherCount));
+    const int countLine = int(index.left(index.indexOf(voucherCount)).count(u'\n')) + 3;
+    for (const char* count : {"100000000", "16386", "99999999999999999999"}) {
+        SCOPED_TRACE(count);
+        const QString asked = QString(index).replace(
+            voucherCount, QStringLiteral("[凭证]\n文件名=凭证.txt\n字段数=%1\n").arg(count));
+        QString refusal;
+        try {
+            ImportLedgerStdInterface(asked, folder, Rebuilt(), 2007);
+        } catch (const StdInterfaceFault& fault) {
+            refusal = fault.Message();
+        }
+        EXPECT_EQ(refusal, QStringLiteral("标准接口文件“Format.int”第%1行的字段“字段数”超过数据文件"
+                                          "一行所能容纳的字段数（至多16385个），不能导入！\n该字段"
+                                          "为：%2")
+                               .arg(countLine)
+                               .arg(QString::fromLatin1(count)));
+        EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From Subt")), 0);
+    }
+    // As many fields as a line holds: the lines of 18 fields are refused as such.
+    const QString most = QString(index).replace(
+        voucherCount, QStringLiteral("[凭证]\n文件名=凭证.txt\n字段数=16385\n"));
+    WriteDataFile(QStringLiteral("凭证.txt"), {VoucherLine("3", "1", "现金", "1001", 1, 0)});
+    try {
+        ImportLedgerStdInterface(most, folder, Rebuilt(), 2007);
+        ADD_FAILURE() << "a line of 18 fields was taken for 16385";
+    } catch (const StdInterfaceFault& fault) {
+        EXPECT_TRUE(fault.Message().startsWith(
+            QStringLiteral("标准接口文件“凭证.txt”第1行的字段“字段数”为18，格式文件中为16385")))
+            << fault.Message().toStdString();
+    }
+}
+
 TEST_F(LedgerStdInterfaceTest, VoucherImportThatFailsLeavesNoVoucherAndNoWorkingColumn) {
     AddAccount(Rebuilt(), "1001", QStringLiteral("名"));
     Run(Rebuilt(), {QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON P0 WHEN NEW.MRY='坏' "
