@@ -52,7 +52,7 @@ bool TakeAccessOfTarget(const QString& staged, const QString& target) {
 ReplacingFileSet::ReplacingFileSet(const QString& folder) : m_folder(folder) {}
 
 ReplacingFileSet::~ReplacingFileSet() {
-    if (!m_staging.isEmpty()) RemoveFolder(m_staging);
+    if (!m_staging.isEmpty() && m_restored) RemoveFolder(m_staging);
 }
 
 bool ReplacingFileSet::Open() {
