@@ -43,7 +43,7 @@ public:
                         platform::db::Database& target, QWidget* status) override;
     // The standard interface (ledger/stdinterface).
     QString GetStdInterfaceIndex() override;
-    void ExportStdInterface(const QString& folder) override;
+    QStringList ExportStdInterface(const QString& folder) override;
     void ImportStdInterface(const QString& indexText, const QString& folder,
                             platform::db::Database& database) override;
     void GetAppLogOperationNames(CIntArray& codes, CTextArray& names) override;

@@ -180,13 +180,10 @@ QString CBbDataType::GetStdInterfaceIndex() {
     return database ? BuildReportStdInterfaceIndex(*database) : QString();
 }
 
-void CBbDataType::ExportStdInterface(const QString& folder) {
+QStringList CBbDataType::ExportStdInterface(const QString& folder) {
     platform::db::Database* database = GetDataFileDatabase();
-    if (!database) return;
-    const QStringList failed = ExportReportStdInterface(folder, OpenYear(), *database);
-    if (!failed.isEmpty()) {
-        ui::Stop(QStringLiteral("不能创建报表文件：\n%1").arg(failed.join(u'\n')));
-    }
+    if (!database) return {};
+    return ExportReportStdInterface(folder, OpenYear(), *database);
 }
 
 void CBbDataType::ImportStdInterface(const QString& indexText, const QString& folder,

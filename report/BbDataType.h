@@ -61,8 +61,8 @@ public:
     void GetLogOperationNames(CIntArray& codes, CTextArray& names) override;
 
     QString GetStdInterfaceIndex() override;
-    // Writes "报表<n>.txt" per report; files it cannot create are said in one message.
-    void ExportStdInterface(const QString& folder) override;
+    // Writes "报表<n>.txt" per report; the paths of those it could not write.
+    QStringList ExportStdInterface(const QString& folder) override;
     // Reads the report files into the rebuilt year file; throws platform::db::DbException on
     // any failure so that the rebuilt file is discarded.
     void ImportStdInterface(const QString& indexText, const QString& folder,

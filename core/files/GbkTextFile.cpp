@@ -4,15 +4,16 @@
 
 #include "core/files/ReplacingFile.h"
 #include "core/text/DelimitedTokens.h"
+#include "platform/io/Gbk.h"
 
 bool WriteGbkTextFile(const QString& path, const QString& text) {
     QString crLf = text;
     crLf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     crLf.replace(u'\n', QStringLiteral("\r\n"));
+    const QByteArray bytes = platform::io::ToGbk(crLf);
     ReplacingFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    WriteDelimitedToken(file, crLf, QString());
-    return file.commit();
+    // A write the disk refused leaves the file as it was (the new one goes with `file`).
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 bool ReadGbkTextFile(const QString& path, QString& text) {

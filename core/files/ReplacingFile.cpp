@@ -13,6 +13,20 @@
 
 namespace {
 
+// What is held back before it is handed to the system: a write call per line of a long text
+// file would cost more than the writing.
+constexpr qsizetype kHeldBytes = 1 << 16;
+
+ssize_t SystemWrite(const QString&, int fd, const void* data, size_t size) {
+    return ::write(fd, data, size);
+}
+
+int SystemSync(const QString&, int fd) {
+    return ::fsync(fd);
+}
+
+ReplacingFileCalls calls{SystemWrite, SystemSync};
+
 // A name beside the target that nothing has yet, for the new file while it has a name.
 QString NameBeside(const QString& target) {
     return QStringLiteral("%1.%2.part")
@@ -49,6 +63,7 @@ ReplacingFile::~ReplacingFile() {
 bool ReplacingFile::open(OpenMode mode) {
     if (isOpen() || !(mode & QIODevice::WriteOnly)) return false;
     m_error = 0;
+    m_held.clear();
     const QByteArray target = QFile::encodeName(m_target);
     struct stat found {};
     if (::lstat(target.constData(), &found) == 0) {
@@ -77,13 +92,45 @@ bool ReplacingFile::open(OpenMode mode) {
     return true;
 }
 
+qint64 ReplacingFile::writeData(const char* data, qint64 size) {
+    if (m_error != 0) return -1;
+    if (m_held.size() + size > kHeldBytes && !WriteHeld()) return -1;
+    if (size >= kHeldBytes) return WriteThrough(data, size) ? size : -1;
+    m_held.append(data, size);
+    return size;
+}
+
+bool ReplacingFile::seek(qint64 offset) {
+    return isOpen() && WriteHeld() && QFile::seek(offset);
+}
+
+bool ReplacingFile::WriteHeld() {
+    if (m_error != 0) return false;
+    const bool written = WriteThrough(m_held.constData(), m_held.size());
+    m_held.clear();
+    return written;
+}
+
+bool ReplacingFile::WriteThrough(const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t written = calls.write(m_target, handle(), data, size_t(size));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            m_error = written < 0 ? errno : EIO;
+            setErrorString(qt_error_string(m_error));
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 bool ReplacingFile::commit() {
     if (!isOpen()) return false;
-    if (error() != QFileDevice::NoError)
-        return Fail(error() == QFileDevice::ResourceError ? ENOSPC : EIO);
-    if (!flush()) return Fail(error() == QFileDevice::ResourceError ? ENOSPC : EIO);
+    if (!WriteHeld()) return Fail(m_error);
     const int fd = handle();
-    if (::fsync(fd) != 0) return Fail(errno);
+    if (calls.sync(m_target, fd) != 0) return Fail(errno);
     if (!TakeAccessOf(m_target, fd)) return Fail(errno);
     if (m_named.isEmpty()) {
         QString name;
@@ -107,6 +154,7 @@ bool ReplacingFile::NoRoom() const {
 
 void ReplacingFile::Discard() {
     if (isOpen()) QFile::close();
+    m_held.clear();
     if (!m_named.isEmpty()) ::unlink(QFile::encodeName(m_named).constData());
     m_named.clear();
 }
@@ -117,4 +165,11 @@ bool ReplacingFile::Fail(int error) {
     setErrorString(qt_error_string(error));
     errno = error;
     return false;
+}
+
+ReplacingFileCalls SetReplacingFileCallsForTests(ReplacingFileCalls replacement) {
+    const ReplacingFileCalls before = calls;
+    calls.write = replacement.write ? replacement.write : SystemWrite;
+    calls.sync = replacement.sync ? replacement.sync : SystemSync;
+    return before;
 }

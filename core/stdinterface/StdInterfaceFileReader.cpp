@@ -92,12 +92,27 @@ bool IsAsciiDigitText(const QString& text) {
 
 }  // namespace
 
+int StdInterfaceFieldCount(const QString& description, const QString& name) {
+    const QString key = QStringLiteral("字段数");
+    const QString text = GetIniValue(GetIniSection(description, name), key, 0);
+    const int count = TextToInt(text);
+    if (count > kMaxDataLineFields) {
+        throw StdInterfaceFault(
+            QString::fromUtf16(kStdInterfaceIndexName), GetIniValueLine(description, name, key),
+            key,
+            QStringLiteral("超过数据文件一行所能容纳的字段数（至多%1个）").arg(kMaxDataLineFields),
+            text);
+    }
+    return count;
+}
+
 QStringList StdInterfaceFieldNames(const QString& section, int fieldCount) {
     QStringList names;
     for (int i = 0; i < fieldCount; ++i) names << QStringLiteral("第%1个字段").arg(i + 1);
     std::vector<bool> named(size_t(std::max(fieldCount, 0)), false);
-    for (int i = 0; i < fieldCount; ++i) {
-        const QString line = GetIniValue(section, QStringLiteral("字段"), i);
+    const QStringList lines = GetIniValues(section, QStringLiteral("字段"));
+    for (int i = 0; i < fieldCount && i < lines.size(); ++i) {
+        const QString& line = lines[i];
         const qsizetype comma = line.indexOf(u',');
         if (comma < 0) continue;
         const int position =

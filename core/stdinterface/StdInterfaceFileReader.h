@@ -30,10 +30,17 @@
 
 // Far above any record of the format; a longer line is damage, not data.
 inline constexpr int kMaxDataLineBytes = 16384;
+// The most fields a data line holds: every byte of the longest line a TAB.
+inline constexpr int kMaxDataLineFields = kMaxDataLineBytes + 1;
 // The bytes read from the file at a time; a line may begin in one block and end in the next.
 inline constexpr qint64 kStdInterfaceReadBlock = 1 << 20;
 // Amounts, quantities and foreign amounts hold at most this many integer digits.
 inline constexpr int kMaxAmountIntegerDigits = 13;
+
+// The value of "字段数" in the description's section `name` read as a number (0 when it is none).
+// A value above kMaxDataLineFields asks for lines that no data file holds: it is refused at once
+// (StdInterfaceFault naming the index, the line and the value), before any "字段=" line is read.
+int StdInterfaceFieldCount(const QString& description, const QString& name);
 
 // The name of each position among the first `fieldCount` "字段=" lines of the section ("name,
 // position,kind"); a position no line names is called "第n个字段" (n from 1).

@@ -15,11 +15,27 @@ bool IsSectionLine(const QString& line) {
     return line.trimmed().startsWith(u'[');
 }
 
+// The lines of the text; a line feed that ends the text begins no line of its own.
+QStringList Lines(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    if (text.endsWith(u'\n')) lines.removeLast();
+    return lines;
+}
+
+// Whether the line is a line of the key (trimmed, not empty), giving its value.
+bool IsKeyLine(const QString& line, const QString& key, QString& value) {
+    const QString start = line.trimmed();
+    if (!start.startsWith(key)) return false;
+    const QString rest = start.mid(key.size()).trimmed();
+    if (!rest.startsWith(u'=')) return false;
+    value = rest.mid(1).trimmed();
+    return true;
+}
+
 }  // namespace
 
 QString GetIniSection(const QString& text, const QString& name) {
-    QStringList lines = text.split(u'\n');
-    if (text.endsWith(u'\n')) lines.removeLast();  // not a line of its own
+    const QStringList lines = Lines(text);
     const QString wanted = name.trimmed();
     qsizetype i = 0;
     while (i < lines.size() && SectionName(lines[i]) != wanted) ++i;
@@ -32,12 +48,29 @@ QString GetIniSection(const QString& text, const QString& name) {
 QString GetIniValue(const QString& section, const QString& key, int occurrence) {
     const QString wanted = key.trimmed();
     if (occurrence < 0 || wanted.isEmpty()) return QString();
-    for (const QString& line : section.split(u'\n')) {
-        const QString start = line.trimmed();
-        if (!start.startsWith(wanted)) continue;
-        const QString rest = start.mid(wanted.size()).trimmed();
-        if (!rest.startsWith(u'=')) continue;
-        if (occurrence-- == 0) return rest.mid(1).trimmed();
-    }
+    QString value;
+    for (const QString& line : section.split(u'\n'))
+        if (IsKeyLine(line, wanted, value) && occurrence-- == 0) return value;
     return QString();
+}
+
+QStringList GetIniValues(const QString& section, const QString& key) {
+    const QString wanted = key.trimmed();
+    QStringList values;
+    QString value;
+    if (wanted.isEmpty()) return values;
+    for (const QString& line : section.split(u'\n'))
+        if (IsKeyLine(line, wanted, value)) values << value;
+    return values;
+}
+
+int GetIniValueLine(const QString& text, const QString& name, const QString& key) {
+    const QStringList lines = Lines(text);
+    const QString wanted = name.trimmed();
+    qsizetype i = 0;
+    while (i < lines.size() && SectionName(lines[i]) != wanted) ++i;
+    QString value;
+    for (++i; i < lines.size() && !IsSectionLine(lines[i]); ++i)
+        if (IsKeyLine(lines[i], key.trimmed(), value)) return int(i + 1);
+    return 0;
 }

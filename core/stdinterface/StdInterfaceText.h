@@ -9,6 +9,10 @@
 // around it.
 
 #include <QString>
+#include <QStringList>
+
+// The index's file name.
+inline constexpr const char16_t* kStdInterfaceIndexName = u"Format.int";
 
 // The body of section `name` of the text: its lines, each ending with a line feed; empty when
 // the text has no such section line.
@@ -17,3 +21,10 @@ QString GetIniSection(const QString& text, const QString& name);
 // The value of the key's line number `occurrence` (0 the first) in the section text; empty
 // when there are not that many lines of the key.
 QString GetIniValue(const QString& section, const QString& key, int occurrence);
+
+// The values of every line of the key in the section text, in order.
+QStringList GetIniValues(const QString& section, const QString& key);
+
+// The number (from 1) of the text's line that holds the key's first line in section `name`; 0
+// when there is none. A refusal of an index names its line by it.
+int GetIniValueLine(const QString& text, const QString& name, const QString& key);

@@ -11,11 +11,12 @@ QString CZwDataType::GetStdInterfaceIndex() {
     return database ? GetLedgerStdInterfaceIndex(*database) : QString();
 }
 
-void CZwDataType::ExportStdInterface(const QString& folder) {
+QStringList CZwDataType::ExportStdInterface(const QString& folder) {
     platform::db::Database* database = GetDataFileDatabase();
     CSystemApp* app = AfxGetApp();
-    if (!database || !app) return;
-    ExportLedgerStdInterface(*database, folder, app->GetSession().GetYear());
+    if (!database || !app) return {};
+    const QString failed = ExportLedgerStdInterface(*database, folder, app->GetSession().GetYear());
+    return failed.isEmpty() ? QStringList() : QStringList{failed};
 }
 
 void CZwDataType::ImportStdInterface(const QString& indexText, const QString& folder,

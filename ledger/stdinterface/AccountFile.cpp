@@ -108,7 +108,7 @@ void ImportAccountFile(const QString& description, const QString& folder, Databa
     if (path.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
-    const int fieldCount = StdInterfaceFieldCount(section);
+    const int fieldCount = StdInterfaceFieldCount(description, QStringLiteral("科目"));
     if (fieldCount <= 0) return;
     enum { kCode, kName, kUnit, kCurrency };
     const std::vector<int> at =

@@ -15,8 +15,6 @@ using platform::db::Database;
 
 namespace {
 
-const QString kCurrencyFile = QStringLiteral("货币.txt");
-
 // The integer at the start of the text, as C's atoi reads it: blanks, a sign, digits; 0 when
 // there are none.
 int LeadingInt(const QString& text) {
@@ -40,7 +38,7 @@ bool ExportCurrencies(Database& database, const QString& folder) {
     QString text;
     for (const ThreeTextRecord& currency : currencies)
         text += currency.m_code + '\t' + currency.m_name + "\t0\n";
-    return WriteGbkTextFile(QDir(folder).filePath(kCurrencyFile), text);
+    return WriteGbkTextFile(QDir(folder).filePath(QString::fromUtf16(kCurrencyFileName)), text);
 }
 
 void ImportCurrencies(const QString& description, Database& database, const QString& folder) {

@@ -12,6 +12,8 @@ namespace platform::db {
 class Database;
 }
 
+inline constexpr const char16_t* kCurrencyFileName = u"货币.txt";
+
 // Writes "货币.txt" (GBK, CR LF) into the folder: one line "code\tname\t0" per currency. FALSE
 // when the file cannot be written.
 bool ExportCurrencies(platform::db::Database& database, const QString& folder);

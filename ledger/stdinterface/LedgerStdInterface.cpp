@@ -160,7 +160,7 @@ void RefuseMissingVouchers(const QString& description, const QString& folder,
                            const QString& voucherFileName) {
     const QString section = GetIniSection(description, QStringLiteral("余额"));
     const QString path = StdInterfaceDataFile(section, folder);
-    const int fieldCount = StdInterfaceFieldCount(section);
+    const int fieldCount = StdInterfaceFieldCount(description, QStringLiteral("余额"));
     if (path.isEmpty() || fieldCount <= 1) return;
     const std::vector<int> at = StdInterfaceFieldPositions(section, fieldCount, kBalanceFields);
     StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
@@ -209,9 +209,16 @@ struct VoucherSoFar {
             .arg(QString::number(voucher.firstLine), file.ReadText(voucher.firstLine, position)));
 }
 
+// The most vouchers a month holds: their numbers are four digits, 0001 to 9999, as the program
+// numbers the vouchers of a year file without categories, and never wraps to 0000.
+constexpr size_t kMaxMonthVouchers = 9999;
+
 // Each month's vouchers numbered 1 upwards in the order in which the engine compares their words,
-// then their numbers, as texts (a number "10" comes before "2").
-void NumberVouchers(QHash<QString, VoucherSoFar>& vouchers) {
+// then their numbers, as texts (a number "10" comes before "2"). A month with more vouchers than
+// numbers is refused at the first voucher without one: two vouchers under one number would be
+// found, reviewed and deleted as one.
+void NumberVouchers(QHash<QString, VoucherSoFar>& vouchers, StdInterfaceFileReader& file,
+                    int numberPosition) {
     struct Sorted {
         QByteArray word, number;  // as the engine's collation reads them
         VoucherSoFar* voucher;
@@ -231,6 +238,17 @@ void NumberVouchers(QHash<QString, VoucherSoFar>& vouchers) {
             const int words = compare(a.word, b.word);
             return words != 0 ? words < 0 : compare(a.number, b.number) < 0;
         });
+        if (sorted.size() > kMaxMonthVouchers) {
+            const int line = sorted[kMaxMonthVouchers].voucher->firstLine;
+            throw StdInterfaceFault(
+                file.Name(), line, file.FieldName(numberPosition),
+                QStringLiteral("所在的凭证是期间%1的第%2张凭证，一个期间至多%3张凭证（凭证号为"
+                               "4位数字）")
+                    .arg(TextToInt(month))
+                    .arg(kMaxMonthVouchers + 1)
+                    .arg(kMaxMonthVouchers),
+                file.ReadText(line, numberPosition));
+        }
         for (size_t k = 0; k < sorted.size(); ++k) sorted[k].voucher->number = qint32(k + 1);
     }
 }
@@ -241,7 +259,7 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
     if (fileName.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
-    const int fieldCount = StdInterfaceFieldCount(section);
+    const int fieldCount = StdInterfaceFieldCount(description, QStringLiteral("凭证"));
     if (fieldCount <= 2) return;
     enum {
         kMonth,
@@ -336,7 +354,7 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
             file.ReadText(unbalanced->firstLine, at[kNumber]));
     }
     if (vouchers.empty()) RefuseMissingVouchers(description, folder, fileName);
-    NumberVouchers(vouchers);
+    NumberVouchers(vouchers, file, at[kNumber]);
 
     PreparedStatement insertLine(
         database, QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
@@ -399,7 +417,7 @@ QString GetLedgerStdInterfaceIndex(Database& database) {
                          QStringLiteral("科目名称"), QStringLiteral("科目类别"),
                          QStringLiteral("科目方向"), QStringLiteral("科目单位"),
                          QStringLiteral("币别")});
-    index += QStringLiteral("[货币]\n文件名=货币.txt\n");
+    index += QStringLiteral("[货币]\n文件名=%1\n").arg(QString::fromUtf16(kCurrencyFileName));
     index += FieldLines(
         {QStringLiteral("货币代码"), QStringLiteral("货币名称"), QStringLiteral("是否本位币")});
     index += QStringLiteral("[凭证]\n文件名=%1\n").arg(QString::fromUtf16(kVoucherFileName));
@@ -570,7 +588,7 @@ void ImportBalances(const QString& description, const QString& folder, Database&
     if (path.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
-    const int fieldCount = StdInterfaceFieldCount(section);
+    const int fieldCount = StdInterfaceFieldCount(description, QStringLiteral("余额"));
     if (fieldCount <= 1) return;
     const std::vector<int> at = StdInterfaceFieldPositions(section, fieldCount, kBalanceFields);
     if (at[kBalanceMonth] < 0 || at[kBalanceCode] < 0) return;
@@ -652,15 +670,23 @@ void ImportVouchers(const QString& description, const QString& folder, Database&
     transaction.Commit();
 }
 
-void ExportLedgerStdInterface(Database& database, const QString& folder, int year) {
-    ExportAccountFile(database, folder);
-    ExportCurrencies(database, folder);
-    ExportVouchers(database, folder);
-    ExportBalances(database, folder, year);
+QString ExportLedgerStdInterface(Database& database, const QString& folder, int year) {
+    const auto path = [&folder](const char16_t* name) {
+        return QDir(folder).filePath(QString::fromUtf16(name));
+    };
+    if (!ExportAccountFile(database, folder)) return path(kAccountFileName);
+    if (!ExportCurrencies(database, folder)) return path(kCurrencyFileName);
+    if (!ExportVouchers(database, folder)) return path(kVoucherFileName);
+    if (!ExportBalances(database, folder, year)) return path(kBalanceFileName);
+    return QString();
 }
 
 void ImportLedgerStdInterface(const QString& description, const QString& folder, Database& database,
                               int year) {
+    // An index that asks for more fields than a data line holds is refused before any file is
+    // read, not after the files before it have been imported.
+    for (const char* section : {"科目", "余额", "凭证"})
+        StdInterfaceFieldCount(description, QString::fromUtf8(section));
     {
         platform::db::Transaction transaction(database);
         ImportCurrencies(description, database, folder);

@@ -3,7 +3,7 @@
 // ("Format.int"), and the voucher file "凭证.txt" and balance file "余额.txt" beside it. The
 // account file and the currency file have their own homes (AccountFile.h, CurrencyStore.h).
 //
-//   ExportLedgerStdInterface(db, folder, 2007);            // the four files
+//   ExportLedgerStdInterface(db, folder, 2007);            // the four files; one that failed
 //   ImportLedgerStdInterface(index, folder, rebuilt, 2007); // into the year file rebuilt
 //
 // or one file at a time:
@@ -17,11 +17,14 @@
 // checks its whole file before it writes a row: a line with another number of fields, a month,
 // date, amount (more than 13 integer digits, more decimals than its column, "1,234.00", "1e308")
 // or account code that cannot be read, an account the chart lacks, a posted voucher whose debits
-// and credits differ by a cent, or a voucher file without vouchers while the balance file shows
-// entries, throws StdInterfaceFault naming the file, the line and the field. Each import is then
-// one transaction on the database given (the year file the application rebuilds): an engine error
-// throws platform::db::DbException and leaves none of that import's rows, so the application can
-// discard the rebuilt file. Texts from the files are bound, never pasted into SQL.
+// and credits differ by a cent, a month of more vouchers than its four-digit numbers hold
+// (9,999), or a voucher file without vouchers while the balance file shows entries, throws
+// StdInterfaceFault naming the file, the line and the field; so does an index whose "字段数"
+// asks for more fields than a data line holds, naming the index, before any file is read. Each
+// import is then one transaction on the database given (the year file the application
+// rebuilds): an engine error throws platform::db::DbException and leaves none of that import's
+// rows, so the application can discard the rebuilt file. Texts from the files are bound, never
+// pasted into SQL.
 
 #include <QString>
 
@@ -44,16 +47,17 @@ bool ExportBalances(platform::db::Database& database, const QString& folder, int
 void ImportBalances(const QString& description, const QString& folder,
                     platform::db::Database& database, int year);
 // Inserts the voucher file's lines as vouchers (a voucher: the lines of one month, word and
-// number), numbered 0001 upwards per month in the order of word and number; lines numbered 1..n
-// per voucher in file order; reviewed by "103" when posted. Lines without amount and quantity are
-// passed over. The file is read twice, checked whole and then stored, so that a file of any
-// length takes the memory of its vouchers, not of its lines.
+// number), numbered 0001 upwards per month in the order of word and number (at most 9999); lines
+// numbered 1..n per voucher in file order; reviewed by "103" when posted. Lines without amount and
+// quantity are passed over. The file is read twice, checked whole and then stored, so that a file
+// of any length takes the memory of its vouchers, not of its lines.
 void ImportVouchers(const QString& description, const QString& folder,
                     platform::db::Database& database);
 
 // Writes the account file, the currency file, the voucher file and the balance file of `year`
-// into the folder (a file that cannot be written is left out).
-void ExportLedgerStdInterface(platform::db::Database& database, const QString& folder, int year);
+// into the folder, each whole or not at all, until one cannot be written: the path of that one,
+// or the empty text when all four are written.
+QString ExportLedgerStdInterface(platform::db::Database& database, const QString& folder, int year);
 // Reads the currencies, the accounts, the opening balances of `year` and the vouchers from the
 // folder into the rebuilt year file, in that order, each as its import above; the first refusal
 // (StdInterfaceFault) or engine error (platform::db::DbException) ends it.

@@ -14,15 +14,12 @@ QString StdInterfaceDataFile(const QString& section, const QString& folder) {
     return file.exists() && !file.isDir() ? file.filePath() : QString();
 }
 
-int StdInterfaceFieldCount(const QString& section) {
-    return TextToInt(GetIniValue(section, QStringLiteral("字段数"), 0).trimmed());
-}
-
 std::vector<int> StdInterfaceFieldPositions(const QString& section, int fieldCount,
                                             const QStringList& names) {
     std::vector<int> positions(names.size(), -1);
-    for (int i = 0; i < fieldCount; ++i) {
-        const QString line = GetIniValue(section, QStringLiteral("字段"), i);
+    const QStringList lines = GetIniValues(section, QStringLiteral("字段"));
+    for (int i = 0; i < fieldCount && i < lines.size(); ++i) {
+        const QString& line = lines[i];
         const qsizetype comma = line.indexOf(u',');
         if (comma < 0) continue;
         const qsizetype index = names.indexOf(line.left(comma).trimmed());

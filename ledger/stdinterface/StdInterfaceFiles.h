@@ -2,7 +2,7 @@
 // What the ledger's standard-interface files have in common: the data file a section of the
 // description names in the exchange folder, the positions of the named fields, and a data file
 // written line by line in GBK with CR LF line ends. The files are read and checked with
-// StdInterfaceFileReader (core/stdinterface).
+// StdInterfaceFileReader (core/stdinterface), which also reads a section's field count.
 
 #include <QString>
 #include <QStringList>
@@ -13,9 +13,6 @@
 // The data file that the section's "文件名" names in the folder; empty when it is missing or a
 // folder.
 QString StdInterfaceDataFile(const QString& section, const QString& folder);
-
-// The value of "字段数" read as a number (0 when it is none).
-int StdInterfaceFieldCount(const QString& section);
 
 // For each name the position its "字段=" line gives among the first `fieldCount` such lines; -1
 // for a name without one or with a position outside 0 .. fieldCount - 1.

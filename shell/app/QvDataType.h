@@ -5,6 +5,7 @@
 // module overrides only what it needs.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class CIntArray;
@@ -93,8 +94,9 @@ public:
                                       CTextArray& /*names*/, platform::db::Database&) {}
     // The module's sections of the standard-interface index; empty without standard interface.
     virtual QString GetStdInterfaceIndex() { return QString(); }
-    // Writes the module's standard-interface data files into the folder.
-    virtual void ExportStdInterface(const QString& /*folder*/) {}
+    // Writes the module's standard-interface data files into the folder, each whole or not at
+    // all; the paths of those it could not write (none: every one is written).
+    virtual QStringList ExportStdInterface(const QString& /*folder*/) { return {}; }
     // Reads the module's data files from the folder, guided by the whole index text, into the
     // year data file being rebuilt beside the open one (the database given, not the open one).
     // A damaged data file throws StdInterfaceFault (core/stdinterface/StdInterfaceFault.h).

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/stdinterface/StdInterfaceText.h"
 #include "core/system/RectMemory.h"
 #include "shell/app/DataFileSession.h"
 #include "shell/app/RootApp.h"
@@ -92,7 +93,7 @@ public:
     // Creates the main window and hands it over with SetMainFrame; the base only tells whether
     // one was handed over. FALSE ends start-up.
     virtual bool CreateMainFrame();
-    virtual QString GetStdInterfaceFileName() { return QStringLiteral("Format.int"); }
+    virtual QString GetStdInterfaceFileName() { return QString::fromUtf16(kStdInterfaceIndexName); }
     // The standard-interface index of the open year data file: the account set and its
     // calendar, then every data type's sections.
     virtual QString BuildStdInterfaceIndex();
@@ -102,8 +103,12 @@ public:
     // Ask for a folder, then export into it or import from it.
     void OnExportStdInterface();
     void OnImportStdInterface();
-    // Writes the index file and every data type's files into the folder; nothing is reported.
-    void ExportStdInterface(const QString& folder);
+    // Writes the index file and every data type's files into the folder, all of them or none:
+    // they take their names only once every one is written, the index last, and a failure puts
+    // back what the names held. The empty text when the folder holds the new export (or, without
+    // an open year data file, when nothing was written); otherwise the message that names the
+    // file that failed and says what the folder holds.
+    QString ExportStdInterface(const QString& folder);
     // Rebuilds the open year data file from the folder: the new file is built beside the open
     // one and replaces it only when complete; then the operator logs in again. FALSE when the
     // import was refused, cancelled or failed, leaving the open file as it was.

@@ -1,11 +1,15 @@
 // The standard interface's index and its export: "Format.int" describes the account set and its
-// calendar, every module adds its sections and writes its own data files beside it.
+// calendar, every module adds its sections and writes its own data files beside it. The folder
+// takes the export whole or keeps what it held (ReplacingFileSet.h): an import elsewhere never
+// reads a new index beside a data file of an earlier export.
 
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "core/files/GbkTextFile.h"
+#include "core/files/ReplacingFileSet.h"
 #include "core/months/BusinessMonths.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "platform/app/Message.h"
@@ -22,6 +26,26 @@ QString ChooseStdInterfaceFolder(const QString& title) {
     CFolderBrowseDlg browser(QString(), nullptr);
     browser.setWindowTitle(title);
     return browser.DoModal() == platform::app::IDOK ? browser.GetFolder() : QString();
+}
+
+// The message of an export that failed at the file `name` of the folder, with the system's cause
+// when there is one (`error`), and what the folder holds now: what it held (`restored`), or no
+// index, when even putting back the files the export had replaced failed.
+QString ExportFailure(const QString& folder, const QString& indexName, const QString& name,
+                      int error, bool restored) {
+    QString text = name == indexName ? QStringLiteral("不能写入格式文件：\n")
+                                     : QStringLiteral("不能写入标准接口文件：\n");
+    text += QDir::toNativeSeparators(QDir(folder).filePath(name));
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        text += QStringLiteral("\n目的磁盘驱动器已满。");
+    else if (error != 0)
+        text += u'\n' + qt_error_string(error);
+    text += restored ? QStringLiteral("\n\n文件夹中原有的标准接口数据没有改动。")
+                     : QStringLiteral(
+                           "\n\n文件夹中已没有格式文件%1，其中的数据不能导入，"
+                           "请重新导出。")
+                           .arg(indexName);
+    return text;
 }
 
 }  // namespace
@@ -50,24 +74,34 @@ QString CSystemApp::BuildStdInterfaceIndex() {
     return index;
 }
 
-void CSystemApp::ExportStdInterface(const QString& folder) {
-    if (!GetDataFileDatabase()) return;
+QString CSystemApp::ExportStdInterface(const QString& folder) {
+    if (!GetDataFileDatabase()) return QString();
     CWaitPopup wait;
-    // An index that cannot be written does not keep the modules from writing their files.
-    WriteGbkTextFile(QDir(folder).filePath(GetStdInterfaceFileName()), BuildStdInterfaceIndex());
-    for (CQvDataType* dataType : m_dataTypes) dataType->ExportStdInterface(folder);
+    const QString indexName = GetStdInterfaceFileName();
+    ReplacingFileSet files(folder);
+    if (!files.Open()) return ExportFailure(folder, indexName, indexName, errno, true);
+    if (!WriteGbkTextFile(QDir(files.Staging()).filePath(indexName), BuildStdInterfaceIndex()))
+        return ExportFailure(folder, indexName, indexName, 0, true);
+    for (CQvDataType* dataType : m_dataTypes) {
+        const QStringList failed = dataType->ExportStdInterface(files.Staging());
+        if (!failed.isEmpty())
+            return ExportFailure(folder, indexName, QFileInfo(failed.front()).fileName(), 0, true);
+    }
+    if (!files.Place(indexName))
+        return ExportFailure(folder, indexName, files.FailedName(), files.Error(),
+                             files.Restored());
+    return QString();
 }
 
 void CSystemApp::OnExportStdInterface() {
+    if (!GetDataFileDatabase()) return;
     const QString folder = ChooseStdInterfaceFolder(QStringLiteral("导出标准接口数据"));
     if (folder.isEmpty()) return;
-    ExportStdInterface(folder);
-    // The user is told that the export has ended and where the files are; an index that could
-    // not be written is said instead, since the exchange folder is useless without it.
-    const QString index = QDir(folder).filePath(GetStdInterfaceFileName());
-    if (!QFileInfo(index).isFile()) {
-        platform::app::Message(QStringLiteral("不能写入格式文件：\n%1").arg(index), QString(),
-                               platform::app::MB_OK, platform::app::MB_ICONSTOP);
+    // The user is told where the files are, or which one could not be written and that the
+    // folder holds what it held.
+    if (const QString failure = ExportStdInterface(folder); !failure.isEmpty()) {
+        platform::app::Message(failure, QString(), platform::app::MB_OK,
+                               platform::app::MB_ICONSTOP);
         return;
     }
     platform::app::Message(

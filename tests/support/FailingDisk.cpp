@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/files/FileRename.h"
+#include "core/files/ReplacingFile.h"
 #include "platform/db/KeptJournalVfs.h"
 
 namespace platform::db::test {
@@ -31,6 +32,7 @@ int failAt = 0;
 FailingDisk::Fault fault = FailingDisk::Fault::Full;
 bool failed = false;
 bool failedRemoval = false;
+bool failedSync = false;
 std::string failedFile;
 
 struct File {
@@ -49,6 +51,7 @@ int FailsOn(const char* name, int ioError) {
     if (!failed) {
         failedFile = name ? name : "";
         failedRemoval = ioError == SQLITE_IOERR_DELETE;
+        failedSync = ioError == SQLITE_IOERR_FSYNC;
     }
     failed = true;
     return fault == FailingDisk::Fault::Full ? SQLITE_FULL : ioError;
@@ -242,6 +245,34 @@ int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
     return beneath->xFullPathname(beneath, name, size, out);
 }
 
+// The writes and syncs of the files written whole beside their names (core/files/ReplacingFile.h)
+// count and fail as the database files' do.
+ReplacingFileCalls systemFileCalls;
+
+int FileErrorNumber(int rc) {
+    return rc == SQLITE_FULL ? ENOSPC : EIO;
+}
+
+ssize_t FileWrite(const QString& target, int fd, const void* data, size_t size) {
+    const QByteArray name = QFile::encodeName(target);
+    if (const int rc = FailsOn(name.constData(), SQLITE_IOERR_WRITE); rc != SQLITE_OK) {
+        if (rc == SQLITE_FULL && size > 1) (void)!systemFileCalls.write(target, fd, data, size / 2);
+        errno = FileErrorNumber(rc);
+        return -1;
+    }
+    return systemFileCalls.write(target, fd, data, size);
+}
+
+int FileSync(const QString& target, int fd) {
+    const QByteArray name = QFile::encodeName(target);
+    if (const int rc = FailsOn(name.constData(), SQLITE_IOERR_FSYNC); rc != SQLITE_OK) {
+        errno = FileErrorNumber(rc);
+        return -1;
+    }
+    if (living) return 0;
+    return systemFileCalls.sync(target, fd);
+}
+
 // Beneath the program's own layer before the test program's main, so that no connection of the
 // program misses it.
 const bool installed = [] {
@@ -341,11 +372,13 @@ extern "C" int unlink(const char* path) noexcept {
 
 namespace platform::db::test {
 
-FailingDisk::FailingDisk(Calls counted) {
+FailingDisk::FailingDisk(Calls counted, Files files) {
     RoomAgain();
     deletesCounted = counted == Calls::WritesAndDeletes;
     living = true;
     systemRename = SetRenameCallForTests(Rename);
+    systemFileCalls = SetReplacingFileCallsForTests(
+        files == Files::All ? ReplacingFileCalls{FileWrite, FileSync} : ReplacingFileCalls{});
     FailRenameAt(0, 0);
 }
 
@@ -354,6 +387,7 @@ FailingDisk::~FailingDisk() {
     deletesCounted = false;
     living = false;
     SetRenameCallForTests(systemRename);
+    SetReplacingFileCallsForTests(systemFileCalls);
     beforeRename = nullptr;
     beforeLookUp = nullptr;
     Lack(0);
@@ -366,6 +400,7 @@ void FailingDisk::FailAt(int n, Fault kind) {
     fault = kind;
     failed = false;
     failedRemoval = false;
+    failedSync = false;
     failedFile.clear();
 }
 
@@ -384,6 +419,10 @@ bool FailingDisk::Failed() const {
 
 bool FailingDisk::FailedRemoval() const {
     return failedRemoval;
+}
+
+bool FailingDisk::FailedSync() const {
+    return failedSync;
 }
 
 QString FailingDisk::FailedFile() const {

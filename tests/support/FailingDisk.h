@@ -8,6 +8,11 @@
 // login) fail with it as well. While no FailingDisk lives it fails nothing. One at a time. While
 // one lives, the syncs it lets through return without waiting for the disk.
 //
+// Asked for (Files::All), the writes and syncs of the files written whole beside their names
+// before they take them (core/files/ReplacingFile.h: the standard interface's, archives, text
+// files) count and fail as well, a full disk writing half of the bytes of the write it stops;
+// FailedFile names the name such a file was to take.
+//
 // The renames by which built files take their names (core/files/FileRename.h) are counted apart:
 // FailRenameAt fails the n-th with an error number as the system gives it (ENOSPC, EIO, or EEXIST
 // for a name another program took first), and BeforeRename acts as another program would at the
@@ -33,7 +38,10 @@ public:
     // count them.
     enum class Calls { Writes, WritesAndDeletes };
 
-    explicit FailingDisk(Calls counted = Calls::Writes);
+    // Whose calls count: the databases' alone, or every file's.
+    enum class Files { Databases, All };
+
+    explicit FailingDisk(Calls counted = Calls::Writes, Files files = Files::Databases);
     ~FailingDisk();
     FailingDisk(const FailingDisk&) = delete;
     FailingDisk& operator=(const FailingDisk&) = delete;
@@ -48,6 +56,8 @@ public:
     bool Failed() const;
     // Whether the call that failed first since FailAt was the removal of a file.
     bool FailedRemoval() const;
+    // Whether it was a sync.
+    bool FailedSync() const;
     // The path of the file whose call failed first since FailAt (a journal's ends in
     // "-journal"); empty when none did.
     QString FailedFile() const;

@@ -12,6 +12,7 @@
 #include "core/stdinterface/StdInterfaceFault.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
 #include "platform/io/Gbk.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace {
 
@@ -232,10 +233,11 @@ TEST_F(StdInterfaceFileReaderTest, ADamageAfterALineTheImporterRefusedIsTheRefus
 }
 
 // An importer may check a file in one reading and store it in the next: a file that another
-// program changed or took away in between is refused at the second.
+// program changed or took away in between is refused at the second, whatever byte changed.
 TEST_F(StdInterfaceFileReaderTest, AFileThatChangedSinceItWasReadIsRefused) {
-    const auto readAgain = [&](const std::function<void(const QString&)>& change) {
-        const QString path = Write("a\tb\tc\nd\te\tf\n");
+    const auto readAgain = [&](const QByteArray& bytes,
+                               const std::function<void(const QString&)>& change) {
+        const QString path = Write(bytes);
         StdInterfaceFileReader file(path, names);
         int lines = 0;
         EXPECT_TRUE(file.Read([&](const StdInterfaceLine&) { ++lines; }));
@@ -245,14 +247,55 @@ TEST_F(StdInterfaceFileReaderTest, AFileThatChangedSinceItWasReadIsRefused) {
         } catch (const StdInterfaceFault& fault) {
             return fault.Message();
         }
-        EXPECT_EQ(lines, 4);
+        EXPECT_EQ(lines, 2 * bytes.count('\n'));
         return QString();
     };
-    EXPECT_EQ(readAgain([](const QString&) {}), QString());
+    const QByteArray twoLines = "a\tb\tc\nd\te\tf\n";
+    EXPECT_EQ(readAgain(twoLines, [](const QString&) {}), QString());
     const QString changed =
         QStringLiteral("标准接口文件“数据.txt”在导入过程中被其他程序改动，不能导入！");
-    EXPECT_EQ(readAgain([&](const QString&) { Write("a\tb\tc\nd\tE\tf\n"); }), changed);
-    EXPECT_EQ(readAgain([](const QString& path) { QFile::remove(path); }), changed);
+    EXPECT_EQ(readAgain(twoLines, [&](const QString&) { Write("a\tb\tc\nd\tE\tf\n"); }), changed);
+    EXPECT_EQ(readAgain(twoLines, [](const QString& path) { QFile::remove(path); }), changed);
+
+    // One byte deep inside the second block of a file of three blocks, far from where a block
+    // begins, changed in place: the file keeps its length and its lines.
+    QByteArray blocks;
+    while (blocks.size() < 3 * kStdInterfaceReadBlock) blocks += "a\tb\tc\n";
+    const qsizetype deep = blocks.indexOf('b', kStdInterfaceReadBlock * 3 / 2 + 1234);
+    EXPECT_EQ(readAgain(blocks, [](const QString&) {}), QString());
+    EXPECT_EQ(readAgain(blocks,
+                        [&](const QString& path) {
+                            QFile file(path);
+                            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                            ASSERT_TRUE(file.seek(deep));
+                            ASSERT_EQ(file.write("B"), 1);
+                        }),
+              changed);
+}
+
+// A line without an end is refused once a block has shown it too long, not read whole first:
+// 64 MB without a line feed take the memory of a block or two while they are refused.
+TEST_F(StdInterfaceFileReaderTest, ALineWithoutAnEndIsRefusedWithinABlocksMemory) {
+    const QString path = folder.filePath(QStringLiteral("数据.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("a\tb\tc\r\n"), 7);
+        const QByteArray chunk(1 << 20, 'x');
+        for (int i = 0; i < 64; ++i) ASSERT_EQ(file.write(chunk), chunk.size());
+    }
+    const double before = ResidentMb();
+    ASSERT_TRUE(ResetPeakResident());
+    QString refusal;
+    try {
+        StdInterfaceFileReader(path, names).Read([](const StdInterfaceLine&) {});
+    } catch (const StdInterfaceFault& fault) {
+        refusal = fault.Message();
+    }
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("标准接口文件“数据.txt”第2行的字段“日期”过长")))
+        << refusal.toStdString();
+    // Reading the line whole would take 64 MB, and its text twice that.
+    EXPECT_LT(PeakResidentMb(), before + 24);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "core/files/GbkTextFile.h"
@@ -13,6 +14,10 @@
 #include "tests/ledger/model/support/StdInterfaceBooks.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/ledger/support/TableText.h"
+#include "tests/shell/support/ShownMainFrame.h"
+#include "tests/support/DialogDriving.h"
+#include "tests/support/MenuDriving.h"
+#include "ui/dialogs/CFolderBrowseDlg.h"
 
 namespace {
 
@@ -79,6 +84,47 @@ TEST_F(ApplicationImportTest, ARefusedImportLeavesTheYearFileByteForByte) {
         EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 2);
         EXPECT_FALSE(QDir(YearPath() + kImportBuildingSuffix).exists());
     }
+}
+
+// 系统 → 导入标准接口数据 with an index whose voucher section asks for 100,000,000 fields: the
+// refusal names the index, its line and the count at once, and the year file stays as it was.
+TEST_F(ApplicationImportTest, AnIndexAskingForMoreFieldsThanALineHoldsIsRefusedAtOnce) {
+    AddDamagedFilesBooks(Db());
+    ASSERT_EQ(app.ExportStdInterface(folder), QString());
+    QString index;
+    ASSERT_TRUE(ReadGbkTextFile(QDir(folder).filePath(QStringLiteral("Format.int")), index));
+    const QString count = QStringLiteral("[凭证]\n文件名=凭证.txt\n字段数=18\n");
+    ASSERT_TRUE(index.contains(count));
+    const int line = int(index.left(index.indexOf(count)).count(u'\n')) + 3;
+    index.replace(count, QStringLiteral("[凭证]\n文件名=凭证.txt\n字段数=100000000\n"));
+    ASSERT_TRUE(WriteGbkTextFile(QDir(folder).filePath(QStringLiteral("Format.int")), index));
+    const QByteArray before = YearFileHash();
+
+    messages.Clear();
+    messages.Answer(platform::app::IDYES);
+    QElapsedTimer clock;
+    clock.start();
+    CQvMainFrm* main = ShowMainFrame(app);
+    WithModalDialog(
+        [&] {
+            EXPECT_TRUE(ChooseMenuItem(
+                main, {QStringLiteral("系统(&X)"), QStringLiteral("导入标准接口数据 ...")}));
+        },
+        [&](QWidget* browser) {
+            Retype(browser, CFolderBrowseDlg::kPathEdit, folder);
+            ClickButton(browser, platform::app::IDOK);
+        });
+    // Reading a hundred million field lines took minutes before it ran out of memory.
+    EXPECT_LT(clock.elapsed(), 20000);
+    ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.Texts()[1],
+              QStringLiteral("标准接口文件“Format.int”第%1行的字段“字段数”超过数据文件一行所能"
+                             "容纳的字段数（至多16385个），不能导入！\n该字段为：100000000")
+                  .arg(line));
+    EXPECT_EQ(messages.Shown()[1].icon, platform::app::MB_ICONSTOP);
+    EXPECT_EQ(YearFileHash(), before);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 2);
+    EXPECT_FALSE(QDir(YearPath() + kImportBuildingSuffix).exists());
 }
 
 }  // namespace

@@ -114,10 +114,11 @@ public:
     QString GetStdInterfaceIndex() override {
         return QStringLiteral("[科目]\n文件名=会计科目.txt\n字段数=1\n字段=科目名称,0,1\n");
     }
-    void ExportStdInterface(const QString& folder) override {
+    QStringList ExportStdInterface(const QString& folder) override {
         exportFolder = folder;
-        WriteGbkTextFile(QDir(folder).filePath(QStringLiteral("会计科目.txt")),
-                         QStringLiteral("现金 银行\n"));
+        const QString path = QDir(folder).filePath(QStringLiteral("会计科目.txt"));
+        return WriteGbkTextFile(path, QStringLiteral("现金 银行\n")) ? QStringList()
+                                                                     : QStringList{path};
     }
     void ImportStdInterface(const QString& index, const QString& folder,
                             Database& database) override {
@@ -199,10 +200,14 @@ protected:
 
 TEST_F(StdInterfaceTest, ExportWritesTheAccountSetTheCalendarAndTheModulesSections) {
     const QString before = QDir::currentPath();
-    app.ExportStdInterface(Exchange());
+    EXPECT_EQ(app.ExportStdInterface(Exchange()), QString());
     EXPECT_EQ(QDir::currentPath(), before);
-    EXPECT_EQ(app.Std()->exportFolder, Exchange());
-    EXPECT_TRUE(QFileInfo::exists(exchange.filePath(QStringLiteral("会计科目.txt"))));
+    // The module wrote into a folder of the export's inside the chosen one, from which its file
+    // took its name there; the folder is gone.
+    EXPECT_EQ(QFileInfo(app.Std()->exportFolder).path(), Exchange());
+    EXPECT_FALSE(QFileInfo::exists(app.Std()->exportFolder));
+    EXPECT_EQ(QDir(Exchange()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Format.int", "会计科目.txt"}));
 
     const QString expected =
         QStringLiteral(

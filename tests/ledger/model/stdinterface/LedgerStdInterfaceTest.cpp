@@ -12,6 +12,7 @@
 
 #include "core/data/SingleQueries.h"
 #include "core/files/GbkTextFile.h"
+#include "core/stdinterface/StdInterfaceFault.h"
 #include "ledger/stdinterface/AccountFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
 #include "platform/db/Database.h"
@@ -215,6 +216,92 @@ TEST_F(LedgerStdInterfaceTest, VoucherImportNumbersInTheOrderTheEngineComparesWo
               "0007|1|收2;0008|1|转2");
     EXPECT_EQ(TableText(Rebuilt(), "Select CER,Count(*) From CerDir Group By CER Order By CER"),
               "0001|1;0002|1;0003|1;0004|1;0005|1;0006|1;0007|1;0008|1");
+}
+
+// A month's numbers are four digits: 9,999 vouchers take 0001 to 9999, each its own; one more
+// would wrap to 0000 and then to a number another voucher has, so such a month is refused at the
+// first voucher without a number, naming the month, and nothing is stored.
+TEST_F(LedgerStdInterfaceTest, VoucherImportRefusesAMonthOfMoreVouchersThanNumbers) {
+    AddAccount(Rebuilt(), "1001", QStringLiteral("名"));
+    const struct {
+        int vouchers;
+        int refusedLine;  // 0: imported
+    } cases[] = {{9999, 0}, {10000, 10000}, {10001, 10000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vouchers);
+        Run(Rebuilt(), {QStringLiteral("Delete From P0"), QStringLiteral("Delete From CerDir")});
+        // One entered line a voucher, numbered 00001 upwards in month 7, and one in month 8.
+        QStringList lines;
+        for (int v = 1; v <= c.vouchers; ++v)
+            lines << VoucherLine("7", QStringLiteral("%1").arg(v, 5, 10, QChar(u'0')), "七月",
+                                 "1001", 1, 0, 0, 0);
+        lines << VoucherLine("8", "1", "八月", "1001", 1, 0, 0, 0);
+        WriteDataFile(QStringLiteral("凭证.txt"), lines);
+        QString refusal;
+        try {
+            ImportVouchers(Index(QStringLiteral("4")), folder, Rebuilt());
+        } catch (const StdInterfaceFault& fault) {
+            refusal = fault.Message();
+        }
+        if (c.refusedLine == 0) {
+            EXPECT_EQ(refusal, QString());
+            EXPECT_EQ(TableText(Rebuilt(),
+                                "Select TT,Count(*),Count(Distinct CER),Min(CER),Max(CER) "
+                                "From CerDir Group By TT Order By TT"),
+                      "07|9999|9999|0001|9999;08|1|1|0001|0001");
+            EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From P0")), 10000);
+            continue;
+        }
+        EXPECT_EQ(refusal,
+                  QStringLiteral("标准接口文件“凭证.txt”第%1行的字段“凭证号”所在的凭证是期间7的第"
+                                 "10000张凭证，一个期间至多9999张凭证（凭证号为4位数字），不能导入"
+                                 "！\n该字段为：%2")
+                      .arg(c.refusedLine)
+                      .arg(c.refusedLine, 5, 10, QChar(u'0')));
+        EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From CerDir")), 0);
+        EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From P0")), 0);
+    }
+}
+
+// An index whose field count asks for more fields than a data line holds is refused at once,
+// naming the index, its line and the count, before any data file is read; the most a line holds
+// is still read as the index says.
+TEST_F(LedgerStdInterfaceTest, AnIndexAskingForMoreFieldsThanALineHoldsIsRefusedAtOnce) {
+    AddAccount(Db(), "1001", "现金");
+    ExportLedgerStdInterface(Db(), folder, 2007);
+    const QString index = GetLedgerStdInterfaceIndex(Db());
+    const QString voucherCount = QStringLiteral("[凭证]\n文件名=凭证.txt\n字段数=18\n");
+    ASSERT_TRUE(index.contains(voucherCount));
+    const int countLine = int(index.left(index.indexOf(voucherCount)).count(u'\n')) + 3;
+    for (const char* count : {"100000000", "16386", "99999999999999999999"}) {
+        SCOPED_TRACE(count);
+        const QString asked = QString(index).replace(
+            voucherCount, QStringLiteral("[凭证]\n文件名=凭证.txt\n字段数=%1\n").arg(count));
+        QString refusal;
+        try {
+            ImportLedgerStdInterface(asked, folder, Rebuilt(), 2007);
+        } catch (const StdInterfaceFault& fault) {
+            refusal = fault.Message();
+        }
+        EXPECT_EQ(refusal, QStringLiteral("标准接口文件“Format.int”第%1行的字段“字段数”超过数据文件"
+                                          "一行所能容纳的字段数（至多16385个），不能导入！\n该字段"
+                                          "为：%2")
+                               .arg(countLine)
+                               .arg(QString::fromLatin1(count)));
+        EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From Subt")), 0);
+    }
+    // As many fields as a line holds: the lines of 18 fields are refused as such.
+    const QString most = QString(index).replace(
+        voucherCount, QStringLiteral("[凭证]\n文件名=凭证.txt\n字段数=16385\n"));
+    WriteDataFile(QStringLiteral("凭证.txt"), {VoucherLine("3", "1", "现金", "1001", 1, 0)});
+    try {
+        ImportLedgerStdInterface(most, folder, Rebuilt(), 2007);
+        ADD_FAILURE() << "a line of 18 fields was taken for 16385";
+    } catch (const StdInterfaceFault& fault) {
+        EXPECT_TRUE(fault.Message().startsWith(
+            QStringLiteral("标准接口文件“凭证.txt”第1行的字段“字段数”为18，格式文件中为16385")))
+            << fault.Message().toStdString();
+    }
 }
 
 TEST_F(LedgerStdInterfaceTest, VoucherImportThatFailsLeavesNoVoucherAndNoWorkingColumn) {
