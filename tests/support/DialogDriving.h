@@ -4,6 +4,7 @@
 // code under test runs, from a timer, so that no test waits for a user.
 
 #include <QString>
+#include <Qt>
 #include <functional>
 #include <vector>
 
@@ -37,6 +38,11 @@ void Retype(const QWidget* window, int id, const QString& text);
 // carrying its character as a keyboard layout does that types it directly, without an input
 // method.
 void PressKeys(QWidget* widget, const QString& text);
+
+// The keys as a keyboard sends them: to the widget that holds the keyboard focus, whichever it
+// is. The test fails when no widget holds it.
+void PressKeysAtFocus(const QString& text);
+void PressKeyAtFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Sends the text as PressKeys does, at a person's pace: a key, then the pause on the program's
 // ticks (platform/io/Clock.h), then the next key; the program handles its events meanwhile.
