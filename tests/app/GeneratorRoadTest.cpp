@@ -709,8 +709,9 @@ TEST(TheGeneratorRoad, ADocumentChooserSaysARefusedNumberAndTakesTheOneTypedNext
 
 // A file made from a README that gave goods and customers fewer columns than the program reads:
 // the message names each table with the columns it lacks, once when the file is chosen (and the
-// choice is refused) and once when the relations open it, however many categories are clicked
-// then; no list is tried on it.
+// choice is refused), once when the relations open it, however many categories are clicked then,
+// and once when a voucher is to be made from it; no list is tried on it, and nothing is said that
+// the file's description or path were wrong, for they were right.
 TEST(TheGeneratorRoad, AFileLackingColumnsIsToldWhatItLacksOnce) {
     Scenario scenario;
     OpenTheBooks(scenario);
@@ -741,8 +742,7 @@ TEST(TheGeneratorRoad, AFileLackingColumnsIsToldWhatItLacksOnce) {
             PressAlt(dialog, Qt::Key_X);
             QTRY_VERIFY(!dialog->isVisible());
         });
-    EXPECT_EQ(scenario.Messages().Texts(),
-              QStringList({lacking, QStringLiteral("数据文件“.\\*.CHD”描述不正确！")}));
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{lacking});
     EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From SysCsTab Where Cs=9130")), 0);
 
     scenario.Messages().Clear();
@@ -760,6 +760,18 @@ TEST(TheGeneratorRoad, AFileLackingColumnsIsToldWhatItLacksOnce) {
             ShowActive(dialog);
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{lacking});
+
+    // 凭证生成器... in a new voucher: the file found beside the year file, named with what it
+    // lacks, and no chooser opens.
+    ChooseThePurchaseGenerator(main);
+    scenario.Messages().Clear();
+    CQvzwpzDoc* doc = NewVoucherWindow(scenario);
+    ASSERT_NE(doc, nullptr);
+    CQvzwpzView* view = ViewOf(scenario, doc);
+    ASSERT_NE(view, nullptr);
+    ClickCell(*view, *doc, 0, CQvzwpzDoc::kMemoField);
+    ChooseFromContextMenu(view, ledger::ID_GENERATOR);
     EXPECT_EQ(scenario.Messages().Texts(), QStringList{lacking});
 }
 
