@@ -175,10 +175,14 @@ bool CCostSheetListDlg::OnInitDialog() {
 }
 
 bool CCostSheetListDlg::ValidateData() {
-    if (m_list->GetSelectedCount() != 1) return false;
+    if (!m_list->CheckChosenRows(QStringLiteral("成本计算单"), true)) return false;
     const int row = m_list->GetFirstSelected();
-    if (m_nKind >= 1 && m_nKind <= 4 && !m_list->GetItemText(row, 1 + m_nKind).trimmed().isEmpty())
-        return false;  // that voucher is made already
+    if (m_nKind >= 1 && m_nKind <= 4 &&
+        !m_list->GetItemText(row, 1 + m_nKind).trimmed().isEmpty()) {
+        m_list->RefuseChoice(QStringLiteral("所选月份已作") + m_list->GetColumnName(1 + m_nKind) +
+                             QStringLiteral("！"));
+        return false;
+    }
     m_nMonth = m_list->MonthOfRow(row);
     return true;
 }

@@ -341,6 +341,7 @@ void CGoodsDocListDlg::OnBrowseParty() {
 }
 
 bool CGoodsDocListDlg::ValidateData() {
+    if (!m_list->CheckChosenRows(QStringLiteral("单据"))) return false;
     QList<int> rows;
     m_list->GetSelectedIndices(rows);
     const int voucherColumn = (m_nType == 0 || m_nType == 1) ? 5 : 4;
@@ -348,7 +349,10 @@ bool CGoodsDocListDlg::ValidateData() {
     for (int row : rows)
         if (!HasVoucherColumn() || m_list->GetItemText(row, voucherColumn).isEmpty())
             result += m_list->GetItemText(row, 0);
-    if (result.isEmpty()) return false;
+    if (result.isEmpty()) {
+        m_list->RefuseChoice(QStringLiteral("所选单据都已作会计凭证！"));
+        return false;
+    }
     m_sResult = result;
     return true;
 }

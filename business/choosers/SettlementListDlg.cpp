@@ -243,12 +243,13 @@ void CSettlementListDlg::BrowseCustomers() {
 }
 
 void CSettlementListDlg::OnOK() {
+    if (!m_list->CheckChosenRows(QStringLiteral("结算单"))) return;
     QList<int> rows;
     m_list->GetSelectedIndices(rows);
     QString result;
     for (int row : rows)
         if (m_list->GetItemText(row, 5).isEmpty()) result += m_list->GetItemText(row, 0);
-    if (result.isEmpty()) return;
+    if (result.isEmpty()) return m_list->RefuseChoice(QStringLiteral("所选结算单都已作会计凭证！"));
     m_sResult = result;
     EndDialog(platform::app::IDOK);
 }

@@ -102,6 +102,9 @@ int CVoucherGenerator::CheckInUse(std::unique_ptr<Database>& database) {
         return Refuse(QStringLiteral("未选择在使用凭证生成器"));
     }
     if (!OpenDataSet(m_kinds[m_currentKind].dataSetIndex, &database)) {
+        // A file that was found but lacks tables or columns is named with what it lacks: a path
+        // was chosen, and saying it was not would send the user to the wrong place.
+        if (!m_refusals.isEmpty()) return 0;
         return Refuse(QStringLiteral("未选择在使用凭证生成器的相关数据文件路径"));
     }
     return 1;

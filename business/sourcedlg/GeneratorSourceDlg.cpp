@@ -118,8 +118,11 @@ bool CGeneratorSourceDlg::ValidateData() {
             } catch (const platform::db::DbException& error) {
                 ui::Stop(platform::db::EngineErrorText(error));
             }
+        } else if (m_generator.Refusals().isEmpty()) {
+            // A file found but short of tables or columns was named above with what it lacks;
+            // the description itself was right.
+            ui::Stop(QStringLiteral("数据文件“%1”描述不正确！").arg(text));
         }
-        ui::Stop(QStringLiteral("数据文件“%1”描述不正确！").arg(text));
         m_edits[i]->setFocus();
         result = false;
     }

@@ -575,7 +575,7 @@ void CVoucherBrowserDlg::WriteBack() {
 }
 
 void CVoucherBrowserDlg::OnOK() {
-    if (m_list->GetSelectedCount() < 1) return;
+    if (!m_list->CheckChosenRows(QStringLiteral("凭证"))) return;
     WriteBack();
     EndDialog(IDOK);
 }

@@ -468,7 +468,9 @@ void CEntryTemplateDlg::Choose(const QString& number) {
 void CEntryTemplateDlg::OnOK() {
     CQvListCtrl& active = m_lineListActive ? static_cast<CQvListCtrl&>(*m_lines)
                                            : static_cast<CQvListCtrl&>(*m_templates);
-    if (active.GetSelectedCount() != 1) return;
+    if (!active.CheckChosenRows(m_lineListActive ? QStringLiteral("分录") : QStringLiteral("模板"),
+                                true))
+        return;
     if (m_pickMode && !m_lineListActive) {
         m_templates->OnOpen();
         return;

@@ -2,11 +2,17 @@
 // the code typed into the account chooser's list at a slow typist's pace, Alt+O. A typed code
 // selects the row it begins and that row is the group account the cards open on; a code no row
 // begins leaves no row selected, and Alt+O then says so and takes nothing, instead of opening the
-// cards of another account.
+// cards of another account. The keyboard is then back in the list: the right code typed at once
+// and Alt+O open the cards on it.
+//
+// The single-entry ledger's chart chosen from 按户录入数据's 浏览...: a code no row begins, then
+// Alt+O or Enter, is said and refused; the code typed next at once is the account taken.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 
@@ -14,6 +20,7 @@
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "platform/app/ChildFrame.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "single/entries/XmEntryDialogs.h"
 #include "tests/app/scenario/RoadDriving.h"
 #include "tests/app/scenario/Scenario.h"
 #include "tests/support/DialogDriving.h"
@@ -74,22 +81,87 @@ TEST(AccountChooser, TheCodeTypedIntoTheListIsTheAccountTaken) {
                                              .arg(QString::fromLatin1(c.typed))});
                 stayed = chooser->isVisible();
                 EXPECT_EQ(chooser->GetList().GetSelectedCount(), 0);
-                chooser->reject();
+                EXPECT_EQ(main->GetChildFrames(), before)
+                    << "the cards opened on an account that was not typed";
+                // Alt+O gave the button the keyboard; the refusal gives it back to the list, and
+                // the code typed at once is a new one.
+                QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+                PressKeysAtFocus(QStringLiteral("1601"));
+                PressKeyAtFocus(Qt::Key_O, Qt::AltModifier);
+                QTRY_VERIFY(!chooser->isVisible());
             });
         ChildFrame* opened = nullptr;
         for (ChildFrame* frame : main->GetChildFrames())
             if (std::find(before.begin(), before.end(), frame) == before.end()) opened = frame;
         if (!c.taken) {
             EXPECT_TRUE(stayed) << "Alt+O closed the chooser";
-            EXPECT_EQ(opened, nullptr) << "the cards opened on an account that was not typed";
-            continue;
+            EXPECT_EQ(
+                scenario.Messages().Texts(),
+                QStringList{
+                    QStringLiteral("没有查找到含 “%1”的项！").arg(QString::fromLatin1(c.typed))});
+        } else {
+            EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
         }
-        EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
         ASSERT_NE(opened, nullptr) << "the cards did not open";
         auto* cards = dynamic_cast<CAstCardDoc*>(opened->GetActiveDocument());
         ASSERT_NE(cards, nullptr);
-        EXPECT_EQ(cards->m_group.Code(), QString::fromLatin1(c.taken));
+        EXPECT_EQ(cards->m_group.Code(), QString::fromLatin1(c.taken ? c.taken : "1601"));
         ASSERT_TRUE(ChooseMenuItem(main, {QStringLiteral("文件(&F)"), QStringLiteral("关闭(&C)")}));
         QTRY_VERIFY(main->GetChildFrames().empty());
+    }
+}
+
+TEST(AccountChooser, TheSingleEntryChartTakesTheCodeTypedAfterARefusedOne) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    // The administrator may enter by account (right 0213), from his next login on.
+    scenario.Db().Execute(QStringLiteral("Insert Into pwr(opno,pwr) Values('101','0213')"));
+    ASSERT_TRUE(scenario.LogIn(2007));
+    for (const char* row : {"1001,现金", "1002,银行存款", "1601,固定资产"}) {
+        const QStringList parts = QString::fromUtf8(row).split(u',');
+        scenario.Db().Execute(QStringLiteral("Insert Into XM(KNO,NA,CLAS) Values('%1','%2',1)")
+                                  .arg(parts[0], parts[1]));
+    }
+    const struct {
+        const char* ending;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } endings[] = {{"Alt+O", Qt::Key_O, Qt::AltModifier}, {"Enter", Qt::Key_Return, {}}};
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.ending);
+        scenario.Messages().Clear();
+        ui::ListControl* forms =
+            scenario::ClickFormRow(scenario, 2, QStringLiteral("按户录入数据"));
+        ASSERT_NE(forms, nullptr);
+        WithModalDialog([&] { QTest::keyClick(forms->ActiveView(), Qt::Key_Return); },
+                        [&](QWidget* query) {
+                            ASSERT_TRUE(WaitUntilActive(query));
+                            WithModalDialog(
+                                [&] { ClickButton(query, CXmByAccountDlg::kBrowse); },
+                                [&](QWidget* modal) {
+                                    auto* chooser = qobject_cast<CAccountDlg*>(modal);
+                                    ASSERT_NE(chooser, nullptr);
+                                    ASSERT_TRUE(WaitUntilActive(chooser));
+                                    QWidget* list = chooser->GetList().ActiveView();
+                                    QTRY_COMPARE(QApplication::focusWidget(), list);
+                                    PressKeysAtFocus(QStringLiteral("1699"));
+                                    PressKeyAtFocus(e.key, e.modifiers);
+                                    QTRY_COMPARE(
+                                        scenario.Messages().Texts(),
+                                        QStringList{QStringLiteral("没有查找到含 “1699”的项！")});
+                                    EXPECT_TRUE(chooser->isVisible());
+                                    QTRY_COMPARE(QApplication::focusWidget(), list);
+                                    PressKeysAtFocus(QStringLiteral("1002"));
+                                    PressKeyAtFocus(e.key, e.modifiers);
+                                    QTRY_VERIFY(!chooser->isVisible());
+                                });
+                            EXPECT_EQ(LineEdit(query, CXmByAccountDlg::kAccount)->text(),
+                                      QStringLiteral("1002"));
+                            ASSERT_TRUE(WaitUntilActive(query));
+                            PressKeyAtFocus(Qt::Key_Escape);
+                            QTRY_VERIFY(!query->isVisible());
+                        });
+        EXPECT_EQ(scenario.Messages().Texts(),
+                  QStringList{QStringLiteral("没有查找到含 “1699”的项！")});
     }
 }

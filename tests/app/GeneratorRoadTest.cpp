@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 
 #include "business/cash/dialogs/CashAccountDlgs.h"
 #include "business/choosers/GoodsDocListDlg.h"
+#include "business/choosers/SettlementListDlg.h"
 #include "business/customers/dialogs/CustomerDlgs.h"
 #include "business/goods/dialogs/GoodsDlgs.h"
 #include "business/relationdlg/GeneratorRelationDlg.h"
@@ -54,6 +56,7 @@
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Waiting.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/lists/CQvListCtrl.h"
 #include "ui/lists/ListControl.h"
 
 using namespace scenario;
@@ -491,10 +494,224 @@ TEST(TheGeneratorRoad, TheReadmesFileListsItsCataloguesAndItsDocumentsByOperator
     EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
 }
 
+// How a person ends a code typed into a chooser's list: a key (the OK button's letter with Alt,
+// Enter) sent to the widget that has the keyboard, or a click in the middle of the OK button.
+struct Ending {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int button = 0;  // the id of the button clicked instead of the key
+};
+
+void End(QWidget* chooser, const Ending& ending) {
+    if (ending.button)
+        ClickButton(chooser, ending.button);
+    else
+        PressKeyAtFocus(ending.key, ending.modifiers);
+}
+
+// A code that begins no row of the chooser's list, typed into the widget that has the keyboard
+// and ended: the chooser says so and stays open with the keyboard back in its list. The code
+// typed next at once, ended the same way, is chosen by itself instead of being glued to the
+// refused one: the chooser closes.
+void RefuseThenChoose(Scenario& scenario, QWidget* chooser, const Ending& ending,
+                      const QString& refused, const QString& chosen) {
+    auto* list = chooser->findChild<CQvListCtrl*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitUntilActive(chooser));
+    QWidget* view = list->ActiveView();
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    PressKeysAtFocus(refused);
+    End(chooser, ending);
+    QTRY_COMPARE(scenario.Messages().Texts(),
+                 QStringList{QStringLiteral("没有查找到含 “%1”的项！").arg(refused)});
+    EXPECT_TRUE(chooser->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    PressKeysAtFocus(chosen);
+    End(chooser, ending);
+    QTRY_VERIFY(!chooser->isVisible());
+}
+
+// The catalogues of the file, each browsed from the relation item where a person picks a code:
+// a code no row begins is refused where it is seen, and the code typed next at once is the one
+// taken into the item.
+TEST(TheGeneratorRoad, ACatalogueSaysARefusedCodeAndTakesTheOneTypedNext) {
+    Scenario scenario;
+    OpenTheBooks(scenario);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    WriteTheBusinessFile({});
+    AddToTheBusinessFile("GdLib", {{{"KNO", "02"}, {"NA", "成品库"}}});
+    AddToTheBusinessFile("CH",
+                         {{{"CLAS", "1"}, {"KNO", "1601"}, {"NA", "铁板"}, {"ISGOODS", "1"}},
+                          {{"CLAS", "1"}, {"KNO", "1602"}, {"NA", "铜板"}, {"ISGOODS", "1"}}});
+    AddToTheBusinessFile(
+        "Frd", {{{"CLAS", "1"}, {"YW", "0"}, {"KNO", "1601"}, {"NA", "铁厂"}, {"ISGOODS", "1"}},
+                {{"CLAS", "1"}, {"YW", "0"}, {"KNO", "1602"}, {"NA", "铜厂"}, {"ISGOODS", "1"}}});
+    AddToTheBusinessFile("MoneyDir",
+                         {{{"KNO", "1601"}, {"NA", "现金"}}, {{"KNO", "1602"}, {"NA", "银行"}}});
+    CQvMainFrm* main = scenario.Frame();
+    ConfirmTheDataSource(main);
+
+    const Ending enter{"Enter", Qt::Key_Return, Qt::NoModifier};
+    const Ending altO{"Alt+O", Qt::Key_O, Qt::AltModifier};
+    const Ending altS{"Alt+S", Qt::Key_S, Qt::AltModifier};
+    const Ending click{"a click on OK", Qt::Key_unknown, Qt::NoModifier, platform::app::IDOK};
+    const struct {
+        const char* catalogue;
+        int category;
+        int column;
+        Ending ending;
+        const char* refused;
+        const char* chosen;
+    } cases[] = {
+        // The warehouses' list has no button: Enter is its OK.
+        {"warehouses", 0, 0, enter, "09", "02"},
+        {"goods", 0, 1, altO, "1699", "1602"},
+        {"goods", 0, 1, enter, "1699", "1602"},
+        {"goods", 0, 1, click, "1699", "1602"},
+        {"suppliers", 6, 0, altO, "1699", "1602"},
+        {"suppliers", 6, 0, enter, "1699", "1602"},
+        {"cash accounts", 8, 0, altS, "1699", "1602"},
+        {"cash accounts", 8, 0, enter, "1699", "1602"},
+        {"cash accounts", 8, 0, click, "1699", "1602"},
+    };
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(main, {kSettings, QStringLiteral("凭证生成器的数据关联")});
+        },
+        [&](QWidget* dialog) {
+            auto* relations = qobject_cast<CGeneratorRelationDlg*>(dialog);
+            ASSERT_NE(relations, nullptr);
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(c.catalogue) + " " + c.ending.name);
+                scenario.Messages().Clear();
+                ShowActive(dialog);
+                ClickRow(*relations->GetCategoryList(), c.category);
+                CGeneratorItemListCtrl* items = relations->GetRelationList();
+                WithModalDialog(
+                    [&] {
+                        items->ActiveView()->setFocus();
+                        QTest::keyClick(items->ActiveView(), Qt::Key_N, Qt::ControlModifier);
+                    },
+                    [&](QWidget* item) {
+                        WithModalDialog(
+                            [&] {
+                                ClickButton(item,
+                                            CGeneratorRelationItemDlg::CodeBrowseId(c.column));
+                            },
+                            [&](QWidget* catalogue) {
+                                RefuseThenChoose(scenario, catalogue, c.ending,
+                                                 QString::fromLatin1(c.refused),
+                                                 QString::fromLatin1(c.chosen));
+                            });
+                        EXPECT_EQ(
+                            LineEdit(item, CGeneratorRelationItemDlg::CodeEditId(c.column))->text(),
+                            QString::fromLatin1(c.chosen));
+                        PressAlt(item, Qt::Key_X);
+                        QTRY_VERIFY(!item->isVisible());
+                    });
+            }
+            ShowActive(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+}
+
+// The voucher's choosers of the documents it is made from, 购货单 for 存货购进 and 应收账款结算单
+// for 收存货货款, reached by 凭证生成器... in a new voucher's context menu: a number no document
+// begins is refused where it is seen, and the number typed next at once is the document chosen.
+TEST(TheGeneratorRoad, ADocumentChooserSaysARefusedNumberAndTakesTheOneTypedNext) {
+    Scenario scenario;
+    OpenTheBooks(scenario);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    WriteTheBusinessFile({});
+    AddToTheBusinessFile("GdDir", {{{"Yw", "0"},
+                                    {"GNo", "000002"},
+                                    {"PTT", "03"},
+                                    {"PT", "20070306"},
+                                    {"FNo", "1"},
+                                    {"Op0", "01"},
+                                    {"Op1", "02"}}});
+    AddToTheBusinessFile(
+        "Frd", {{{"CLAS", "1"}, {"YW", "1"}, {"KNO", "1"}, {"NA", "百货商店"}, {"ISGOODS", "1"}}});
+    AddToTheBusinessFile("MoneyDir", {{{"KNO", "0001"}, {"NA", "现金"}}});
+    for (const char* number : {"000201", "000202"}) {
+        AddToTheBusinessFile("MoneySheetDir", {{{"Yw", "1"},
+                                                {"JTT", "03"},
+                                                {"JT", "20070310"},
+                                                {"JNo", number},
+                                                {"FNo", "1"},
+                                                {"Op2", "01"}}});
+        AddToTheBusinessFile("MoneySheet", {{{"Yw", "1"},
+                                             {"JTT", "03"},
+                                             {"JNo", number},
+                                             {"FNo", "1"},
+                                             {"KNo", "0001"},
+                                             {"F", "1"},
+                                             {"My", "100"}}});
+    }
+    CQvMainFrm* main = scenario.Frame();
+    ConfirmTheDataSource(main);
+
+    const Ending endings[] = {
+        {"Alt+S", Qt::Key_S, Qt::AltModifier},
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"a click on OK", Qt::Key_unknown, Qt::NoModifier, platform::app::IDOK}};
+    const struct {
+        const char* generator;
+        int row;
+        const char* refused;
+        const char* chosen;
+    } choosers[] = {
+        {"存货购进", 0, "000099", "000002"},
+        {"收存货货款", 8, "000299", "000202"},
+    };
+    for (const auto& c : choosers) {
+        SCOPED_TRACE(c.generator);
+        WithModalDialog(
+            [&] {
+                ChooseMenuItem(main, {kSettings, QStringLiteral("选择当前在使用凭证生成器")});
+            },
+            [&](QWidget* dialog) {
+                auto* select = qobject_cast<CGeneratorSelectDlg*>(dialog);
+                ASSERT_NE(select, nullptr);
+                ASSERT_EQ(select->GetList()->GetItemText(c.row, 0), QString::fromUtf8(c.generator));
+                ClickRow(*select->GetList(), c.row);
+                PressAlt(dialog, Qt::Key_S);
+                QTRY_VERIFY(!dialog->isVisible());
+            });
+        // One voucher is made by the generator once: each ending has a new voucher of its own.
+        for (const Ending& ending : endings) {
+            SCOPED_TRACE(ending.name);
+            CQvzwpzDoc* doc = NewVoucherWindow(scenario);
+            ASSERT_NE(doc, nullptr);
+            CQvzwpzView* view = ViewOf(scenario, doc);
+            ASSERT_NE(view, nullptr);
+            ClickCell(*view, *doc, 0, CQvzwpzDoc::kMemoField);
+            scenario.Messages().Clear();
+            ChooseFromContextMenu(view, ledger::ID_GENERATOR, [&](QWidget* chooser) {
+                RefuseThenChoose(scenario, chooser, ending, QString::fromLatin1(c.refused),
+                                 QString::fromLatin1(c.chosen));
+                const auto* goods = qobject_cast<CGoodsDocListDlg*>(chooser);
+                const auto* settlements = qobject_cast<CSettlementListDlg*>(chooser);
+                ASSERT_TRUE(goods || settlements);
+                EXPECT_EQ(goods ? goods->GetResult() : settlements->GetResult(),
+                          QString::fromLatin1(c.chosen));
+            });
+            // The chosen document goes on to the voucher, which stays empty (no code of the file
+            // is related to an account); the window is closed again.
+            ShowActive(main);
+            ASSERT_TRUE(
+                ChooseMenuItem(main, {QStringLiteral("文件(&F)"), QStringLiteral("关闭(&C)")}));
+            QTRY_VERIFY(main->GetChildFrames().empty());
+        }
+    }
+}
+
 // A file made from a README that gave goods and customers fewer columns than the program reads:
 // the message names each table with the columns it lacks, once when the file is chosen (and the
-// choice is refused) and once when the relations open it, however many categories are clicked
-// then; no list is tried on it.
+// choice is refused), once when the relations open it, however many categories are clicked then,
+// and once when a voucher is to be made from it; no list is tried on it, and nothing is said that
+// the file's description or path were wrong, for they were right.
 TEST(TheGeneratorRoad, AFileLackingColumnsIsToldWhatItLacksOnce) {
     Scenario scenario;
     OpenTheBooks(scenario);
@@ -525,8 +742,7 @@ TEST(TheGeneratorRoad, AFileLackingColumnsIsToldWhatItLacksOnce) {
             PressAlt(dialog, Qt::Key_X);
             QTRY_VERIFY(!dialog->isVisible());
         });
-    EXPECT_EQ(scenario.Messages().Texts(),
-              QStringList({lacking, QStringLiteral("数据文件“.\\*.CHD”描述不正确！")}));
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{lacking});
     EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From SysCsTab Where Cs=9130")), 0);
 
     scenario.Messages().Clear();
@@ -544,6 +760,18 @@ TEST(TheGeneratorRoad, AFileLackingColumnsIsToldWhatItLacksOnce) {
             ShowActive(dialog);
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{lacking});
+
+    // 凭证生成器... in a new voucher: the file found beside the year file, named with what it
+    // lacks, and no chooser opens.
+    ChooseThePurchaseGenerator(main);
+    scenario.Messages().Clear();
+    CQvzwpzDoc* doc = NewVoucherWindow(scenario);
+    ASSERT_NE(doc, nullptr);
+    CQvzwpzView* view = ViewOf(scenario, doc);
+    ASSERT_NE(view, nullptr);
+    ClickCell(*view, *doc, 0, CQvzwpzDoc::kMemoField);
+    ChooseFromContextMenu(view, ledger::ID_GENERATOR);
     EXPECT_EQ(scenario.Messages().Texts(), QStringList{lacking});
 }
 

@@ -112,6 +112,18 @@ void PostKeys(QWidget* widget, const QString& text) {
     QTRY_VERIFY(handled);
 }
 
+void PressKeysAtFocus(const QString& text) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "no widget has the keyboard focus";
+    PressKeys(focused, text);
+}
+
+void PressKeyAtFocus(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "no widget has the keyboard focus";
+    QTest::keyClick(focused, key, modifiers);
+}
+
 void PressKeysAtPace(QWidget* widget, const QString& text, int pauseMs) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;

@@ -4,6 +4,7 @@
 // code under test runs, from a timer, so that no test waits for a user.
 
 #include <QString>
+#include <Qt>
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,11 @@ void PressKeys(QWidget* widget, const QString& text);
 // once, as keys typed ahead while the program is busy wait in its queue and are then handled one
 // after the other without a turn of the event loop between them; returns once all are handled.
 void PostKeys(QWidget* widget, const QString& text);
+
+// The keys as a keyboard sends them: to the widget that holds the keyboard focus, whichever it
+// is. The test fails when no widget holds it.
+void PressKeysAtFocus(const QString& text);
+void PressKeyAtFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Sends the text as PressKeys does, at a person's pace: a key, then the pause on the program's
 // ticks (platform/io/Clock.h), then the next key; the program handles its events meanwhile.

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/text/TextHelpers.h"
-#include "platform/app/Message.h"
+#include "platform/app/MessageCodes.h"
 #include "ui/dialogs/CWaitPopup.h"
 #include "ui/dialogs/ControlId.h"
 #include "ui/frames/CommandIds.h"
@@ -159,19 +159,12 @@ QStringList CCatalogDlg::SelectedCodes() const {
 }
 
 void CCatalogDlg::OnOK() {
+    if (!m_list->CheckChosenRows(m_sItemName, true)) return;
     if (IsCommandAllowed(ID_LIST_OPEN)) OpenItem();
-}
-
-void CCatalogDlg::EndTypedCode() {
-    // Said instead of leaving the user to wonder why nothing happened.
-    if (m_list->GetSelectedCount() == 0 && !m_list->GetUnmatchedTypedText().isEmpty())
-        platform::app::Message(CQvListBase::NotFoundText(m_list->GetUnmatchedTypedText()));
-    m_list->EndTypedCode();
 }
 
 void CCatalogDlg::OpenItem() {
     const QStringList codes = SelectedCodes();
-    EndTypedCode();
     if (codes.size() != 1) return;
     const QString& code = codes.first();
     const bool choose = m_nChooseMode >= 2 || (m_nChooseMode == 1 && IsLowestLevel(code));

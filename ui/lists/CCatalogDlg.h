@@ -3,9 +3,10 @@
 // level at a time (codes of segments joined by "-", such as 1001-01-03). Its list shows the
 // children of the current code ("" for the top level); Left and Right, or the menu items 后退
 // and 前进, walk up and down the levels; open (double click, the OK button, Enter) chooses an
-// item for the caller or goes down a level (a code typed into the list selects its row; when no
-// row begins with it, open chooses nothing and says so); new, modify, delete, cut, copy and paste
-// edit the catalogue, pasting also from the same catalogue in another data file.
+// item for the caller or goes down a level (a code typed into the list selects its row; an OK
+// that finds not one row selected opens nothing and says why: the code that began no row, or
+// that none or several are selected); new, modify, delete, cut, copy and paste edit the
+// catalogue, pasting also from the same catalogue in another data file.
 //
 // The base knows nothing of tables: every question about the catalogue is a hook the subclass
 // answers. A subclass passes its template, list control id, database and choose mode, places
@@ -103,6 +104,7 @@ public:
     void RefillList();
 
     // The OK button and Enter open the selected item; they close the dialog only by a choice.
+    // Without one selected item they are refused with the reason (CQvListCtrl::CheckChosenRows).
     void OnOK() override;
 
 protected:
@@ -114,11 +116,10 @@ protected:
                        const QList<QPair<int, QString>>& buttons, QPushButton* closeButton);
     // A click on each button (id and list command) sends the command to the list.
     void ForwardClicksToList(const QList<QPair<int, int>>& buttons);
-    // Before an OK chooses from the list: a code typed into it that began no row is named, for
-    // nothing is chosen, and the code ends, so that the next key begins the code typed again.
-    void EndTypedCode();
 
     QString m_sSeparator = QStringLiteral("-");
+    // What an item is called when an OK is refused for want of one ("未选择存货！").
+    QString m_sItemName = QStringLiteral("项目");
 
 private:
     void SelectFirstRow();

@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 #include <QTreeView>
 
+#include "platform/app/Message.h"
 #include "platform/io/Clock.h"
 #include "ui/dialogs/CCalculatorDlg.h"
 #include "ui/dialogs/CQvDlg.h"
@@ -130,6 +131,11 @@ bool CQvListCtrl::OnListKeyDown(QKeyEvent& event) {
         EndTypedCode();
         return true;
     }
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        // The dialog's: the code is done, whether its OK takes the row or refuses.
+        EndTypedCode();
+        return false;
+    }
     const QString typed = event.text();
     if (typed.isEmpty()) return false;
     if (typed.size() == 1 && IsAsciiLetter(typed[0])) {
@@ -143,6 +149,29 @@ bool CQvListCtrl::OnListKeyDown(QKeyEvent& event) {
         return true;
     }
     return false;
+}
+
+void CQvListCtrl::OnListFocusOut() {
+    EndTypedCode();
+}
+
+bool CQvListCtrl::CheckChosenRows(const QString& what, bool single) {
+    const int selected = GetSelectedCount();
+    if (selected == 1 || (selected > 1 && !single)) return true;
+    if (selected > 1) {
+        RefuseChoice(QStringLiteral("只能选择一个") + what + QStringLiteral("！"));
+    } else if (!m_sUnmatchedTyped.isEmpty()) {
+        RefuseChoice(NotFoundText(m_sUnmatchedTyped));
+    } else {
+        RefuseChoice(QStringLiteral("未选择") + what + QStringLiteral("！"));
+    }
+    return false;
+}
+
+void CQvListCtrl::RefuseChoice(const QString& text) {
+    EndTypedCode();
+    platform::app::Message(text);
+    setFocus();
 }
 
 bool CQvListCtrl::TypingCode() const {

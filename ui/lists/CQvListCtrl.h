@@ -17,9 +17,15 @@
 // far, as a code typed into a catalogue selects its row; when there is none, no row stays
 // selected, so that nothing else is taken for it. A code goes on while its keys come at a
 // person's pace, a slow typist's too; a pause of kTypedCodePauseMs (on platform::io::Ticks), a row
-// chosen another way (a click, the arrow keys, a letter), Escape or EndTypedCode (the dialog's
-// refused OK) starts a new one. Escape while a code goes on ends only the code; otherwise it is
-// the dialog's. A double click opens (OnOpen); Enter belongs to the dialog.
+// chosen another way (a click, the arrow keys, a letter), Escape, Enter, the keyboard leaving the
+// list (to a button pressed by click or Alt and its letter, a message) or EndTypedCode starts a
+// new one. Escape while a code goes on ends only the code; otherwise it is the dialog's. A double
+// click opens (OnOpen); Enter belongs to the dialog.
+//
+// A dialog whose OK takes the list's selected rows refuses an OK that finds none through the list,
+// so that the person sees why and types on into the list:
+//
+//   if (!m_list->CheckChosenRows(QStringLiteral("仓库"), true)) return;
 
 #include "ui/lists/CQvListBase.h"
 #include "ui/lists/ListControl.h"
@@ -57,19 +63,25 @@ public:
     // id and caption) when that is a CQvDlg.
     bool GetPrintIdentity(int& printId, QString& title) override;
 
-    // The text typed last that began no row's first column, while no row has been selected
-    // since; empty otherwise.
-    const QString& GetUnmatchedTypedText() const { return m_sUnmatchedTyped; }
-
     // The next character typed begins a new code: after an OK that chose nothing the person types
     // the code again, and it must not be glued to the one refused.
     void EndTypedCode() { m_sTyped.clear(); }
+
+    // Whether the selection holds what an OK takes from the list: a row, only one when `single`.
+    // When it does not, refuses the OK (RefuseChoice) with why: the code typed that began no row
+    // ("没有查找到含 “…”的项！"), else "未选择" or "只能选择一个" with what a row is, and "！".
+    bool CheckChosenRows(const QString& what, bool single = false);
+    // Says the text as the refusal of an OK that takes the list's rows, and gives the list the
+    // keyboard back with the typed code ended: the keys typed next make a new code in the list,
+    // not in the button that was pressed.
+    void RefuseChoice(const QString& text);
 
 protected:
     // An open hook for lists whose open confirms their dialog: presses the dialog's OK.
     void OnOpenParentOK();
 
     bool OnListKeyDown(QKeyEvent& event) override;
+    void OnListFocusOut() override;
 
 private:
     // The command of a shortcut key, 0 for none; `consumed` tells whether the key stops here.
@@ -84,5 +96,7 @@ private:
     QString m_sTyped;
     bool m_bSelectingTypedRow = false;
     qint64 m_typedAt = 0;  // platform::io::Ticks of the code's last key
+    // The text typed last that began no row's first column, while no row has been selected
+    // since; empty otherwise.
     QString m_sUnmatchedTyped;
 };

@@ -20,6 +20,8 @@ void ListEvents::OnListContextMenu(const QPoint&) {}
 
 void ListEvents::OnListDoubleClick(int) {}
 
+void ListEvents::OnListFocusOut() {}
+
 bool ListEvents::OnListCheckChanging(int, bool) {
     return true;
 }
@@ -370,6 +372,7 @@ bool ListControl::eventFilter(QObject* watched, QEvent* event) {
     if (m_events && isView && event->type() == QEvent::KeyPress) {
         return m_events->OnListKeyDown(*static_cast<QKeyEvent*>(event));
     }
+    if (m_events && isView && event->type() == QEvent::FocusOut) m_events->OnListFocusOut();
     if (m_events && event->type() == QEvent::ContextMenu) {
         m_events->OnListContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;

@@ -35,6 +35,8 @@ public:
     // A right click (or the menu key) at the point on the screen.
     virtual void OnListContextMenu(const QPoint& globalPos);
     virtual void OnListDoubleClick(int row);
+    // The keyboard focus left the list (to another control, a popup or another window).
+    virtual void OnListFocusOut();
     // A check box is about to change, by the user or the program; false refuses the change.
     virtual bool OnListCheckChanging(int row, bool ticked);
     virtual void OnListCheckChanged(int row, bool ticked);

@@ -179,8 +179,9 @@ bool CCashAccountListDlg::OnInitDialog() {
 }
 
 void CCashAccountListDlg::OnOK() {
+    if (!m_list->CheckChosenRows(QStringLiteral("帐户"))) return;
     const int row = m_list->GetFirstSelected();
-    if (row < 0 || row >= m_list->Records().size()) return;
+    if (row >= m_list->Records().size()) return;
     m_sCode = m_list->Records()[row].m_code;
     EndDialog(platform::app::IDOK);
 }

@@ -57,6 +57,7 @@ CCustomerListDlg::CCustomerListDlg(platform::db::Database* database, int chooseM
       m_parentText(WithId(new QLabel(this), kParentTextId)),
       m_closeButton(CustomerButton(this, 2, QStringLiteral("&X.关闭"))) {
     setWindowTitle(QStringLiteral("往来客户目录..."));
+    m_sItemName = QStringLiteral("客户");
     SetCurrentCode(startCode);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("客户类型："), this));

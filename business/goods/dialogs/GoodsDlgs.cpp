@@ -73,6 +73,7 @@ CGoodsListDlg::CGoodsListDlg(platform::db::Database* database, int chooseMode,
       m_parentText(WithId(new QLabel(this), kParentTextId)),
       m_closeButton(GoodsButton(this, 2, QStringLiteral("&X.关闭"))) {
     setWindowTitle(QStringLiteral("存货目录..."));
+    m_sItemName = QStringLiteral("存货");
     QString start = startCode;
     if (start.endsWith(QLatin1Char('-'))) start.chop(1);
     SetCurrentCode(start);

@@ -248,6 +248,8 @@ bool CWarehouseListDlg::OnInitDialog() {
 }
 
 void CWarehouseListDlg::OnOK() {
+    // Choosing takes one warehouse, and so does the edit that OK opens otherwise.
+    if (!m_list->CheckChosenRows(QStringLiteral("仓库"), true)) return;
     m_list->OnOpen();
 }
 

@@ -60,6 +60,8 @@ CAccountDlg::CAccountDlg(AccountChart chart, platform::db::Database* database, i
     QString start = startCode;
     if (start.endsWith(QLatin1Char('-'))) start.chop(1);
     SetCurrentCode(start);
+    m_sItemName =
+        chart == AccountChart::kGeneralLedger ? QStringLiteral("科目") : QStringLiteral("账户");
 
     m_level = WithId(new QLabel(this), kLevel);
     auto* levelRow = new QHBoxLayout;
@@ -553,7 +555,7 @@ void CAccountDlg::RunAttributes() {
 }
 
 void CAccountDlg::ChooseSelection() {
-    EndTypedCode();
+    if (!GetList().CheckChosenRows(m_sItemName)) return;
     if (!GetList().IsCommandEnabled(ledger::ID_CHOOSE_SELECTION)) return;
     SetCurrentCode(SelectedListCodes().value(0));
     OnChooseItem();
@@ -564,7 +566,7 @@ void CAccountDlg::OnOK() {
         ChooseSelection();
         return;
     }
-    if (IsCommandAllowed(ID_LIST_OPEN)) OpenItem();
+    CCatalogDlg::OnOK();
 }
 
 void CAccountDlg::OnCloseButton() {

@@ -41,11 +41,11 @@ TEST_F(CostSheetListDlgTest, RowsShowMonthsAndSlotsAndOkTakesAFreeMonth) {
     for (int column = 2; column < 6; ++column)
         EXPECT_EQ(list.GetItemText(1, column), QStringLiteral("02_0003abc"));
     EXPECT_EQ(dialog.GetList().GetFirstSelected(), 2);
-    // Month 2 has its sales cost voucher: OK stays silently.
+    // Month 2 has its sales cost voucher: OK says so and stays.
     ClickRow(list, 1);
     ClickButton(&dialog, 1);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("所选月份已作销售成本凭证！")});
     ClickRow(list, 2);
     ClickButton(&dialog, 1);
     EXPECT_EQ(dialog.result(), IDOK);

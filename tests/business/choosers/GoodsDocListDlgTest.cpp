@@ -67,10 +67,12 @@ TEST_F(GoodsDocListDlgTest, PurchasesFilterByPartySubtreeHandlingAndVoucher) {
     EXPECT_TRUE(ChooseListMenuCommand(list, 0, business::ID_SHOW_CONFIRMED));
     EXPECT_TRUE(ChooseListMenuCommand(list, 0, business::ID_SHOW_BOOKED));
     EXPECT_EQ(Rows(dialog), QStringList{"000003"});
-    // Booked documents alone keep the dialog open.
+    // Booked documents alone keep the dialog open, and it says why.
     ClickRow(list, 0);
+    messages.Clear();
     ClickButton(&dialog, 1);
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("所选单据都已作会计凭证！")});
     EXPECT_TRUE(ChooseListMenuCommand(list, 0, business::ID_SHOW_UNBOOKED));
     EXPECT_EQ(dialog.GetVoucherState(), 2);
     EXPECT_EQ(Rows(dialog), QStringList({"000001", "000002", "000004"}));

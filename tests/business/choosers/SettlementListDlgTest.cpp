@@ -121,6 +121,7 @@ TEST_F(SettlementListDlgTest, OkReturnsTheChosenSettlementsWithoutVoucher) {
     ClickRow(dialog.GetList(), 1);  // 000202 has its voucher: nothing to choose
     ClickButton(&dialog, 1);
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("所选结算单都已作会计凭证！")});
     ClickRow(dialog.GetList(), 0);
     ClickRow(dialog.GetList(), 1, Qt::ControlModifier);
     ClickRow(dialog.GetList(), 2, Qt::ControlModifier);

@@ -662,8 +662,10 @@ TEST_F(VoucherBrowserTest, OpenKeepsFiltersAndSelectionForTheNextOpening) {
     ClickButton(dialog.get(), CVoucherBrowserDlg::kUnreviewed);
     Choose(CVoucherBrowserDlg::kPreparer, 1);
     List().DeselectAllItems();
-    ClickButton(dialog.get(), 1);  // nothing selected: the dialog stays
+    messages.Clear();
+    ClickButton(dialog.get(), 1);  // nothing selected: the dialog stays and says why
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(messages.Texts(), QStringList{"未选择凭证！"});
     Select("03_000104_0001");
     ClickButton(dialog.get(), 1);
     EXPECT_EQ(dialog->result(), IDOK);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <functional>
@@ -162,9 +163,9 @@ TEST_F(CatalogDlg, AClickOrALongPauseStartsANewCode) {
 }
 
 // A code that found nothing ends where the person sees it refused: at the OK that says so, at
-// Enter, at Escape. The code typed next at the same pace, a key a second, is chosen by itself
-// instead of being glued to the refused one; without any of these it is glued, as a slow
-// typist's code goes on.
+// Enter, at Escape, and at a letter, which searches the names instead (and finds none here). The
+// code typed next at the same pace, a key a second, is chosen by itself instead of being glued to
+// the refused one; without any of these it is glued, as a slow typist's code goes on.
 TEST_F(CatalogDlg, ACodeTypedAfterARefusalStartsAfresh) {
     catalog.AddAccounts({"1001", "1002", "1601"});
     const QStringList notFound{QStringLiteral("没有查找到含 “1699”的项！")};
@@ -177,6 +178,10 @@ TEST_F(CatalogDlg, ACodeTypedAfterARefusalStartsAfresh) {
         {"OK", [](AccountBrowser& b) { ClickButton(&b, 1); }, notFound, "1002"},
         {"Enter", [](AccountBrowser& b) { PressEnter(&b); }, notFound, "1002"},
         {"Escape", [](AccountBrowser& b) { Key(b, Qt::Key_Escape); }, {}, "1002"},
+        {"a letter",
+         [](AccountBrowser& b) { PressKeys(b.GetList().ActiveView(), QStringLiteral("q")); },
+         {QStringLiteral("没有查找到含 “Q”的项！")},
+         "1002"},
         {"nothing", [](AccountBrowser&) {}, {}, nullptr},
     };
     for (const auto& c : cases) {
@@ -215,6 +220,43 @@ TEST_F(CatalogDlg, ACodeTypedAfterARefusalStartsAfresh) {
         Key(*browser, Qt::Key_Escape);
         EXPECT_FALSE(browser->isVisible());
         EXPECT_EQ(browser->result(), IDCANCEL);
+    }
+}
+
+// However the OK is refused, by the list or by the dialog in its own way, and however the keyboard
+// leaves the list and comes back, the code typed so far ends there: the code typed next at once
+// selects its own row instead of going on with the old one.
+TEST_F(CatalogDlg, EnterOrTheKeyboardLeavingTheListEndsTheTypedCode) {
+    catalog.AddAccounts({"1001", "1002", "1601"});
+    const struct {
+        const char* ending;
+        std::function<void(AccountBrowser&)> end;
+    } cases[] = {
+        {"Enter the dialog refuses",
+         [](AccountBrowser& b) {
+             b.disallowed.insert(ID_LIST_OPEN);
+             PressEnter(&b);
+         }},
+        {"Tab away and back",
+         [](AccountBrowser& b) {
+             PressKeyAtFocus(Qt::Key_Tab);
+             EXPECT_FALSE(b.GetList().isAncestorOf(QApplication::focusWidget()));
+             PressKeyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        auto browser = Open(2);
+        QAbstractItemView* list = browser->GetList().ActiveView();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        PressKeysAtFocus(QStringLiteral("16"));
+        ASSERT_EQ(browser->SelectedRows(), QStringList{QStringLiteral("1601")});
+        c.end(*browser);
+        ASSERT_TRUE(browser->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        PressKeysAtFocus(QStringLiteral("1002"));
+        EXPECT_EQ(browser->SelectedRows(), QStringList{QStringLiteral("1002")});
+        EXPECT_TRUE(messages.Texts().isEmpty());
     }
 }
 
