@@ -10,7 +10,9 @@
 // became of each case is written as it happens for the suite's gate (tests/support/CaseReport.h),
 // which fails a suite whose process ended before all its cases passed. In GUI tests an exception
 // that leaves an event handler fails the running test (tests/support/LastResort.h).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +36,21 @@
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
 #endif
+
+// A test program never waits for the disk to flush what it wrote. A flush guards against a power
+// cut, which no test makes: the writes of a killed process stay in the system's cache (the kill
+// tests kill child programs of their own, which flush as the program does), and a failing disk is
+// a file layer of its own (tests/support/FailingDisk.h). The year files' connections commit many
+// times a case, and waiting for the flushes took a quarter of the tests' time on a busy disk.
+// Defined in the test program, these take the C library's place in every library it loads,
+// SQLite's included; a descriptor that is not open is still refused.
+extern "C" int fsync(int fd) {
+    return ::fcntl(fd, F_GETFD) == -1 ? -1 : 0;
+}
+
+extern "C" int fdatasync(int fd) {
+    return ::fcntl(fd, F_GETFD) == -1 ? -1 : 0;
+}
 
 namespace {
 
