@@ -9,6 +9,7 @@ function(kavo_test_suites target)
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
   set(ctest_file ${base}_suites.cmake)
   set(include_file ${base}_suites_include.cmake)
+  set(cases_file ${base}_cases.txt)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "if(EXISTS [==[$<TARGET_FILE:${target}>]==])
   if(NOT EXISTS [==[${ctest_file}]==] OR
@@ -16,6 +17,7 @@ function(kavo_test_suites target)
      NOT [==[${ctest_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
     include([==[${KAVO_TEST_SUITES_SCRIPT}]==])
     kavo_add_suites(EXECUTABLE [==[$<TARGET_FILE:${target}>]==] CTEST_FILE [==[${ctest_file}]==]
+                    CASES_FILE [==[${cases_file}]==] GATE [==[$<TARGET_FILE:suite_gate>]==]
                     PREFIX [==[${K_PREFIX}]==] CASE_TIMEOUT ${K_CASE_TIMEOUT}
                     LONG_TIMEOUT ${K_LONG_TIMEOUT} LONG_SUITES ${K_LONG_SUITES}
                     LABELS ${K_LABELS} ENVIRONMENT [==[${K_ENVIRONMENT}]==])

@@ -4,11 +4,14 @@
 # program's start, its fonts and its first window again for every case, a third of what the
 # tests cost on a small machine. The program's watchdog (tests/support/CaseWatchdog.h) ends a case
 # that runs past KAVO_CASE_TIMEOUT seconds, naming it; ctest's timeout for the whole suite is the
-# sum of its cases' limits.
+# sum of its cases' limits. The suite runs through its gate (tests/gate/SuiteGate.cpp), which
+# passes it only when every case listed here ran and passed, so that a case ending the process
+# with status 0 cannot hide the cases after it; the gate reads the cases from CASES_FILE.
 cmake_policy(VERSION 3.25)
 function(kavo_add_suites)
-  cmake_parse_arguments(K "" "EXECUTABLE;CTEST_FILE;PREFIX;CASE_TIMEOUT;LONG_TIMEOUT;ENVIRONMENT"
-                        "LONG_SUITES;LABELS" ${ARGN})
+  cmake_parse_arguments(
+    K "" "EXECUTABLE;CTEST_FILE;CASES_FILE;GATE;PREFIX;CASE_TIMEOUT;LONG_TIMEOUT;ENVIRONMENT"
+    "LONG_SUITES;LABELS" ${ARGN})
   execute_process(COMMAND ${K_EXECUTABLE} --gtest_list_tests OUTPUT_VARIABLE listed
                   RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 120)
   if(NOT result EQUAL 0)
@@ -19,15 +22,18 @@ function(kavo_add_suites)
   string(REPLACE ";" "\\;" listed "${listed}")
   string(REPLACE "\n" ";" lines "${listed}")
   set(suites)
+  set(cases "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
       set(suite ${CMAKE_MATCH_1})
       list(APPEND suites ${suite})
       set(cases_${suite} 0)
-    elseif(line MATCHES "^  [^ ]")
+    elseif(line MATCHES "^  ([^ ]+)")
       math(EXPR cases_${suite} "${cases_${suite}} + 1")
+      string(APPEND cases "${suite}.${CMAKE_MATCH_1}\n")
     endif()
   endforeach()
+  file(WRITE ${K_CASES_FILE} "${cases}")
 
   set(script "")
   foreach(suite IN LISTS suites)
@@ -38,9 +44,11 @@ function(kavo_add_suites)
     math(EXPR total "${cases_${suite}} * ${limit} + 60")
     set(name "${K_PREFIX}${suite}")
     string(APPEND script
-           "add_test([==[${name}]==] [==[${K_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-           "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${total} LABELS "
-           "[==[${K_LABELS}]==] ENVIRONMENT [==[${K_ENVIRONMENT};KAVO_CASE_TIMEOUT=${limit}]==])\n")
+           "add_test([==[${name}]==] [==[${K_GATE}]==] [==[${K_CASES_FILE}]==] [==[${suite}]==] "
+           "[==[${K_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+           "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${total} SKIP_RETURN_CODE 77 "
+           "LABELS [==[${K_LABELS}]==] "
+           "ENVIRONMENT [==[${K_ENVIRONMENT};KAVO_CASE_TIMEOUT=${limit}]==])\n")
   endforeach()
   file(WRITE ${K_CTEST_FILE} "${script}")
 endfunction()

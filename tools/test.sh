@@ -7,4 +7,7 @@ cd "$(dirname "$0")/.."
 bash tools/build.sh
 bash tools/fuzz.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+# Two tests a core: a suite that waits (for another program's lock to time out, for a child program
+# it kills, for a window manager) leaves its core to the other. The GUI tests are proven at four to
+# two cores (tools/stress-gui-tests.sh).
+ctest --test-dir build --output-on-failure -j "$((2 * $(nproc)))"

@@ -11,9 +11,9 @@ const JsonValue& Null() {
     return null;
 }
 
-class Reader {
+class JsonReader {
 public:
-    explicit Reader(const std::string& text) : text_(text) {}
+    explicit JsonReader(const std::string& text) : text_(text) {}
 
     JsonValue Whole(std::string& error) {
         JsonValue value = Value();
@@ -192,7 +192,7 @@ int JsonValue::Index() const {
 }
 
 JsonValue ParseJson(const std::string& text, std::string& error) {
-    return Reader(text).Whole(error);
+    return JsonReader(text).Whole(error);
 }
 
 }  // namespace treecheck

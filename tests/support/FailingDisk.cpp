@@ -23,10 +23,6 @@ sqlite3_vfs* beneath = nullptr;
 sqlite3_vfs disk;
 
 bool deletesCounted = false;
-// While a FailingDisk lives, a sync that does not fail returns at once instead of waiting for
-// the disk: a fault table runs an operation once per call it makes, thousands of syncs in all,
-// and what it checks is what a failing call leaves, not what a power cut would.
-bool living = false;
 int calls = 0;
 int failAt = 0;
 FailingDisk::Fault fault = FailingDisk::Fault::Full;
@@ -92,7 +88,6 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
 
 int Sync(sqlite3_file* file, int flags) {
     if (const int rc = Fails(file, SQLITE_IOERR_FSYNC); rc != SQLITE_OK) return rc;
-    if (living) return SQLITE_OK;
     return Real(file)->pMethods->xSync(Real(file), flags);
 }
 
@@ -375,7 +370,6 @@ namespace platform::db::test {
 FailingDisk::FailingDisk(Calls counted, Files files) {
     RoomAgain();
     deletesCounted = counted == Calls::WritesAndDeletes;
-    living = true;
     systemRename = SetRenameCallForTests(Rename);
     systemFileCalls = SetReplacingFileCallsForTests(
         files == Files::All ? ReplacingFileCalls{FileWrite, FileSync} : ReplacingFileCalls{});
@@ -385,7 +379,6 @@ FailingDisk::FailingDisk(Calls counted, Files files) {
 FailingDisk::~FailingDisk() {
     FailAt(0, Fault::Full);
     deletesCounted = false;
-    living = false;
     SetRenameCallForTests(systemRename);
     SetReplacingFileCallsForTests(systemFileCalls);
     beforeRename = nullptr;

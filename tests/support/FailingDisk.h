@@ -5,8 +5,7 @@
 // until RoomAgain, having written half of the bytes of the write it stopped; an I/O error fails
 // that one call alone. The layer lies beneath every connection of a test program that uses it, from
 // the program's start: those opened before a FailingDisk exists (the operation log, opened at the
-// login) fail with it as well. While no FailingDisk lives it fails nothing. One at a time. While
-// one lives, the syncs it lets through return without waiting for the disk.
+// login) fail with it as well. While no FailingDisk lives it fails nothing. One at a time.
 //
 // Asked for (Files::All), the writes and syncs of the files written whole beside their names
 // before they take them (core/files/ReplacingFile.h: the standard interface's, archives, text

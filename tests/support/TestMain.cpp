@@ -6,10 +6,13 @@
 // that keys a test sends at once are never taken apart by a loaded machine. Every case starts from
 // an empty home and clipboard, as it does when it runs alone, so that the cases of a suite, which
 // ctest runs in one process, and a run of the whole program give the same results. A case that
-// runs past the limit ctest gives ends the program, named (tests/support/CaseWatchdog.h). In GUI
-// tests an exception that leaves an event handler fails the running test
-// (tests/support/LastResort.h).
+// runs past the limit ctest gives ends the program, named (tests/support/CaseWatchdog.h); what
+// became of each case is written as it happens for the suite's gate (tests/support/CaseReport.h),
+// which fails a suite whose process ended before all its cases passed. In GUI tests an exception
+// that leaves an event handler fails the running test (tests/support/LastResort.h).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +20,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "tests/support/CaseReport.h"
 #include "tests/support/CaseWatchdog.h"
 
 #ifdef KAVO_TEST_GUI
@@ -32,6 +36,21 @@
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
 #endif
+
+// A test program never waits for the disk to flush what it wrote. A flush guards against a power
+// cut, which no test makes: the writes of a killed process stay in the system's cache (the kill
+// tests kill child programs of their own, which flush as the program does), and a failing disk is
+// a file layer of its own (tests/support/FailingDisk.h). The year files' connections commit many
+// times a case, and waiting for the flushes took a quarter of the tests' time on a busy disk.
+// Defined in the test program, these take the C library's place in every library it loads,
+// SQLite's included; a descriptor that is not open is still refused.
+extern "C" int fsync(int fd) {
+    return ::fcntl(fd, F_GETFD) == -1 ? -1 : 0;
+}
+
+extern "C" int fdatasync(int fd) {
+    return ::fcntl(fd, F_GETFD) == -1 ? -1 : 0;
+}
 
 namespace {
 
@@ -163,6 +182,7 @@ int main(int argc, char** argv) {
 #endif
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new FreshHome(home.path()));
+    if (CaseReport* report = CaseReport::FromEnvironment()) listeners.Append(report);
     if (const int limit = CaseWatchdog::LimitFromEnvironment(); limit > 0)
         listeners.Append(new CaseWatchdog(std::chrono::seconds(limit)));
     return RUN_ALL_TESTS();

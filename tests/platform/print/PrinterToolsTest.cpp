@@ -31,14 +31,18 @@ TEST(PrinterToolsTest, PrintScaleIsPixelsPerMillimetreOverFour) {
     }
 }
 
-TEST(PrinterToolsTest, PrinterPortWithOrWithoutPrinters) {
+TEST(PrinterToolsTest, APrinterThatIsNotThereHasNoPort) {
     QString port = QStringLiteral("stale");
     EXPECT_TRUE(platform::print::GetPrinterPort(QStringLiteral("没有这台打印机"), port));
     EXPECT_EQ(port, "");
+}
 
-    // Machines without printers are normal; with one, its own name finds it.
+// Machines without printers are normal, and the machines the tests run on have none: there the
+// case is skipped, as the allowed skips of the suite gate say (tests/gate/AllowedSkips.h).
+TEST(PrinterToolsTest, AnInstalledPrinterIsFoundByItsOwnName) {
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (printers.isEmpty()) return;
+    if (printers.isEmpty()) GTEST_SKIP() << "no printer is set up on this machine";
+    QString port;
     EXPECT_TRUE(platform::print::GetPrinterPort(printers.first().printerName(), port));
     EXPECT_EQ(port, printers.first().printerName());
 }
