@@ -264,7 +264,6 @@ int FileSync(const QString& target, int fd) {
         errno = FileErrorNumber(rc);
         return -1;
     }
-    if (living) return 0;
     return systemFileCalls.sync(target, fd);
 }
 
