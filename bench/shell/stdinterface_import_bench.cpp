@@ -37,45 +37,17 @@
 #include "bench/support/ChildProcess.h"
 #include "bench/support/CommandLine.h"
 #include "bench/support/PrivateHome.h"
+#include "bench/support/ProgramApp.h"
 #include "core/data/SingleQueries.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
-#include "shell/app/AccountsApp.h"
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
 
 namespace {
 
 constexpr int kYear = 2007;
-
-// The program with its parameter database in the benchmark's folder; the login that follows an
-// import is the user's next step, not part of it.
-class BenchApp : public CAccountsApp {
-public:
-    explicit BenchApp(const QString& folder)
-        : CAccountsApp(ProductModuleFactories()), m_param(folder + QStringLiteral("/kavo.PST")) {}
-
-    bool Start() {
-        if (!OpenParamDatabase(m_param)) return false;
-        SetProductIdentity();
-        RegisterDataTypes();
-        return true;
-    }
-    bool LogIn(const QString& yearPath) {
-        if (!GetSession().Open(yearPath, QStringLiteral("101"), true, QStringLiteral("kvd")))
-            return false;
-        LogStartOfWork(QString());
-        return true;
-    }
-    bool OpenDataFile(const QString&) override { return true; }
-
-protected:
-    QString GetParamDatabasePath() const override { return m_param; }
-
-private:
-    QString m_param;
-};
 
 QString YearPath(const QString& dir) {
     return dir + QStringLiteral("/year/2007.kvd");
@@ -115,7 +87,7 @@ Contents Read(platform::db::Database& db) {
 // Prints "accounts vouchers lines sum seconds"; a refused or failed operation ends the child with
 // the messages it showed.
 int Child(const std::string& operation, const QString& dir) {
-    BenchApp app(dir);
+    bench::ProgramApp app(dir);
     if (!app.Start() || !app.LogIn(RunPath(dir))) {
         std::fprintf(stderr, "cannot log in to %s\n", qPrintable(RunPath(dir)));
         return 2;
@@ -145,7 +117,7 @@ int Prepare(const QString& dir, int lines) {
     QDir(ExchangePath(dir)).removeRecursively();
     QDir().mkpath(QFileInfo(YearPath(dir)).path());
     QDir().mkpath(ExchangePath(dir));
-    BenchApp app(dir);
+    bench::ProgramApp app(dir);
     if (!app.Start()) return 2;
     {
         auto db = platform::db::Database::Create(YearPath(dir));

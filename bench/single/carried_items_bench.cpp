@@ -35,10 +35,10 @@
 #include "bench/support/ChildProcess.h"
 #include "bench/support/CommandLine.h"
 #include "bench/support/PrivateHome.h"
+#include "bench/support/ProgramApp.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
-#include "shell/app/AccountsApp.h"
 #include "shell/yearfiles/CarryForward.h"
 
 using platform::db::Database;
@@ -52,32 +52,6 @@ constexpr int kNewYear = 2008;
 constexpr int kChartItem = 2000;
 constexpr int kBalancesItem = 2001;
 const QString kAccount = QStringLiteral("1002");
-
-class BenchApp : public CAccountsApp {
-public:
-    explicit BenchApp(const QString& folder)
-        : CAccountsApp(ProductModuleFactories()), m_param(folder + QStringLiteral("/kavo.PST")) {}
-
-    bool Start() {
-        if (!OpenParamDatabase(m_param)) return false;
-        SetProductIdentity();
-        RegisterDataTypes();
-        return true;
-    }
-    bool LogIn(const QString& yearPath) {
-        if (!GetSession().Open(yearPath, QStringLiteral("101"), true, QStringLiteral("kvd")))
-            return false;
-        LogStartOfWork(QString());
-        return true;
-    }
-    bool OpenDataFile(const QString&) override { return true; }
-
-protected:
-    QString GetParamDatabasePath() const override { return m_param; }
-
-private:
-    QString m_param;
-};
 
 QString YearPath(const QString& folder, int year) {
     return folder + QStringLiteral("/year/%1.kvd").arg(year);
@@ -159,7 +133,7 @@ void FillOldYear(Database& db, int items) {
 
 // Prints "items ticked tickedSum seconds"; a run that fails ends the child.
 int Child(const QString& folder) {
-    BenchApp app(folder);
+    bench::ProgramApp app(folder);
     if (!app.Start() || !app.LogIn(RunPath(folder, kNewYear))) {
         std::fprintf(stderr, "cannot log in to %s\n", qPrintable(RunPath(folder, kNewYear)));
         return 2;
@@ -181,7 +155,7 @@ int Prepare(const QString& folder, int items) {
     const double start = Now();
     QDir(folder + QStringLiteral("/year")).removeRecursively();
     QDir().mkpath(folder + QStringLiteral("/year"));
-    BenchApp app(folder);
+    bench::ProgramApp app(folder);
     if (!app.Start()) return 2;
     for (int year : {kOldYear, kNewYear}) {
         auto db = Database::Create(YearPath(folder, year));
