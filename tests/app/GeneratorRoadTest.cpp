@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -361,6 +362,28 @@ INSTANTIATE_TEST_SUITE_P(TaxOptions, TheGeneratorRoad, ::testing::ValuesIn(kTaxC
 // code: the category clicked, Ctrl+N in its relation list, the code column's 浏览 clicked. The
 // catalogue lists the file's row; a double click on it chooses it into the code's field, and the
 // item is left with Alt+X.
+// In the open 凭证生成器的数据关联 dialog: a new relation of the category (Ctrl+N in its list),
+// whose browse button for the column opens the catalogue that `choose` works in; the relation must
+// then show `code` for the column, and is closed without being kept.
+void BrowseInANewRelation(CGeneratorRelationDlg* relations, int category, int column,
+                          const QString& code, const std::function<void(QWidget*)>& choose) {
+    ClickRow(*relations->GetCategoryList(), category);
+    CGeneratorItemListCtrl* items = relations->GetRelationList();
+    WithModalDialog(
+        [&] {
+            items->ActiveView()->setFocus();
+            QTest::keyClick(items->ActiveView(), Qt::Key_N, Qt::ControlModifier);
+        },
+        [&](QWidget* item) {
+            WithModalDialog(
+                [&] { ClickButton(item, CGeneratorRelationItemDlg::CodeBrowseId(column)); },
+                choose);
+            EXPECT_EQ(LineEdit(item, CGeneratorRelationItemDlg::CodeEditId(column))->text(), code);
+            PressAlt(item, Qt::Key_X);
+            QTRY_VERIFY(!item->isVisible());
+        });
+}
+
 struct BrowseCase {
     const char* catalogue;
     int category;
@@ -418,34 +441,14 @@ TEST(TheGeneratorRoad, TheReadmesFileListsItsCataloguesAndItsDocumentsByOperator
             ASSERT_NE(relations, nullptr);
             for (const BrowseCase& c : browsing) {
                 SCOPED_TRACE(c.catalogue);
-                ClickRow(*relations->GetCategoryList(), c.category);
-                CGeneratorItemListCtrl* items = relations->GetRelationList();
-                WithModalDialog(
-                    [&] {
-                        items->ActiveView()->setFocus();
-                        QTest::keyClick(items->ActiveView(), Qt::Key_N, Qt::ControlModifier);
-                    },
-                    [&](QWidget* item) {
-                        WithModalDialog(
-                            [&] {
-                                ClickButton(item,
-                                            CGeneratorRelationItemDlg::CodeBrowseId(c.column));
-                            },
-                            [&](QWidget* catalogue) {
-                                auto* list =
-                                    dynamic_cast<ui::ListControl*>(Control(catalogue, c.listId));
-                                ASSERT_NE(list, nullptr);
-                                ASSERT_EQ(list->GetItemCount(), 1);
-                                EXPECT_EQ(list->GetItemText(0, 0) + u'|' + list->GetItemText(0, 1),
-                                          c.row);
-                                DoubleClickRow(*list, 0);
-                                QTRY_VERIFY(!catalogue->isVisible());
-                            });
-                        EXPECT_EQ(
-                            LineEdit(item, CGeneratorRelationItemDlg::CodeEditId(c.column))->text(),
-                            c.code);
-                        PressAlt(item, Qt::Key_X);
-                        QTRY_VERIFY(!item->isVisible());
+                BrowseInANewRelation(
+                    relations, c.category, c.column, c.code, [&](QWidget* catalogue) {
+                        auto* list = dynamic_cast<ui::ListControl*>(Control(catalogue, c.listId));
+                        ASSERT_NE(list, nullptr);
+                        ASSERT_EQ(list->GetItemCount(), 1);
+                        EXPECT_EQ(list->GetItemText(0, 0) + u'|' + list->GetItemText(0, 1), c.row);
+                        DoubleClickRow(*list, 0);
+                        QTRY_VERIFY(!catalogue->isVisible());
                     });
             }
             ShowActive(dialog);
@@ -586,30 +589,12 @@ TEST(TheGeneratorRoad, ACatalogueSaysARefusedCodeAndTakesTheOneTypedNext) {
                 SCOPED_TRACE(std::string(c.catalogue) + " " + c.ending.name);
                 scenario.Messages().Clear();
                 ShowActive(dialog);
-                ClickRow(*relations->GetCategoryList(), c.category);
-                CGeneratorItemListCtrl* items = relations->GetRelationList();
-                WithModalDialog(
-                    [&] {
-                        items->ActiveView()->setFocus();
-                        QTest::keyClick(items->ActiveView(), Qt::Key_N, Qt::ControlModifier);
-                    },
-                    [&](QWidget* item) {
-                        WithModalDialog(
-                            [&] {
-                                ClickButton(item,
-                                            CGeneratorRelationItemDlg::CodeBrowseId(c.column));
-                            },
-                            [&](QWidget* catalogue) {
-                                RefuseThenChoose(scenario, catalogue, c.ending,
-                                                 QString::fromLatin1(c.refused),
-                                                 QString::fromLatin1(c.chosen));
-                            });
-                        EXPECT_EQ(
-                            LineEdit(item, CGeneratorRelationItemDlg::CodeEditId(c.column))->text(),
-                            QString::fromLatin1(c.chosen));
-                        PressAlt(item, Qt::Key_X);
-                        QTRY_VERIFY(!item->isVisible());
-                    });
+                BrowseInANewRelation(relations, c.category, c.column, QString::fromLatin1(c.chosen),
+                                     [&](QWidget* catalogue) {
+                                         RefuseThenChoose(scenario, catalogue, c.ending,
+                                                          QString::fromLatin1(c.refused),
+                                                          QString::fromLatin1(c.chosen));
+                                     });
             }
             ShowActive(dialog);
             QTest::keyClick(dialog, Qt::Key_Escape);
