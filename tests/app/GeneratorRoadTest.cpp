@@ -358,10 +358,22 @@ INSTANTIATE_TEST_SUITE_P(TaxOptions, TheGeneratorRoad, ::testing::ValuesIn(kTaxC
                              return std::string(test.param.name);
                          });
 
-// The catalogues of the README's file, each browsed from the relation item where a person picks a
-// code: the category clicked, Ctrl+N in its relation list, the code column's 浏览 clicked. The
-// catalogue lists the file's row; a double click on it chooses it into the code's field, and the
-// item is left with Alt+X.
+// 设置 → 凭证生成器的数据关联, the dialog handed to `use`, then closed by Escape.
+void WithTheRelations(CQvMainFrm* main,
+                      const std::function<void(QWidget*, CGeneratorRelationDlg*)>& use) {
+    WithModalDialog(
+        [&] {
+            ChooseMenuItem(main, {kSettings, QStringLiteral("凭证生成器的数据关联")});
+        },
+        [&](QWidget* dialog) {
+            auto* relations = qobject_cast<CGeneratorRelationDlg*>(dialog);
+            ASSERT_NE(relations, nullptr);
+            use(dialog, relations);
+            ShowActive(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+}
+
 // In the open 凭证生成器的数据关联 dialog: a new relation of the category (Ctrl+N in its list),
 // whose browse button for the column opens the catalogue that `choose` works in; the relation must
 // then show `code` for the column, and is closed without being kept.
@@ -384,6 +396,10 @@ void BrowseInANewRelation(CGeneratorRelationDlg* relations, int category, int co
         });
 }
 
+// The catalogues of the README's file, each browsed from the relation item where a person picks a
+// code: the category clicked, Ctrl+N in its relation list, the code column's 浏览 clicked. The
+// catalogue lists the file's row; a double click on it chooses it into the code's field, and the
+// item is left with Alt+X.
 struct BrowseCase {
     const char* catalogue;
     int category;
@@ -432,28 +448,19 @@ TEST(TheGeneratorRoad, TheReadmesFileListsItsCataloguesAndItsDocumentsByOperator
         {"cash accounts", 8, 0, CCashAccountListDlg::kListId, QStringLiteral("0001|现金"),
          QStringLiteral("0001")},
     };
-    WithModalDialog(
-        [&] {
-            ChooseMenuItem(main, {kSettings, QStringLiteral("凭证生成器的数据关联")});
-        },
-        [&](QWidget* dialog) {
-            auto* relations = qobject_cast<CGeneratorRelationDlg*>(dialog);
-            ASSERT_NE(relations, nullptr);
-            for (const BrowseCase& c : browsing) {
-                SCOPED_TRACE(c.catalogue);
-                BrowseInANewRelation(
-                    relations, c.category, c.column, c.code, [&](QWidget* catalogue) {
-                        auto* list = dynamic_cast<ui::ListControl*>(Control(catalogue, c.listId));
-                        ASSERT_NE(list, nullptr);
-                        ASSERT_EQ(list->GetItemCount(), 1);
-                        EXPECT_EQ(list->GetItemText(0, 0) + u'|' + list->GetItemText(0, 1), c.row);
-                        DoubleClickRow(*list, 0);
-                        QTRY_VERIFY(!catalogue->isVisible());
-                    });
-            }
-            ShowActive(dialog);
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        });
+    WithTheRelations(main, [&](QWidget* dialog, CGeneratorRelationDlg* relations) {
+        for (const BrowseCase& c : browsing) {
+            SCOPED_TRACE(c.catalogue);
+            BrowseInANewRelation(relations, c.category, c.column, c.code, [&](QWidget* catalogue) {
+                auto* list = dynamic_cast<ui::ListControl*>(Control(catalogue, c.listId));
+                ASSERT_NE(list, nullptr);
+                ASSERT_EQ(list->GetItemCount(), 1);
+                EXPECT_EQ(list->GetItemText(0, 0) + u'|' + list->GetItemText(0, 1), c.row);
+                DoubleClickRow(*list, 0);
+                QTRY_VERIFY(!catalogue->isVisible());
+            });
+        }
+    });
     EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
 
     // The documents by their biller (开单) and storekeeper (仓管), each chosen in its opened
@@ -578,27 +585,19 @@ TEST(TheGeneratorRoad, ACatalogueSaysARefusedCodeAndTakesTheOneTypedNext) {
         {"cash accounts", 8, 0, enter, "1699", "1602"},
         {"cash accounts", 8, 0, click, "1699", "1602"},
     };
-    WithModalDialog(
-        [&] {
-            ChooseMenuItem(main, {kSettings, QStringLiteral("凭证生成器的数据关联")});
-        },
-        [&](QWidget* dialog) {
-            auto* relations = qobject_cast<CGeneratorRelationDlg*>(dialog);
-            ASSERT_NE(relations, nullptr);
-            for (const auto& c : cases) {
-                SCOPED_TRACE(std::string(c.catalogue) + " " + c.ending.name);
-                scenario.Messages().Clear();
-                ShowActive(dialog);
-                BrowseInANewRelation(relations, c.category, c.column, QString::fromLatin1(c.chosen),
-                                     [&](QWidget* catalogue) {
-                                         RefuseThenChoose(scenario, catalogue, c.ending,
-                                                          QString::fromLatin1(c.refused),
-                                                          QString::fromLatin1(c.chosen));
-                                     });
-            }
+    WithTheRelations(main, [&](QWidget* dialog, CGeneratorRelationDlg* relations) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.catalogue) + " " + c.ending.name);
+            scenario.Messages().Clear();
             ShowActive(dialog);
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        });
+            BrowseInANewRelation(relations, c.category, c.column, QString::fromLatin1(c.chosen),
+                                 [&](QWidget* catalogue) {
+                                     RefuseThenChoose(scenario, catalogue, c.ending,
+                                                      QString::fromLatin1(c.refused),
+                                                      QString::fromLatin1(c.chosen));
+                                 });
+        }
+    });
 }
 
 // The voucher's choosers of the documents it is made from, 购货单 for 存货购进 and 应收账款结算单
