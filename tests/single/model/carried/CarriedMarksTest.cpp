@@ -72,6 +72,13 @@ TEST_F(CarriedMarksTest, MarksGoToTheItemsReadWhereverTheyStandAndNeverOverAnoth
          {{1, "2"}},
          "",
          "1|退回保证金|0;2|退回押金|0;3|开出支票|2;4|银行利息|2;5|银行收款|1;6|开出支票|2"},
+        // The page's items now stand elsewhere and hold the marks the page gives them.
+        {"the year end ran again and another program marked the items as the page does",
+         "Delete From PXWD Where RN=1;Update PXWD Set RN=RN-1;"
+         "Update PXWD Set CER='2' Where RN=3;Update PXWD Set CER='1' Where RN=2",
+         {{3, "2"}, {2, "1"}},
+         "",
+         "1|开出支票|0;2|银行利息|1;3|银行收款|2;4|开出支票|0"},
         {"an item ticked that the year end no longer carries",
          "Delete From PXWD Where RN=1",
          {{1, "2"}, {0, "2"}},

@@ -218,6 +218,22 @@ TEST_F(CarryOpenItemsTest, AnotherRunReplacesTheItemsAndKeepsWhatTheNewYearTicke
     EXPECT_EQ(told, std::vector<std::string>{"结转未达账项：1002"});
 }
 
+// Two charges of the bank alike in everything (day, memo, side, amount, mark), one ticked off in
+// the new year: after another run one of them is still ticked and the other still open.
+TEST_F(CarryOpenItemsTest, AnotherRunKeepsOneTickOfTwoAlikeItems) {
+    Add(*old, "1002", "20261231", "1", -1, 5, "银行手续费");
+    Add(*old, "1002", "20261231", "1", -1, 5, "银行手续费", 2);
+    CarryForwardOpenItems(*old, *next, {});
+    std::vector<CarriedMark> one{{LoadCarriedItems(*next, "1002").at(1), "2"}};
+    ASSERT_EQ(WriteCarriedMarks(*next, "1002", one), "");
+
+    CarryForwardOpenItems(*old, *next, {});
+
+    EXPECT_EQ(TableText(*next, QStringLiteral("Select T,MRY,F,MY,YCER,CER,Count(*) From PXWD "
+                                              "Group By T,MRY,F,MY,YCER,CER Order By CER")),
+              "20261231|银行手续费|-1|5|1|1|1;20261231|银行手续费|-1|5|1|2|1");
+}
+
 TEST_F(CarryOpenItemsTest, AMarkTypedOverACarriedItemTicksItOffOrOpensItAgain) {
     const struct {
         const char* typed;
