@@ -6,7 +6,8 @@
 # that runs past KAVO_CASE_TIMEOUT seconds, naming it; ctest's timeout for the whole suite is the
 # sum of its cases' limits. The suite runs through its gate (tests/gate/SuiteGate.cpp), which
 # passes it only when every case listed here ran and passed, so that a case ending the process
-# with status 0 cannot hide the cases after it; the gate reads the cases from CASES_FILE.
+# with status 0 cannot hide the cases after it; the gate reads the cases from CASES_FILE. A program
+# that lists no case stops ctest, named, where it would otherwise add no test and pass unseen.
 cmake_policy(VERSION 3.25)
 function(kavo_add_suites)
   cmake_parse_arguments(
@@ -33,6 +34,13 @@ function(kavo_add_suites)
       string(APPEND cases "${suite}.${CMAKE_MATCH_1}\n")
     endif()
   endforeach()
+  # A program that lists nothing (its cases all left out of the build, a main that runs no
+  # tests, a GTEST_FILTER left in the environment) would add no test, and the run would pass
+  # without it.
+  if(NOT suites)
+    message(FATAL_ERROR "${K_EXECUTABLE} lists no case: its --gtest_list_tests printed "
+                        "nothing the suites could be read from:\n${listed}")
+  endif()
   file(WRITE ${K_CASES_FILE} "${cases}")
 
   set(script "")

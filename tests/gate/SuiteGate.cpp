@@ -162,7 +162,9 @@ int main(int argc, char** argv) {
     const bool ended0 = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (listed.empty()) faults.push_back("the list of the program's cases holds none of " + suite);
     if (faults.empty() && !ended0)
-        faults.push_back("every case passed, but the program " + HowItEnded(status));
+        faults.push_back("every case passed, but the program " + HowItEnded(status) +
+                         ": something outside the cases failed (a suite's set-up or tear-down, "
+                         "a test environment, an exit handler)");
 
     for (const std::string& skip : skips) std::printf("[  GATE    ] %s\n", skip.c_str());
     if (!faults.empty()) {
