@@ -11,36 +11,54 @@ namespace {
 
 const QString kSeparator = QStringLiteral("-");
 
-bool RowWithin(const QStringList& row, const QStringList& relation) {
-    for (int i = 0; i < row.size(); ++i)
+// Whether the row lies within the relation in every column, each column compared counted.
+bool RowWithin(const QStringList& row, const QStringList& relation, qint64& compared) {
+    for (int i = 0; i < row.size(); ++i) {
+        ++compared;
         if (!IsCodeWithin(row[i], relation.value(i), kSeparator)) return false;
+    }
     return true;
 }
 
+// The order of codes (or of rows of codes), each comparison counted.
+auto CountedLess(qint64& compared) {
+    return [&compared](const auto& a, const auto& b) {
+        ++compared;
+        return a < b;
+    };
+}
+
+bool StartsWithCounted(const QString& code, const QString& start, qint64& compared) {
+    ++compared;
+    return code.startsWith(start);
+}
+
 // Number of codes of a sorted list within `code` (the code itself, with repeats, and below it).
-qsizetype CountWithin(const QStringList& sorted, const QString& code) {
+qsizetype CountWithin(const QStringList& sorted, const QString& code, qint64& compared) {
     if (code.isEmpty()) return sorted.size();
-    auto equal = std::equal_range(sorted.begin(), sorted.end(), code);
+    auto equal = std::equal_range(sorted.begin(), sorted.end(), code, CountedLess(compared));
     const QString below = code + kSeparator;
-    auto first = std::lower_bound(sorted.begin(), sorted.end(), below);
+    auto first = std::lower_bound(sorted.begin(), sorted.end(), below, CountedLess(compared));
     auto last = first;
-    while (last != sorted.end() && last->startsWith(below)) ++last;
+    while (last != sorted.end() && StartsWithCounted(*last, below, compared)) ++last;
     return (equal.second - equal.first) + (last - first);
 }
 
 // The distinct codes of a sorted list within `code`.
-QStringList DistinctWithin(const QStringList& sorted, const QString& code) {
+QStringList DistinctWithin(const QStringList& sorted, const QString& code, qint64& compared) {
     QStringList result;
     if (code.isEmpty()) {
-        for (const QString& c : sorted)
+        for (const QString& c : sorted) {
+            ++compared;
             if (result.isEmpty() || result.last() != c) result << c;
+        }
         return result;
     }
-    auto equal = std::equal_range(sorted.begin(), sorted.end(), code);
+    auto equal = std::equal_range(sorted.begin(), sorted.end(), code, CountedLess(compared));
     if (equal.first != equal.second) result << code;
     const QString below = code + kSeparator;
-    for (auto it = std::lower_bound(sorted.begin(), sorted.end(), below);
-         it != sorted.end() && it->startsWith(below); ++it)
+    for (auto it = std::lower_bound(sorted.begin(), sorted.end(), below, CountedLess(compared));
+         it != sorted.end() && StartsWithCounted(*it, below, compared); ++it)
         if (result.isEmpty() || result.last() != *it) result << *it;
     return result;
 }
@@ -50,29 +68,29 @@ QStringList DistinctWithin(const QStringList& sorted, const QString& code) {
 // first-column code within, the sorted rest of the items that carry it.
 class LeafTest {
 public:
-    explicit LeafTest(const CodeItems& items) {
+    LeafTest(const CodeItems& items, qint64& compared) : m_compared(compared) {
         for (const QStringList& item : items) {
             m_first << item.value(0);
             m_rest[item.value(0)].append(item.mid(1));
         }
-        std::sort(m_first.begin(), m_first.end());
+        std::sort(m_first.begin(), m_first.end(), CountedLess(m_compared));
         for (auto it = m_rest.begin(); it != m_rest.end(); ++it) {
-            std::sort(it->begin(), it->end());
+            std::sort(it->begin(), it->end(), CountedLess(m_compared));
             QStringList& codes = m_restCodes[it.key()];
             for (const QStringList& rest : *it) codes << rest.value(0);
         }
     }
     bool HasOtherWithin(const QStringList& item) const {
         const QString first = item.value(0);
-        if (item.size() <= 1) return CountWithin(m_first, first) > 1;
+        if (item.size() <= 1) return CountWithin(m_first, first, m_compared) > 1;
         const QStringList rest = item.mid(1);
         qsizetype count = 0;
-        for (const QString& code : DistinctWithin(m_first, first)) {
+        for (const QString& code : DistinctWithin(m_first, first, m_compared)) {
             if (rest.size() == 1) {
-                count += CountWithin(m_restCodes.find(code).value(), rest[0]);
+                count += CountWithin(m_restCodes.find(code).value(), rest[0], m_compared);
             } else {
                 for (const QStringList& candidate : m_rest.find(code).value())
-                    if (RowWithin(candidate, rest)) ++count;
+                    if (RowWithin(candidate, rest, m_compared)) ++count;
             }
             if (count > 1) return true;
         }
@@ -80,6 +98,7 @@ public:
     }
 
 private:
+    qint64& m_compared;
     QStringList m_first;
     QHash<QString, CodeItems> m_rest;
     // The second column of m_rest's items, in the same (sorted) order.
@@ -95,22 +114,28 @@ QString CodesText(const QStringList& codes) {
 }  // namespace
 
 std::optional<std::pair<int, int>> FindOverlappingRelations(const CodeItems& relations) {
+    qint64 compared = 0;  // a category's few relations: their comparisons go uncounted
     for (int j = 0; j < relations.size(); ++j)
         for (int k = j + 1; k < relations.size(); ++k)
-            if (RowWithin(relations[k], relations[j]) || RowWithin(relations[j], relations[k]))
+            if (RowWithin(relations[k], relations[j], compared) ||
+                RowWithin(relations[j], relations[k], compared))
                 return std::make_pair(j, k);
     return std::nullopt;
 }
 
-CodeItems FindUncoveredItems(const CodeItems& items, const CodeItems& relations) {
-    const LeafTest leaves(items);
+CodeItems FindUncoveredItems(const CodeItems& items, const CodeItems& relations,
+                             qint64* comparisons) {
+    qint64 compared = 0;
+    const LeafTest leaves(items, compared);
     CodeItems uncovered;
     for (const QStringList& item : items) {
         if (leaves.HasOtherWithin(item)) continue;
-        const bool covered = std::any_of(relations.begin(), relations.end(),
-                                         [&](const auto& r) { return RowWithin(item, r); });
+        const bool covered = std::any_of(relations.begin(), relations.end(), [&](const auto& r) {
+            return RowWithin(item, r, compared);
+        });
         if (!covered) uncovered.append(item);
     }
+    if (comparisons) *comparisons += compared;
     return uncovered;
 }
 

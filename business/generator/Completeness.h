@@ -19,5 +19,9 @@ using CodeItems = QList<QStringList>;
 std::optional<std::pair<int, int>> FindOverlappingRelations(const CodeItems& relations);
 
 // The lowest-level items of the list (an item within which another item of the list lies, or
-// that is listed twice, goes) that lie within no relation, in list order.
-CodeItems FindUncoveredItems(const CodeItems& items, const CodeItems& relations);
+// that is listed twice, goes) that lie within no relation, in list order. With `comparisons`, the
+// codes compared on the way (by the sorts, the searches and each code looked at) are added to
+// it: the work counted, whatever the machine's speed, shows it growing with the items and not
+// with their pairs.
+CodeItems FindUncoveredItems(const CodeItems& items, const CodeItems& relations,
+                             qint64* comparisons = nullptr);

@@ -1,9 +1,10 @@
 // The completeness check of a relation category: overlapping relations, the items of the data
-// set that no relation covers, and that a large category-0 list is checked at once.
+// set that no relation covers, and that the work of checking a large category-0 list grows with
+// its items.
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <vector>
 
 #include "business/generator/Completeness.h"
 #include "core/system/MessageSink.h"
@@ -99,23 +100,51 @@ TEST(CompletenessLists, RepeatedAndParentItemsAreNotLeaves) {
               std::make_pair(0, 2));
 }
 
-// 50 warehouses by 5,000 goods items (250,000 pairs) against the pairwise rule's result.
-TEST(CompletenessLists, FiftyWarehousesByFiveThousandItemsFinishQuickly) {
-    CodeItems items;
+// Warehouses by goods items, groups of 100 (a group and the 99 items below it), against a
+// relation for warehouse 1 and one for goods group 2 in every warehouse: what the check finds
+// and the comparisons it made.
+struct CheckedList {
+    CodeItems uncovered;
+    qint64 comparisons = 0;
+};
+
+CheckedList CheckWarehousesByGoods(int warehouses, int groups) {
     QStringList goods;
-    for (int group = 1; group <= 50; ++group) {
+    for (int group = 1; group <= groups; ++group) {
         goods << QString::number(group);
         for (int i = 1; i < 100; ++i) goods << QStringLiteral("%1-%2").arg(group).arg(i);
     }
-    for (int w = 1; w <= 50; ++w)
-        for (const QString& item : goods) items.append({QStringLiteral("%1").arg(w), item});
-    QElapsedTimer timer;
-    timer.start();
-    const CodeItems uncovered = FindUncoveredItems(items, {{"1", ""}, {"", "2"}});
-    // Leaves: 50 x 4,950 items; covered: warehouse 1's 4,950 and group 2's 99 in the other 49.
-    EXPECT_EQ(uncovered.size(), 50 * 4950 - 4950 - 49 * 99);
-    EXPECT_EQ(uncovered.first(), (QStringList{"2", "1-1"}));
-    EXPECT_LT(timer.elapsed(), 10000);
+    CodeItems items;
+    for (int w = 1; w <= warehouses; ++w)
+        for (const QString& item : goods) items.append({QString::number(w), item});
+    CheckedList checked;
+    checked.uncovered = FindUncoveredItems(items, {{"1", ""}, {"", "2"}}, &checked.comparisons);
+    return checked;
+}
+
+// A list of one item per warehouse and goods item is large (50 warehouses by 5,000 items make
+// 250,000): the check's work grows with the items, not with their pairs. Sixteen times the
+// items (four times the warehouses, four times the goods) take about sixteen times the
+// comparisons (the sorts a little more), and less than twice that passes; comparing pairs within
+// each warehouse would take 64 times as many, comparing every pair 256 times.
+TEST(CompletenessLists, TheWorkGrowsWithTheItemsNotWithTheirPairs) {
+    const struct {
+        int warehouses;
+        int groups;
+    } sizes[] = {{5, 5}, {20, 20}};
+    std::vector<CheckedList> checked;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.warehouses);
+        checked.push_back(CheckWarehousesByGoods(size.warehouses, size.groups));
+        // Leaves: 99 a group; covered: warehouse 1's, and group 2's in the other warehouses.
+        const int leaves = size.warehouses * size.groups * 99;
+        EXPECT_EQ(checked.back().uncovered.size(),
+                  leaves - size.groups * 99 - (size.warehouses - 1) * 99);
+        EXPECT_EQ(checked.back().uncovered.first(), (QStringList{"2", "1-1"}));
+    }
+    EXPECT_LT(checked[1].comparisons, 32 * checked[0].comparisons)
+        << checked[0].comparisons << " comparisons for 2,500 items, " << checked[1].comparisons
+        << " for 40,000";
 }
 
 }  // namespace
