@@ -235,12 +235,15 @@ bool ReplacingFileSet::Place(const QString& index) {
     if (!names.removeOne(index)) return Fail(index, ENOENT);
     names.append(index);
 
-    // Nothing moves unless every name can take its file: a folder under a name is never moved.
+    // Nothing moves unless every name can take its file: a folder under a name is never moved,
+    // and a file this user may not write (as ReplacingFile refuses it) is not replaced.
     for (const QString& name : names) {
         const QByteArray target = Encoded(folder.filePath(name));
         struct stat found {};
         if (::lstat(target.constData(), &found) != 0) continue;
         if (S_ISDIR(found.st_mode)) return Fail(name, EISDIR);
+        if (S_ISREG(found.st_mode) && ::access(target.constData(), W_OK) != 0)
+            return Fail(name, errno);
         if (!TakeAccessOfTarget(staging.filePath(name), folder.filePath(name)))
             return Fail(name, errno);
     }

@@ -22,9 +22,10 @@
 // the staging folder goes. A staging folder in which nothing had begun to move yet simply goes.
 //
 // Names are moved, never followed: a link under a name is replaced as a link and the file it
-// points to is never touched. A name that is a folder is refused before anything moves. A file
-// that a name held gives the new file its mode, owner and group. Inside the staging folder the
-// names ".held", ".kept" and ".added" are the set's own.
+// points to is never touched. A name that is a folder, or a file this user may not write (its
+// owner made it read-only), is refused before anything moves. A file that a name held gives the
+// new file its mode, owner and group. Inside the staging folder the names ".held", ".kept" and
+// ".added" are the set's own.
 
 #include <QString>
 

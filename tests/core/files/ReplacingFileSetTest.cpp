@@ -2,10 +2,12 @@
 // step leaves every name as it was; when even putting them back fails, the folder is left without
 // an index rather than with a new index beside an old file, and the next recovery puts them back.
 // A program killed at any step leaves what the next recovery turns into one whole set, and a set
-// at work in another program is left alone. Names are moved, never followed.
+// at work in another program is left alone. Names are moved, never followed, and a file this user
+// may not write is not replaced.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 
 #include "core/files/FileRename.h"
 #include "core/files/ReplacingFileSet.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/PlantedLinks.h"
 
 namespace {
@@ -312,5 +315,35 @@ TEST(ReplacingFileSet, ARecoveryThatFailsNamesTheFileAndTheNextOneGoesOn) {
     EXPECT_EQ(StagingFolders(folder).size(), 1);
     ReplacingFileSet last(folder);
     ASSERT_TRUE(last.Recover(QStringLiteral("Format.int"))) << last.FailedName().toStdString();
+    EXPECT_EQ(InFolder(folder), previous);
+}
+
+// An earlier file its owner made read-only (or another user's that this user may not write) is
+// refused, named, before anything moves; the folder stays as it was.
+TEST(ReplacingFileSet, AnEarlierFileThisUserMayNotWriteIsRefusedBeforeAnythingMoves) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    WritePrevious(folder);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + QStringLiteral("/Format.int")).constData(), 0666),
+              0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + QStringLiteral("/a.txt")).constData(), 0444), 0);
+    const Entries previous = InFolder(folder);
+    enum Failure { kPlaced = 1, kOtherName = 2, kOtherError = 4, kNotRestored = 8 };
+    const int failures = AsAnOrdinaryUser([&] {
+        ReplacingFileSet files(folder);
+        if (!WriteNew(files)) return 64;
+        int failed = 0;
+        if (files.Place(QStringLiteral("Format.int"))) failed |= kPlaced;
+        if (files.FailedName() != u"a.txt") failed |= kOtherName;
+        if (files.Error() != EACCES) failed |= kOtherError;
+        if (!files.Restored()) failed |= kNotRestored;
+        return failed;
+    });
+    ASSERT_LT(failures, 16) << "the child could not become an ordinary user: " << failures;
+    EXPECT_FALSE(failures & kPlaced) << "replaced the read-only file";
+    EXPECT_FALSE(failures & kOtherName) << "another file named";
+    EXPECT_FALSE(failures & kOtherError) << "another cause given";
+    EXPECT_FALSE(failures & kNotRestored);
     EXPECT_EQ(InFolder(folder), previous);
 }
