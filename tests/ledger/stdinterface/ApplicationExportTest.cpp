@@ -5,6 +5,8 @@
 // data file. Another program's export killed at each rename of its placing leaves what the next
 // export or import in the folder turns into one whole export; one at work is left alone.
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,9 +20,11 @@
 #include <set>
 #include <vector>
 
+#include "core/files/ReplacingFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/io/Gbk.h"
+#include "report/model/VoduData.h"
 #include "tests/ledger/model/support/StdInterfaceBooks.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/shell/support/ShownMainFrame.h"
@@ -328,6 +332,37 @@ TEST_F(ApplicationExportTest, AnExportLeavesAnotherProgramsExportAtWorkAlone) {
         EXPECT_TRUE(
             after.at(QStringLiteral("会计科目.txt")).contains(platform::io::ToGbk(otherAccount)));
     }
+}
+
+// A year with a report, whose file the report module writes itself: when it cannot be written,
+// the message names it and the folder keeps the export it held.
+TEST_F(ApplicationExportTest, AReportFileThatCannotBeWrittenIsNamedAndTheFolderKeepsItsExport) {
+    CVoduData report;
+    report.sNa = QStringLiteral("资产负债表");
+    report.nRowNum = report.nColNum = 1;
+    report.SizeArrays();
+    report.SaveAll(1, QString(), false, Db());
+    report.cellText[0] = QStringLiteral("100");
+    report.SaveSubTable(1, QStringLiteral("1"), true, Db());
+    ASSERT_EQ(Export(), QStringList{Told()});
+    const FolderBytes previous = InFolder();
+    ASSERT_EQ(previous.count(QStringLiteral("报表1.txt")), 1u);
+    ChangeTheBooks(Db());
+
+    static const QString kReportFile = QStringLiteral("报表1.txt");
+    const ReplacingFileCalls system = SetReplacingFileCallsForTests(
+        {[](const QString& target, int fd, const void* data, size_t size) -> ssize_t {
+             if (QFileInfo(target).fileName() != kReportFile) return ::write(fd, data, size);
+             errno = ENOSPC;
+             return -1;
+         },
+         nullptr});
+    const QStringList said = Export();
+    SetReplacingFileCallsForTests(system);
+    EXPECT_EQ(said, QStringList{QStringLiteral("不能写入标准接口文件：\n") +
+                                QDir(folder).filePath(kReportFile) +
+                                QStringLiteral("\n\n文件夹中原有的标准接口数据没有改动。")});
+    EXPECT_EQ(InFolder(), previous);
 }
 
 // The new index cannot take its name, nor can the previous one be put back: another program made
