@@ -113,6 +113,11 @@ public:
     // one and replaces it only when complete; then the operator logs in again. FALSE when the
     // import was refused, cancelled or failed, leaving the open file as it was.
     bool ImportStdInterface(const QString& folder);
+    // Puts back or clears what an export killed in the folder left, so that the folder holds one
+    // whole export (ReplacingFileSet::Recover); the first step of an export or an import there.
+    // The empty text when nothing is left; otherwise the message that names what could not be
+    // put back or removed and says whether the folder holds an export that can be imported.
+    QString RecoverStdInterfaceFolder(const QString& folder);
 
     // --- Services ---
 

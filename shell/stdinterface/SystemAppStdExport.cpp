@@ -1,7 +1,8 @@
 // The standard interface's index and its export: "Format.int" describes the account set and its
 // calendar, every module adds its sections and writes its own data files beside it. The folder
 // takes the export whole or keeps what it held (ReplacingFileSet.h): an import elsewhere never
-// reads a new index beside a data file of an earlier export.
+// reads a new index beside a data file of an earlier export, and what an export killed part-way
+// left is put back by the next export or import in the folder.
 
 #include <QDialog>
 #include <QDir>
@@ -28,6 +29,13 @@ QString ChooseStdInterfaceFolder(const QString& title) {
     return browser.DoModal() == platform::app::IDOK ? browser.GetFolder() : QString();
 }
 
+// What the system said of a failure (`error`), on a line of its own; nothing without one.
+QString CauseLine(int error) {
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return QStringLiteral("\n目的磁盘驱动器已满。");
+    return error != 0 ? u'\n' + qt_error_string(error) : QString();
+}
+
 // The message of an export that failed at the file `name` of the folder, with the system's cause
 // when there is one (`error`), and what the folder holds now: what it held (`restored`), or no
 // index, when even putting back the files the export had replaced failed.
@@ -35,11 +43,7 @@ QString ExportFailure(const QString& folder, const QString& indexName, const QSt
                       int error, bool restored) {
     QString text = name == indexName ? QStringLiteral("不能写入格式文件：\n")
                                      : QStringLiteral("不能写入标准接口文件：\n");
-    text += QDir::toNativeSeparators(QDir(folder).filePath(name));
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
-        text += QStringLiteral("\n目的磁盘驱动器已满。");
-    else if (error != 0)
-        text += u'\n' + qt_error_string(error);
+    text += QDir::toNativeSeparators(QDir(folder).filePath(name)) + CauseLine(error);
     text += restored ? QStringLiteral("\n\n文件夹中原有的标准接口数据没有改动。")
                      : QStringLiteral(
                            "\n\n文件夹中已没有格式文件%1，其中的数据不能导入，"
@@ -74,10 +78,29 @@ QString CSystemApp::BuildStdInterfaceIndex() {
     return index;
 }
 
+QString CSystemApp::RecoverStdInterfaceFolder(const QString& folder) {
+    const QString indexName = GetStdInterfaceFileName();
+    ReplacingFileSet files(folder);
+    if (files.Recover(indexName)) return QString();
+    QString text = QStringLiteral("不能恢复文件夹中上次中断的导出：\n") +
+                   QDir::toNativeSeparators(QDir(folder).filePath(files.FailedName())) +
+                   CauseLine(files.Error());
+    // Whether the folder holds an index that an import reads, as the import tells one.
+    const QFileInfo index(QDir(folder).filePath(indexName));
+    text +=
+        index.exists() && !index.isDir()
+            ? QStringLiteral("\n\n文件夹中的标准接口数据仍是完整的。")
+            : QStringLiteral("\n\n文件夹中已没有格式文件%1，其中的数据不能导入。").arg(indexName);
+    return text;
+}
+
 QString CSystemApp::ExportStdInterface(const QString& folder) {
     if (!GetDataFileDatabase()) return QString();
     CWaitPopup wait;
     const QString indexName = GetStdInterfaceFileName();
+    // What an export killed in this folder left is put back or cleared first.
+    if (const QString failure = RecoverStdInterfaceFolder(folder); !failure.isEmpty())
+        return failure;
     ReplacingFileSet files(folder);
     if (!files.Open()) return ExportFailure(folder, indexName, indexName, errno, true);
     if (!WriteGbkTextFile(QDir(files.Staging()).filePath(indexName), BuildStdInterfaceIndex()))

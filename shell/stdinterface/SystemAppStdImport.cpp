@@ -113,6 +113,10 @@ int ImportCalendar(Database& database, const QString& index) {
 bool CSystemApp::ImportStdInterface(const QString& folder) {
     Database* current = GetDataFileDatabase();
     if (!current) return false;
+    if (const QString failure = RecoverStdInterfaceFolder(folder); !failure.isEmpty()) {
+        ui::Stop(failure);
+        return false;
+    }
     const QString fileName = GetStdInterfaceFileName();
     const QFileInfo indexFile(QDir(folder).filePath(fileName));
     if (!indexFile.exists() || indexFile.isDir()) {

@@ -4,10 +4,8 @@
 // as a link, the file it points to untouched), and a rename the system refuses leaves both names
 // as they were.
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -21,6 +19,7 @@
 #include "core/files/FileReplace.h"
 #include "core/files/ReplacingFile.h"
 #include "tests/support/FailingDisk.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/PlantedLinks.h"
 
 namespace {
@@ -79,23 +78,6 @@ public:
         beneath = nullptr;
     }
 };
-
-// Runs the checks in a child process as a user who may not write every file: as the user nobody
-// when the test runs as the superuser. The child's exit code: what the checks return, 0 when
-// none failed.
-int AsAnOrdinaryUser(const std::function<int()>& checks) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(255);
-        ::_exit(checks());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 254;
-    return WEXITSTATUS(status);
-}
 
 // What stands under the name a built file is to take.
 enum class Taken { Nothing, File, LinkToFile, LinkToNowhere, Folder };

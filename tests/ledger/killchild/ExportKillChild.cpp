@@ -1,0 +1,99 @@
+// The child process of the export's kill tests: another program that logs in to a year data file
+// as operator 101, with the general ledger and the reports, and exports the standard interface
+// into a folder. It counts the renames by which the export's files step aside from and take their
+// names in that folder.
+//
+//   ledger_export_kill_child <year file> <folder> before|after <n> [share]
+//   ledger_export_kill_child <year file> <folder> wait [share]
+//
+// "before n" kills the child (SIGKILL) just before its n-th such rename, "after n" just after it.
+// "wait" announces "placing" on the standard output just before the first one and waits for a
+// line on the standard input, a program at work placing its export. "share" runs it in a folder
+// whose file system has neither the no-replace rename nor hard links nor unnamed files.
+//
+// Exit code 0 when the export succeeded, 2 when it did not, 3 for a wrong call.
+
+#include <signal.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "core/files/FileRename.h"
+#include "ledger/ZwDataType.h"
+#include "platform/app/ScriptedMessages.h"
+#include "report/BbDataType.h"
+#include "shell/app/AccountsApp.h"
+#include "tests/support/FailingDisk.h"
+
+namespace {
+
+class ChildApp : public CAccountsApp {
+public:
+    explicit ChildApp(const QString& folder)
+        : CAccountsApp({[] { return std::make_unique<CZwDataType>(); },
+                        [] { return std::make_unique<CBbDataType>(); }}),
+          m_folder(folder) {}
+
+    bool Start(const QString& yearFile) {
+        if (!OpenParamDatabase(GetParamDatabasePath())) return false;
+        SetProductIdentity();
+        RegisterDataTypes();
+        SetLogSwitch(false);
+        if (!GetSession().Open(yearFile, QStringLiteral("101"), false, QStringLiteral("kvd")))
+            return false;
+        GetSession().LoadRights();
+        return true;
+    }
+
+protected:
+    QString GetParamDatabasePath() const override { return m_folder + QStringLiteral("/kavo.PST"); }
+
+private:
+    QString m_folder;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const QStringList arguments = qapp.arguments();
+    if (arguments.size() < 3) return 3;
+    const QString yearFile = arguments[1];
+    const QString folder = QDir(arguments[2]).absolutePath();
+    const QString how = arguments.value(3);
+    const int at = arguments.value(4).toInt();
+    if (how != u"wait" && ((how != u"before" && how != u"after") || at < 1)) return 3;
+
+    platform::app::ScriptedMessages messages;  // every question takes its default answer
+    ChildApp app(QFileInfo(yearFile).absolutePath());
+    if (!app.Start(yearFile)) return 3;
+
+    using platform::db::test::FailingDisk;
+    FailingDisk disk;
+    if (arguments.contains(QStringLiteral("share")))
+        disk.Lack(FailingDisk::kNoReplaceRename | FailingDisk::kHardLinks |
+                  FailingDisk::kUnnamedFiles);
+    int renames = 0;
+    disk.BeforeRename([&](const QString& from, const QString& to) {
+        if (QFileInfo(from).absolutePath() != folder && QFileInfo(to).absolutePath() != folder)
+            return;
+        ++renames;
+        if (how == u"wait" && renames == 1) {
+            std::fputs("placing\n", stdout);
+            std::fflush(stdout);
+            char line[16];
+            (void)!std::fgets(line, sizeof line, stdin);
+        }
+        if (how == u"before" && renames == at) ::raise(SIGKILL);
+        // The rename made here passes beneath the disk untouched; the export's own never comes.
+        if (how == u"after" && renames == at && RenameReplacing(from, to)) ::raise(SIGKILL);
+    });
+    const bool done = app.ExportStdInterface(folder).isEmpty();
+    app.GetSession().CloseDatabase();
+    return done ? 0 : 2;
+}
