@@ -81,10 +81,17 @@ enum BalanceField {
     kQuantityOpeningCredit = 21,
 };
 
-QString FieldLines(const QStringList& names) {
+// The field count and a "字段=name,position,kind" line per field, of kind 2 unless `kinds` gives
+// the field's kind.
+QString FieldLines(const QStringList& names, const std::map<QString, int>& kinds = {}) {
     QString lines = QStringLiteral("字段数=%1\n").arg(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        lines += QStringLiteral("字段=%1,%2,2\n").arg(names[i]).arg(i);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const auto kind = kinds.find(names[i]);
+        lines += QStringLiteral("字段=%1,%2,%3\n")
+                     .arg(names[i])
+                     .arg(i)
+                     .arg(kind == kinds.end() ? 2 : kind->second);
+    }
     return lines;
 }
 
@@ -413,10 +420,11 @@ QString GetLedgerStdInterfaceIndex(Database& database) {
                         .arg(QString::fromUtf16(kAccountFileName))
                         .arg(levels)
                         .arg(structure.join(u','));
-    index += FieldLines({QStringLiteral("科目代码"), QStringLiteral("科目级次"),
-                         QStringLiteral("科目名称"), QStringLiteral("科目类别"),
-                         QStringLiteral("科目方向"), QStringLiteral("科目单位"),
-                         QStringLiteral("币别")});
+    index +=
+        FieldLines({QStringLiteral("科目代码"), QStringLiteral("科目级次"),
+                    QStringLiteral("科目名称"), QStringLiteral("科目类别"),
+                    QStringLiteral("科目方向"), QStringLiteral("科目单位"), QStringLiteral("币别")},
+                   {{QStringLiteral("科目级次"), 1}});
     index += QStringLiteral("[货币]\n文件名=%1\n").arg(QString::fromUtf16(kCurrencyFileName));
     index += FieldLines(
         {QStringLiteral("货币代码"), QStringLiteral("货币名称"), QStringLiteral("是否本位币")});

@@ -36,7 +36,9 @@ TEST_F(LedgerStdInterfaceTest, AccountFileWritesCodesPaddedToTheStructureInGbkWi
     EXPECT_EQ(widths, (std::vector<int>{4, 2}));
     EXPECT_TRUE(GetLedgerStdInterfaceIndex(Db()).startsWith(
         QStringLiteral("[科目]\n文件名=会计科目.txt\n科目级数=2\n科目结构=4,2\n字段数=7\n"
-                       "字段=科目代码,0,2\n")));
+                       "字段=科目代码,0,2\n字段=科目级次,1,1\n字段=科目名称,2,2\n"
+                       "字段=科目类别,3,2\n字段=科目方向,4,2\n字段=科目单位,5,2\n字段=币别,6,2\n"
+                       "[货币]\n")));
 
     ASSERT_TRUE(ExportAccountFile(Db(), folder));
     EXPECT_EQ(
