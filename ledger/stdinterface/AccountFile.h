@@ -24,6 +24,7 @@ namespace platform::db {
 class Database;
 }
 class StdInterfaceFileReader;
+class StdInterfaceSectionCheck;
 struct StdInterfaceLine;
 
 inline constexpr const char16_t* kAccountFileName = u"会计科目.txt";
@@ -52,3 +53,11 @@ bool ExportAccountFile(platform::db::Database& database, const QString& folder);
 // structure, the field count or the code position is missing; a damaged file is refused.
 void ImportAccountFile(const QString& description, const QString& folder,
                        platform::db::Database& database);
+
+// Refuses (StdInterfaceFault) a section "[科目]" that the import above would pass over: its field
+// count, its code field, its code structure or its data file missing or unreadable. Nothing
+// without the section.
+void CheckAccountSection(const QString& description, const QString& folder);
+// Refuses the section `check` stands for, whose account codes are read by the code structure of
+// "[科目]", when the description has no such structure.
+void RequireAccountCodeStructure(const QString& description, const StdInterfaceSectionCheck& check);
