@@ -37,10 +37,11 @@ void StdInterfaceSectionCheck::RequirePositions(int fieldCount, const QStringLis
                .arg(fieldCount - 1));
 }
 
-void StdInterfaceSectionCheck::RequireDataFile() const {
+QString StdInterfaceSectionCheck::RequireDataFile() const {
     const QString name = GetIniValue(m_section, QStringLiteral("文件名"), 0).trimmed();
     if (name.isEmpty()) Refuse(QStringLiteral("没有文件名"));
     RequireFile(name);
+    return QDir(m_folder).filePath(name);
 }
 
 void StdInterfaceSectionCheck::RequireFile(const QString& name) const {

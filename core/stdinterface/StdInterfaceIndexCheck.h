@@ -15,7 +15,7 @@
 //   if (!check.Exists()) return;
 //   const int count = check.FieldCount(3);
 //   check.RequirePositions(count, {QStringLiteral("期间"), QStringLiteral("凭证号")});
-//   check.RequireDataFile();
+//   const QString path = check.RequireDataFile();
 //
 // Every refusal throws StdInterfaceFault. The section is read with the functions the importers
 // read it with (StdInterfaceFields.h), so what passes here is what they follow.
@@ -40,8 +40,8 @@ public:
     // Each name must have its "字段=" line among the first `fieldCount` ones, with a position
     // inside the field count.
     void RequirePositions(int fieldCount, const QStringList& names) const;
-    // The section's "文件名" must name a file (not a folder) in the folder.
-    void RequireDataFile() const;
+    // The section's "文件名" must name a file (not a folder) in the folder; its path.
+    QString RequireDataFile() const;
     // The named file must be a file in the folder.
     void RequireFile(const QString& name) const;
     // The refusal of the section: "格式文件“<index path>”中[<name>]部分" + lack + "，不能导入！".

@@ -1,6 +1,7 @@
 #include "ledger/stdinterface/AccountFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <map>
@@ -180,21 +181,22 @@ void CheckAccountSection(const QString& description, const QString& folder) {
     const StdInterfaceSectionCheck check(description, folder, kAccountSection);
     if (!check.Exists()) return;
     check.RequirePositions(check.FieldCount(kAccountFieldsAtLeast), {kAccountCodeField});
+    // A year without accounts exports no structure, and an empty file.
+    const bool hasLines = QFileInfo(check.RequireDataFile()).size() > 0;
     std::vector<int> widths;
-    if (ReadAccountCodeStructure(description, widths) < 1) {
+    if (hasLines && ReadAccountCodeStructure(description, widths) < 1) {
         const QString structure = GetIniValue(check.Section(), kStructureKey, 0);
         check.Refuse(structure.isEmpty()
                          ? QStringLiteral("没有科目结构")
                          : QStringLiteral("的科目结构“%1”有误（各级代码长度为1至10，以“,”分隔）")
                                .arg(structure));
     }
-    check.RequireDataFile();
 }
 
-void RequireAccountCodeStructure(const QString& description,
-                                 const StdInterfaceSectionCheck& check) {
+void RequireAccountCodeStructure(const QString& description, const StdInterfaceSectionCheck& check,
+                                 const QString& dataFile) {
     std::vector<int> widths;
-    if (ReadAccountCodeStructure(description, widths) < 1)
+    if (QFileInfo(dataFile).size() > 0 && ReadAccountCodeStructure(description, widths) < 1)
         check.Refuse(
             QStringLiteral("的科目代码须按[科目]部分的科目结构读取，而格式文件中没有"
                            "[科目]部分或其中没有有效的科目结构"));

@@ -724,8 +724,7 @@ void CheckCodedSection(const QString& description, const QString& folder, const 
     const StdInterfaceSectionCheck check(description, folder, name);
     if (!check.Exists()) return;
     check.RequirePositions(check.FieldCount(fieldsAtLeast), fieldsNeeded);
-    RequireAccountCodeStructure(description, check);
-    check.RequireDataFile();
+    RequireAccountCodeStructure(description, check, check.RequireDataFile());
 }
 
 }  // namespace

@@ -68,6 +68,6 @@ void ImportLedgerStdInterface(const QString& description, const QString& folder,
 // import the year without their data: a field count that is no number or too small, a field the
 // import cannot do without ("期间", "凭证号" and "科目代码" of the vouchers, "会计期间" and
 // "科目代码" of the balances, the codes of accounts and currencies) without its position, no
-// code structure for the account codes, or a data file that is missing or a folder. A section
-// the index does not have is passed over. Reads no data file.
+// code structure for the account codes of a data file that is not empty, or a data file that is
+// missing or a folder. A section the index does not have is passed over. Reads no data file.
 void CheckLedgerStdInterface(const QString& description, const QString& folder);
