@@ -46,6 +46,7 @@ public:
     QStringList ExportStdInterface(const QString& folder) override;
     void ImportStdInterface(const QString& indexText, const QString& folder,
                             platform::db::Database& database) override;
+    void CheckStdInterface(const QString& indexText, const QString& folder) override;
     void GetAppLogOperationNames(CIntArray& codes, CTextArray& names) override;
     void GetLogOperationNames(CIntArray& codes, CTextArray& names) override;
 

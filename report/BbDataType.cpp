@@ -191,6 +191,10 @@ void CBbDataType::ImportStdInterface(const QString& indexText, const QString& fo
     ImportReportStdInterface(indexText, folder, OpenYear(), database);
 }
 
+void CBbDataType::CheckStdInterface(const QString& indexText, const QString& folder) {
+    CheckReportStdInterface(indexText, folder);
+}
+
 platform::app::Document* CBbDataType::OpenReport(const QString& path, bool databaseForm, int nNo,
                                                  const QString& sSubNo, bool readOnly) {
     if (!m_opener) {

@@ -67,6 +67,7 @@ public:
     // any failure so that the rebuilt file is discarded.
     void ImportStdInterface(const QString& indexText, const QString& folder,
                             platform::db::Database& database) override;
+    void CheckStdInterface(const QString& indexText, const QString& folder) override;
 
     // The report template hands over its way of opening reports; without one, OpenReport says
     // "没有安装报表处理模块！".

@@ -5,11 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "core/stdinterface/StdInterfaceFault.h"
-#include "core/stdinterface/StdInterfaceText.h"
-#include "core/text/DelimitedTokens.h"
-#include "core/text/IntegerText.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextHelpers.h"
 #include "platform/io/Gbk.h"
@@ -91,38 +89,6 @@ bool IsAsciiDigitText(const QString& text) {
 }
 
 }  // namespace
-
-int StdInterfaceFieldCount(const QString& description, const QString& name) {
-    const QString key = QStringLiteral("字段数");
-    const QString text = GetIniValue(GetIniSection(description, name), key, 0);
-    const int count = TextToInt(text);
-    if (count > kMaxDataLineFields) {
-        throw StdInterfaceFault(
-            QString::fromUtf16(kStdInterfaceIndexName), GetIniValueLine(description, name, key),
-            key,
-            QStringLiteral("超过数据文件一行所能容纳的字段数（至多%1个）").arg(kMaxDataLineFields),
-            text);
-    }
-    return count;
-}
-
-QStringList StdInterfaceFieldNames(const QString& section, int fieldCount) {
-    QStringList names;
-    for (int i = 0; i < fieldCount; ++i) names << QStringLiteral("第%1个字段").arg(i + 1);
-    std::vector<bool> named(size_t(std::max(fieldCount, 0)), false);
-    const QStringList lines = GetIniValues(section, QStringLiteral("字段"));
-    for (int i = 0; i < fieldCount && i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        const qsizetype comma = line.indexOf(u',');
-        if (comma < 0) continue;
-        const int position =
-            TextToInt(GetDelimitedField(line.mid(comma + 1), 0, u',', QChar()).trimmed());
-        if (position < 0 || position >= fieldCount || named[size_t(position)]) continue;
-        named[size_t(position)] = true;
-        names[position] = line.left(comma).trimmed();
-    }
-    return names;
-}
 
 bool IsStdInterfaceDate(const QString& text) {
     if (text.size() != 8 || !IsAsciiDigitText(text)) return false;

@@ -37,15 +37,6 @@ inline constexpr qint64 kStdInterfaceReadBlock = 1 << 20;
 // Amounts, quantities and foreign amounts hold at most this many integer digits.
 inline constexpr int kMaxAmountIntegerDigits = 13;
 
-// The value of "字段数" in the description's section `name` read as a number (0 when it is none).
-// A value above kMaxDataLineFields asks for lines that no data file holds: it is refused at once
-// (StdInterfaceFault naming the index, the line and the value), before any "字段=" line is read.
-int StdInterfaceFieldCount(const QString& description, const QString& name);
-
-// The name of each position among the first `fieldCount` "字段=" lines of the section ("name,
-// position,kind"); a position no line names is called "第n个字段" (n from 1).
-QStringList StdInterfaceFieldNames(const QString& section, int fieldCount);
-
 // TRUE for eight digits of a real day (yyyymmdd).
 bool IsStdInterfaceDate(const QString& text);
 

@@ -45,6 +45,13 @@ QString GetIniSection(const QString& text, const QString& name) {
     return body;
 }
 
+bool HasIniSection(const QString& text, const QString& name) {
+    const QString wanted = name.trimmed();
+    for (const QString& line : Lines(text))
+        if (SectionName(line) == wanted) return true;
+    return false;
+}
+
 QString GetIniValue(const QString& section, const QString& key, int occurrence) {
     const QString wanted = key.trimmed();
     if (occurrence < 0 || wanted.isEmpty()) return QString();

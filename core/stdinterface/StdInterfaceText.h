@@ -17,6 +17,8 @@ inline constexpr const char16_t* kStdInterfaceIndexName = u"Format.int";
 // The body of section `name` of the text: its lines, each ending with a line feed; empty when
 // the text has no such section line.
 QString GetIniSection(const QString& text, const QString& name);
+// Whether the text has the section line of `name`, also when no line follows it.
+bool HasIniSection(const QString& text, const QString& name);
 
 // The value of the key's line number `occurrence` (0 the first) in the section text; empty
 // when there are not that many lines of the key.

@@ -1,5 +1,6 @@
 // The general ledger's hooks of the standard interface: its sections of the description, the
-// export of its four files from the open year file and their import into the rebuilt one.
+// export of its four files from the open year file, the check of its sections before an import
+// and their import into the rebuilt one.
 
 #include "ledger/ZwDataType.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
@@ -23,4 +24,8 @@ void CZwDataType::ImportStdInterface(const QString& indexText, const QString& fo
                                      platform::db::Database& database) {
     CSystemApp* app = AfxGetApp();
     ImportLedgerStdInterface(indexText, folder, database, app ? app->GetSession().GetYear() : 0);
+}
+
+void CZwDataType::CheckStdInterface(const QString& indexText, const QString& folder) {
+    CheckLedgerStdInterface(indexText, folder);
 }

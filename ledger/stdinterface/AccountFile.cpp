@@ -1,11 +1,14 @@
 #include "ledger/stdinterface/AccountFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <map>
 
+#include "core/stdinterface/StdInterfaceFields.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceIndexCheck.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberText.h"
@@ -17,6 +20,16 @@
 
 using platform::db::Database;
 using platform::db::PreparedStatement;
+
+namespace {
+
+const QString kAccountSection = QStringLiteral("科目");
+const QString kStructureKey = QStringLiteral("科目结构");
+const QString kAccountCodeField = QStringLiteral("科目代码");
+// The account file has at least its code field.
+constexpr int kAccountFieldsAtLeast = 1;
+
+}  // namespace
 
 int GetAccountCodeStructure(std::vector<int>& widths, Database& database) {
     widths.clear();
@@ -32,8 +45,8 @@ int GetAccountCodeStructure(std::vector<int>& widths, Database& database) {
 
 int ReadAccountCodeStructure(const QString& description, std::vector<int>& widths) {
     widths.clear();
-    const QString section = GetIniSection(description, QStringLiteral("科目"));
-    QString value = GetIniValue(section, QStringLiteral("科目结构"), 0);
+    const QString section = GetIniSection(description, kAccountSection);
+    QString value = GetIniValue(section, kStructureKey, 0);
     value.remove(u' ');
     if (value.isEmpty()) return 0;
     for (const QString& field : value.split(u',')) {
@@ -102,18 +115,18 @@ QString ReadPlainAccountCode(const StdInterfaceFileReader& file, const StdInterf
 }
 
 void ImportAccountFile(const QString& description, const QString& folder, Database& database) {
-    const QString section = GetIniSection(description, QStringLiteral("科目"));
+    const QString section = GetIniSection(description, kAccountSection);
     if (section.isEmpty()) return;
     const QString path = StdInterfaceDataFile(section, folder);
     if (path.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
-    const int fieldCount = StdInterfaceFieldCount(description, QStringLiteral("科目"));
-    if (fieldCount <= 0) return;
+    const int fieldCount = StdInterfaceFieldCount(description, kAccountSection);
+    if (fieldCount < kAccountFieldsAtLeast) return;
     enum { kCode, kName, kUnit, kCurrency };
     const std::vector<int> at =
         StdInterfaceFieldPositions(section, fieldCount,
-                                   {QStringLiteral("科目代码"), QStringLiteral("科目名称"),
+                                   {kAccountCodeField, QStringLiteral("科目名称"),
                                     QStringLiteral("科目单位"), QStringLiteral("币别")});
     if (at[kCode] < 0) return;
     StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
@@ -162,4 +175,29 @@ void ImportAccountFile(const QString& description, const QString& folder, Databa
         QStringLiteral("Update SUBT Set FZ='0',FZN='' Where FZ='2' And FZN Not In "
                        "(Select WNO From Wbt)"));
     transaction.Commit();
+}
+
+void CheckAccountSection(const QString& description, const QString& folder) {
+    const StdInterfaceSectionCheck check(description, folder, kAccountSection);
+    if (!check.Exists()) return;
+    check.RequirePositions(check.FieldCount(kAccountFieldsAtLeast), {kAccountCodeField});
+    // A year without accounts exports no structure, and an empty file.
+    const bool hasLines = QFileInfo(check.RequireDataFile()).size() > 0;
+    std::vector<int> widths;
+    if (hasLines && ReadAccountCodeStructure(description, widths) < 1) {
+        const QString structure = GetIniValue(check.Section(), kStructureKey, 0);
+        check.Refuse(structure.isEmpty()
+                         ? QStringLiteral("没有科目结构")
+                         : QStringLiteral("的科目结构“%1”有误（各级代码长度为1至10，以“,”分隔）")
+                               .arg(structure));
+    }
+}
+
+void RequireAccountCodeStructure(const QString& description, const StdInterfaceSectionCheck& check,
+                                 const QString& dataFile) {
+    std::vector<int> widths;
+    if (QFileInfo(dataFile).size() > 0 && ReadAccountCodeStructure(description, widths) < 1)
+        check.Refuse(
+            QStringLiteral("的科目代码须按[科目]部分的科目结构读取，而格式文件中没有"
+                           "[科目]部分或其中没有有效的科目结构"));
 }

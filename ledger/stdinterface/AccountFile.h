@@ -24,6 +24,7 @@ namespace platform::db {
 class Database;
 }
 class StdInterfaceFileReader;
+class StdInterfaceSectionCheck;
 struct StdInterfaceLine;
 
 inline constexpr const char16_t* kAccountFileName = u"会计科目.txt";
@@ -52,3 +53,12 @@ bool ExportAccountFile(platform::db::Database& database, const QString& folder);
 // structure, the field count or the code position is missing; a damaged file is refused.
 void ImportAccountFile(const QString& description, const QString& folder,
                        platform::db::Database& database);
+
+// Refuses (StdInterfaceFault) a section "[科目]" that the import above would pass over: its field
+// count, its code field or its data file missing or unreadable, or no code structure for a data
+// file that is not empty (a year without accounts exports none). Nothing without the section.
+void CheckAccountSection(const QString& description, const QString& folder);
+// Refuses the section `check` stands for, whose account codes are read by the code structure of
+// "[科目]", when its data file is not empty and the description has no such structure.
+void RequireAccountCodeStructure(const QString& description, const StdInterfaceSectionCheck& check,
+                                 const QString& dataFile);

@@ -26,3 +26,6 @@ bool ExportCurrencies(platform::db::Database& database, const QString& folder);
 // written.
 void ImportCurrencies(const QString& description, platform::db::Database& database,
                       const QString& folder);
+// Refuses (StdInterfaceFault) a section "[货币]" that the import above would pass over: its field
+// count, its code field or its data file missing or unreadable. Nothing without the section.
+void CheckCurrencySection(const QString& description, const QString& folder);

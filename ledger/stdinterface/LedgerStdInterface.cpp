@@ -14,7 +14,9 @@
 #include "core/data/SingleQueries.h"
 #include "core/months/BusinessMonths.h"
 #include "core/stdinterface/StdInterfaceFault.h"
+#include "core/stdinterface/StdInterfaceFields.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceIndexCheck.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberText.h"
@@ -65,6 +67,15 @@ const QStringList kBalanceFields = {QStringLiteral("会计年度"),
                                     QStringLiteral("本位币期初贷方余额"),
                                     QStringLiteral("期初贷方数量")};
 
+const QString kVoucherSection = QStringLiteral("凭证");
+const QString kBalanceSection = QStringLiteral("余额");
+// The fields without which the imports pass a file over, and the least field counts they take.
+const QStringList kVoucherFieldsNeeded = {QStringLiteral("期间"), QStringLiteral("凭证号"),
+                                          QStringLiteral("科目代码")};
+const QStringList kBalanceFieldsNeeded = {QStringLiteral("会计期间"), QStringLiteral("科目代码")};
+constexpr int kVoucherFieldsAtLeast = 3;
+constexpr int kBalanceFieldsAtLeast = 2;
+
 // Positions in the balance file's fields.
 enum BalanceField {
     kBalanceYear = 0,
@@ -81,10 +92,17 @@ enum BalanceField {
     kQuantityOpeningCredit = 21,
 };
 
-QString FieldLines(const QStringList& names) {
+// The field count and a "字段=name,position,kind" line per field, of kind 2 unless `kinds` gives
+// the field's kind.
+QString FieldLines(const QStringList& names, const std::map<QString, int>& kinds = {}) {
     QString lines = QStringLiteral("字段数=%1\n").arg(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        lines += QStringLiteral("字段=%1,%2,2\n").arg(names[i]).arg(i);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const auto kind = kinds.find(names[i]);
+        lines += QStringLiteral("字段=%1,%2,%3\n")
+                     .arg(names[i])
+                     .arg(i)
+                     .arg(kind == kinds.end() ? 2 : kind->second);
+    }
     return lines;
 }
 
@@ -158,10 +176,10 @@ int BalanceFieldDecimals(int field) {
 // when the balance file shows entries of the year, the vouchers are missing and nothing is taken.
 void RefuseMissingVouchers(const QString& description, const QString& folder,
                            const QString& voucherFileName) {
-    const QString section = GetIniSection(description, QStringLiteral("余额"));
+    const QString section = GetIniSection(description, kBalanceSection);
     const QString path = StdInterfaceDataFile(section, folder);
-    const int fieldCount = StdInterfaceFieldCount(description, QStringLiteral("余额"));
-    if (path.isEmpty() || fieldCount <= 1) return;
+    const int fieldCount = StdInterfaceFieldCount(description, kBalanceSection);
+    if (path.isEmpty() || fieldCount < kBalanceFieldsAtLeast) return;
     const std::vector<int> at = StdInterfaceFieldPositions(section, fieldCount, kBalanceFields);
     StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
     file.Read([&](const StdInterfaceLine& line) {
@@ -254,13 +272,13 @@ void NumberVouchers(QHash<QString, VoucherSoFar>& vouchers, StdInterfaceFileRead
 }
 
 void ImportVoucherFile(const QString& description, const QString& folder, Database& database) {
-    const QString section = GetIniSection(description, QStringLiteral("凭证"));
+    const QString section = GetIniSection(description, kVoucherSection);
     const QString fileName = GetIniValue(section, QStringLiteral("文件名"), 0).trimmed();
     if (fileName.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
-    const int fieldCount = StdInterfaceFieldCount(description, QStringLiteral("凭证"));
-    if (fieldCount <= 2) return;
+    const int fieldCount = StdInterfaceFieldCount(description, kVoucherSection);
+    if (fieldCount < kVoucherFieldsAtLeast) return;
     enum {
         kMonth,
         kDate,
@@ -413,10 +431,11 @@ QString GetLedgerStdInterfaceIndex(Database& database) {
                         .arg(QString::fromUtf16(kAccountFileName))
                         .arg(levels)
                         .arg(structure.join(u','));
-    index += FieldLines({QStringLiteral("科目代码"), QStringLiteral("科目级次"),
-                         QStringLiteral("科目名称"), QStringLiteral("科目类别"),
-                         QStringLiteral("科目方向"), QStringLiteral("科目单位"),
-                         QStringLiteral("币别")});
+    index +=
+        FieldLines({QStringLiteral("科目代码"), QStringLiteral("科目级次"),
+                    QStringLiteral("科目名称"), QStringLiteral("科目类别"),
+                    QStringLiteral("科目方向"), QStringLiteral("科目单位"), QStringLiteral("币别")},
+                   {{QStringLiteral("科目级次"), 1}});
     index += QStringLiteral("[货币]\n文件名=%1\n").arg(QString::fromUtf16(kCurrencyFileName));
     index += FieldLines(
         {QStringLiteral("货币代码"), QStringLiteral("货币名称"), QStringLiteral("是否本位币")});
@@ -583,13 +602,13 @@ bool ExportBalances(Database& database, const QString& folder, int year) {
 
 void ImportBalances(const QString& description, const QString& folder, Database& database,
                     int year) {
-    const QString section = GetIniSection(description, QStringLiteral("余额"));
+    const QString section = GetIniSection(description, kBalanceSection);
     const QString path = StdInterfaceDataFile(section, folder);
     if (path.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
-    const int fieldCount = StdInterfaceFieldCount(description, QStringLiteral("余额"));
-    if (fieldCount <= 1) return;
+    const int fieldCount = StdInterfaceFieldCount(description, kBalanceSection);
+    if (fieldCount < kBalanceFieldsAtLeast) return;
     const std::vector<int> at = StdInterfaceFieldPositions(section, fieldCount, kBalanceFields);
     if (at[kBalanceMonth] < 0 || at[kBalanceCode] < 0) return;
     const QString openingDate = GetBusinessMonthDateText(database, 1, false);
@@ -685,7 +704,7 @@ void ImportLedgerStdInterface(const QString& description, const QString& folder,
                               int year) {
     // An index that asks for more fields than a data line holds is refused before any file is
     // read, not after the files before it have been imported.
-    for (const char* section : {"科目", "余额", "凭证"})
+    for (const char* section : {"货币", "科目", "余额", "凭证"})
         StdInterfaceFieldCount(description, QString::fromUtf8(section));
     {
         platform::db::Transaction transaction(database);
@@ -695,4 +714,26 @@ void ImportLedgerStdInterface(const QString& description, const QString& folder,
     ImportAccountFile(description, folder, database);
     ImportBalances(description, folder, database, year);
     ImportVouchers(description, folder, database);
+}
+
+namespace {
+
+// A section of the data files whose account codes are read by the code structure.
+void CheckCodedSection(const QString& description, const QString& folder, const QString& name,
+                       int fieldsAtLeast, const QStringList& fieldsNeeded) {
+    const StdInterfaceSectionCheck check(description, folder, name);
+    if (!check.Exists()) return;
+    check.RequirePositions(check.FieldCount(fieldsAtLeast), fieldsNeeded);
+    RequireAccountCodeStructure(description, check, check.RequireDataFile());
+}
+
+}  // namespace
+
+void CheckLedgerStdInterface(const QString& description, const QString& folder) {
+    CheckCurrencySection(description, folder);
+    CheckAccountSection(description, folder);
+    CheckCodedSection(description, folder, kBalanceSection, kBalanceFieldsAtLeast,
+                      kBalanceFieldsNeeded);
+    CheckCodedSection(description, folder, kVoucherSection, kVoucherFieldsAtLeast,
+                      kVoucherFieldsNeeded);
 }

@@ -63,3 +63,11 @@ QString ExportLedgerStdInterface(platform::db::Database& database, const QString
 // (StdInterfaceFault) or engine error (platform::db::DbException) ends it.
 void ImportLedgerStdInterface(const QString& description, const QString& folder,
                               platform::db::Database& database, int year);
+// Refuses (StdInterfaceFault, naming the index's path, the section and what it lacks) an index
+// whose sections "[货币]", "[科目]", "[余额]" or "[凭证]" the imports would pass over and so
+// import the year without their data: a field count that is no number or too small, a field the
+// import cannot do without ("期间", "凭证号" and "科目代码" of the vouchers, "会计期间" and
+// "科目代码" of the balances, the codes of accounts and currencies) without its position, no
+// code structure for the account codes of a data file that is not empty, or a data file that is
+// missing or a folder. A section the index does not have is passed over. Reads no data file.
+void CheckLedgerStdInterface(const QString& description, const QString& folder);

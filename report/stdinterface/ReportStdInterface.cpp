@@ -1,14 +1,16 @@
 #include "report/stdinterface/ReportStdInterface.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <array>
 
 #include "core/data/SingleQueries.h"
 #include "core/files/FileTools.h"
 #include "core/files/ReplacingFile.h"
+#include "core/stdinterface/StdInterfaceFields.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceIndexCheck.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/DelimitedTokens.h"
 #include "core/text/IntegerText.h"
@@ -78,6 +80,25 @@ void ExportReport(QIODevice& file, int no, int year, Database& database) {
 }
 
 enum StdField { kYear, kPeriod, kRow, kColumn, kKind, kValue, kFieldCount };
+
+const QString kReportSection = QStringLiteral("报表");
+const QStringList kFieldNames = {QStringLiteral("会计年度"), QStringLiteral("会计期间"),
+                                 QStringLiteral("行号"),     QStringLiteral("列号"),
+                                 QStringLiteral("类型"),     QStringLiteral("值")};
+// The least field count the import takes; the fields from the period on must all have positions,
+// the year may be missing.
+constexpr int kReportFieldsAtLeast = 4;
+
+// The index as the import reads it: names and file names arrive without their spaces, as the
+// index was always read.
+QString IndexWithoutSpaces(const QString& indexText) {
+    return QString(indexText).remove(u' ');
+}
+
+// The file name of a "报表名=name,file" value.
+QString ReportEntryFile(const QString& entry) {
+    return TrimField(GetDelimitedField(entry, 1, u',', QChar()));
+}
 
 // Reads one report file into the report `no`; false when it exists but cannot be read. The whole
 // file is checked before the first value is stored.
@@ -198,24 +219,13 @@ QStringList ExportReportStdInterface(const QString& folder, int year, Database& 
 
 void ImportReportStdInterface(const QString& indexText, const QString& folder, int year,
                               Database& database) {
-    // Names and file names arrive without their spaces, as the index was always read.
-    const QString section = GetIniSection(QString(indexText).remove(u' '), QStringLiteral("报表"));
-    const int fieldCount = TextToInt(GetIniValue(section, QStringLiteral("字段数"), 0).left(3));
-    if (fieldCount < 4) return;
-    static const QString names[kFieldCount] = {
-        QStringLiteral("会计年度"), QStringLiteral("会计期间"), QStringLiteral("行号"),
-        QStringLiteral("列号"),     QStringLiteral("类型"),     QStringLiteral("值")};
+    const QString index = IndexWithoutSpaces(indexText);
+    const QString section = GetIniSection(index, kReportSection);
+    const int fieldCount = StdInterfaceFieldCount(index, kReportSection);
+    if (fieldCount < kReportFieldsAtLeast) return;
+    const std::vector<int> found = StdInterfaceFieldPositions(section, fieldCount, kFieldNames);
     std::array<int, kFieldCount> positions;
-    positions.fill(-1);
-    for (int n = 0; n < fieldCount; ++n) {
-        const QString entry = GetIniValue(section, QStringLiteral("字段"), n);
-        const QString name = GetDelimitedField(entry, 0, u',', QChar());
-        for (int f = 0; f < kFieldCount; ++f) {
-            if (name != names[f]) continue;
-            const int position = TextToInt(GetDelimitedField(entry, 1, u',', QChar()).left(3));
-            if (position >= 0 && position < fieldCount) positions[f] = position;
-        }
-    }
+    std::copy(found.begin(), found.end(), positions.begin());
     for (int f = kPeriod; f < kFieldCount; ++f)
         if (positions[f] < 0) return;
 
@@ -224,13 +234,33 @@ void ImportReportStdInterface(const QString& indexText, const QString& folder, i
         const QString entry = GetIniValue(section, QStringLiteral("报表名"), k);
         const QString name = TrimBrokenDbcsTail(
             platform::io::GbkLeft(TrimField(GetDelimitedField(entry, 0, u',', QChar())), 60));
-        const QString fileName = TrimField(GetDelimitedField(entry, 1, u',', QChar()));
-        const QFileInfo file(QDir(folder).filePath(fileName));
-        if (fileName.isEmpty() || !file.exists() || file.isDir()) continue;
-        if (!ImportReportFile(file.filePath(), k + 1, name,
-                              StdInterfaceFieldNames(section, fieldCount), positions, year,
-                              database)) {
-            throw DbException(QStringLiteral("不能读取报表文件：%1").arg(file.filePath()));
+        const QString path = StdInterfaceFolderFile(folder, ReportEntryFile(entry));
+        if (path.isEmpty()) continue;
+        if (!ImportReportFile(path, k + 1, name, StdInterfaceFieldNames(section, fieldCount),
+                              positions, year, database)) {
+            throw DbException(QStringLiteral("不能读取报表文件：%1").arg(path));
         }
+    }
+}
+
+void CheckReportStdInterface(const QString& indexText, const QString& folder) {
+    const StdInterfaceSectionCheck check(IndexWithoutSpaces(indexText), folder, kReportSection);
+    if (!check.Exists()) return;
+    check.RequirePositions(check.FieldCount(kReportFieldsAtLeast), kFieldNames.mid(kPeriod));
+    const QString countText = GetIniValue(check.Section(), QStringLiteral("报表数"), 0);
+    if (countText.isEmpty()) check.Refuse(QStringLiteral("没有报表数"));
+    if (!IsAllDigits(countText))
+        check.Refuse(QStringLiteral("的报表数“%1”不是数字").arg(countText));
+    const int reports = TextToInt(countText);
+    const QStringList entries = GetIniValues(check.Section(), QStringLiteral("报表名"));
+    if (entries.size() < reports) {
+        check.Refuse(
+            QStringLiteral("的报表数为%1，而报表名只有%2个").arg(reports).arg(entries.size()));
+    }
+    for (int k = 0; k < reports; ++k) {
+        const QString fileName = ReportEntryFile(entries[k]);
+        if (fileName.isEmpty())
+            check.Refuse(QStringLiteral("的报表名“%1”没有数据文件名").arg(entries[k]));
+        check.RequireFile(fileName);
     }
 }

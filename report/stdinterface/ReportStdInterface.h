@@ -29,3 +29,9 @@ QStringList ExportReportStdInterface(const QString& folder, int year,
                                      platform::db::Database& database);
 void ImportReportStdInterface(const QString& indexText, const QString& folder, int year,
                               platform::db::Database& database);
+// Refuses (StdInterfaceFault, naming the index's path, the section and what it lacks) a section
+// "[报表]" that the import above would pass over, in whole or a report at a time: a field count
+// that is no number or below 4, a field from "会计期间" to "值" without its position, a report
+// count that is no number or above the "报表名" lines, or a report file that is not named, is
+// missing or is a folder. Nothing without the section. Reads no report file.
+void CheckReportStdInterface(const QString& indexText, const QString& folder);

@@ -102,6 +102,11 @@ public:
     // A damaged data file throws StdInterfaceFault (core/stdinterface/StdInterfaceFault.h).
     virtual void ImportStdInterface(const QString& /*indexText*/, const QString& /*folder*/,
                                     platform::db::Database& /*database*/) {}
+    // Checks the module's sections of the index against the folder before the user is asked to
+    // replace the year data file: a section the import above would pass over (its field count,
+    // a field it cannot do without, its data file) throws StdInterfaceFault naming the index, the
+    // section and what it lacks. A section the index does not have is passed over.
+    virtual void CheckStdInterface(const QString& /*indexText*/, const QString& /*folder*/) {}
     virtual void GetDefaultVariables(CVariableSet&) {}
     virtual QMenu* GetSettingsMenu() { return nullptr; }
     virtual platform::app::Document* OpenLogViewer() { return nullptr; }

@@ -2,8 +2,10 @@
 // by an export (of this or another accounting program). The new file is built beside the open
 // one (YearFileBuilds.h), closed whole, read back as a year data file and renamed over it only
 // then (BuiltDatabaseFile.h), so that a refusal, an engine error, a fault of the disk or a crash
-// half way leaves the open file as it was; a failure names its cause. The modules read and check
-// each data file whole before they write any of it; a damaged one is refused with a message naming
+// half way leaves the open file as it was; a failure names its cause. Before the user is asked,
+// every module checks its sections of the index against the folder, so that no section is passed
+// over for a field count, a field or a data file it lacks; the modules then read and check each
+// data file whole before they write any of it; a damaged one is refused with a message naming
 // the file, the line and the field.
 
 #include <QDialog>
@@ -148,6 +150,14 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
     // A bad period would overwrite the business months with nonsense: nothing is imported.
     if (const QString calendarFault = CheckCalendar(index); !calendarFault.isEmpty()) {
         ui::Stop(calendarFault);
+        return false;
+    }
+    // A section a module would pass over would leave the year without its data: the whole folder
+    // is checked before the user is asked to give the year's data up.
+    try {
+        for (CQvDataType* dataType : m_dataTypes) dataType->CheckStdInterface(index, folder);
+    } catch (const StdInterfaceFault& fault) {
+        ui::Stop(fault.Message());
         return false;
     }
     const QString unitName = GetIniValue(accountSet, QStringLiteral("单位名称"), 0);

@@ -1,6 +1,8 @@
 // The checked reading of a standard-interface data file: line numbers as an editor shows them
 // whatever the line ends, the fields' names from the index, and the field readers that refuse
-// what their column cannot hold, each refusal naming the file, the line and the field.
+// what their column cannot hold, each refusal naming the file, the line and the field; and the
+// check of an index section before an import, each refusal naming the index, the section and
+// what it lacks.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,9 @@
 #include <map>
 
 #include "core/stdinterface/StdInterfaceFault.h"
+#include "core/stdinterface/StdInterfaceFields.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceIndexCheck.h"
 #include "platform/io/Gbk.h"
 #include "tests/support/ResidentMemory.h"
 
@@ -296,6 +300,54 @@ TEST_F(StdInterfaceFileReaderTest, ALineWithoutAnEndIsRefusedWithinABlocksMemory
         << refusal.toStdString();
     // Reading the line whole would take 64 MB, and its text twice that.
     EXPECT_LT(PeakResidentMb(), before + 24);
+}
+
+// A section is checked when its line is there, even with nothing under it; its field count, its
+// fields and its data file each refused for what they lack.
+TEST_F(StdInterfaceFileReaderTest, AnIndexSectionIsRefusedForWhatItLacks) {
+    Write("");  // 数据.txt
+    const auto refusal = [&](const char* section) {
+        const QString index = QStringLiteral("[帐套]\n会计年度=2007\n") +
+                              QString::fromUtf8(section) + QStringLiteral("[余额]\n字段数=1\n");
+        const StdInterfaceSectionCheck check(index, folder.path(), QStringLiteral("凭证"));
+        if (!check.Exists()) return QStringLiteral("(none)");
+        try {
+            check.RequirePositions(check.FieldCount(3), {QStringLiteral("期间")});
+            check.RequireDataFile();
+        } catch (const StdInterfaceFault& fault) {
+            return fault.Message();
+        }
+        return QString();
+    };
+    const struct {
+        const char* section;
+        const char* lack;
+    } cases[] = {
+        {"", "(none)"},
+        {"[凭证]\n文件名=数据.txt\n字段数=3\n字段=期间,2,2\n", ""},
+        {" [ 凭证 ] \n 文件名 = 数据.txt \n字段数=3\n字段=期间,2,2\n", ""},
+        {"[凭证]\n", "没有字段数"},
+        {"[凭证]\n字段数=3 条\n", "的字段数“3 条”不是数字"},
+        {"[凭证]\n字段数=2\n字段=期间,1,2\n", "的字段数为2，至少应为3"},
+        {"[凭证]\n字段数=3\n字段=期间,3,2\n",
+         "缺少字段“期间”（每个字段须有一行“字段=名称,位置”，位置为0至2）"},
+        // Only the first 字段数 field lines count.
+        {"[凭证]\n字段数=3\n字段=甲,0,2\n字段=乙,1,2\n字段=丙,2,2\n字段=期间,2,2\n",
+         "缺少字段“期间”（每个字段须有一行“字段=名称,位置”，位置为0至2）"},
+        {"[凭证]\n字段数=3\n字段=期间,0,2\n", "没有文件名"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        const QString lack = QString::fromUtf8(c.lack);
+        EXPECT_EQ(refusal(c.section),
+                  lack.isEmpty() || lack == u"(none)"
+                      ? lack
+                      : QStringLiteral("格式文件“%1”中[凭证]部分%2，不能导入！")
+                            .arg(folder.filePath(QStringLiteral("Format.int")), lack));
+    }
+    // A count above what a line holds is refused as the importers refuse it.
+    EXPECT_TRUE(refusal("[凭证]\n字段数=16386\n")
+                    .startsWith(QStringLiteral("标准接口文件“Format.int”第4行的字段“字段数”超过")));
 }
 
 }  // namespace

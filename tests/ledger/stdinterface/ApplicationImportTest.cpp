@@ -1,11 +1,12 @@
 // The application's import of the standard interface over the real ledger: a folder the ledger
 // refuses, for a damaged file or a row the engine refuses, ends the import with the rebuilt file
-// discarded and the open year file byte for byte as it was.
+// discarded and the open year file byte for byte as it was; an index a module could not follow is
+// refused before the user is asked to give the year's data up.
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <functional>
 
 #include "core/files/GbkTextFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
@@ -17,6 +18,7 @@
 #include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/MenuDriving.h"
+#include "tests/support/ResidentMemory.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 
 namespace {
@@ -27,6 +29,28 @@ protected:
         LedgerFixture::SetUp();
         folder = app.Folder() + QStringLiteral("/exchange");
         ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    QString ReadIndex() {
+        QString index;
+        EXPECT_TRUE(ReadGbkTextFile(QDir(folder).filePath(QStringLiteral("Format.int")), index));
+        return index;
+    }
+    void WriteIndex(const QString& index) {
+        ASSERT_TRUE(WriteGbkTextFile(QDir(folder).filePath(QStringLiteral("Format.int")), index));
+    }
+    // 系统 → 导入标准接口数据 ..., the folder typed into the browser; a dialog beyond it (the
+    // re-login after an import) fails the test and is cancelled.
+    void ChooseImport() {
+        CQvMainFrm* main = ShowMainFrame(app);
+        WithModalDialogs(
+            [&] {
+                EXPECT_TRUE(ChooseMenuItem(
+                    main, {QStringLiteral("系统(&X)"), QStringLiteral("导入标准接口数据 ...")}));
+            },
+            {[&](QWidget* browser) {
+                Retype(browser, CFolderBrowseDlg::kPathEdit, folder);
+                ClickButton(browser, platform::app::IDOK);
+            }});
     }
     QByteArray YearFileHash() {
         QFile file(YearPath());
@@ -46,6 +70,9 @@ TEST_F(ApplicationImportTest, ApplicationImportThatFailsLeavesTheOpenFileAsItWas
     ASSERT_TRUE(WriteGbkTextFile(QDir(folder).filePath(QStringLiteral("会计科目.txt")),
                                  QStringLiteral("1001\t1\t现金\t资产\t借\t\t\n"
                                                 "1002\t1\t材料\t资产\t借\t吨吨吨吨吨吨\t\n")));
+    // The index's other files, empty: the folder is whole.
+    for (const char* name : {"货币.txt", "凭证.txt", "余额.txt"})
+        ASSERT_TRUE(WriteGbkTextFile(QDir(folder).filePath(QString::fromUtf8(name)), QString()));
     messages.Answer(platform::app::IDYES);
     EXPECT_FALSE(app.ImportStdInterface(folder));
     ASSERT_FALSE(messages.Texts().isEmpty());
@@ -87,44 +114,170 @@ TEST_F(ApplicationImportTest, ARefusedImportLeavesTheYearFileByteForByte) {
 }
 
 // 系统 → 导入标准接口数据 with an index whose voucher section asks for 100,000,000 fields: the
-// refusal names the index, its line and the count at once, and the year file stays as it was.
+// refusal names the index, its line and the count before the question, and the year file stays as
+// it was. Nothing is built for the count: reading a hundred million field lines took minutes and
+// gigabytes before it ran out of memory.
 TEST_F(ApplicationImportTest, AnIndexAskingForMoreFieldsThanALineHoldsIsRefusedAtOnce) {
     AddDamagedFilesBooks(Db());
     ASSERT_EQ(app.ExportStdInterface(folder), QString());
-    QString index;
-    ASSERT_TRUE(ReadGbkTextFile(QDir(folder).filePath(QStringLiteral("Format.int")), index));
+    QString index = ReadIndex();
     const QString count = QStringLiteral("[凭证]\n文件名=凭证.txt\n字段数=18\n");
     ASSERT_TRUE(index.contains(count));
     const int line = int(index.left(index.indexOf(count)).count(u'\n')) + 3;
     index.replace(count, QStringLiteral("[凭证]\n文件名=凭证.txt\n字段数=100000000\n"));
-    ASSERT_TRUE(WriteGbkTextFile(QDir(folder).filePath(QStringLiteral("Format.int")), index));
+    WriteIndex(index);
     const QByteArray before = YearFileHash();
 
     messages.Clear();
+    ASSERT_TRUE(ResetPeakResident());
+    const double resident = ResidentMb();
+    ChooseImport();
+    EXPECT_LT(PeakResidentMb(), resident + 64);
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.Texts()[0],
+              QStringLiteral("标准接口文件“Format.int”第%1行的字段“字段数”超过数据文件一行所能"
+                             "容纳的字段数（至多16385个），不能导入！\n该字段为：100000000")
+                  .arg(line));
+    EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONSTOP);
+    EXPECT_EQ(YearFileHash(), before);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 2);
+    EXPECT_FALSE(QDir(YearPath() + kImportBuildingSuffix).exists());
+}
+
+// 系统 → 导入标准接口数据 from a folder whose index a module could not follow, a section at a
+// time: the refusal names the index by its path, the section and what it lacks, before the
+// question that would give the year's data up is asked; the year file stays byte for byte.
+TEST_F(ApplicationImportTest, AFolderWhoseIndexAModuleCannotFollowIsRefusedBeforeTheQuestion) {
+    AddDamagedFilesBooks(Db());
+    ASSERT_EQ(app.ExportStdInterface(folder), QString());
+    const QString exported = ReadIndex();
+    const QString vouchers = QDir(folder).filePath(QStringLiteral("凭证.txt"));
+    const QString balances = QDir(folder).filePath(QStringLiteral("余额.txt"));
+    const QByteArray voucherBytes = ReadDataFileBytes(folder, QStringLiteral("凭证.txt"));
+    const QByteArray balanceBytes = ReadDataFileBytes(folder, QStringLiteral("余额.txt"));
+    const QString fieldLine = QStringLiteral("（每个字段须有一行“字段=名称,位置”，位置为0至%1）");
+    const struct {
+        const char* what;
+        std::function<void(QString& index)> damage;
+        const char* section;
+        QString lack;
+    } cases[] = {
+        {"a field count in words",
+         [](QString& index) {
+             index.replace(QStringLiteral("文件名=凭证.txt\n字段数=18\n"),
+                           QStringLiteral("文件名=凭证.txt\n字段数=十八\n"));
+         },
+         "凭证", QStringLiteral("的字段数“十八”不是数字")},
+        {"the period field named as another program names it",
+         [](QString& index) {
+             index.replace(QStringLiteral("\n字段=期间,0,2\n"),
+                           QStringLiteral("\n字段=会计期间,0,2\n"));
+         },
+         "凭证", QStringLiteral("缺少字段“期间”") + fieldLine.arg(17)},
+        {"the voucher section cut short after its field count",
+         [](QString& index) {
+             const qsizetype from = index.indexOf(QStringLiteral("[凭证]"));
+             const qsizetype first = index.indexOf(QStringLiteral("字段="), from);
+             index.remove(first, index.indexOf(QStringLiteral("[余额]")) - first);
+         },
+         "凭证", QStringLiteral("缺少字段“期间”、“凭证号”、“科目代码”") + fieldLine.arg(17)},
+        {"the balances without their code field",
+         [](QString& index) { index.remove(QStringLiteral("字段=科目代码,2,2\n")); }, "余额",
+         QStringLiteral("缺少字段“科目代码”") + fieldLine.arg(21)},
+        {"the accounts' field count no number",
+         [](QString& index) {
+             index.replace(QStringLiteral("字段数=7\n"), QStringLiteral("字段数=七\n"));
+         },
+         "科目", QStringLiteral("的字段数“七”不是数字")},
+        {"the accounts' code structure out of range",
+         [](QString& index) {
+             index.replace(QStringLiteral("科目结构=4,1\n"), QStringLiteral("科目结构=11\n"));
+         },
+         "科目", QStringLiteral("的科目结构“11”有误（各级代码长度为1至10，以“,”分隔）")},
+        {"no account section to read the codes by",
+         [](QString& index) {
+             const qsizetype from = index.indexOf(QStringLiteral("[科目]"));
+             index.remove(from, index.indexOf(QStringLiteral("[货币]")) - from);
+         },
+         "余额",
+         QStringLiteral("的科目代码须按[科目]部分的科目结构读取，而格式文件中没有[科目]部分或其中"
+                        "没有有效的科目结构")},
+        {"the currencies without their code field",
+         [](QString& index) { index.remove(QStringLiteral("字段=货币代码,0,2\n")); }, "货币",
+         QStringLiteral("缺少字段“货币代码”") + fieldLine.arg(2)},
+        {"the balance file missing", [&](QString&) { ASSERT_TRUE(QFile::remove(balances)); },
+         "余额", QStringLiteral("所指的数据文件“余额.txt”不存在")},
+        {"the voucher file a folder",
+         [&](QString&) {
+             ASSERT_TRUE(QFile::remove(vouchers));
+             ASSERT_TRUE(QDir().mkdir(vouchers));
+         },
+         "凭证", QStringLiteral("所指的数据文件“凭证.txt”是文件夹，不是文件")},
+        {"a report file missing",
+         [](QString& index) {
+             index.replace(QStringLiteral("[报表]\n报表数=0\n"),
+                           QStringLiteral("[报表]\n报表数=1\n报表名=月报,报表1.txt\n"));
+         },
+         "报表", QStringLiteral("所指的数据文件“报表1.txt”不存在")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString index = exported;
+        c.damage(index);
+        WriteIndex(index);
+        const QByteArray before = YearFileHash();
+        messages.Clear();
+        ChooseImport();
+        ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+        EXPECT_EQ(messages.Texts()[0], QStringLiteral("格式文件“%1”中[%2]部分%3，不能导入！")
+                                           .arg(QDir(folder).filePath(QStringLiteral("Format.int")),
+                                                QString::fromUtf8(c.section), c.lack));
+        EXPECT_EQ(messages.Shown()[0].icon, platform::app::MB_ICONSTOP);
+        EXPECT_EQ(YearFileHash(), before);
+        EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 2);
+        // The folder as the export left it for the next case.
+        QDir(vouchers).removeRecursively();
+        WriteDataFileBytes(folder, QStringLiteral("凭证.txt"), voucherBytes);
+        WriteDataFileBytes(folder, QStringLiteral("余额.txt"), balanceBytes);
+    }
+}
+
+// A year without vouchers exports an empty voucher file, which imports as no voucher; a section
+// the index does not have (here the currencies) is passed over.
+TEST_F(ApplicationImportTest, AYearWithoutVouchersImportsFromItsEmptyVoucherFile) {
+    AddDamagedFilesBooks(Db(), false);
+    ASSERT_EQ(app.ExportStdInterface(folder), QString());
+    ASSERT_EQ(ReadDataFileBytes(folder, QStringLiteral("凭证.txt")), QByteArray());
+    QString index = ReadIndex();
+    const qsizetype from = index.indexOf(QStringLiteral("[货币]"));
+    ASSERT_GE(from, 0);
+    index.remove(from, index.indexOf(QStringLiteral("[凭证]")) - from);
+    WriteIndex(index);
+
+    messages.Clear();
     messages.Answer(platform::app::IDYES);
-    QElapsedTimer clock;
-    clock.start();
     CQvMainFrm* main = ShowMainFrame(app);
-    WithModalDialog(
+    WithModalDialogs(
         [&] {
             EXPECT_TRUE(ChooseMenuItem(
                 main, {QStringLiteral("系统(&X)"), QStringLiteral("导入标准接口数据 ...")}));
         },
-        [&](QWidget* browser) {
-            Retype(browser, CFolderBrowseDlg::kPathEdit, folder);
-            ClickButton(browser, platform::app::IDOK);
-        });
-    // Reading a hundred million field lines took minutes before it ran out of memory.
-    EXPECT_LT(clock.elapsed(), 20000);
-    ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
-    EXPECT_EQ(messages.Texts()[1],
-              QStringLiteral("标准接口文件“Format.int”第%1行的字段“字段数”超过数据文件一行所能"
-                             "容纳的字段数（至多16385个），不能导入！\n该字段为：100000000")
-                  .arg(line));
-    EXPECT_EQ(messages.Shown()[1].icon, platform::app::MB_ICONSTOP);
-    EXPECT_EQ(YearFileHash(), before);
-    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 2);
-    EXPECT_FALSE(QDir(YearPath() + kImportBuildingSuffix).exists());
+        {[&](QWidget* browser) {
+             Retype(browser, CFolderBrowseDlg::kPathEdit, folder);
+             ClickButton(browser, platform::app::IDOK);
+         },
+         // The re-login to the rebuilt file, cancelled: the operator stays logged in.
+         [](QWidget* login) { ClickButton(login, platform::app::IDCANCEL); }});
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(messages.Texts()[0].endsWith(
+        QStringLiteral("导入此数据时,将先删除当前年度数据文件中的数据,继续吗?")));
+    ASSERT_NE(app.GetDataFileDatabase(), nullptr);
+    EXPECT_EQ(TableText(Db(), "Select KNO,FZ From Subt Order By KNO"),
+              "1001|0;1002|0;1002-1|0;1201|1;2001|0");
+    EXPECT_EQ(TableText(Db(), "Select KNO,F,MY From P0 Order By KNO"),
+              "1001|1|100;1201|1|50;2001|-1|150");
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CerDir")), 0);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Wbt")), 0);
 }
 
 }  // namespace

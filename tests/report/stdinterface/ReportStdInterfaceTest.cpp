@@ -232,4 +232,48 @@ TEST_F(ReportStdInterfaceTest, AnEngineFailureEndsTheImportWithAnException) {
     EXPECT_EQ(rebuilt->TransDepth(), 0);
 }
 
+// The section the import would pass over, whole or a report at a time, refused before anything is
+// imported; one it follows passes, as does an index without the section.
+TEST_F(ReportStdInterfaceTest, TheCheckRefusesASectionTheImportWouldPassOver) {
+    WriteFile(QStringLiteral("报表1.txt"), "");
+    WriteFile(QStringLiteral("ab.txt"), "");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString noValue = QString(kFields).remove(QStringLiteral("字段=值,5,2\n"));
+    const struct {
+        const char* reports;
+        QString fields;
+        const char* lack;  // empty: the section passes
+    } cases[] = {
+        {"报表数=2\n报表名=甲,报表1.txt\n报表名=乙 表,a b.txt\n", kFields, ""},
+        {"报表数=0\n",
+         QStringLiteral("字段数=5\n字段=会计期间,0,2\n字段=行号,1,2\n字段=列号,2,2\n"
+                        "字段=类型,3,2\n字段=值,4,2\n"),
+         ""},
+        {"报表数=1\n报表名=甲,报表1.txt\n", noValue,
+         "缺少字段“值”（每个字段须有一行“字段=名称,位置”，位置为0至5）"},
+        {"报表数=0\n", QStringLiteral("字段数=3\n"), "的字段数为3，至少应为4"},
+        {"报表数=两\n", kFields, "的报表数“两”不是数字"},
+        {"", kFields, "没有报表数"},
+        {"报表数=2\n报表名=甲,报表1.txt\n", kFields, "的报表数为2，而报表名只有1个"},
+        {"报表数=1\n报表名=甲\n", kFields, "的报表名“甲”没有数据文件名"},
+        {"报表数=2\n报表名=甲,报表1.txt\n报表名=乙,报表2.txt\n", kFields,
+         "所指的数据文件“报表2.txt”不存在"},
+        {"报表数=1\n报表名=甲,sub\n", kFields, "所指的数据文件“sub”是文件夹，不是文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reports);
+        QString refusal;
+        try {
+            CheckReportStdInterface(Index(QString::fromUtf8(c.reports), c.fields), dir.path());
+        } catch (const StdInterfaceFault& fault) {
+            refusal = fault.Message();
+        }
+        EXPECT_EQ(refusal, *c.lack ? QStringLiteral("格式文件“%1”中[报表]部分%2，不能导入！")
+                                         .arg(QDir(dir.path()).filePath("Format.int"),
+                                              QString::fromUtf8(c.lack))
+                                   : QString());
+    }
+    EXPECT_NO_THROW(CheckReportStdInterface(QStringLiteral("[帐套]\n会计年度=2007\n"), dir.path()));
+}
+
 }  // namespace

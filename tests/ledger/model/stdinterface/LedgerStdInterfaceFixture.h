@@ -69,6 +69,8 @@ protected:
     void ExpectExportImportsBackTheSameTables(bool filled) {
         const QString index = GetLedgerStdInterfaceIndex(Db());
         ExportLedgerStdInterface(Db(), folder, 2007);
+        // What the ledger exports, its check passes before the import.
+        EXPECT_NO_THROW(CheckLedgerStdInterface(index, folder));
         ImportLedgerStdInterface(index, folder, Rebuilt(), 2007);
         for (const char* sql :
              {"Select KNO,NA,CLAS,FZ,FZN From Subt Order By KNO", "Select WNO,NA From Wbt",

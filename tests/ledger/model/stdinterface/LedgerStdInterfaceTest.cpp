@@ -36,7 +36,9 @@ TEST_F(LedgerStdInterfaceTest, AccountFileWritesCodesPaddedToTheStructureInGbkWi
     EXPECT_EQ(widths, (std::vector<int>{4, 2}));
     EXPECT_TRUE(GetLedgerStdInterfaceIndex(Db()).startsWith(
         QStringLiteral("[科目]\n文件名=会计科目.txt\n科目级数=2\n科目结构=4,2\n字段数=7\n"
-                       "字段=科目代码,0,2\n")));
+                       "字段=科目代码,0,2\n字段=科目级次,1,1\n字段=科目名称,2,2\n"
+                       "字段=科目类别,3,2\n字段=科目方向,4,2\n字段=科目单位,5,2\n字段=币别,6,2\n"
+                       "[货币]\n")));
 
     ASSERT_TRUE(ExportAccountFile(Db(), folder));
     EXPECT_EQ(
@@ -362,6 +364,41 @@ TEST_F(LedgerStdInterfaceTest, ExportOfManyPostedLinesImportsBackToTheSameTables
         AddLine(tt, cer, 7, "合计", "1002", -1, std::round(total * 100) / 100, 0, "4");
     }
     ExpectExportImportsBackTheSameTables(false);
+}
+
+// A year without accounts exports no code structure and empty files, which the check passes: there
+// is nothing the structure would be needed for. Once a file has lines, the structure is needed.
+TEST_F(LedgerStdInterfaceTest, TheCheckAsksForACodeStructureOnlyForCodesToRead) {
+    ASSERT_EQ(ExportLedgerStdInterface(Db(), folder, 2007), QString());
+    const QString index = GetLedgerStdInterfaceIndex(Db());
+    ASSERT_TRUE(index.contains(QStringLiteral("科目结构=\n")));
+    EXPECT_NO_THROW(CheckLedgerStdInterface(index, folder));
+    ExpectExportImportsBackTheSameTables(false);
+
+    const QString refusal = QStringLiteral("格式文件“%1”中[%2]部分%3，不能导入！");
+    const QString indexPath = QDir(folder).filePath(QStringLiteral("Format.int"));
+    const struct {
+        const char* file;
+        const char* section;
+        QString lack;
+    } cases[] = {
+        {"会计科目.txt", "科目", QStringLiteral("没有科目结构")},
+        {"余额.txt", "余额",
+         QStringLiteral("的科目代码须按[科目]部分的科目结构读取，而格式文件中没有[科目]部分或其中"
+                        "没有有效的科目结构")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteDataFile(QString::fromUtf8(c.file), {QStringLiteral("1001")});
+        QString message;
+        try {
+            CheckLedgerStdInterface(index, folder);
+        } catch (const StdInterfaceFault& fault) {
+            message = fault.Message();
+        }
+        EXPECT_EQ(message, refusal.arg(indexPath, QString::fromUtf8(c.section), c.lack));
+        ASSERT_TRUE(QFile::resize(QDir(folder).filePath(QString::fromUtf8(c.file)), 0));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// The check of one module section of the standard-interface index, run on the whole exchange
+// folder before the user is asked to replace the year data file. An importer passes over a
+// section it cannot follow, and the import would then rebuild the year without that section's
+// data and call it a success: a voucher section whose field count is no number, whose "字段=期间"
+// line another program calls "会计期间", or whose data file is missing would empty the year of
+// its vouchers. The check refuses such a section instead, with a message naming the index's path,
+// the section and what it lacks:
+//
+//   格式文件“/home/a/导出/Format.int”中[凭证]部分的字段数“十八”不是数字，不能导入！
+//
+// A section the index does not have is not the check's business: its import passes it over.
+//
+//   const StdInterfaceSectionCheck check(index, folder, QStringLiteral("凭证"));
+//   if (!check.Exists()) return;
+//   const int count = check.FieldCount(3);
+//   check.RequirePositions(count, {QStringLiteral("期间"), QStringLiteral("凭证号")});
+//   const QString path = check.RequireDataFile();
+//
+// Every refusal throws StdInterfaceFault. The section is read with the functions the importers
+// read it with (StdInterfaceFields.h), so what passes here is what they follow.
+
+#include <QString>
+#include <QStringList>
+
+class StdInterfaceSectionCheck {
+public:
+    // `index` the whole index text as the module's importer reads it, `folder` the exchange
+    // folder that holds the index and the data files, `name` the section's name without brackets.
+    StdInterfaceSectionCheck(const QString& index, const QString& folder, const QString& name);
+
+    // Whether the index has the section's line.
+    bool Exists() const { return m_exists; }
+    // The section's body (GetIniSection).
+    const QString& Section() const { return m_section; }
+
+    // The value of "字段数": decimal digits, at least `minimum`; a count above what a data line
+    // holds is refused as StdInterfaceFieldCount refuses it.
+    int FieldCount(int minimum) const;
+    // Each name must have its "字段=" line among the first `fieldCount` ones, with a position
+    // inside the field count.
+    void RequirePositions(int fieldCount, const QStringList& names) const;
+    // The section's "文件名" must name a file (not a folder) in the folder; its path.
+    QString RequireDataFile() const;
+    // The named file must be a file in the folder.
+    void RequireFile(const QString& name) const;
+    // The refusal of the section: "格式文件“<index path>”中[<name>]部分" + lack + "，不能导入！".
+    [[noreturn]] void Refuse(const QString& lack) const;
+
+private:
+    QString m_index;
+    QString m_folder;
+    QString m_name;
+    QString m_section;
+    bool m_exists = false;
+};
