@@ -331,6 +331,28 @@ void Database::RunInternal(const char* sql) {
         ThrowEngineError(db_, QString::fromLatin1(sql));
 }
 
+void Database::Attach(const QString& path, const QString& schema) {
+    const QString sql = QStringLiteral("ATTACH DATABASE ? AS ") + schema;
+    RequireOpen(sql);
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray file = QFile::encodeName(path);
+        sqlite3_bind_text(statement, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) ThrowEngineError(db_, sql);
+    ClearCaches();
+}
+
+void Database::Detach(const QString& schema) {
+    if (!db_) return;
+    // Statements prepared while the file was attached may name it.
+    ClearCaches();
+    RunInternal(QByteArray("DETACH DATABASE " + schema.toUtf8()).constData());
+}
+
 void Database::SetBusyTimeout(int busyTimeoutMs) {
     busyTimeoutMs_ = busyTimeoutMs;
     if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs);

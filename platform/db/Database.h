@@ -87,6 +87,18 @@ public:
     // savepoint like BeginTrans. Ended by CommitTrans or Rollback.
     void BeginImmediateTrans(int busyTimeoutMs);
 
+    // Another database file, reached by this connection's statements as "<schema>.<table>" until
+    // Detach. A transaction that writes both files is committed in both or in neither, whatever
+    // stops it on the way (the engine's commit of several files, through a journal of each that
+    // it deletes once the commit is done). Not inside a transaction; the file must be there.
+    // Throws DbException.
+    //
+    //   log.Attach(path, "held");  ...  "Delete From held.Rows" in a transaction  ...
+    //   log.Detach("held");
+    void Attach(const QString& path, const QString& schema);
+    // Lets go of an attached file. Throws DbException inside a transaction.
+    void Detach(const QString& schema);
+
     // Table definitions. Names are matched without regard to case.
     QStringList TableNames();  // user tables, in the order they were created
     bool HasTable(const QString& table);

@@ -190,7 +190,8 @@ public:
     // name (ProcessBuilding); what programs no longer building one left goes. A log that another
     // program keeps busy longer than a write waits, or that the disk fails to open (full, an I/O
     // error), is in use, not unusable: it stays, TRUE, and the rows wait until it opens
-    // (WriteLogEntry tries again). FALSE with the switch off or when no log can be had.
+    // (WriteLogEntry tries again). A log that opens first takes the rows that programs left kept
+    // beside it (TakeLeftLogRows). FALSE with the switch off or when no log can be had.
     bool OpenLogDatabase();
     // Closes the log's file; rows that wait stay for the log opened next.
     void CloseLogDatabase();
@@ -200,12 +201,14 @@ public:
     void LogStartOfWork(const QString& previousOperator);
     // The work of the operator (the logged-in one for an empty text) ends: the rows that wait and
     // the end of work are written, waiting for a busy log once, and the log closes. When the log
-    // file still fails them the user is told which operations went unlogged, with their times.
+    // file still fails them the user is told which operations went unlogged, with their times,
+    // and whether they stay kept beside the log for the next program that opens it.
     void LogEndOfWork(const QString& operatorText);
     // Writes one row for the logged-in operator under the current task. A log file that fails
     // the write (full, an I/O error, locked, damaged) does not undo the operation the row reports:
-    // the row waits, with its operator and time, and is written before the next row the log takes.
-    // The user is told of the first row that waits; while rows wait, a write only tries the log
+    // the row waits, with its operator and time, and is written before the next row the log takes;
+    // it is kept beside the log as well (HeldRowsFile.h), so that a kill does not lose it. The
+    // user is told of the first row that waits; while rows wait, a write only tries the log
     // instead of waiting for another program to let go of it.
     void WriteLogEntry(int code, const QString& note);
 
@@ -246,7 +249,7 @@ private:
     bool UseLogFile(const QString& path);
     bool SetAsideUnusableLog(const QString& path);
     // Opens the log that could not be opened when it was to be, waiting at most waitMs for a busy
-    // one; TRUE when the log is open.
+    // one, and takes the rows that programs left kept beside it; TRUE when the log is open.
     bool ResumeWaitingLog(int waitMs);
     void EndProcessForLog(const QString& path);
     // How long the next write waits for a busy log: the usual wait, or only a try while rows wait.
@@ -254,9 +257,13 @@ private:
     // Writes the rows that wait, the log opened first when it could not be; a log file that fails
     // them keeps them, and the user is told of the first.
     void WriteWaitingLogRows(int waitMs);
-    // Tells the user of the first row the log file failed (later ones are not told until the
-    // rows are written).
-    void TellLogFault(int code, const QString& note, const platform::db::DbException& error);
+    // The log file failed the rows (the newest with this code and note): they wait, kept beside
+    // the log as well where the disk takes them, and the user is told of the first, and again when
+    // rows he was told would outlive the program cannot be kept.
+    void HoldLogRows(int code, const QString& note, const platform::db::DbException& error);
+    // The end of work leaves rows the log file failed: those kept beside the log stay there for
+    // the next program that opens it, and the user is told which they are.
+    void TellUnloggedAtEnd(const platform::db::DbException& error);
     // Tells the user of a row the log could not take, once the program holds no lock of its files.
     void TellUnloggedOperation(const QString& text);
 
@@ -279,8 +286,11 @@ private:
     CLogEntry m_logTask;
     // The rows the log file has not taken yet, oldest first.
     LogRowQueue m_logRows;
-    // The user has been told that rows wait; not again until they are written.
-    bool m_logRowsTold = false;
+    // What the user has been told of the rows that wait: nothing yet, that they are written
+    // once the log takes them (kept beside it), or only if it does before the work ends. Not
+    // told again until they are written, unless rows told as kept cannot be.
+    enum class LogRowsTold { Nothing, Kept, Unkept };
+    LogRowsTold m_logRowsTold = LogRowsTold::Nothing;
     // Why the log could not be made, as the engine told it; empty when nothing failed.
     QString m_logFailure;
     CMainFrameLink* m_mainFrame = nullptr;

@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "core/data/SingleQueries.h"
+#include "core/files/FileRename.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 #include "shell/log/OperationLog.h"
 
 using platform::db::Database;
+using platform::db::DbException;
 using platform::db::QuoteText;
 
 namespace {
@@ -47,16 +49,13 @@ private:
     int m_before;
 };
 
-}  // namespace
-
-void LogRowQueue::WriteInto(Database& log, int waitMs, CLogEntry& currentTask) {
-    if (m_rows.empty()) return;
-    const BusyWait wait(log, waitMs);
-    platform::db::ImmediateTransaction transaction(log, waitMs);
-    // The task the latest start of work found: the rows after it are that task's, whatever
-    // number the run had for it when they were made (the log may have been another's then).
+// Writes the rows, oldest first, inside the caller's transaction; the task the latest start of
+// work found, when there was one.
+std::optional<CLogEntry> WriteRows(const std::vector<QueuedLogRow>& rows, Database& log) {
+    // The rows after a start of work are that task's, whatever number the run had for it when
+    // they were made (the log may have been another's then).
     std::optional<CLogEntry> started;
-    for (QueuedLogRow row : m_rows) {
+    for (QueuedLogRow row : rows) {
         if (row.kind == QueuedLogRow::Kind::StartOfWork) {
             FindOrAddLogTask(row.task, log);
             started = row.task;
@@ -70,8 +69,44 @@ void LogRowQueue::WriteInto(Database& log, int waitMs, CLogEntry& currentTask) {
         InsertLogRow(row.task.nTask, row.operatorText, row.time, row.code, row.note, log);
         if (row.kind == QueuedLogRow::Kind::StartOfWork) AddLogOperator(row.operatorText, log);
     }
-    transaction.Commit();
+    return started;
+}
+
+}  // namespace
+
+void LogRowQueue::Keep(const QString& logPath) {
+    m_held.Add(logPath, m_rows, m_kept);
+    m_kept = m_rows.size();
+}
+
+void LogRowQueue::Clear() {
     m_rows.clear();
+    m_kept = 0;
+    m_held.Remove();
+}
+
+void LogRowQueue::LetGo() {
+    m_rows.clear();
+    m_kept = 0;
+    m_held.LetGo();
+}
+
+void LogRowQueue::WriteInto(Database& log, int waitMs, CLogEntry& currentTask) {
+    if (m_rows.empty()) return;
+    std::optional<CLogEntry> started;
+    {
+        const BusyWait wait(log, waitMs);
+        // Attached before the transaction and detached after it, as the engine requires.
+        std::optional<HeldRowsAttached> held;
+        if (m_held.IsMade() && NameExists(m_held.Path())) held.emplace(log, m_held.Path());
+        platform::db::ImmediateTransaction transaction(log, waitMs);
+        started = WriteRows(m_rows, log);
+        if (held) held->Empty();
+        transaction.Commit();
+    }
+    m_rows.clear();
+    m_kept = 0;
+    m_held.Remove();
     if (started && SameRun(*started, currentTask)) currentTask.nTask = started->nTask;
 }
 
@@ -83,4 +118,25 @@ QString LogRowQueue::Describe() const {
                               .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                           row.operatorText, LogNoteText(row.code, row.note));
     return lines.join(u'\n');
+}
+
+void TakeLeftLogRows(Database& log, int waitMs) {
+    for (const QString& path : HeldRowsFile::Beside(log.Name())) {
+        HeldRowsFile left;
+        if (!left.TakeLeft(path)) continue;
+        try {
+            {
+                const BusyWait wait(log, waitMs);
+                HeldRowsAttached held(log, path);
+                platform::db::ImmediateTransaction transaction(log, waitMs);
+                WriteRows(held.Rows(), log);
+                held.Empty();
+                transaction.Commit();
+            }
+            left.Remove();
+        } catch (const DbException& error) {
+            // The file stays for a later opening; a busy log would keep the next ones as well.
+            if (error.Kind() == platform::db::DbError::Busy) return;
+        }
+    }
 }

@@ -91,20 +91,30 @@ int SetLogBusyWaitForTests(int milliseconds) {
 }
 
 QString UnloggedOperationNote(int code, const QString& note, const QString& path,
-                              const platform::db::DbException& error) {
-    return QStringLiteral(
-               "操作已经完成，但没有记入操作日志：\n%1\n\n日志文件“%2”无法写入：\n%3\n\n"
-               "日志文件可以写入时，这次和以后没有记入的操作将按发生的顺序补记；"
-               "在此之前不再提示。")
-        .arg(LogNoteText(code, note), QDir::toNativeSeparators(path), LogFaultText(error));
+                              const platform::db::DbException& error,
+                              const platform::db::DbException* unkept) {
+    const QString told =
+        QStringLiteral("操作已经完成，但没有记入操作日志：\n%1\n\n日志文件“%2”无法写入：\n%3\n\n")
+            .arg(LogNoteText(code, note), QDir::toNativeSeparators(path), LogFaultText(error));
+    if (!unkept)
+        return told + QStringLiteral(
+                          "日志文件可以写入时，这次和以后没有记入的操作将按发生的顺序补记；"
+                          "在此之前不再提示。");
+    return told + QStringLiteral(
+                      "没有记入的操作也无法暂存在日志文件旁：\n%1\n\n"
+                      "日志文件在本程序结束工作之前可以写入时，这次和以后没有记入的操作将按发生的"
+                      "顺序补记；本程序如果被意外终止，这些操作将会丢失。在此之前不再提示。")
+                      .arg(LogFaultText(*unkept));
 }
 
 QString UnloggedOperationsNote(const QString& operations, const QString& path,
-                               const platform::db::DbException& error) {
+                               const platform::db::DbException& error, bool kept) {
     return QStringLiteral(
-               "操作已经完成，但没有记入操作日志：\n%1\n\n日志文件“%2”无法写入：\n%3\n\n"
-               "工作已经结束，这些操作不再补记。")
-        .arg(operations, QDir::toNativeSeparators(path), LogFaultText(error));
+               "操作已经完成，但没有记入操作日志：\n%1\n\n日志文件“%2”无法写入：\n%3\n\n%4")
+        .arg(operations, QDir::toNativeSeparators(path), LogFaultText(error),
+             kept ? QStringLiteral("工作已经结束，这些操作已暂存在日志文件旁，"
+                                   "下次打开这个日志文件时将按发生的顺序补记。")
+                  : QStringLiteral("工作已经结束，这些操作不再补记。"));
 }
 
 void FindOrAddLogTask(CLogEntry& task, Database& database) {

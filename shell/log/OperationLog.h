@@ -39,13 +39,17 @@ constexpr int kLogRetryWaitMs = 20;
 int SetLogBusyWaitForTests(int milliseconds);
 // What the user is told the first time a row cannot be written: the operation is done but not
 // in the log at the path, why, and that it and later rows are written once the log takes them,
-// without telling each.
+// without telling each. `unkept` is why the rows could not be kept beside the log either (null
+// when they are): they are then written only by this program before its work ends, and lost if
+// it is killed; the user is told so, also when it is not the first row.
 QString UnloggedOperationNote(int code, const QString& note, const QString& path,
-                              const platform::db::DbException& error);
+                              const platform::db::DbException& error,
+                              const platform::db::DbException* unkept = nullptr);
 // What the user is told when the work ends with rows the log did not take: the operations, one a
-// line with their times and operators, the log at the path and why.
+// line with their times and operators, the log at the path and why; and whether they are kept
+// beside the log for the next program that opens it, or never written.
 QString UnloggedOperationsNote(const QString& operations, const QString& path,
-                               const platform::db::DbException& error);
+                               const platform::db::DbException& error, bool kept);
 // Gives the record the number of its task (thread id and start time), adding the task when the
 // log does not hold it yet.
 void FindOrAddLogTask(CLogEntry& task, platform::db::Database& database);

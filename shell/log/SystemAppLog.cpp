@@ -156,10 +156,16 @@ bool CSystemApp::OpenLogDatabase() {
     const QString path = GetLogFilePath();
     // What programs no longer making this log left.
     RemoveDeadProcessBuildings(path);
-    if (!NameExists(path)) return CreateLogFile(path);
-    if (UseLogFile(path)) return true;
-    // The old log is kept for whoever wants to look into it; work goes on in a new one.
-    return SetAsideUnusableLog(path) && CreateLogFile(path);
+    bool opened;
+    if (!NameExists(path))
+        opened = CreateLogFile(path);
+    else
+        // The old log is kept for whoever wants to look into it; work goes on in a new one.
+        opened = UseLogFile(path) || (SetAsideUnusableLog(path) && CreateLogFile(path));
+    // What programs that could not write this log before they ended or were killed left beside
+    // it goes in first: those operations were done before this program's.
+    if (opened && m_logDatabase) TakeLeftLogRows(*m_logDatabase, LogBusyWaitMs());
+    return opened;
 }
 
 void CSystemApp::CloseLogDatabase() {
@@ -178,6 +184,7 @@ bool CSystemApp::ResumeWaitingLog(int waitMs) {
     }
     m_logDatabase = std::move(opened.database);
     m_logWaiting.reset();
+    TakeLeftLogRows(*m_logDatabase, waitMs);
     return true;
 }
 
@@ -189,10 +196,32 @@ void CSystemApp::EndProcessForLog(const QString& path) {
     EndProcess(1);
 }
 
-void CSystemApp::TellLogFault(int code, const QString& note, const DbException& error) {
-    if (m_logRowsTold) return;
-    m_logRowsTold = true;
-    TellUnloggedOperation(UnloggedOperationNote(code, note, m_logPath, error));
+void CSystemApp::HoldLogRows(int code, const QString& note, const DbException& error) {
+    std::unique_ptr<DbException> unkept;
+    try {
+        m_logRows.Keep(m_logPath);
+    } catch (const DbException& keeping) {
+        unkept = std::make_unique<DbException>(keeping);
+    }
+    if (m_logRowsTold == LogRowsTold::Unkept ||
+        (m_logRowsTold == LogRowsTold::Kept && m_logRows.AllKept()))
+        return;
+    m_logRowsTold = m_logRows.AllKept() ? LogRowsTold::Kept : LogRowsTold::Unkept;
+    TellUnloggedOperation(UnloggedOperationNote(code, note, m_logPath, error,
+                                                m_logRows.AllKept() ? nullptr : unkept.get()));
+}
+
+void CSystemApp::TellUnloggedAtEnd(const DbException& error) {
+    try {
+        m_logRows.Keep(m_logPath);
+    } catch (const DbException&) {
+        // The disk refuses them: AllKept says so.
+    }
+    const QString operations = m_logRows.Describe();
+    const bool kept = m_logRows.AllKept();
+    // Rows kept only in part would be written in part: what the user is told holds.
+    if (!kept) m_logRows.Clear();
+    TellUnloggedOperation(UnloggedOperationsNote(operations, m_logPath, error, kept));
 }
 
 int CSystemApp::LogWriteWait() const {
@@ -203,18 +232,18 @@ void CSystemApp::WriteWaitingLogRows(int waitMs) {
     const int code = m_logRows.Newest().code;
     const QString note = m_logRows.Newest().note;
     try {
-        if (!ResumeWaitingLog(waitMs)) return TellLogFault(code, note, *m_logWaiting);
+        if (!ResumeWaitingLog(waitMs)) return HoldLogRows(code, note, *m_logWaiting);
         m_logRows.WriteInto(*m_logDatabase, waitMs, m_logTask);
-        m_logRowsTold = false;
+        m_logRowsTold = LogRowsTold::Nothing;
     } catch (const DbException& error) {
         // A statement the log refuses is a fault of the program and goes on to its handler; the
         // rows could never be written as they are.
         if (!IsLogFileFault(error)) {
             m_logRows.Clear();
-            m_logRowsTold = false;
+            m_logRowsTold = LogRowsTold::Nothing;
             throw;
         }
-        TellLogFault(code, note, error);
+        HoldLogRows(code, note, error);
     }
 }
 
@@ -250,7 +279,7 @@ void CSystemApp::LogStartOfWork(const QString& previousOperator) {
         // write.
         if (!m_logDatabase) {
             m_logRows.Add({QueuedLogRow::Kind::StartOfWork, m_logTask, current, now, 0, started});
-            return TellLogFault(0, started, *m_logWaiting);
+            return HoldLogRows(0, started, *m_logWaiting);
         }
     }
     m_logRows.Add({QueuedLogRow::Kind::StartOfWork, m_logTask, current, now, 0, started});
@@ -265,23 +294,23 @@ void CSystemApp::LogEndOfWork(const QString& operatorText) {
                    QStringLiteral("操作员：") + text + QStringLiteral(" 结束工作"), m_logSwitch});
     // The last chance of the rows that wait: a busy log is waited for once.
     const auto end = [this] {
-        m_logRows.Clear();
-        m_logRowsTold = false;
+        m_logRows.LetGo();
+        m_logRowsTold = LogRowsTold::Nothing;
         CloseLogDatabase();
     };
     try {
         if (ResumeWaitingLog(LogBusyWaitMs()))
             m_logRows.WriteInto(*m_logDatabase, LogBusyWaitMs(), m_logTask);
         else
-            TellUnloggedOperation(
-                UnloggedOperationsNote(m_logRows.Describe(), m_logPath, *m_logWaiting));
+            TellUnloggedAtEnd(*m_logWaiting);
     } catch (const DbException& error) {
         // The work has ended whatever the log file says, and the log closes.
         if (!IsLogFileFault(error)) {
+            m_logRows.Clear();
             end();
             throw;
         }
-        TellUnloggedOperation(UnloggedOperationsNote(m_logRows.Describe(), m_logPath, error));
+        TellUnloggedAtEnd(error);
     }
     end();
 }

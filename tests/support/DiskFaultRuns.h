@@ -42,12 +42,17 @@ inline const QString kToldUnlogged = QStringLiteral("操作已经完成，但没
 
 enum class Told { Stored, NotStored, Unknown, Nothing };
 
-// Whether the run's fault fell on the operation log (the ".slg" file beside the year file, or its
-// journal) rather than on a file the change is made in.
+// Whether the run's fault fell on the operation log rather than on a file the change is made in:
+// the ".slg" file beside the year file, its journals, or a file beside it that keeps rows
+// waiting for it ("<log>.<pid>.<random>.held") and its journal.
 inline bool FellOnTheLog(const FailingDisk& disk) {
     const QString file = disk.FailedFile();
     return file.endsWith(QStringLiteral(".slg"), Qt::CaseInsensitive) ||
-           file.endsWith(QStringLiteral(".slg-journal"), Qt::CaseInsensitive);
+           file.endsWith(QStringLiteral(".slg-journal"), Qt::CaseInsensitive) ||
+           file.contains(QStringLiteral(".slg-mj"), Qt::CaseInsensitive) ||
+           (file.contains(QStringLiteral(".slg."), Qt::CaseInsensitive) &&
+            (file.endsWith(QStringLiteral(".held")) ||
+             file.endsWith(QStringLiteral(".held-journal"))));
 }
 
 // The texts without the note of an operation left out of the log, which any run may show once

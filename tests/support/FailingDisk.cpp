@@ -95,8 +95,13 @@ int FileSize(sqlite3_file* file, sqlite3_int64* size) {
     return Real(file)->pMethods->xFileSize(Real(file), size);
 }
 
+std::function<void(const QString&)> onBusyLock;
+
 int Lock(sqlite3_file* file, int level) {
-    return Real(file)->pMethods->xLock(Real(file), level);
+    const int rc = Real(file)->pMethods->xLock(Real(file), level);
+    const char* name = reinterpret_cast<File*>(file)->name;
+    if (rc == SQLITE_BUSY && onBusyLock && name) onBusyLock(QFile::decodeName(name));
+    return rc;
 }
 
 int Unlock(sqlite3_file* file, int level) {
@@ -382,6 +387,7 @@ FailingDisk::~FailingDisk() {
     SetReplacingFileCallsForTests(systemFileCalls);
     beforeRename = nullptr;
     beforeLookUp = nullptr;
+    onBusyLock = nullptr;
     Lack(0);
     RefuseRemoving(QString(), 0);
 }
@@ -442,6 +448,10 @@ void FailingDisk::BeforeRename(std::function<void(const QString& from, const QSt
 
 void FailingDisk::BeforeLookUp(std::function<void(const QString& path)> act) {
     beforeLookUp = std::move(act);
+}
+
+void FailingDisk::OnBusyLock(std::function<void(const QString& path)> act) {
+    onBusyLock = std::move(act);
 }
 
 void FailingDisk::Lack(unsigned features) {

@@ -17,6 +17,9 @@
 // for a name another program took first), and BeforeRename acts as another program would at the
 // moment of each rename; BeforeLookUp acts so as the engine looks up the name of a file it opens.
 //
+// It also tells a test of each lock the engine finds taken by another program (OnBusyLock): the
+// tries of a wait counted, the other program letting go while the wait goes on.
+//
 // The disk may also stand for a file system that lacks what the folders some people work in
 // lack (Lack): the calls that need it fail as such a file system fails them, every time, whether
 // the program or anything beneath it makes them. And it may refuse to remove a file
@@ -76,6 +79,11 @@ public:
     // the name itself, or while it builds a file under it. What it opens itself passes
     // untouched. Empty for none.
     void BeforeLookUp(std::function<void(const QString& path)> act);
+
+    // What runs each time the engine finds a database file locked by another program (a lock it
+    // asks for refused as busy), with the file's name: the tries of a wait for a busy file
+    // counted, or another program acting while this one waits for it (letting go). Empty for none.
+    void OnBusyLock(std::function<void(const QString& path)> act);
 
     // What a file system may lack, as the folders some people work in do.
     enum Feature : unsigned {

@@ -379,6 +379,70 @@ TEST(Database, ACompactedCopyHoldsEveryRowAndPassesTheIntegrityCheck) {
     EXPECT_FALSE(t.db().IsIntact());
 }
 
+// A file attached to a connection is written by the connection's transactions together with its
+// own file: a commit the disk fails at any of its writes, syncs and truncates, full or with an
+// I/O error, leaves both files changed or neither, as the next program to open them finds them.
+// A file detached keeps no journal beside it.
+TEST(Database, AnAttachedFileIsCommittedWithTheConnectionsOwnOrNotAtAll) {
+    test::TempDatabase t;
+    const QString own = t.Path(QStringLiteral("own.slg"));
+    const QString attached = t.Path(QStringLiteral("own.slg.1.held"));
+    const auto make = [&] {
+        for (const QString& path : {own, attached}) {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
+        }
+        Database::Create(own)->Execute("Create Table T(A Long)");
+        const std::unique_ptr<Database> other = Database::Create(attached);
+        other->Execute("Create Table U(B Long)");
+        other->Execute("Insert Into U Values(1)");
+    };
+    // The rows of both files, as another program reads them: "<T>|<U>".
+    const auto found = [&] {
+        const std::unique_ptr<Database> a = Database::Open(own);
+        const std::unique_ptr<Database> b = Database::Open(attached);
+        return QStringLiteral("%1|%2")
+            .arg(Recordset(*a, "Select Count(*) From T").GetLong(0))
+            .arg(Recordset(*b, "Select Count(*) From U").GetLong(0));
+    };
+    FailingDisk disk;
+    int failedRuns = 0;
+    for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            make();
+            bool failed = false;
+            {
+                const std::unique_ptr<Database> db = Database::Open(own);
+                db->Attach(attached, QStringLiteral("held"));
+                disk.FailAt(n, fault);
+                try {
+                    Transaction transaction(*db);
+                    db->Execute("Insert Into T Values(1)");
+                    db->Execute("Delete From held.U");
+                    transaction.Commit();
+                } catch (const DbException&) {
+                }
+                failed = disk.Failed();
+                disk.RoomAgain();
+                if (!failed) {
+                    db->Detach(QStringLiteral("held"));
+                    EXPECT_THROW(Recordset(*db, "Select Count(*) From held.U"), DbException);
+                }
+            }
+            if (!failed) {
+                EXPECT_EQ(found(), "1|0");
+                EXPECT_FALSE(QFileInfo::exists(attached + QStringLiteral("-journal")));
+                break;
+            }
+            ++failedRuns;
+            const QString rows = found();
+            EXPECT_TRUE(rows == u"0|1" || rows == u"1|0") << rows.toStdString();
+        }
+    }
+    EXPECT_GT(failedRuns, 4);
+}
+
 TEST(Database, DefinitionsRolledBackAreForgottenAndChangeNoRows) {
     test::TempDatabase t;
     Database& db = t.db();

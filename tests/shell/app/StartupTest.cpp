@@ -334,19 +334,36 @@ TEST(Startup, ADiskThatFailsAtTheStartNeverAbortsTheStartNorTheEnd) {
     const QString log = QFileInfo(year).path() + QStringLiteral("/2007_kvd.slg");
     const QByteArray yearBytes = FileBytes(year);
     const QByteArray logBytes = FileBytes(log);
+    QDir set(QFileInfo(year).path());
+    // The files that keep rows the log did not take beside it, for the next program that opens it,
+    // and their lock files.
+    const auto held = [&] {
+        return set.entryList({QStringLiteral("2007_kvd.slg.*.held")}, QDir::Files | QDir::Hidden);
+    };
     const auto putBack = [&] {
         messages.Clear();
         ASSERT_TRUE(PutFileBack(year, yearBytes));
         ASSERT_TRUE(PutFileBack(log, logBytes));
+        for (const QString& name : held()) set.remove(name);
+        for (const QString& name : set.entryList({QStringLiteral(".2007_kvd.slg.*.held.lock")},
+                                                 QDir::Files | QDir::Hidden))
+            set.remove(name);
     };
     // The year's file whole, and the log where it was: a disk that fails its opening is no
-    // reason to set it aside.
-    const auto filesKept = [&] {
+    // reason to set it aside. Rows stay kept beside it only when the user was told so as the work
+    // ended.
+    const auto filesKept = [&](const QStringList& texts) {
         EXPECT_EQ(platform::db::test::WholeFileFaults(year), QString());
-        EXPECT_EQ(QDir(QFileInfo(year).path())
-                      .entryList({QStringLiteral("2007_kvd.slg.*")},
-                                 QDir::Files | QDir::Hidden | QDir::System),
-                  QStringList());
+        QStringList beside = set.entryList({QStringLiteral("2007_kvd.slg.*")},
+                                           QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : held()) beside.removeOne(name);
+        EXPECT_EQ(beside, QStringList());
+        EXPECT_EQ(!held().isEmpty(), std::any_of(texts.begin(), texts.end(),
+                                                 [](const QString& text) {
+                                                     return text.contains(QStringLiteral(
+                                                         "这些操作已暂存在日志文件旁"));
+                                                 }))
+            << texts.join(u'|').toStdString();
     };
     FailingDisk disk;
     // Starts with the year's file on the command line, logs in as the file dialog offers, and
@@ -407,7 +424,7 @@ TEST(Startup, ADiskThatFailsAtTheStartNeverAbortsTheStartNorTheEnd) {
             } else if (!wentOn) {
                 EXPECT_FALSE(texts.isEmpty()) << "the start ended without a word";
             }
-            filesKept();
+            filesKept(texts);
         }
     }
     EXPECT_GT(toldUnlogged, 0);

@@ -1,8 +1,13 @@
 // Another program (a process of its own) keeps the operation log locked while a person works: the
 // start of work and the operations done meanwhile wait, each with its task, operator and time, and
 // go into the log in the order they happened once the log is free; once the log was found busy an
-// operation only tries it instead of waiting for it; a work that ends while the log is still busy
-// names the operations that went unlogged, with their times.
+// operation only tries it instead of waiting for it; the end of work waits for it once, and when
+// it is still busy names the operations that went unlogged, with their times. The rows that wait
+// are kept beside the log, so that the next program that opens it writes them, also when the
+// program they belong to was killed, and only then.
+//
+// Waits are measured by the tries of the log's lock that the other program refused, never by the
+// clock: a wait for a busy file tries it a number of times that depends only on its length.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +16,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -21,6 +27,7 @@
 #include "platform/app/MessageCodes.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/io/Clock.h"
+#include "platform/io/FileUseLock.h"
 #include "shell/app/SystemCommands.h"
 #include "shell/login/QvzwFileDlg.h"
 #include "tests/shell/log/LogBusyWait.h"
@@ -29,6 +36,7 @@
 #include "tests/support/ComboDriving.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/Waiting.h"
 
 namespace {
@@ -49,6 +57,7 @@ protected:
         main = ShowMainFrame(app);
     }
     void TearDown() override {
+        disk.OnBusyLock(nullptr);
         if (holder) LetGo();
         platform::io::SetNowForTests(QDateTime());
     }
@@ -69,6 +78,23 @@ protected:
         EXPECT_TRUE(other->waitForStarted(kEffectWaitMs));
         return other;
     }
+    // The files beside the log that keep rows waiting for it.
+    QStringList HeldBesideTheLog() const {
+        return QDir(app.Folder())
+            .entryList({QStringLiteral("2007_kvd.slg.*.held")}, QDir::Files | QDir::Hidden);
+    }
+    // How often the log's lock was refused to this program while the work ran: one try, and one
+    // more after each pause of a wait for the busy log.
+    int RefusedTries(const std::function<void()>& work) {
+        int refused = 0;
+        disk.OnBusyLock([&](const QString& path) {
+            if (QFileInfo(path).fileName() == QFileInfo(LogPath()).fileName()) ++refused;
+        });
+        work();
+        disk.OnBusyLock(nullptr);
+        return refused;
+    }
+
     // Another program starts work in the file and ends: the log is there, with its task 1.
     void AnotherProgramWorks() {
         const std::unique_ptr<QProcess> other =
@@ -138,7 +164,8 @@ protected:
         EXPECT_EQ(app.GetSession().GetPassword(), password);
     }
     // The log is there, and another program holds it from before the administrator logs in (at
-    // 08:00) and changes his password (at 08:10); the clock then stands at 08:20.
+    // 08:00) and changes his password (at 08:10), which only tries the log (`aTry` refused tries
+    // of its lock); the clock then stands at 08:20.
     void WorkInAHeldLog() {
         AnotherProgramWorks();
         HoldTheLog();
@@ -147,9 +174,18 @@ protected:
         EXPECT_TRUE(
             Unlogged()[0].startsWith(kUnlogged + QStringLiteral("操作员：管理员(101) 开始工作")));
         SetTime(8, 10);
-        ChangePassword(QString(), QStringLiteral("a1"));
+        aTry = RefusedTries([&] { ChangePassword(QString(), QStringLiteral("a1")); });
+        EXPECT_GT(aTry, 0);
         EXPECT_EQ(Unlogged().size(), 1);
         SetTime(8, 20);
+    }
+    // The rows of that work, written under the task the log gave it.
+    static std::vector<LogRow> HeldWork(int task) {
+        return {
+            {task, "管理员(101)", "20070315080005", 0, "操作员：管理员(101) 开始工作"},
+            {task, "管理员(101)", "20070315081005", 3, "操作员(101)设置口令"},
+            {task, "管理员(101)", "20070315082005", 1, "操作员：管理员(101) 结束工作"},
+        };
     }
     // What the user was told of operations the log has not taken.
     QStringList Unlogged() const {
@@ -162,42 +198,64 @@ protected:
         return QuerySingleLong(*log, sql);
     }
 
+    // Beneath the program's files from its start, failing nothing: it tells of the refused locks.
+    platform::db::test::FailingDisk disk;
     ShellTestApp app{TestModules({1, 2, 3})};
     platform::app::ScriptedMessages messages;
     CQvMainFrm* main = nullptr;
     std::unique_ptr<QProcess> holder;
+    int aTry = 0;
 };
 
 }  // namespace
 
 // Operators change while the log is busy: each row keeps the operator who did its operation and
-// its time. The user is told once; after that an operation only tries the log: with the wait for
-// a busy log longer than any effect is waited for, three operations end well within it.
+// its time. The user is told once; after that an operation only tries the log: each is refused
+// fewer tries of its lock than the usual wait that found the log busy was.
+// The rows kept beside the log leave their file in the write that takes them: a file whose removal
+// then failed (as when the program is killed right after that write) gives the next opening
+// nothing.
 TEST_F(BusyLogTest, RowsWaitWithTheirOperatorAndTimeAndGoInOrderOnceTheLogIsFree) {
-    LogBusyWait wait(kFoundBusyWaitMs);
+    const LogBusyWait wait(kFoundBusyWaitMs);
     Open(QStringLiteral("101  管理员"));
     HoldTheLog();
     SetTime(8, 10);
-    ReLogin(QStringLiteral("102  ×××"), QStringLiteral("102"));
+    const int foundBusy =
+        RefusedTries([&] { ReLogin(QStringLiteral("102  ×××"), QStringLiteral("102")); });
     ASSERT_EQ(Unlogged().size(), 1);
     EXPECT_TRUE(Unlogged()[0].startsWith(kUnlogged + QStringLiteral("操作员：×××(102) 开始工作")))
         << Unlogged()[0].toStdString();
 
-    wait.Set(2 * kEffectWaitMs);
-    QElapsedTimer busy;
-    busy.start();
-    SetTime(8, 20);
-    ChangePassword(QString(), QStringLiteral("a1"));
-    SetTime(8, 30);
-    ReLogin(QStringLiteral("101  管理员"), QStringLiteral("101"));
-    SetTime(8, 40);
-    ChangePassword(QString(), QStringLiteral("b2"));
-    EXPECT_LT(busy.elapsed(), kEffectWaitMs);
+    const struct {
+        int minute;
+        std::function<void()> operation;
+    } operations[] = {
+        {20, [&] { ChangePassword(QString(), QStringLiteral("a1")); }},
+        {30, [&] { ReLogin(QStringLiteral("101  管理员"), QStringLiteral("101")); }},
+        {40, [&] { ChangePassword(QString(), QStringLiteral("b2")); }},
+    };
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.minute);
+        SetTime(8, operation.minute);
+        const int tries = RefusedTries(operation.operation);
+        EXPECT_GT(tries, 0);
+        EXPECT_LT(tries, foundBusy);
+    }
     EXPECT_EQ(Unlogged().size(), 1);
+    const QStringList held = HeldBesideTheLog();
+    ASSERT_EQ(held.size(), 1u);
 
     LetGo();
+    disk.RefuseRemoving(app.Folder() + u'/' + held[0], EACCES);
     SetTime(8, 50);
     ChangePassword(QStringLiteral("b2"), QStringLiteral("c3"));
+    EXPECT_EQ(HeldBesideTheLog(), held);
+    disk.RefuseRemoving(QString(), 0);
+    EXPECT_EQ(LogCount(QStringLiteral("Select Count(*) From QvTask")), 1);
+    EXPECT_EQ(LogCount(QStringLiteral("Select Count(*) From QvLogOp")), 2);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    SetTime(9, 0);
+    Open(QStringLiteral("101  管理员"));
     EXPECT_EQ(LogRows(LogPath()),
               (std::vector<LogRow>{
                   {1, "管理员(101)", "20070315080005", 0, "操作员：管理员(101) 开始工作"},
@@ -209,10 +267,11 @@ TEST_F(BusyLogTest, RowsWaitWithTheirOperatorAndTimeAndGoInOrderOnceTheLogIsFree
                   {1, "管理员(101)", "20070315083005", 0, "操作员：管理员(101) 开始工作"},
                   {1, "管理员(101)", "20070315084005", 3, "操作员(101)设置口令"},
                   {1, "管理员(101)", "20070315085005", 3, "操作员(101)设置口令"},
+                  {1, "管理员(101)", "20070315085005", 1, "操作员：管理员(101) 结束工作"},
+                  {2, "管理员(101)", "20070315090005", 0, "操作员：管理员(101) 开始工作"},
               }));
-    EXPECT_EQ(LogCount(QStringLiteral("Select Count(*) From QvTask")), 1);
-    EXPECT_EQ(LogCount(QStringLiteral("Select Count(*) From QvLogOp")), 2);
     EXPECT_EQ(Unlogged().size(), 1);
+    EXPECT_EQ(HeldBesideTheLog(), QStringList());
 }
 
 // The log is busy from the login on, so that it cannot even be opened. When the other program
@@ -238,12 +297,38 @@ TEST_F(BusyLogTest, TheEndOfWorkWritesWhatWaitedOnceTheLogIsFree) {
     EXPECT_EQ(Unlogged().size(), 1);
 }
 
-// When the log is still busy as the work ends, the user is told which operations went unlogged,
-// with their times and operators, and the log holds none of them.
+// The end of work waits for the busy log: the other program lets go only while the end has been
+// refused more tries of the lock than a try makes, and what waited is written.
+TEST_F(BusyLogTest, TheEndOfWorkWaitsForTheLogAndWritesWhatWaitedWhenItIsFreed) {
+    LogBusyWait wait(kFoundBusyWaitMs);
+    WorkInAHeldLog();
+    wait.Set(kEffectWaitMs);
+    int refused = 0;
+    disk.OnBusyLock([&](const QString& path) {
+        if (QFileInfo(path).fileName() == QFileInfo(LogPath()).fileName() && ++refused == aTry + 1)
+            LetGo();
+    });
+    EXPECT_EQ(app.ExitInstance(), 0);
+    disk.OnBusyLock(nullptr);
+    EXPECT_GT(refused, aTry);
+    if (holder) LetGo();
+    const std::vector<LogRow> rows = LogRows(LogPath());
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(std::vector<LogRow>(rows.begin() + 3, rows.end()), HeldWork(2));
+    EXPECT_EQ(Unlogged().size(), 1);
+    EXPECT_EQ(HeldBesideTheLog(), QStringList());
+}
+
+// When the log is still busy as the work ends, after the end waited for it longer than a try,
+// the user is told which operations went unlogged, with their times and operators, and that they
+// are kept beside the log. The log holds none of them until it is opened next: they go in first,
+// in their order, with their task, operator and time.
 TEST_F(BusyLogTest, AWorkThatEndsWhileTheLogIsBusyNamesWhatWentUnlogged) {
     const LogBusyWait wait(kFoundBusyWaitMs);
     WorkInAHeldLog();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    int exitCode = -1;
+    EXPECT_GT(RefusedTries([&] { exitCode = app.ExitInstance(); }), aTry);
+    EXPECT_EQ(exitCode, 0);
     ASSERT_EQ(Unlogged().size(), 2);
     const QString told = Unlogged()[1];
     EXPECT_TRUE(told.startsWith(kUnlogged + QStringLiteral("2007-03-15 08:00:05 管理员(101) "
@@ -255,12 +340,87 @@ TEST_F(BusyLogTest, AWorkThatEndsWhileTheLogIsBusyNamesWhatWentUnlogged) {
                                                            "日志文件“%1”无法写入：\n")
                                                 .arg(QDir::toNativeSeparators(LogPath()))))
         << told.toStdString();
-    EXPECT_TRUE(told.endsWith(QStringLiteral("工作已经结束，这些操作不再补记。")))
+    EXPECT_TRUE(
+        told.endsWith(QStringLiteral("工作已经结束，这些操作已暂存在日志文件旁，"
+                                     "下次打开这个日志文件时将按发生的顺序补记。")))
         << told.toStdString();
     LetGo();
-    const std::vector<LogRow> rows = LogRows(LogPath());
+    std::vector<LogRow> rows = LogRows(LogPath());
     EXPECT_EQ(rows.size(), 3u);
     EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const LogRow& row) {
         return row.time.startsWith(QStringLiteral("2007031508")) && row.task != 9;
     }));
+    EXPECT_EQ(HeldBesideTheLog().size(), 1u);
+
+    SetTime(9, 0);
+    Open(QStringLiteral("101  管理员"));
+    rows = LogRows(LogPath());
+    ASSERT_EQ(rows.size(), 7u);
+    std::vector<LogRow> expected = HeldWork(2);
+    expected.push_back({3, "管理员(101)", "20070315090005", 0, "操作员：管理员(101) 开始工作"});
+    EXPECT_EQ(std::vector<LogRow>(rows.begin() + 3, rows.end()), expected);
+    EXPECT_EQ(LogCount(QStringLiteral("Select Count(*) From QvTask Where nTask=2 And "
+                                      "sT1='20070315080005' And sT2='20070315082005'")),
+              1);
+    EXPECT_EQ(HeldBesideTheLog(), QStringList());
+    EXPECT_EQ(Unlogged().size(), 2);
+}
+
+// A program of this system works while another holds the log, so that its rows wait, kept beside
+// the log, and is killed. While it ran, its rows were its own: an opening of the log left them.
+// The next opening after its death writes them into the log, in their order, with its task,
+// operator and time, and only once: taken once more (a file whose removal failed, as when the
+// taker is killed just after writing them) it gives nothing.
+TEST_F(BusyLogTest, RowsKeptByAProgramThatIsKilledGoInOnceWhenTheLogIsOpenedNext) {
+    const LogBusyWait wait(kFoundBusyWaitMs);
+    AnotherProgramWorks();
+    HoldTheLog();
+    const std::unique_ptr<QProcess> killed =
+        StartOtherProgram(QStringLiteral("heldrows"), YearPath());
+    QTRY_VERIFY(killed->canReadLine() || killed->state() != QProcess::Running);
+    ASSERT_EQ(killed->readLine(), QByteArray("go\n"))
+        << killed->readAllStandardError().toStdString();
+    const qint64 killedId = killed->processId();
+    const QStringList held = HeldBesideTheLog();
+    ASSERT_EQ(held.size(), 1u);
+    LetGo();
+
+    SetTime(8, 30);
+    Open(QStringLiteral("101  管理员"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(HeldBesideTheLog(), held);
+    EXPECT_EQ(LogRows(LogPath()).size(), 5u);
+
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(kEffectWaitMs));
+    const QString heldPath = app.Folder() + u'/' + held[0];
+    disk.RefuseRemoving(heldPath, EACCES);
+    SetTime(8, 40);
+    Open(QStringLiteral("101  管理员"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(HeldBesideTheLog(), held);
+    disk.RefuseRemoving(QString(), 0);
+    SetTime(8, 50);
+    Open(QStringLiteral("101  管理员"));
+
+    const std::vector<LogRow> rows = LogRows(LogPath());
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[2], (LogRow{9, "其他(109)", "20070315081000", 13, "另一个程序的操作"}));
+    EXPECT_EQ(std::vector<LogRow>(rows.begin() + 3, rows.end()),
+              (std::vector<LogRow>{
+                  {2, "管理员(101)", "20070315083005", 0, "操作员：管理员(101) 开始工作"},
+                  {2, "管理员(101)", "20070315083005", 1, "操作员：管理员(101) 结束工作"},
+                  {3, "管理员(101)", "20070315080005", 0, "操作员：管理员(101) 开始工作"},
+                  {3, "管理员(101)", "20070315081005", 13, "被终止的程序的操作"},
+                  {4, "管理员(101)", "20070315084005", 0, "操作员：管理员(101) 开始工作"},
+                  {4, "管理员(101)", "20070315084005", 1, "操作员：管理员(101) 结束工作"},
+                  {5, "管理员(101)", "20070315085005", 0, "操作员：管理员(101) 开始工作"},
+              }));
+    // The killed program's task, never ended.
+    EXPECT_EQ(LogCount(QStringLiteral("Select Count(*) From QvTask Where nTask=3 And nThreadID=%1 "
+                                      "And sT1='20070315080005' And sT2=sT1")
+                           .arg(killedId)),
+              1);
+    EXPECT_EQ(HeldBesideTheLog(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(platform::io::FileUseLock::LockFilePath(heldPath)));
 }

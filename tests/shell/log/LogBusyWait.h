@@ -1,7 +1,7 @@
 #pragma once
 // How long the log waits for another program that keeps it busy, set for the scope of a test:
-// short, so that finding the log busy costs the test little, or long, so that an operation that
-// waited for it would show.
+// short, so that finding the log busy costs the test little, or long, so that a wait outlasts
+// whatever the other program does meanwhile.
 //
 //   const LogBusyWait wait(200);
 

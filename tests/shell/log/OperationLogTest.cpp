@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
@@ -55,10 +56,17 @@ protected:
     QString LogPath(int year) const {
         return app.Folder() + QStringLiteral("/%1_kvd.slg").arg(year);
     }
-    // What stands beside the 2007 log under names of its own (builds, logs set aside), links too.
+    // What stands beside the 2007 log under names of its own (builds, logs set aside, the files
+    // that keep rows waiting for it), links too.
     QStringList BesideTheLog() const {
         return QDir(app.Folder())
             .entryList({QStringLiteral("2007_kvd.slg.*")},
+                       QDir::Files | QDir::Hidden | QDir::System);
+    }
+    // The files beside the 2007 log that keep rows waiting for it.
+    QStringList HeldBesideTheLog() const {
+        return QDir(app.Folder())
+            .entryList({QStringLiteral("2007_kvd.slg.*.held")},
                        QDir::Files | QDir::Hidden | QDir::System);
     }
     // The program said, and only that, that it cannot go on without the 2007 log, and why: the
@@ -308,7 +316,14 @@ TEST_F(OperationLogTest, ALogTheDiskFailsToMakeIsToldWithItsCauseAndLeavesNothin
     CDataFileSession& session = app.GetSession();
     ASSERT_TRUE(session.Open(YearPath(2007), QStringLiteral("101"), false, QStringLiteral("kvd")));
     const QDir folder(app.Folder());
-    const QStringList built = {QStringLiteral("2007_kvd.slg.*")};
+    // What a build of the log left beside it. The rows a failed write left waiting are kept
+    // beside the log in a file of their own, no part of a build; they go into the next log made.
+    const auto leftByBuilds = [&] {
+        QStringList left =
+            folder.entryList({QStringLiteral("2007_kvd.slg.*")}, QDir::Files | QDir::Hidden);
+        for (const QString& held : HeldBesideTheLog()) left.removeOne(held);
+        return left;
+    };
     FailingDisk disk(FailingDisk::Calls::WritesAndDeletes);
     int told = 0;
     platform::db::test::FailEachCall(
@@ -329,7 +344,7 @@ TEST_F(OperationLogTest, ALogTheDiskFailsToMakeIsToldWithItsCauseAndLeavesNothin
             }
         },
         [&](FailingDisk::Fault fault) {
-            EXPECT_EQ(folder.entryList(built, QDir::Files | QDir::Hidden), QStringList());
+            EXPECT_EQ(leftByBuilds(), QStringList());
             if (app.endedWith.empty()) {
                 // Only a journal the close could not remove, emptied, is no loss: the close
                 // removes it itself.
@@ -343,7 +358,7 @@ TEST_F(OperationLogTest, ALogTheDiskFailsToMakeIsToldWithItsCauseAndLeavesNothin
             ExpectEndedForTheLog(platform::db::test::FaultSentence(fault));
         },
         [&] {
-            EXPECT_EQ(folder.entryList(built, QDir::Files | QDir::Hidden), QStringList());
+            EXPECT_EQ(leftByBuilds(), QStringList());
             EXPECT_EQ(platform::db::test::WholeFileFaults(LogPath(2007)), QString());
             EXPECT_TRUE(app.endedWith.empty());
         });
@@ -483,7 +498,9 @@ TEST_F(OperationLogTest, ABusyLogIsWrittenOnceItIsFreeAndNeverSetAside) {
     messages.Clear();
     Login(YearPath(2007), QStringLiteral("102"));
     EXPECT_TRUE(app.endedWith.empty());
-    EXPECT_EQ(BesideTheLog(), QStringList());
+    // Only the file that keeps the rows waiting for the log is beside it.
+    EXPECT_EQ(HeldBesideTheLog().size(), 1u);
+    EXPECT_EQ(BesideTheLog(), HeldBesideTheLog());
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(
         QStringLiteral("操作已经完成，但没有记入操作日志：\n操作员：×××(102) 开始工作")))
@@ -500,6 +517,92 @@ TEST_F(OperationLogTest, ABusyLogIsWrittenOnceItIsFreeAndNeverSetAside) {
     EXPECT_EQ(rows[3], (LogRow{1, "×××(102)", "20070315090005", 3, "口令更改"}));
     EXPECT_EQ(Count(LogPath(2007), QStringLiteral("QvLogOp")), 2);
     EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_EQ(BesideTheLog(), QStringList());
+}
+
+// Rows the busy log cannot take are promised to the log only as far as the disk keeps them beside
+// it: where it refuses them, the user is told that they are written only if the log takes them
+// before this program's work ends, and lost if the program is killed, also when he was told
+// before that they would be written. Rows kept later, the disk having room again, are all kept.
+// A work that ends so leaves nothing to be written later.
+TEST_F(OperationLogTest, RowsTheDiskCannotKeepAreNotPromisedBeyondTheRun) {
+    using platform::db::test::FailingDisk;
+    const LogBusyWait wait(50);
+    Login(YearPath(2007), QStringLiteral("101"));
+    FailingDisk disk;
+    std::unique_ptr<OtherProgram> other;
+    const QString kept = QStringLiteral(
+        "日志文件可以写入时，这次和以后没有记入的操作将按发生的顺序补记；在此之前不再提示。");
+    const QString unkept =
+        QStringLiteral("本程序如果被意外终止，这些操作将会丢失。在此之前不再提示。");
+    const struct {
+        int minute;
+        const char* note;
+        bool busy;         // another program holds the log
+        bool full;         // the disk refuses every write
+        const char* told;  // what the note the row brings ends with; null for none
+        size_t held;       // files that keep rows beside the log
+    } rows[] = {
+        {10, "复核：03_0001", true, true, "unkept", 0},
+        {20, "复核：03_0002", true, false, nullptr, 1},
+        {30, "复核：03_0003", false, false, nullptr, 0},
+        {40, "复核：03_0004", true, false, "kept", 1},
+        {50, "复核：03_0005", true, true, "unkept", 1},
+        {55, "复核：03_0006", true, true, nullptr, 1},
+        {59, "复核：03_0007", false, false, nullptr, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.note);
+        SetTime(8, row.minute);
+        if (row.busy && !other) {
+            other = std::make_unique<OtherProgram>(LogPath(2007));
+            ASSERT_TRUE(other->Run("BEGIN EXCLUSIVE"));
+        } else if (!row.busy && other) {
+            ASSERT_TRUE(other->Run("COMMIT"));
+            other.reset();
+        }
+        disk.FailAt(row.full ? 1 : 0, FailingDisk::Fault::Full);
+        messages.Clear();
+        WriteLogRow(1, 5, QString::fromUtf8(row.note));
+        disk.RoomAgain();
+        if (!row.told) {
+            EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(messages.Texts().size(), 1);
+            const QString told = messages.Texts()[0];
+            EXPECT_TRUE(told.startsWith(QStringLiteral("操作已经完成，但没有记入操作日志：\n") +
+                                        QString::fromUtf8(row.note)))
+                << told.toStdString();
+            EXPECT_TRUE(told.endsWith(row.told == std::string("kept") ? kept : unkept))
+                << told.toStdString();
+            EXPECT_EQ(told.contains(QStringLiteral("磁盘空间不够！")), row.full);
+        }
+        EXPECT_EQ(HeldBesideTheLog().size(), row.held);
+    }
+    QStringList notes;
+    for (const LogRow& row : LogRows(LogPath(2007))) notes << row.note;
+    EXPECT_EQ(notes.mid(1),
+              (QStringList{"复核：03_0001", "复核：03_0002", "复核：03_0003", "复核：03_0004",
+                           "复核：03_0005", "复核：03_0006", "复核：03_0007"}));
+
+    // The work ends while the log is busy and the disk refuses to keep its end: the rows kept
+    // before are not written either, as the user is told.
+    other = std::make_unique<OtherProgram>(LogPath(2007));
+    ASSERT_TRUE(other->Run("BEGIN EXCLUSIVE"));
+    SetTime(9, 0);
+    WriteLogRow(1, 5, QStringLiteral("复核：03_0008"));
+    EXPECT_EQ(HeldBesideTheLog().size(), 1u);
+    messages.Clear();
+    disk.FailAt(1, FailingDisk::Fault::Full);
+    app.LogEndOfWork(QString());
+    disk.RoomAgain();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("复核：03_0008\n")));
+    EXPECT_TRUE(messages.Texts()[0].endsWith(QStringLiteral("工作已经结束，这些操作不再补记。")))
+        << messages.Texts()[0].toStdString();
+    EXPECT_EQ(HeldBesideTheLog(), QStringList());
+    ASSERT_TRUE(other->Run("COMMIT"));
+    EXPECT_EQ(LogRows(LogPath(2007)).size(), 8u);
 }
 
 TEST_F(OperationLogTest, ViewerQueries) {

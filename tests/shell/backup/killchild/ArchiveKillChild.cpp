@@ -6,6 +6,7 @@
 //   shell_archive_kill_child hold <year file>
 //   shell_archive_kill_child holdlog <year file>
 //   shell_archive_kill_child login <year file>
+//   shell_archive_kill_child heldrows <year file>
 //   shell_archive_kill_child share-backup|share-restore <year file> [archive]
 //
 // "share-backup" and "share-restore" are a backup and a restore in a folder without unnamed
@@ -20,10 +21,15 @@
 // log, which it locks against reading and writing: its row is another program's operation (task
 // 9, 其他(109), 2007-03-15 08:10:00, code 13, 另一个程序的操作). "login" is another program that
 // starts work in the file with the operation log on (making the log when it is missing) and ends.
+// "heldrows" works in the file while another program holds its log: it starts work (2007-03-15
+// 08:00:05) and does an operation (08:10:05, code 13, 被终止的程序的操作), both rows waiting for
+// the log and kept beside it, announces that and waits, to be killed there; a line or the end of
+// its standard input ends it at once with exit code 2, the rows still kept.
 //
 // Exit code 0 when the operation succeeded, 2 when it did not, 3 for a wrong call.
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <clocale>
 #include <cstdio>
@@ -33,10 +39,12 @@
 
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
+#include "platform/io/Clock.h"
 #include "shell/app/AccountsApp.h"
 #include "shell/backup/DataFileReorganization.h"
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
+#include "shell/log/OperationLog.h"
 #include "tests/shell/backup/killchild/KillChildModule.h"
 #include "tests/support/FailingDisk.h"
 #include "tests/support/OtherProgram.h"
@@ -106,6 +114,21 @@ int main(int argc, char** argv) {
         database.CommitTrans();
         app.GetSession().CloseDatabase();
         return 0;
+    }
+    if (operation == u"heldrows") {
+        SetLogBusyWaitForTests(200);
+        app.SetLogSwitch(true);
+        platform::io::SetNowForTests(QDateTime(QDate(2007, 3, 15), QTime(8, 0, 5)));
+        app.LogStartOfWork(QStringLiteral("()"));
+        platform::io::SetNowForTests(QDateTime(QDate(2007, 3, 15), QTime(8, 10, 5)));
+        app.WriteLogEntry(13, QStringLiteral("被终止的程序的操作"));
+        // Told once, that the rows are written whenever the log takes them.
+        if (messages.Texts().size() != 1 || !messages.Texts()[0].endsWith(QStringLiteral(
+                                                "日志文件可以写入时，这次和以后没有记入的操作将按发"
+                                                "生的顺序补记；在此之前不再提示。")))
+            return 2;
+        goAndWait();
+        std::_Exit(2);
     }
     std::fputs("go\n", stdout);
     std::fflush(stdout);
