@@ -448,7 +448,7 @@ TEST(TheGeneratorRoad, TheReadmesFileListsItsCataloguesAndItsDocumentsByOperator
         {"cash accounts", 8, 0, CCashAccountListDlg::kListId, QStringLiteral("0001|现金"),
          QStringLiteral("0001")},
     };
-    WithTheRelations(main, [&](QWidget* dialog, CGeneratorRelationDlg* relations) {
+    WithTheRelations(main, [&](QWidget*, CGeneratorRelationDlg* relations) {
         for (const BrowseCase& c : browsing) {
             SCOPED_TRACE(c.catalogue);
             BrowseInANewRelation(relations, c.category, c.column, c.code, [&](QWidget* catalogue) {

@@ -104,7 +104,9 @@ TEST_F(CarriedMarksTest, MarksGoToTheItemsReadWhereverTheyStandAndNeverOverAnoth
         EXPECT_EQ(refusal.section(u'\n', 0, 0), QString::fromUtf8(c.refusal));
         EXPECT_EQ(Items(), QString::fromUtf8(c.items));
         // Written: each mark names the number its item now stands at, as the file holds it.
-        if (refusal.isEmpty()) EXPECT_TRUE(HoldsCarriedMarks(Db(), QStringLiteral("1002"), marks));
+        if (refusal.isEmpty()) {
+            EXPECT_TRUE(HoldsCarriedMarks(Db(), QStringLiteral("1002"), marks));
+        }
     }
 }
 
