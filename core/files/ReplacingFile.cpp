@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include "core/files/FileRename.h"
 #include "core/files/FileReplace.h"
@@ -63,7 +65,7 @@ ReplacingFile::~ReplacingFile() {
 bool ReplacingFile::open(OpenMode mode) {
     if (isOpen() || !(mode & QIODevice::WriteOnly)) return false;
     m_error = 0;
-    m_held.clear();
+    m_heldSize = 0;
     const QByteArray target = QFile::encodeName(m_target);
     struct stat found {};
     if (::lstat(target.constData(), &found) == 0) {
@@ -94,9 +96,13 @@ bool ReplacingFile::open(OpenMode mode) {
 
 qint64 ReplacingFile::writeData(const char* data, qint64 size) {
     if (m_error != 0) return -1;
-    if (m_held.size() + size > kHeldBytes && !WriteHeld()) return -1;
+    if (m_heldSize + size > kHeldBytes && !WriteHeld()) return -1;
     if (size >= kHeldBytes) return WriteThrough(data, size) ? size : -1;
-    m_held.append(data, size);
+    // The hold is made once and kept: an archive's many small writes would otherwise grow it
+    // anew from nothing after every write to the disk.
+    if (!m_held) m_held = std::make_unique_for_overwrite<char[]>(kHeldBytes);
+    std::memcpy(m_held.get() + m_heldSize, data, size_t(size));
+    m_heldSize += size;
     return size;
 }
 
@@ -106,8 +112,8 @@ bool ReplacingFile::seek(qint64 offset) {
 
 bool ReplacingFile::WriteHeld() {
     if (m_error != 0) return false;
-    const bool written = WriteThrough(m_held.constData(), m_held.size());
-    m_held.clear();
+    const bool written = WriteThrough(m_held.get(), m_heldSize);
+    m_heldSize = 0;
     return written;
 }
 
@@ -154,7 +160,7 @@ bool ReplacingFile::NoRoom() const {
 
 void ReplacingFile::Discard() {
     if (isOpen()) QFile::close();
-    m_held.clear();
+    m_heldSize = 0;
     if (!m_named.isEmpty()) ::unlink(QFile::encodeName(m_named).constData());
     m_named.clear();
 }

@@ -17,9 +17,9 @@
 
 #include <sys/types.h>
 
-#include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <memory>
 
 class ReplacingFile : public QFile {
 public:
@@ -61,9 +61,10 @@ private:
     bool Fail(int error);
 
     QString m_target;
-    QString m_named;    // the new file's name while it has one
-    QByteArray m_held;  // written and not yet handed to the system
-    int m_error = 0;    // the first failure, kept until the file is given up
+    QString m_named;                 // the new file's name while it has one
+    std::unique_ptr<char[]> m_held;  // written and not yet handed to the system
+    qint64 m_heldSize = 0;           // how much of m_held that is
+    int m_error = 0;                 // the first failure, kept until the file is given up
 };
 
 // The calls beneath the new file's bytes: write(2) and fsync(2) on its descriptor, with the name

@@ -7,12 +7,10 @@
 #include <cerrno>
 
 #include "core/files/BuiltDatabaseFile.h"
-#include "core/files/FileRename.h"
+#include "core/files/UnusableFile.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
-#include "platform/io/Clock.h"
-#include "platform/io/FileUseLock.h"
 
 using platform::db::Database;
 using platform::db::DbException;
@@ -68,23 +66,9 @@ void Stop(const QString& text) {
     platform::app::Message(text, QString(), platform::app::MB_OK, platform::app::MB_ICONSTOP);
 }
 
-// A free name beside the file for keeping an unusable one.
-QString SetAsideName(const QString& path) {
-    const QString base =
-        QStringLiteral("%1.%2.bad")
-            .arg(path, platform::io::Now().toString(QStringLiteral("yyyyMMddHHmmss")));
-    QString name = base;
-    for (int n = 1; NameExists(name); ++n) name = base + QString::number(n);
-    return name;
-}
-
-// Renames the file to a free name beside it, which comes back in `aside`: 0, or the errno of the
-// failure. Programs that set the same file aside choose its new name one at a time.
-int SetAside(const QString& path, QString& aside) {
-    platform::io::FileUseLock naming;
-    naming.WaitForLock(path, platform::io::FileUseLock::Naming);
-    aside = SetAsideName(path);
-    return RenameWithoutReplacing(path, aside) ? 0 : errno;
+// Whether the file is there and no parameter database, so that it is set aside.
+bool IsUnusable(State state) {
+    return state == State::Empty || state == State::Damaged || state == State::NotParameters;
 }
 
 QString Fault(State state) {
@@ -118,7 +102,6 @@ void BuildNew(const QString& path) {
 std::unique_ptr<Database> OpenOrCreateParamDatabase(const QString& path) {
     RemoveDeadProcessBuildings(path);
     Opened opened = TryOpen(path);
-    const State found = opened.state;
     QString setAside;
     switch (opened.state) {
         case State::Usable:
@@ -137,15 +120,28 @@ std::unique_ptr<Database> OpenOrCreateParamDatabase(const QString& path) {
         case State::Damaged:
         case State::NotParameters:
             // Never deleted: the user may want it back, or show it to someone who can repair it.
-            if (const int error = SetAside(path, setAside); error != 0) {
+            // Another program starting at the same moment may have set it aside and made a new
+            // one meanwhile: what has the name is looked at again, and a new one is used.
+            if (const int error = SetUnusableFileAside(
+                    path,
+                    [&] {
+                        opened = TryOpen(path);
+                        return IsUnusable(opened.state);
+                    },
+                    setAside);
+                error != 0) {
                 Stop(
                     QStringLiteral("参数数据库“%1”%2，且不能改名保存！\n请将它移走后再启动本程序。")
                         .arg(path, Fault(opened.state)) +
                     u'\n' + EngineErrorText(FileCallFault(error, path)));
                 return nullptr;
             }
+            if (setAside.isEmpty() && opened.state == State::Usable)
+                return std::move(opened.database);
             break;
     }
+    // What was set aside, for the message.
+    const State found = opened.state;
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         Stop(QStringLiteral("创建参数数据库“%1”失败！").arg(path));

@@ -247,6 +247,9 @@ private:
     // Opens the log file at the path as the log: TRUE when it is usable, or cannot be opened now
     // (then the rows wait); FALSE, with the cause in m_logFailure, when it is not usable.
     bool UseLogFile(const QString& path);
+    // Sets the unusable log aside (SetUnusableFileAside) and tells the user. TRUE as well when
+    // another program had set it aside and put a new log there, which is then in use (or waited
+    // for, as UseLogFile does); FALSE, with the cause in m_logFailure, when it cannot be renamed.
     bool SetAsideUnusableLog(const QString& path);
     // Opens the log that could not be opened when it was to be, waiting at most waitMs for a busy
     // one, and takes the rows that programs left kept beside it; TRUE when the log is open.

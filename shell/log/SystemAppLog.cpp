@@ -6,19 +6,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
 #include <memory>
 
 #include "core/data/SingleQueries.h"
 #include "core/files/BuiltDatabaseFile.h"
 #include "core/files/FileRename.h"
+#include "core/files/UnusableFile.h"
 #include "core/system/ComputerName.h"
 #include "core/system/UserName.h"
 #include "platform/app/Message.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
 #include "platform/db/SqlText.h"
-#include "platform/io/FileUseLock.h"
 #include "shell/app/SystemApp.h"
 #include "shell/log/OperationLog.h"
 
@@ -76,14 +75,6 @@ OpenedLog OpenLog(const QString& path, int waitMs) {
     return opened;
 }
 
-// A free name beside the log file for keeping an unusable one.
-QString SetAsideLogName(const QString& path) {
-    const QString base = QStringLiteral("%1.%2.bad").arg(path, FormatLogTime());
-    QString name = base;
-    for (int n = 1; NameExists(name); ++n) name = base + QString::number(n);
-    return name;
-}
-
 }  // namespace
 
 QString CSystemApp::GetLogFilePath() {
@@ -132,16 +123,15 @@ bool CSystemApp::CreateLogFile(const QString& path) {
 
 bool CSystemApp::SetAsideUnusableLog(const QString& path) {
     QString aside;
-    {
-        // Programs that set the same log aside choose its new name one at a time.
-        platform::io::FileUseLock naming;
-        naming.WaitForLock(path, platform::io::FileUseLock::Naming);
-        aside = SetAsideLogName(path);
-        if (!RenameWithoutReplacing(path, aside)) {
-            m_logFailure = EngineErrorText(FileCallFault(errno, path));
-            return false;
-        }
+    // Another program logging in to the year at the same moment may have set the log aside and
+    // made a new one meanwhile: what has the name is looked at again, and a new one is used.
+    if (const int error = SetUnusableFileAside(
+            path, [&] { return !UseLogFile(path); }, aside);
+        error != 0) {
+        m_logFailure = EngineErrorText(FileCallFault(error, path));
+        return false;
     }
+    if (aside.isEmpty()) return true;
     platform::app::Message(
         QStringLiteral("日志文件“%1”无法打开，已改名为“%2”保留，并建立新的日志文件。")
             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside)),
@@ -157,11 +147,20 @@ bool CSystemApp::OpenLogDatabase() {
     // What programs no longer making this log left.
     RemoveDeadProcessBuildings(path);
     bool opened;
-    if (!NameExists(path))
+    if (!NameExists(path)) {
         opened = CreateLogFile(path);
-    else
+    } else if (UseLogFile(path)) {
+        opened = true;
+    } else if (!SetAsideUnusableLog(path)) {
         // The old log is kept for whoever wants to look into it; work goes on in a new one.
-        opened = UseLogFile(path) || (SetAsideUnusableLog(path) && CreateLogFile(path));
+        opened = false;
+    } else if (m_logDatabase || m_logWaiting) {
+        // Another program set it aside first and made the new one, which is used.
+        m_logFailure.clear();
+        opened = true;
+    } else {
+        opened = CreateLogFile(path);
+    }
     // What programs that could not write this log before they ended or were killed left beside
     // it goes in first: those operations were done before this program's.
     if (opened && m_logDatabase) TakeLeftLogRows(*m_logDatabase, LogBusyWaitMs());

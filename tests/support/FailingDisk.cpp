@@ -253,14 +253,21 @@ int FileErrorNumber(int rc) {
     return rc == SQLITE_FULL ? ENOSPC : EIO;
 }
 
+// Whether the writes of files written whole write half of their bytes and say so (ShortWrites).
+bool shortWrites = false;
+
 ssize_t FileWrite(const QString& target, int fd, const void* data, size_t size) {
     const QByteArray name = QFile::encodeName(target);
+    const bool stopping = !failed;
     if (const int rc = FailsOn(name.constData(), SQLITE_IOERR_WRITE); rc != SQLITE_OK) {
-        if (rc == SQLITE_FULL && size > 1) (void)!systemFileCalls.write(target, fd, data, size / 2);
+        if (rc == SQLITE_FULL && size > 1) {
+            const ssize_t half = systemFileCalls.write(target, fd, data, size / 2);
+            if (shortWrites && stopping) return half;
+        }
         errno = FileErrorNumber(rc);
         return -1;
     }
-    return systemFileCalls.write(target, fd, data, size);
+    return systemFileCalls.write(target, fd, data, shortWrites ? (size + 1) / 2 : size);
 }
 
 int FileSync(const QString& target, int fd) {
@@ -390,6 +397,7 @@ FailingDisk::~FailingDisk() {
     onBusyLock = nullptr;
     Lack(0);
     RefuseRemoving(QString(), 0);
+    ShortWrites(false);
 }
 
 void FailingDisk::FailAt(int n, Fault kind) {
@@ -405,6 +413,10 @@ void FailingDisk::FailAt(int n, Fault kind) {
 void FailingDisk::RoomAgain() {
     failAt = 0;
     failRenameAt = 0;
+}
+
+void FailingDisk::ShortWrites(bool shortCounts) {
+    shortWrites = shortCounts;
 }
 
 int FailingDisk::Count() const {

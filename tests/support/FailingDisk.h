@@ -10,7 +10,8 @@
 // Asked for (Files::All), the writes and syncs of the files written whole beside their names
 // before they take them (core/files/ReplacingFile.h: the standard interface's, archives, text
 // files) count and fail as well, a full disk writing half of the bytes of the write it stops;
-// FailedFile names the name such a file was to take.
+// FailedFile names the name such a file was to take. Such writes may also be answered as write(2)
+// may answer them (ShortWrites): with fewer bytes written than asked, and no error.
 //
 // The renames by which built files take their names (core/files/FileRename.h) are counted apart:
 // FailRenameAt fails the n-th with an error number as the system gives it (ENOSPC, EIO, or EEXIST
@@ -53,6 +54,12 @@ public:
     void FailAt(int n, Fault fault);
     // Fails nothing more, renames included; what failed since FailAt stays told.
     void RoomAgain();
+    // From now on, while this disk lives, every write of a file written whole (Files::All) writes
+    // half of its bytes (one of one) and returns that count without an error, as a disk that
+    // fills or a write cut short by a signal answers; the write a full disk stops writes its half
+    // so and returns its count (a write of one byte fails), as a filling disk answers first, and
+    // the writes after it fail.
+    void ShortWrites(bool shortCounts);
     // The calls counted since FailAt, and whether one failed.
     int Count() const;
     bool Failed() const;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "core/files/FileRename.h"
@@ -182,6 +183,30 @@ TEST(FileRename, RenamingWithoutReplacingLeavesWhatHasTheNameAsItIs) {
                                                                              : QByteArray());
             EXPECT_EQ(QFileInfo::exists(pointee), c.taken == Taken::LinkToFile);
         }
+    }
+}
+
+// Without the no-replace rename the file is linked under the new name and its old name removed:
+// when that removal fails, the call fails with its cause and the new name goes again, so that the
+// names are as they were.
+TEST(FileRename, ALinkWhoseOldNameCannotBeRemovedIsUndone) {
+    using platform::db::test::FailingDisk;
+    FailingDisk disk;
+    disk.Lack(FailingDisk::kNoReplaceRename);
+    for (const int error : {EACCES, EBUSY, EIO}) {
+        SCOPED_TRACE(std::strerror(error));
+        QTemporaryDir dir;
+        const QString built = dir.filePath(QStringLiteral("kavo.PST.1.0000000a.new"));
+        const QString target = dir.filePath(QStringLiteral("kavo.PST"));
+        Write(built, "built");
+        disk.RefuseRemoving(built, error);
+        errno = 0;
+        EXPECT_FALSE(RenameWithoutReplacing(built, target));
+        EXPECT_EQ(errno, error);
+        disk.RefuseRemoving(QString(), 0);
+        EXPECT_FALSE(NameExists(target));
+        EXPECT_EQ(Read(built), QByteArray("built"));
+        EXPECT_EQ(StatOf(built).st_nlink, 1u);
     }
 }
 

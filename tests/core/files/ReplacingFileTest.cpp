@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
+#include <string>
 
 #include "core/files/GbkTextFile.h"
 #include "core/files/ReplacingFile.h"
+#include "tests/support/FailingDisk.h"
 
 namespace {
 
@@ -131,5 +133,40 @@ TEST(ReplacingFile, AWriteTheDiskRefusedFailsTheCommit) {
         EXPECT_EQ(Content(target), refused ? QByteArray("old") : whole);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("凭证.txt")});
+    }
+}
+
+// A write the system answers with fewer bytes than asked and no error (how a filling disk first
+// answers) is written on from where it stopped: while room stays the file is whole, and when the
+// disk fills, at whichever write or at the sync, the commit fails and the name keeps what it held.
+TEST(ReplacingFile, AShortWriteIsWrittenOnAndNeverTakenForAWholeOne) {
+    using platform::db::test::FailingDisk;
+    const QByteArray line = QByteArray(999, 'x') + '\n';
+    const int lines = 100;
+    FailingDisk disk(FailingDisk::Calls::Writes, FailingDisk::Files::All);
+    disk.ShortWrites(true);
+    int calls = 0;  // the writes and the sync of a commit with room
+    for (int n = 0; n == 0 || n <= calls; ++n) {
+        SCOPED_TRACE(n == 0 ? std::string("room") : "full at call " + std::to_string(n));
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("2007.kvd.bak"));
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        disk.FailAt(n, FailingDisk::Fault::Full);
+        ReplacingFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < lines; ++i) file.write(line);
+        const bool written = file.commit();
+        if (n == 0) calls = disk.Count();
+        EXPECT_EQ(written, n == 0);
+        if (!written) {
+            EXPECT_TRUE(file.NoRoom());
+        }
+        EXPECT_EQ(Content(target), n == 0 ? line.repeated(lines) : QByteArray("old"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("2007.kvd.bak")});
     }
 }

@@ -5,14 +5,17 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
@@ -20,6 +23,7 @@
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrorText.h"
+#include "platform/io/Clock.h"
 #include "platform/io/FileUseLock.h"
 #include "shell/app/MainFrameLink.h"
 #include "shell/app/ParamDatabaseFile.h"
@@ -29,6 +33,7 @@
 #include "tests/support/DatabaseRows.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
+#include "tests/support/LockWaiters.h"
 
 namespace {
 
@@ -271,6 +276,116 @@ TEST(Startup, TwoProgramsStartingAtOnceUseTheFirstParameterDatabase) {
                   .entryList({QStringLiteral("kavo.PST*")}, QDir::Files | QDir::System),
               QStringList{QStringLiteral("kavo.PST")});
     EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+// Two programs start at once and find the parameter database damaged, in a folder whose file
+// system has neither the no-replace rename nor hard links. The other one starts as this one is
+// about to rename the damaged file aside, the free name chosen: it waits for the naming lock, and
+// then finds nothing damaged left to set aside. The damaged file is kept once, under the name this
+// program's message gives, both programs use one new parameter database, and no program renames a
+// file over another's.
+TEST(Startup, TwoProgramsFindingTheParameterFileDamagedSetItAsideOnce) {
+    ShellTestApp app;
+    platform::app::ScriptedMessages messages;
+    FailingDisk share;
+    share.Lack(FailingDisk::kNoReplaceRename | FailingDisk::kHardLinks);
+    const QString path = app.ParamPath();
+    const QByteArray damaged("not a database");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    const QString lockFile = platform::io::FileUseLock::LockFilePath(path);
+    {
+        platform::io::FileUseLock naming;
+        ASSERT_EQ(naming.Lock(path, platform::io::FileUseLock::Naming),
+                  platform::io::FileUseLock::Locked);
+        ASSERT_TRUE(LockListedOn(lockFile)) << "the kernel lists no locks in /proc/locks";
+    }
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};
+    std::unique_ptr<platform::db::Database> theirs;
+    std::thread other;
+    share.BeforeRename([&](const QString& from, const QString&) {
+        if (from != path || started.exchange(true)) return;
+        other = std::thread([&] {
+            theirs = OpenOrCreateParamDatabase(path);
+            done = true;
+        });
+        EXPECT_TRUE(WaitUntil([&] { return done || SomeoneWaitsForLockOn(lockFile); }));
+    });
+    // Both programs choose the name in the same second.
+    platform::io::SetNowForTests(QDateTime(QDate(2008, 1, 10), QTime(9, 30)));
+    const std::unique_ptr<platform::db::Database> mine = OpenOrCreateParamDatabase(path);
+    if (other.joinable()) other.join();
+    platform::io::SetNowForTests(QDateTime());
+    ASSERT_TRUE(started);
+
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QString aside = folder.filePath(QStringLiteral("kavo.PST.20080110093000.bad"));
+    EXPECT_EQ(folder.entryList({QStringLiteral("kavo.PST*")}, QDir::Files | QDir::System),
+              (QStringList{QStringLiteral("kavo.PST"), QFileInfo(aside).fileName()}));
+    EXPECT_EQ(FileBytes(aside), damaged);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("参数数据库“%1”已损坏，不能使用。\n它已改名为“%2”保存，"
+                                         "系统新建了一个参数数据库。")
+                              .arg(path, aside)});
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    CParamRow row;
+    row.Set(7, 1, QString(), QStringLiteral("written by this program"));
+    CParamRow().InsertParam(row, mine.get(), platform::db::Database::FailOnError);
+    EXPECT_EQ(CParamRow(theirs.get()).GetValueText(7, 1),
+              QStringLiteral("written by this program"));
+}
+
+// Another program found the parameter database damaged as well and is setting it aside (it holds
+// the naming lock) while this one starts: this one waits, looks at the file again once the lock
+// is free, and uses the other program's new database. The damaged file is kept once, under the
+// other program's name for it, and this program tells of nothing set aside.
+TEST(Startup, AParameterFileAnotherProgramSetAsideMeanwhileIsUsedAndNotSetAsideAgain) {
+    ShellTestApp app;
+    platform::app::ScriptedMessages messages;
+    const QString path = app.ParamPath();
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QString theirs = folder.filePath(QStringLiteral("theirs.PST"));
+    PutParam(theirs, 7, 1, QStringLiteral("the other program's"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database");
+    }
+    const QString theirAside = QStringLiteral("kavo.PST.20080110092959.bad");
+    const QString lockFile = platform::io::FileUseLock::LockFilePath(path);
+    {
+        platform::io::FileUseLock naming;
+        ASSERT_EQ(naming.Lock(path, platform::io::FileUseLock::Naming),
+                  platform::io::FileUseLock::Locked);
+        ASSERT_TRUE(LockListedOn(lockFile)) << "the kernel lists no locks in /proc/locks";
+    }
+    std::atomic<bool> locked{false};
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        platform::io::FileUseLock naming;
+        naming.WaitForLock(path, platform::io::FileUseLock::Naming);
+        locked = true;
+        EXPECT_TRUE(WaitUntil([&] { return done || SomeoneWaitsForLockOn(lockFile); }));
+        EXPECT_TRUE(QFile::rename(path, folder.filePath(theirAside)));
+        EXPECT_TRUE(QFile::rename(theirs, path));
+    });
+    EXPECT_TRUE(WaitUntil([&] { return bool(locked); }));
+    std::unique_ptr<platform::db::Database> mine = OpenOrCreateParamDatabase(path);
+    done = true;
+    other.join();
+
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(CParamRow(mine.get()).GetValueText(7, 1), QStringLiteral("the other program's"));
+    mine.reset();
+    EXPECT_EQ(folder.entryList({QStringLiteral("kavo.PST*")}, QDir::Files | QDir::System),
+              (QStringList{QStringLiteral("kavo.PST"), theirAside}));
+    EXPECT_EQ(FileBytes(folder.filePath(theirAside)), QByteArray("not a database"));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
 }
 
 TEST(Startup, AParameterDatabaseTheDiskFailsToMakeIsNeitherUsedNorLeftBehind) {

@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "core/data/QvDbset.h"
 #include "core/data/SingleQueries.h"
@@ -25,8 +27,10 @@
 #include "tests/shell/log/LogBusyWait.h"
 #include "tests/shell/log/LogFileRows.h"
 #include "tests/shell/support/ShellTestApp.h"
+#include "tests/support/DatabaseRows.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/FailingDisk.h"
+#include "tests/support/LockWaiters.h"
 #include "tests/support/OtherProgram.h"
 #include "tests/support/Waiting.h"
 
@@ -293,6 +297,55 @@ TEST_F(OperationLogTest, UnusableLogIsKeptAsideAndANewOneStarted) {
         EXPECT_TRUE(messages.Texts().front().contains(aside.front()));
         EXPECT_TRUE(app.endedWith.empty());
     }
+}
+
+// Another program found the log damaged as well and is setting it aside (it holds the naming
+// lock) while this one logs in: this one waits, looks at the log again once the lock is free,
+// finds the other program's new log and writes into it. The damaged log is kept once, under the
+// other program's name for it, and this program tells of nothing set aside.
+TEST_F(OperationLogTest, ALogAnotherProgramSetAsideMeanwhileIsUsedAndNotSetAsideAgain) {
+    Login(YearPath(2007), QStringLiteral("101"));
+    app.CloseLogDatabase();
+    const QString theirs = app.Folder() + QStringLiteral("/theirs.slg");
+    ASSERT_TRUE(QFile::copy(LogPath(2007), theirs));
+    {
+        QFile damaged(LogPath(2007));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("damaged log");
+    }
+    messages.Clear();
+    const QString theirAside = QStringLiteral("2007_kvd.slg.20070315080004.bad");
+    const QString lockFile = platform::io::FileUseLock::LockFilePath(LogPath(2007));
+    {
+        platform::io::FileUseLock naming;
+        ASSERT_EQ(naming.Lock(LogPath(2007), platform::io::FileUseLock::Naming),
+                  platform::io::FileUseLock::Locked);
+        ASSERT_TRUE(LockListedOn(lockFile)) << "the kernel lists no locks in /proc/locks";
+    }
+    std::atomic<bool> locked{false};
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        platform::io::FileUseLock naming;
+        naming.WaitForLock(LogPath(2007), platform::io::FileUseLock::Naming);
+        locked = true;
+        EXPECT_TRUE(WaitUntil([&] { return done || SomeoneWaitsForLockOn(lockFile); }));
+        EXPECT_TRUE(QFile::rename(LogPath(2007), app.Folder() + u'/' + theirAside));
+        EXPECT_TRUE(QFile::rename(theirs, LogPath(2007)));
+    });
+    EXPECT_TRUE(WaitUntil([&] { return bool(locked); }));
+    Login(YearPath(2007), QStringLiteral("102"));
+    done = true;
+    other.join();
+
+    EXPECT_EQ(BesideTheLog(), QStringList{theirAside});
+    EXPECT_EQ(FileBytes(app.Folder() + u'/' + theirAside), QByteArray("damaged log"));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    // The other program's log with this program's start of work after its own row.
+    EXPECT_EQ(LogRows(LogPath(2007)),
+              (std::vector<LogRow>{
+                  {1, "管理员(101)", "20070315080005", 0, "操作员：管理员(101) 开始工作"},
+                  {1, "×××(102)", "20070315080005", 0, "操作员：×××(102) 开始工作"}}));
+    EXPECT_TRUE(app.endedWith.empty());
 }
 
 TEST_F(OperationLogTest, NoLogAtAllEndsTheProgramWithAMessage) {

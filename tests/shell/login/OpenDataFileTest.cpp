@@ -163,10 +163,21 @@ TEST_F(OpenDataFileTest, OpeningAFileRemovesWhatKilledBuildsBesideTheFilesOfItsS
             ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.arg(year).toStdString();
         }
     }
-    // Not what a build leaves.
-    for (const char* name : {"2006.kvd.new.old", "2006.kvd_qvCopy.bak", "2006.kvd.恢复前"}) {
+    // What a backup's and a restore's copies written whole leave on a share: the name beside
+    // the archive or the copy with the program's random part, eight hexadecimal digits.
+    for (const char* name : {"2006.kvd.bak.0123abcd.part", "2006.kvd.恢复前.89abcdef.part"}) {
         QFile file(folder.filePath(QString::fromUtf8(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
+    }
+    // Not what a build leaves: among them a person's files named like those copies' but not
+    // with the program's random part.
+    const QStringList persons = {"2006.kvd.bak.beef.part",          "2006.kvd.bak.0123abcd0.part",
+                                 "2006.kvd.bak.0123abcg.part",      "2006.kvd.bak.part",
+                                 "2006.kvd.bak.我的.0123abcd.part", "2006.kvd.恢复前.旧.part"};
+    for (const QString& name :
+         QStringList{"2006.kvd.new.old", "2006.kvd_qvCopy.bak", "2006.kvd.恢复前"} + persons) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
     }
     platform::io::FileUseLock replacing;
     ASSERT_EQ(replacing.Lock(folder.filePath(QStringLiteral("2005.kvd")),
@@ -179,7 +190,7 @@ TEST_F(OpenDataFileTest, OpeningAFileRemovesWhatKilledBuildsBesideTheFilesOfItsS
     kept << "2005.kvd_qvImport"
          << "2006.kvd.new.old"
          << "2006.kvd.恢复前"
-         << "2006.kvd_qvCopy.bak";
+         << "2006.kvd_qvCopy.bak" << persons;
     QStringList found;
     QDirIterator entries(folder.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
