@@ -45,6 +45,7 @@
 #include "bench/support/CommandLine.h"
 #include "bench/support/PrivateHome.h"
 #include "bench/support/ProgramApp.h"
+#include "bench/support/YearCopies.h"
 #include "core/files/ArchiveChecksum.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
@@ -58,10 +59,10 @@ namespace {
 constexpr int kYear = 2007;
 
 QString YearPath(const QString& dir) {
-    return dir + QStringLiteral("/year/2007.kvd");
+    return bench::PreparedYearPath(dir, kYear);
 }
 QString RunPath(const QString& dir) {
-    return dir + QStringLiteral("/run/2007.kvd");
+    return bench::RunYearPath(dir, kYear);
 }
 QString ArchivePath(const QString& dir) {
     return RunPath(dir) + QStringLiteral(".bak");
@@ -196,19 +197,8 @@ struct Run {
     std::string digest;
 };
 
-// A fresh copy of the year file, nothing else beside it.
-void FreshCopy(const QString& dir) {
-    const QString folder = QFileInfo(RunPath(dir)).path();
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    if (!QFile::copy(YearPath(dir), RunPath(dir))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(YearPath(dir)));
-        std::exit(2);
-    }
-}
-
 Run Spawn(const Side& side, const QString& dir) {
-    FreshCopy(dir);
+    bench::FreshRunCopies(dir, {kYear});
     Run run;
     run.child = bench::RunChild(
         {side.program, "--child", side.operation, QFile::encodeName(dir).toStdString()});

@@ -38,6 +38,7 @@
 #include "bench/support/CommandLine.h"
 #include "bench/support/PrivateHome.h"
 #include "bench/support/ProgramApp.h"
+#include "bench/support/YearCopies.h"
 #include "core/data/SingleQueries.h"
 #include "platform/app/MessageCodes.h"
 #include "platform/app/ScriptedMessages.h"
@@ -50,10 +51,10 @@ namespace {
 constexpr int kYear = 2007;
 
 QString YearPath(const QString& dir) {
-    return dir + QStringLiteral("/year/2007.kvd");
+    return bench::PreparedYearPath(dir, kYear);
 }
 QString RunPath(const QString& dir) {
-    return dir + QStringLiteral("/run/2007.kvd");
+    return bench::RunYearPath(dir, kYear);
 }
 QString ExchangePath(const QString& dir) {
     return dir + QStringLiteral("/exchange");
@@ -152,19 +153,8 @@ struct Run {
     double seconds = 0;
 };
 
-// A fresh copy of the year file, nothing else beside it.
-void FreshCopy(const QString& dir) {
-    const QString folder = QFileInfo(RunPath(dir)).path();
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    if (!QFile::copy(YearPath(dir), RunPath(dir))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(YearPath(dir)));
-        std::exit(2);
-    }
-}
-
 Run Spawn(const Side& side, const QString& dir) {
-    FreshCopy(dir);
+    bench::FreshRunCopies(dir, {kYear});
     Run run;
     run.child = bench::RunChild(
         {side.program, "--child", side.operation, QFile::encodeName(dir).toStdString()});

@@ -36,6 +36,7 @@
 #include "bench/support/CommandLine.h"
 #include "bench/support/PrivateHome.h"
 #include "bench/support/ProgramApp.h"
+#include "bench/support/YearCopies.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
@@ -53,12 +54,8 @@ constexpr int kChartItem = 2000;
 constexpr int kBalancesItem = 2001;
 const QString kAccount = QStringLiteral("1002");
 
-QString YearPath(const QString& folder, int year) {
-    return folder + QStringLiteral("/year/%1.kvd").arg(year);
-}
-QString RunPath(const QString& folder, int year) {
-    return folder + QStringLiteral("/run/%1.kvd").arg(year);
-}
+using bench::PreparedYearPath;
+using bench::RunYearPath;
 
 double Now() {
     return bench::Seconds(CLOCK_MONOTONIC);
@@ -134,8 +131,8 @@ void FillOldYear(Database& db, int items) {
 // Prints "items ticked tickedSum seconds"; a run that fails ends the child.
 int Child(const QString& folder) {
     bench::ProgramApp app(folder);
-    if (!app.Start() || !app.LogIn(RunPath(folder, kNewYear))) {
-        std::fprintf(stderr, "cannot log in to %s\n", qPrintable(RunPath(folder, kNewYear)));
+    if (!app.Start() || !app.LogIn(RunYearPath(folder, kNewYear))) {
+        std::fprintf(stderr, "cannot log in to %s\n", qPrintable(RunYearPath(folder, kNewYear)));
         return 2;
     }
     const QString previous = FindPreviousYearFile(app.GetSession());
@@ -158,16 +155,16 @@ int Prepare(const QString& folder, int items) {
     bench::ProgramApp app(folder);
     if (!app.Start()) return 2;
     for (int year : {kOldYear, kNewYear}) {
-        auto db = Database::Create(YearPath(folder, year));
+        auto db = Database::Create(PreparedYearPath(folder, year));
         app.CreateDataFileTables(*db);
         app.InsertDefaultRows(*db, year);
         if (year == kOldYear) FillOldYear(*db, items);
         db->Close();
     }
-    if (!app.LogIn(YearPath(folder, kNewYear))) return 2;
+    if (!app.LogIn(PreparedYearPath(folder, kNewYear))) return 2;
     Database& next = *app.GetDataFileDatabase();
     {
-        auto old = Database::Open(YearPath(folder, kOldYear));
+        auto old = Database::Open(PreparedYearPath(folder, kOldYear));
         CopyCarryForwardItem(kChartItem, *old, next, nullptr);
         CopyCarryForwardItem(kBalancesItem, *old, next, nullptr);
     }
@@ -193,20 +190,8 @@ struct Run {
     double seconds = 0;
 };
 
-// Fresh copies of both years, nothing else beside them.
-void FreshCopy(const QString& folder) {
-    const QString run = folder + QStringLiteral("/run");
-    QDir(run).removeRecursively();
-    QDir().mkpath(run);
-    for (int year : {kOldYear, kNewYear})
-        if (!QFile::copy(YearPath(folder, year), RunPath(folder, year))) {
-            std::fprintf(stderr, "cannot copy %s\n", qPrintable(YearPath(folder, year)));
-            std::exit(2);
-        }
-}
-
 Run Spawn(const Side& side, const QString& folder) {
-    FreshCopy(folder);
+    bench::FreshRunCopies(folder, {kOldYear, kNewYear});
     Run run;
     run.child = bench::RunChild({side.program, "--child", QFile::encodeName(folder).toStdString()});
     std::sscanf(run.child.output.c_str(), "%ld %ld %lf %lf", &run.carried.items,
@@ -245,14 +230,14 @@ int main(int argc, char** argv) {
     bool allOk = true;
     for (int items : sizes) {
         const QString folder = dir + QStringLiteral("/%1").arg(items);
-        if (!QFileInfo::exists(YearPath(folder, kNewYear)))
+        if (!QFileInfo::exists(PreparedYearPath(folder, kNewYear)))
             std::fputs(bench::RunChild({self, "--prepare", QFile::encodeName(folder).toStdString(),
                                         std::to_string(items)})
                            .output.c_str(),
                        stdout);
         Carried before;
         {
-            auto prepared = Database::Open(YearPath(folder, kNewYear));
+            auto prepared = Database::Open(PreparedYearPath(folder, kNewYear));
             before = Read(*prepared);
         }
         std::vector<std::vector<Run>> results(sides.size());

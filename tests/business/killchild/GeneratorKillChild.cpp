@@ -27,33 +27,11 @@
 #include "platform/db/Transaction.h"
 #include "shell/app/AccountsApp.h"
 #include "shell/app/CurrentSession.h"
+#include "tests/support/KillChildApp.h"
 
 namespace {
 
 using platform::db::Database;
-
-class ChildApp : public CAccountsApp {
-public:
-    explicit ChildApp(const QString& folder)
-        : CAccountsApp({[] { return std::make_unique<CZwDataType>(); }}), m_folder(folder) {}
-
-    bool Start(const QString& yearFile) {
-        if (!OpenParamDatabase(GetParamDatabasePath())) return false;
-        SetProductIdentity();
-        RegisterDataTypes();
-        SetLogSwitch(false);
-        if (!GetSession().Open(yearFile, QStringLiteral("101"), false, QStringLiteral("kvd")))
-            return false;
-        GetSession().LoadRights();
-        return true;
-    }
-
-protected:
-    QString GetParamDatabasePath() const override { return m_folder + QStringLiteral("/kavo.PST"); }
-
-private:
-    QString m_folder;
-};
 
 // The first purchase document no voucher links yet; empty when there is none.
 QString FirstFreeDocument(const QString& dataFile) {
@@ -96,7 +74,8 @@ int main(int argc, char** argv) {
     const QString dataFile = QFileInfo(yearFile).absolutePath() + QStringLiteral("/2007.CHD");
 
     platform::app::ScriptedMessages messages;  // every message takes its default answer
-    ChildApp app(QFileInfo(yearFile).absolutePath());
+    KillChildApp app(QFileInfo(yearFile).absolutePath(),
+                     {[] { return std::make_unique<CZwDataType>(); }});
     if (!app.Start(yearFile)) return 3;
     InstallVoucherGenerator();
     Database& year = *app.GetDataFileDatabase();

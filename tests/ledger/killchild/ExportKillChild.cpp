@@ -28,35 +28,7 @@
 #include "report/BbDataType.h"
 #include "shell/app/AccountsApp.h"
 #include "tests/support/FailingDisk.h"
-
-namespace {
-
-class ChildApp : public CAccountsApp {
-public:
-    explicit ChildApp(const QString& folder)
-        : CAccountsApp({[] { return std::make_unique<CZwDataType>(); },
-                        [] { return std::make_unique<CBbDataType>(); }}),
-          m_folder(folder) {}
-
-    bool Start(const QString& yearFile) {
-        if (!OpenParamDatabase(GetParamDatabasePath())) return false;
-        SetProductIdentity();
-        RegisterDataTypes();
-        SetLogSwitch(false);
-        if (!GetSession().Open(yearFile, QStringLiteral("101"), false, QStringLiteral("kvd")))
-            return false;
-        GetSession().LoadRights();
-        return true;
-    }
-
-protected:
-    QString GetParamDatabasePath() const override { return m_folder + QStringLiteral("/kavo.PST"); }
-
-private:
-    QString m_folder;
-};
-
-}  // namespace
+#include "tests/support/KillChildApp.h"
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
@@ -70,7 +42,9 @@ int main(int argc, char** argv) {
     if (how != u"wait" && ((how != u"before" && how != u"after") || at < 1)) return 3;
 
     platform::app::ScriptedMessages messages;  // every question takes its default answer
-    ChildApp app(QFileInfo(yearFile).absolutePath());
+    KillChildApp app(QFileInfo(yearFile).absolutePath(),
+                     {[] { return std::make_unique<CZwDataType>(); },
+                      [] { return std::make_unique<CBbDataType>(); }});
     if (!app.Start(yearFile)) return 3;
 
     using platform::db::test::FailingDisk;

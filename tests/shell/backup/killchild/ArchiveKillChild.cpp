@@ -47,34 +47,8 @@
 #include "shell/log/OperationLog.h"
 #include "tests/shell/backup/killchild/KillChildModule.h"
 #include "tests/support/FailingDisk.h"
+#include "tests/support/KillChildApp.h"
 #include "tests/support/OtherProgram.h"
-
-namespace {
-
-class ChildApp : public CAccountsApp {
-public:
-    explicit ChildApp(const QString& folder)
-        : CAccountsApp({[] { return std::make_unique<KillChildModule>(); }}), m_folder(folder) {}
-
-    bool Start(const QString& yearFile) {
-        if (!OpenParamDatabase(GetParamDatabasePath())) return false;
-        SetProductIdentity();
-        RegisterDataTypes();
-        SetLogSwitch(false);
-        if (!GetSession().Open(yearFile, QStringLiteral("101"), false, QStringLiteral("kvd")))
-            return false;
-        GetSession().LoadRights();
-        return true;
-    }
-
-protected:
-    QString GetParamDatabasePath() const override { return m_folder + QStringLiteral("/kavo.PST"); }
-
-private:
-    QString m_folder;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
@@ -85,7 +59,8 @@ int main(int argc, char** argv) {
     const QString yearFile = arguments[2];
 
     platform::app::ScriptedMessages messages;  // every question takes its default answer
-    ChildApp app(QFileInfo(yearFile).absolutePath());
+    KillChildApp app(QFileInfo(yearFile).absolutePath(),
+                     {[] { return std::make_unique<KillChildModule>(); }});
     if (!app.Start(yearFile)) return 3;
 
     // Waits for the test's line on the standard input, after announcing the start.
