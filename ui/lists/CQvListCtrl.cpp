@@ -160,12 +160,16 @@ bool CQvListCtrl::CheckChosenRows(const QString& what, bool single) {
     if (selected == 1 || (selected > 1 && !single)) return true;
     if (selected > 1) {
         RefuseChoice(QStringLiteral("只能选择一个") + what + QStringLiteral("！"));
-    } else if (!m_sUnmatchedTyped.isEmpty()) {
-        RefuseChoice(NotFoundText(m_sUnmatchedTyped));
-    } else {
+    } else if (!RefuseUnmatchedCode()) {
         RefuseChoice(QStringLiteral("未选择") + what + QStringLiteral("！"));
     }
     return false;
+}
+
+bool CQvListCtrl::RefuseUnmatchedCode() {
+    if (m_sUnmatchedTyped.isEmpty() || GetSelectedCount() > 0) return false;
+    RefuseChoice(NotFoundText(m_sUnmatchedTyped));
+    return true;
 }
 
 void CQvListCtrl::RefuseChoice(const QString& text) {

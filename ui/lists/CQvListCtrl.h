@@ -71,6 +71,11 @@ public:
     // When it does not, refuses the OK (RefuseChoice) with why: the code typed that began no row
     // ("没有查找到含 “…”的项！"), else "未选择" or "只能选择一个" with what a row is, and "！".
     bool CheckChosenRows(const QString& what, bool single = false);
+    // Whether the code typed last began no row, no row having been chosen since; when so, says it
+    // ("没有查找到含 “…”的项！") as RefuseChoice does. A dialog whose Enter works on the selected
+    // row instead of taking it (Enter modifies) asks only this, so that a mistyped code is not
+    // passed over in silence.
+    bool RefuseUnmatchedCode();
     // Says the text as the refusal of an OK that takes the list's rows, and gives the list the
     // keyboard back with the typed code ended: the keys typed next make a new code in the list,
     // not in the button that was pressed.
