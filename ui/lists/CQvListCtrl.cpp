@@ -139,7 +139,6 @@ bool CQvListCtrl::OnListKeyDown(QKeyEvent& event) {
     const QString typed = event.text();
     if (typed.isEmpty()) return false;
     if (typed.size() == 1 && IsAsciiLetter(typed[0])) {
-        EndTypedCode();  // no letter belongs to a code: it searches the names
         TypeSearchLetter(typed[0]);
         return true;
     }
@@ -202,8 +201,16 @@ void CQvListCtrl::TypeSearchStart(const QString& typed) {
 }
 
 void CQvListCtrl::TypeSearchLetter(QChar letter) {
+    const bool cutsCodeShort = TypingCode();
+    EndTypedCode();  // no letter belongs to a code: it searches the names
     if (!m_bTypedSearch) m_sFindText.clear();
     m_bTypedSearch = true;
     m_sFindText = (m_sFindText + letter).toUpper();
+    if (cutsCodeShort && NextFoundRow() < 0) {
+        // The row selected so far is the one that the first keys of a longer text began ("03_"
+        // of "03_X002"), not the one the person is typing: an Enter after the note must not take
+        // it, whatever became of the keys typed while the note was up.
+        ClearSelection();
+    }
     FindNext();
 }
