@@ -535,6 +535,15 @@ Refusal TypedCode(const QString& code) {
             QStringLiteral("没有查找到含 “%1”的项！").arg(code)};
 }
 
+// Every row selected with Ctrl+A where the chooser takes one of them.
+Refusal SeveralRows(const QString& what) {
+    return {[](ui::ListControl& list) {
+                PressKeyAtFocus(Qt::Key_A, Qt::ControlModifier);
+                EXPECT_GT(list.GetSelectedCount(), 1);
+            },
+            QStringLiteral("只能选择一个%1！").arg(what)};
+}
+
 // The selected rows taken out of the selection, each with Ctrl and a click.
 Refusal NoRow(const QString& what) {
     return {[](ui::ListControl& list) {
@@ -593,8 +602,9 @@ void RefuseInTheComparisonQuery(Scenario& scenario, const Ending& ending, const 
 }
 
 // The catalogues of the file, each browsed from the relation item where a person picks a code:
-// a code no row begins is refused where it is seen, and the code typed next at once is the one
-// taken into the item. The comparison's query says what it refuses too.
+// a code no row begins, several rows where one is taken, or none, are refused where it is seen,
+// and the code typed next at once is the one taken into the item. The comparison's query says
+// what it refuses too.
 TEST(TheGeneratorRoad, ACatalogueOrTheComparisonSaysWhatItRefuses) {
     Scenario scenario;
     OpenTheBooks(scenario);
@@ -627,14 +637,18 @@ TEST(TheGeneratorRoad, ACatalogueOrTheComparisonSaysWhatItRefuses) {
     } cases[] = {
         // The warehouses' list has no button: Enter is its OK.
         {"warehouses", 0, 0, enter, TypedCode(QStringLiteral("09")), "02"},
+        {"warehouses", 0, 0, enter, SeveralRows(QStringLiteral("仓库")), "02"},
         {"goods", 0, 1, altO, unknown, "1602"},
         {"goods", 0, 1, enter, unknown, "1602"},
         {"goods", 0, 1, click, unknown, "1602"},
+        {"goods", 0, 1, altO, SeveralRows(QStringLiteral("存货")), "1602"},
         {"suppliers", 6, 0, altO, unknown, "1602"},
         {"suppliers", 6, 0, enter, unknown, "1602"},
         {"cash accounts", 8, 0, altS, unknown, "1602"},
         {"cash accounts", 8, 0, enter, unknown, "1602"},
         {"cash accounts", 8, 0, click, unknown, "1602"},
+        // The cash accounts take the first of several rows: only none is refused.
+        {"cash accounts", 8, 0, altS, NoRow(QStringLiteral("帐户")), "1602"},
     };
     WithTheRelations(main, [&](QWidget* dialog, CGeneratorRelationDlg* relations) {
         for (const auto& c : cases) {
