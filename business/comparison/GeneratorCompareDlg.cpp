@@ -132,9 +132,12 @@ void CGeneratorCompareDlg::OnGeneratorCloseUp() {
 
 bool CGeneratorCompareDlg::ValidateData() {
     const int generator = m_generators->currentIndex();
+    // Without a generator the list is empty and waits for one to be chosen above it.
+    if (generator < 0) return false;
+    if (!m_list->CheckChosenRows(QStringLiteral("数据关联类别"), true)) return false;
     const int category = m_list->GetFirstSelected();
     const int month = m_months->currentIndex();
-    if (generator < 0 || category < 0 || month < 0) return false;
+    if (month < 0) return false;
     m_generator = generator;
     m_category = category;
     m_month = month + 1;

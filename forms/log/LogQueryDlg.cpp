@@ -388,7 +388,7 @@ void CLogQueryDlg::OnModule() {
 
 bool CLogQueryDlg::ValidateData() {
     m_list->setFocus();
-    if (m_list->GetSelectedCount() != 1) return false;
+    if (!m_list->CheckChosenRows(QStringLiteral("任务"), true)) return false;
     m_list->m_task.nTask = m_list->GetItemText(m_list->GetFirstSelected(), 0).toInt();
     return true;
 }

@@ -107,6 +107,6 @@ void COperatorRightsDlg::OnTabChanged(int tab) {
 }
 
 bool COperatorRightsDlg::ValidateData() {
-    m_operators->OnModify();
+    if (!m_operators->RefuseUnmatchedCode()) m_operators->OnModify();
     return false;
 }

@@ -3,11 +3,13 @@
 // of its exchange gains and losses is not in it; so 会计科目 comes first (the accounts, 6061
 // 汇兑损益 among them, a sub-account by 进子目 and a quantity account's unit by 属性, where
 // 外币核算 is still grey), then 外币科目设置 (the currency on 6061 and a rate), 会计科目 again (the
-// dollar account's currency) and 年初科目余额 (the openings of both auxiliary accounts).
+// dollar account's currency) and 年初科目余额 (the openings of both auxiliary accounts). The lists
+// of the menus' other settings say a typed code that begins no row, as the chart does.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 #include <QTreeView>
@@ -18,9 +20,11 @@
 #include "ledger/accounts/dialogs/AccountAttrDlg.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/accounts/dialogs/AccountEditDlg.h"
+#include "ledger/categories/dialogs/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
 #include "ledger/currencies/dialogs/CurrencyEditDlg.h"
 #include "shell/mainframe/QvMainFrm.h"
+#include "shell/operators/OperatorRightsDlg.h"
 #include "tests/app/scenario/ChartDriving.h"
 #include "tests/app/scenario/RoadDriving.h"
 #include "tests/app/scenario/Scenario.h"
@@ -203,6 +207,64 @@ TEST(TheChartRoad, TakesTheCurrencyOnceItsExchangeAccountIsInTheChart) {
         EXPECT_DOUBLE_EQ(scenario.Number(QStringLiteral("Select Sum(NU)") + where), units) << code;
     }
     EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
+}
+
+// The lists of 外币科目设置, 凭证分类设置 and 操作员及操作权限, whose Enter modifies the selected
+// row: a code typed into the list that begins no row, then Enter, opens nothing and says so, as the
+// chart in the same menu does, with the keyboard back in the list; the code of a row typed next at
+// once and Enter open that row for 修改 as before.
+TEST(TheChartRoad, TheSettingsListsSayACodeThatBeginsNoRow) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    for (const char* right : {"0002", "0120"})
+        scenario.Db().Execute(
+            QStringLiteral("Insert Into pwr(opno,pwr) Values('101','%1')").arg(right));
+    ASSERT_TRUE(scenario.LogIn(2007));
+    scenario.Db().Execute(QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('1','美元','6061')"));
+    scenario.Db().Execute(QStringLiteral("Insert Into Flxz(KNO,NA) Values('收','收款凭证')"));
+    const struct {
+        QStringList menu;
+        int list;
+        const char* matched;  // a row's code, null where codes are not typed with digits
+    } cases[] = {
+        {{kSettings, kCurrencies}, CCurrencyDlg::kCurrencies, "1"},
+        {{kSettings, QStringLiteral("凭证分类设置...")}, CVoucherCategoryDlg::kList, nullptr},
+        {{QStringLiteral("系统(&X)"), QStringLiteral("操作员及操作权限 ...")},
+         COperatorRightsDlg::kOperators,
+         "101"},
+    };
+    CQvMainFrm* main = scenario.Frame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu.last().toStdString());
+        scenario.Messages().Clear();
+        WithModalDialog(
+            [&] { ASSERT_TRUE(ChooseMenuItem(main, c.menu)); },
+            [&](QWidget* dialog) {
+                ASSERT_TRUE(WaitUntilActive(dialog));
+                auto* list = dynamic_cast<ui::ListControl*>(Control(dialog, c.list));
+                ASSERT_NE(list, nullptr);
+                ClickRow(*list, 0);
+                QWidget* view = list->ActiveView();
+                ASSERT_EQ(QApplication::focusWidget(), view);
+                PressKeysAtFocus(QStringLiteral("99"));
+                EXPECT_EQ(WithModalDialogs([] { PressKeyAtFocus(Qt::Key_Return); }, {}), 0);
+                QTRY_COMPARE(scenario.Messages().Texts(),
+                             QStringList{QStringLiteral("没有查找到含 “99”的项！")});
+                QTRY_COMPARE(QApplication::focusWidget(), view);
+                if (c.matched) {
+                    PressKeysAtFocus(QString::fromLatin1(c.matched));
+                    WithModalDialog(
+                        [] { PressKeyAtFocus(Qt::Key_Return); },
+                        [](QWidget* edit) {
+                            EXPECT_TRUE(edit->windowTitle().contains(QStringLiteral("修改")));
+                            static_cast<QDialog*>(edit)->reject();
+                        });
+                }
+                static_cast<QDialog*>(dialog)->reject();
+            });
+        EXPECT_EQ(scenario.Messages().Texts(),
+                  QStringList{QStringLiteral("没有查找到含 “99”的项！")});
+    }
 }
 
 }  // namespace chart_road

@@ -27,6 +27,8 @@
 #include "business/cash/dialogs/CashAccountDlgs.h"
 #include "business/choosers/GoodsDocListDlg.h"
 #include "business/choosers/SettlementListDlg.h"
+#include "business/comparison/GeneratorCompareDlg.h"
+#include "business/comparison/PzMakerMyDoc.h"
 #include "business/customers/dialogs/CustomerDlgs.h"
 #include "business/goods/dialogs/GoodsDlgs.h"
 #include "business/relationdlg/GeneratorRelationDlg.h"
@@ -520,21 +522,51 @@ void End(QWidget* chooser, const Ending& ending) {
         PressKeyAtFocus(ending.key, ending.modifiers);
 }
 
-// A code that begins no row of the chooser's list, typed into the widget that has the keyboard
-// and ended: the chooser says so and stays open with the keyboard back in its list. The code
-// typed next at once, ended the same way, is chosen by itself instead of being glued to the
-// refused one: the chooser closes.
+// How a person comes to an OK that a chooser refuses: what is done in its list, which has the
+// keyboard, and what the chooser then says.
+struct Refusal {
+    std::function<void(ui::ListControl&)> make;
+    QString said;
+};
+
+// A code that begins no row, typed into the list.
+Refusal TypedCode(const QString& code) {
+    return {[code](ui::ListControl&) { PressKeysAtFocus(code); },
+            QStringLiteral("没有查找到含 “%1”的项！").arg(code)};
+}
+
+// Every row selected with Ctrl+A where the chooser takes one of them.
+Refusal SeveralRows(const QString& what) {
+    return {[](ui::ListControl& list) {
+                PressKeyAtFocus(Qt::Key_A, Qt::ControlModifier);
+                EXPECT_GT(list.GetSelectedCount(), 1);
+            },
+            QStringLiteral("只能选择一个%1！").arg(what)};
+}
+
+// The selected rows taken out of the selection, each with Ctrl and a click.
+Refusal NoRow(const QString& what) {
+    return {[](ui::ListControl& list) {
+                const QList<int> selected = list.GetSelectedRows();
+                for (int row : selected) ClickRow(list, row, Qt::ControlModifier);
+                EXPECT_EQ(list.GetSelectedCount(), 0);
+            },
+            QStringLiteral("未选择%1！").arg(what)};
+}
+
+// The refusal made in the chooser's list and ended: the chooser says why and stays open with the
+// keyboard back in its list. The code typed next at once, ended the same way, is chosen by itself
+// instead of being glued to what went before: the chooser closes.
 void RefuseThenChoose(Scenario& scenario, QWidget* chooser, const Ending& ending,
-                      const QString& refused, const QString& chosen) {
+                      const Refusal& refusal, const QString& chosen) {
     auto* list = chooser->findChild<CQvListCtrl*>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(WaitUntilActive(chooser));
     QWidget* view = list->ActiveView();
     QTRY_COMPARE(QApplication::focusWidget(), view);
-    PressKeysAtFocus(refused);
+    refusal.make(*list);
     End(chooser, ending);
-    QTRY_COMPARE(scenario.Messages().Texts(),
-                 QStringList{QStringLiteral("没有查找到含 “%1”的项！").arg(refused)});
+    QTRY_COMPARE(scenario.Messages().Texts(), QStringList{refusal.said});
     EXPECT_TRUE(chooser->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), view);
     PressKeysAtFocus(chosen);
@@ -542,10 +574,38 @@ void RefuseThenChoose(Scenario& scenario, QWidget* chooser, const Ending& ending
     QTRY_VERIFY(!chooser->isVisible());
 }
 
+// 会计账簿与相关账簿余额对照表 opened from the module bar asks which relation category to compare:
+// 打开 or Enter that finds no category chosen in its list says why, keeps the query open and the
+// keyboard in the list; Escape then leaves it and no window opens.
+void RefuseInTheComparisonQuery(Scenario& scenario, const Ending& ending, const Refusal& refusal) {
+    scenario.Messages().Clear();
+    WithModalDialog(
+        [&] { scenario.OpenFromModuleBar(kLedgerModule, CPzMakerMyDoc::kTemplateNo, 0, false); },
+        [&](QWidget* modal) {
+            auto* query = qobject_cast<CGeneratorCompareDlg*>(modal);
+            ASSERT_NE(query, nullptr);
+            ASSERT_TRUE(WaitUntilActive(query));
+            ui::ListControl& list = *query->GetList();
+            ASSERT_GT(list.GetItemCount(), 1);
+            ClickRow(list, 1);
+            QWidget* view = list.ActiveView();
+            ASSERT_EQ(QApplication::focusWidget(), view);
+            refusal.make(list);
+            End(query, ending);
+            ASSERT_TRUE(query->isVisible());
+            QTRY_COMPARE(scenario.Messages().Texts(), QStringList{refusal.said});
+            QTRY_COMPARE(QApplication::focusWidget(), view);
+            PressKeyAtFocus(Qt::Key_Escape);
+            QTRY_VERIFY(!query->isVisible());
+        });
+    EXPECT_TRUE(scenario.Frame()->GetChildFrames().empty());
+}
+
 // The catalogues of the file, each browsed from the relation item where a person picks a code:
-// a code no row begins is refused where it is seen, and the code typed next at once is the one
-// taken into the item.
-TEST(TheGeneratorRoad, ACatalogueSaysARefusedCodeAndTakesTheOneTypedNext) {
+// a code no row begins, several rows where one is taken, or none, are refused where it is seen,
+// and the code typed next at once is the one taken into the item. The comparison's query says
+// what it refuses too.
+TEST(TheGeneratorRoad, ACatalogueOrTheComparisonSaysWhatItRefuses) {
     Scenario scenario;
     OpenTheBooks(scenario);
     ASSERT_FALSE(::testing::Test::HasFailure());
@@ -566,38 +626,48 @@ TEST(TheGeneratorRoad, ACatalogueSaysARefusedCodeAndTakesTheOneTypedNext) {
     const Ending altO{"Alt+O", Qt::Key_O, Qt::AltModifier};
     const Ending altS{"Alt+S", Qt::Key_S, Qt::AltModifier};
     const Ending click{"a click on OK", Qt::Key_unknown, Qt::NoModifier, platform::app::IDOK};
+    const Refusal unknown = TypedCode(QStringLiteral("1699"));
     const struct {
         const char* catalogue;
         int category;
         int column;
         Ending ending;
-        const char* refused;
+        Refusal refusal;
         const char* chosen;
     } cases[] = {
         // The warehouses' list has no button: Enter is its OK.
-        {"warehouses", 0, 0, enter, "09", "02"},
-        {"goods", 0, 1, altO, "1699", "1602"},
-        {"goods", 0, 1, enter, "1699", "1602"},
-        {"goods", 0, 1, click, "1699", "1602"},
-        {"suppliers", 6, 0, altO, "1699", "1602"},
-        {"suppliers", 6, 0, enter, "1699", "1602"},
-        {"cash accounts", 8, 0, altS, "1699", "1602"},
-        {"cash accounts", 8, 0, enter, "1699", "1602"},
-        {"cash accounts", 8, 0, click, "1699", "1602"},
+        {"warehouses", 0, 0, enter, TypedCode(QStringLiteral("09")), "02"},
+        {"warehouses", 0, 0, enter, SeveralRows(QStringLiteral("仓库")), "02"},
+        {"goods", 0, 1, altO, unknown, "1602"},
+        {"goods", 0, 1, enter, unknown, "1602"},
+        {"goods", 0, 1, click, unknown, "1602"},
+        {"goods", 0, 1, altO, SeveralRows(QStringLiteral("存货")), "1602"},
+        {"suppliers", 6, 0, altO, unknown, "1602"},
+        {"suppliers", 6, 0, enter, unknown, "1602"},
+        {"cash accounts", 8, 0, altS, unknown, "1602"},
+        {"cash accounts", 8, 0, enter, unknown, "1602"},
+        {"cash accounts", 8, 0, click, unknown, "1602"},
+        // The cash accounts take the first of several rows: only none is refused.
+        {"cash accounts", 8, 0, altS, NoRow(QStringLiteral("帐户")), "1602"},
     };
     WithTheRelations(main, [&](QWidget* dialog, CGeneratorRelationDlg* relations) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.catalogue) + " " + c.ending.name);
+            SCOPED_TRACE(std::string(c.catalogue) + " " + c.ending.name + " " +
+                         c.refusal.said.toStdString());
             scenario.Messages().Clear();
             ShowActive(dialog);
             BrowseInANewRelation(relations, c.category, c.column, QString::fromLatin1(c.chosen),
                                  [&](QWidget* catalogue) {
-                                     RefuseThenChoose(scenario, catalogue, c.ending,
-                                                      QString::fromLatin1(c.refused),
+                                     RefuseThenChoose(scenario, catalogue, c.ending, c.refusal,
                                                       QString::fromLatin1(c.chosen));
                                  });
         }
     });
+    {
+        SCOPED_TRACE("the comparison");
+        RefuseInTheComparisonQuery(scenario, enter, TypedCode(QStringLiteral("99")));
+        RefuseInTheComparisonQuery(scenario, click, NoRow(QStringLiteral("数据关联类别")));
+    }
 }
 
 // The voucher's choosers of the documents it is made from, 购货单 for 存货购进 and 应收账款结算单
@@ -673,7 +743,8 @@ TEST(TheGeneratorRoad, ADocumentChooserSaysARefusedNumberAndTakesTheOneTypedNext
             ClickCell(*view, *doc, 0, CQvzwpzDoc::kMemoField);
             scenario.Messages().Clear();
             ChooseFromContextMenu(view, ledger::ID_GENERATOR, [&](QWidget* chooser) {
-                RefuseThenChoose(scenario, chooser, ending, QString::fromLatin1(c.refused),
+                RefuseThenChoose(scenario, chooser, ending,
+                                 TypedCode(QString::fromLatin1(c.refused)),
                                  QString::fromLatin1(c.chosen));
                 const auto* goods = qobject_cast<CGoodsDocListDlg*>(chooser);
                 const auto* settlements = qobject_cast<CSettlementListDlg*>(chooser);

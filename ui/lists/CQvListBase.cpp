@@ -270,22 +270,29 @@ void CQvListBase::Find() {
     FindNext();
 }
 
-void CQvListBase::FindNext() {
+int CQvListBase::NextFoundRow() const {
     const int rows = m_list.GetItemCount();
-    if (rows == 0) return;
     for (int step = 1; step <= rows; ++step) {
         const int row = (m_nLastHit + step) % rows;
         QString text = m_list.GetItemText(row, m_nSearchColumn);
         if (m_bTypedSearch) text = PinyinInitials(text);
-        if (!text.contains(m_sFindText)) continue;
-        m_nLastHit = row;
-        ClearSelection();
-        m_list.EnsureVisible(row);
-        m_list.SetItemSelected(row, true);
-        m_list.SetItemFocused(row, true);
+        if (text.contains(m_sFindText)) return row;
+    }
+    return -1;
+}
+
+void CQvListBase::FindNext() {
+    if (m_list.GetItemCount() == 0) return;
+    const int row = NextFoundRow();
+    if (row < 0) {
+        platform::app::Message(NotFoundText(m_sFindText));
         return;
     }
-    platform::app::Message(NotFoundText(m_sFindText));
+    m_nLastHit = row;
+    ClearSelection();
+    m_list.EnsureVisible(row);
+    m_list.SetItemSelected(row, true);
+    m_list.SetItemFocused(row, true);
 }
 
 QString CQvListBase::NotFoundText(const QString& text) {

@@ -117,6 +117,9 @@ public:
     // 57640: the next row, after the last hit, whose text in the search column holds the find
     // text (its pinyin initials while typing); "没有查找到含 “…”的项！" when there is none.
     void FindNext();
+    // The row FindNext goes to: the first after the last hit that holds the find text; -1 when
+    // none does.
+    int NextFoundRow() const;
     const QString& GetFindText() const { return m_sFindText; }
     // What the list says when a search finds no row for the text.
     static QString NotFoundText(const QString& text);

@@ -139,7 +139,6 @@ bool CQvListCtrl::OnListKeyDown(QKeyEvent& event) {
     const QString typed = event.text();
     if (typed.isEmpty()) return false;
     if (typed.size() == 1 && IsAsciiLetter(typed[0])) {
-        EndTypedCode();  // no letter belongs to a code: it searches the names
         TypeSearchLetter(typed[0]);
         return true;
     }
@@ -160,12 +159,16 @@ bool CQvListCtrl::CheckChosenRows(const QString& what, bool single) {
     if (selected == 1 || (selected > 1 && !single)) return true;
     if (selected > 1) {
         RefuseChoice(QStringLiteral("只能选择一个") + what + QStringLiteral("！"));
-    } else if (!m_sUnmatchedTyped.isEmpty()) {
-        RefuseChoice(NotFoundText(m_sUnmatchedTyped));
-    } else {
+    } else if (!RefuseUnmatchedCode()) {
         RefuseChoice(QStringLiteral("未选择") + what + QStringLiteral("！"));
     }
     return false;
+}
+
+bool CQvListCtrl::RefuseUnmatchedCode() {
+    if (m_sUnmatchedTyped.isEmpty() || GetSelectedCount() > 0) return false;
+    RefuseChoice(NotFoundText(m_sUnmatchedTyped));
+    return true;
 }
 
 void CQvListCtrl::RefuseChoice(const QString& text) {
@@ -198,8 +201,16 @@ void CQvListCtrl::TypeSearchStart(const QString& typed) {
 }
 
 void CQvListCtrl::TypeSearchLetter(QChar letter) {
+    const bool cutsCodeShort = TypingCode();
+    EndTypedCode();  // no letter belongs to a code: it searches the names
     if (!m_bTypedSearch) m_sFindText.clear();
     m_bTypedSearch = true;
     m_sFindText = (m_sFindText + letter).toUpper();
+    if (cutsCodeShort && NextFoundRow() < 0) {
+        // The row selected so far is the one that the first keys of a longer text began ("03_"
+        // of "03_X002"), not the one the person is typing: an Enter after the note must not take
+        // it, whatever became of the keys typed while the note was up.
+        ClearSelection();
+    }
     FindNext();
 }

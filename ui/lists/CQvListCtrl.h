@@ -15,12 +15,13 @@
 // calculator), and typed letters find the next row whose pinyin initials hold them. Other typed
 // characters (digits, "-") find the first row whose first column begins with the code typed so
 // far, as a code typed into a catalogue selects its row; when there is none, no row stays
-// selected, so that nothing else is taken for it. A code goes on while its keys come at a
-// person's pace, a slow typist's too; a pause of kTypedCodePauseMs (on platform::io::Ticks), a row
-// chosen another way (a click, the arrow keys, a letter), Escape, Enter, the keyboard leaving the
-// list (to a button pressed by click or Alt and its letter, a message) or EndTypedCode starts a
-// new one. Escape while a code goes on ends only the code; otherwise it is the dialog's. A double
-// click opens (OnOpen); Enter belongs to the dialog.
+// selected, so that nothing else is taken for it; nor does any when a letter that finds no name
+// cuts a code short. A code goes on while its keys come at a person's pace, a slow typist's too;
+// a pause of kTypedCodePauseMs (on platform::io::Ticks), a row chosen another way (a click, the
+// arrow keys, a letter), Escape, Enter, the keyboard leaving the list (to a button pressed by
+// click or Alt and its letter, a message) or EndTypedCode starts a new one. Escape while a code
+// goes on ends only the code; otherwise it is the dialog's. A double click opens (OnOpen); Enter
+// belongs to the dialog.
 //
 // A dialog whose OK takes the list's selected rows refuses an OK that finds none through the list,
 // so that the person sees why and types on into the list:
@@ -71,6 +72,11 @@ public:
     // When it does not, refuses the OK (RefuseChoice) with why: the code typed that began no row
     // ("没有查找到含 “…”的项！"), else "未选择" or "只能选择一个" with what a row is, and "！".
     bool CheckChosenRows(const QString& what, bool single = false);
+    // Whether the code typed last began no row, no row having been chosen since; when so, says it
+    // ("没有查找到含 “…”的项！") as RefuseChoice does. A dialog whose Enter works on the selected
+    // row instead of taking it (Enter modifies) asks only this, so that a mistyped code is not
+    // passed over in silence.
+    bool RefuseUnmatchedCode();
     // Says the text as the refusal of an OK that takes the list's rows, and gives the list the
     // keyboard back with the typed code ended: the keys typed next make a new code in the list,
     // not in the button that was pressed.

@@ -236,6 +236,6 @@ void CVoucherCategoryDlg::UpdateButtons() {
 }
 
 bool CVoucherCategoryDlg::ValidateData() {
-    m_list->OnModify();
+    if (!m_list->RefuseUnmatchedCode()) m_list->OnModify();
     return false;
 }

@@ -415,6 +415,6 @@ void CCurrencyDlg::FollowSelectedCurrency() {
 }
 
 bool CCurrencyDlg::ValidateData() {
-    ActiveList()->OnModify();
+    if (!ActiveList()->RefuseUnmatchedCode()) ActiveList()->OnModify();
     return false;
 }

@@ -1,7 +1,9 @@
 // The cost sheet chooser: months and voucher slots as the list shows them, OK refusing a month
-// whose voucher of the kind is made, and deleting the last month's free sheet after asking.
+// whose voucher of the kind is made and several months, and deleting the last month's free sheet
+// after asking.
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QTest>
 
 #include "business/choosers/CostSheetListDlg.h"
@@ -9,6 +11,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
 
 using platform::app::IDNO;
@@ -48,6 +51,26 @@ TEST_F(CostSheetListDlgTest, RowsShowMonthsAndSlotsAndOkTakesAFreeMonth) {
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("所选月份已作销售成本凭证！")});
     ClickRow(list, 2);
     ClickButton(&dialog, 1);
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_EQ(dialog.GetMonth(), 3);
+}
+
+// One month is taken: Enter with a second month chosen by Ctrl and a click says so and keeps the
+// keyboard in the list, instead of taking the first of them; the month typed next is taken.
+TEST_F(CostSheetListDlgTest, SeveralMonthsAreRefusedAndTheMonthTypedNextIsTaken) {
+    CCostSheetListDlg dialog(3, QStringLiteral("出库成本计算表"), 659, &Data());
+    dialog.SetKindToCheck(1);
+    ShowActive(&dialog);
+    ui::ListControl& list = dialog.GetList();
+    ASSERT_EQ(list.GetSelectedRows(), QList<int>{2});
+    ClickRow(list, 0, Qt::ControlModifier);
+    ASSERT_EQ(list.GetSelectedCount(), 2);
+    PressKeyAtFocus(Qt::Key_Return);
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("只能选择一个成本计算单！")});
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list.ActiveView()));
+    PressKeysAtFocus(QStringLiteral("3"));
+    PressKeyAtFocus(Qt::Key_Return);
     EXPECT_EQ(dialog.result(), IDOK);
     EXPECT_EQ(dialog.GetMonth(), 3);
 }

@@ -1,8 +1,11 @@
 // The operation-log viewer: the document's rows and notes of a chosen task, the log switch, the
-// saved query texts, and dialog 859 with its filters and the deletion of tasks.
+// saved query texts, and dialog 859 with its filters, its refusals and the deletion of tasks.
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
+#include <functional>
 
 #include "forms/log/LogQueryDlg.h"
 #include "forms/log/QvLogDoc.h"
@@ -14,6 +17,7 @@
 #include "tests/support/ComboDriving.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
@@ -277,6 +281,54 @@ TEST_F(LogViewerTest, ChangingTheModuleEmptiesAnOperationOfAnotherModule) {
     ClickButton(dialog.get(), 1);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->GetTaskList().m_task.nTask, 3);
+}
+
+// 查看日志 from the system menu, its query dialog as the administrator meets it: 打开 or Enter
+// without one task chosen says why, keeps the dialog open and the keyboard in the task list.
+TEST_F(LogViewerTest, TheQuerySaysWhyItOpensNoTask) {
+    const struct {
+        const char* refusal;
+        std::function<void(CLogTaskListCtrl&)> choose;
+        bool clickOpen;  // else Enter
+        const char* said;
+    } cases[] = {
+        {"a number no task begins", [](CLogTaskListCtrl&) { PressKeysAtFocus("99"); }, false,
+         "没有查找到含 “99”的项！"},
+        {"no task", [](CLogTaskListCtrl& list) { ClickRow(list, 0, Qt::ControlModifier); }, true,
+         "未选择任务！"},
+        {"two tasks", [](CLogTaskListCtrl& list) { ClickRow(list, 1, Qt::ControlModifier); }, false,
+         "只能选择一个任务！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        messages.Clear();
+        WithModalDialog(
+            [&] {
+                ASSERT_TRUE(ChooseMenuItem(
+                    ShowMainFrame(), {QStringLiteral("系统(&X)"), QStringLiteral("查看日志 ...")}));
+            },
+            [&](QWidget* modal) {
+                auto* dialog = qobject_cast<CLogQueryDlg*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                ASSERT_TRUE(WaitUntilActive(dialog));
+                CLogTaskListCtrl& list = dialog->GetTaskList();
+                QWidget* view = list.ActiveView();
+                ASSERT_EQ(Tasks(*dialog), (QStringList{QString::number(current), "2", "5"}));
+                ClickRow(list, 0);
+                ASSERT_EQ(QApplication::focusWidget(), view);
+                c.choose(list);
+                if (c.clickOpen)
+                    ClickButton(dialog, IDOK);
+                else
+                    PressKeyAtFocus(Qt::Key_Return);
+                ASSERT_TRUE(dialog->isVisible());
+                QTRY_COMPARE(messages.Texts(), QStringList{QString::fromUtf8(c.said)});
+                QTRY_COMPARE(QApplication::focusWidget(), view);
+                PressKeyAtFocus(Qt::Key_Escape);
+                QTRY_VERIFY(!dialog->isVisible());
+            });
+        EXPECT_TRUE(app.GetQvMainFrm()->GetChildFrames().empty());
+    }
 }
 
 TEST_F(LogViewerTest, DeletingKeepsTheCurrentTaskSaysSoOnceAndLogsTheOthers) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -225,6 +226,40 @@ TEST_F(EntryTemplateDialogs, ListsShowTheSelectedTemplatesLines) {
     PressListKey(templates, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(messages.Texts(), QStringList{"不能就地粘贴！"});
     EXPECT_EQ(Count("Select Count(*) From AutDir"), 2);
+}
+
+// 打开 works on one row of the list last clicked: without it, it opens nothing and says why, and
+// the keyboard goes back to that list.
+TEST_F(EntryTemplateDialogs, OkWithoutOneRowSaysWhy) {
+    AddTemplate("2", "二", {"1", "2"});
+    AddTemplate("5", "五");
+    const struct {
+        const char* refusal;
+        bool pick;
+        bool lines;
+        int ctrlClicked;  // the row Ctrl+clicked after a click on row 0
+        const char* said;
+    } cases[] = {
+        {"two templates", false, false, 1, "只能选择一个模板！"},
+        {"no line", false, true, 0, "未选择分录！"},
+        {"no template to pick", true, false, 0, "未选择模板！"},
+        {"two templates to pick", true, false, 1, "只能选择一个模板！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        messages.Clear();
+        auto dialog = Open(c.pick);
+        ClickRow(dialog->Templates(), 0);
+        CQvListCtrl& list = c.lines ? static_cast<CQvListCtrl&>(dialog->Lines())
+                                    : static_cast<CQvListCtrl&>(dialog->Templates());
+        ClickRow(list, 0);
+        ClickRow(list, c.ctrlClicked, Qt::ControlModifier);
+        ASSERT_EQ(dialog->IsLineListActive(), c.lines);
+        EXPECT_EQ(WithModalDialogs([&] { ClickButton(dialog.get(), IDOK); }, {}), 0);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.said)});
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list.ActiveView()));
+    }
 }
 
 TEST_F(EntryTemplateDialogs, TemplatesTravelToAnotherYearFile) {

@@ -243,6 +243,20 @@ TEST_F(EntryByAccountTest, ItemsCarriedFromTheYearBeforeHeadTheFirstMonthToBeTic
         EXPECT_EQ(ShownRefusalNote(view), road.refused ? takes : QString());
         DismissRefusalNote(view);
     }
+    // Within one visit the caret stands after the mark typed last: a Delete finds nothing after
+    // it, a Backspace takes it out, and the next mark goes in.
+    const struct {
+        const char* keys;
+        const char* shown;
+    } steps[] = {{"0", "0"}, {"\x7f", "0"}, {"2", "2"}, {"\b", ""}, {"2", "2"}};
+    ASSERT_TRUE(ClickFormCellMiddle(*view, 0, mark));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.keys);
+        PressKeys(QApplication::focusWidget(), QString::fromLatin1(step.keys));
+        EXPECT_EQ(doc->Cell(0, CQvxmDoc1::kMarkField), QString::fromLatin1(step.shown));
+    }
+    ASSERT_TRUE(ClickFormCell(*view, 0, doc->GetShownColumnIndex(CQvxmDoc1::kMemoField)));
+    EXPECT_EQ(ShownRefusalNote(view), QString());
     // The bank's statement: the cheque went through (ticked above); "1" over the bank's receipt
     // keeps it on the bank's side; the charge ticked off by mistake opens again.
     KeysIntoMark(doc, 1, "0");
