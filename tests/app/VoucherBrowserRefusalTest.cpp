@@ -18,6 +18,27 @@
 #include "tests/support/Waiting.h"
 #include "ui/lists/ListControl.h"
 
+namespace {
+
+// Opens the voucher list in front of the form's row as a bookkeeper does (the row, Enter) and
+// runs `inList` with the list once it has the keyboard; `inList` leaves the list closed.
+void InTheVoucherList(Scenario& scenario, const QString& form,
+                      const std::function<void(CVoucherBrowserDlg*, QWidget*)>& inList) {
+    ui::ListControl* forms = scenario::ClickFormRow(scenario, 1, form);
+    ASSERT_NE(forms, nullptr);
+    WithModalDialog([&] { QTest::keyClick(forms->ActiveView(), Qt::Key_Return); },
+                    [&](QWidget* modal) {
+                        auto* browser = qobject_cast<CVoucherBrowserDlg*>(modal);
+                        ASSERT_NE(browser, nullptr);
+                        ASSERT_TRUE(WaitUntilActive(browser));
+                        QWidget* list = browser->GetList().ActiveView();
+                        QTRY_COMPARE(QApplication::focusWidget(), list);
+                        inList(browser, list);
+                    });
+}
+
+}  // namespace
+
 TEST(VoucherBrowserRoad, OpenWithNoVoucherChosenSaysSo) {
     Scenario scenario;
     ASSERT_TRUE(scenario.Start());
@@ -41,23 +62,14 @@ TEST(VoucherBrowserRoad, OpenWithNoVoucherChosenSaysSo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.ending);
         scenario.Messages().Clear();
-        ui::ListControl* forms = scenario::ClickFormRow(scenario, 1, QString::fromUtf8(c.form));
-        ASSERT_NE(forms, nullptr);
-        WithModalDialog([&] { QTest::keyClick(forms->ActiveView(), Qt::Key_Return); },
-                        [&](QWidget* modal) {
-                            auto* browser = qobject_cast<CVoucherBrowserDlg*>(modal);
-                            ASSERT_NE(browser, nullptr);
-                            ASSERT_TRUE(WaitUntilActive(browser));
-                            QWidget* list = browser->GetList().ActiveView();
-                            QTRY_COMPARE(QApplication::focusWidget(), list);
-                            PressKeyAtFocus(c.key, c.modifiers);
-                            QTRY_COMPARE(scenario.Messages().Texts(),
-                                         QStringList{QStringLiteral("未选择凭证！")});
-                            EXPECT_TRUE(browser->isVisible());
-                            QTRY_COMPARE(QApplication::focusWidget(), list);
-                            PressKeyAtFocus(Qt::Key_Escape);
-                            QTRY_VERIFY(!browser->isVisible());
-                        });
+        InTheVoucherList(scenario, QString::fromUtf8(c.form), [&](auto* browser, QWidget* list) {
+            PressKeyAtFocus(c.key, c.modifiers);
+            QTRY_COMPARE(scenario.Messages().Texts(), QStringList{QStringLiteral("未选择凭证！")});
+            EXPECT_TRUE(browser->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), list);
+            PressKeyAtFocus(Qt::Key_Escape);
+            QTRY_VERIFY(!browser->isVisible());
+        });
         EXPECT_TRUE(main->GetChildFrames().empty());
     }
 }
@@ -97,24 +109,16 @@ TEST(VoucherBrowserRoad, AVoucherNumberCutShortByALetterOpensNoVoucher) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typing);
         scenario.Messages().Clear();
-        ui::ListControl* forms = scenario::ClickFormRow(scenario, 1, QStringLiteral("记账凭证"));
-        ASSERT_NE(forms, nullptr);
-        WithModalDialog([&] { QTest::keyClick(forms->ActiveView(), Qt::Key_Return); },
-                        [&](QWidget* modal) {
-                            auto* browser = qobject_cast<CVoucherBrowserDlg*>(modal);
-                            ASSERT_NE(browser, nullptr);
-                            ASSERT_TRUE(WaitUntilActive(browser));
-                            QWidget* list = browser->GetList().ActiveView();
-                            QTRY_COMPARE(QApplication::focusWidget(), list);
-                            ASSERT_EQ(browser->GetList().GetItemCount(), 2);
-                            c.type(list);
-                            PressKeyAtFocus(Qt::Key_Return);
-                            ASSERT_TRUE(browser->isVisible()) << "the Enter took a voucher";
-                            QTRY_COMPARE(scenario.Messages().Texts(), c.said);
-                            QTRY_COMPARE(QApplication::focusWidget(), list);
-                            PressKeyAtFocus(Qt::Key_Escape);
-                            QTRY_VERIFY(!browser->isVisible());
-                        });
+        InTheVoucherList(scenario, QStringLiteral("记账凭证"), [&](auto* browser, QWidget* list) {
+            ASSERT_EQ(browser->GetList().GetItemCount(), 2);
+            c.type(list);
+            PressKeyAtFocus(Qt::Key_Return);
+            ASSERT_TRUE(browser->isVisible()) << "the Enter took a voucher";
+            QTRY_COMPARE(scenario.Messages().Texts(), c.said);
+            QTRY_COMPARE(QApplication::focusWidget(), list);
+            PressKeyAtFocus(Qt::Key_Escape);
+            QTRY_VERIFY(!browser->isVisible());
+        });
         EXPECT_TRUE(main->GetChildFrames().empty()) << "a voucher opened";
     }
 }

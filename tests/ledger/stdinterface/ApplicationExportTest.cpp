@@ -26,13 +26,12 @@
 #include "platform/io/Gbk.h"
 #include "report/model/VoduData.h"
 #include "tests/ledger/model/support/StdInterfaceBooks.h"
+#include "tests/ledger/stdinterface/StdInterfaceCommands.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/DiskFaultRuns.h"
 #include "tests/support/FailingDisk.h"
-#include "tests/support/MenuDriving.h"
-#include "ui/dialogs/CFolderBrowseDlg.h"
 
 using platform::db::test::FailingDisk;
 
@@ -55,16 +54,8 @@ protected:
     // 系统 → 导出标准接口数据 ..., the folder typed into the browser; what the program said.
     QStringList Export() {
         messages.Clear();
-        CQvMainFrm* main = ShowMainFrame(app);
-        WithModalDialog(
-            [&] {
-                EXPECT_TRUE(ChooseMenuItem(
-                    main, {QStringLiteral("系统(&X)"), QStringLiteral("导出标准接口数据 ...")}));
-            },
-            [&](QWidget* browser) {
-                Retype(browser, CFolderBrowseDlg::kPathEdit, folder);
-                ClickButton(browser, platform::app::IDOK);
-            });
+        ChooseStdInterfaceCommand(ShowMainFrame(app), QStringLiteral("导出标准接口数据 ..."),
+                                  folder);
         return messages.Texts();
     }
     QString Told() const { return QStringLiteral("标准接口数据已导出到：\n") + folder; }
@@ -74,19 +65,11 @@ protected:
     QStringList Import(bool rebuilt) {
         messages.Clear();
         if (rebuilt) messages.Answer(platform::app::IDYES);
-        CQvMainFrm* main = ShowMainFrame(app);
-        std::vector<std::function<void(QWidget*)>> dialogs = {[&](QWidget* browser) {
-            Retype(browser, CFolderBrowseDlg::kPathEdit, folder);
-            ClickButton(browser, platform::app::IDOK);
-        }};
+        std::vector<std::function<void(QWidget*)>> after;
         if (rebuilt)
-            dialogs.push_back([](QWidget* login) { ClickButton(login, platform::app::IDCANCEL); });
-        WithModalDialogs(
-            [&] {
-                EXPECT_TRUE(ChooseMenuItem(
-                    main, {QStringLiteral("系统(&X)"), QStringLiteral("导入标准接口数据 ...")}));
-            },
-            dialogs);
+            after.push_back([](QWidget* login) { ClickButton(login, platform::app::IDCANCEL); });
+        ChooseStdInterfaceCommand(ShowMainFrame(app), QStringLiteral("导入标准接口数据 ..."),
+                                  folder, after);
         return messages.Texts();
     }
 

@@ -7,19 +7,19 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <vector>
 
 #include "core/files/GbkTextFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
 #include "platform/app/MessageCodes.h"
 #include "shell/login/AccountSetSearch.h"
 #include "tests/ledger/model/support/StdInterfaceBooks.h"
+#include "tests/ledger/stdinterface/StdInterfaceCommands.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/ledger/support/TableText.h"
 #include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/DialogDriving.h"
-#include "tests/support/MenuDriving.h"
 #include "tests/support/ResidentMemory.h"
-#include "ui/dialogs/CFolderBrowseDlg.h"
 
 namespace {
 
@@ -38,19 +38,12 @@ protected:
     void WriteIndex(const QString& index) {
         ASSERT_TRUE(WriteGbkTextFile(QDir(folder).filePath(QStringLiteral("Format.int")), index));
     }
-    // 系统 → 导入标准接口数据 ..., the folder typed into the browser; a dialog beyond it (the
-    // re-login after an import) fails the test and is cancelled.
-    void ChooseImport() {
-        CQvMainFrm* main = ShowMainFrame(app);
-        WithModalDialogs(
-            [&] {
-                EXPECT_TRUE(ChooseMenuItem(
-                    main, {QStringLiteral("系统(&X)"), QStringLiteral("导入标准接口数据 ...")}));
-            },
-            {[&](QWidget* browser) {
-                Retype(browser, CFolderBrowseDlg::kPathEdit, folder);
-                ClickButton(browser, platform::app::IDOK);
-            }});
+    // 系统 → 导入标准接口数据 ..., the folder typed into the browser; `after` drives the dialogs
+    // that follow it, in order, and a dialog beyond them (the re-login after an import) fails the
+    // test and is cancelled.
+    void ChooseImport(const std::vector<std::function<void(QWidget*)>>& after = {}) {
+        ChooseStdInterfaceCommand(ShowMainFrame(app), QStringLiteral("导入标准接口数据 ..."),
+                                  folder, after);
     }
     QByteArray YearFileHash() {
         QFile file(YearPath());
@@ -256,18 +249,8 @@ TEST_F(ApplicationImportTest, AYearWithoutVouchersImportsFromItsEmptyVoucherFile
 
     messages.Clear();
     messages.Answer(platform::app::IDYES);
-    CQvMainFrm* main = ShowMainFrame(app);
-    WithModalDialogs(
-        [&] {
-            EXPECT_TRUE(ChooseMenuItem(
-                main, {QStringLiteral("系统(&X)"), QStringLiteral("导入标准接口数据 ...")}));
-        },
-        {[&](QWidget* browser) {
-             Retype(browser, CFolderBrowseDlg::kPathEdit, folder);
-             ClickButton(browser, platform::app::IDOK);
-         },
-         // The re-login to the rebuilt file, cancelled: the operator stays logged in.
-         [](QWidget* login) { ClickButton(login, platform::app::IDCANCEL); }});
+    // The re-login to the rebuilt file, cancelled: the operator stays logged in.
+    ChooseImport({[](QWidget* login) { ClickButton(login, platform::app::IDCANCEL); }});
     ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
     EXPECT_TRUE(messages.Texts()[0].endsWith(
         QStringLiteral("导入此数据时,将先删除当前年度数据文件中的数据,继续吗?")));
