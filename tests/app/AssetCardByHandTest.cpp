@@ -14,6 +14,7 @@
 
 #include "assets/cards/AstCardDoc.h"
 #include "assets/form/AstCardFrmView.h"
+#include "assets/list/AstCardListView.h"
 #include "forms/templatelist/QvTemplateList.h"
 #include "forms/templates/FormDataType.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
@@ -193,4 +194,60 @@ TEST(AnAssetCardByHand, KeepsEveryFieldThroughSaveCloseReopenAndAnotherSave) {
         Close(scenario);
     }
     EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
+}
+
+// The second card of a group is made by typing its account over the code of the card shown and
+// saving: both cards stay, each with its own figures, and the list shows them both.
+TEST(AnAssetCardByHand, ASecondCardIsTypedOverTheCodeOfTheFirstAndBothStay) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    SetUpTheBooks(scenario);
+    ASSERT_TRUE(scenario.LogInAs(scenario::Of(scenario::kAccountant.number)));
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    scenario.Messages().Clear();
+    for (const char* row : {"1601-1,办公设备,2", "1601-2,货车,2"}) {
+        const QStringList parts = QString::fromUtf8(row).split(u',');
+        scenario.Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','%2',%3)")
+                                  .arg(parts[0], parts[1], parts[2]));
+    }
+
+    ChildFrame* cards = OpenTheCards(scenario);
+    Card* form = FormOf(cards);
+    ASSERT_NE(form, nullptr);
+    const struct {
+        int id;
+        QString first;
+        QString second;
+    } fields[] = {
+        {Card::kCode, kCardAccount, QStringLiteral("1601-2")},
+        {Card::kQuantity, QStringLiteral("1"), QStringLiteral("2")},
+        {Card::kPrice, QStringLiteral("5000"), QStringLiteral("80000")},
+        {Card::kAccumulated, QStringLiteral("1602"), QStringLiteral("1602")},
+        {Card::kExpense, QStringLiteral("6602"), QStringLiteral("6602")},
+        {Card::kPurchase, QStringLiteral("200601"), QStringLiteral("200603")},
+        {Card::kUnit, QStringLiteral("台"), QStringLiteral("辆")},
+        {Card::kInstallation, QStringLiteral("0"), QStringLiteral("500")},
+        {Card::kResidual, QStringLiteral("200"), QStringLiteral("4000")},
+        {Card::kLife, QStringLiteral("5"), QStringLiteral("8")},
+        {Card::kPeriod, QStringLiteral("1"), QStringLiteral("1")},
+    };
+    for (const auto& field : fields) Type(form, field.id, field.first);
+    Save(scenario, form);
+    ASSERT_EQ(scenario.Messages().Texts(), QStringList{});
+    for (const auto& field : fields) Type(form, field.id, field.second);
+    Save(scenario, form);
+
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From AST")), 2);
+    EXPECT_DOUBLE_EQ(scenario.Number(QStringLiteral("Select Sum(mmy) From AST Where KNO='1601-1'")),
+                     5000);
+    EXPECT_DOUBLE_EQ(scenario.Number(QStringLiteral("Select Sum(mmy) From AST Where KNO='1601-2'")),
+                     80000);
+    auto* list = cards->findChild<CAstCardListView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetListCtrl().GetItemCount(), 2);
+    ClickRow(list->GetListCtrl(), 0);
+    QTRY_COMPARE(Shown(form, Card::kCode), kCardAccount);
+    EXPECT_DOUBLE_EQ(Shown(form, Card::kPrice).toDouble(), 5000);
+    EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
+    Close(scenario);
 }
