@@ -243,6 +243,8 @@ TEST_F(StdInterfaceRecoveryTest, LookAlikesOfAStagingFolderStayUntouched) {
 TEST_F(StdInterfaceRecoveryTest, FoldersThatKeepRemovedOpenFilesOrTakeNoLocksKeepOnlyTheExport) {
     for (const bool fuse : {true, false}) {
         SCOPED_TRACE(fuse ? "a FUSE mount" : "a share without byte locks");
+        ASSERT_TRUE(QDir(exchange).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(exchange));
         StartAgain();
         FailingDisk disk;
         if (fuse)
