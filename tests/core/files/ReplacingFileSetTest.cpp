@@ -17,13 +17,13 @@
 #include <cerrno>
 #include <map>
 
-using platform::db::test::FailingDisk;
-
 #include "core/files/FileRename.h"
 #include "core/files/ReplacingFileSet.h"
 #include "tests/support/FailingDisk.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PlantedLinks.h"
+
+using platform::db::test::FailingDisk;
 
 namespace {
 
