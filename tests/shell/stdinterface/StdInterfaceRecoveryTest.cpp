@@ -278,19 +278,36 @@ TEST_F(StdInterfaceRecoveryTest, AFolderThePersonMayOnlyReadImportsTheWholeExpor
     EXPECT_TRUE(QFileInfo::exists(staging + QStringLiteral("/.held")));
 }
 
-// What an export killed in the folder left, which the recovery cannot remove: the import names it
-// with the cause, says that the folder's export is whole, and imports nothing.
-TEST_F(StdInterfaceRecoveryTest, ALeftStagingFolderThatCannotBeRemovedIsSaid) {
+// What an export killed in the folder left, which the recovery cannot remove, or whose hold's file
+// the person may not open: the import names it with the cause, says that the folder's export is
+// whole, and imports nothing.
+TEST_F(StdInterfaceRecoveryTest, ALeftStagingFolderThatCannotGoOrWhoseHoldCannotBeOpenedIsSaid) {
     ASSERT_EQ(Export(), QStringList{Told()});
     const QString staging = Leftover();
-    FailingDisk disk;
-    disk.RefuseRemoving(staging, EBUSY);
-    messages.Clear();
-    EXPECT_EQ(Choose(QStringLiteral("导入标准接口数据 ...")),
-              QStringList{QStringLiteral("不能恢复文件夹中上次中断的导出：\n") + staging + u'\n' +
-                          qt_error_string(EBUSY) +
-                          QStringLiteral("\n\n文件夹中的标准接口数据仍是完整的。")});
-    EXPECT_EQ(Account(), QStringLiteral("旧科目"));
+    const auto refusal = [&](const QString& named, int error) {
+        return QStringList{QStringLiteral("不能恢复文件夹中上次中断的导出：\n") + named + u'\n' +
+                           qt_error_string(error) +
+                           QStringLiteral("\n\n文件夹中的标准接口数据仍是完整的。")};
+    };
+    {
+        FailingDisk disk;
+        disk.RefuseRemoving(staging, EBUSY);
+        messages.Clear();
+        EXPECT_EQ(Choose(QStringLiteral("导入标准接口数据 ...")), refusal(staging, EBUSY));
+        EXPECT_EQ(Account(), QStringLiteral("旧科目"));
+    }
+
+    Leftover();
+    ChmodTree(app.Folder(), 0777);
+    ASSERT_EQ(::chmod(QFile::encodeName(staging + QStringLiteral("/.held")).constData(), 0), 0);
+    const QStringList expected = refusal(staging + QStringLiteral("/.held"), EACCES);
+    const int failures = AsAnOrdinaryUser([&] {
+        messages.Clear();
+        const QStringList said = Choose(QStringLiteral("导入标准接口数据 ..."));
+        return (said == expected ? 0 : 1) | (Account() == QStringLiteral("旧科目") ? 0 : 2);
+    });
+    EXPECT_EQ(failures, 0) << "(255: the child could not become an ordinary user)";
+    EXPECT_TRUE(QFileInfo::exists(staging + QStringLiteral("/Format.int")));
 }
 
 }  // namespace
