@@ -12,7 +12,6 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 
 #include "core/files/FileRename.h"
 #include "core/files/FileReplace.h"
