@@ -367,8 +367,9 @@ void Chmod(const QString& path, mode_t mode) {
 }  // namespace
 
 // What a killed program left, made over: a link in its staging folder to a folder beside, or to
-// the books' folder above the folder (the year file there). The recovery reaches nothing through
-// it, and takes back only the regular files the set put there; the staging folder goes.
+// the books' folder above the folder (the year file there), or a file with bytes among its marks.
+// The recovery reaches nothing through a link, and takes back only the regular files the set put
+// there and removes only the names it marked with empty files; the staging folder goes.
 TEST(ReplacingFileSet, ARecoveryNeverReachesOutsideTheFolderThroughALink) {
     QTemporaryDir dir;
     const QString books = dir.filePath(QStringLiteral("books"));
@@ -383,6 +384,7 @@ TEST(ReplacingFileSet, ARecoveryNeverReachesOutsideTheFolderThroughALink) {
         const char* link;    // in the staging folder
         const char* target;  // relative to the staging folder; null for the folder beside
         Entries left;
+        const char* bytes = nullptr;  // instead of a link, a file with these bytes
     } cases[] = {
         {".added a link to a folder beside", ".added", nullptr, previousIndex},
         {".added a link to the books' folder", ".added", "../..", previousIndex},
@@ -395,6 +397,12 @@ TEST(ReplacingFileSet, ARecoveryNeverReachesOutsideTheFolderThroughALink) {
          ".kept",
          nullptr,
          {{"a.txt", "new a"}, {"b.txt", "new b"}}},
+        // No mark the set made: the person's file of that name stays.
+        {"a file with bytes in .added",
+         ".added/notes.txt",
+         nullptr,
+         {{"Format.int", "old index"}, {"a.txt", "old a"}, {"notes.txt", "mine"}},
+         "not empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.made);
@@ -404,17 +412,22 @@ TEST(ReplacingFileSet, ARecoveryNeverReachesOutsideTheFolderThroughALink) {
         for (const auto& [name, bytes] : besideFiles) WriteFile(beside + u'/' + name, bytes);
         WriteFile(books + QStringLiteral("/2007.kvd"), "the year");
         WritePrevious(folder);
+        if (c.bytes) WriteFile(folder + QStringLiteral("/notes.txt"), "mine");
         // Killed before the new index takes its name: a.txt and b.txt hold the new files, the old
         // ones are kept aside, and b.txt is marked as having held nothing.
         ASSERT_TRUE(KilledPlacing(folder, 5, 0));
         const QString staging = StagingFolder(folder);
         ASSERT_FALSE(staging.isEmpty());
         const QString link = staging + u'/' + QString::fromUtf8(c.link);
-        if (QFileInfo(link).isDir())
-            ASSERT_TRUE(QDir(link).removeRecursively());
-        else
-            ASSERT_TRUE(QFile::remove(link));
-        PlantedLinks::Link(c.target ? QString::fromUtf8(c.target) : beside, link);
+        if (c.bytes) {
+            WriteFile(link, c.bytes);
+        } else {
+            if (QFileInfo(link).isDir())
+                ASSERT_TRUE(QDir(link).removeRecursively());
+            else
+                ASSERT_TRUE(QFile::remove(link));
+            PlantedLinks::Link(c.target ? QString::fromUtf8(c.target) : beside, link);
+        }
 
         ReplacingFileSet next(folder);
         EXPECT_TRUE(next.Recover(QStringLiteral("Format.int"))) << next.FailedName().toStdString();
