@@ -1,6 +1,8 @@
 #include "core/files/ReplacingFileSet.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 
 #include "core/files/FileRename.h"
@@ -16,10 +19,10 @@
 namespace {
 
 // Where the staging folder keeps what the names held while the new files take them.
-const QString kKept = QStringLiteral(".kept");
+const QByteArray kKept = QByteArrayLiteral(".kept");
 // Where it marks, with an empty file of the name, a name that held nothing: putting back removes
 // the set's file there. Made before the kept folder, whose being there says that files move.
-const QString kAdded = QStringLiteral(".added");
+const QByteArray kAdded = QByteArrayLiteral(".added");
 
 constexpr int kHexDigits = 8;
 
@@ -45,87 +48,205 @@ bool IsStagingName(const QString& name) {
     return true;
 }
 
-bool IsRealFolder(const QString& path) {
-    struct stat found {};
-    return ::lstat(Encoded(path).constData(), &found) == 0 && S_ISDIR(found.st_mode);
-}
-
-QStringList EntriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
-
-// Removes the entry: a folder with what it holds (a link goes as a link), anything else by its
-// name. TRUE when it is gone; FALSE with errno set and `failed` the path that stays.
-bool RemoveEntry(const QString& path, QString& failed) {
-    const QByteArray name = Encoded(path);
-    struct stat found {};
-    if (::lstat(name.constData(), &found) != 0) {
-        if (errno == ENOENT) return true;
-        failed = path;
-        return false;
+// A descriptor of a folder, closed with it; -1 (errno set) when the folder could not be opened.
+class FolderDescriptor {
+public:
+    explicit FolderDescriptor(int fd) : m_fd(fd) {}
+    ~FolderDescriptor() {
+        if (m_fd >= 0) ::close(m_fd);
     }
-    if (S_ISDIR(found.st_mode)) {
-        for (const QString& entry : EntriesOf(path))
-            if (!RemoveEntry(path + u'/' + entry, failed)) return false;
-        if (::rmdir(name.constData()) == 0 || errno == ENOENT) return true;
-    } else if (::unlink(name.constData()) == 0 || errno == ENOENT) {
-        return true;
-    }
-    failed = path;
-    return false;
+    FolderDescriptor(const FolderDescriptor&) = delete;
+    FolderDescriptor& operator=(const FolderDescriptor&) = delete;
+    int Fd() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// The folder the set is placed in, as the caller names it.
+int OpenFolder(const QString& path) {
+    return ::open(Encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-// Removes the staging folder: what it holds, the hold's file, then the folder itself, so that
-// another program never finds the folder without its file while anything of the set is in it.
-bool RemoveStaging(const QString& staging, StagingHold& hold, QString& failed) {
-    for (const QString& entry : EntriesOf(staging))
-        if (entry != StagingHold::FileName() && !RemoveEntry(staging + u'/' + entry, failed))
-            return false;
-    if (!hold.RemoveFile()) {
-        const int error = errno;
-        failed = staging + u'/' + StagingHold::FileName();
-        errno = error;
-        return false;
-    }
-    if (::rmdir(Encoded(staging).constData()) == 0 || errno == ENOENT) return true;
-    failed = staging;
-    return false;
+// A real folder of the name inside `at`: a link under the name is never followed (ELOOP), nor is
+// anything else opened (ENOTDIR).
+int OpenFolderAt(int at, const QByteArray& name) {
+    return ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Gives every name back what it held before the set in the staging folder began to move: a file
-// of the kept folder goes back to its name, and a name marked as having held nothing loses the
-// set's file again. The index comes last, and only once every other name has its own back, so
-// that the folder never holds an index beside a file of another writing. TRUE when all is back;
-// else FALSE with errno set and `failed` the name not put back (its file stays in the staging
-// folder). Run again after a failure or a kill, it goes on where it stopped.
-bool PutBack(const QDir& folder, const QDir& staging, const QString& index, QString& failed) {
-    const QDir kept(staging.filePath(kKept));
-    const QDir added(staging.filePath(kAdded));
-    const auto back = [&](const QString& name) {
-        const QString target = folder.filePath(name);
-        if (NameExists(kept.filePath(name))) return RenameReplacing(kept.filePath(name), target);
-        // A folder there now is not the set's file.
+// Nothing under the name but a link or something that is not a folder: not the set's.
+bool NotARealFolder(int error) {
+    return error == ELOOP || error == ENOTDIR || error == ENOENT;
+}
+
+// The names in the open folder, in order; empty when it cannot be read.
+QList<QByteArray> EntriesAt(int fd) {
+    QList<QByteArray> names;
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return names;
+    DIR* dir = ::fdopendir(own);
+    if (!dir) {
+        ::close(own);
+        return names;
+    }
+    ::rewinddir(dir);  // the duplicate shares the offset of any earlier reading
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") names.append(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool StatAt(int at, const QByteArray& name, struct stat& found) {
+    return ::fstatat(at, name.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// A path to the name inside the open folder that leads through the descriptor itself, whatever
+// the folder's own name leads to by now: the renames (FileRename.h) take paths.
+QString ThroughDescriptor(int fd, const QByteArray& name) {
+    return QStringLiteral("/proc/self/fd/%1/").arg(fd) + QFile::decodeName(name);
+}
+
+// Removes what the open folder holds but `kept`: folders with what they hold, anything else by
+// its name (a link goes as a link, and nothing it leads to is touched). TRUE when all is gone;
+// FALSE with errno set and `failed` the path (from `path`, the folder's) that stays.
+bool ClearFolder(int fd, const QString& path, const QByteArray& kept, QString& failed) {
+    for (const QByteArray& name : EntriesAt(fd)) {
+        if (name == kept) continue;
+        const QString inner = path + u'/' + QFile::decodeName(name);
         struct stat found {};
-        if (::lstat(Encoded(target).constData(), &found) == 0 && !S_ISDIR(found.st_mode) &&
-            ::unlink(Encoded(target).constData()) != 0 && errno != ENOENT)
+        if (!StatAt(fd, name, found)) {
+            if (errno == ENOENT) continue;
+            failed = inner;
             return false;
-        return ::unlink(Encoded(added.filePath(name)).constData()) == 0 || errno == ENOENT;
-    };
-    QStringList names = EntriesOf(kept.path()) + EntriesOf(added.path());
-    names.removeDuplicates();
-    const bool withIndex = names.removeAll(index) > 0;
-    if (withIndex) names.append(index);
-    for (const QString& name : names) {
-        if (!back(name)) {
-            const int error = errno;
+        }
+        int flags = 0;
+        if (S_ISDIR(found.st_mode)) {
+            flags = AT_REMOVEDIR;
+            const FolderDescriptor folder(OpenFolderAt(fd, name));
+            if (!folder.IsOpen() && errno != ENOENT && errno != ELOOP && errno != ENOTDIR) {
+                failed = inner;
+                return false;
+            }
+            if (folder.IsOpen() && !ClearFolder(folder.Fd(), inner, QByteArray(), failed))
+                return false;
+        }
+        if (::unlinkat(fd, name.constData(), flags) != 0 && errno != ENOENT) {
+            failed = inner;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether all that the folder holds is files that a FUSE or NFS mount keeps, under hidden names,
+// for descriptors still open on them after their removal (another program that found the hold's
+// file gone under its lock, and closes it).
+bool HoldsOnlyRemovedOpenFiles(int fd) {
+    const QList<QByteArray> names = EntriesAt(fd);
+    return std::all_of(names.begin(), names.end(), [](const QByteArray& name) {
+        return name.startsWith(".fuse_hidden") || name.startsWith(".nfs");
+    });
+}
+
+// Removes the staging folder `name` of the folder: what it holds, the hold's file, then the folder
+// itself, so that another program never finds the folder without its file while anything of the
+// set is in it. The lock goes before its file: no descriptor of this program keeps the removed
+// file, and so the folder, on a FUSE or NFS mount. TRUE when it is gone; FALSE with errno set and
+// `failed` the path (within the folder) that stays.
+bool RemoveStaging(int folder, int staging, const QString& name, StagingHold& hold,
+                   QString& failed) {
+    if (!ClearFolder(staging, name, Encoded(StagingHold::FileName()), failed)) return false;
+    if (!hold.Remove(staging)) {
+        failed = name + u'/' + StagingHold::FileName();
+        return false;
+    }
+    const QByteArray encoded = Encoded(name);
+    for (int attempt = 0;; ++attempt) {
+        if (::unlinkat(folder, encoded.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+            return true;
+        const int error = errno;
+        if ((error != ENOTEMPTY && error != EEXIST) || !HoldsOnlyRemovedOpenFiles(staging)) {
             failed = name;
             errno = error;
             return false;
         }
+        // Another program's look at the hold's file, closed in a moment; the set is gone all the
+        // same, and the folder goes with the last look at it.
+        constexpr int kLooks = 1000;
+        if (attempt == kLooks) return true;
+        ::sched_yield();
     }
-    SyncFolderToDisk(folder.filePath(index));
+}
+
+// Gives every name back what it held before the set in the staging folder began to move: a file
+// of the kept folder goes back to its name, and a name marked as having held nothing loses the
+// set's file again. Only what the set put there counts: regular files in the kept folder, empty
+// ones in the added folder, each a real folder; anything else stays where it is. The index comes
+// last, and only once every other name has its own back, so that the folder never holds an index
+// beside a file of another writing. TRUE when all is back; else FALSE with errno set and `failed`
+// the name not put back (its file stays in the staging folder). Run again after a failure or a
+// kill, it goes on where it stopped. `moved` tells whether any name had to get its own back.
+bool PutBack(int folder, int staging, const QString& index, QString& failed,
+             bool* moved = nullptr) {
+    const FolderDescriptor kept(OpenFolderAt(staging, kKept));
+    const int keptError = errno;
+    const FolderDescriptor added(OpenFolderAt(staging, kAdded));
+    const int addedError = errno;
+    if ((!kept.IsOpen() && !NotARealFolder(keptError)) ||
+        (!added.IsOpen() && !NotARealFolder(addedError))) {
+        failed = index;
+        errno = kept.IsOpen() ? addedError : keptError;
+        return false;
+    }
+    const auto regular = [](const FolderDescriptor& at, bool empty) {
+        QList<QByteArray> names;
+        if (!at.IsOpen()) return names;
+        for (const QByteArray& name : EntriesAt(at.Fd())) {
+            struct stat found {};
+            if (StatAt(at.Fd(), name, found) && S_ISREG(found.st_mode) &&
+                (!empty || found.st_size == 0))
+                names.append(name);
+        }
+        return names;
+    };
+    const QList<QByteArray> keptNames = regular(kept, false);
+    const auto back = [&](const QByteArray& name) {
+        if (keptNames.contains(name))
+            return RenameReplacing(ThroughDescriptor(kept.Fd(), name),
+                                   ThroughDescriptor(folder, name));
+        // A folder there now is not the set's file.
+        struct stat found {};
+        if (StatAt(folder, name, found) && !S_ISDIR(found.st_mode) &&
+            ::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT)
+            return false;
+        return ::unlinkat(added.Fd(), name.constData(), 0) == 0 || errno == ENOENT;
+    };
+    QList<QByteArray> names = keptNames;
+    for (const QByteArray& name : regular(added, true))
+        if (!names.contains(name)) names.append(name);
+    const QByteArray indexName = Encoded(index);
+    const bool withIndex = names.removeAll(indexName) > 0;
+    if (withIndex) names.append(indexName);
+    if (moved) *moved = !names.isEmpty();
+    for (const QByteArray& name : names) {
+        if (!back(name)) {
+            const int error = errno;
+            failed = QFile::decodeName(name);
+            errno = error;
+            return false;
+        }
+    }
+    ::fsync(folder);
     return true;
+}
+
+// Whether the error says that this user may not write in the folder, or nobody may.
+bool MayNotWrite(int error) {
+    return error == EROFS || error == EACCES || error == EPERM;
 }
 
 // Gives the staged file the mode, owner and group of the regular file the name holds.
@@ -153,62 +274,92 @@ bool MarkAdded(const QString& mark) {
 ReplacingFileSet::ReplacingFileSet(const QString& folder) : m_folder(folder) {}
 
 ReplacingFileSet::~ReplacingFileSet() {
+    if (m_staging.isEmpty() || !m_restored) return;
+    const FolderDescriptor folder(OpenFolder(m_folder));
+    if (!folder.IsOpen()) return;
+    const QString name = QFileInfo(m_staging).fileName();
+    const FolderDescriptor staging(OpenFolderAt(folder.Fd(), Encoded(name)));
     QString failed;
-    if (!m_staging.isEmpty() && m_restored) RemoveStaging(m_staging, m_hold, failed);
+    if (staging.IsOpen()) RemoveStaging(folder.Fd(), staging.Fd(), name, m_hold, failed);
 }
 
 bool ReplacingFileSet::Recover(const QString& index) {
     m_failedName.clear();
     m_error = 0;
-    const QDir folder(m_folder);
-    const QStringList names =
-        folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        const QString path = folder.filePath(name);
-        if (!IsStagingName(name) || path == m_staging) continue;
+    // A folder that cannot be read shows no set to recover; what reads or writes it next says why.
+    const FolderDescriptor folder(OpenFolder(m_folder));
+    if (!folder.IsOpen()) return true;
+    const QString own = QFileInfo(m_staging).fileName();
+    for (const QByteArray& encoded : EntriesAt(folder.Fd())) {
+        const QString name = QFile::decodeName(encoded);
+        if (!IsStagingName(name) || name == own) continue;
+        // A link or a file under such a name is none of a set's staging folders: it stays.
+        const FolderDescriptor staging(OpenFolderAt(folder.Fd(), encoded));
+        if (!staging.IsOpen()) {
+            if (NotARealFolder(errno)) continue;
+            return Fail(name, errno);
+        }
         StagingHold hold;
-        const StagingHold::Result taken = hold.TakeLeft(path);
+        const StagingHold::Result taken = hold.TakeLeft(staging.Fd());
         if (taken == StagingHold::Held) continue;
         if (taken == StagingHold::Failed) {
             const int error = errno;
             return Fail(name + u'/' + StagingHold::FileName(), error);
         }
-        const QDir staging(path);
         // Files had begun to move and the set's index has not taken its name: every name gets
         // back what it held. Once the index has its name the set is whole in the folder.
-        if (IsRealFolder(staging.filePath(kKept)) && NameExists(staging.filePath(index))) {
+        struct stat found {};
+        const bool moving = [&] {
+            const FolderDescriptor kept(OpenFolderAt(staging.Fd(), kKept));
+            return kept.IsOpen() && StatAt(staging.Fd(), Encoded(index), found);
+        }();
+        bool putBack = false;
+        if (moving) {
             QString notBack;
-            if (!PutBack(folder, staging, index, notBack)) {
+            if (!PutBack(folder.Fd(), staging.Fd(), index, notBack, &putBack)) {
                 const int error = errno;
                 return Fail(notBack, error);
             }
         }
         QString failed;
-        if (!RemoveStaging(path, hold, failed)) {
+        if (!RemoveStaging(folder.Fd(), staging.Fd(), name, hold, failed)) {
             const int error = errno;
-            return Fail(folder.relativeFilePath(failed), error);
+            // In a folder this user may only read (a CD, a write-protected stick, a share he may
+            // only read) a staging folder with nothing to put back leaves the whole set beside it
+            // to be read: the next program that may write there clears it away.
+            if (!putBack && MayNotWrite(error)) continue;
+            return Fail(failed, error);
         }
     }
     return true;
 }
 
 bool ReplacingFileSet::Open() {
+    const FolderDescriptor folder(OpenFolder(m_folder));
+    if (!folder.IsOpen()) return false;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString name = QDir(m_folder).filePath(StagingName());
-        if (::mkdir(Encoded(name).constData(), 0777) != 0) {
+        const QString name = StagingName();
+        const QByteArray encoded = Encoded(name);
+        if (::mkdirat(folder.Fd(), encoded.constData(), 0777) != 0) {
             if (errno != EEXIST) return false;
             continue;
         }
-        switch (m_hold.TakeNew(name)) {
+        const FolderDescriptor staging(OpenFolderAt(folder.Fd(), encoded));
+        // ENOENT: a program clearing what others left was first and removed it.
+        if (!staging.IsOpen()) {
+            if (NotARealFolder(errno)) continue;
+            return false;
+        }
+        switch (m_hold.TakeNew(staging.Fd())) {
             case StagingHold::Taken:
-                m_staging = name;
+                m_staging = QDir(m_folder).filePath(name);
                 return true;
             case StagingHold::Held:
                 continue;  // a program clearing what others left was first: the folder is its to
                            // remove
             case StagingHold::Failed: {
                 const int error = errno;
-                ::rmdir(Encoded(name).constData());
+                ::unlinkat(folder.Fd(), encoded.constData(), AT_REMOVEDIR);
                 errno = error;
                 return false;
             }
@@ -247,11 +398,11 @@ bool ReplacingFileSet::Place(const QString& index) {
         if (!TakeAccessOfTarget(staging.filePath(name), folder.filePath(name)))
             return Fail(name, errno);
     }
-    if (::mkdir(Encoded(staging.filePath(kAdded)).constData(), 0700) != 0 ||
-        ::mkdir(Encoded(staging.filePath(kKept)).constData(), 0700) != 0)
+    if (::mkdir(Encoded(staging.filePath(QString::fromLatin1(kAdded))).constData(), 0700) != 0 ||
+        ::mkdir(Encoded(staging.filePath(QString::fromLatin1(kKept))).constData(), 0700) != 0)
         return Fail(index, errno);
-    const QDir kept(staging.filePath(kKept));
-    const QDir added(staging.filePath(kAdded));
+    const QDir kept(staging.filePath(QString::fromLatin1(kKept)));
+    const QDir added(staging.filePath(QString::fromLatin1(kAdded)));
 
     // What the name holds steps into the kept folder, or the name is marked as holding nothing;
     // FALSE when it cannot.
@@ -279,7 +430,12 @@ bool ReplacingFileSet::Place(const QString& index) {
         return true;
     }
     Fail(failing, errno);
+    const FolderDescriptor folderFd(OpenFolder(m_folder));
+    const FolderDescriptor stagingFd(
+        folderFd.IsOpen() ? OpenFolderAt(folderFd.Fd(), Encoded(QFileInfo(m_staging).fileName()))
+                          : -1);
     QString notBack;
-    m_restored = PutBack(folder, staging, index, notBack);
+    m_restored = folderFd.IsOpen() && stagingFd.IsOpen() &&
+                 PutBack(folderFd.Fd(), stagingFd.Fd(), index, notBack);
     return false;
 }

@@ -19,12 +19,24 @@ bool Busy(int error) {
     return error == EAGAIN || error == EACCES;
 }
 
-// Whether the name still leads to the open file.
-bool StillNamed(int fd, const QByteArray& path) {
+const QByteArray& HeldName() {
+    static const QByteArray name = QFile::encodeName(StagingHold::FileName());
+    return name;
+}
+
+// Whether the name in the folder still leads to the open file.
+bool StillNamed(int fd, int folder) {
     struct stat open {};
     struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 &&
+    return ::fstat(fd, &open) == 0 &&
+           ::fstatat(folder, HeldName().constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+void CloseKeepingErrno(int fd) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
 }
 
 }  // namespace
@@ -37,51 +49,49 @@ QString StagingHold::FileName() {
     return QStringLiteral(".held");
 }
 
-StagingHold::Result StagingHold::TakeNew(const QString& folder) {
+StagingHold::Result StagingHold::TakeNew(int folder) {
     Release();
-    const QByteArray path = QFile::encodeName(folder + u'/' + FileName());
-    const int fd =
-        ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::openat(folder, HeldName().constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     // EEXIST: a program clearing folders away made it first; ENOENT: it removed the folder.
     if (fd < 0) return errno == EEXIST || errno == ENOENT ? Held : Failed;
-    const Result result = Lock(fd, F_WRLCK, path);
+    const Result result = Lock(fd, F_WRLCK, folder);
     // Without byte locks the folder is this program's all the same: nobody else can take it.
-    if (result == Held && LocksUnsupported(errno) && StillNamed(fd, path)) {
+    if (result == Held && LocksUnsupported(errno) && StillNamed(fd, folder)) {
         m_fd = fd;
-        m_path = path;
         return Taken;
     }
-    if (result != Taken) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-    }
+    if (result != Taken) CloseKeepingErrno(fd);
     return result;
 }
 
-StagingHold::Result StagingHold::TakeLeft(const QString& folder) {
+StagingHold::Result StagingHold::TakeLeft(int folder) {
     Release();
-    const QByteArray path = QFile::encodeName(folder + u'/' + FileName());
+    // Never made here: a folder without the file, or with something else under its name, is not
+    // one this system's program made and marked (O_NONBLOCK: a pipe under the name never stops
+    // the open).
+    constexpr int kHow = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     short type = F_WRLCK;
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == ENOENT) return Held;  // the folder is gone: another program cleared it
+    int fd = ::openat(folder, HeldName().constData(), O_RDWR | kHow);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         const int error = errno;
         type = F_RDLCK;
-        fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) errno = error;
+        fd = ::openat(folder, HeldName().constData(), O_RDONLY | kHow);
+        if (fd < 0 && errno != ENOENT && errno != ELOOP) errno = error;
     }
-    if (fd < 0) return Failed;
-    const Result result = Lock(fd, type, path);
-    if (result != Taken) {
-        const int error = errno;
+    // ENOENT: no hold file, or another program cleared the folder; ELOOP: a link.
+    if (fd < 0) return errno == ENOENT || errno == ELOOP || errno == ENXIO ? Held : Failed;
+    struct stat found {};
+    if (::fstat(fd, &found) != 0 || !S_ISREG(found.st_mode)) {
         ::close(fd);
-        errno = error;
+        return Held;
     }
+    const Result result = Lock(fd, type, folder);
+    if (result != Taken) CloseKeepingErrno(fd);
     return result;
 }
 
-StagingHold::Result StagingHold::Lock(int fd, short type, const QByteArray& path) {
+StagingHold::Result StagingHold::Lock(int fd, short type, int folder) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
@@ -93,22 +103,20 @@ StagingHold::Result StagingHold::Lock(int fd, short type, const QByteArray& path
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) return Busy(errno) || LocksUnsupported(errno) ? Held : Failed;
     // Locked a file that a program clearing the folder away had already removed.
-    if (!StillNamed(fd, path)) {
+    if (!StillNamed(fd, folder)) {
         errno = ENOENT;
         return Held;
     }
     m_fd = fd;
-    m_path = path;
     return Taken;
 }
 
-bool StagingHold::RemoveFile() {
-    if (m_path.isEmpty()) return true;
-    return ::unlink(m_path.constData()) == 0 || errno == ENOENT;
+bool StagingHold::Remove(int folder) {
+    Release();
+    return ::unlinkat(folder, HeldName().constData(), 0) == 0 || errno == ENOENT;
 }
 
 void StagingHold::Release() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
-    m_path.clear();
 }

@@ -1,16 +1,23 @@
 #include "tests/support/FailingDisk.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/files/FileRename.h"
 #include "core/files/ReplacingFile.h"
@@ -208,10 +215,13 @@ bool renameFailed = false;
 std::function<void(const QString&, const QString&)> beforeRename;
 bool acting = false;
 
-// What the disk lacks (FailingDisk::Feature), and the file whose removal it refuses.
+// What the disk lacks (FailingDisk::Feature), the file whose removal it refuses (as given, and
+// with its folder's links resolved), and the folder whose files take no byte locks.
 unsigned lacking = 0;
 std::string unremovable;
+std::string unremovableResolved;
 int removalError = 0;
+std::string unlockable;
 
 int Rename(const char* from, const char* to, unsigned int flags) {
     if ((lacking & FailingDisk::kNoReplaceRename) && (flags & RENAME_NOREPLACE)) {
@@ -313,6 +323,101 @@ int PassOpen(OpenCall system, const char* path, int flags, va_list arguments) {
     return system(path, flags, mode);
 }
 
+// The path of `name` taken from the folder open at `at` (AT_FDCWD: the working folder).
+std::string PathAt(int at, const char* name) {
+    if (name[0] == '/') return name;
+    char folder[PATH_MAX] = {};
+    if (at == AT_FDCWD) {
+        if (!::getcwd(folder, sizeof folder)) return name;
+    } else {
+        const std::string link = "/proc/self/fd/" + std::to_string(at);
+        const ssize_t size = ::readlink(link.c_str(), folder, sizeof folder - 1);
+        if (size < 0) return name;
+        folder[size] = 0;
+    }
+    return std::string(folder) + '/' + name;
+}
+
+bool Unremovable(int at, const char* name) {
+    if (unremovable.empty()) return false;
+    if (at == AT_FDCWD && unremovable == name) return true;
+    const std::string path = PathAt(at, name);
+    return path == unremovable || path == unremovableResolved;
+}
+
+// Whether a descriptor of this program is open on the file.
+bool OpenHere(dev_t device, ino_t inode) {
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds) return false;
+    bool open = false;
+    while (const dirent* entry = ::readdir(fds)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        struct stat found {};
+        if (end == entry->d_name || *end || fd == ::dirfd(fds) || ::fstat(int(fd), &found) != 0)
+            continue;
+        open = open || (found.st_dev == device && found.st_ino == inode);
+    }
+    ::closedir(fds);
+    return open;
+}
+
+// The files a FUSE mount keeps for their open descriptors after their removal.
+struct HiddenFile {
+    std::string path;
+    dev_t device;
+    ino_t inode;
+};
+std::vector<HiddenFile> hiddenFiles;
+int hiddenCount = 0;
+
+// Renames a regular file this program holds open, as FUSE does when it is removed; TRUE when it
+// did so.
+bool HidesOpenFile(int at, const char* name) {
+    if (!(lacking & FailingDisk::kRemovingOpenFiles)) return false;
+    struct stat found {};
+    if (::fstatat(at, name, &found, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(found.st_mode) ||
+        !OpenHere(found.st_dev, found.st_ino))
+        return false;
+    const std::string path = PathAt(at, name);
+    char hidden[32];
+    std::snprintf(hidden, sizeof hidden, ".fuse_hidden%016x", unsigned(++hiddenCount));
+    const std::string hiddenPath = path.substr(0, path.rfind('/') + 1) + hidden;
+    if (::rename(path.c_str(), hiddenPath.c_str()) != 0) return false;
+    hiddenFiles.push_back({hiddenPath, found.st_dev, found.st_ino});
+    return true;
+}
+
+// Removes the hidden files whose last descriptor has closed.
+void RemoveClosedHiddenFiles() {
+    static bool removing = false;
+    if (removing || hiddenFiles.empty()) return;
+    removing = true;
+    using Call = int (*)(const char*);
+    static const Call system = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "unlink"));
+    for (auto file = hiddenFiles.begin(); file != hiddenFiles.end();) {
+        if (OpenHere(file->device, file->inode)) {
+            ++file;
+            continue;
+        }
+        system(file->path.c_str());
+        file = hiddenFiles.erase(file);
+    }
+    removing = false;
+}
+
+// Whether a lock asked for on the open file is refused: it is inside the folder that takes none.
+bool LockRefused(int fd, int command) {
+    if (unlockable.empty()) return false;
+    if (command != F_SETLK && command != F_SETLKW && command != F_GETLK && command != F_OFD_SETLK &&
+        command != F_OFD_SETLKW && command != F_OFD_GETLK)
+        return false;
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    char target[PATH_MAX] = {};
+    const ssize_t size = ::readlink(link.c_str(), target, sizeof target - 1);
+    return size > 0 && std::string(target, size_t(size)).rfind(unlockable + '/', 0) == 0;
+}
+
 }  // namespace
 }  // namespace platform::db::test
 
@@ -320,12 +425,15 @@ int PassOpen(OpenCall system, const char* path, int flags, va_list arguments) {
 // defined in the test program, they stand in for the library's own for the program and for the
 // libraries it loads, and pass on to those.
 using platform::db::test::FailingDisk;
+using platform::db::test::HidesOpenFile;
 using platform::db::test::lacking;
+using platform::db::test::LockRefused;
 using platform::db::test::OpenCall;
 using platform::db::test::PassOpen;
 using platform::db::test::removalError;
+using platform::db::test::RemoveClosedHiddenFiles;
 using platform::db::test::SystemCall;
-using platform::db::test::unremovable;
+using platform::db::test::Unremovable;
 
 extern "C" int open(const char* path, int flags, ...) {
     static const OpenCall system = SystemCall<OpenCall>("open");
@@ -367,13 +475,79 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
 }
 
 extern "C" int unlink(const char* path) noexcept {
-    if (!unremovable.empty() && unremovable == path) {
+    if (Unremovable(AT_FDCWD, path)) {
+        errno = removalError;
+        return -1;
+    }
+    if (HidesOpenFile(AT_FDCWD, path)) return 0;
+    using Call = int (*)(const char*);
+    static const Call system = SystemCall<Call>("unlink");
+    return system(path);
+}
+
+extern "C" int unlinkat(int folder, const char* path, int flags) noexcept {
+    if (Unremovable(folder, path)) {
+        errno = removalError;
+        return -1;
+    }
+    if (!(flags & AT_REMOVEDIR) && HidesOpenFile(folder, path)) return 0;
+    using Call = int (*)(int, const char*, int);
+    static const Call system = SystemCall<Call>("unlinkat");
+    return system(folder, path, flags);
+}
+
+extern "C" int rmdir(const char* path) noexcept {
+    if (Unremovable(AT_FDCWD, path)) {
         errno = removalError;
         return -1;
     }
     using Call = int (*)(const char*);
-    static const Call system = SystemCall<Call>("unlink");
+    static const Call system = SystemCall<Call>("rmdir");
     return system(path);
+}
+
+extern "C" int close(int fd) {
+    using Call = int (*)(int);
+    static const Call system = SystemCall<Call>("close");
+    const int closed = system(fd);
+    const int error = errno;
+    RemoveClosedHiddenFiles();
+    errno = error;
+    return closed;
+}
+
+namespace {
+
+using FcntlCall = int (*)(int, int, ...);
+
+int PassFcntl(FcntlCall system, int fd, int command, va_list arguments) {
+    // Every command's argument, where it has one, is passed as a word.
+    void* argument = va_arg(arguments, void*);
+    if (LockRefused(fd, command)) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return system(fd, command, argument);
+}
+
+}  // namespace
+
+extern "C" int fcntl(int fd, int command, ...) {
+    va_list arguments;
+    va_start(arguments, command);
+    static const FcntlCall system = SystemCall<FcntlCall>("fcntl");
+    const int result = PassFcntl(system, fd, command, arguments);
+    va_end(arguments);
+    return result;
+}
+
+extern "C" int fcntl64(int fd, int command, ...) {
+    va_list arguments;
+    va_start(arguments, command);
+    static const FcntlCall system = SystemCall<FcntlCall>("fcntl64");
+    const int result = PassFcntl(system, fd, command, arguments);
+    va_end(arguments);
+    return result;
 }
 
 namespace platform::db::test {
@@ -397,6 +571,7 @@ FailingDisk::~FailingDisk() {
     onBusyLock = nullptr;
     Lack(0);
     RefuseRemoving(QString(), 0);
+    RefuseLocksIn(QString());
     ShortWrites(false);
 }
 
@@ -472,7 +647,17 @@ void FailingDisk::Lack(unsigned features) {
 
 void FailingDisk::RefuseRemoving(const QString& path, int error) {
     unremovable = QFile::encodeName(path).toStdString();
+    const QString folder = QFileInfo(path).dir().canonicalPath();
+    unremovableResolved =
+        path.isEmpty() || folder.isEmpty()
+            ? std::string()
+            : QFile::encodeName(folder + u'/' + QFileInfo(path).fileName()).toStdString();
     removalError = error;
+}
+
+void FailingDisk::RefuseLocksIn(const QString& folder) {
+    const QString canonical = folder.isEmpty() ? QString() : QDir(folder).canonicalPath();
+    unlockable = QFile::encodeName(canonical).toStdString();
 }
 
 }  // namespace platform::db::test

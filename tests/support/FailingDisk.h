@@ -24,7 +24,8 @@
 // The disk may also stand for a file system that lacks what the folders some people work in
 // lack (Lack): the calls that need it fail as such a file system fails them, every time, whether
 // the program or anything beneath it makes them. And it may refuse to remove a file
-// (RefuseRemoving), as a file system does whose file is held or protected.
+// (RefuseRemoving), as a file system does whose file is held or protected, or refuse the byte
+// locks of a folder's files (RefuseLocksIn), as a share does.
 
 #include <QString>
 #include <functional>
@@ -101,13 +102,20 @@ public:
         kHardLinks = 2,
         // open with O_TMPFILE fails with EOPNOTSUPP (network shares).
         kUnnamedFiles = 4,
+        // A file removed (unlink, unlinkat) while this program holds it open stays, renamed
+        // ".fuse_hidden<hex digits>" in its folder, until its last descriptor closes (FUSE mounts
+        // such as exFAT and NTFS disks; NFS keeps such a file as ".nfs<hex digits>").
+        kRemovingOpenFiles = 8,
     };
     // The features (or-ed together) the disk lacks from now on, while it lives; 0 for none. The
     // calls refused for it are not counted as renames.
     void Lack(unsigned features);
-    // Every removal (unlink) of the path fails with errno `error` from now on; an empty path for
-    // none.
+    // Every removal (unlink, unlinkat, rmdir) of the path fails with errno `error` from now on; an
+    // empty path for none.
     void RefuseRemoving(const QString& path, int error);
+    // Every byte lock (fcntl) asked for on a file inside the folder fails with ENOLCK from now on,
+    // as on a share that takes none; an empty folder for none.
+    void RefuseLocksIn(const QString& folder);
 };
 
 }  // namespace platform::db::test

@@ -19,8 +19,11 @@
 
 #include "core/files/FileRename.h"
 #include "core/files/ReplacingFileSet.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PlantedLinks.h"
+
+using platform::db::test::FailingDisk;
 
 namespace {
 
@@ -276,7 +279,7 @@ TEST(ReplacingFileSet, WhatAKilledProgramLeftIsPutBackIntoOneWholeSet) {
 
 // A set at work (its staging folder held; two sets of one program hold their folders against each
 // other as two programs do) is left alone by a recovery, which clears away the staging folder of
-// a program that died before it could mark its folder as held.
+// a program that died, its hold's file no longer locked.
 TEST(ReplacingFileSet, ARecoveryLeavesASetAtWorkAlone) {
     QTemporaryDir dir;
     const QString folder = dir.path();
@@ -287,6 +290,7 @@ TEST(ReplacingFileSet, ARecoveryLeavesASetAtWorkAlone) {
     const QString dead = QDir(folder).filePath(QStringLiteral(".0123abcd.part"));
     ASSERT_TRUE(QDir().mkpath(dead));
     WriteFile(QDir(dead).filePath(QStringLiteral("a.txt")), "dead a");
+    WriteFile(QDir(dead).filePath(StagingHold::FileName()), "");
 
     ReplacingFileSet other(folder);
     ASSERT_TRUE(other.Recover(QStringLiteral("Format.int"))) << other.FailedName().toStdString();
@@ -346,4 +350,248 @@ TEST(ReplacingFileSet, AnEarlierFileThisUserMayNotWriteIsRefusedBeforeAnythingMo
     EXPECT_FALSE(failures & kOtherError) << "another cause given";
     EXPECT_FALSE(failures & kNotRestored);
     EXPECT_EQ(InFolder(folder), previous);
+}
+
+namespace {
+
+// The one staging folder in the folder (empty when there is not exactly one).
+QString StagingFolder(const QString& folder) {
+    const QStringList staging = StagingFolders(folder);
+    return staging.size() == 1 ? QDir(folder).filePath(staging[0]) : QString();
+}
+
+void Chmod(const QString& path, mode_t mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+}  // namespace
+
+// What a killed program left, made over: a link in its staging folder to a folder beside, or to
+// the books' folder above the folder (the year file there), or a file with bytes among its marks.
+// The recovery reaches nothing through a link, and takes back only the regular files the set put
+// there and removes only the names it marked with empty files; the staging folder goes.
+TEST(ReplacingFileSet, ARecoveryNeverReachesOutsideTheFolderThroughALink) {
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("books"));
+    const QString folder = books + QStringLiteral("/exchange");
+    const QString beside = books + QStringLiteral("/beside");
+    const Entries besideFiles = {
+        {"Format.int", "beside index"}, {"a.txt", "beside a"}, {"b.txt", "beside b"}};
+    const Entries previousIndex = {
+        {"Format.int", "old index"}, {"a.txt", "old a"}, {"b.txt", "new b"}};
+    const struct {
+        const char* made;
+        const char* link;    // in the staging folder
+        const char* target;  // relative to the staging folder; null for the folder beside
+        Entries left;
+        const char* bytes = nullptr;  // instead of a link, a file with these bytes
+    } cases[] = {
+        {".added a link to a folder beside", ".added", nullptr, previousIndex},
+        {".added a link to the books' folder", ".added", "../..", previousIndex},
+        // The old index goes back; a.txt, whose old file is not the set's, keeps the new one.
+        {".kept/a.txt a link to a file beside",
+         ".kept/a.txt",
+         "../../beside/a.txt",
+         {{"Format.int", "old index"}, {"a.txt", "new a"}}},
+        {".kept a link to a folder beside",
+         ".kept",
+         nullptr,
+         {{"a.txt", "new a"}, {"b.txt", "new b"}}},
+        // No mark the set made: the person's file of that name stays.
+        {"a file with bytes in .added",
+         ".added/notes.txt",
+         nullptr,
+         {{"Format.int", "old index"}, {"a.txt", "old a"}, {"notes.txt", "mine"}},
+         "not empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made);
+        ASSERT_TRUE(QDir(books).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(beside));
+        for (const auto& [name, bytes] : besideFiles) WriteFile(beside + u'/' + name, bytes);
+        WriteFile(books + QStringLiteral("/2007.kvd"), "the year");
+        WritePrevious(folder);
+        if (c.bytes) WriteFile(folder + QStringLiteral("/notes.txt"), "mine");
+        // Killed before the new index takes its name: a.txt and b.txt hold the new files, the old
+        // ones are kept aside, and b.txt is marked as having held nothing.
+        ASSERT_TRUE(KilledPlacing(folder, 5, 0));
+        const QString staging = StagingFolder(folder);
+        ASSERT_FALSE(staging.isEmpty());
+        const QString link = staging + u'/' + QString::fromUtf8(c.link);
+        if (c.bytes) {
+            WriteFile(link, c.bytes);
+        } else {
+            if (QFileInfo(link).isDir())
+                ASSERT_TRUE(QDir(link).removeRecursively());
+            else
+                ASSERT_TRUE(QFile::remove(link));
+            PlantedLinks::Link(c.target ? QString::fromUtf8(c.target) : beside, link);
+        }
+
+        ReplacingFileSet next(folder);
+        EXPECT_TRUE(next.Recover(QStringLiteral("Format.int"))) << next.FailedName().toStdString();
+        EXPECT_EQ(InFolder(folder), c.left);
+        EXPECT_EQ(InFolder(beside), besideFiles);
+        EXPECT_EQ(InFolder(books).count(QStringLiteral("2007.kvd")), 1u);
+    }
+}
+
+// Hidden folders of a person's that look like a staging folder, a real one of such a name without
+// the hold's file among them, and a link of such a name: neither a recovery nor a set placed
+// touches them, nor what the link leads to.
+TEST(ReplacingFileSet, LookAlikesOfAStagingFolderStayUntouched) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("exchange"));
+    const QString beside = dir.filePath(QStringLiteral("beside"));
+    ASSERT_TRUE(QDir().mkpath(beside));
+    WriteFile(beside + QStringLiteral("/a.txt"), "beside a");
+    WriteFile(beside + QStringLiteral("/.held"), "");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WritePrevious(folder);
+    for (const char* name : {".old.part", ".zzzzzzzz.part", ".0badcafe.part"}) {
+        const QString lookAlike = folder + u'/' + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(lookAlike));
+        WriteFile(lookAlike + QStringLiteral("/a.txt"), "mine");
+    }
+    WriteFile(folder + QStringLiteral("/.zzzzzzzz.part/.held"), "");
+    PlantedLinks::Link(beside, folder + QStringLiteral("/.1234abcd.part"));
+    const auto lookAlikes = [&] {
+        std::map<QString, Entries> held;
+        for (const char* name : {".old.part", ".zzzzzzzz.part", ".0badcafe.part"})
+            held[QString::fromUtf8(name)] = InFolder(folder + u'/' + QString::fromUtf8(name));
+        held[QStringLiteral("beside")] = InFolder(beside);
+        held[QStringLiteral("exchange")] = InFolder(folder);
+        held[QStringLiteral("exchange")].erase(QStringLiteral("Format.int"));
+        held[QStringLiteral("exchange")].erase(QStringLiteral("a.txt"));
+        held[QStringLiteral("exchange")].erase(QStringLiteral("b.txt"));
+        return held;
+    };
+    const auto before = lookAlikes();
+
+    ReplacingFileSet recovery(folder);
+    EXPECT_TRUE(recovery.Recover(QStringLiteral("Format.int")))
+        << recovery.FailedName().toStdString();
+    QString failedName;
+    bool restored = false;
+    EXPECT_TRUE(PlaceNew(folder, failedName, restored)) << failedName.toStdString();
+    ReplacingFileSet after(folder);
+    EXPECT_TRUE(after.Recover(QStringLiteral("Format.int"))) << after.FailedName().toStdString();
+    EXPECT_EQ(lookAlikes(), before);
+    EXPECT_TRUE(PlantedLinks::IsLink(folder + QStringLiteral("/.1234abcd.part")));
+}
+
+// A folder on a FUSE mount keeps a file removed while it is open, under a hidden name, until it is
+// closed; a share may take no byte locks. Set after set there, and the recovery of what a killed
+// program left, leave nothing behind but the set.
+TEST(ReplacingFileSet, FoldersThatKeepRemovedOpenFilesOrTakeNoLocksKeepNothingButTheSet) {
+    const Entries placed = {{"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}};
+    for (const bool fuse : {true, false}) {
+        SCOPED_TRACE(fuse ? "a FUSE mount" : "a share without byte locks");
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        WritePrevious(folder);
+        FailingDisk disk;
+        if (fuse)
+            disk.Lack(FailingDisk::kRemovingOpenFiles);
+        else
+            disk.RefuseLocksIn(folder);
+        for (int n = 0; n < 2; ++n) {
+            ReplacingFileSet recovery(folder);
+            EXPECT_TRUE(recovery.Recover(QStringLiteral("Format.int")))
+                << recovery.FailedName().toStdString() << " " << recovery.Error();
+            QString failedName;
+            bool restored = false;
+            EXPECT_TRUE(PlaceNew(folder, failedName, restored)) << failedName.toStdString();
+            EXPECT_EQ(InFolder(folder), placed);
+        }
+        // Where no lock tells whether its program lives, what a killed one left stays.
+        if (!fuse) continue;
+        ASSERT_TRUE(KilledPlacing(folder, 4, 0));
+        ReplacingFileSet recovery(folder);
+        EXPECT_TRUE(recovery.Recover(QStringLiteral("Format.int")))
+            << recovery.FailedName().toStdString();
+        EXPECT_EQ(InFolder(folder), placed);
+    }
+}
+
+// A folder this user may only read, beside what a killed program left: with the set whole in it,
+// the recovery passes the staging folder over (a program that may write clears it); with names
+// to put back, it says which it could not.
+TEST(ReplacingFileSet, InAFolderThisUserMayOnlyReadOnlyWhatMustGoBackIsRefused) {
+    const struct {
+        int before;
+        int after;
+        const char* left;
+        const char* failed;  // null: recovered
+    } cases[] = {
+        {0, 0, "once it had written the set", nullptr},
+        {0, 5, "after the new index took its name", nullptr},
+        {5, 0, "before the new index took its name", "a.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("exchange"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Chmod(dir.path(), 0755);
+        WritePrevious(folder);
+        ASSERT_TRUE(KilledPlacing(folder, c.before, c.after));
+        const QString staging = StagingFolder(folder);
+        ASSERT_FALSE(staging.isEmpty());
+        for (const QString& inner : {staging + QStringLiteral("/.kept"),
+                                     staging + QStringLiteral("/.added"), staging, folder})
+            if (QFileInfo::exists(inner)) Chmod(inner, 0555);
+        const Entries before = InFolder(folder);
+        enum { kRecovered = 1, kOtherName = 2, kOtherError = 4 };
+        const int said = AsAnOrdinaryUser([&] {
+            ReplacingFileSet files(folder);
+            if (files.Recover(QStringLiteral("Format.int"))) return int(kRecovered);
+            return (files.FailedName() == QString::fromUtf8(c.failed ? c.failed : "")
+                        ? 0
+                        : kOtherName) |
+                   (files.Error() == EACCES ? 0 : kOtherError);
+        });
+        ASSERT_LT(said, 8) << "the child could not become an ordinary user: " << said;
+        EXPECT_EQ(said, c.failed ? 0 : int(kRecovered));
+        EXPECT_EQ(InFolder(folder), before);
+        for (const QString& inner : {folder, staging, staging + QStringLiteral("/.kept"),
+                                     staging + QStringLiteral("/.added")})
+            if (QFileInfo::exists(inner)) Chmod(inner, 0755);
+    }
+}
+
+// A staging folder the recovery cannot remove, and a hold's file it cannot open, are named with
+// their cause: the recovery does not pass them over.
+TEST(ReplacingFileSet, AStagingFolderThatCannotGoOrAHoldThatCannotBeOpenedIsNamed) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("exchange"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Chmod(dir.path(), 0755);
+    WritePrevious(folder);
+    ASSERT_TRUE(KilledPlacing(folder, 0, 0));
+    const QString staging = StagingFolder(folder);
+    ASSERT_FALSE(staging.isEmpty());
+    const QString name = QFileInfo(staging).fileName();
+    {
+        FailingDisk disk;
+        disk.RefuseRemoving(staging, EBUSY);
+        ReplacingFileSet files(folder);
+        EXPECT_FALSE(files.Recover(QStringLiteral("Format.int")));
+        EXPECT_EQ(files.FailedName(), name);
+        EXPECT_EQ(files.Error(), EBUSY);
+    }
+    ASSERT_TRUE(QDir(staging).exists());
+    WriteFile(staging + QStringLiteral("/.held"), "");
+    Chmod(staging + QStringLiteral("/.held"), 0);
+    Chmod(staging, 0755);
+    Chmod(folder, 0777);
+    const int said = AsAnOrdinaryUser([&] {
+        ReplacingFileSet files(folder);
+        if (files.Recover(QStringLiteral("Format.int"))) return 1;
+        return (files.FailedName() == name + QStringLiteral("/.held") ? 0 : 2) |
+               (files.Error() == EACCES ? 0 : 4);
+    });
+    EXPECT_EQ(said, 0);
+    EXPECT_TRUE(QFileInfo::exists(staging + QStringLiteral("/.held")));
 }
