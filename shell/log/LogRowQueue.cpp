@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 #include "core/data/SingleQueries.h"
@@ -75,7 +76,16 @@ std::optional<CLogEntry> WriteRows(const std::vector<QueuedLogRow>& rows, Databa
 }  // namespace
 
 void LogRowQueue::Keep(const QString& logPath) {
-    m_held.Add(logPath, m_rows, m_kept);
+    try {
+        m_held.Add(logPath, m_rows, m_kept);
+    } catch (const DbException&) {
+        // The disk may have taken the rows and failed only what followed their commit: what the
+        // file holds counts as kept, so that the user is told what the next opening of the log
+        // will find and the next call writes the rest in place of anything after it.
+        if (const std::optional<size_t> held = m_held.RowsHeld())
+            m_kept = std::min(*held, m_rows.size());
+        throw;
+    }
     m_kept = m_rows.size();
 }
 

@@ -32,7 +32,8 @@ public:
 
     // Keeps the rows not kept yet in the file beside the log at the path. Throws the DbException
     // of a disk that refuses them (or of a folder where the file cannot be locked); the rows kept
-    // before stay kept.
+    // before stay kept, and AllKept says whether the file took the others all the same (a disk
+    // that failed only the sync after their commit).
     void Keep(const QString& logPath);
     // Whether every row is kept beside the log.
     bool AllKept() const { return m_kept == m_rows.size(); }

@@ -37,8 +37,12 @@ struct File {
     const char* name;  // SQLite keeps it until the file is closed; null for a temporary file
 };
 
+// Whether calls on the named file count (FailingDisk::CountOnlyFilesNamed).
+bool Counted(const char* name);
+
 // Whether the call now counted on the named file fails, and with what.
 int FailsOn(const char* name, int ioError) {
+    if (!Counted(name)) return SQLITE_OK;
     ++calls;
     const bool full = failed && fault == FailingDisk::Fault::Full && ioError == SQLITE_IOERR_WRITE;
     if (failAt == 0 || (calls != failAt && !full)) return SQLITE_OK;
@@ -398,6 +402,7 @@ FailingDisk::~FailingDisk() {
     Lack(0);
     RefuseRemoving(QString(), 0);
     ShortWrites(false);
+    CountOnlyFilesNamed(QString());
 }
 
 void FailingDisk::FailAt(int n, Fault kind) {
@@ -473,6 +478,21 @@ void FailingDisk::Lack(unsigned features) {
 void FailingDisk::RefuseRemoving(const QString& path, int error) {
     unremovable = QFile::encodeName(path).toStdString();
     removalError = error;
+}
+
+namespace {
+
+// The text the paths of the counted files contain; empty for every file.
+std::string countedPart;
+
+bool Counted(const char* name) {
+    return countedPart.empty() || (name && std::strstr(name, countedPart.c_str()));
+}
+
+}  // namespace
+
+void FailingDisk::CountOnlyFilesNamed(const QString& part) {
+    countedPart = QFile::encodeName(part).toStdString();
 }
 
 }  // namespace platform::db::test

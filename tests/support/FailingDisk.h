@@ -108,6 +108,11 @@ public:
     // Every removal (unlink) of the path fails with errno `error` from now on; an empty path for
     // none.
     void RefuseRemoving(const QString& path, int error);
+
+    // From now on, while this disk lives, only the calls on files whose path contains the text
+    // count and fail (their journals' among them); every other file's pass uncounted, as on
+    // another disk. An empty text counts every file again.
+    void CountOnlyFilesNamed(const QString& part);
 };
 
 }  // namespace platform::db::test
