@@ -130,7 +130,7 @@ QString LogRowQueue::Describe() const {
     return lines.join(u'\n');
 }
 
-void TakeLeftLogRows(Database& log, int waitMs) {
+bool TakeLeftLogRows(Database& log, int waitMs) {
     for (const QString& path : HeldRowsFile::Beside(log.Name())) {
         HeldRowsFile left;
         if (!left.TakeLeft(path)) continue;
@@ -145,8 +145,9 @@ void TakeLeftLogRows(Database& log, int waitMs) {
             }
             left.Remove();
         } catch (const DbException& error) {
-            // The file stays for a later opening; a busy log would keep the next ones as well.
-            if (error.Kind() == platform::db::DbError::Busy) return;
+            // The file stays for a later take; a busy log would keep the next ones as well.
+            if (error.Kind() == platform::db::DbError::Busy) return false;
         }
     }
+    return true;
 }

@@ -428,6 +428,49 @@ TEST_F(BusyLogTest, RowsKeptByAProgramThatIsKilledGoInOnceWhenTheLogIsOpenedNext
     EXPECT_FALSE(QFileInfo::exists(platform::io::FileUseLock::LockFilePath(heldPath)));
 }
 
+// A program killed while another held the log left its rows beside it, and this program's own
+// rows waited for the same log. The first write the log takes once it is free writes those rows
+// too, each once, and removes their file: they do not wait for the log's next opening.
+TEST_F(BusyLogTest, RowsLeftBesideABusyLogGoInWhenItFrees) {
+    const LogBusyWait wait(kFoundBusyWaitMs);
+    Open(QStringLiteral("101  管理员"));
+    HoldTheLog();
+    const std::unique_ptr<QProcess> killed =
+        StartOtherProgram(QStringLiteral("heldrows"), YearPath());
+    QTRY_VERIFY(killed->canReadLine() || killed->state() != QProcess::Running);
+    ASSERT_EQ(killed->readLine(), QByteArray("go\n"))
+        << killed->readAllStandardError().toStdString();
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(kEffectWaitMs));
+    SetTime(8, 20);
+    ChangePassword(QString(), QStringLiteral("a1"));
+    ASSERT_EQ(HeldBesideTheLog().size(), 2u);
+
+    LetGo();
+    SetTime(8, 30);
+    ChangePassword(QStringLiteral("a1"), QStringLiteral("b2"));
+    EXPECT_EQ(HeldBesideTheLog(), QStringList());
+    const std::vector<LogRow> rows = LogRows(LogPath());
+    const auto ofTask = [&rows](int task) {
+        std::vector<LogRow> found;
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(found),
+                     [task](const LogRow& row) { return row.task == task; });
+        return found;
+    };
+    EXPECT_EQ(ofTask(2),
+              (std::vector<LogRow>{
+                  {2, "管理员(101)", "20070315080005", 0, "操作员：管理员(101) 开始工作"},
+                  {2, "管理员(101)", "20070315081005", 13, "被终止的程序的操作"},
+              }));
+    EXPECT_EQ(ofTask(1),
+              (std::vector<LogRow>{
+                  {1, "管理员(101)", "20070315080005", 0, "操作员：管理员(101) 开始工作"},
+                  {1, "管理员(101)", "20070315082005", 3, "操作员(101)设置口令"},
+                  {1, "管理员(101)", "20070315083005", 3, "操作员(101)设置口令"},
+              }));
+    EXPECT_EQ(rows.size(), 6u);
+}
+
 // Rows wait for a log another program holds, kept beside it; the disk fails one call, full or
 // with an I/O error, each call in turn: of the file beside the log as a second row is added to it
 // (its sync after the commit among them), or of the log's files as the next login takes the rows.
