@@ -473,12 +473,14 @@ TEST_F(BusyLogTest, RowsLeftBesideABusyLogGoInWhenItFrees) {
 
 // Rows wait for a log another program holds, kept beside it; the disk fails one call, full or
 // with an I/O error, each call in turn: of the file beside the log as a second row is added to it
-// (its sync after the commit among them), or of the log's files as the next login takes the rows.
+// (its sync after the commit among them), of the log's files as the first write after the log is
+// freed takes the rows, or as the next login takes them.
 // Each row goes into the log once, never twice and never lost: a failed addition tells the user
 // that the row could not be kept beside the log exactly when the file does not hold it.
 TEST_F(BusyLogTest, AHeldRowGoesInOnceWhateverTheDiskAnswers) {
     using platform::db::test::FailingDisk;
-    const LogBusyWait wait(kFoundBusyWaitMs);
+    // Each run finds the log busy twice: a short wait keeps the table short.
+    const LogBusyWait wait(kLogRetryWaitMs);
     const QString admin = QStringLiteral("101  管理员");
     const QString changed = QStringLiteral("操作员(101)设置口令");
     const QString ended = QStringLiteral("操作员：管理员(101) 结束工作");
@@ -515,7 +517,7 @@ TEST_F(BusyLogTest, AHeldRowGoesInOnceWhateverTheDiskAnswers) {
             ASSERT_TRUE(QFile::remove(folder.filePath(name))) << name.toStdString();
     };
 
-    enum class Step { Adding, TakingOver };
+    enum class Step { Adding, Freeing, TakingOver };
     int failedAfterCommit = 0;
     // One run, the disk failing at call n (0 for none, counting) of the step; the calls the step
     // counted.
@@ -552,11 +554,21 @@ TEST_F(BusyLogTest, AHeldRowGoesInOnceWhateverTheDiskAnswers) {
         if (step == Step::Adding && failed && held == 1) ++failedAfterCommit;
 
         SetTime(8, 30);
-        EXPECT_EQ(app.ExitInstance(), 0);
-        EXPECT_TRUE(Unlogged().back().endsWith(
-            QStringLiteral("下次打开这个日志文件时将按发生的顺序补记。")))
-            << Unlogged().back().toStdString();
-        LetGo();
+        if (step == Step::Freeing) {
+            // The log is free again: the next write takes the rows out of their file.
+            LetGo();
+            failFrom(Step::Freeing, QStringLiteral(".slg"));
+            changePassword();
+            roomAgain(Step::Freeing);
+            SetTime(8, 40);
+            EXPECT_EQ(app.ExitInstance(), 0);
+        } else {
+            EXPECT_EQ(app.ExitInstance(), 0);
+            EXPECT_TRUE(Unlogged().back().endsWith(
+                QStringLiteral("下次打开这个日志文件时将按发生的顺序补记。")))
+                << Unlogged().back().toStdString();
+            LetGo();
+        }
         SetTime(9, 0);
         failFrom(Step::TakingOver, QStringLiteral(".slg"));
         Open(admin);
@@ -569,13 +581,20 @@ TEST_F(BusyLogTest, AHeldRowGoesInOnceWhateverTheDiskAnswers) {
 
         EXPECT_EQ(inTheLog(QStringLiteral("20070315081005"), changed), 1);
         EXPECT_EQ(inTheLog(QStringLiteral("20070315082005"), changed), 1);
-        EXPECT_EQ(inTheLog(QStringLiteral("20070315083005"), ended), 1);
+        if (step == Step::Freeing) {
+            EXPECT_EQ(inTheLog(QStringLiteral("20070315083005"), changed), 1);
+            EXPECT_EQ(inTheLog(QStringLiteral("20070315084005"), ended), 1);
+        } else {
+            EXPECT_EQ(inTheLog(QStringLiteral("20070315083005"), ended), 1);
+        }
         EXPECT_EQ(HeldBesideTheLog(), QStringList());
         return counted;
     };
 
-    for (const Step step : {Step::Adding, Step::TakingOver}) {
-        SCOPED_TRACE(step == Step::Adding ? "adding" : "taking over");
+    for (const Step step : {Step::Adding, Step::Freeing, Step::TakingOver}) {
+        SCOPED_TRACE(step == Step::Adding    ? "adding"
+                     : step == Step::Freeing ? "the log freed"
+                                             : "taking over");
         const int calls = run(step, 0, FailingDisk::Fault::Full);
         ASSERT_GT(calls, 0);
         for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError})
