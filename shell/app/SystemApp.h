@@ -260,6 +260,9 @@ private:
     // Writes the rows that wait, the log opened first when it could not be; a log file that fails
     // them keeps them, and the user is told of the first.
     void WriteWaitingLogRows(int waitMs);
+    // The log has taken a write: the rows other programs left beside it while it was busy go in
+    // now, not only at its next opening.
+    void TakeLeftRowsOnceFree();
     // The log file failed the rows (the newest with this code and note): they wait, kept beside
     // the log as well where the disk takes them, and the user is told of the first, and again when
     // rows he was told would outlive the program cannot be kept.
@@ -294,6 +297,10 @@ private:
     // told again until they are written, unless rows told as kept cannot be.
     enum class LogRowsTold { Nothing, Kept, Unkept };
     LogRowsTold m_logRowsTold = LogRowsTold::Nothing;
+    // Whether rows that other programs left beside the log may still wait for it: taking them
+    // found the log busy, or this program's rows waited for it (as theirs did). The next write the
+    // log takes then takes them too.
+    bool m_leftLogRows = false;
     // Why the log could not be made, as the engine told it; empty when nothing failed.
     QString m_logFailure;
     CMainFrameLink* m_mainFrame = nullptr;

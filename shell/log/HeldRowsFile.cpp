@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "core/data/SingleQueries.h"
 #include "core/files/FileRename.h"
@@ -88,6 +89,10 @@ void HeldRowsFile::Add(const QString& logPath, const std::vector<QueuedLogRow>& 
             platform::db::Transaction transaction(*file);
             if (!file->HasTable(QStringLiteral("QvHeldLog")))
                 file->Execute(QString::fromLatin1(kCreateHeldTable));
+            else
+                // Rows a call that failed after its commit left there are the same rows: they are
+                // written anew, never twice.
+                file->Execute(QStringLiteral("Delete From QvHeldLog Where nOrder>=%1").arg(from));
             platform::db::PreparedStatement insert(*file, QString::fromLatin1(kInsertHeldRow));
             for (size_t i = from; i < rows.size(); ++i) {
                 const QueuedLogRow& row = rows[i];
@@ -110,9 +115,25 @@ void HeldRowsFile::Add(const QString& logPath, const std::vector<QueuedLogRow>& 
         }
         file->Close();
     } catch (const DbException&) {
-        // A file that never took a row goes: the next rows make one anew.
-        if (!made) Remove();
+        // A file that holds no row goes: the next rows make one anew. One that took them though
+        // the disk failed what followed stays, as any program that opens the log would find it.
+        if (!made && RowsHeld().value_or(0) == 0) Remove();
         throw;
+    }
+}
+
+std::optional<size_t> HeldRowsFile::RowsHeld() const {
+    if (!IsMade() || !NameExists(m_path)) return 0;
+    try {
+        // As the taker reads it: a journal a failed commit left is played back first.
+        const std::unique_ptr<Database> file = Database::Open(m_path);
+        if (!file->HasTable(QStringLiteral("QvHeldLog"))) return 0;
+        const qint32 held =
+            QuerySingleLong(*file, QStringLiteral("Select Count(*) From QvHeldLog"));
+        file->Close();
+        return size_t(std::max(held, qint32(0)));
+    } catch (const DbException&) {
+        return std::nullopt;
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "shell/log/QueuedLogRow.h"
@@ -45,11 +46,15 @@ public:
     HeldRowsFile(const HeldRowsFile&) = delete;
     HeldRowsFile& operator=(const HeldRowsFile&) = delete;
 
-    // Adds the rows from `from` on to the file beside the log at the path, all of them or none;
-    // the first call makes the file, under a name of its own, and takes its lock. Throws
-    // DbException when the disk refuses them or no lock can be had there; the rows added before
-    // stay.
+    // Adds the rows from `from` on to the file beside the log at the path, all of them or none,
+    // in place of any the file holds from `from` on; the first call makes the file, under a name
+    // of its own, and takes its lock. Throws DbException when the disk refuses them or no lock can
+    // be had there; the rows added before stay. The disk may have taken them all the same (it
+    // failed only what follows the commit, the sync of the journal): RowsHeld tells.
     void Add(const QString& logPath, const std::vector<QueuedLogRow>& rows, size_t from);
+    // How many of the rows, from the first, the file holds as the next program that opens it
+    // finds it; 0 when there is no file; empty when it cannot be read.
+    std::optional<size_t> RowsHeld() const;
     // Takes the file that a program left beside a log, when no program holds its lock and it is
     // still there: it is then this object's, as if it had made it.
     bool TakeLeft(const QString& path);

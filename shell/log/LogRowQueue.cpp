@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 #include "core/data/SingleQueries.h"
@@ -75,7 +76,16 @@ std::optional<CLogEntry> WriteRows(const std::vector<QueuedLogRow>& rows, Databa
 }  // namespace
 
 void LogRowQueue::Keep(const QString& logPath) {
-    m_held.Add(logPath, m_rows, m_kept);
+    try {
+        m_held.Add(logPath, m_rows, m_kept);
+    } catch (const DbException&) {
+        // The disk may have taken the rows and failed only what followed their commit: what the
+        // file holds counts as kept, so that the user is told what the next opening of the log
+        // will find and the next call writes the rest in place of anything after it.
+        if (const std::optional<size_t> held = m_held.RowsHeld())
+            m_kept = std::min(*held, m_rows.size());
+        throw;
+    }
     m_kept = m_rows.size();
 }
 
@@ -120,7 +130,7 @@ QString LogRowQueue::Describe() const {
     return lines.join(u'\n');
 }
 
-void TakeLeftLogRows(Database& log, int waitMs) {
+bool TakeLeftLogRows(Database& log, int waitMs) {
     for (const QString& path : HeldRowsFile::Beside(log.Name())) {
         HeldRowsFile left;
         if (!left.TakeLeft(path)) continue;
@@ -135,8 +145,9 @@ void TakeLeftLogRows(Database& log, int waitMs) {
             }
             left.Remove();
         } catch (const DbException& error) {
-            // The file stays for a later opening; a busy log would keep the next ones as well.
-            if (error.Kind() == platform::db::DbError::Busy) return;
+            // The file stays for a later take; a busy log would keep the next ones as well.
+            if (error.Kind() == platform::db::DbError::Busy) return false;
         }
     }
+    return true;
 }

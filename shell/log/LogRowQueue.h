@@ -12,7 +12,8 @@
 // Rows that wait are kept beside the log as well where the disk takes them, so that a program
 // killed meanwhile does not lose them: the next program that opens the log writes them
 // (TakeLeftLogRows). The end of work writes the rows, or leaves those kept for that program, or
-// says which they are (Describe).
+// says which they are (Describe). The rows of the others are taken as well when a log found busy
+// takes a write again, not only at its next opening.
 
 #include <QString>
 #include <vector>
@@ -32,7 +33,8 @@ public:
 
     // Keeps the rows not kept yet in the file beside the log at the path. Throws the DbException
     // of a disk that refuses them (or of a folder where the file cannot be locked); the rows kept
-    // before stay kept.
+    // before stay kept, and AllKept says whether the file took the others all the same (a disk
+    // that failed only the sync after their commit).
     void Keep(const QString& logPath);
     // Whether every row is kept beside the log.
     bool AllKept() const { return m_kept == m_rows.size(); }
@@ -61,5 +63,6 @@ private:
 // Writes into the log, in their order, the rows that programs left kept beside it (killed, or
 // ended while the log could not take them), each file's rows in one transaction that also
 // empties the file, waiting at most waitMs for a busy log. The file of a program still running
-// is left alone; a file that fails (the log busy, the disk refusing) stays for a later opening.
-void TakeLeftLogRows(platform::db::Database& log, int waitMs);
+// is left alone; a file that fails (the log busy, the disk refusing) stays for a later take.
+// FALSE when the log was busy, so that files may still wait for it.
+bool TakeLeftLogRows(platform::db::Database& log, int waitMs);

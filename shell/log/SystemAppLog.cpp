@@ -163,7 +163,7 @@ bool CSystemApp::OpenLogDatabase() {
     }
     // What programs that could not write this log before they ended or were killed left beside
     // it goes in first: those operations were done before this program's.
-    if (opened && m_logDatabase) TakeLeftLogRows(*m_logDatabase, LogBusyWaitMs());
+    m_leftLogRows = opened && !(m_logDatabase && TakeLeftLogRows(*m_logDatabase, LogBusyWaitMs()));
     return opened;
 }
 
@@ -172,6 +172,7 @@ void CSystemApp::CloseLogDatabase() {
     m_logDatabase.reset();
     m_logWaiting.reset();
     m_logPath.clear();
+    m_leftLogRows = false;
 }
 
 bool CSystemApp::ResumeWaitingLog(int waitMs) {
@@ -183,8 +184,14 @@ bool CSystemApp::ResumeWaitingLog(int waitMs) {
     }
     m_logDatabase = std::move(opened.database);
     m_logWaiting.reset();
-    TakeLeftLogRows(*m_logDatabase, waitMs);
+    m_leftLogRows = !TakeLeftLogRows(*m_logDatabase, waitMs);
     return true;
+}
+
+void CSystemApp::TakeLeftRowsOnceFree() {
+    // The log has just taken a write: a try is enough.
+    if (m_leftLogRows && m_logDatabase)
+        m_leftLogRows = !TakeLeftLogRows(*m_logDatabase, kLogRetryWaitMs);
 }
 
 void CSystemApp::EndProcessForLog(const QString& path) {
@@ -196,6 +203,8 @@ void CSystemApp::EndProcessForLog(const QString& path) {
 }
 
 void CSystemApp::HoldLogRows(int code, const QString& note, const DbException& error) {
+    // Other programs may leave their rows beside the log meanwhile, as this one keeps its own.
+    m_leftLogRows = true;
     std::unique_ptr<DbException> unkept;
     try {
         m_logRows.Keep(m_logPath);
@@ -234,6 +243,7 @@ void CSystemApp::WriteWaitingLogRows(int waitMs) {
         if (!ResumeWaitingLog(waitMs)) return HoldLogRows(code, note, *m_logWaiting);
         m_logRows.WriteInto(*m_logDatabase, waitMs, m_logTask);
         m_logRowsTold = LogRowsTold::Nothing;
+        TakeLeftRowsOnceFree();
     } catch (const DbException& error) {
         // A statement the log refuses is a fault of the program and goes on to its handler; the
         // rows could never be written as they are.
@@ -298,10 +308,12 @@ void CSystemApp::LogEndOfWork(const QString& operatorText) {
         CloseLogDatabase();
     };
     try {
-        if (ResumeWaitingLog(LogBusyWaitMs()))
+        if (ResumeWaitingLog(LogBusyWaitMs())) {
             m_logRows.WriteInto(*m_logDatabase, LogBusyWaitMs(), m_logTask);
-        else
+            TakeLeftRowsOnceFree();
+        } else {
             TellUnloggedAtEnd(*m_logWaiting);
+        }
     } catch (const DbException& error) {
         // The work has ended whatever the log file says, and the log closes.
         if (!IsLogFileFault(error)) {

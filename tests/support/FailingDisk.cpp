@@ -44,8 +44,12 @@ struct File {
     const char* name;  // SQLite keeps it until the file is closed; null for a temporary file
 };
 
+// Whether calls on the named file count (FailingDisk::CountOnlyFilesNamed).
+bool Counted(const char* name);
+
 // Whether the call now counted on the named file fails, and with what.
 int FailsOn(const char* name, int ioError) {
+    if (!Counted(name)) return SQLITE_OK;
     ++calls;
     const bool full = failed && fault == FailingDisk::Fault::Full && ioError == SQLITE_IOERR_WRITE;
     if (failAt == 0 || (calls != failAt && !full)) return SQLITE_OK;
@@ -573,6 +577,7 @@ FailingDisk::~FailingDisk() {
     RefuseRemoving(QString(), 0);
     RefuseLocksIn(QString());
     ShortWrites(false);
+    CountOnlyFilesNamed(QString());
 }
 
 void FailingDisk::FailAt(int n, Fault kind) {
@@ -658,6 +663,21 @@ void FailingDisk::RefuseRemoving(const QString& path, int error) {
 void FailingDisk::RefuseLocksIn(const QString& folder) {
     const QString canonical = folder.isEmpty() ? QString() : QDir(folder).canonicalPath();
     unlockable = QFile::encodeName(canonical).toStdString();
+}
+
+namespace {
+
+// The text the paths of the counted files contain; empty for every file.
+std::string countedPart;
+
+bool Counted(const char* name) {
+    return countedPart.empty() || (name && std::strstr(name, countedPart.c_str()));
+}
+
+}  // namespace
+
+void FailingDisk::CountOnlyFilesNamed(const QString& part) {
+    countedPart = QFile::encodeName(part).toStdString();
 }
 
 }  // namespace platform::db::test

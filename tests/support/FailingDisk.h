@@ -116,6 +116,11 @@ public:
     // Every byte lock (fcntl) asked for on a file inside the folder fails with ENOLCK from now on,
     // as on a share that takes none; an empty folder for none.
     void RefuseLocksIn(const QString& folder);
+
+    // From now on, while this disk lives, only the calls on files whose path contains the text
+    // count and fail (their journals' among them); every other file's pass uncounted, as on
+    // another disk. An empty text counts every file again.
+    void CountOnlyFilesNamed(const QString& part);
 };
 
 }  // namespace platform::db::test

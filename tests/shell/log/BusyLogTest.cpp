@@ -16,11 +16,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "core/data/SingleQueries.h"
@@ -36,6 +38,7 @@
 #include "tests/support/ComboDriving.h"
 #include "tests/support/CommandDriving.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DiskFaultRuns.h"
 #include "tests/support/FailingDisk.h"
 #include "tests/support/Waiting.h"
 
@@ -423,4 +426,184 @@ TEST_F(BusyLogTest, RowsKeptByAProgramThatIsKilledGoInOnceWhenTheLogIsOpenedNext
               1);
     EXPECT_EQ(HeldBesideTheLog(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(platform::io::FileUseLock::LockFilePath(heldPath)));
+}
+
+// A program killed while another held the log left its rows beside it, and this program's own
+// rows waited for the same log. The first write the log takes once it is free writes those rows
+// too, each once, and removes their file: they do not wait for the log's next opening.
+TEST_F(BusyLogTest, RowsLeftBesideABusyLogGoInWhenItFrees) {
+    const LogBusyWait wait(kFoundBusyWaitMs);
+    Open(QStringLiteral("101  管理员"));
+    HoldTheLog();
+    const std::unique_ptr<QProcess> killed =
+        StartOtherProgram(QStringLiteral("heldrows"), YearPath());
+    QTRY_VERIFY(killed->canReadLine() || killed->state() != QProcess::Running);
+    ASSERT_EQ(killed->readLine(), QByteArray("go\n"))
+        << killed->readAllStandardError().toStdString();
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(kEffectWaitMs));
+    SetTime(8, 20);
+    ChangePassword(QString(), QStringLiteral("a1"));
+    ASSERT_EQ(HeldBesideTheLog().size(), 2u);
+
+    LetGo();
+    SetTime(8, 30);
+    ChangePassword(QStringLiteral("a1"), QStringLiteral("b2"));
+    EXPECT_EQ(HeldBesideTheLog(), QStringList());
+    const std::vector<LogRow> rows = LogRows(LogPath());
+    const auto ofTask = [&rows](int task) {
+        std::vector<LogRow> found;
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(found),
+                     [task](const LogRow& row) { return row.task == task; });
+        return found;
+    };
+    EXPECT_EQ(ofTask(2),
+              (std::vector<LogRow>{
+                  {2, "管理员(101)", "20070315080005", 0, "操作员：管理员(101) 开始工作"},
+                  {2, "管理员(101)", "20070315081005", 13, "被终止的程序的操作"},
+              }));
+    EXPECT_EQ(ofTask(1),
+              (std::vector<LogRow>{
+                  {1, "管理员(101)", "20070315080005", 0, "操作员：管理员(101) 开始工作"},
+                  {1, "管理员(101)", "20070315082005", 3, "操作员(101)设置口令"},
+                  {1, "管理员(101)", "20070315083005", 3, "操作员(101)设置口令"},
+              }));
+    EXPECT_EQ(rows.size(), 6u);
+}
+
+// Rows wait for a log another program holds, kept beside it; the disk fails one call, full or
+// with an I/O error, each call in turn: of the file beside the log as a second row is added to it
+// (its sync after the commit among them), of the log's files as the first write after the log is
+// freed takes the rows, or as the next login takes them.
+// Each row goes into the log once, never twice and never lost: a failed addition tells the user
+// that the row could not be kept beside the log exactly when the file does not hold it.
+TEST_F(BusyLogTest, AHeldRowGoesInOnceWhateverTheDiskAnswers) {
+    using platform::db::test::FailingDisk;
+    // Each run finds the log busy twice: a short wait keeps the table short.
+    const LogBusyWait wait(kLogRetryWaitMs);
+    const QString admin = QStringLiteral("101  管理员");
+    const QString changed = QStringLiteral("操作员(101)设置口令");
+    const QString ended = QStringLiteral("操作员：管理员(101) 结束工作");
+    QString password;
+    int passwords = 0;
+    const auto changePassword = [&] {
+        const QString next = QStringLiteral("p%1").arg(++passwords);
+        ChangePassword(password, next);
+        password = next;
+    };
+    // How many rows with the time and note the files beside the log hold, as the next program
+    // that opens them would find them.
+    const auto heldBeside = [&](const QString& time, const QString& note) {
+        int held = 0;
+        for (const QString& name : HeldBesideTheLog()) {
+            const std::unique_ptr<platform::db::Database> file =
+                platform::db::Database::Open(app.Folder() + u'/' + name);
+            if (file->HasTable(QStringLiteral("QvHeldLog")))
+                held += QuerySingleLong(
+                    *file, QStringLiteral("Select Count(*) From QvHeldLog Where sT='%1' And "
+                                          "sNote='%2'")
+                               .arg(time, note));
+        }
+        return held;
+    };
+    const auto inTheLog = [&](const QString& time, const QString& note) {
+        return LogCount(QStringLiteral("Select Count(*) From QvLog Where sT='%1' And sNote='%2'")
+                            .arg(time, note));
+    };
+    const auto removeTheLog = [&] {
+        const QDir folder(app.Folder());
+        for (const QString& name :
+             folder.entryList({QStringLiteral("2007_kvd.slg*")}, QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(folder.filePath(name))) << name.toStdString();
+    };
+
+    enum class Step { Adding, Freeing, TakingOver };
+    int failedAfterCommit = 0;
+    // One run, the disk failing at call n (0 for none, counting) of the step; the calls the step
+    // counted.
+    const auto run = [&](Step step, int n, FailingDisk::Fault fault) {
+        int counted = 0;
+        const auto failFrom = [&](Step at, const QString& files) {
+            if (step != at) return;
+            disk.CountOnlyFilesNamed(files);
+            disk.FailAt(n, fault);
+        };
+        const auto roomAgain = [&](Step at) {
+            if (step != at) return;
+            counted = disk.Count();
+            disk.RoomAgain();
+            disk.CountOnlyFilesNamed(QString());
+        };
+        removeTheLog();
+        SetTime(8, 0);
+        Open(admin);
+        HoldTheLog();
+        SetTime(8, 10);
+        changePassword();
+        EXPECT_EQ(heldBeside(QStringLiteral("20070315081005"), changed), 1);
+        const qsizetype told = Unlogged().size();
+
+        SetTime(8, 20);
+        failFrom(Step::Adding, QStringLiteral(".held"));
+        changePassword();
+        const bool failed = disk.Failed();
+        roomAgain(Step::Adding);
+        const int held = heldBeside(QStringLiteral("20070315082005"), changed);
+        EXPECT_EQ(held, Unlogged().size() == told ? 1 : 0)
+            << "the user is told otherwise than the file holds";
+        if (step == Step::Adding && failed && held == 1) ++failedAfterCommit;
+
+        SetTime(8, 30);
+        if (step == Step::Freeing) {
+            // The log is free again: the next write takes the rows out of their file.
+            LetGo();
+            failFrom(Step::Freeing, QStringLiteral(".slg"));
+            changePassword();
+            roomAgain(Step::Freeing);
+            SetTime(8, 40);
+            EXPECT_EQ(app.ExitInstance(), 0);
+        } else {
+            EXPECT_EQ(app.ExitInstance(), 0);
+            EXPECT_TRUE(Unlogged().back().endsWith(
+                QStringLiteral("下次打开这个日志文件时将按发生的顺序补记。")))
+                << Unlogged().back().toStdString();
+            LetGo();
+        }
+        SetTime(9, 0);
+        failFrom(Step::TakingOver, QStringLiteral(".slg"));
+        Open(admin);
+        roomAgain(Step::TakingOver);
+        EXPECT_EQ(app.ExitInstance(), 0);
+        // What a failed take left beside the log goes in at the login after it.
+        SetTime(9, 10);
+        Open(admin);
+        EXPECT_EQ(app.ExitInstance(), 0);
+
+        EXPECT_EQ(inTheLog(QStringLiteral("20070315081005"), changed), 1);
+        EXPECT_EQ(inTheLog(QStringLiteral("20070315082005"), changed), 1);
+        if (step == Step::Freeing) {
+            EXPECT_EQ(inTheLog(QStringLiteral("20070315083005"), changed), 1);
+            EXPECT_EQ(inTheLog(QStringLiteral("20070315084005"), ended), 1);
+        } else {
+            EXPECT_EQ(inTheLog(QStringLiteral("20070315083005"), ended), 1);
+        }
+        EXPECT_EQ(HeldBesideTheLog(), QStringList());
+        return counted;
+    };
+
+    for (const Step step : {Step::Adding, Step::Freeing, Step::TakingOver}) {
+        SCOPED_TRACE(step == Step::Adding    ? "adding"
+                     : step == Step::Freeing ? "the log freed"
+                                             : "taking over");
+        const int calls = run(step, 0, FailingDisk::Fault::Full);
+        ASSERT_GT(calls, 0);
+        for (const auto fault : {FailingDisk::Fault::Full, FailingDisk::Fault::IoError})
+            for (int n = 1; n <= calls; ++n) {
+                SCOPED_TRACE(platform::db::test::FaultAtCall(fault, n, calls));
+                run(step, n, fault);
+                if (HasFailure()) return;
+            }
+    }
+    // The disk took a row and failed what followed it.
+    EXPECT_GT(failedAfterCommit, 0);
 }
