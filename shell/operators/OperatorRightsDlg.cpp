@@ -107,6 +107,6 @@ void COperatorRightsDlg::OnTabChanged(int tab) {
 }
 
 bool COperatorRightsDlg::ValidateData() {
-    if (!m_operators->RefuseUnmatchedCode()) m_operators->OnModify();
+    if (m_operators->CheckChosenRows(QStringLiteral("操作员"), true)) m_operators->OnModify();
     return false;
 }

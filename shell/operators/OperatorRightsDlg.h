@@ -34,7 +34,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter modifies the selected operator; the dialog stays open (1063 closes it).
+    // Enter modifies the one selected operator, else says why not ("未选择操作员！"); the dialog
+    // stays open (1063 closes it).
     bool ValidateData() override;
 
 private:

@@ -4,7 +4,8 @@
 // 汇兑损益 among them, a sub-account by 进子目 and a quantity account's unit by 属性, where
 // 外币核算 is still grey), then 外币科目设置 (the currency on 6061 and a rate), 会计科目 again (the
 // dollar account's currency) and 年初科目余额 (the openings of both auxiliary accounts). The lists
-// of the menus' other settings say a typed code that begins no row, as the chart does.
+// of the menus' other settings say a typed code that begins no row, as the chart does, and what
+// their Enter lacks when no row or several are selected.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "ledger/categories/dialogs/VoucherCategoryDlg.h"
 #include "ledger/currencies/dialogs/CurrencyDlg.h"
 #include "ledger/currencies/dialogs/CurrencyEditDlg.h"
+#include "ledger/entrytypes/dialogs/EntryTypeDlg.h"
 #include "shell/mainframe/QvMainFrm.h"
 #include "shell/operators/OperatorRightsDlg.h"
 #include "tests/app/scenario/ChartDriving.h"
@@ -265,6 +267,112 @@ TEST(TheChartRoad, TheSettingsListsSayACodeThatBeginsNoRow) {
         EXPECT_EQ(scenario.Messages().Texts(),
                   QStringList{QStringLiteral("没有查找到含 “99”的项！")});
     }
+}
+
+// How a person leaves a settings list before Enter: with no row selected (the rows clicked away
+// with Ctrl, or a list without rows) or with two.
+struct Leaving {
+    const char* name;
+    std::function<void(ui::ListControl&)> leave;
+};
+
+// The lists of the menus' settings whose Enter modifies the one selected row, left without it:
+// Enter opens nothing and says what is missing, named as the dialog names its rows, with the
+// keyboard back in the list. 外币科目设置's 删除, lit while the active list has rows, says the same
+// and deletes nothing; 凭证分类设置's is grey.
+TEST(TheChartRoad, TheSettingsListsSayWhatTheirEnterLacks) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    for (const char* right : {"0002", "0120", "0132"})
+        scenario.Db().Execute(
+            QStringLiteral("Insert Into pwr(opno,pwr) Values('101','%1')").arg(right));
+    ASSERT_TRUE(scenario.LogIn(2007));
+    scenario.Db().Execute(QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('1','美元','6061')"));
+    scenario.Db().Execute(
+        QStringLiteral("Insert Into Wbr(WNO,T,MY1,MY2) Values('1','20070101',100,800)"));
+    const Leaving none{"no row", [](ui::ListControl& list) {
+                           ClickRow(list, 0);
+                           ClickRow(list, 0, Qt::ControlModifier);
+                       }};
+    const Leaving two{"two rows", [](ui::ListControl& list) {
+                          ClickRow(list, 0);
+                          ClickRow(list, 1, Qt::ControlModifier);
+                      }};
+    const Leaving empty{"an empty list", [](ui::ListControl& list) {
+                            ASSERT_EQ(list.GetItemCount(), 0);
+                            list.ActiveView()->setFocus();
+                        }};
+    const QStringList operators{QStringLiteral("系统(&X)"), QStringLiteral("操作员及操作权限 ...")};
+    enum class Delete { kNoButton, kSays, kGrey };
+    const struct {
+        QStringList menu;
+        int list;
+        Leaving leaving;
+        const char* said;
+        int deleteButton;
+        Delete pressed;
+    } cases[] = {
+        {{kSettings, kCurrencies},
+         CCurrencyDlg::kCurrencies,
+         none,
+         "未选择币种！",
+         CCurrencyDlg::kDelete,
+         Delete::kSays},
+        {{kSettings, kCurrencies},
+         CCurrencyDlg::kRates,
+         none,
+         "未选择汇率！",
+         CCurrencyDlg::kDelete,
+         Delete::kSays},
+        {{kSettings, QStringLiteral("凭证分类设置...")},
+         CVoucherCategoryDlg::kList,
+         none,
+         "未选择凭证类别！",
+         CVoucherCategoryDlg::kDelete,
+         Delete::kGrey},
+        {operators, COperatorRightsDlg::kOperators, none, "未选择操作员！", 0, Delete::kNoButton},
+        {operators, COperatorRightsDlg::kOperators, two, "只能选择一个操作员！", 0,
+         Delete::kNoButton},
+        {{kSettings, QStringLiteral("分录类型 ...")},
+         CEntryTypeDlg::kList,
+         empty,
+         "未选择分录类型！",
+         0,
+         Delete::kNoButton},
+    };
+    CQvMainFrm* main = scenario.Frame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu.last().toStdString() + " " + c.said + " after " + c.leaving.name);
+        scenario.Messages().Clear();
+        const QString said = QString::fromUtf8(c.said);
+        WithModalDialog(
+            [&] { ASSERT_TRUE(ChooseMenuItem(main, c.menu)); },
+            [&](QWidget* dialog) {
+                ASSERT_TRUE(WaitUntilActive(dialog));
+                auto* list = dynamic_cast<ui::ListControl*>(Control(dialog, c.list));
+                ASSERT_NE(list, nullptr);
+                c.leaving.leave(*list);
+                QWidget* view = list->ActiveView();
+                QTRY_COMPARE(QApplication::focusWidget(), view);
+                const int rows = list->GetItemCount();
+                EXPECT_EQ(WithModalDialogs([] { PressKeyAtFocus(Qt::Key_Return); }, {}), 0);
+                QTRY_COMPARE(scenario.Messages().Texts(), QStringList{said});
+                QTRY_COMPARE(QApplication::focusWidget(), view);
+                if (c.pressed == Delete::kSays) {
+                    QWidget* button = Control(dialog, c.deleteButton);
+                    EXPECT_TRUE(button->isEnabled());
+                    EXPECT_EQ(WithModalDialogs([&] { ClickButton(dialog, c.deleteButton); }, {}),
+                              0);
+                    QTRY_COMPARE(scenario.Messages().Texts(), (QStringList{said, said}));
+                    QTRY_COMPARE(QApplication::focusWidget(), view);
+                    EXPECT_EQ(list->GetItemCount(), rows);
+                } else if (c.pressed == Delete::kGrey) {
+                    EXPECT_FALSE(Control(dialog, c.deleteButton)->isEnabled());
+                }
+                static_cast<QDialog*>(dialog)->reject();
+            });
+    }
+    EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From Wbr")), 1);
 }
 
 }  // namespace chart_road

@@ -644,6 +644,9 @@ TEST(TheGeneratorRoad, ACatalogueOrTheComparisonSaysWhatItRefuses) {
         {"goods", 0, 1, altO, SeveralRows(QStringLiteral("存货")), "1602"},
         {"suppliers", 6, 0, altO, unknown, "1602"},
         {"suppliers", 6, 0, enter, unknown, "1602"},
+        // The customer catalogue names what it lacks as its rows are called: a customer.
+        {"suppliers", 6, 0, altO, NoRow(QStringLiteral("客户")), "1602"},
+        {"suppliers", 6, 0, enter, SeveralRows(QStringLiteral("客户")), "1602"},
         {"cash accounts", 8, 0, altS, unknown, "1602"},
         {"cash accounts", 8, 0, enter, unknown, "1602"},
         {"cash accounts", 8, 0, click, unknown, "1602"},

@@ -236,6 +236,6 @@ void CVoucherCategoryDlg::UpdateButtons() {
 }
 
 bool CVoucherCategoryDlg::ValidateData() {
-    if (!m_list->RefuseUnmatchedCode()) m_list->OnModify();
+    if (m_list->CheckChosenRows(QStringLiteral("凭证类别"), true)) m_list->OnModify();
     return false;
 }

@@ -69,7 +69,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter modifies the selected category; the dialog closes only with "&X.关闭".
+    // Enter modifies the one selected category, else says why not ("未选择凭证类别！"); the
+    // dialog closes only with "&X.关闭".
     bool ValidateData() override;
 
 private:

@@ -328,7 +328,11 @@ CCurrencyDlg::CCurrencyDlg(platform::db::Database& database, QWidget* parent)
 
     connect(add, &QPushButton::clicked, this, [this] { ActiveList()->OnNew(); });
     connect(modify, &QPushButton::clicked, this, [this] { ActiveList()->OnModify(); });
-    connect(remove, &QPushButton::clicked, this, [this] { ActiveList()->OnDelete(); });
+    // 删除 stays lit while the active list has rows; pressed with none of them selected it says
+    // so instead of doing nothing.
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (ActiveList()->CheckChosenRows(ActiveRowName())) ActiveList()->OnDelete();
+    });
     connect(m_currencies->ReportView()->selectionModel(), &QItemSelectionModel::selectionChanged,
             this, [this] {
                 FollowSelectedCurrency();
@@ -397,6 +401,10 @@ CQvListCtrl* CCurrencyDlg::ActiveList() const {
     return m_currencyActive ? static_cast<CQvListCtrl*>(m_currencies) : m_rates;
 }
 
+QString CCurrencyDlg::ActiveRowName() const {
+    return m_currencyActive ? QStringLiteral("币种") : QStringLiteral("汇率");
+}
+
 void CCurrencyDlg::UpdateButtons() {
     CQvListCtrl* active = ActiveList();
     const bool rows = active->GetItemCount() > 0;
@@ -415,6 +423,6 @@ void CCurrencyDlg::FollowSelectedCurrency() {
 }
 
 bool CCurrencyDlg::ValidateData() {
-    if (!ActiveList()->RefuseUnmatchedCode()) ActiveList()->OnModify();
+    if (ActiveList()->CheckChosenRows(ActiveRowName(), true)) ActiveList()->OnModify();
     return false;
 }

@@ -107,12 +107,15 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter modifies in the active list; the dialog closes only with "&X.关闭".
+    // Enter modifies the one row selected in the active list, else says why not ("未选择币种！",
+    // "只能选择一个汇率！"); the dialog closes only with "&X.关闭".
     bool ValidateData() override;
 
 private:
     void DrawMarker();
     CQvListCtrl* ActiveList() const;
+    // What a row of the active list is, for the refusals that name it ("未选择汇率！").
+    QString ActiveRowName() const;
 
     platform::db::Database& m_database;
     CCurrencyListCtrl* m_currencies;

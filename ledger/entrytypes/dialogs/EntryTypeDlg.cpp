@@ -248,6 +248,7 @@ bool CEntryTypeDlg::OnInitDialog() {
 }
 
 bool CEntryTypeDlg::ValidateData() {
-    m_list->SendCommand(ui::ID_LIST_MODIFY);
+    if (m_list->CheckChosenRows(QStringLiteral("分录类型"), true))
+        m_list->SendCommand(ui::ID_LIST_MODIFY);
     return false;
 }

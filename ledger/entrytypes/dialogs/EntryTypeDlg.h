@@ -63,7 +63,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter and OK modify the selected entry type; the dialog stays open.
+    // Enter and OK modify the one selected entry type, else say why not ("未选择分录类型！"); the
+    // dialog stays open.
     bool ValidateData() override;
 
 private:

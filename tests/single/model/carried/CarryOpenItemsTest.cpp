@@ -218,20 +218,37 @@ TEST_F(CarryOpenItemsTest, AnotherRunReplacesTheItemsAndKeepsWhatTheNewYearTicke
     EXPECT_EQ(told, std::vector<std::string>{"结转未达账项：1002"});
 }
 
-// Two charges of the bank alike in everything (day, memo, side, amount, mark), one ticked off in
-// the new year: after another run one of them is still ticked and the other still open.
-TEST_F(CarryOpenItemsTest, AnotherRunKeepsOneTickOfTwoAlikeItems) {
+// Two charges of the bank alike in everything (day, memo, side, amount, mark), one or both ticked
+// off in the new year: after another run as many of them are still ticked and the others still
+// open.
+TEST_F(CarryOpenItemsTest, AnotherRunKeepsTheTicksOfAlikeItems) {
+    const struct {
+        const char* ticked;
+        std::vector<size_t> rows;  // of the carried items, in order
+        const char* kept;          // by mark: date, memo, side, amount, carried mark, mark, count
+    } cases[] = {
+        {"one of two", {1}, "20261231|银行手续费|-1|5|1|1|1;20261231|银行手续费|-1|5|1|2|1"},
+        {"both", {0, 1}, "20261231|银行手续费|-1|5|1|2|2"},
+    };
     Add(*old, "1002", "20261231", "1", -1, 5, "银行手续费");
     Add(*old, "1002", "20261231", "1", -1, 5, "银行手续费", 2);
-    CarryForwardOpenItems(*old, *next, {});
-    std::vector<CarriedMark> one{{LoadCarriedItems(*next, "1002").at(1), "2"}};
-    ASSERT_EQ(WriteCarriedMarks(*next, "1002", one), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ticked);
+        CarryForwardOpenItems(*old, *next, {});
+        const std::vector<CarriedItem> carried = LoadCarriedItems(*next, "1002");
+        ASSERT_EQ(carried.size(), 2u);
+        std::vector<CarriedMark> ticks;
+        for (size_t row : c.rows) ticks.push_back({carried.at(row), "2"});
+        ASSERT_EQ(WriteCarriedMarks(*next, "1002", ticks), "");
 
-    CarryForwardOpenItems(*old, *next, {});
+        CarryForwardOpenItems(*old, *next, {});
 
-    EXPECT_EQ(TableText(*next, QStringLiteral("Select T,MRY,F,MY,YCER,CER,Count(*) From PXWD "
-                                              "Group By T,MRY,F,MY,YCER,CER Order By CER")),
-              "20261231|银行手续费|-1|5|1|1|1;20261231|银行手续费|-1|5|1|2|1");
+        EXPECT_EQ(TableText(*next, QStringLiteral("Select T,MRY,F,MY,YCER,CER,Count(*) From PXWD "
+                                                  "Group By T,MRY,F,MY,YCER,CER Order By CER")),
+                  c.kept);
+        // The ticks are the new year's own: the next case starts from the old year's items.
+        next->Execute(QStringLiteral("Delete From PXWD"));
+    }
 }
 
 TEST_F(CarryOpenItemsTest, AMarkTypedOverACarriedItemTicksItOffOrOpensItAgain) {
