@@ -1,38 +1,35 @@
 #include "core/stdinterface/StdInterfaceFields.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 
 #include "core/stdinterface/StdInterfaceFault.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceOpen.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/DelimitedTokens.h"
 #include "core/text/IntegerText.h"
 
-namespace {
-
-struct IndexFieldLine {
-    QString name;
-    int position = -1;  // as written; the callers keep it only inside the field count
-};
-
-// The first `fieldCount` "字段=" lines of the section that hold a comma, read as name and position.
-std::vector<IndexFieldLine> IndexFieldLines(const QString& section, int fieldCount) {
-    std::vector<IndexFieldLine> fields;
+std::vector<StdInterfaceFieldLine> StdInterfaceFieldLines(const QString& section, int fieldCount) {
+    std::vector<StdInterfaceFieldLine> fields;
     const QStringList lines = GetIniValues(section, QStringLiteral("字段"));
     for (int i = 0; i < fieldCount && i < lines.size(); ++i) {
         const QString& line = lines[i];
         const qsizetype comma = line.indexOf(u',');
         if (comma < 0) continue;
-        fields.push_back(
-            {line.left(comma).trimmed(),
-             TextToInt(GetDelimitedField(line.mid(comma + 1), 0, u',', QChar()).trimmed())});
+        StdInterfaceFieldLine field;
+        field.name = line.left(comma).trimmed();
+        field.positionText = GetDelimitedField(line.mid(comma + 1), 0, u',', QChar()).trimmed();
+        // Only a whole number is a position: "a" or "1.5" read as a number would be column 0 or 1.
+        if (!field.positionText.isEmpty() && field.positionText.size() <= 9 &&
+            IsAllDigits(field.positionText)) {
+            const int position = TextToInt(field.positionText);
+            if (position < fieldCount) field.position = position;
+        }
+        fields.push_back(field);
     }
     return fields;
 }
-
-}  // namespace
 
 int StdInterfaceFieldCount(const QString& description, const QString& name) {
     const QString key = QStringLiteral("字段数");
@@ -52,9 +49,8 @@ QStringList StdInterfaceFieldNames(const QString& section, int fieldCount) {
     QStringList names;
     for (int i = 0; i < fieldCount; ++i) names << QStringLiteral("第%1个字段").arg(i + 1);
     std::vector<bool> named(size_t(std::max(fieldCount, 0)), false);
-    for (const IndexFieldLine& field : IndexFieldLines(section, fieldCount)) {
-        if (field.position < 0 || field.position >= fieldCount || named[size_t(field.position)])
-            continue;
+    for (const StdInterfaceFieldLine& field : StdInterfaceFieldLines(section, fieldCount)) {
+        if (field.position < 0 || named[size_t(field.position)]) continue;
         named[size_t(field.position)] = true;
         names[field.position] = field.name;
     }
@@ -64,21 +60,24 @@ QStringList StdInterfaceFieldNames(const QString& section, int fieldCount) {
 std::vector<int> StdInterfaceFieldPositions(const QString& section, int fieldCount,
                                             const QStringList& names) {
     std::vector<int> positions(names.size(), -1);
-    for (const IndexFieldLine& field : IndexFieldLines(section, fieldCount)) {
+    for (const StdInterfaceFieldLine& field : StdInterfaceFieldLines(section, fieldCount)) {
         const qsizetype index = names.indexOf(field.name);
-        if (index >= 0 && field.position >= 0 && field.position < fieldCount)
-            positions[index] = field.position;
+        if (index >= 0 && field.position >= 0) positions[index] = field.position;
     }
     return positions;
 }
 
 QString StdInterfaceDataFile(const QString& section, const QString& folder) {
-    return StdInterfaceFolderFile(folder,
+    return StdInterfaceFolderPath(folder,
                                   GetIniValue(section, QStringLiteral("文件名"), 0).trimmed());
 }
 
-QString StdInterfaceFolderFile(const QString& folder, const QString& name) {
+QString StdInterfaceFolderPath(const QString& folder, const QString& name) {
     if (name.isEmpty()) return QString();
-    const QFileInfo file(QDir(folder).filePath(name));
-    return file.exists() && !file.isDir() ? file.filePath() : QString();
+    if (!IsStdInterfaceFolderName(name)) {
+        throw StdInterfaceFault(
+            QStringLiteral("标准接口文件“%1”%2，不能导入！")
+                .arg(name, StdInterfaceFileProblem(StdInterfaceFileKind::BadName)));
+    }
+    return QDir(folder).filePath(name);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/stdinterface/StdInterfaceFault.h"
+#include "core/stdinterface/StdInterfaceOpen.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextHelpers.h"
 #include "platform/io/Gbk.h"
@@ -55,8 +56,8 @@ bool IsUtf8File(QFile& file) {
 // Text in UTF-16 without a byte-order mark: a quarter or more of the bytes of the file are zero,
 // nearly all of them at even or nearly all at odd offsets (the high bytes of ASCII characters).
 bool IsUtf16File(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (OpenStdInterfaceFile(path, file) != StdInterfaceFileKind::Regular) return false;
     qint64 even = 0, odd = 0, size = 0;
     QByteArray block;
     while (ReadBlock(file, block)) {
@@ -99,18 +100,24 @@ bool IsStdInterfaceDate(const QString& text) {
 StdInterfaceFileReader::StdInterfaceFileReader(const QString& path, const QStringList& fieldNames)
     : m_path(path), m_name(QFileInfo(path).fileName()), m_fieldNames(fieldNames) {}
 
-bool StdInterfaceFileReader::Read(const std::function<void(const StdInterfaceLine&)>& take) {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
+void StdInterfaceFileReader::Read(const std::function<void(const StdInterfaceLine&)>& take) {
+    QFile file;
+    QString error;
+    const StdInterfaceFileKind kind = OpenStdInterfaceFile(m_path, file, &error);
+    if (kind != StdInterfaceFileKind::Regular) {
         if (m_digest) RefuseChanged();
-        return false;
+        throw StdInterfaceFault(QStringLiteral("标准接口文件“%1”%2，不能导入！")
+                                    .arg(m_name, StdInterfaceFileProblem(kind, error)));
     }
     const QByteArray head = file.peek(3);
     if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) RefuseAt(1, 0, kUtf16);
     if (head.startsWith("\xEF\xBB\xBF")) RefuseAt(1, 0, kUtf8);
     // Whether the whole file reads as UTF-8 decides how each of its lines is refused.
     m_utf8 = IsUtf8File(file);
-    if (!file.seek(0)) return false;
+    if (!file.seek(0)) {
+        throw StdInterfaceFault(QStringLiteral("读标准接口文件“%1”时出错，不能导入！\n%2")
+                                    .arg(m_name, file.errorString()));
+    }
 
     QByteArray bytes;  // from the start of the line under way to the end of what was read
     qsizetype start = 0;
@@ -147,7 +154,6 @@ bool StdInterfaceFileReader::Read(const std::function<void(const StdInterfaceLin
     if (m_digest && *m_digest != digest.result()) RefuseChanged();
     m_digest = digest.result();
     if (refusal) throw *refusal;
-    return true;
 }
 
 void StdInterfaceFileReader::RefuseChanged() const {

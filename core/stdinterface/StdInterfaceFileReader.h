@@ -16,11 +16,10 @@
 // the refusal; else the importer's is, when the whole file has been read.
 //
 //   StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
-//   const bool opened = file.Read([&](const StdInterfaceLine& line) {
+//   file.Read([&](const StdInterfaceLine& line) {
 //       const int month = file.Integer(line, at[kMonth], 1, 12, QStringLiteral("不是1至12的月份"));
 //       const double debit = file.Amount(line, at[kDebit], 2);
 //   });
-//   if (!opened) return;                                   // the file cannot be opened
 
 #include <QByteArray>
 #include <QString>
@@ -50,10 +49,11 @@ public:
     // The field names give the number of fields of a line and the names the refusals show.
     StdInterfaceFileReader(const QString& path, const QStringList& fieldNames);
 
-    // Reads and checks the file, handing each line that is not blank to `take` in file order;
-    // FALSE when it cannot be opened (the first time). Throws StdInterfaceFault; what else
-    // `take` throws ends the reading at once.
-    bool Read(const std::function<void(const StdInterfaceLine&)>& take);
+    // Reads and checks the file, handing each line that is not blank to `take` in file order.
+    // The file is opened as StdInterfaceOpen.h opens a file of the folder: one that is missing,
+    // a link, not a regular file, or not the one checked before the import asked, is refused.
+    // Throws StdInterfaceFault; what else `take` throws ends the reading at once.
+    void Read(const std::function<void(const StdInterfaceLine&)>& take);
     // The field at a position of an earlier line, as Text gives it, read from the file again: an
     // importer that keeps no line shows one in a refusal. Empty when the file no longer has it.
     QString ReadText(int lineNumber, int position);

@@ -1,11 +1,11 @@
 #include "core/stdinterface/StdInterfaceIndexCheck.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <vector>
 
 #include "core/stdinterface/StdInterfaceFault.h"
 #include "core/stdinterface/StdInterfaceFields.h"
+#include "core/stdinterface/StdInterfaceOpen.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/IntegerText.h"
 
@@ -26,7 +26,17 @@ int StdInterfaceSectionCheck::FieldCount(int minimum) const {
     return count;
 }
 
-void StdInterfaceSectionCheck::RequirePositions(int fieldCount, const QStringList& names) const {
+void StdInterfaceSectionCheck::RequirePositions(int fieldCount, const QStringList& names,
+                                                const QStringList& alsoRead) const {
+    // A line of a field the import reads whose position is no whole number inside the count
+    // would be read from another column, or not at all.
+    for (const StdInterfaceFieldLine& field : StdInterfaceFieldLines(m_section, fieldCount)) {
+        if (field.position >= 0 || !(names.contains(field.name) || alsoRead.contains(field.name)))
+            continue;
+        Refuse(QStringLiteral("的字段“%1”的位置“%2”不是0至%3的整数")
+                   .arg(field.name, field.positionText)
+                   .arg(fieldCount - 1));
+    }
     const std::vector<int> positions = StdInterfaceFieldPositions(m_section, fieldCount, names);
     QStringList lacking;
     for (qsizetype i = 0; i < names.size(); ++i)
@@ -45,15 +55,27 @@ QString StdInterfaceSectionCheck::RequireDataFile() const {
 }
 
 void StdInterfaceSectionCheck::RequireFile(const QString& name) const {
-    if (!StdInterfaceFolderFile(m_folder, name).isEmpty()) return;
-    const QFileInfo file(QDir(m_folder).filePath(name));
-    Refuse(file.isDir() ? QStringLiteral("所指的数据文件“%1”是文件夹，不是文件").arg(name)
-                        : QStringLiteral("所指的数据文件“%1”不存在").arg(name));
+    QString error;
+    const StdInterfaceFileKind kind = StdInterfaceFolderFileKind(m_folder, name, &error);
+    if (kind == StdInterfaceFileKind::Regular) return;
+    Refuse(QStringLiteral("所指的数据文件“%1”%2").arg(name, StdInterfaceFileProblem(kind, error)));
+}
+
+void StdInterfaceSectionCheck::RequireNoDataWithout(const QStringList& dataFiles) const {
+    if (m_exists) return;
+    for (const QString& name : dataFiles) {
+        if (StdInterfaceFolderFileKind(m_folder, name) == StdInterfaceFileKind::Missing) continue;
+        throw StdInterfaceFault(
+            QStringLiteral("格式文件“%1”中没有[%2]部分，而文件夹中有它的数据文件“%3”，不能导入！")
+                .arg(IndexPath(), m_name, name));
+    }
+}
+
+QString StdInterfaceSectionCheck::IndexPath() const {
+    return QDir(m_folder).filePath(QString::fromUtf16(kStdInterfaceIndexName));
 }
 
 void StdInterfaceSectionCheck::Refuse(const QString& lack) const {
     throw StdInterfaceFault(
-        QStringLiteral("格式文件“%1”中[%2]部分%3，不能导入！")
-            .arg(QDir(m_folder).filePath(QString::fromUtf16(kStdInterfaceIndexName)), m_name,
-                 lack));
+        QStringLiteral("格式文件“%1”中[%2]部分%3，不能导入！").arg(IndexPath(), m_name, lack));
 }

@@ -9,13 +9,22 @@
 //
 //   格式文件“/home/a/导出/Format.int”中[凭证]部分的字段数“十八”不是数字，不能导入！
 //
-// A section the index does not have is not the check's business: its import passes it over.
+// A section the index does not have is passed over by its import, which is right only when the
+// folder holds none of its data either: an index cut short, or a section whose name line was
+// lost, beside a voucher file of thousands of lines would rebuild the year without a voucher.
 //
 //   const StdInterfaceSectionCheck check(index, folder, QStringLiteral("凭证"));
+//   check.RequireNoDataWithout({QStringLiteral("凭证.txt")});
 //   if (!check.Exists()) return;
 //   const int count = check.FieldCount(3);
-//   check.RequirePositions(count, {QStringLiteral("期间"), QStringLiteral("凭证号")});
+//   check.RequirePositions(count, {QStringLiteral("期间"), QStringLiteral("凭证号")},
+//                          {QStringLiteral("摘要")});
 //   const QString path = check.RequireDataFile();
+//
+// A data file is opened as StdInterfaceOpen.h opens one: a name holding "/", a link, a pipe or a
+// device is refused, and while StdInterfaceCheckedFiles holds the files checked before the
+// question, so is a file that is not the one checked. The importers run the same check again
+// after the question, so that they refuse what it refuses instead of passing a section over.
 //
 // Every refusal throws StdInterfaceFault. The section is read with the functions the importers
 // read it with (StdInterfaceFields.h), so what passes here is what they follow.
@@ -38,16 +47,22 @@ public:
     // holds is refused as StdInterfaceFieldCount refuses it.
     int FieldCount(int minimum) const;
     // Each name must have its "字段=" line among the first `fieldCount` ones, with a position
-    // inside the field count.
-    void RequirePositions(int fieldCount, const QStringList& names) const;
-    // The section's "文件名" must name a file (not a folder) in the folder; its path.
+    // inside the field count; a line of one of them or of `alsoRead` (the fields the import reads
+    // when they are there) must give a whole number inside the field count.
+    void RequirePositions(int fieldCount, const QStringList& names,
+                          const QStringList& alsoRead = {}) const;
+    // The section's "文件名" must name a regular file of the folder itself; its path.
     QString RequireDataFile() const;
-    // The named file must be a file in the folder.
+    // The named file must be a regular file of the folder itself.
     void RequireFile(const QString& name) const;
+    // Without the section, the folder must hold none of the files named (of any kind).
+    void RequireNoDataWithout(const QStringList& dataFiles) const;
     // The refusal of the section: "格式文件“<index path>”中[<name>]部分" + lack + "，不能导入！".
     [[noreturn]] void Refuse(const QString& lack) const;
 
 private:
+    QString IndexPath() const;
+
     QString m_index;
     QString m_folder;
     QString m_name;

@@ -137,7 +137,7 @@ void ImportAccountFile(const QString& description, const QString& folder, Databa
     };
     std::vector<Account> accounts;
     std::map<QString, int> lineOfCode;
-    const bool opened = file.Read([&](const StdInterfaceLine& line) {
+    file.Read([&](const StdInterfaceLine& line) {
         const QString code = ReadPlainAccountCode(file, line, at[kCode], widths);
         if (const auto [first, isNew] = lineOfCode.try_emplace(code, line.number); !isNew) {
             file.Refuse(line, at[kCode],
@@ -157,7 +157,6 @@ void ImportAccountFile(const QString& description, const QString& folder, Databa
                                                    : QStringLiteral("0");
         accounts.push_back({code, name, kind, unit.isEmpty() ? currency : unit});
     });
-    if (!opened) return;
 
     platform::db::Transaction transaction(database);
     PreparedStatement insert(
@@ -179,8 +178,11 @@ void ImportAccountFile(const QString& description, const QString& folder, Databa
 
 void CheckAccountSection(const QString& description, const QString& folder) {
     const StdInterfaceSectionCheck check(description, folder, kAccountSection);
+    check.RequireNoDataWithout({QString::fromUtf16(kAccountFileName)});
     if (!check.Exists()) return;
-    check.RequirePositions(check.FieldCount(kAccountFieldsAtLeast), {kAccountCodeField});
+    check.RequirePositions(
+        check.FieldCount(kAccountFieldsAtLeast), {kAccountCodeField},
+        {QStringLiteral("科目名称"), QStringLiteral("科目单位"), QStringLiteral("币别")});
     // A year without accounts exports no structure, and an empty file.
     const bool hasLines = QFileInfo(check.RequireDataFile()).size() > 0;
     std::vector<int> widths;

@@ -49,7 +49,7 @@ void ImportCurrencies(const QString& description, Database& database, const QStr
     StdInterfaceFileReader data(path, StdInterfaceFieldNames(section, fieldCount));
     // The whole file is checked before the first currency is written.
     std::vector<ThreeTextRecord> currencies;
-    const bool opened = data.Read([&](const StdInterfaceLine& line) {
+    data.Read([&](const StdInterfaceLine& line) {
         if (data.Integer(line, homeColumn, 0, 1, QStringLiteral("不是0或1"), true) != 0) return;
         // Codes are 1 to 9999 in four digits; anything else would be a row no one can name.
         const int number =
@@ -59,13 +59,14 @@ void ImportCurrencies(const QString& description, Database& database, const QStr
             nameColumn >= 0 ? platform::io::GbkLeft(line.fields[nameColumn], 10) : QString();
         currencies.push_back(ThreeTextRecord(code, name, QString()));
     });
-    if (!opened) return;
     for (const ThreeTextRecord& currency : currencies) InsertCurrency(currency, database);
 }
 
 void CheckCurrencySection(const QString& description, const QString& folder) {
     const StdInterfaceSectionCheck check(description, folder, kCurrencySection);
+    check.RequireNoDataWithout({QString::fromUtf16(kCurrencyFileName)});
     if (!check.Exists()) return;
-    check.RequirePositions(check.FieldCount(kCurrencyFieldsAtLeast), {kCurrencyCodeField});
+    check.RequirePositions(check.FieldCount(kCurrencyFieldsAtLeast), {kCurrencyCodeField},
+                           {QStringLiteral("货币名称"), QStringLiteral("是否本位币")});
     check.RequireDataFile();
 }

@@ -69,10 +69,21 @@ const QStringList kBalanceFields = {QStringLiteral("会计年度"),
 
 const QString kVoucherSection = QStringLiteral("凭证");
 const QString kBalanceSection = QStringLiteral("余额");
-// The fields without which the imports pass a file over, and the least field counts they take.
-const QStringList kVoucherFieldsNeeded = {QStringLiteral("期间"), QStringLiteral("凭证号"),
-                                          QStringLiteral("科目代码")};
-const QStringList kBalanceFieldsNeeded = {QStringLiteral("会计期间"), QStringLiteral("科目代码")};
+// The fields the imports read: those they cannot do without, the amounts, quantities and foreign
+// amounts among them, must have their positions; the others are read where they are, and a line
+// of one must then give a sound position. The least field counts the imports take.
+const QStringList kVoucherFieldsNeeded = {QStringLiteral("期间"),     QStringLiteral("凭证号"),
+                                          QStringLiteral("科目代码"), QStringLiteral("原币金额"),
+                                          QStringLiteral("借方金额"), QStringLiteral("贷方金额"),
+                                          QStringLiteral("数量")};
+const QStringList kVoucherFieldsRead = {QStringLiteral("凭证日期"), QStringLiteral("凭证字"),
+                                        QStringLiteral("摘要"), QStringLiteral("附单据数"),
+                                        QStringLiteral("是否已过账")};
+// The month, the code and every figure of a balance line (the fields from the fifth on); the year
+// stands for the open one where the file has none.
+const QStringList kBalanceFieldsNeeded =
+    QStringList{QStringLiteral("会计期间"), QStringLiteral("科目代码")} + kBalanceFields.mid(4);
+const QStringList kBalanceFieldsRead = {QStringLiteral("会计年度")};
 constexpr int kVoucherFieldsAtLeast = 3;
 constexpr int kBalanceFieldsAtLeast = 2;
 
@@ -356,7 +367,7 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
         voucher.cents.Add(line.side, line.amount);
         ++voucher.lines;
     };
-    if (!path.isEmpty() && !file.Read(check)) return;
+    file.Read(check);
     // Of the posted vouchers out of balance, the one of the first key is refused.
     auto unbalanced = vouchers.cend();
     for (auto it = vouchers.cbegin(); it != vouchers.cend(); ++it) {
@@ -623,7 +634,7 @@ void ImportBalances(const QString& description, const QString& folder, Database&
     };
     std::vector<Opening> openings;
     const QSet<QString> chart = ChartCodes(database);
-    const bool opened = file.Read([&](const StdInterfaceLine& line) {
+    file.Read([&](const StdInterfaceLine& line) {
         const int lineYear = file.Integer(line, at[kBalanceYear], 0, 9999,
                                           QStringLiteral("不是会计年度"), false, year);
         const int month =
@@ -646,7 +657,6 @@ void ImportBalances(const QString& description, const QString& folder, Database&
                 opening.side * (numbers[kForeignOpeningDebit] - numbers[kForeignOpeningCredit]);
         openings.push_back(opening);
     });
-    if (!opened) return;
 
     // Rows on accounts that have sub-accounts count nowhere. Such an account's code is what comes
     // before a "-" of another code of the chart ("1002" of "1002-01"): one pass over the chart
@@ -702,10 +712,9 @@ QString ExportLedgerStdInterface(Database& database, const QString& folder, int 
 
 void ImportLedgerStdInterface(const QString& description, const QString& folder, Database& database,
                               int year) {
-    // An index that asks for more fields than a data line holds is refused before any file is
-    // read, not after the files before it have been imported.
-    for (const char* section : {"货币", "科目", "余额", "凭证"})
-        StdInterfaceFieldCount(description, QString::fromUtf8(section));
+    // What the check before the question refuses is refused here too, before any file is read:
+    // a file taken away while the user was asked would otherwise leave its section passed over.
+    CheckLedgerStdInterface(description, folder);
     {
         platform::db::Transaction transaction(database);
         ImportCurrencies(description, database, folder);
@@ -720,10 +729,12 @@ namespace {
 
 // A section of the data files whose account codes are read by the code structure.
 void CheckCodedSection(const QString& description, const QString& folder, const QString& name,
-                       int fieldsAtLeast, const QStringList& fieldsNeeded) {
+                       const QString& dataFile, int fieldsAtLeast, const QStringList& fieldsNeeded,
+                       const QStringList& fieldsRead) {
     const StdInterfaceSectionCheck check(description, folder, name);
+    check.RequireNoDataWithout({dataFile});
     if (!check.Exists()) return;
-    check.RequirePositions(check.FieldCount(fieldsAtLeast), fieldsNeeded);
+    check.RequirePositions(check.FieldCount(fieldsAtLeast), fieldsNeeded, fieldsRead);
     RequireAccountCodeStructure(description, check, check.RequireDataFile());
 }
 
@@ -732,8 +743,9 @@ void CheckCodedSection(const QString& description, const QString& folder, const 
 void CheckLedgerStdInterface(const QString& description, const QString& folder) {
     CheckCurrencySection(description, folder);
     CheckAccountSection(description, folder);
-    CheckCodedSection(description, folder, kBalanceSection, kBalanceFieldsAtLeast,
-                      kBalanceFieldsNeeded);
-    CheckCodedSection(description, folder, kVoucherSection, kVoucherFieldsAtLeast,
-                      kVoucherFieldsNeeded);
+    // The vouchers first: an index cut short before them is named by the file it leaves out.
+    CheckCodedSection(description, folder, kVoucherSection, QString::fromUtf16(kVoucherFileName),
+                      kVoucherFieldsAtLeast, kVoucherFieldsNeeded, kVoucherFieldsRead);
+    CheckCodedSection(description, folder, kBalanceSection, QString::fromUtf16(kBalanceFileName),
+                      kBalanceFieldsAtLeast, kBalanceFieldsNeeded, kBalanceFieldsRead);
 }

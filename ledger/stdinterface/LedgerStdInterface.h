@@ -64,10 +64,15 @@ QString ExportLedgerStdInterface(platform::db::Database& database, const QString
 void ImportLedgerStdInterface(const QString& description, const QString& folder,
                               platform::db::Database& database, int year);
 // Refuses (StdInterfaceFault, naming the index's path, the section and what it lacks) an index
-// whose sections "[货币]", "[科目]", "[余额]" or "[凭证]" the imports would pass over and so
-// import the year without their data: a field count that is no number or too small, a field the
-// import cannot do without ("期间", "凭证号" and "科目代码" of the vouchers, "会计期间" and
-// "科目代码" of the balances, the codes of accounts and currencies) without its position, no
-// code structure for the account codes of a data file that is not empty, or a data file that is
-// missing or a folder. A section the index does not have is passed over. Reads no data file.
+// whose sections "[货币]", "[科目]", "[凭证]" or "[余额]" the imports would pass over or read
+// otherwise than meant, and so import the year without their data or with other figures: a field
+// count that is no number or too small, a field the import reads without a position that is a
+// whole number inside the count ("期间", "凭证号", "科目代码", the amounts, quantities and foreign
+// amounts of the vouchers, "会计期间", "科目代码" and every figure of the balances, the codes of
+// accounts and currencies; the position of any other field read, where it is given), no code
+// structure for the account codes of a data file that is not empty, a data file that is missing
+// or not a regular file of the folder itself (a folder, a link, a pipe, a device, a name holding
+// "/"), or a section missing while the folder holds its data file. A section the index does not
+// have, nor the folder its file, is passed over. Reads no data file. The import above runs it
+// again before it reads any file.
 void CheckLedgerStdInterface(const QString& description, const QString& folder);

@@ -1,6 +1,8 @@
 #include "report/stdinterface/ReportStdInterface.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <array>
@@ -26,7 +28,6 @@
 #include "report/model/VoduData.h"
 
 using platform::db::Database;
-using platform::db::DbException;
 using platform::db::PreparedStatement;
 using platform::db::QuoteText;
 
@@ -100,9 +101,23 @@ QString ReportEntryFile(const QString& entry) {
     return TrimField(GetDelimitedField(entry, 1, u',', QChar()));
 }
 
-// Reads one report file into the report `no`; false when it exists but cannot be read. The whole
-// file is checked before the first value is stored.
-bool ImportReportFile(const QString& path, int no, const QString& name,
+// The report files a folder holds, of any kind ("报表3.txt"): the section's data.
+QStringList FolderReportFiles(const QString& folder) {
+    static const QRegularExpression kReportFile(QStringLiteral("^报表[0-9]+\\.txt$"));
+    QStringList names;
+    QDirIterator entries(folder, {QStringLiteral("报表*.txt")},
+                         QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString name = entries.nextFileInfo().fileName();
+        if (kReportFile.match(name).hasMatch()) names << name;
+    }
+    names.sort();
+    return names;
+}
+
+// Reads one report file into the report `no`. The whole file is checked before the first value
+// is stored.
+void ImportReportFile(const QString& path, int no, const QString& name,
                       const QStringList& fieldNames, const std::array<int, kFieldCount>& positions,
                       int year, Database& database) {
     StdInterfaceFileReader file(path, fieldNames);
@@ -113,7 +128,7 @@ bool ImportReportFile(const QString& path, int no, const QString& name,
         QString text;
     };
     std::vector<Value> values;
-    const bool opened = file.Read([&](const StdInterfaceLine& line) {
+    file.Read([&](const StdInterfaceLine& line) {
         const int lineYear = file.Integer(line, positions[kYear], 0, 9999,
                                           QStringLiteral("不是会计年度"), false, year);
         Value value;
@@ -129,7 +144,6 @@ bool ImportReportFile(const QString& path, int no, const QString& name,
         if (value.text.isEmpty()) return;
         values.push_back(value);
     });
-    if (!opened) return false;
 
     platform::db::Transaction transaction(database);
     PreparedStatement insert(database, QStringLiteral("Insert into bbInfo6(nNo,sSubNo,nx,ny,"
@@ -183,7 +197,6 @@ bool ImportReportFile(const QString& path, int no, const QString& name,
                              .arg(400));
     }
     transaction.Commit();
-    return true;
 }
 
 }  // namespace
@@ -219,6 +232,8 @@ QStringList ExportReportStdInterface(const QString& folder, int year, Database& 
 
 void ImportReportStdInterface(const QString& indexText, const QString& folder, int year,
                               Database& database) {
+    // What the check before the question refuses is refused here too, before any file is read.
+    CheckReportStdInterface(indexText, folder);
     const QString index = IndexWithoutSpaces(indexText);
     const QString section = GetIniSection(index, kReportSection);
     const int fieldCount = StdInterfaceFieldCount(index, kReportSection);
@@ -234,19 +249,19 @@ void ImportReportStdInterface(const QString& indexText, const QString& folder, i
         const QString entry = GetIniValue(section, QStringLiteral("报表名"), k);
         const QString name = TrimBrokenDbcsTail(
             platform::io::GbkLeft(TrimField(GetDelimitedField(entry, 0, u',', QChar())), 60));
-        const QString path = StdInterfaceFolderFile(folder, ReportEntryFile(entry));
+        const QString path = StdInterfaceFolderPath(folder, ReportEntryFile(entry));
         if (path.isEmpty()) continue;
-        if (!ImportReportFile(path, k + 1, name, StdInterfaceFieldNames(section, fieldCount),
-                              positions, year, database)) {
-            throw DbException(QStringLiteral("不能读取报表文件：%1").arg(path));
-        }
+        ImportReportFile(path, k + 1, name, StdInterfaceFieldNames(section, fieldCount), positions,
+                         year, database);
     }
 }
 
 void CheckReportStdInterface(const QString& indexText, const QString& folder) {
     const StdInterfaceSectionCheck check(IndexWithoutSpaces(indexText), folder, kReportSection);
+    check.RequireNoDataWithout(FolderReportFiles(folder));
     if (!check.Exists()) return;
-    check.RequirePositions(check.FieldCount(kReportFieldsAtLeast), kFieldNames.mid(kPeriod));
+    check.RequirePositions(check.FieldCount(kReportFieldsAtLeast), kFieldNames.mid(kPeriod),
+                           {kFieldNames[kYear]});
     const QString countText = GetIniValue(check.Section(), QStringLiteral("报表数"), 0);
     if (countText.isEmpty()) check.Refuse(QStringLiteral("没有报表数"));
     if (!IsAllDigits(countText))

@@ -4,9 +4,10 @@
 // then (BuiltDatabaseFile.h), so that a refusal, an engine error, a fault of the disk or a crash
 // half way leaves the open file as it was; a failure names its cause. Before the user is asked,
 // every module checks its sections of the index against the folder, so that no section is passed
-// over for a field count, a field or a data file it lacks; the modules then read and check each
-// data file whole before they write any of it; a damaged one is refused with a message naming
-// the file, the line and the field.
+// over for a field count, a field or a data file it lacks, and no file is read that is not a
+// regular file of the folder itself; after the answer the modules check again and read only the
+// files checked, each whole before they write any of it; a damaged one is refused with a message
+// naming the file, the line and the field.
 
 #include <QDialog>
 #include <QDir>
@@ -15,9 +16,9 @@
 #include <QStringDecoder>
 
 #include "core/files/BuiltDatabaseFile.h"
-#include "core/files/GbkTextFile.h"
 #include "core/stdinterface/StdInterfaceFault.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
+#include "core/stdinterface/StdInterfaceOpen.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/DelimitedTokens.h"
 #include "core/text/IntegerText.h"
@@ -67,9 +68,8 @@ QString CheckCalendar(const QString& index) {
 
 // Whether the index file is UTF-8 text rather than GBK: it holds bytes beyond ASCII that read
 // as UTF-8 without a fault, and read so it has the account-set section.
-bool IsUtf8Index(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+bool IsUtf8Index(QFile& file) {
+    if (!file.seek(0)) return false;
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     bool beyondAscii = false;
@@ -120,20 +120,32 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         return false;
     }
     const QString fileName = GetStdInterfaceFileName();
-    const QFileInfo indexFile(QDir(folder).filePath(fileName));
-    if (!indexFile.exists() || indexFile.isDir()) {
+    const QString indexPath = QDir(folder).filePath(fileName);
+    // The index is outside input like the data files: a pipe or a device would hold the import
+    // before any question, a link would read another folder's.
+    QFile indexFile;
+    QString openError;
+    const StdInterfaceFileKind indexKind = OpenStdInterfaceFile(indexPath, indexFile, &openError);
+    if (indexKind == StdInterfaceFileKind::Missing || indexKind == StdInterfaceFileKind::Folder) {
         ui::Stop(QStringLiteral("位置:\n%1\n下无格式文件：\n%2").arg(folder, fileName));
         return false;
     }
+    if (indexKind != StdInterfaceFileKind::Regular) {
+        ui::Stop(QStringLiteral("格式文件“%1”%2，不能导入！")
+                     .arg(indexPath, StdInterfaceFileProblem(indexKind, openError)));
+        return false;
+    }
     QString index;
-    if (!ReadGbkTextFile(indexFile.filePath(), index)) return false;
+    ReadDelimitedToken(indexFile, index, QString());
+    index.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    index.replace(u'\r', u'\n');
 
     const QString accountSet = GetIniSection(index, QStringLiteral("帐套"));
     if (accountSet.isEmpty()) {
-        ui::Stop(IsUtf8Index(indexFile.filePath())
+        ui::Stop(IsUtf8Index(indexFile)
                      ? QStringLiteral("格式文件“%1”是UTF-8编码的文本，不是GBK编码的文本！\n"
                                       "请将它存为GBK编码后再导入。")
-                           .arg(indexFile.filePath())
+                           .arg(indexPath)
                      : QStringLiteral("格式文件中无帐套信息!"));
         return false;
     }
@@ -153,7 +165,9 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         return false;
     }
     // A section a module would pass over would leave the year without its data: the whole folder
-    // is checked before the user is asked to give the year's data up.
+    // is checked before the user is asked to give the year's data up. The files checked are the
+    // ones read after the answer; one another program took away or replaced meanwhile is refused.
+    StdInterfaceCheckedFiles checkedFiles;
     try {
         for (CQvDataType* dataType : m_dataTypes) dataType->CheckStdInterface(index, folder);
     } catch (const StdInterfaceFault& fault) {
@@ -168,6 +182,7 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
                  GetIniValue(accountSet, QStringLiteral("软件版本"), 0)) +
         QStringLiteral("导入此数据时,将先删除当前年度数据文件中的数据,继续吗?");
     if (!ui::Ask(question)) return false;
+    checkedFiles.Hold();
 
     // Another program writing into the file while it is replaced would lose its work.
     CExclusiveFileUse exclusive(m_session);

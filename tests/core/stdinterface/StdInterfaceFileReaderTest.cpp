@@ -35,9 +35,9 @@ protected:
         const std::function<void(StdInterfaceFileReader&, const StdInterfaceLine&)>& check = {}) {
         StdInterfaceFileReader file(Write(bytes), names);
         try {
-            EXPECT_TRUE(file.Read([&](const StdInterfaceLine& line) {
+            file.Read([&](const StdInterfaceLine& line) {
                 if (check) check(file, line);
-            }));
+            });
         } catch (const StdInterfaceFault& fault) {
             return fault.Message();
         }
@@ -53,7 +53,7 @@ TEST_F(StdInterfaceFileReaderTest, FieldsAreNamedByTheIndexAndLinesCountedAsAnEd
     EXPECT_EQ(names, (QStringList{"日期", "金额", "第3个字段"}));
     StdInterfaceFileReader file(Write("a\tb\tc\r\n\r\n  \t \nd\te\tf\rg\th\ti"), names);
     std::vector<StdInterfaceLine> lines;
-    ASSERT_TRUE(file.Read([&](const StdInterfaceLine& line) { lines.push_back(line); }));
+    file.Read([&](const StdInterfaceLine& line) { lines.push_back(line); });
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].number, 1);
     EXPECT_EQ(lines[1].number, 4);
@@ -61,8 +61,13 @@ TEST_F(StdInterfaceFileReaderTest, FieldsAreNamedByTheIndexAndLinesCountedAsAnEd
     EXPECT_EQ(file.Text(lines[2], 2), QStringLiteral("i"));
     EXPECT_EQ(file.ReadText(4, 1), QStringLiteral("e"));
     EXPECT_EQ(file.Name(), QStringLiteral("数据.txt"));
-    EXPECT_FALSE(StdInterfaceFileReader(folder.filePath(QStringLiteral("none.txt")), names)
-                     .Read([](const StdInterfaceLine&) {}));
+    try {
+        StdInterfaceFileReader(folder.filePath(QStringLiteral("none.txt")), names)
+            .Read([](const StdInterfaceLine&) {});
+        ADD_FAILURE() << "a missing file read";
+    } catch (const StdInterfaceFault& fault) {
+        EXPECT_EQ(fault.Message(), QStringLiteral("标准接口文件“none.txt”不存在，不能导入！"));
+    }
 }
 
 TEST_F(StdInterfaceFileReaderTest, FieldReadersRefuseWhatTheColumnCannotHold) {
@@ -197,11 +202,11 @@ TEST_F(StdInterfaceFileReaderTest, WhatTheEndOfABlockSplitsIsReadWhole) {
     int taken = 0;
     std::map<QString, int> found;
     qsizetype longField = 0;
-    ASSERT_TRUE(file.Read([&](const StdInterfaceLine& line) {
+    file.Read([&](const StdInterfaceLine& line) {
         ++taken;
         if (line.fields[0] != u"a") found[line.fields[0]] = line.number;
         if (line.fields[0] == u"long") longField = line.fields[1].size();
-    }));
+    });
     EXPECT_EQ(found, numbers);
     EXPECT_EQ(taken, lines - 1);  // all but the blank line
     EXPECT_EQ(longField, 10000);
@@ -244,7 +249,7 @@ TEST_F(StdInterfaceFileReaderTest, AFileThatChangedSinceItWasReadIsRefused) {
         const QString path = Write(bytes);
         StdInterfaceFileReader file(path, names);
         int lines = 0;
-        EXPECT_TRUE(file.Read([&](const StdInterfaceLine&) { ++lines; }));
+        file.Read([&](const StdInterfaceLine&) { ++lines; });
         change(path);
         try {
             file.Read([&](const StdInterfaceLine&) { ++lines; });
@@ -329,8 +334,9 @@ TEST_F(StdInterfaceFileReaderTest, AnIndexSectionIsRefusedForWhatItLacks) {
         {"[凭证]\n", "没有字段数"},
         {"[凭证]\n字段数=3 条\n", "的字段数“3 条”不是数字"},
         {"[凭证]\n字段数=2\n字段=期间,1,2\n", "的字段数为2，至少应为3"},
-        {"[凭证]\n字段数=3\n字段=期间,3,2\n",
-         "缺少字段“期间”（每个字段须有一行“字段=名称,位置”，位置为0至2）"},
+        {"[凭证]\n字段数=3\n字段=期间,3,2\n", "的字段“期间”的位置“3”不是0至2的整数"},
+        // No number at all is no position 0.
+        {"[凭证]\n字段数=3\n字段=期间,,2\n", "的字段“期间”的位置“”不是0至2的整数"},
         // Only the first 字段数 field lines count.
         {"[凭证]\n字段数=3\n字段=甲,0,2\n字段=乙,1,2\n字段=丙,2,2\n字段=期间,2,2\n",
          "缺少字段“期间”（每个字段须有一行“字段=名称,位置”，位置为0至2）"},

@@ -148,6 +148,7 @@ TEST_F(ApplicationImportTest, AFolderWhoseIndexAModuleCannotFollowIsRefusedBefor
     const QString balances = QDir(folder).filePath(QStringLiteral("余额.txt"));
     const QByteArray voucherBytes = ReadDataFileBytes(folder, QStringLiteral("凭证.txt"));
     const QByteArray balanceBytes = ReadDataFileBytes(folder, QStringLiteral("余额.txt"));
+    const QByteArray accountBytes = ReadDataFileBytes(folder, QStringLiteral("会计科目.txt"));
     const QString fieldLine = QStringLiteral("（每个字段须有一行“字段=名称,位置”，位置为0至%1）");
     const struct {
         const char* what;
@@ -173,7 +174,10 @@ TEST_F(ApplicationImportTest, AFolderWhoseIndexAModuleCannotFollowIsRefusedBefor
              const qsizetype first = index.indexOf(QStringLiteral("字段="), from);
              index.remove(first, index.indexOf(QStringLiteral("[余额]")) - first);
          },
-         "凭证", QStringLiteral("缺少字段“期间”、“凭证号”、“科目代码”") + fieldLine.arg(17)},
+         "凭证",
+         QStringLiteral("缺少字段“期间”、“凭证号”、“科目代码”、“原币金额”、“借方金额”、“贷方金额”、"
+                        "“数量”") +
+             fieldLine.arg(17)},
         {"the balances without their code field",
          [](QString& index) { index.remove(QStringLiteral("字段=科目代码,2,2\n")); }, "余额",
          QStringLiteral("缺少字段“科目代码”") + fieldLine.arg(21)},
@@ -187,12 +191,13 @@ TEST_F(ApplicationImportTest, AFolderWhoseIndexAModuleCannotFollowIsRefusedBefor
              index.replace(QStringLiteral("科目结构=4,1\n"), QStringLiteral("科目结构=11\n"));
          },
          "科目", QStringLiteral("的科目结构“11”有误（各级代码长度为1至10，以“,”分隔）")},
-        {"no account section to read the codes by",
-         [](QString& index) {
+        {"no account section, nor account file, to read the codes by",
+         [&](QString& index) {
              const qsizetype from = index.indexOf(QStringLiteral("[科目]"));
              index.remove(from, index.indexOf(QStringLiteral("[货币]")) - from);
+             ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("会计科目.txt"))));
          },
-         "余额",
+         "凭证",
          QStringLiteral("的科目代码须按[科目]部分的科目结构读取，而格式文件中没有[科目]部分或其中"
                         "没有有效的科目结构")},
         {"the currencies without their code field",
@@ -232,11 +237,12 @@ TEST_F(ApplicationImportTest, AFolderWhoseIndexAModuleCannotFollowIsRefusedBefor
         QDir(vouchers).removeRecursively();
         WriteDataFileBytes(folder, QStringLiteral("凭证.txt"), voucherBytes);
         WriteDataFileBytes(folder, QStringLiteral("余额.txt"), balanceBytes);
+        WriteDataFileBytes(folder, QStringLiteral("会计科目.txt"), accountBytes);
     }
 }
 
 // A year without vouchers exports an empty voucher file, which imports as no voucher; a section
-// the index does not have (here the currencies) is passed over.
+// the index does not have (here the currencies), nor the folder its file, is passed over.
 TEST_F(ApplicationImportTest, AYearWithoutVouchersImportsFromItsEmptyVoucherFile) {
     AddDamagedFilesBooks(Db(), false);
     ASSERT_EQ(app.ExportStdInterface(folder), QString());
@@ -246,6 +252,7 @@ TEST_F(ApplicationImportTest, AYearWithoutVouchersImportsFromItsEmptyVoucherFile
     ASSERT_GE(from, 0);
     index.remove(from, index.indexOf(QStringLiteral("[凭证]")) - from);
     WriteIndex(index);
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("货币.txt"))));
 
     messages.Clear();
     messages.Answer(platform::app::IDYES);

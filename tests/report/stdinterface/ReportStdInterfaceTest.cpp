@@ -120,10 +120,8 @@ TEST_F(ReportStdInterfaceTest, ImportChecksEveryLineAndNumbersReportsInIndexOrde
               "\n   \n"
               "2007\t4\t2\t2\t2\tit's\r");
     WriteFile(QStringLiteral("ab.txt"), "2007\t5\t1\t1\t1\tx\n");
-    const QString reports = QStringLiteral(
-        "报表数=4\n报表名= 乙 表 ,报表9.txt\n报表名=missing,nothing.txt\n报表名=空,a b.txt\n"
-        "报表名=folder,sub\n");
-    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    const QString reports =
+        QStringLiteral("报表数=2\n报表名= 乙 表 ,报表9.txt\n报表名=空,a b.txt\n");
     auto rebuilt = NewYearFile(QStringLiteral("rebuilt.kvd"));
     ImportReportStdInterface(Index(reports), dir.path(), 2007, *rebuilt);
     auto count = [&](const QString& where) {
@@ -136,10 +134,33 @@ TEST_F(ReportStdInterfaceTest, ImportChecksEveryLineAndNumbersReportsInIndexOrde
     EXPECT_EQ(QuerySingleText(*rebuilt, "Select Rtrim(sNa) From bbInfo Where nNo=1"),
               QStringLiteral("乙表"));
     EXPECT_EQ(count("bbInfo Where nNo=1 And nRowNum=900 And nColNum=26"), 1);
-    // Report 2's file is missing and report 4's is a folder: skipped, their numbers unused.
-    EXPECT_EQ(count("bbInfo Where nNo=2 Or nNo=4"), 0);
     // The index is read without spaces: "a b.txt" names the file "ab.txt".
-    EXPECT_EQ(count("bbInfo6 Where nNo=3 And sSubNo='5'"), 1);
+    EXPECT_EQ(count("bbInfo6 Where nNo=2 And sSubNo='5'"), 1);
+
+    // What the check refuses the import refuses as well, instead of passing a report or the
+    // section over.
+    const struct {
+        QString index;
+        const char* lack;
+    } refused[] = {
+        {Index(QStringLiteral("报表数=1\n报表名=missing,nothing.txt\n")),
+         "所指的数据文件“nothing.txt”不存在"},
+        {Index(QStringLiteral("报表数=1\n报表名=表,报表9.txt\n"), QStringLiteral("字段数=3\n")),
+         "的字段数为3，至少应为4"},
+    };
+    int again = 0;
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.lack);
+        auto refusing = NewYearFile(QStringLiteral("again%1.kvd").arg(++again));
+        try {
+            ImportReportStdInterface(c.index, dir.path(), 2007, *refusing);
+            ADD_FAILURE() << "imported";
+        } catch (const StdInterfaceFault& fault) {
+            EXPECT_EQ(fault.Message(),
+                      QStringLiteral("格式文件“%1”中[报表]部分%2，不能导入！")
+                          .arg(QDir(dir.path()).filePath("Format.int"), QString::fromUtf8(c.lack)));
+        }
+    }
 }
 
 TEST_F(ReportStdInterfaceTest, ABadLineRefusesTheImportNamingTheFileTheLineAndTheField) {
@@ -191,7 +212,6 @@ TEST_F(ReportStdInterfaceTest, LineEndsAndTheYearFieldDecideWhatIsRead) {
         {"LF", "2007\t1\t1\t1\t1\ta\n2007\t1\t1\t2\t1\tb\n", kFields, 2},
         {"other year", "2006\t1\t1\t1\t1\ta\n2007\t1\t1\t2\t1\tb\n", kFields, 1},
         {"no year field", "1\t1\t1\t1\ta\n1\t1\t2\t1\tb\n", withoutYear, 2},
-        {"field count below 4", "2007\t1\t1\t1\t1\ta\n", QStringLiteral("字段数=3\n"), 0},
     };
     int file = 0;
     for (const Case& c : cases) {
@@ -273,6 +293,18 @@ TEST_F(ReportStdInterfaceTest, TheCheckRefusesASectionTheImportWouldPassOver) {
                                               QString::fromUtf8(c.lack))
                                    : QString());
     }
+    // Without the section, the folder's report file is data the import would pass over.
+    try {
+        CheckReportStdInterface(QStringLiteral("[帐套]\n会计年度=2007\n"), dir.path());
+        ADD_FAILURE() << "passed";
+    } catch (const StdInterfaceFault& fault) {
+        EXPECT_EQ(
+            fault.Message(),
+            QStringLiteral("格式文件“%1”中没有[报表]部分，而文件夹中有它的数据文件“报表1.txt”，"
+                           "不能导入！")
+                .arg(QDir(dir.path()).filePath("Format.int")));
+    }
+    ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath(QStringLiteral("报表1.txt"))));
     EXPECT_NO_THROW(CheckReportStdInterface(QStringLiteral("[帐套]\n会计年度=2007\n"), dir.path()));
 }
 

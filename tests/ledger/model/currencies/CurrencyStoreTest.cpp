@@ -273,10 +273,16 @@ TEST_F(CurrencyStoreTest, ImportSkipsHomeCurrencyAndExistingCodesAndRefusesDamag
         EXPECT_TRUE(Currencies().isEmpty()) << c.line;
     }
 
-    // Without the section or the file nothing is read.
+    // Without the section nothing is read; a file the section names and the folder lacks is
+    // refused, named, never passed over.
     db->Execute(QStringLiteral("Delete From Wbt"));
     ImportCurrencies(QStringLiteral("[科目]\n文件名=会计科目.txt\n"), *db, dir.path());
-    ImportCurrencies(description, *db, dir.filePath(QStringLiteral("nowhere")));
+    try {
+        ImportCurrencies(description, *db, dir.filePath(QStringLiteral("nowhere")));
+        ADD_FAILURE() << "a missing file passed over";
+    } catch (const StdInterfaceFault& fault) {
+        EXPECT_EQ(fault.Message(), QStringLiteral("标准接口文件“货币.txt”不存在，不能导入！"));
+    }
     EXPECT_TRUE(Currencies().isEmpty());
 }
 

@@ -167,10 +167,12 @@ TEST_F(DamagedFilesTest, AFileInAnotherEncodingOrWithoutItsVouchersIsRefusedWhol
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
         EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From CerDir")), 0);
     }
-    // A voucher file that is missing where vouchers are expected is refused the same way.
+    // A voucher file that is missing is refused, named, before any file is read.
     Export();
     ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("凭证.txt"))));
-    EXPECT_TRUE(Import(index).startsWith(QStringLiteral("标准接口文件“凭证.txt”中没有凭证")));
+    EXPECT_EQ(Import(index),
+              QStringLiteral("格式文件“%1”中[凭证]部分所指的数据文件“凭证.txt”不存在，不能导入！")
+                  .arg(QDir(folder).filePath(QStringLiteral("Format.int"))));
 }
 
 TEST_F(DamagedFilesTest, WhatTheFormatAllowsStillImports) {
