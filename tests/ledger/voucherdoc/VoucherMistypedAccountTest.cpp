@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 #include "forms/templates/FormDataType.h"
@@ -35,6 +36,7 @@ protected:
     }
     // The row of 记账凭证 in the ledger's pane of the module bar, clicked.
     ui::ListControl* ClickVoucherForm() {
+        // The ledger is the first module: its tab is the first.
         QTabBar* tabs = app.GetQvMainFrm()->GetModuleBar()->GetTabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
         auto* forms = dynamic_cast<ui::ListControl*>(Ledger().GetTemplateList());
@@ -42,7 +44,7 @@ protected:
             ADD_FAILURE() << "no form list in the module bar";
             return nullptr;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(forms->isVisible(), 5000);
+        QTRY_VERIFY(forms->isVisible());
         const int row = Ledger().GetFormListIndex(Doc::kTemplateNo, 0);
         EXPECT_GE(row, 0);
         if (row < 0) return nullptr;
