@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "forms/templates/FormDataType.h"
+#include "forms/templates/TemplateListLink.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
 #include "shell/mainframe/QvTemplateBox.h"
 #include "tests/forms/support/FormCells.h"
@@ -21,6 +22,7 @@
 #include "tests/support/ListDriving.h"
 #include "tests/support/Waiting.h"
 #include "ui/lists/CCatalogListCtrl.h"
+#include "ui/lists/ListControl.h"
 
 using namespace platform::app;
 
