@@ -622,7 +622,7 @@ QString CQvzwpzDoc::CollectVoucherHeader() {
     return CheckVoucherDate();
 }
 
-int CQvzwpzDoc::CollectVoucherLines(CVoucherLineArray& lines) {
+int CQvzwpzDoc::CollectVoucherLines(CVoucherLineArray& lines, QStringList* leftOut) {
     Inform(QStringLiteral("文档存盘信息："));
     const int rows = m_rows.GetSize();
     const bool quantityShown = GetShownColumnIndex(kQuantityField) >= 0;
@@ -651,6 +651,7 @@ int CQvzwpzDoc::CollectVoucherLines(CVoucherLineArray& lines) {
                                             : QStringLiteral("会计科目不存在");
         if (!refusal.isEmpty()) {
             Inform(prefix + refusal);
+            if (leftOut) leftOut->append(prefix + refusal);
             // A row without an account is left out without counting against the voucher.
             if (!line.KNO.isEmpty()) ++bad;
             continue;
@@ -669,7 +670,8 @@ bool CQvzwpzDoc::Refuse(const QString& text, bool whole) {
 }
 
 bool CQvzwpzDoc::CollectSavedLines(CVoucherLineArray& lines, bool previousStored) {
-    const int bad = CollectVoucherLines(lines);
+    QStringList leftOut;
+    const int bad = CollectVoucherLines(lines, &leftOut);
     Inform(bad == 0 ? QStringLiteral("全部记录行正确！")
                     : QStringLiteral("一共有 %1 行记录有问题").arg(bad));
     // Rows that all failed their checks do not replace a stored voucher: only rows emptied on
@@ -679,6 +681,17 @@ bool CQvzwpzDoc::CollectSavedLines(CVoucherLineArray& lines, bool previousStored
         return Refuse(QStringLiteral("无有效记录！"), false);
     const QString linesProblem = VoucherLinesRefusal(lines);
     if (!linesProblem.isEmpty()) return Refuse(linesProblem, false);
+    // A mistyped account would otherwise drop its line from the voucher, and the stored line it
+    // replaces with it; two of one amount on either side leave a balanced voucher that no later
+    // check questions. Only the person may leave them out; asked before anything is locked.
+    if (!leftOut.isEmpty()) {
+        const QString question = QStringLiteral("以下记录行有问题，存盘时将被去掉：\n") +
+                                 leftOut.join(u'\n') + QStringLiteral("\n\n去掉这些记录行存盘吗？");
+        if (Message(question, QString(), MB_YESNO | MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES) {
+            Inform(QStringLiteral("已取消存盘！"));
+            return false;
+        }
+    }
     return true;
 }
 

@@ -10,7 +10,9 @@
 // removed; then the voucher save (ledger/vouchers/VoucherSave.h) removes the stored version and
 // inserts the new one with its generator links in one transaction, so a refused header or an
 // engine error on a line leaves the stored voucher as it was. Rows with
-// problems are reported in the information list and left out; debits need not equal credits.
+// problems are reported in the information list; a typed line is left out only when the person
+// answers Yes to the question that names them (Enter answers No and keeps the window as typed).
+// Debits need not equal credits.
 //
 // The layout has two forms: form 0 with five columns, form 1 with the quantity (or foreign amount)
 // and price (or rate) columns besides. The document shows form 1 exactly when a row is on a
@@ -83,8 +85,9 @@ public:
     // The date tested against the business calendar and the closed months; sets `TT`.
     QString CheckVoucherDate();
     // Appends the valid lines, reports the bad rows in the information list; the number of bad
-    // rows.
-    int CollectVoucherLines(CVoucherLineArray& lines);
+    // rows. `leftOut`, when given, receives the report of every row with an amount or a quantity
+    // that was left out, its account cell empty or not ("第1行：会计科目不存在").
+    int CollectVoucherLines(CVoucherLineArray& lines, QStringList* leftOut = nullptr);
     // Every row as a line (none skipped), with its name, kind and account flag, for the layout
     // switch.
     void CollectRowsAsLines(CVoucherLineArray& lines, QStringList& names, QString& kinds,
@@ -135,7 +138,8 @@ private:
     QString OperatorText(const QString& number);
     bool Refuse(const QString& text, bool whole);
     // The lines a save stores, the bad rows reported in the information list; false (said) when
-    // nothing may be stored: no line at all, or lines too large for the books.
+    // nothing may be stored: no line at all, lines too large for the books, or rows that would be
+    // left out and the person did not agree to leave them out.
     bool CollectSavedLines(CVoucherLineArray& lines, bool previousStored);
 };
 

@@ -51,6 +51,7 @@
 #include "tests/support/Reachability.h"
 #include "tests/support/Waiting.h"
 #include "ui/frames/CommandIds.h"
+#include "ui/lists/CCatalogListCtrl.h"
 
 using namespace platform::app;
 
@@ -197,6 +198,21 @@ std::function<void(QWidget*)> Answer(std::vector<std::pair<int, const char*>> fi
     };
 }
 
+// The account chooser answered as a person picks an account: its code typed into the list, then
+// 打开. A group account the chart lacks selects no row, so that 打开 alone would take none.
+std::function<void(QWidget*)> ChooseTypedAccount(const char* code) {
+    return [code](QWidget* dialog) {
+        auto* chooser = qobject_cast<CAccountDlg*>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        PressKeys(chooser->GetList().ActiveView(), QString::fromLatin1(code));
+        ClickButton(dialog, CAccountDlg::kOpen);
+        if (chooser->isVisible()) {
+            ADD_FAILURE() << "the account chooser took no account";
+            chooser->reject();
+        }
+    };
+}
+
 // The voucher browser answered with every voucher it lists: Ctrl+A in its list, then 打开. A
 // browser that stays open (nothing chosen) is cancelled.
 void ChooseEveryVoucher(QWidget* dialog) {
@@ -294,11 +310,7 @@ const Form kForms[] = {
      {43519}},
     // New, open and modify of the card list: its menu leaves them out, the list's own keys
     // (Ctrl+N, Ctrl+O, Ctrl+M) reach them.
-    {1,
-     "固定资产卡片",
-     false,
-     Answer({{CAccountDlg::kAccountText, "1601"}}, CAccountDlg::kOpen),
-     {43004, 43005, 43006}},
+    {1, "固定资产卡片", false, ChooseTypedAccount("1601"), {43004, 43005, 43006}},
 };
 
 // The single-entry chart the single-entry forms need (without an account they only say that

@@ -118,6 +118,7 @@ bool CCatalogDlg::OnInitDialog() {
     InitColumns();
 
     QString selectCode;
+    QString unknownCode;
     if (!m_sCurrentCode.isEmpty() && CodeExists(m_sCurrentCode)) {
         // Choose mode 1 opens on the children of an item that has them.
         if (m_nChooseMode != 1 || IsLowestLevel(m_sCurrentCode)) {
@@ -125,10 +126,15 @@ bool CCatalogDlg::OnInitDialog() {
             m_sCurrentCode = GetParentCode(m_sCurrentCode);
         }
     } else {
+        unknownCode = m_sCurrentCode;
         m_sCurrentCode.clear();
     }
     RefillList();
-    if (selectCode.isEmpty()) {
+    if (!unknownCode.isEmpty()) {
+        // A code of no item (typed by the caller's user) selects nothing: the first row selected
+        // would be taken for it by the next Enter. The list says so when asked to choose.
+        m_list->TakeUnmatchedCode(unknownCode);
+    } else if (selectCode.isEmpty()) {
         SelectFirstRow();
     } else {
         m_list->SelectItemByText(selectCode);

@@ -15,6 +15,10 @@
 // whichever of edit, delete and copy it supports, refusing the rest in IsCommandSupported. After
 // DoModal gives IDOK in a choose mode, GetCurrentCode is the chosen item.
 //
+// A start code of no item shows the top level with no row selected, the code kept as one typed
+// into the list that began no row (CQvListCtrl::TakeUnmatchedCode): OK says so until a row is
+// chosen.
+//
 // Choose modes: 0 open never chooses, it only goes down a level; 1 open chooses only an item of
 // the lowest level; 2 or more open chooses any item. Enter confirms at once (OK opens).
 

@@ -165,6 +165,17 @@ bool CQvListCtrl::CheckChosenRows(const QString& what, bool single) {
     return false;
 }
 
+void CQvListCtrl::TakeUnmatchedCode(const QString& code) {
+    EndTypedCode();
+    const QScopedValueRollback selecting(m_bSelectingTypedRow, true);
+    ClearSelection();
+    m_sUnmatchedTyped = code;
+}
+
+QString CQvListCtrl::UnmatchedCode() const {
+    return GetSelectedCount() > 0 ? QString() : m_sUnmatchedTyped;
+}
+
 bool CQvListCtrl::RefuseUnmatchedCode() {
     if (m_sUnmatchedTyped.isEmpty() || GetSelectedCount() > 0) return false;
     RefuseChoice(NotFoundText(m_sUnmatchedTyped));

@@ -67,6 +67,12 @@ public:
     // The next character typed begins a new code: after an OK that chose nothing the person types
     // the code again, and it must not be glued to the one refused.
     void EndTypedCode() { m_sTyped.clear(); }
+    // Selects no row and keeps the code as one typed that began no row: a code the caller brought
+    // from elsewhere (typed into a voucher cell) and the list lacks. OK and Enter then say so, as
+    // for a code typed into the list, until a row is chosen.
+    void TakeUnmatchedCode(const QString& code);
+    // The code typed last that began no row, while no row has been chosen since; empty otherwise.
+    QString UnmatchedCode() const;
 
     // Whether the selection holds what an OK takes from the list: a row, only one when `single`.
     // When it does not, refuses the OK (RefuseChoice) with why: the code typed that began no row

@@ -67,6 +67,8 @@ CAccountDlg::CAccountDlg(AccountChart chart, platform::db::Database* database, i
     auto* levelRow = new QHBoxLayout;
     levelRow->addWidget(new QLabel(QStringLiteral("父科目："), this));
     levelRow->addWidget(m_level, 1);
+    m_unknownCodeNote = WithId(new QLabel(this), kUnknownCodeNote);
+    levelRow->addWidget(m_unknownCodeNote);
 
     const auto button = [this](int id, const char16_t* text) {
         return WithId(new QPushButton(QString::fromUtf16(text), this), id);
@@ -240,6 +242,10 @@ void CAccountDlg::BeforeInitList() {
 }
 
 void CAccountDlg::AfterInitList() {
+    // A code typed into the caller that is no account opens the dialog with no row selected; the
+    // note says why, so that the person does not look for the row it would have taken.
+    const QString unknown = GetList().UnmatchedCode();
+    if (!unknown.isEmpty()) m_unknownCodeNote->setText(CQvListBase::NotFoundText(unknown));
     UpdateData(false);
     m_bReady = true;
     RefreshMultiColumnBoxes();
@@ -256,6 +262,7 @@ void CAccountDlg::RefreshMultiColumnBoxes() {
 }
 
 void CAccountDlg::OnSelectionChanged() {
+    if (GetList().UnmatchedCode().isEmpty()) m_unknownCodeNote->clear();
     const QStringList codes = SelectedListCodes();
     if (codes.size() != 1) return;
     m_sAccountText = codes.first();

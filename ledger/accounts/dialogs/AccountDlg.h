@@ -71,6 +71,8 @@ public:
         kUnreviewed = 1052,
         kThisAccount = 1054,
         kOtherAccount = 1057,
+        // Says that the code the dialog was opened with is no account, until a row is chosen.
+        kUnknownCodeNote = 1058,
     };
     // Commands of the account list beyond the shared list commands.
     // Private clipboard formats: rows of one chart cannot be pasted into the other.
@@ -166,6 +168,7 @@ private:
     QStringList m_selectedCodes;
 
     QLabel* m_level;
+    QLabel* m_unknownCodeNote;
     CMaskedEdit* m_accountText;
     QPushButton* m_close;
     QWidget* m_strip;

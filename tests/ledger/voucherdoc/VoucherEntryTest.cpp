@@ -101,6 +101,7 @@ TEST_F(VoucherEntryTest, SavingReportsRowsAndLeavesBadOnesOut) {
     TypeRow(doc, 3, "无科目", "", "5");  // an amount without an account
     TypeRow(doc, 4, "收入", "5101", "", "90");
     messages.Clear();
+    messages.Answer(IDYES);  // the rows left out, as the question names them
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(Info(),
               QStringList({"文档存盘信息：", "第2行：会计科目非最低级", "第4行：会计科目不存在",
@@ -114,7 +115,9 @@ TEST_F(VoucherEntryTest, SavingReportsRowsAndLeavesBadOnesOut) {
     EXPECT_EQ(doc->m_params[8], "03_0001");
     EXPECT_EQ(doc->m_params[11], "20070315");
     EXPECT_EQ(app.LogRows().back(), std::make_pair(105, QStringLiteral("新增凭证：03_0001")));
-    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("以下记录行有问题，存盘时将被去掉：\n第2行：会计科目非最低"
+                                         "级\n第4行：会计科目不存在\n\n去掉这些记录行存盘吗？")});
 }
 
 TEST_F(VoucherEntryTest, ANewVoucherWithoutALineIsNotReportedSaved) {
@@ -330,12 +333,17 @@ TEST_F(VoucherEntryTest, QuantitySignsDatesAndEntryTypes) {
     TypeRow(doc, 2, "收款", "1001", "50");
     TypeRow(doc, 3, "收款", "5101", "", "50");
     messages.Clear();
+    messages.Answer(IDYES);  // the row of opposite signs left out
     ASSERT_TRUE(doc->DoFileSave());
     for (const QString& line : Info()) std::cerr << line.toStdString() << "\n";
     for (const QString& line : messages.Texts()) std::cerr << "msg " << line.toStdString() << "\n";
     EXPECT_TRUE(Info().contains("第1行：数量、金额的符号不匹配！"));
     EXPECT_TRUE(Info().contains("一共有 1 行记录有问题"));
-    EXPECT_EQ(messages.Texts(), QStringList{"该凭证不符合：\n(0001)收款\n对分录的限制！"});
+    EXPECT_EQ(
+        messages.Texts(),
+        (QStringList{"以下记录行有问题，存盘时将被去掉：\n第1行：数量、金额的符号不匹配！\n\n去"
+                     "掉这些记录行存盘吗？",
+                     "该凭证不符合：\n(0001)收款\n对分录的限制！"}));
     EXPECT_EQ(Text(QStringLiteral("Select Max(TT) From CerDir")), "04");
     EXPECT_EQ(Stored(), QStringList({"04_0001|付款|1001| 1|-100| 5", "04_0001|收款|1001| 1| 50| 0",
                                      "04_0001|收款|5101|-1| 50| 0"}));

@@ -67,15 +67,26 @@ TEST_F(CatalogDlg, OpensWhereTheStartCodeSays) {
         {1, "01-02-06", "01-02", {"01-02-05", "01-02-06"}, "01-02-06"},
         {2, "01-02", "01", {"01-02"}, "01-02"},
         {0, "", "", {"01", "03", "04"}, "01"},
-        {1, "09", "", {"01", "03", "04"}, "01"},  // a code not in the catalogue
+        // A code not in the catalogue selects nothing: OK would take the row for it.
+        {1, "09", "", {"01", "03", "04"}, nullptr},
+        {2, "01-07", "", {"01", "03", "04"}, nullptr},
     };
     for (const Case& c : cases) {
         auto browser = Open(c.mode, QString::fromUtf8(c.start));
         EXPECT_EQ(browser->GetCurrentCode(), QString::fromUtf8(c.level)) << c.start;
         EXPECT_EQ(browser->Rows(), c.rows) << c.start;
-        EXPECT_EQ(browser->SelectedRows(), QStringList{QString::fromUtf8(c.selected)}) << c.start;
+        EXPECT_EQ(browser->SelectedRows(),
+                  c.selected ? QStringList{QString::fromUtf8(c.selected)} : QStringList())
+            << c.start;
         EXPECT_TRUE(browser->GetList().hasFocus() ||
                     browser->GetList().isAncestorOf(QApplication::focusWidget()));
+        if (c.selected) continue;
+        // OK says which code found nothing and chooses nothing.
+        messages.Clear();
+        ClickButton(browser.get(), 1);
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{QStringLiteral("没有查找到含 “%1”的项！").arg(c.start)});
+        EXPECT_TRUE(browser->isVisible()) << c.start;
     }
 }
 
