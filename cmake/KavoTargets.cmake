@@ -228,11 +228,11 @@ endfunction()
 # kavo_folder_tests(name LIBS ... [GUI] [EXCLUDE regex] [TIMEOUT seconds] [LONG suite...]): one
 # GoogleTest executable for a test folder and its subfolders. ctest runs each suite as a test of
 # its own (TestSuites.cmake), with the offscreen platform and a private HOME that every case starts
-# empty, so that tests never touch the user's files nor each other. A case has TIMEOUT seconds
-# (two minutes unless given), the cases of the LONG suites ten minutes.
+# empty, so that tests never touch the user's files nor each other. A case may use TIMEOUT seconds
+# of processor time (two minutes unless given), the cases of the LONG suites ten minutes; one that
+# uses none for a minute is stopped as hung (tests/support/CaseWatchdog.h).
 function(kavo_folder_tests name)
   cmake_parse_arguments(K "GUI" "EXCLUDE;TIMEOUT" "LIBS;LONG" ${ARGN})
-  # A test left waiting on a dialog fails after two minutes instead of holding the run.
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 120)
   endif()
@@ -269,8 +269,8 @@ function(kavo_folder_tests name)
   else()
     set(labels core)
   endif()
-  # Cases that start and kill a child process dozens of times: on a loaded machine each start
-  # takes seconds, so they have ten minutes.
+  # Cases that start and kill a child process dozens of times, each start costing the processor
+  # time of a program's start: they have ten minutes of it.
   kavo_test_suites(${name}_tests PREFIX "${name}." CASE_TIMEOUT ${K_TIMEOUT}
                    LONG_SUITES ${K_LONG} LONG_TIMEOUT 600 LABELS ${labels}
                    ENVIRONMENT "KAVO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")

@@ -1,11 +1,98 @@
 #include "tests/support/CaseWatchdog.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 
-CaseWatchdog::CaseWatchdog(std::chrono::seconds limit)
-    : limit_(limit), thread_([this] { Watch(); }) {}
+namespace {
+
+using std::chrono::nanoseconds;
+using std::chrono::seconds;
+
+seconds SecondsFromEnvironment(const char* name, seconds otherwise) {
+    const char* text = std::getenv(name);
+    return text && *text ? seconds(std::max(0, std::atoi(text))) : otherwise;
+}
+
+nanoseconds FromTimeval(const timeval& time) {
+    return seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
+}
+
+// The processes one process started that are still there (dead ones not yet waited for
+// included), whichever of its threads started them.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream file(task.path() / "children");
+        for (pid_t child; file >> child;) children.push_back(child);
+    }
+    return children;
+}
+
+// Every process below this one, its children first.
+std::vector<pid_t> Descendants() {
+    std::vector<pid_t> found;
+    std::set<pid_t> seen{getpid()};
+    std::vector<pid_t> parents{getpid()};
+    while (!parents.empty()) {
+        const pid_t parent = parents.back();
+        parents.pop_back();
+        for (const pid_t child : ChildrenOf(parent)) {
+            if (!seen.insert(child).second) continue;
+            found.push_back(child);
+            parents.push_back(child);
+        }
+    }
+    return found;
+}
+
+// What a living process has used, with the children it has waited for, from its stat line:
+// the fields after the command's closing parenthesis, of which utime, stime, cutime and cstime
+// are the 12th to the 15th.
+nanoseconds UsedBy(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(file, line)) return nanoseconds(0);  // gone meanwhile
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return nanoseconds(0);
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    for (int i = 0; i < 11 && fields >> field; ++i) {
+    }
+    long long ticks = 0;
+    for (int i = 0; i < 4; ++i) {
+        long long value = 0;
+        if (!(fields >> value)) return nanoseconds(0);
+        ticks += value;
+    }
+    static const long perSecond = sysconf(_SC_CLK_TCK);
+    return nanoseconds(ticks * (1'000'000'000LL / perSecond));
+}
+
+std::string Seconds(seconds value) {
+    return std::to_string(value.count()) + " s";
+}
+
+}  // namespace
+
+CaseWatchdog::CaseWatchdog(Limits limits) : limits_(limits) {
+    std::lock_guard lock(mutex_);
+    thread_ = std::thread([this] { Watch(); });
+    pthread_getcpuclockid(thread_.native_handle(), &ownClock_);
+}
 
 CaseWatchdog::~CaseWatchdog() {
     {
@@ -16,16 +103,40 @@ CaseWatchdog::~CaseWatchdog() {
     thread_.join();
 }
 
-int CaseWatchdog::LimitFromEnvironment() {
-    const char* text = std::getenv("KAVO_CASE_TIMEOUT");
-    return text ? std::max(0, std::atoi(text)) : 0;
+std::optional<CaseWatchdog::Limits> CaseWatchdog::LimitsFromEnvironment() {
+    const seconds processor = SecondsFromEnvironment("KAVO_CASE_TIMEOUT", seconds(0));
+    if (processor <= seconds(0)) return std::nullopt;
+    return Limits{SecondsFromEnvironment("KAVO_CASE_IDLE", seconds(60)), processor,
+                  SecondsFromEnvironment("KAVO_CASE_WALL", processor * 15)};
+}
+
+std::chrono::nanoseconds CaseWatchdog::ProcessorTimeUsed() {
+    timespec self{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &self);
+    rusage waited{};
+    getrusage(RUSAGE_CHILDREN, &waited);
+    nanoseconds used = seconds(self.tv_sec) + nanoseconds(self.tv_nsec) +
+                       FromTimeval(waited.ru_utime) + FromTimeval(waited.ru_stime);
+    for (const pid_t descendant : Descendants()) used += UsedBy(descendant);
+    return used;
+}
+
+std::chrono::nanoseconds CaseWatchdog::UsedByTheCase() const {
+    // Its own time first: what it uses looking at the rest then counts for the case, a
+    // sample's worth at most, never against it.
+    timespec own{};
+    clock_gettime(ownClock_, &own);
+    return ProcessorTimeUsed() - seconds(own.tv_sec) - nanoseconds(own.tv_nsec);
 }
 
 void CaseWatchdog::OnTestStart(const ::testing::TestInfo& test) {
+    const nanoseconds used = UsedByTheCase();
     {
         std::lock_guard lock(mutex_);
         running_ = std::string(test.test_suite_name()) + '.' + test.name();
-        deadline_ = std::chrono::steady_clock::now() + limit_;
+        ++generation_;
+        started_ = std::chrono::steady_clock::now();
+        startedUsed_ = used;
     }
     changed_.notify_one();
 }
@@ -34,11 +145,18 @@ void CaseWatchdog::OnTestEnd(const ::testing::TestInfo&) {
     {
         std::lock_guard lock(mutex_);
         running_.clear();
+        ++generation_;
     }
     changed_.notify_one();
 }
 
 void CaseWatchdog::Watch() {
+    using Clock = std::chrono::steady_clock;
+    // Often enough that a short spell is seen near its end, seldom enough to cost nothing.
+    const auto every = std::clamp<Clock::duration>(Clock::duration(limits_.idle) / 8,
+                                                   std::chrono::milliseconds(50), seconds(1));
+    // Less than this in a spell is no processor time: what a hung window's timers use.
+    const nanoseconds trickle = nanoseconds(limits_.idle) / 100;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         if (running_.empty()) {
@@ -46,14 +164,42 @@ void CaseWatchdog::Watch() {
             continue;
         }
         const std::string watched = running_;
-        const auto deadline = deadline_;
-        if (changed_.wait_until(lock, deadline, [&] {
-                return stopping_ || running_ != watched || deadline_ != deadline;
-            }))
-            continue;
-        std::fprintf(stderr, "[  TIMEOUT ] %s ran longer than %lld s\n", watched.c_str(),
-                     static_cast<long long>(limit_.count()));
-        std::fflush(nullptr);
-        std::_Exit(124);
+        const unsigned generation = generation_;
+        const Clock::time_point started = started_;
+        nanoseconds spellUsed = startedUsed_;
+        Clock::time_point spell = started;
+        while (!changed_.wait_for(lock, every,
+                                  [&] { return stopping_ || generation_ != generation; })) {
+            lock.unlock();
+            const Clock::time_point now = Clock::now();
+            const nanoseconds used = UsedByTheCase();
+            lock.lock();
+            if (stopping_ || generation_ != generation) break;
+            if (used - startedUsed_ > limits_.processor)
+                Stop(watched, "used processor time past " + Seconds(limits_.processor));
+            if (now - started > limits_.wall)
+                Stop(watched, "ran past " + Seconds(limits_.wall) + " of wall time");
+            // A descendant that left without being waited for takes its time along: the spell
+            // goes on from what is left.
+            if (used < spellUsed) spellUsed = used;
+            if (used - spellUsed >= trickle) {
+                spell = now;
+                spellUsed = used;
+            } else if (now - spell >= limits_.idle) {
+                Stop(watched, "used no processor time for " + Seconds(limits_.idle) +
+                                  ": it waits for something that does not come");
+            }
+        }
     }
+}
+
+void CaseWatchdog::Stop(const std::string& testCase, const std::string& why) {
+    std::fprintf(stderr, "[  TIMEOUT ] %s %s\n", testCase.c_str(), why.c_str());
+    std::fflush(nullptr);
+    // The programs the case started go with it rather than spin on in a machine the next suites
+    // share; those this process started are waited for, so that none outlives the program.
+    const std::vector<pid_t> children = ChildrenOf(getpid());
+    for (const pid_t descendant : Descendants()) kill(descendant, SIGKILL);
+    for (const pid_t child : children) waitpid(child, nullptr, 0);
+    std::_Exit(124);
 }

@@ -1,36 +1,71 @@
 #pragma once
-// Ends the test program when one case runs longer than its limit, after naming the case. ctest
-// runs a whole suite in one process, and its own timeout is the sum of the cases' limits: without
-// this, a case left waiting on a dialog would hold the run that long, and the report would not
+// Ends the test program when one case hangs, after naming the case and saying why, and ends the
+// programs the case started with it. ctest runs a whole suite in one process: without this, a case
+// left waiting on a dialog would hold the run until ctest's own timeout, and the report would not
 // say which case it was.
+//
+// A clock on the wall cannot tell a hung case from a slow one: a machine busy enough makes any
+// case take as long as any limit. What tells them apart is processor time. A case that waits for
+// something that never comes (a dialog nobody answers, a child program that hangs) uses next to
+// none, however long it waits; a case that spins uses it without end; a slow case uses what it
+// always uses, only spread over a longer time. So a case is stopped when it, the child programs
+// it runs and those it has waited for use no processor time for a spell (less than a hundredth of
+// one processor: a hung window still wakes for a blinking caret), when they have used more
+// processor time than a case may, or, as a last resort, when the case runs past a wall clock set
+// far beyond what the slowest case takes on a machine loaded many times over.
+//
+// The limits come from the environment, in seconds: KAVO_CASE_TIMEOUT the processor time of a
+// case (without it the watchdog is off, as when the program is run by hand), KAVO_CASE_IDLE the
+// spell without processor time, KAVO_CASE_WALL the wall clock (cmake/TestSuitesAdd.cmake sets
+// all three).
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <time.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CaseWatchdog : public ::testing::EmptyTestEventListener {
 public:
-    explicit CaseWatchdog(std::chrono::seconds limit);
+    struct Limits {
+        std::chrono::seconds idle;       // without processor time
+        std::chrono::seconds processor;  // processor time in all
+        std::chrono::seconds wall;
+    };
+
+    explicit CaseWatchdog(Limits limits);
     ~CaseWatchdog() override;
 
-    // The limit ctest gives in KAVO_CASE_TIMEOUT (seconds); 0 when it gives none.
-    static int LimitFromEnvironment();
+    // The limits the environment gives, or none when it gives no processor time.
+    static std::optional<Limits> LimitsFromEnvironment();
+
+    // The processor time this process has used, with that of the children it has waited for and
+    // that of its descendants still alive.
+    static std::chrono::nanoseconds ProcessorTimeUsed();
 
     void OnTestStart(const ::testing::TestInfo& test) override;
     void OnTestEnd(const ::testing::TestInfo& test) override;
 
 private:
     void Watch();
+    // What the case has used, without what the watchdog itself used to look.
+    std::chrono::nanoseconds UsedByTheCase() const;
+    [[noreturn]] static void Stop(const std::string& testCase, const std::string& why);
 
-    const std::chrono::seconds limit_;
+    const Limits limits_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::string running_;  // empty between cases
-    std::chrono::steady_clock::time_point deadline_;
+    unsigned generation_ = 0;
+    std::chrono::steady_clock::time_point started_;
+    std::chrono::nanoseconds startedUsed_{0};
     bool stopping_ = false;
     std::thread thread_;
+    clockid_t ownClock_{};
 };

@@ -6,7 +6,7 @@
 // that keys a test sends at once are never taken apart by a loaded machine. Every case starts from
 // an empty home and clipboard, as it does when it runs alone, so that the cases of a suite, which
 // ctest runs in one process, and a run of the whole program give the same results. A case that
-// runs past the limit ctest gives ends the program, named (tests/support/CaseWatchdog.h); what
+// hangs ends the program, named (tests/support/CaseWatchdog.h); what
 // became of each case is written as it happens for the suite's gate (tests/support/CaseReport.h),
 // which fails a suite whose process ended before all its cases passed. In GUI tests an exception
 // that leaves an event handler fails the running test (tests/support/LastResort.h).
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new FreshHome(home.path()));
     if (CaseReport* report = CaseReport::FromEnvironment()) listeners.Append(report);
-    if (const int limit = CaseWatchdog::LimitFromEnvironment(); limit > 0)
-        listeners.Append(new CaseWatchdog(std::chrono::seconds(limit)));
+    if (const auto limits = CaseWatchdog::LimitsFromEnvironment())
+        listeners.Append(new CaseWatchdog(*limits));
     return RUN_ALL_TESTS();
 }

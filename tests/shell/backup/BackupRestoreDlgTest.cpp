@@ -391,18 +391,23 @@ TEST_F(BackupRestoreDlgTest, ARestoreTheDiskFailsIsToldWithItsCauseAndKeepsTheFi
     FailingDisk disk(FailingDisk::Calls::WritesAndDeletes);
     int told = 0;
     // The dialog is ready to restore before the disk fails: choosing the folder writes only the
-    // program's parameters.
+    // program's parameters. After a restore that failed it is still at its first step with the
+    // archive chosen, and the next run presses OK again, as a person would; only a restore that
+    // succeeded needs the dialog opened anew.
     std::unique_ptr<CBackupRestoreDlg> dialog;
     platform::db::test::FailEachCall(
         disk,
         [&] {
-            dialog.reset();
+            const bool again = dialog && dialog->GetStep() == CBackupRestoreDlg::kRestoreStart;
+            if (!again) dialog.reset();
             app.GetSession().CloseDatabase();
             ASSERT_TRUE(PutFileBack(YearPath(2007), original));
             ASSERT_TRUE(ReopenDataFile(app.GetSession(), YearPath(2007)));
-            dialog = std::make_unique<CBackupRestoreDlg>(CBackupRestoreDlg::kRestore);
-            ShowActive(dialog.get());
-            BrowseTo(dialog.get(), folder);
+            if (!again) {
+                dialog = std::make_unique<CBackupRestoreDlg>(CBackupRestoreDlg::kRestore);
+                ShowActive(dialog.get());
+                BrowseTo(dialog.get(), folder);
+            }
             messages.Clear();
         },
         [&] { ClickButton(dialog.get(), IDOK); },
