@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
+#include <initializer_list>
 
 #include "assets/cards/AstCardDoc.h"
 #include "assets/form/AstCardFrmView.h"
@@ -116,20 +117,27 @@ void Close(Scenario& scenario) {
     QTRY_VERIFY(scenario.Frame()->GetChildFrames().empty());
 }
 
-}  // namespace
-
-TEST(AnAssetCardByHand, KeepsEveryFieldThroughSaveCloseReopenAndAnotherSave) {
-    Scenario scenario;
+// The books set up and the accountant logged in, with the asset accounts ("code,name,level")
+// below the group in the chart.
+void StartWithAssetAccounts(Scenario& scenario, std::initializer_list<const char*> accounts) {
     ASSERT_TRUE(scenario.Start());
     SetUpTheBooks(scenario);
     ASSERT_TRUE(scenario.LogInAs(scenario::Of(scenario::kAccountant.number)));
     ASSERT_FALSE(::testing::Test::HasFailure());
     scenario.Messages().Clear();
-    for (const char* row : {"1601-1,办公设备,2"}) {
+    for (const char* row : accounts) {
         const QStringList parts = QString::fromUtf8(row).split(u',');
         scenario.Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','%2',%3)")
                                   .arg(parts[0], parts[1], parts[2]));
     }
+}
+
+}  // namespace
+
+TEST(AnAssetCardByHand, KeepsEveryFieldThroughSaveCloseReopenAndAnotherSave) {
+    Scenario scenario;
+    StartWithAssetAccounts(scenario, {"1601-1,办公设备,2"});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
     for (const Numbers& numbers : kCases) {
         SCOPED_TRACE(numbers.price);
@@ -200,16 +208,8 @@ TEST(AnAssetCardByHand, KeepsEveryFieldThroughSaveCloseReopenAndAnotherSave) {
 // saving: both cards stay, each with its own figures, and the list shows them both.
 TEST(AnAssetCardByHand, ASecondCardIsTypedOverTheCodeOfTheFirstAndBothStay) {
     Scenario scenario;
-    ASSERT_TRUE(scenario.Start());
-    SetUpTheBooks(scenario);
-    ASSERT_TRUE(scenario.LogInAs(scenario::Of(scenario::kAccountant.number)));
-    ASSERT_FALSE(::testing::Test::HasFailure());
-    scenario.Messages().Clear();
-    for (const char* row : {"1601-1,办公设备,2", "1601-2,货车,2"}) {
-        const QStringList parts = QString::fromUtf8(row).split(u',');
-        scenario.Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS) Values('%1','%2',%3)")
-                                  .arg(parts[0], parts[1], parts[2]));
-    }
+    StartWithAssetAccounts(scenario, {"1601-1,办公设备,2", "1601-2,货车,2"});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
     ChildFrame* cards = OpenTheCards(scenario);
     Card* form = FormOf(cards);

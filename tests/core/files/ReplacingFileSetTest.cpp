@@ -20,6 +20,7 @@
 #include "core/files/FileRename.h"
 #include "core/files/ReplacingFileSet.h"
 #include "tests/support/FailingDisk.h"
+#include "tests/support/FolderEntries.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PlantedLinks.h"
 
@@ -55,22 +56,6 @@ public:
     CountedRenames(const CountedRenames&) = delete;
     CountedRenames& operator=(const CountedRenames&) = delete;
 };
-
-using Entries = std::map<QString, QByteArray>;
-
-// Every entry of the folder, hidden ones included, with its bytes ("<folder>", "<link>").
-Entries InFolder(const QString& folder) {
-    Entries entries;
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                             QDir::System | QDir::NoDotAndDotDot)) {
-        QFile file(entry.filePath());
-        entries[entry.fileName()] = entry.isSymLink()                ? QByteArray("<link>")
-                                    : entry.isDir()                  ? QByteArray("<folder>")
-                                    : file.open(QIODevice::ReadOnly) ? file.readAll()
-                                                                     : QByteArray("<unread>");
-    }
-    return entries;
-}
 
 bool Put(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -149,8 +134,9 @@ TEST(ReplacingFileSet, ARenameThatFailsAtAnyStepLeavesTheFolderAsItWas) {
     QTemporaryDir dir;
     const QString folder = dir.path();
     WritePrevious(folder);
-    const Entries previous = InFolder(folder);
-    const Entries placed = {{"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}};
+    const FolderEntries previous = EntriesOfFolder(folder);
+    const FolderEntries placed = {
+        {"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}};
     QString failedName;
     bool restored = true;
     int renames = 0;
@@ -159,7 +145,7 @@ TEST(ReplacingFileSet, ARenameThatFailsAtAnyStepLeavesTheFolderAsItWas) {
         ASSERT_TRUE(PlaceNew(folder, failedName, restored));
         renames = setRenames;
     }
-    EXPECT_EQ(InFolder(folder), placed);
+    EXPECT_EQ(EntriesOfFolder(folder), placed);
     // The index steps aside, a.txt steps aside and takes its new file, b.txt takes its file, the
     // new index takes its name.
     ASSERT_EQ(renames, 5);
@@ -181,22 +167,23 @@ TEST(ReplacingFileSet, ARenameThatFailsAtAnyStepLeavesTheFolderAsItWas) {
             // Nothing had moved before the first rename; after it only putting back can fail.
             EXPECT_EQ(restored, !later || n == 1);
             if (restored) {
-                EXPECT_EQ(InFolder(folder), previous);
+                EXPECT_EQ(EntriesOfFolder(folder), previous);
             } else {
                 // No index, and what could not go back is kept in the staging folder.
-                const Entries left = InFolder(folder);
+                const FolderEntries left = EntriesOfFolder(folder);
                 EXPECT_EQ(left.count(QStringLiteral("Format.int")), 0u);
                 const QStringList staging =
                     QDir(folder).entryList({QStringLiteral(".*.part")}, QDir::Dirs | QDir::Hidden);
                 ASSERT_EQ(staging.size(), 1);
-                EXPECT_EQ(InFolder(QDir(folder).filePath(staging[0]) + QStringLiteral("/.kept"))
-                              .at(QStringLiteral("Format.int")),
-                          QByteArray("old index"));
+                EXPECT_EQ(
+                    EntriesOfFolder(QDir(folder).filePath(staging[0]) + QStringLiteral("/.kept"))
+                        .at(QStringLiteral("Format.int")),
+                    QByteArray("old index"));
                 // The next recovery in the folder puts it back.
                 ReplacingFileSet next(folder);
                 ASSERT_TRUE(next.Recover(QStringLiteral("Format.int")))
                     << next.FailedName().toStdString();
-                EXPECT_EQ(InFolder(folder), previous);
+                EXPECT_EQ(EntriesOfFolder(folder), previous);
             }
         }
     }
@@ -208,7 +195,7 @@ TEST(ReplacingFileSet, AFolderUnderANameIsRefusedAndALinkIsReplacedAsALink) {
     ASSERT_TRUE(QDir().mkpath(folder));
     WritePrevious(folder);
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("b.txt")));
-    const Entries previous = InFolder(folder);
+    const FolderEntries previous = EntriesOfFolder(folder);
     QString failedName;
     bool restored = false;
     {
@@ -221,7 +208,7 @@ TEST(ReplacingFileSet, AFolderUnderANameIsRefusedAndALinkIsReplacedAsALink) {
         EXPECT_EQ(files.Error(), EISDIR);
         EXPECT_TRUE(files.Restored());
     }
-    EXPECT_EQ(InFolder(folder), previous);
+    EXPECT_EQ(EntriesOfFolder(folder), previous);
 
     // A link under a name goes as a link; the file it leads to keeps its bytes.
     ASSERT_TRUE(QDir(folder).rmdir(QStringLiteral("b.txt")));
@@ -230,8 +217,8 @@ TEST(ReplacingFileSet, AFolderUnderANameIsRefusedAndALinkIsReplacedAsALink) {
     WriteFile(elsewhere, "another program's file");
     PlantedLinks::Link(elsewhere, QDir(folder).filePath(QStringLiteral("a.txt")));
     ASSERT_TRUE(PlaceNew(folder, failedName, restored));
-    EXPECT_EQ(InFolder(folder),
-              (Entries{{"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}}));
+    EXPECT_EQ(EntriesOfFolder(folder),
+              (FolderEntries{{"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}}));
     QFile pointee(elsewhere);
     ASSERT_TRUE(pointee.open(QIODevice::ReadOnly));
     EXPECT_EQ(pointee.readAll(), QByteArray("another program's file"));
@@ -244,8 +231,9 @@ TEST(ReplacingFileSet, WhatAKilledProgramLeftIsPutBackIntoOneWholeSet) {
     QTemporaryDir dir;
     const QString folder = dir.path();
     WritePrevious(folder);
-    const Entries previous = InFolder(folder);
-    const Entries placed = {{"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}};
+    const FolderEntries previous = EntriesOfFolder(folder);
+    const FolderEntries placed = {
+        {"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}};
     const struct {
         int before;
         int after;
@@ -273,7 +261,7 @@ TEST(ReplacingFileSet, WhatAKilledProgramLeftIsPutBackIntoOneWholeSet) {
 
         ReplacingFileSet next(folder);
         ASSERT_TRUE(next.Recover(QStringLiteral("Format.int"))) << next.FailedName().toStdString();
-        EXPECT_EQ(InFolder(folder), kill.after != 0 ? placed : previous);
+        EXPECT_EQ(EntriesOfFolder(folder), kill.after != 0 ? placed : previous);
     }
 }
 
@@ -286,7 +274,7 @@ TEST(ReplacingFileSet, ARecoveryLeavesASetAtWorkAlone) {
     WritePrevious(folder);
     ReplacingFileSet working(folder);
     ASSERT_TRUE(WriteNew(working));
-    const Entries staged = InFolder(working.Staging());
+    const FolderEntries staged = EntriesOfFolder(working.Staging());
     const QString dead = QDir(folder).filePath(QStringLiteral(".0123abcd.part"));
     ASSERT_TRUE(QDir().mkpath(dead));
     WriteFile(QDir(dead).filePath(QStringLiteral("a.txt")), "dead a");
@@ -294,7 +282,7 @@ TEST(ReplacingFileSet, ARecoveryLeavesASetAtWorkAlone) {
 
     ReplacingFileSet other(folder);
     ASSERT_TRUE(other.Recover(QStringLiteral("Format.int"))) << other.FailedName().toStdString();
-    EXPECT_EQ(InFolder(working.Staging()), staged);
+    EXPECT_EQ(EntriesOfFolder(working.Staging()), staged);
     EXPECT_FALSE(NameExists(dead));
     ASSERT_TRUE(working.Place(QStringLiteral("Format.int")));
 }
@@ -305,7 +293,7 @@ TEST(ReplacingFileSet, ARecoveryThatFailsNamesTheFileAndTheNextOneGoesOn) {
     QTemporaryDir dir;
     const QString folder = dir.path();
     WritePrevious(folder);
-    const Entries previous = InFolder(folder);
+    const FolderEntries previous = EntriesOfFolder(folder);
     // Killed before b.txt took its file: a.txt holds its new file, the old one is kept aside.
     ASSERT_TRUE(KilledPlacing(folder, 4, 0));
     {
@@ -319,7 +307,7 @@ TEST(ReplacingFileSet, ARecoveryThatFailsNamesTheFileAndTheNextOneGoesOn) {
     EXPECT_EQ(StagingFolders(folder).size(), 1);
     ReplacingFileSet last(folder);
     ASSERT_TRUE(last.Recover(QStringLiteral("Format.int"))) << last.FailedName().toStdString();
-    EXPECT_EQ(InFolder(folder), previous);
+    EXPECT_EQ(EntriesOfFolder(folder), previous);
 }
 
 // An earlier file its owner made read-only (or another user's that this user may not write) is
@@ -332,7 +320,7 @@ TEST(ReplacingFileSet, AnEarlierFileThisUserMayNotWriteIsRefusedBeforeAnythingMo
     ASSERT_EQ(::chmod(QFile::encodeName(folder + QStringLiteral("/Format.int")).constData(), 0666),
               0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder + QStringLiteral("/a.txt")).constData(), 0444), 0);
-    const Entries previous = InFolder(folder);
+    const FolderEntries previous = EntriesOfFolder(folder);
     enum Failure { kPlaced = 1, kOtherName = 2, kOtherError = 4, kNotRestored = 8 };
     const int failures = AsAnOrdinaryUser([&] {
         ReplacingFileSet files(folder);
@@ -349,7 +337,7 @@ TEST(ReplacingFileSet, AnEarlierFileThisUserMayNotWriteIsRefusedBeforeAnythingMo
     EXPECT_FALSE(failures & kOtherName) << "another file named";
     EXPECT_FALSE(failures & kOtherError) << "another cause given";
     EXPECT_FALSE(failures & kNotRestored);
-    EXPECT_EQ(InFolder(folder), previous);
+    EXPECT_EQ(EntriesOfFolder(folder), previous);
 }
 
 namespace {
@@ -375,15 +363,15 @@ TEST(ReplacingFileSet, ARecoveryNeverReachesOutsideTheFolderThroughALink) {
     const QString books = dir.filePath(QStringLiteral("books"));
     const QString folder = books + QStringLiteral("/exchange");
     const QString beside = books + QStringLiteral("/beside");
-    const Entries besideFiles = {
+    const FolderEntries besideFiles = {
         {"Format.int", "beside index"}, {"a.txt", "beside a"}, {"b.txt", "beside b"}};
-    const Entries previousIndex = {
+    const FolderEntries previousIndex = {
         {"Format.int", "old index"}, {"a.txt", "old a"}, {"b.txt", "new b"}};
     const struct {
         const char* made;
         const char* link;    // in the staging folder
         const char* target;  // relative to the staging folder; null for the folder beside
-        Entries left;
+        FolderEntries left;
         const char* bytes = nullptr;  // instead of a link, a file with these bytes
     } cases[] = {
         {".added a link to a folder beside", ".added", nullptr, previousIndex},
@@ -431,9 +419,9 @@ TEST(ReplacingFileSet, ARecoveryNeverReachesOutsideTheFolderThroughALink) {
 
         ReplacingFileSet next(folder);
         EXPECT_TRUE(next.Recover(QStringLiteral("Format.int"))) << next.FailedName().toStdString();
-        EXPECT_EQ(InFolder(folder), c.left);
-        EXPECT_EQ(InFolder(beside), besideFiles);
-        EXPECT_EQ(InFolder(books).count(QStringLiteral("2007.kvd")), 1u);
+        EXPECT_EQ(EntriesOfFolder(folder), c.left);
+        EXPECT_EQ(EntriesOfFolder(beside), besideFiles);
+        EXPECT_EQ(EntriesOfFolder(books).count(QStringLiteral("2007.kvd")), 1u);
     }
 }
 
@@ -457,11 +445,12 @@ TEST(ReplacingFileSet, LookAlikesOfAStagingFolderStayUntouched) {
     WriteFile(folder + QStringLiteral("/.zzzzzzzz.part/.held"), "");
     PlantedLinks::Link(beside, folder + QStringLiteral("/.1234abcd.part"));
     const auto lookAlikes = [&] {
-        std::map<QString, Entries> held;
+        std::map<QString, FolderEntries> held;
         for (const char* name : {".old.part", ".zzzzzzzz.part", ".0badcafe.part"})
-            held[QString::fromUtf8(name)] = InFolder(folder + u'/' + QString::fromUtf8(name));
-        held[QStringLiteral("beside")] = InFolder(beside);
-        held[QStringLiteral("exchange")] = InFolder(folder);
+            held[QString::fromUtf8(name)] =
+                EntriesOfFolder(folder + u'/' + QString::fromUtf8(name));
+        held[QStringLiteral("beside")] = EntriesOfFolder(beside);
+        held[QStringLiteral("exchange")] = EntriesOfFolder(folder);
         held[QStringLiteral("exchange")].erase(QStringLiteral("Format.int"));
         held[QStringLiteral("exchange")].erase(QStringLiteral("a.txt"));
         held[QStringLiteral("exchange")].erase(QStringLiteral("b.txt"));
@@ -485,7 +474,8 @@ TEST(ReplacingFileSet, LookAlikesOfAStagingFolderStayUntouched) {
 // closed; a share may take no byte locks. Set after set there, and the recovery of what a killed
 // program left, leave nothing behind but the set.
 TEST(ReplacingFileSet, FoldersThatKeepRemovedOpenFilesOrTakeNoLocksKeepNothingButTheSet) {
-    const Entries placed = {{"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}};
+    const FolderEntries placed = {
+        {"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}};
     for (const bool fuse : {true, false}) {
         SCOPED_TRACE(fuse ? "a FUSE mount" : "a share without byte locks");
         QTemporaryDir dir;
@@ -503,7 +493,7 @@ TEST(ReplacingFileSet, FoldersThatKeepRemovedOpenFilesOrTakeNoLocksKeepNothingBu
             QString failedName;
             bool restored = false;
             EXPECT_TRUE(PlaceNew(folder, failedName, restored)) << failedName.toStdString();
-            EXPECT_EQ(InFolder(folder), placed);
+            EXPECT_EQ(EntriesOfFolder(folder), placed);
         }
         // Where no lock tells whether its program lives, what a killed one left stays.
         if (!fuse) continue;
@@ -511,7 +501,7 @@ TEST(ReplacingFileSet, FoldersThatKeepRemovedOpenFilesOrTakeNoLocksKeepNothingBu
         ReplacingFileSet recovery(folder);
         EXPECT_TRUE(recovery.Recover(QStringLiteral("Format.int")))
             << recovery.FailedName().toStdString();
-        EXPECT_EQ(InFolder(folder), placed);
+        EXPECT_EQ(EntriesOfFolder(folder), placed);
     }
 }
 
@@ -542,7 +532,7 @@ TEST(ReplacingFileSet, InAFolderThisUserMayOnlyReadOnlyWhatMustGoBackIsRefused) 
         for (const QString& inner : {staging + QStringLiteral("/.kept"),
                                      staging + QStringLiteral("/.added"), staging, folder})
             if (QFileInfo::exists(inner)) Chmod(inner, 0555);
-        const Entries before = InFolder(folder);
+        const FolderEntries before = EntriesOfFolder(folder);
         enum { kRecovered = 1, kOtherName = 2, kOtherError = 4 };
         const int said = AsAnOrdinaryUser([&] {
             ReplacingFileSet files(folder);
@@ -554,7 +544,7 @@ TEST(ReplacingFileSet, InAFolderThisUserMayOnlyReadOnlyWhatMustGoBackIsRefused) 
         });
         ASSERT_LT(said, 8) << "the child could not become an ordinary user: " << said;
         EXPECT_EQ(said, c.failed ? 0 : int(kRecovered));
-        EXPECT_EQ(InFolder(folder), before);
+        EXPECT_EQ(EntriesOfFolder(folder), before);
         for (const QString& inner : {folder, staging, staging + QStringLiteral("/.kept"),
                                      staging + QStringLiteral("/.added")})
             if (QFileInfo::exists(inner)) Chmod(inner, 0755);

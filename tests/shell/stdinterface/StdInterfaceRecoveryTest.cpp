@@ -26,6 +26,7 @@
 #include "tests/shell/support/ShownMainFrame.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FailingDisk.h"
+#include "tests/support/FolderEntries.h"
 #include "tests/support/MenuDriving.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PlantedLinks.h"
@@ -68,20 +69,6 @@ public:
     bool OpenDataFile(const QString&) override { return true; }
 };
 
-// Every entry of a folder, hidden ones included: a file's bytes, "<folder>" or "<link>".
-std::map<QString, QByteArray> EntriesIn(const QString& folder) {
-    std::map<QString, QByteArray> entries;
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                             QDir::System | QDir::NoDotAndDotDot)) {
-        QFile file(entry.filePath());
-        entries[entry.fileName()] = entry.isSymLink()                ? QByteArray("<link>")
-                                    : entry.isDir()                  ? QByteArray("<folder>")
-                                    : file.open(QIODevice::ReadOnly) ? file.readAll()
-                                                                     : QByteArray("<unread>");
-    }
-    return entries;
-}
-
 void PutBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -116,7 +103,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(beside));
         for (const char* name : {"Format.int", "会计科目.txt", "a.txt"})
             PutBytes(beside + u'/' + QString::fromUtf8(name), QByteArray("beside ") + name);
-        besideFiles = EntriesIn(beside);
+        besideFiles = EntriesOfFolder(beside);
         StartAgain();
     }
 
@@ -192,7 +179,7 @@ TEST_F(StdInterfaceRecoveryTest, ALinkInALeftStagingFolderReachesNothingAndTheIm
         {".kept", "../../beside"},
     };
     ASSERT_EQ(Export(), QStringList{Told()});
-    const auto exported = EntriesIn(exchange);
+    const auto exported = EntriesOfFolder(exchange);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.link) + " -> " + c.target);
         StartAgain();
@@ -201,8 +188,8 @@ TEST_F(StdInterfaceRecoveryTest, ALinkInALeftStagingFolderReachesNothingAndTheIm
         ASSERT_TRUE(QDir(link).removeRecursively());
         PlantedLinks::Link(QString::fromUtf8(c.target), link);
         EXPECT_TRUE(ImportedWhole(Import())) << messages.Texts().join(u'|').toStdString();
-        EXPECT_EQ(EntriesIn(exchange), exported);
-        EXPECT_EQ(EntriesIn(beside), besideFiles);
+        EXPECT_EQ(EntriesOfFolder(exchange), exported);
+        EXPECT_EQ(EntriesOfFolder(beside), besideFiles);
     }
 }
 
@@ -220,9 +207,10 @@ TEST_F(StdInterfaceRecoveryTest, LookAlikesOfAStagingFolderStayUntouched) {
     const auto lookAlikes = [&] {
         std::map<QString, std::map<QString, QByteArray>> found;
         for (const char* name : {".old.part", ".zzzzzzzz.part", ".0badcafe.part"})
-            found[QString::fromUtf8(name)] = EntriesIn(exchange + u'/' + QString::fromUtf8(name));
-        found[QStringLiteral("exchange")] = EntriesIn(exchange);
-        found[QStringLiteral("beside")] = EntriesIn(beside);
+            found[QString::fromUtf8(name)] =
+                EntriesOfFolder(exchange + u'/' + QString::fromUtf8(name));
+        found[QStringLiteral("exchange")] = EntriesOfFolder(exchange);
+        found[QStringLiteral("beside")] = EntriesOfFolder(beside);
         return found;
     };
     auto before = lookAlikes();
@@ -265,7 +253,7 @@ TEST_F(StdInterfaceRecoveryTest, FoldersThatKeepRemovedOpenFilesOrTakeNoLocksKee
 TEST_F(StdInterfaceRecoveryTest, AFolderThePersonMayOnlyReadImportsTheWholeExportBesideALeftover) {
     ASSERT_EQ(Export(), QStringList{Told()});
     const QString staging = Leftover();
-    const auto before = EntriesIn(exchange);
+    const auto before = EntriesOfFolder(exchange);
     ChmodTree(app.Folder(), 0777);
     ChmodTree(exchange, 0555);
     const int failures = AsAnOrdinaryUser([&] {
@@ -274,7 +262,7 @@ TEST_F(StdInterfaceRecoveryTest, AFolderThePersonMayOnlyReadImportsTheWholeExpor
     });
     ChmodTree(exchange, 0755);
     EXPECT_EQ(failures, 0) << "(255: the child could not become an ordinary user)";
-    EXPECT_EQ(EntriesIn(exchange), before);
+    EXPECT_EQ(EntriesOfFolder(exchange), before);
     EXPECT_TRUE(QFileInfo::exists(staging + QStringLiteral("/.held")));
 }
 
