@@ -3,10 +3,12 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -84,6 +86,36 @@ nanoseconds UsedBy(pid_t pid) {
 
 std::string Seconds(seconds value) {
     return std::to_string(value.count()) + " s";
+}
+
+// How many times a stopped case's processes are looked for and ended: those its children started
+// while they were being ended are found at the next look.
+constexpr int kLooksForChildren = 100;
+
+std::atomic<int> g_held{0};
+
+void Hold(int) {
+    g_held.fetch_add(1);
+    for (;;) pause();
+}
+
+// Holds every thread of the program but the calling one in a signal handler, so that none starts
+// another process; a thread that blocks the signal is waited for a while and then passed over.
+void HoldOtherThreads() {
+    struct sigaction action {};
+    action.sa_handler = Hold;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGRTMIN, &action, nullptr);
+    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    int sent = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        const pid_t thread = static_cast<pid_t>(std::atoi(task.path().filename().c_str()));
+        if (thread == self || thread <= 0) continue;
+        if (syscall(SYS_tgkill, getpid(), thread, SIGRTMIN) == 0) ++sent;
+    }
+    constexpr int kWaits = 2000;
+    for (int tries = 0; tries < kWaits && g_held.load() < sent; ++tries) usleep(1000);
 }
 
 }  // namespace
@@ -197,9 +229,16 @@ void CaseWatchdog::Stop(const std::string& testCase, const std::string& why) {
     std::fprintf(stderr, "[  TIMEOUT ] %s %s\n", testCase.c_str(), why.c_str());
     std::fflush(nullptr);
     // The programs the case started go with it rather than spin on in a machine the next suites
-    // share; those this process started are waited for, so that none outlives the program.
-    const std::vector<pid_t> children = ChildrenOf(getpid());
-    for (const pid_t descendant : Descendants()) kill(descendant, SIGKILL);
-    for (const pid_t child : children) waitpid(child, nullptr, 0);
+    // share; those this process started are waited for, so that none outlives the program. The
+    // case's threads are held first: a case that starts child after child would otherwise start
+    // one more between the look at its children and the end.
+    HoldOtherThreads();
+    for (int look = 0; look < kLooksForChildren; ++look) {
+        const std::vector<pid_t> descendants = Descendants();
+        if (descendants.empty()) break;
+        const std::vector<pid_t> children = ChildrenOf(getpid());
+        for (const pid_t descendant : descendants) kill(descendant, SIGKILL);
+        for (const pid_t child : children) waitpid(child, nullptr, 0);
+    }
     std::_Exit(124);
 }
