@@ -249,6 +249,8 @@ bool CMakeVoucherDlg::Save() {
     if (!refusal.isEmpty())
         return RefuseAt(refusal == QString::fromUtf16(kClosedMonthText) ? kDay : kNumber, refusal);
     AfterVoucherSaved();
-    Message(QStringLiteral("凭证生成完毕！"), QString(), MB_OK, MB_ICONINFORMATION);
+    const QString note = SavedNote();
+    Message(QStringLiteral("凭证生成完毕！") + (note.isEmpty() ? QString() : u'\n' + note),
+            QString(), MB_OK, MB_ICONINFORMATION);
     return true;
 }

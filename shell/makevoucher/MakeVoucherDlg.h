@@ -62,6 +62,9 @@ protected:
     // Why FillLines gave no line, shown under the refusal of an empty voucher; empty says nothing
     // more.
     virtual QString NoLinesReason() const { return QString(); }
+    // What the subclass left out of a voucher it made, shown under "凭证生成完毕！"; empty says
+    // nothing more.
+    virtual QString SavedNote() const { return QString(); }
 
     // The text shown in 1007.
     void SetExplanation(const QString& text) { m_explanation = text; }
