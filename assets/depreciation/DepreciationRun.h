@@ -2,8 +2,10 @@
 // The monthly depreciation run over the fixed-asset cards of AST: for each card the month's (or
 // the card's period's) depreciation by its method (Depreciation.h) is a debit on its expense
 // account ZO and a credit on its accumulated-depreciation account MO, both with the memo that
-// tells the month's run. A card that yields less than 0.01 adds nothing and says why, so that the
-// user knows what to put right. A month is charged once: its voucher is known by that memo.
+// tells the month's run. A card is never charged past its cost less residual value less its own
+// accumulated depreciation (OwnDepreciation.h). Each card charged nothing or less than its method
+// gives says why, so that the user knows what to put right. A month is charged once: its voucher
+// is known by that memo.
 //
 //   if (DepreciationCharged("03", db)) ... ask before a second run
 //   CollectDepreciationLines("03", 2007, db, lines, reasons);
@@ -25,9 +27,10 @@ QString DepreciationMemo(const QString& month);
 bool DepreciationCharged(const QString& month, platform::db::Database& database);
 
 // Appends the lines of the depreciation of `month` of `year` from every card: the cost is the
-// posted balance of the card's account KNO up to the month, what is depreciated so far the
-// posted credit balance of MO; the last charge takes exactly what is left above the residual
-// value. For each card that gives no line one reason ("卡片1601：...") is appended, and one when
-// there is no card. Engine errors reach the caller as platform::db::DbException.
+// posted balance of the card's account KNO up to the month; the last charge takes exactly what is
+// left of the cost less residual value less the card's own accumulated depreciation. Appends one
+// reason ("卡片1601：...") for each card that gives no line or less than its method gives, one for
+// each units-of-work card on a shared account telling what it owns, and one when there is no
+// card. Engine errors reach the caller as platform::db::DbException.
 void CollectDepreciationLines(const QString& month, int year, platform::db::Database& database,
                               CVoucherLineArray& lines, QStringList& reasons);

@@ -5,6 +5,7 @@
 
 #include "core/text/IntegerText.h"
 #include "core/text/ScanInt.h"
+#include "platform/io/Clock.h"
 #include "platform/io/Gbk.h"
 
 namespace {
@@ -125,4 +126,8 @@ QString FormatPeriodText(const QString& from, const QString& to) {
         return QStringLiteral("%1年%2月%3日～%4月%5日").arg(f.year, f.month, f.day, t.month, t.day);
     return QStringLiteral("%1年%2月%3日～%4年%5月%6日")
         .arg(f.year, f.month, f.day, t.year, t.month, t.day);
+}
+
+QString TodaysMonthText() {
+    return QString::number(platform::io::Today().month()).rightJustified(2, u'0');
 }

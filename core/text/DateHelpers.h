@@ -25,6 +25,9 @@ int DaysBetweenDates(int year1, int month1, int day1, int year2, int month2, int
 // month 30 days long and days capped at 30.
 int DaysBetweenDateTexts(const QString& from, const QString& to, bool thirtyDayMonths);
 
+// Today's calendar month as two digits ("03"): the month the monthly runs propose.
+QString TodaysMonthText();
+
 // The period from one date text to another in Chinese: "2024年01月01日", "2024年01月",
 // "2024年01月～03月", "2023年12月～2024年02月", "2024年02月01日～28日" and so on.
 QString FormatPeriodText(const QString& from, const QString& to);

@@ -8,9 +8,8 @@
 
 #include <functional>
 
-#include "core/text/NumberText.h"
+#include "core/text/DateHelpers.h"
 #include "platform/app/CommandTarget.h"
-#include "platform/io/Clock.h"
 #include "shell/app/AccountsApp.h"
 #include "shell/app/SettingsDialogs.h"
 #include "shell/app/SystemCommands.h"
@@ -94,10 +93,6 @@ void CAccountsApp::AddSettingsCommands() {
        right("0119"));
     on(
         shell::ID_DEPRECIATION, has(&SettingsDialogs::depreciation),
-        [dialogs](Database& database) {
-            QString month;
-            IntToZeroPaddedText(platform::io::Today().month(), month, 2, true);
-            dialogs()->depreciation(database, month);
-        },
+        [dialogs](Database& database) { dialogs()->depreciation(database, TodaysMonthText()); },
         moduleRight("31"));
 }

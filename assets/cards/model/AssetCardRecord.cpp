@@ -8,6 +8,7 @@
 #include "core/catalog/CodeCondition.h"
 #include "core/data/LineStatus.h"
 #include "core/data/SingleQueries.h"
+#include "core/text/DateHelpers.h"
 #include "core/text/IntegerText.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/db/Database.h"
@@ -76,11 +77,21 @@ void AssetCardRecord::LoadDetails(platform::db::Database& database) {
                : QuerySingleDouble(database, QStringLiteral("Select iif(Count(*)>0,sum(f*my),0) "
                                                             "From P0 Where KNO='%1' And %2")
                                                  .arg(QuoteText(KNO), PostedSql()));
-    depreciated = MO.isEmpty() ? 0
-                               : QuerySingleDouble(
-                                     database, QStringLiteral("Select iif(Count(*)>0,-sum(f*my),0) "
-                                                              "From P0 Where KNO='%1' And %2")
-                                                   .arg(QuoteText(MO), PostedSql()));
+    depreciated = OwnAccumulatedDepreciation(AsDepreciationCard(), TodaysMonthText(),
+                                             DataFileYear(database), database);
+}
+
+DepreciationCard AssetCardRecord::AsDepreciationCard() const {
+    DepreciationCard card;
+    card.zy = zy;
+    card.uy = uy;
+    card.zt = zt;
+    card.kno = KNO;
+    card.bt = BT;
+    card.mo = MO;
+    card.zo = ZO;
+    card.method = K;
+    return card;
 }
 
 int AssetCardRecord::ListCodes(const QString& parentCode, CTextArray& codes, CTextArray& names,
@@ -205,4 +216,19 @@ bool IsLowestLevelAccount(const QString& code, platform::db::Database& database)
     CZwSubt account(1);
     account.SetCode(code);
     return account.LoadFirst(database, CQvData::kWhereSubtree, false) == 1;
+}
+
+bool IsLedgerAccount(const QString& code, platform::db::Database& database) {
+    if (code.isEmpty()) return false;
+    CZwSubt account(1);
+    account.SetCode(code);
+    return account.LoadFirst(database, CQvData::kWhereKey, false) == 1;
+}
+
+QString FixedAssetGroupAccount(platform::db::Database& database) {
+    PreparedStatement select(database,
+                             QStringLiteral("Select RTrim(KNO) From SUBT Where RTrim(NA)=? And "
+                                            "Instr(KNO,'-')=0 Order By KNO"));
+    select.BindText(1, QStringLiteral("固定资产"));
+    return select.Step() ? select.GetText(0) : QString();
 }

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include "assets/depreciation/OwnDepreciation.h"
 #include "core/text/TextArray.h"
 
 namespace platform::db {
@@ -40,7 +41,8 @@ struct AssetCardRecord {
     QString gb;      // unit of work, units-of-work method only
     QString bz;      // remarks
     // Derived on load, never stored: full account names ("1601/...", names joined by "/"), the
-    // cost (posted balance of KNO) and the accumulated depreciation (posted credit balance of MO).
+    // cost (posted balance of KNO) and the card's own accumulated depreciation in the month a
+    // depreciation run proposes today, as that run reckons it (OwnDepreciation.h).
     QString name;
     QString moName;
     QString zoName;
@@ -55,9 +57,12 @@ struct AssetCardRecord {
     // Loads the card of the code (with its names, cost and accumulated depreciation when
     // withDetails is set). False, with the record cleared, when no row has that code.
     bool Load(bool withDetails, const QString& code, platform::db::Database& database);
-    // Derives the names, the cost and the accumulated depreciation from the card's three
-    // accounts as they stand now (empty names and zeros for empty or unknown codes).
+    // Derives the names, the cost and the accumulated depreciation from the card as it stands
+    // in memory and its three accounts as they stand now (empty names and zeros for empty or
+    // unknown codes).
     void LoadDetails(platform::db::Database& database);
+    // What the depreciation reads of the card.
+    DepreciationCard AsDepreciationCard() const;
     // The codes of the cards below the parent account (every card for an empty parent) in code
     // order, with their accounts' names (empty for a code the chart lacks). Returns the count.
     int ListCodes(const QString& parentCode, CTextArray& codes, CTextArray& names,
@@ -86,3 +91,8 @@ struct AssetCardRecord {
 QString AccountFullName(const QString& code, platform::db::Database& database);
 // True when the code is an account of the general ledger's chart without sub-accounts.
 bool IsLowestLevelAccount(const QString& code, platform::db::Database& database);
+// True when the code is an account of the general ledger's chart.
+bool IsLedgerAccount(const QString& code, platform::db::Database& database);
+// The chart's top-level account named "固定资产" (the first by code), empty when there is none:
+// the group the cards lie under where the person has not chosen one.
+QString FixedAssetGroupAccount(platform::db::Database& database);

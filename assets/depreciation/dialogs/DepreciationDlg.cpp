@@ -37,7 +37,7 @@ bool CDepreciationDlg::ConfirmAnotherRun() {
                platform::app::MB_ICONQUESTION) == platform::app::IDYES;
 }
 
-QString CDepreciationDlg::NoLinesReason() const {
+QString CDepreciationDlg::ShownReasons() const {
     // Enough lines to see the pattern; a long list of cards would not fit the box.
     constexpr int kShown = 10;
     QStringList shown = m_reasons.mid(0, kShown);

@@ -591,7 +591,9 @@ TEST_F(AssetCardFrameTest, APrintedCardCarriesEveryValue) {
         const QStringList pages = PdfPageTexts(pdf);
         ASSERT_EQ(pages.size(), 1);
         const QString& page = pages[0];
-        for (const char* text : {"年数和法", "1,234.50", "86.25", "固定资产/车辆", "累计折旧",
+        // 68.58: what the years' digits gave the card in January and February (34.29 a month),
+        // its own of the 86.25 that 165, shared with the other cards, holds.
+        for (const char* text : {"年数和法", "1,234.50", "68.58", "固定资产/车辆", "累计折旧",
                                  "折旧费", "第一行", "第二行"})
             EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n"
                                                                 << page.toStdString();
@@ -604,6 +606,30 @@ TEST_F(AssetCardFrameTest, APrintedCardCarriesEveryValue) {
         // Back on the screen, the items under controls are empty again; the cost has no control.
         EXPECT_TRUE(form->m_layout.m_items[1].sText.isEmpty());
         EXPECT_EQ(form->m_layout.m_items[11].sText, "1,234.50");
+    }
+}
+
+// The three cards share 165, which holds 450 of the 600 their method gave them in January and
+// February: each card shows its share, the three together what 165 holds; the card whose cost is
+// not posted was given nothing.
+TEST_F(AssetCardFrameTest, EachCardShowsItsOwnAccumulatedDepreciation) {
+    for (const char* row : {"161-1,1,6000", "161-2,1,12000", "165,-1,450"}) {
+        const QStringList parts = QString::fromUtf8(row).split(u',');
+        Db().Execute(
+            QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values("
+                           "'20070105','0001',1,'','%1',%2,%3,0,'4','01','101','0','0')")
+                .arg(parts[0], parts[1], parts[2]));
+    }
+    ASSERT_NE(Open(), nullptr);
+    const struct {
+        const char* code;
+        const char* shown;
+    } cards[] = {{"161-1", "150.00"}, {"161-2", "300.00"}, {"161-3", ""}};
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.code);
+        ClickRow(list->GetListCtrl(), int(&card - cards));
+        EXPECT_EQ(Text(CAstCardFrmView::kCode), QString::fromLatin1(card.code));
+        EXPECT_EQ(form->m_layout.m_items[37].sText, QString::fromLatin1(card.shown));
     }
 }
 

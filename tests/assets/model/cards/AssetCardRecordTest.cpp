@@ -3,6 +3,7 @@
 
 #include "assets/cards/model/AssetCardRecord.h"
 #include "platform/db/DbException.h"
+#include "platform/io/Clock.h"
 #include "tests/ledger/model/support/LedgerYearFile.h"
 
 namespace {
@@ -18,14 +19,16 @@ protected:
                              .arg(QString::fromUtf8(row).section(u',', 0, 0),
                                   QString::fromUtf8(row).section(u',', 1, 1)));
     }
-    void Post(const char* code, int side, double amount, const char* mark = "4") {
+    void TearDown() override { platform::io::SetNowForTests(QDateTime()); }
+    void Post(const char* code, int side, double amount, const char* mark = "4",
+              const char* month = "01") {
         Db().Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
-                                    "Values('20070105','0001',1,'','%1',%2,%3,0,'%4','01','101',"
+                                    "Values('2007%5','0001',1,'','%1',%2,%3,0,'%4','%5','101',"
                                     "'0','0')")
                          .arg(QLatin1String(code))
                          .arg(side)
                          .arg(amount)
-                         .arg(QLatin1String(mark)));
+                         .arg(QLatin1String(mark), QLatin1String(month)));
     }
     void Card(const char* code, const char* mo = "", const char* k = "0") {
         Db().Execute(QStringLiteral("Insert Into AST(KNO,MO,K,nu) Values('%1','%2','%3',1)")
@@ -52,29 +55,62 @@ TEST_F(AssetCardRecordTest, ListsTheSubtreeOfTheGroupAccountWithNames) {
     EXPECT_EQ(record.ListCodes("16'1", codes, names, Db()), 0);
 }
 
-TEST_F(AssetCardRecordTest, LoadsDetailsAndSharedAccumulatedDepreciation) {
-    Card("161-01", "165-1", "2");
-    Card("161-01-02", "165-1", "");
-    Post("161-01", 1, 1000);
+// Each card shows its own accumulated depreciation in the month a run proposes today (March):
+// cards sharing an account what their method gave them in January and February, never more
+// together than the account holds; a card alone on its account the account's balance.
+TEST_F(AssetCardRecordTest, LoadsDetailsAndEachCardsOwnAccumulatedDepreciation) {
+    platform::io::SetNowForTests(QDateTime(QDate(2007, 3, 15), QTime(8, 0)));
+    Card("161-01", "165-1");
+    Card("161-01-02", "165-1");
+    // Straight line over five years from January: 100 and 200 a month.
+    Db().Execute(QStringLiteral("Update AST Set BT='200612',uy=5,zt=1,zy=0"));
+    Post("161-01", 1, 6000);
     Post("161-01", 1, 500, "0");  // not posted
+    Post("161-01-02", 1, 12000);
     Post("165-1", -1, 120);
     Post("165-1", 1, 20);
+    const struct {
+        const char* posted;  // credited to 165-1 beside its 100, in the month given
+        const char* month;
+        double first, second;
+    } cases[] = {
+        {"0", "01", 33.33, 66.66},  // 100 shared as 200 to 400, in cents down
+        {"500", "02", 200, 400},    // 600 holds what both were given
+        {"300", "04", 200, 400},    // April is after the month shown
+    };
     AssetCardRecord first, second;
-    ASSERT_TRUE(first.Load(true, "161-01", Db()));
-    ASSERT_TRUE(second.Load(true, "161-01-02", Db()));
-    EXPECT_EQ(first.K, 2);
-    EXPECT_EQ(second.K, 0);
-    EXPECT_DOUBLE_EQ(first.cost, 1000);
-    EXPECT_DOUBLE_EQ(second.cost, 0);
-    EXPECT_DOUBLE_EQ(first.depreciated, 100);
-    EXPECT_DOUBLE_EQ(second.depreciated, 100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.posted);
+        Post("165-1", -1, QString::fromLatin1(c.posted).toDouble(), "4", c.month);
+        ASSERT_TRUE(first.Load(true, "161-01", Db()));
+        ASSERT_TRUE(second.Load(true, "161-01-02", Db()));
+        EXPECT_NEAR(first.depreciated, c.first, 0.000001);
+        EXPECT_NEAR(second.depreciated, c.second, 0.000001);
+    }
+    EXPECT_DOUBLE_EQ(first.cost, 6000);
+    EXPECT_DOUBLE_EQ(second.cost, 12000);
     EXPECT_EQ(first.name, "固定资产/房屋");
     EXPECT_EQ(second.moName, "累计折旧/房屋折旧");
     EXPECT_EQ(second.zoName, "");
 
-    Card("161-09");
+    // A stored method text "2" loads as code 2, an empty one as 0.
+    Db().Execute(QStringLiteral("Update AST Set K='2' Where KNO='161-01'"));
+    Db().Execute(QStringLiteral("Update AST Set K='' Where KNO='161-01-02'"));
+    ASSERT_TRUE(first.Load(true, "161-01", Db()));
+    ASSERT_TRUE(second.Load(true, "161-01-02", Db()));
+    EXPECT_EQ(first.K, 2);
+    EXPECT_EQ(second.K, 0);
+
+    // Alone on 165, a card shows what the account holds, a correction by hand included.
+    Card("161-09", "165");
+    Post("165", -1, 77.5);
+    AssetCardRecord alone;
+    ASSERT_TRUE(alone.Load(true, "161-09", Db()));
+    EXPECT_DOUBLE_EQ(alone.depreciated, 77.5);
+
+    Card("161-08");
     AssetCardRecord orphan;
-    ASSERT_TRUE(orphan.Load(true, "161-09", Db()));
+    ASSERT_TRUE(orphan.Load(true, "161-08", Db()));
     EXPECT_EQ(orphan.name, "");
     EXPECT_DOUBLE_EQ(orphan.depreciated, 0);
     EXPECT_FALSE(orphan.Load(true, "161-77", Db()));
