@@ -49,8 +49,16 @@ void CAstCardDoc::InitParameters() {
 
 bool CAstCardDoc::QueryConditions(int) {
     if (!m_pDatabase) return false;
+    // The group comes from the stored parameters, never from the person's typing: the default
+    // "171" or a group chosen before, which may since have left the chart. One the chart lacks
+    // gives way to the chart's fixed-asset account, else the chooser opens choosing nothing,
+    // without a note that nothing was found for a code nobody typed.
     QString code = m_group.Code();
-    if (!ChooseAccount(1, m_pDatabase, 2, code)) return false;
+    if (!IsLedgerAccount(code, *m_pDatabase)) {
+        const QString fixedAssets = FixedAssetGroupAccount(*m_pDatabase);
+        if (!fixedAssets.isEmpty()) code = fixedAssets;
+    }
+    if (!ChooseAccount(1, m_pDatabase, 2, code, nullptr, StartCode::kProposed)) return false;
     m_group.SetCode(code);
     if (!m_group.Code().isEmpty()) m_group.LoadFirst(*m_pDatabase, CQvData::kWhereKey, false);
     return true;

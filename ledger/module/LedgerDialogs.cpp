@@ -51,9 +51,10 @@ void InstallLedgerDialogs() {
     // The other modules pick accounts and take the books' query conditions through the shell.
     AccountDialogs& accounts = GetAccountDialogs();
     accounts.choose = [](int ledgerKind, platform::db::Database* database, int chooseMode,
-                         QString& code, QWidget* parent) {
+                         QString& code, QWidget* parent, StartCode start) {
         CAccountDlg dialog(ChartOfLedgerFlag(ledgerKind), database, chooseMode, code, false, false,
                            0, 1, 0, 0, parent);
+        dialog.SetStartCodeProposed(start == StartCode::kProposed);
         if (dialog.DoModal() != platform::app::IDOK) return false;
         code = dialog.GetChosenCode();
         return true;

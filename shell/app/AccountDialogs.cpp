@@ -6,9 +6,9 @@ AccountDialogs& GetAccountDialogs() {
 }
 
 bool ChooseAccount(int ledgerKind, platform::db::Database* database, int chooseMode, QString& code,
-                   QWidget* parent) {
+                   QWidget* parent, StartCode start) {
     const AccountDialogs& dialogs = GetAccountDialogs();
-    return dialogs.choose && dialogs.choose(ledgerKind, database, chooseMode, code, parent);
+    return dialogs.choose && dialogs.choose(ledgerKind, database, chooseMode, code, parent, start);
 }
 
 bool QueryAccountBook(int ledgerKind, platform::db::Database* database, AccountBookQuery& query,

@@ -33,12 +33,18 @@ struct AccountBookQuery {
     QStringList selectedCodes;     // after OK, with severalAccounts
 };
 
+// Whose the start code of a chooser is. A code the person typed elsewhere (a voucher cell, a
+// field) that no account has opens the chooser with no row selected and says so until a row is
+// chosen. A code the program proposes itself (a stored default) that no account has opens it
+// with no row selected and says nothing: the person did not type it.
+enum class StartCode { kTyped, kProposed };
+
 struct AccountDialogs {
     // Opens the chart of the ledger (1 general ledger, 0 single-entry ledger) in choose mode (0
     // browse only, 1 accounts without sub-accounts, 2 any account, 3 as 2 with typed codes) at
     // `code`; on OK `code` becomes the chosen account and the result is true.
     std::function<bool(int ledgerKind, platform::db::Database*, int chooseMode, QString& code,
-                       QWidget* parent)>
+                       QWidget* parent, StartCode start)>
         choose;
     // The query conditions of an account book; true after OK.
     std::function<bool(int ledgerKind, platform::db::Database*, AccountBookQuery& query,
@@ -51,6 +57,6 @@ AccountDialogs& GetAccountDialogs();
 
 // Through the installed dialogs; false when nothing is installed or the user cancels.
 bool ChooseAccount(int ledgerKind, platform::db::Database* database, int chooseMode, QString& code,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, StartCode start = StartCode::kTyped);
 bool QueryAccountBook(int ledgerKind, platform::db::Database* database, AccountBookQuery& query,
                       QWidget* parent = nullptr);

@@ -132,8 +132,9 @@ bool CCatalogDlg::OnInitDialog() {
     RefillList();
     if (!unknownCode.isEmpty()) {
         // A code of no item (typed by the caller's user) selects nothing: the first row selected
-        // would be taken for it by the next Enter. The list says so when asked to choose.
-        m_list->TakeUnmatchedCode(unknownCode);
+        // would be taken for it by the next Enter. The list says so when asked to choose, unless
+        // the code was only the caller's default.
+        if (!m_bStartCodeProposed) m_list->TakeUnmatchedCode(unknownCode);
     } else if (selectCode.isEmpty()) {
         SelectFirstRow();
     } else {

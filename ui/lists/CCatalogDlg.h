@@ -17,7 +17,8 @@
 //
 // A start code of no item shows the top level with no row selected, the code kept as one typed
 // into the list that began no row (CQvListCtrl::TakeUnmatchedCode): OK says so until a row is
-// chosen.
+// chosen. A start code the caller proposes itself (SetStartCodeProposed) is not the person's:
+// when it is no item, nothing is selected and nothing said.
 //
 // Choose modes: 0 open never chooses, it only goes down a level; 1 open chooses only an item of
 // the lowest level; 2 or more open chooses any item. Enter confirms at once (OK opens).
@@ -52,6 +53,8 @@ public:
     int GetChooseMode() const { return m_nChooseMode; }
     const QString& GetCurrentCode() const { return m_sCurrentCode; }
     void SetCurrentCode(const QString& code) { m_sCurrentCode = code; }
+    // Set before showing: the start code is the caller's default, not one the person typed.
+    void SetStartCodeProposed(bool proposed) { m_bStartCodeProposed = proposed; }
     const QString& GetSeparator() const { return m_sSeparator; }
 
     // --- Hooks, in the order of the base -------------------------------------------------------
@@ -137,4 +140,5 @@ private:
     platform::db::Database* m_pDatabase;
     int m_nChooseMode;
     QString m_sCurrentCode;
+    bool m_bStartCodeProposed = false;
 };

@@ -413,7 +413,7 @@ TEST_F(BalanceQueryDialog, ShowsTheOptionsOfItsLedger) {
     // "浏览..." takes the account the account dialog gives.
     auto browsing = Make();
     GetAccountDialogs().choose = [](int module, platform::db::Database*, int, QString& code,
-                                    QWidget*) {
+                                    QWidget*, StartCode) {
         code = module == 1 ? QStringLiteral("1002") : QString();
         return true;
     };
