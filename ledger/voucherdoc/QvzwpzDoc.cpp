@@ -669,7 +669,9 @@ bool CQvzwpzDoc::Refuse(const QString& text, bool whole) {
     return false;
 }
 
-bool CQvzwpzDoc::CollectSavedLines(CVoucherLineArray& lines, bool previousStored) {
+bool CQvzwpzDoc::CollectSavedLines(CVoucherLineArray& lines, bool previousStored,
+                                   bool& rowsLeftOut) {
+    rowsLeftOut = false;
     QStringList leftOut;
     const int bad = CollectVoucherLines(lines, &leftOut);
     Inform(bad == 0 ? QStringLiteral("全部记录行正确！")
@@ -691,8 +693,27 @@ bool CQvzwpzDoc::CollectSavedLines(CVoucherLineArray& lines, bool previousStored
             Inform(QStringLiteral("已取消存盘！"));
             return false;
         }
+        rowsLeftOut = true;
     }
     return true;
+}
+
+void CQvzwpzDoc::ShowSavedVoucher() {
+    // A save whose rows were all left out removed the voucher: the window then shows it empty.
+    VoucherHeaderRecord stored;
+    if (!m_pDatabase || !ReadVoucherHeader(m_header.TT, m_header.CER, stored, *m_pDatabase))
+        stored = m_header;
+    // Laying the grid out again empties the information list; the save's report stays in it.
+    QStringList report;
+    if (QListWidget* list = InfoList())
+        for (int i = 0; i < list->count(); ++i) report << list->item(i)->text();
+    ShowHeader(stored);
+    for (platform::app::View* view : GetViews())
+        if (auto* voucherView = dynamic_cast<CQvzwpzView*>(view)) voucherView->ShowLoadedVoucher();
+    if (QListWidget* list = InfoList()) {
+        list->clear();
+        list->addItems(report);
+    }
 }
 
 bool CQvzwpzDoc::NotifyVoucherHeader(const VoucherHeaderRecord&, const CVoucherLineArray&,
@@ -729,7 +750,8 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
         replacing && ReadVoucherHeader(m_baseline.TT, m_baseline.CER, previous, database);
 
     VoucherSave save;
-    if (!CollectSavedLines(save.lines, previousStored)) return false;
+    bool rowsLeftOut = false;
+    if (!CollectSavedLines(save.lines, previousStored, rowsLeftOut)) return false;
     save.header = m_header;
     if (previousStored) save.replaced = m_baseline;
     save.source = m_generatorSource;
@@ -785,6 +807,9 @@ bool CQvzwpzDoc::SaveRows(int saveAs) {
                     .arg(violated.code, violated.name),
                 QString(), MB_OK, MB_ICONSTOP);
     WriteLogRow(1, kVoucherLogOperation, note + m_header.TT + u'_' + m_header.CER);
+    // The window would otherwise still show the rows left out while counting as saved, and a
+    // person reading it would believe the voucher holds them.
+    if (rowsLeftOut) ShowSavedVoucher();
     return true;
 }
 

@@ -139,8 +139,12 @@ private:
     bool Refuse(const QString& text, bool whole);
     // The lines a save stores, the bad rows reported in the information list; false (said) when
     // nothing may be stored: no line at all, lines too large for the books, or rows that would be
-    // left out and the person did not agree to leave them out.
-    bool CollectSavedLines(CVoucherLineArray& lines, bool previousStored);
+    // left out and the person did not agree to leave them out. `rowsLeftOut` tells whether the
+    // person agreed to leave rows out.
+    bool CollectSavedLines(CVoucherLineArray& lines, bool previousStored, bool& rowsLeftOut);
+    // After a save that left rows out, the window shows the voucher as it was stored: the rows
+    // left out gone, the totals of what was kept.
+    void ShowSavedVoucher();
 };
 
 // A voucher cell read as a number: "," grouping and surrounding blanks ignored, 0 when it is none.

@@ -5,18 +5,23 @@
 // 外币核算 is still grey), then 外币科目设置 (the currency on 6061 and a rate), 会计科目 again (the
 // dollar account's currency) and 年初科目余额 (the openings of both auxiliary accounts). The lists
 // of the menus' other settings say a typed code that begins no row, as the chart does, and what
-// their Enter lacks when no row or several are selected.
+// their Enter lacks when no row or several are selected; the chart's own buttons, in the books'
+// account query too, say what they lack as its 打开 does.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
 #include <functional>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "ledger/accounts/dialogs/AccountAttrDlg.h"
 #include "ledger/accounts/dialogs/AccountDlg.h"
@@ -33,6 +38,7 @@
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/app/scenario/VoucherWindow.h"
+#include "tests/app/scenario/WindowDriving.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
@@ -373,6 +379,158 @@ TEST(TheChartRoad, TheSettingsListsSayWhatTheirEnterLacks) {
             });
     }
     EXPECT_EQ(scenario.Count(QStringLiteral("Select Count(*) From Wbr")), 1);
+}
+
+// The three roads to the account dialog with its editing buttons: 设置 → 会计科目, 设置 →
+// 年初科目余额, and the account of 会计账簿 asked when the book is opened from the module bar
+// (查询选取账户). `drive` closes the dialog.
+struct ChartRoad {
+    const char* name;
+    std::function<void(Scenario&, const std::function<void(CAccountDlg*)>&)> open;
+    // In the book's query &P is also 包含未复核凭证's letter: there Alt+P takes the focus from
+    // one to the other, as a letter two controls share does, and presses neither.
+    bool altPIsAttributes;
+};
+
+void InChartOfTheMenu(Scenario& scenario, const QString& item,
+                      const std::function<void(CAccountDlg*)>& drive) {
+    InSettingsDialog(scenario.Frame(), item, [&](QWidget* window) {
+        CAccountDlg* dialog = AccountDialog(window);
+        ASSERT_NE(dialog, nullptr);
+        drive(dialog);
+    });
+}
+
+// 会计科目, 年初科目余额 and the books' 查询选取账户 left without the row their buttons work on
+// (none selected, two where one is needed, a level without accounts): 修改, 删除, 进子目 and 属性
+// stay lit and, clicked or pressed by their letter, open nothing, change nothing and say what is
+// missing as 打开 does, the keyboard back in the list. A row then chosen with the keyboard is
+// the one they work on.
+TEST(TheChartRoad, TheChartsButtonsSayWhatTheyLack) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    for (const char* right : {"0101", "0111", "0112"})
+        scenario.Db().Execute(
+            QStringLiteral("Insert Into pwr(opno,pwr) Values('101','%1')").arg(right));
+    ASSERT_TRUE(scenario.LogIn(2007));
+    for (const auto& [code, name] : {std::pair{"1001", "现金"}, std::pair{"1002", "银行存款"},
+                                     std::pair{"1002-1", "工行"}, std::pair{"1403", "原材料"}})
+        scenario.Db().Execute(QStringLiteral("Insert Into SUBT(KNO,NA,CLAS,FZ,FZN,OP) "
+                                             "Values('%1','%2',%3,'0','','0')")
+                                  .arg(QLatin1String(code), QString::fromUtf8(name))
+                                  .arg(QString::fromLatin1(code).count(u'-') + 1));
+    const QString chartRows = QStringLiteral("Select Count(*) From SUBT");
+
+    const ChartRoad roads[] = {
+        {"会计科目",
+         [](Scenario& s, const std::function<void(CAccountDlg*)>& drive) {
+             InChartOfTheMenu(s, QStringLiteral("会计科目(&S)..."), drive);
+         },
+         true},
+        {"年初科目余额",
+         [](Scenario& s, const std::function<void(CAccountDlg*)>& drive) {
+             InChartOfTheMenu(s, kOpenings, drive);
+         },
+         true},
+        {"查询选取账户",
+         [](Scenario& s, const std::function<void(CAccountDlg*)>& drive) {
+             ui::ListControl* forms = ClickFormRow(s, kLedgerModule, QStringLiteral("会计账簿"));
+             ASSERT_NE(forms, nullptr);
+             WithModalDialog([&] { DoubleClickRow(*forms, forms->GetSelectedRows().value(0)); },
+                             [&](QWidget* window) {
+                                 CAccountDlg* dialog = AccountDialog(window);
+                                 ASSERT_NE(dialog, nullptr);
+                                 ASSERT_TRUE(dialog->IsQueryMode());
+                                 drive(dialog);
+                             });
+         },
+         false},
+    };
+    const struct {
+        const char* name;
+        std::function<void(CAccountDlg*)> leave;
+        const char* said;
+        bool onlyTheSingleRowButtons;  // two rows are what 删除 and 属性 work on
+    } leavings[] = {
+        {"no row",
+         [](CAccountDlg* chart) {
+             ClickAccount(chart, QStringLiteral("1001"));
+             ClickRow(chart->GetList(), 0, Qt::ControlModifier);
+         },
+         "未选择科目！", false},
+        {"two rows",
+         [](CAccountDlg* chart) {
+             ClickAccount(chart, QStringLiteral("1001"));
+             ClickRow(chart->GetList(), RowOf(chart->GetList(), QStringLiteral("1403")),
+                      Qt::ControlModifier);
+         },
+         "只能选择一个科目！", true},
+        {"a level without accounts",
+         [](CAccountDlg* chart) {
+             GoInto(chart, QStringLiteral("1002"));
+             GoInto(chart, QStringLiteral("1002-1"));
+             ASSERT_EQ(chart->GetList().GetItemCount(), 0);
+             chart->GetList().ActiveView()->setFocus();
+         },
+         "未选择科目！", false},
+    };
+    const struct {
+        int id;
+        Qt::Key letter;
+        bool oneRow;
+    } buttons[] = {
+        {CAccountDlg::kModify, Qt::Key_M, true},
+        {CAccountDlg::kDelete, Qt::Key_D, false},
+        {CAccountDlg::kDown, Qt::Key_I, true},
+        {CAccountDlg::kAttributes, Qt::Key_P, false},
+    };
+
+    for (const ChartRoad& road : roads) {
+        for (const auto& leaving : leavings) {
+            SCOPED_TRACE(std::string(road.name) + " left with " + leaving.name);
+            road.open(scenario, [&](CAccountDlg* chart) {
+                ASSERT_TRUE(WaitUntilActive(chart));
+                leaving.leave(chart);
+                QWidget* view = chart->GetList().ActiveView();
+                QTRY_COMPARE(QApplication::focusWidget(), view);
+                const QString level = chart->GetCurrentCode();
+                const QStringList said{QString::fromUtf8(leaving.said)};
+                for (const auto& button : buttons) {
+                    if (leaving.onlyTheSingleRowButtons && !button.oneRow) continue;
+                    EXPECT_TRUE(Control(chart, button.id)->isEnabled());
+                    std::vector<std::pair<const char*, std::function<void()>>> presses{
+                        {"click", [&] { ClickButton(chart, button.id); }}};
+                    if (button.id != CAccountDlg::kAttributes || road.altPIsAttributes)
+                        presses.push_back({"Alt", [&] { PressAlt(chart, button.letter); }});
+                    for (const auto& [how, press] : presses) {
+                        SCOPED_TRACE(std::string(how) + " " + std::to_string(button.id));
+                        scenario.Messages().Clear();
+                        EXPECT_EQ(WithModalDialogs(press, {}), 0);
+                        QTRY_COMPARE(scenario.Messages().Texts(), said);
+                        QTRY_COMPARE(QApplication::focusWidget(), view);
+                        EXPECT_EQ(chart->GetCurrentCode(), level);
+                    }
+                }
+                if (leaving.onlyTheSingleRowButtons || chart->GetList().GetItemCount() == 0) {
+                    static_cast<QDialog*>(chart)->reject();
+                    return;
+                }
+                // Down in the list chooses 1002: 修改 edits it, 进子目 shows its sub-accounts.
+                PressKeyAtFocus(Qt::Key_Down);
+                QTRY_COMPARE(chart->GetList().GetSelectedCount(), 1);
+                WithModalDialog([&] { PressAlt(chart, Qt::Key_M); },
+                                [](QWidget* edit) {
+                                    EXPECT_EQ(LineEdit(edit, CAccountEditDlg::kName)->text(),
+                                              QStringLiteral("银行存款"));
+                                    static_cast<QDialog*>(edit)->reject();
+                                });
+                PressAlt(chart, Qt::Key_I);
+                QTRY_COMPARE(chart->GetCurrentCode(), QStringLiteral("1002"));
+                static_cast<QDialog*>(chart)->reject();
+            });
+            EXPECT_EQ(scenario.Count(chartRows), 4);
+        }
+    }
 }
 
 }  // namespace chart_road

@@ -2,8 +2,8 @@
 // the voucher list (记账凭证 in the module bar, Ctrl+O, its row, Enter), a code typed over the
 // account and Enter, the account dialog that opens for an unknown code, Ctrl+S. The save names the
 // rows it would leave out and asks; Enter (No) keeps the window as typed and the stored voucher as
-// it was, Yes saves the rest. The dialog opened for an unknown code selects no account and says
-// why, so that Enter takes none.
+// it was, Yes saves the rest and the window then shows the voucher as stored. The dialog opened
+// for an unknown code selects no account and says why, so that Enter takes none.
 
 #include <QApplication>
 #include <QLabel>
@@ -19,7 +19,9 @@
 #include "tests/forms/support/FormCells.h"
 #include "tests/ledger/voucherdoc/VoucherDocFixture.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/DrawnTexts.h"
 #include "tests/support/ListDriving.h"
+#include "tests/support/MenuDriving.h"
 #include "tests/support/Waiting.h"
 #include "ui/lists/CCatalogListCtrl.h"
 #include "ui/lists/ListControl.h"
@@ -184,6 +186,80 @@ TEST_F(VoucherMistypedAccountTest, RowsLeftOutOnlyWhenThePersonSaysYes) {
         EXPECT_EQ(Stored(), c.storedAfterYes);
         EXPECT_EQ(Info().back(), QStringLiteral("存盘成功！"));
         EXPECT_FALSE(doc->HasUnsavedEdits());
+        for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// After Yes the window shows the voucher as it was stored: the rows left out are gone and the
+// total row adds up what was kept, so closing it (文件 → 关闭) has nothing to ask, and the voucher
+// opened again from the list shows the same.
+TEST_F(VoucherMistypedAccountTest, AfterYesTheWindowShowsTheVoucherAsStored) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, const char*>> retyped;
+        QStringList shown;     // the grid's accounts after Yes
+        QStringList totalRow;  // the total row as drawn
+    } cases[] = {
+        {"the debit mistyped",
+         {{1, "5110"}},
+         {"1001", "1002-1", "5101"},
+         {"借-贷=-680.00", "合      计", "90.00", "770.00"}},
+        {"a debit and a credit of one amount both mistyped",
+         {{2, "1020"}, {3, "5110"}},
+         {"1001", "5101"},
+         {"合      计", "680.00", "680.00"}},
+        {"an account with sub-accounts",
+         {{2, "1002"}},
+         {"1001", "5101", "5101"},
+         {"借-贷=-90.00", "合      计", "680.00", "770.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db().Execute(QStringLiteral("Delete From P0"));
+        Db().Execute(QStringLiteral("Delete From CerDir"));
+        Store("0004", {{"付款", "1001", -1, 680, 0, ""},
+                       {"付款", "5101", 1, 680, 0, ""},
+                       {"付款", "1002-1", 1, 90, 0, ""},
+                       {"付款", "5101", -1, 90, 0, ""}});
+        Doc* doc = OpenFromTheList(QStringLiteral("03_0004"));
+        ASSERT_NE(doc, nullptr);
+        for (const auto& [row, code] : c.retyped)
+            TypeAccountAndEnter(doc, row, QString::fromLatin1(code),
+                                [&](CAccountDlg* chooser) { Escape(chooser); });
+
+        messages.Clear();
+        messages.Answer(IDYES);
+        PressCtrlS(doc);
+        ASSERT_EQ(messages.Texts().size(), 1);
+        // The save's report stays beside the window.
+        ASSERT_FALSE(Info().isEmpty());
+        EXPECT_EQ(Info().back(), QStringLiteral("存盘成功！"));
+        // What the window shows, as a person reads it.
+        const auto expectShown = [&](Doc* shown) {
+            EXPECT_EQ(Accounts(shown), c.shown);
+            EXPECT_EQ(shown->GetRowCount(), c.shown.size());
+            CQvzwpzView* view = View(shown);
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(DrawnLine(view, QStringLiteral("合")), c.totalRow);
+            for (const DrawnText& drawn : DrawnTexts(view))
+                for (const auto& [row, code] : c.retyped)
+                    EXPECT_NE(drawn.text, QString::fromLatin1(code));
+            EXPECT_FALSE(shown->HasUnsavedEdits());
+        };
+        expectShown(doc);
+
+        messages.Clear();
+        ShowActive(app.GetQvMainFrm());
+        ASSERT_TRUE(ChooseMenuItem(app.GetQvMainFrm(),
+                                   {QStringLiteral("文件(&F)"), QStringLiteral("关闭(&C)")}));
+        QTRY_VERIFY(app.GetQvMainFrm()->GetChildFrames().empty());
+        EXPECT_EQ(messages.Texts(), QStringList{});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        Doc* reopened = OpenFromTheList(QStringLiteral("03_0004"));
+        ASSERT_NE(reopened, nullptr);
+        expectShown(reopened);
         for (auto* frame : app.GetQvMainFrm()->GetChildFrames()) frame->CloseWithoutAsking();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
