@@ -21,12 +21,13 @@
 // so a set killed before it gives every name back what it held, and of one killed after it only
 // the staging folder goes. A staging folder in which nothing had begun to move yet simply goes.
 //
-// The recovery acts only inside the folder, through real folders opened without following links:
-// a staging folder is one of its names, a real folder holding its hold's file; a look-alike, a
-// link under such a name, or a folder without the file (a person's own) is left alone, and of
-// what a staging folder's ".kept" and ".added" hold only the regular files the set put there go
-// back. A folder this user may only read keeps a staging folder that had nothing to put back: the
-// whole set beside it reads all the same.
+// The recovery acts only inside the folder, through real folders opened without following links,
+// and moves and removes names only on those folders' descriptors (nothing of /proc, which a
+// chroot, a container or a rescue system may lack): a staging folder is one of its names, a real
+// folder holding its hold's file; a look-alike, a link under such a name, or a folder without the
+// file (a person's own) is left alone, and of what a staging folder's ".kept" and ".added" hold
+// only the regular files the set put there go back. A folder this user may only read keeps a
+// staging folder that had nothing to put back: the whole set beside it reads all the same.
 //
 // Names are moved, never followed: a link under a name is replaced as a link and the file it
 // points to is never touched. A name that is a folder, or a file this user may not write (its
@@ -78,6 +79,10 @@ private:
 
     QString m_folder;
     QString m_staging;
+    // The folder and the staging folder, opened once by Open: the set is placed and cleared away
+    // in the folders it was made in, whatever their paths lead to by then.
+    int m_folderFd = -1;
+    int m_stagingFd = -1;
     StagingHold m_hold;
     QString m_failedName;
     int m_error = 0;

@@ -227,15 +227,30 @@ std::string unremovableResolved;
 int removalError = 0;
 std::string unlockable;
 
-int Rename(const char* from, const char* to, unsigned int flags) {
+// The path of `name` taken from the folder open at `at` (AT_FDCWD: the working folder).
+std::string PathAt(int at, const char* name);
+
+// Whether the path, taken from the folder open at `at`, is one under /proc, when the disk stands
+// for a system without it (FailingDisk::kProcFileSystem): the call given it fails with ENOENT.
+bool UnderMissingProc(int at, const char* path) {
+    if (!(lacking & FailingDisk::kProcFileSystem) || !path) return false;
+    if (at != AT_FDCWD && path[0] != '/') return false;
+    if (std::strncmp(path, "/proc/", 6) != 0 && std::strcmp(path, "/proc") != 0) return false;
+    errno = ENOENT;
+    return true;
+}
+
+int Rename(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
+    if (UnderMissingProc(fromFolder, from) || UnderMissingProc(toFolder, to)) return -1;
     if ((lacking & FailingDisk::kNoReplaceRename) && (flags & RENAME_NOREPLACE)) {
         errno = EINVAL;
         return -1;
     }
-    if (acting) return systemRename(from, to, flags);
+    if (acting) return systemRename(fromFolder, from, toFolder, to, flags);
     if (beforeRename) {
         acting = true;
-        beforeRename(QFile::decodeName(from), QFile::decodeName(to));
+        beforeRename(QFile::decodeName(PathAt(fromFolder, from).c_str()),
+                     QFile::decodeName(PathAt(toFolder, to).c_str()));
         acting = false;
     }
     ++renames;
@@ -244,7 +259,7 @@ int Rename(const char* from, const char* to, unsigned int flags) {
         errno = renameError;
         return -1;
     }
-    return systemRename(from, to, flags);
+    return systemRename(fromFolder, from, toFolder, to, flags);
 }
 
 std::function<void(const QString&)> beforeLookUp;
@@ -317,6 +332,7 @@ using OpenCall = int (*)(const char*, int, ...);
 
 // An open passed on to the system's call, unless the disk lacks the unnamed file it asks for.
 int PassOpen(OpenCall system, const char* path, int flags, va_list arguments) {
+    if (UnderMissingProc(AT_FDCWD, path)) return -1;
     const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
     // The mode comes with a file that the call may create.
     const mode_t mode = (flags & O_CREAT) || unnamed ? mode_t(va_arg(arguments, int)) : 0;
@@ -327,7 +343,6 @@ int PassOpen(OpenCall system, const char* path, int flags, va_list arguments) {
     return system(path, flags, mode);
 }
 
-// The path of `name` taken from the folder open at `at` (AT_FDCWD: the working folder).
 std::string PathAt(int at, const char* name) {
     if (name[0] == '/') return name;
     char folder[PATH_MAX] = {};
@@ -437,6 +452,7 @@ using platform::db::test::PassOpen;
 using platform::db::test::removalError;
 using platform::db::test::RemoveClosedHiddenFiles;
 using platform::db::test::SystemCall;
+using platform::db::test::UnderMissingProc;
 using platform::db::test::Unremovable;
 
 extern "C" int open(const char* path, int flags, ...) {
@@ -458,6 +474,7 @@ extern "C" int open64(const char* path, int flags, ...) {
 }
 
 extern "C" int link(const char* from, const char* to) noexcept {
+    if (UnderMissingProc(AT_FDCWD, from) || UnderMissingProc(AT_FDCWD, to)) return -1;
     if (lacking & FailingDisk::kHardLinks) {
         errno = EPERM;
         return -1;
@@ -469,6 +486,11 @@ extern "C" int link(const char* from, const char* to) noexcept {
 
 extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to,
                       int flags) noexcept {
+    if (UnderMissingProc(fromFolder, from) || UnderMissingProc(toFolder, to)) return -1;
+    if ((lacking & FailingDisk::kLinkByDescriptor) && (flags & AT_EMPTY_PATH)) {
+        errno = ENOENT;
+        return -1;
+    }
     if (lacking & FailingDisk::kHardLinks) {
         errno = EPERM;
         return -1;
@@ -476,6 +498,13 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
     using Call = int (*)(int, const char*, int, const char*, int);
     static const Call system = SystemCall<Call>("linkat");
     return system(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int faccessat(int folder, const char* path, int mode, int flags) noexcept {
+    if (UnderMissingProc(folder, path)) return -1;
+    using Call = int (*)(int, const char*, int, int);
+    static const Call system = SystemCall<Call>("faccessat");
+    return system(folder, path, mode, flags);
 }
 
 extern "C" int unlink(const char* path) noexcept {

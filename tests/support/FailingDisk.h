@@ -22,10 +22,10 @@
 // tries of a wait counted, the other program letting go while the wait goes on.
 //
 // The disk may also stand for a file system that lacks what the folders some people work in
-// lack (Lack): the calls that need it fail as such a file system fails them, every time, whether
-// the program or anything beneath it makes them. And it may refuse to remove a file
-// (RefuseRemoving), as a file system does whose file is held or protected, or refuse the byte
-// locks of a folder's files (RefuseLocksIn), as a share does.
+// lack (Lack), or a system without /proc: the calls that need it fail as such a file system fails
+// them, every time, whether the program or anything beneath it makes them. And it may refuse to
+// remove a file (RefuseRemoving), as a file system does whose file is held or protected, or refuse
+// the byte locks of a folder's files (RefuseLocksIn), as a share does.
 
 #include <QString>
 #include <functional>
@@ -106,6 +106,12 @@ public:
         // ".fuse_hidden<hex digits>" in its folder, until its last descriptor closes (FUSE mounts
         // such as exFAT and NTFS disks; NFS keeps such a file as ".nfs<hex digits>").
         kRemovingOpenFiles = 8,
+        // No /proc is mounted (a chroot, a container or a rescue system started without it):
+        // every open, link, access and rename given a path under /proc fails with ENOENT.
+        kProcFileSystem = 16,
+        // linkat with AT_EMPTY_PATH (naming an open file by its descriptor alone) fails with
+        // ENOENT, as kernels before 6.10 fail it for a user who may not read every file.
+        kLinkByDescriptor = 32,
     };
     // The features (or-ed together) the disk lacks from now on, while it lives; 0 for none. The
     // calls refused for it are not counted as renames.

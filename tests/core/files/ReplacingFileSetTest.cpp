@@ -3,7 +3,7 @@
 // an index rather than with a new index beside an old file, and the next recovery puts them back.
 // A program killed at any step leaves what the next recovery turns into one whole set, and a set
 // at work in another program is left alone. Names are moved, never followed, and a file this user
-// may not write is not replaced.
+// may not write is not replaced. All of it works where /proc cannot be reached.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,14 +15,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <iostream>
 #include <map>
+#include <string>
 
 #include "core/files/FileRename.h"
+#include "core/files/ReplacingFile.h"
 #include "core/files/ReplacingFileSet.h"
 #include "tests/support/FailingDisk.h"
 #include "tests/support/FolderEntries.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PlantedLinks.h"
+#include "tests/support/WithoutProc.h"
 
 using platform::db::test::FailingDisk;
 
@@ -35,13 +39,14 @@ int setFailAt = 0;
 bool setFailLater = false;
 RenameCall setSystemRename = nullptr;
 
-int CountingRename(const char* from, const char* to, unsigned int flags) {
+int CountingRename(int fromFolder, const char* from, int toFolder, const char* to,
+                   unsigned int flags) {
     ++setRenames;
     if (setFailAt != 0 && (setRenames == setFailAt || (setFailLater && setRenames > setFailAt))) {
         errno = EIO;
         return -1;
     }
-    return setSystemRename(from, to, flags);
+    return setSystemRename(fromFolder, from, toFolder, to, flags);
 }
 
 class CountedRenames {
@@ -98,10 +103,11 @@ int killAfter = 0;
 int killRenames = 0;
 RenameCall killSystemRename = nullptr;
 
-int KillingRename(const char* from, const char* to, unsigned int flags) {
+int KillingRename(int fromFolder, const char* from, int toFolder, const char* to,
+                  unsigned int flags) {
     ++killRenames;
     if (killRenames == killBefore) ::raise(SIGKILL);
-    const int renamed = killSystemRename(from, to, flags);
+    const int renamed = killSystemRename(fromFolder, from, toFolder, to, flags);
     if (killRenames == killAfter) ::raise(SIGKILL);
     return renamed;
 }
@@ -584,4 +590,70 @@ TEST(ReplacingFileSet, AStagingFolderThatCannotGoOrAHoldThatCannotBeOpenedIsName
     });
     EXPECT_EQ(said, 0);
     EXPECT_TRUE(QFileInfo::exists(staging + QStringLiteral("/.held")));
+}
+
+namespace {
+
+// Writes the file whole (ReplacingFile), as the program writes a set's files.
+bool PutWhole(const QString& path, const QByteArray& bytes) {
+    ReplacingFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+// Where /proc cannot be reached (a chroot, a container or a rescue system started without it), the
+// recovery puts back what a program killed placing its set left, a set written through files
+// written whole is placed, and a placement whose rename fails puts every name back.
+TEST(ReplacingFileSet, WithoutProcTheRecoveryAndThePlacementStillWork) {
+    const FolderEntries placed = {
+        {"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}};
+    for (const MissingProc how : {MissingProc::Covered, MissingProc::Failing}) {
+        SCOPED_TRACE(how == MissingProc::Covered ? "/proc covered" : "/proc failing every call");
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        WritePrevious(folder);
+        const FolderEntries previous = EntriesOfFolder(folder);
+        // Killed before the new index took its name: a.txt and b.txt hold the new files.
+        ASSERT_TRUE(KilledPlacing(folder, 5, 0));
+        enum {
+            kNotRecovered = 1,
+            kNotPutBack = 2,
+            kNotPlaced = 4,
+            kNotWhole = 8,
+            kNotRestored = 16
+        };
+        const int failures = WithoutProc(how, [&] {
+            int failed = 0;
+            ReplacingFileSet recovery(folder);
+            if (!recovery.Recover(QStringLiteral("Format.int"))) failed |= kNotRecovered;
+            if (EntriesOfFolder(folder) != previous) failed |= kNotPutBack;
+            {
+                ReplacingFileSet files(folder);
+                bool written = files.Open();
+                for (const auto& [name, bytes] : placed)
+                    written = written && PutWhole(QDir(files.Staging()).filePath(name), bytes);
+                if (!written || !files.Place(QStringLiteral("Format.int"))) failed |= kNotPlaced;
+            }
+            if (EntriesOfFolder(folder) != placed) failed |= kNotWhole;
+            // a.txt steps aside and cannot take its new file.
+            const CountedRenames counted(3, false);
+            QString failedName;
+            bool restored = false;
+            if (PlaceNew(folder, failedName, restored) || !restored ||
+                EntriesOfFolder(folder) != placed)
+                failed |= kNotRestored;
+            return failed;
+        });
+        if (failures == kNoNamespaceHere) {
+            std::cout << "[  NOTE    ] this machine gives no namespace to cover /proc in\n";
+            continue;
+        }
+        EXPECT_FALSE(failures & kNotRecovered) << "the recovery failed";
+        EXPECT_FALSE(failures & kNotPutBack) << "the names did not get back what they held";
+        EXPECT_FALSE(failures & kNotPlaced) << "the set was not placed";
+        EXPECT_FALSE(failures & kNotWhole) << "the folder does not hold the set alone";
+        EXPECT_FALSE(failures & kNotRestored) << "a failed placement did not put the names back";
+        EXPECT_LT(failures, 32) << "the child ended with " << failures;
+    }
 }

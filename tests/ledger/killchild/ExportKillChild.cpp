@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     const QString how = arguments.value(3);
     const int at = arguments.value(4).toInt();
     if (how != u"wait" && ((how != u"before" && how != u"after") || at < 1)) return 3;
+    // The folder as the names of what is renamed and removed in it lead there.
+    const QString canonical = QDir(folder).canonicalPath();
 
     platform::app::ScriptedMessages messages;  // every question takes its default answer
     KillChildApp app(QFileInfo(yearFile).absolutePath(),
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
                   FailingDisk::kUnnamedFiles);
     int renames = 0;
     disk.BeforeRename([&](const QString& from, const QString& to) {
-        if (QFileInfo(from).absolutePath() != folder && QFileInfo(to).absolutePath() != folder)
+        if (QFileInfo(from).absolutePath() != canonical &&
+            QFileInfo(to).absolutePath() != canonical)
             return;
         ++renames;
         if (how == u"wait" && renames == 1) {
