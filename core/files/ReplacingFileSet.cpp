@@ -244,6 +244,18 @@ bool MayNotWrite(int error) {
     return error == EROFS || error == EACCES || error == EPERM;
 }
 
+// Removes the staging-named folder `name` of the folder if it holds nothing, as a program leaves
+// one that was killed, or failed, after it made the folder and before it marked it, or after it
+// removed the mark and before the folder: nobody's staging folder is ever empty for longer (a
+// program between making its folder and marking it finds the folder gone and makes another).
+// Anything in the folder keeps it (rmdir removes nothing else), as does a folder this user may
+// not write. FALSE with errno set when an empty folder cannot go.
+bool RemoveIfEmpty(int folder, int staging, const QByteArray& name) {
+    if (!EntriesAt(staging).isEmpty()) return true;
+    if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0) return true;
+    return errno == ENOENT || errno == ENOTEMPTY || errno == EEXIST || MayNotWrite(errno);
+}
+
 // Gives the staged file the mode, owner and group of the regular file the name holds.
 bool TakeAccessOfTarget(int staging, int folder, const QByteArray& name) {
     const int fd = ::openat(staging, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -299,7 +311,10 @@ bool ReplacingFileSet::Recover(const QString& index) {
         }
         StagingHold hold;
         const StagingHold::Result taken = hold.TakeLeft(staging.Fd());
-        if (taken == StagingHold::Held) continue;
+        if (taken == StagingHold::Held) {
+            if (!RemoveIfEmpty(folder.Fd(), staging.Fd(), encoded)) return Fail(name, errno);
+            continue;
+        }
         if (taken == StagingHold::Failed) {
             const int error = errno;
             return Fail(name + u'/' + StagingHold::FileName(), error);

@@ -357,11 +357,44 @@ std::string PathAt(int at, const char* name) {
     return std::string(folder) + '/' + name;
 }
 
+// What runs before each removal (FailingDisk::BeforeRemoving), and whether it is running.
+std::function<int(const QString&)> beforeRemoving;
+bool actingBeforeRemoving = false;
+
+// Whether the removal of `name` from the folder open at `at` fails, with errno set: refused for
+// the path, or failed by what runs before it.
 bool Unremovable(int at, const char* name) {
+    if (beforeRemoving && !actingBeforeRemoving) {
+        actingBeforeRemoving = true;
+        const int error = beforeRemoving(QFile::decodeName(PathAt(at, name).c_str()));
+        actingBeforeRemoving = false;
+        if (error != 0) {
+            errno = error;
+            return true;
+        }
+    }
     if (unremovable.empty()) return false;
-    if (at == AT_FDCWD && unremovable == name) return true;
+    if (at == AT_FDCWD && unremovable == name) {
+        errno = removalError;
+        return true;
+    }
     const std::string path = PathAt(at, name);
-    return path == unremovable || path == unremovableResolved;
+    if (path != unremovable && path != unremovableResolved) return false;
+    errno = removalError;
+    return true;
+}
+
+// What runs after each folder is made (FailingDisk::AfterMakingFolder), and whether it is running.
+std::function<void(const QString&)> afterMakingFolder;
+bool actingAfterMaking = false;
+
+void AfterMaking(int at, const char* name) {
+    if (!afterMakingFolder || actingAfterMaking) return;
+    const int error = errno;
+    actingAfterMaking = true;
+    afterMakingFolder(QFile::decodeName(PathAt(at, name).c_str()));
+    actingAfterMaking = false;
+    errno = error;
 }
 
 // Whether a descriptor of this program is open on the file.
@@ -443,13 +476,13 @@ bool LockRefused(int fd, int command) {
 // The calls of the C library that a disk lacking features refuses, or that it refuses on a file:
 // defined in the test program, they stand in for the library's own for the program and for the
 // libraries it loads, and pass on to those.
+using platform::db::test::AfterMaking;
 using platform::db::test::FailingDisk;
 using platform::db::test::HidesOpenFile;
 using platform::db::test::lacking;
 using platform::db::test::LockRefused;
 using platform::db::test::OpenCall;
 using platform::db::test::PassOpen;
-using platform::db::test::removalError;
 using platform::db::test::RemoveClosedHiddenFiles;
 using platform::db::test::SystemCall;
 using platform::db::test::UnderMissingProc;
@@ -507,11 +540,24 @@ extern "C" int faccessat(int folder, const char* path, int mode, int flags) noex
     return system(folder, path, mode, flags);
 }
 
+extern "C" int mkdirat(int folder, const char* path, mode_t mode) noexcept {
+    using Call = int (*)(int, const char*, mode_t);
+    static const Call system = SystemCall<Call>("mkdirat");
+    const int made = system(folder, path, mode);
+    if (made == 0) AfterMaking(folder, path);
+    return made;
+}
+
+extern "C" int mkdir(const char* path, mode_t mode) noexcept {
+    using Call = int (*)(const char*, mode_t);
+    static const Call system = SystemCall<Call>("mkdir");
+    const int made = system(path, mode);
+    if (made == 0) AfterMaking(AT_FDCWD, path);
+    return made;
+}
+
 extern "C" int unlink(const char* path) noexcept {
-    if (Unremovable(AT_FDCWD, path)) {
-        errno = removalError;
-        return -1;
-    }
+    if (Unremovable(AT_FDCWD, path)) return -1;
     if (HidesOpenFile(AT_FDCWD, path)) return 0;
     using Call = int (*)(const char*);
     static const Call system = SystemCall<Call>("unlink");
@@ -519,10 +565,7 @@ extern "C" int unlink(const char* path) noexcept {
 }
 
 extern "C" int unlinkat(int folder, const char* path, int flags) noexcept {
-    if (Unremovable(folder, path)) {
-        errno = removalError;
-        return -1;
-    }
+    if (Unremovable(folder, path)) return -1;
     if (!(flags & AT_REMOVEDIR) && HidesOpenFile(folder, path)) return 0;
     using Call = int (*)(int, const char*, int);
     static const Call system = SystemCall<Call>("unlinkat");
@@ -530,10 +573,7 @@ extern "C" int unlinkat(int folder, const char* path, int flags) noexcept {
 }
 
 extern "C" int rmdir(const char* path) noexcept {
-    if (Unremovable(AT_FDCWD, path)) {
-        errno = removalError;
-        return -1;
-    }
+    if (Unremovable(AT_FDCWD, path)) return -1;
     using Call = int (*)(const char*);
     static const Call system = SystemCall<Call>("rmdir");
     return system(path);
@@ -601,6 +641,8 @@ FailingDisk::~FailingDisk() {
     SetReplacingFileCallsForTests(systemFileCalls);
     beforeRename = nullptr;
     beforeLookUp = nullptr;
+    beforeRemoving = nullptr;
+    afterMakingFolder = nullptr;
     onBusyLock = nullptr;
     Lack(0);
     RefuseRemoving(QString(), 0);
@@ -665,6 +707,14 @@ bool FailingDisk::RenameFailed() const {
 
 void FailingDisk::BeforeRename(std::function<void(const QString& from, const QString& to)> act) {
     beforeRename = std::move(act);
+}
+
+void FailingDisk::BeforeRemoving(std::function<int(const QString& path)> act) {
+    beforeRemoving = std::move(act);
+}
+
+void FailingDisk::AfterMakingFolder(std::function<void(const QString& path)> act) {
+    afterMakingFolder = std::move(act);
 }
 
 void FailingDisk::BeforeLookUp(std::function<void(const QString& path)> act) {

@@ -16,7 +16,9 @@
 // The renames by which built files take their names (core/files/FileRename.h) are counted apart:
 // FailRenameAt fails the n-th with an error number as the system gives it (ENOSPC, EIO, or EEXIST
 // for a name another program took first), and BeforeRename acts as another program would at the
-// moment of each rename; BeforeLookUp acts so as the engine looks up the name of a file it opens.
+// moment of each rename; BeforeLookUp acts so as the engine looks up the name of a file it opens,
+// BeforeRemoving before each removal of a name (which it may fail), AfterMakingFolder after each
+// folder made.
 //
 // It also tells a test of each lock the engine finds taken by another program (OnBusyLock): the
 // tries of a wait counted, the other program letting go while the wait goes on.
@@ -82,6 +84,14 @@ public:
     // the moment between a build and its rename (it may take the name, or plant a link there).
     // The renames it makes itself pass untouched. Empty for none.
     void BeforeRename(std::function<void(const QString& from, const QString& to)> act);
+    // What runs just before each removal of a name (unlink, unlinkat, rmdir), with its path: a
+    // program killed at that moment, or a removal failing (the error number it returns; 0 lets
+    // the removal go on). The removals it makes itself pass untouched. Empty for none.
+    void BeforeRemoving(std::function<int(const QString& path)> act);
+    // What runs just after each folder is made (mkdir, mkdirat), with its path: another program
+    // acting in the moment after a program made a folder and before it does anything in it. The
+    // folders it makes itself pass untouched. Empty for none.
+    void AfterMakingFolder(std::function<void(const QString& path)> act);
     // What runs as the engine looks up the name of a database file it is about to open, with
     // the name as it was given: another program acting in the moment after a program looked at
     // the name itself, or while it builds a file under it. What it opens itself passes
