@@ -3,8 +3,9 @@
 // the folder, never through a link, and leaves a person's look-alike folders alone; on a FUSE mount
 // (a removed open file kept under a hidden name) and on a share without byte locks, exports and
 // imports in a row leave nothing behind; in a folder the person may only read, the whole export
-// beside a leftover is imported; a leftover that cannot be removed is said. Where /proc cannot be
-// reached, a killed export is put back and the next export placed all the same.
+// beside a leftover is imported; a leftover that cannot be removed is said; a leftover whose
+// program is gone is cleared and the export beside it imported. Where /proc cannot be reached, a
+// killed export is put back and the next export placed all the same.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -299,6 +300,18 @@ TEST_F(StdInterfaceRecoveryTest, ALeftStagingFolderThatCannotGoOrWhoseHoldCannot
     });
     EXPECT_EQ(failures, 0) << "(255: the child could not become an ordinary user)";
     EXPECT_TRUE(QFileInfo::exists(staging + QStringLiteral("/Format.int")));
+}
+
+// What an export killed in the folder left, whose program is gone: its staging folder, with the
+// hold's file nobody holds, beside the whole export. The import clears it away and imports the
+// export; the folder holds the export alone.
+TEST_F(StdInterfaceRecoveryTest, ALeftoverWhoseProgramIsGoneIsClearedAndTheExportBesideImports) {
+    ASSERT_EQ(Export(), QStringList{Told()});
+    const auto exported = EntriesOfFolder(exchange);
+    StartAgain();
+    Leftover();
+    EXPECT_TRUE(ImportedWhole(Import())) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(EntriesOfFolder(exchange), exported);
 }
 
 // Where /proc cannot be reached (a chroot, a container, a rescue system started without it):
