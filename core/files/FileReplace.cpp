@@ -33,8 +33,13 @@ bool SyncFileToDisk(const QString& path) {
 }
 
 bool TakeAccessOf(const QString& path, int fd) {
+    return TakeAccessOfAt(AT_FDCWD, QFile::encodeName(path), fd);
+}
+
+bool TakeAccessOfAt(int folder, const QByteArray& name, int fd) {
     struct stat access {};
-    if (::lstat(QFile::encodeName(path).constData(), &access) != 0 || !S_ISREG(access.st_mode))
+    if (::fstatat(folder, name.constData(), &access, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(access.st_mode))
         return true;
     struct stat current {};
     if (::fstat(fd, &current) != 0) return false;

@@ -29,5 +29,7 @@ bool CopyFileReplacing(const QString& source, const QString& target);
 
 // Gives the file open at fd the mode, owner and group of the regular file at path; TRUE at once
 // when the path holds no regular file (nothing, or a link, whose own mode means nothing). FALSE
-// with errno set when the mode cannot be given.
+// with errno set when the mode cannot be given. The file may be named inside an open folder
+// (its descriptor) instead.
 bool TakeAccessOf(const QString& path, int fd);
+bool TakeAccessOfAt(int folder, const QByteArray& name, int fd);

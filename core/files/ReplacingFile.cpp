@@ -36,10 +36,22 @@ QString NameBeside(const QString& target) {
         .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
 }
 
+// The path through which an unnamed file open at fd is given a name.
+QByteArray ThroughProc(int fd) {
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+}
+
+// Whether the unnamed file open at fd can be given a name at commit: through /proc, which a
+// chroot, a container or a rescue system may not have mounted (then only a user whom the system
+// lets name a file by its descriptor could).
+bool CanBeNamed(int fd) {
+    return ::faccessat(AT_FDCWD, ThroughProc(fd).constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // Gives the unnamed file open at fd a name beside the target that nothing had; FALSE with errno
 // set.
 bool NameOpenFile(int fd, const QString& target, QString& name) {
-    const QByteArray proc = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+    const QByteArray proc = ThroughProc(fd);
     for (int attempt = 0; attempt < 8; ++attempt) {
         name = NameBeside(target);
         const QByteArray encoded = QFile::encodeName(name);
@@ -75,9 +87,14 @@ bool ReplacingFile::open(OpenMode mode) {
     }
     const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
     int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0 && !CanBeNamed(fd)) {
+        ::close(fd);
+        fd = -1;
+        errno = EOPNOTSUPP;
+    }
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        // A file system without unnamed files: the new file has a name of its own from the
-        // start, made new (O_EXCL never follows a link).
+        // A file system without unnamed files, or no way to name one: the new file has a name of
+        // its own from the start, made new (O_EXCL never follows a link).
         for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
             m_named = NameBeside(m_target);
             fd = ::open(QFile::encodeName(m_named).constData(),

@@ -28,10 +28,10 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Makes the new file to write into (it has no name until commit where the file system allows,
-    // so that a program killed while writing leaves nothing). Write modes only. FALSE, with the
-    // reason in errorString(), when the name is a folder or a file this user may not write, or
-    // no file can be made beside it.
+    // Makes the new file to write into (it has no name until commit where the file system and a
+    // mounted /proc allow, so that a program killed while writing leaves nothing). Write modes
+    // only. FALSE, with the reason in errorString(), when the name is a folder or a file this
+    // user may not write, or no file can be made beside it.
     bool open(OpenMode mode) override;
     // Writes out what is held back before moving (a file written out of order).
     bool seek(qint64 offset) override;

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "core/files/FileRename.h"
 #include "core/files/FileReplace.h"
@@ -59,6 +60,8 @@ public:
     FolderDescriptor& operator=(const FolderDescriptor&) = delete;
     int Fd() const { return m_fd; }
     bool IsOpen() const { return m_fd >= 0; }
+    // Hands the descriptor over, no longer closed here.
+    int Take() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -102,12 +105,6 @@ QList<QByteArray> EntriesAt(int fd) {
 
 bool StatAt(int at, const QByteArray& name, struct stat& found) {
     return ::fstatat(at, name.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-// A path to the name inside the open folder that leads through the descriptor itself, whatever
-// the folder's own name leads to by now: the renames (FileRename.h) take paths.
-QString ThroughDescriptor(int fd, const QByteArray& name) {
-    return QStringLiteral("/proc/self/fd/%1/").arg(fd) + QFile::decodeName(name);
 }
 
 // Removes what the open folder holds but `kept`: folders with what they hold, anything else by
@@ -215,9 +212,7 @@ bool PutBack(int folder, int staging, const QString& index, QString& failed,
     };
     const QList<QByteArray> keptNames = regular(kept, false);
     const auto back = [&](const QByteArray& name) {
-        if (keptNames.contains(name))
-            return RenameReplacing(ThroughDescriptor(kept.Fd(), name),
-                                   ThroughDescriptor(folder, name));
+        if (keptNames.contains(name)) return RenameReplacingAt(kept.Fd(), name, folder, name);
         // A folder there now is not the set's file.
         struct stat found {};
         if (StatAt(folder, name, found) && !S_ISDIR(found.st_mode) &&
@@ -249,11 +244,23 @@ bool MayNotWrite(int error) {
     return error == EROFS || error == EACCES || error == EPERM;
 }
 
+// Removes the staging-named folder `name` of the folder if it holds nothing, as a program leaves
+// one that was killed, or failed, after it made the folder and before it marked it, or after it
+// removed the mark and before the folder: nobody's staging folder is ever empty for longer (a
+// program between making its folder and marking it finds the folder gone and makes another).
+// Anything in the folder keeps it (rmdir removes nothing else), as does a folder this user may
+// not write. FALSE with errno set when an empty folder cannot go.
+bool RemoveIfEmpty(int folder, int staging, const QByteArray& name) {
+    if (!EntriesAt(staging).isEmpty()) return true;
+    if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0) return true;
+    return errno == ENOENT || errno == ENOTEMPTY || errno == EEXIST || MayNotWrite(errno);
+}
+
 // Gives the staged file the mode, owner and group of the regular file the name holds.
-bool TakeAccessOfTarget(const QString& staged, const QString& target) {
-    const int fd = ::open(Encoded(staged).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+bool TakeAccessOfTarget(int staging, int folder, const QByteArray& name) {
+    const int fd = ::openat(staging, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool taken = TakeAccessOf(target, fd);
+    const bool taken = TakeAccessOfAt(folder, name, fd);
     const int error = errno;
     ::close(fd);
     errno = error;
@@ -261,12 +268,17 @@ bool TakeAccessOfTarget(const QString& staged, const QString& target) {
 }
 
 // Marks a name that holds nothing in the added folder; FALSE with errno set.
-bool MarkAdded(const QString& mark) {
-    const int fd = ::open(Encoded(mark).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+bool MarkAdded(int added, const QByteArray& name) {
+    const int fd = ::openat(added, name.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ::close(fd);
     return true;
+}
+
+void CloseFolder(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
 }
 
 }  // namespace
@@ -274,13 +286,11 @@ bool MarkAdded(const QString& mark) {
 ReplacingFileSet::ReplacingFileSet(const QString& folder) : m_folder(folder) {}
 
 ReplacingFileSet::~ReplacingFileSet() {
-    if (m_staging.isEmpty() || !m_restored) return;
-    const FolderDescriptor folder(OpenFolder(m_folder));
-    if (!folder.IsOpen()) return;
-    const QString name = QFileInfo(m_staging).fileName();
-    const FolderDescriptor staging(OpenFolderAt(folder.Fd(), Encoded(name)));
     QString failed;
-    if (staging.IsOpen()) RemoveStaging(folder.Fd(), staging.Fd(), name, m_hold, failed);
+    if (m_stagingFd >= 0 && m_restored)
+        RemoveStaging(m_folderFd, m_stagingFd, QFileInfo(m_staging).fileName(), m_hold, failed);
+    CloseFolder(m_stagingFd);
+    CloseFolder(m_folderFd);
 }
 
 bool ReplacingFileSet::Recover(const QString& index) {
@@ -301,7 +311,10 @@ bool ReplacingFileSet::Recover(const QString& index) {
         }
         StagingHold hold;
         const StagingHold::Result taken = hold.TakeLeft(staging.Fd());
-        if (taken == StagingHold::Held) continue;
+        if (taken == StagingHold::Held) {
+            if (!RemoveIfEmpty(folder.Fd(), staging.Fd(), encoded)) return Fail(name, errno);
+            continue;
+        }
         if (taken == StagingHold::Failed) {
             const int error = errno;
             return Fail(name + u'/' + StagingHold::FileName(), error);
@@ -335,17 +348,18 @@ bool ReplacingFileSet::Recover(const QString& index) {
 }
 
 bool ReplacingFileSet::Open() {
-    const FolderDescriptor folder(OpenFolder(m_folder));
-    if (!folder.IsOpen()) return false;
+    CloseFolder(m_folderFd);
+    m_folderFd = OpenFolder(m_folder);
+    if (m_folderFd < 0) return false;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString name = StagingName();
         const QByteArray encoded = Encoded(name);
-        if (::mkdirat(folder.Fd(), encoded.constData(), 0777) != 0) {
+        if (::mkdirat(m_folderFd, encoded.constData(), 0777) != 0) {
             if (errno != EEXIST) return false;
             continue;
         }
-        const FolderDescriptor staging(OpenFolderAt(folder.Fd(), encoded));
         // ENOENT: a program clearing what others left was first and removed it.
+        FolderDescriptor staging(OpenFolderAt(m_folderFd, encoded));
         if (!staging.IsOpen()) {
             if (NotARealFolder(errno)) continue;
             return false;
@@ -353,13 +367,14 @@ bool ReplacingFileSet::Open() {
         switch (m_hold.TakeNew(staging.Fd())) {
             case StagingHold::Taken:
                 m_staging = QDir(m_folder).filePath(name);
+                m_stagingFd = staging.Take();
                 return true;
             case StagingHold::Held:
                 continue;  // a program clearing what others left was first: the folder is its to
                            // remove
             case StagingHold::Failed: {
                 const int error = errno;
-                ::unlinkat(folder.Fd(), encoded.constData(), AT_REMOVEDIR);
+                ::unlinkat(m_folderFd, encoded.constData(), AT_REMOVEDIR);
                 errno = error;
                 return false;
             }
@@ -379,63 +394,62 @@ bool ReplacingFileSet::Place(const QString& index) {
     m_failedName.clear();
     m_error = 0;
     m_restored = true;
-    const QDir staging(m_staging);
-    const QDir folder(m_folder);
-    QStringList names = staging.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    names.removeOne(StagingHold::FileName());
-    if (!names.removeOne(index)) return Fail(index, ENOENT);
-    names.append(index);
+    const int folder = m_folderFd;
+    const int staging = m_stagingFd;
+    QList<QByteArray> names;
+    for (const QByteArray& name : EntriesAt(staging)) {
+        struct stat found {};
+        if (name != Encoded(StagingHold::FileName()) && StatAt(staging, name, found) &&
+            S_ISREG(found.st_mode))
+            names.append(name);
+    }
+    const QByteArray indexName = Encoded(index);
+    if (!names.removeOne(indexName)) return Fail(index, ENOENT);
+    names.append(indexName);
 
     // Nothing moves unless every name can take its file: a folder under a name is never moved,
     // and a file this user may not write (as ReplacingFile refuses it) is not replaced.
-    for (const QString& name : names) {
-        const QByteArray target = Encoded(folder.filePath(name));
+    for (const QByteArray& name : names) {
         struct stat found {};
-        if (::lstat(target.constData(), &found) != 0) continue;
-        if (S_ISDIR(found.st_mode)) return Fail(name, EISDIR);
-        if (S_ISREG(found.st_mode) && ::access(target.constData(), W_OK) != 0)
-            return Fail(name, errno);
-        if (!TakeAccessOfTarget(staging.filePath(name), folder.filePath(name)))
-            return Fail(name, errno);
+        if (!StatAt(folder, name, found)) continue;
+        if (S_ISDIR(found.st_mode)) return Fail(QFile::decodeName(name), EISDIR);
+        if (S_ISREG(found.st_mode) && ::faccessat(folder, name.constData(), W_OK, 0) != 0)
+            return Fail(QFile::decodeName(name), errno);
+        if (!TakeAccessOfTarget(staging, folder, name)) return Fail(QFile::decodeName(name), errno);
     }
-    if (::mkdir(Encoded(staging.filePath(QString::fromLatin1(kAdded))).constData(), 0700) != 0 ||
-        ::mkdir(Encoded(staging.filePath(QString::fromLatin1(kKept))).constData(), 0700) != 0)
+    if (::mkdirat(staging, kAdded.constData(), 0700) != 0 ||
+        ::mkdirat(staging, kKept.constData(), 0700) != 0)
         return Fail(index, errno);
-    const QDir kept(staging.filePath(QString::fromLatin1(kKept)));
-    const QDir added(staging.filePath(QString::fromLatin1(kAdded)));
+    const FolderDescriptor kept(OpenFolderAt(staging, kKept));
+    const FolderDescriptor added(OpenFolderAt(staging, kAdded));
+    if (!kept.IsOpen() || !added.IsOpen()) return Fail(index, errno);
 
     // What the name holds steps into the kept folder, or the name is marked as holding nothing;
     // FALSE when it cannot.
-    const auto keep = [&](const QString& name) {
-        const QString target = folder.filePath(name);
-        return NameExists(target) ? RenameReplacing(target, kept.filePath(name))
-                                  : MarkAdded(added.filePath(name));
+    const auto keep = [&](const QByteArray& name) {
+        return NameExistsAt(folder, name) ? RenameReplacingAt(folder, name, kept.Fd(), name)
+                                          : MarkAdded(added.Fd(), name);
     };
-    const auto place = [&](const QString& name) {
-        return RenameReplacing(staging.filePath(name), folder.filePath(name));
+    const auto place = [&](const QByteArray& name) {
+        return RenameReplacingAt(staging, name, folder, name);
     };
     // The index steps aside first and takes its name last.
-    QString failing = index;
-    bool whole = keep(index);
+    QByteArray failing = indexName;
+    bool whole = keep(indexName);
     for (qsizetype i = 0; whole && i + 1 < names.size(); ++i) {
         failing = names[i];
         whole = keep(failing) && place(failing);
     }
     if (whole) {
-        failing = index;
-        whole = place(index);
+        failing = indexName;
+        whole = place(indexName);
     }
     if (whole) {
-        SyncFolderToDisk(folder.filePath(index));
+        ::fsync(folder);
         return true;
     }
-    Fail(failing, errno);
-    const FolderDescriptor folderFd(OpenFolder(m_folder));
-    const FolderDescriptor stagingFd(
-        folderFd.IsOpen() ? OpenFolderAt(folderFd.Fd(), Encoded(QFileInfo(m_staging).fileName()))
-                          : -1);
+    Fail(QFile::decodeName(failing), errno);
     QString notBack;
-    m_restored = folderFd.IsOpen() && stagingFd.IsOpen() &&
-                 PutBack(folderFd.Fd(), stagingFd.Fd(), index, notBack);
+    m_restored = PutBack(folder, staging, index, notBack);
     return false;
 }

@@ -21,12 +21,16 @@
 // so a set killed before it gives every name back what it held, and of one killed after it only
 // the staging folder goes. A staging folder in which nothing had begun to move yet simply goes.
 //
-// The recovery acts only inside the folder, through real folders opened without following links:
-// a staging folder is one of its names, a real folder holding its hold's file; a look-alike, a
-// link under such a name, or a folder without the file (a person's own) is left alone, and of
-// what a staging folder's ".kept" and ".added" hold only the regular files the set put there go
-// back. A folder this user may only read keeps a staging folder that had nothing to put back: the
-// whole set beside it reads all the same.
+// The recovery acts only inside the folder, through real folders opened without following links,
+// and moves and removes names only on those folders' descriptors (nothing of /proc, which a
+// chroot, a container or a rescue system may lack): a staging folder is one of its names, a real
+// folder holding its hold's file; a look-alike, a link under such a name, or a folder without the
+// file that holds anything (a person's own) is left alone, and of what a staging folder's ".kept"
+// and ".added" hold only the regular files the set put there go back. An empty folder of such a
+// name goes: a program killed between making its staging folder and marking it, or between
+// removing the mark and the folder, leaves one, and a program at that step finds its folder gone
+// and makes another. A folder this user may only read keeps a staging folder that had nothing to
+// put back: the whole set beside it reads all the same.
 //
 // Names are moved, never followed: a link under a name is replaced as a link and the file it
 // points to is never touched. A name that is a folder, or a file this user may not write (its
@@ -50,11 +54,12 @@ public:
 
     // Puts back or clears what the sets of other programs (or of this one, given up) left in the
     // folder, whose `index` is the name given to Place: afterwards the folder holds one whole set
-    // or what it held before the first of them. A staging folder of a program at work is left
-    // alone, and one in a folder this user may not write with nothing to put back stays for a
-    // program that may. FALSE when something could not be put back or removed, or a hold's file
-    // cannot be opened: FailedName() (a path within the folder) and Error() say which and why;
-    // what was not put back stays in its staging folder and the folder holds no index for it.
+    // or what it held before the first of them, and no staging folder of theirs, not even an empty
+    // one. A staging folder of a program at work is left alone, and one in a folder this user may
+    // not write with nothing to put back stays for a program that may. FALSE when something could
+    // not be put back or removed, or a hold's file cannot be opened: FailedName() (a path within
+    // the folder) and Error() say which and why; what was not put back stays in its staging folder
+    // and the folder holds no index for it.
     bool Recover(const QString& index);
 
     // Makes the staging folder; FALSE with errno set when the folder takes none.
@@ -78,6 +83,10 @@ private:
 
     QString m_folder;
     QString m_staging;
+    // The folder and the staging folder, opened once by Open: the set is placed and cleared away
+    // in the folders it was made in, whatever their paths lead to by then.
+    int m_folderFd = -1;
+    int m_stagingFd = -1;
     StagingHold m_hold;
     QString m_failedName;
     int m_error = 0;

@@ -12,7 +12,8 @@
 //
 // The folders are given as descriptors opened without following links. The program that made the
 // folder makes the file with O_EXCL, and only it makes one: a folder without the file (a person's
-// folder of a look-alike name, or one whose maker died before marking it) is nobody's to clear.
+// folder of a look-alike name, or one whose maker died before marking it) is nobody's to clear,
+// unless it holds nothing at all (ReplacingFileSet.h).
 // A holder checks after locking that the name still leads to the file it locked: one whose file
 // was removed holds nothing. Nothing here needs hard links or unnamed files, which the shared
 // folders of virtual machines and the mounts of Windows shares lack. Where the file system takes

@@ -1,8 +1,9 @@
 # The case watchdog (tests/support/CaseWatchdog.h) stops hung cases and lets slow ones run, on a
 # quiet machine as on a loaded one. Each hung case of the planted program (PlantedWatchdog.cpp)
 # runs alone with short limits and must end the program with status 124, named with the reason it
-# was stopped for, the child it started gone with it; the slow cases, which rest most of the time
-# or wait for a child that works, must pass under the same short spell. ctest's timeout of a suite
+# was stopped for, the children it started gone with it (a grandchild whose parent ended among
+# them); the slow cases, which rest most of the time or wait for a child or a grandchild that
+# works, must pass under the same short spell. ctest's timeout of a suite
 # (cmake/TestSuitesAdd.cmake) must come after the wall limits of all its cases, or ctest would
 # stop what the watchdog lets run.
 #   cmake -DSOURCE_DIR=<checkout> -DWORK=<scratch folder> -DPROGRAM=<watchdog_planted_tests>
@@ -37,6 +38,7 @@ foreach(
   "Spins|60|1|6000|used processor time past 1 s"
   "WaitsForAChildThatSpins|60|1|6000|used processor time past 1 s"
   "WaitsForChildrenOneAfterAnother|60|1|6000|used processor time past 1 s"
+  "LeavesASpinningGrandchild|10|1|6000|used processor time past 1 s"
   "NeverEnds|1|600|3|ran past 3 s of wall time")
   string(REPLACE "|" ";" run "${run}")
   list(GET run 0 case)
@@ -73,8 +75,8 @@ foreach(
 endforeach()
 
 run_planted(PlantedSlow.* 1 60 6000)
-if(NOT result EQUAL 0 OR NOT output MATCHES "\\[  PASSED  \\] 2 tests")
-  list(APPEND faults "the slow cases did not both pass (${result})")
+if(NOT result EQUAL 0 OR NOT output MATCHES "\\[  PASSED  \\] 3 tests")
+  list(APPEND faults "the slow cases did not all pass (${result})")
 endif()
 
 # The suites as ctest gets them: each suite's timeout after its cases' wall limits.

@@ -1,10 +1,11 @@
 // Cases for the check of the case watchdog (PlantedWatchdog.cmake, which runs each with short
 // limits): the hung ones must be stopped, each for its own reason, and the slow ones must not.
-// A case that starts children writes their process ids into child.pid in KAVO_TEST_TMP, so that
-// the check can see they ended with the case, and count them.
+// A case that starts children (or a child that starts its own) writes their process ids into
+// child.pid in KAVO_TEST_TMP, so that the check can see they ended with the case, and count them.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,13 @@ TEST(PlantedHang, WaitsForChildrenOneAfterAnother) {
     for (;;) WaitFor(StartChild([] { Burn(0.25); }));
 }
 
+// Its child starts a grandchild that spins, and ends: the grandchild, handed over to the program
+// when its parent ended, is still the case's, which is stopped for what it uses.
+TEST(PlantedHang, LeavesASpinningGrandchild) {
+    WaitFor(StartChild([] { StartChild(SpinForever); }));
+    SleepForever();
+}
+
 // Works a little, then rests, without end.
 TEST(PlantedHang, NeverEnds) {
     for (;;) {
@@ -100,6 +108,26 @@ TEST(PlantedSlow, WorksInBursts) {
         usleep(300000);
         Burn(0.02);
     }
+}
+
+// The pipe on which a child tells the case the grandchild it started.
+int grandchildPipe[2] = {-1, -1};
+
+// Its child starts a grandchild that works for two spells, and ends, some time after the start:
+// the grandchild, handed over to the program, is waited for there once it has ended (the case
+// waits until it is gone), its time then among the children's the program waited for.
+TEST(PlantedSlow, WaitsForAGrandchildThatWorksToBeWaitedFor) {
+    ASSERT_EQ(pipe(grandchildPipe), 0);
+    const int status = WaitFor(StartChild([] {
+        const pid_t grandchild = StartChild([] { Burn(2); });
+        (void)!write(grandchildPipe[1], &grandchild, sizeof grandchild);
+        // Long enough for the watchdog to see the grandchild below it, many times over.
+        Burn(0.5);
+    }));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    pid_t grandchild = 0;
+    ASSERT_EQ(read(grandchildPipe[0], &grandchild, sizeof grandchild), ssize_t(sizeof grandchild));
+    while (kill(grandchild, 0) == 0) usleep(10000);
 }
 
 // Waits, using nothing itself, for a child that works for two spells.

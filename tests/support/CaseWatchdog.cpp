@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -44,9 +46,16 @@ std::vector<pid_t> ChildrenOf(pid_t pid) {
     return children;
 }
 
-// Every process below this one, its children first.
-std::vector<pid_t> Descendants() {
-    std::vector<pid_t> found;
+// A process below this one and the process that is its parent now.
+struct Descendant {
+    pid_t pid;
+    pid_t parent;
+};
+
+// Every process below this one, its children first. This process is their subreaper: one whose
+// parent ends is handed to it and stays below it.
+std::vector<Descendant> Descendants() {
+    std::vector<Descendant> found;
     std::set<pid_t> seen{getpid()};
     std::vector<pid_t> parents{getpid()};
     while (!parents.empty()) {
@@ -54,34 +63,42 @@ std::vector<pid_t> Descendants() {
         parents.pop_back();
         for (const pid_t child : ChildrenOf(parent)) {
             if (!seen.insert(child).second) continue;
-            found.push_back(child);
+            found.push_back({child, parent});
             parents.push_back(child);
         }
     }
     return found;
 }
 
-// What a living process has used, with the children it has waited for, from its stat line:
-// the fields after the command's closing parenthesis, of which utime, stime, cutime and cstime
-// are the 12th to the 15th.
-nanoseconds UsedBy(pid_t pid) {
+// What the stat line of a living process says of it: its state, what it has used with the
+// children it has waited for, and when it started (which tells it from a later process given its
+// id).
+struct ProcessState {
+    char state = 0;  // 0: gone meanwhile
+    nanoseconds used{0};
+    unsigned long long started = 0;
+};
+
+// From the fields after the command's closing parenthesis: the state is the 1st, utime, stime,
+// cutime and cstime the 12th to the 15th, the start time the 20th.
+ProcessState StateOf(pid_t pid) {
+    ProcessState found;
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    if (!std::getline(file, line)) return nanoseconds(0);  // gone meanwhile
+    if (!std::getline(file, line)) return found;
     const size_t close = line.rfind(')');
-    if (close == std::string::npos) return nanoseconds(0);
+    if (close == std::string::npos) return found;
     std::istringstream fields(line.substr(close + 1));
-    std::string field;
-    for (int i = 0; i < 11 && fields >> field; ++i) {
-    }
+    std::vector<std::string> values;
+    for (std::string field; values.size() < 20 && fields >> field;) values.push_back(field);
+    if (values.size() < 20) return found;
     long long ticks = 0;
-    for (int i = 0; i < 4; ++i) {
-        long long value = 0;
-        if (!(fields >> value)) return nanoseconds(0);
-        ticks += value;
-    }
+    for (size_t i = 11; i < 15; ++i) ticks += std::atoll(values[i].c_str());
     static const long perSecond = sysconf(_SC_CLK_TCK);
-    return nanoseconds(ticks * (1'000'000'000LL / perSecond));
+    found.state = values[0].empty() ? '?' : values[0][0];
+    found.used = nanoseconds(ticks * (1'000'000'000LL / perSecond));
+    found.started = std::strtoull(values[19].c_str(), nullptr, 10);
+    return found;
 }
 
 std::string Seconds(seconds value) {
@@ -121,6 +138,9 @@ void HoldOtherThreads() {
 }  // namespace
 
 CaseWatchdog::CaseWatchdog(Limits limits) : limits_(limits) {
+    // A process whose parent ends is handed to this one rather than to init: it stays among the
+    // case's processes, counted, and ended with a stopped case.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     std::lock_guard lock(mutex_);
     thread_ = std::thread([this] { Watch(); });
     pthread_getcpuclockid(thread_.native_handle(), &ownClock_);
@@ -149,7 +169,7 @@ std::chrono::nanoseconds CaseWatchdog::ProcessorTimeUsed() {
     getrusage(RUSAGE_CHILDREN, &waited);
     nanoseconds used = seconds(self.tv_sec) + nanoseconds(self.tv_nsec) +
                        FromTimeval(waited.ru_utime) + FromTimeval(waited.ru_stime);
-    for (const pid_t descendant : Descendants()) used += UsedBy(descendant);
+    for (const Descendant& descendant : Descendants()) used += StateOf(descendant.pid).used;
     return used;
 }
 
@@ -159,6 +179,28 @@ std::chrono::nanoseconds CaseWatchdog::UsedByTheCase() const {
     timespec own{};
     clock_gettime(ownClock_, &own);
     return ProcessorTimeUsed() - seconds(own.tv_sec) - nanoseconds(own.tv_nsec);
+}
+
+void CaseWatchdog::ReapOrphans() {
+    const pid_t self = getpid();
+    std::map<pid_t, unsigned long long> below;
+    for (const Descendant& descendant : Descendants()) {
+        const ProcessState state = StateOf(descendant.pid);
+        if (state.state == 0) continue;
+        if (descendant.parent != self) {
+            below[descendant.pid] = state.started;
+            continue;
+        }
+        // A child of this process that was seen below another: an orphan handed over, which
+        // nobody else waits for. One that has ended is waited for here, its time then among the
+        // children's this process waited for.
+        const auto seen = below_.find(descendant.pid);
+        if (state.state == 'Z' && seen != below_.end() && seen->second == state.started)
+            waitpid(descendant.pid, nullptr, WNOHANG);
+        else if (seen != below_.end() && seen->second == state.started)
+            below.insert(*seen);
+    }
+    below_ = std::move(below);
 }
 
 void CaseWatchdog::OnTestStart(const ::testing::TestInfo& test) {
@@ -203,6 +245,7 @@ void CaseWatchdog::Watch() {
         while (!changed_.wait_for(lock, every,
                                   [&] { return stopping_ || generation_ != generation; })) {
             lock.unlock();
+            ReapOrphans();
             const Clock::time_point now = Clock::now();
             const nanoseconds used = UsedByTheCase();
             lock.lock();
@@ -234,10 +277,10 @@ void CaseWatchdog::Stop(const std::string& testCase, const std::string& why) {
     // one more between the look at its children and the end.
     HoldOtherThreads();
     for (int look = 0; look < kLooksForChildren; ++look) {
-        const std::vector<pid_t> descendants = Descendants();
+        const std::vector<Descendant> descendants = Descendants();
         if (descendants.empty()) break;
         const std::vector<pid_t> children = ChildrenOf(getpid());
-        for (const pid_t descendant : descendants) kill(descendant, SIGKILL);
+        for (const Descendant& descendant : descendants) kill(descendant.pid, SIGKILL);
         for (const pid_t child : children) waitpid(child, nullptr, 0);
     }
     std::_Exit(124);

@@ -12,7 +12,9 @@
 // it runs and those it has waited for use no processor time for a spell (less than a hundredth of
 // one processor: a hung window still wakes for a blinking caret), when they have used more
 // processor time than a case may, or, as a last resort, when the case runs past a wall clock set
-// far beyond what the slowest case takes on a machine loaded many times over.
+// far beyond what the slowest case takes on a machine loaded many times over. The test program is
+// the subreaper of the processes below it: one whose parent ended is handed to it rather than to
+// init, so that it stays among the case's processes, counted, and ended with a stopped case.
 //
 // The limits come from the environment, in seconds: KAVO_CASE_TIMEOUT the processor time of a
 // case (without it the watchdog is off, as when the program is run by hand), KAVO_CASE_IDLE the
@@ -25,6 +27,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -56,6 +59,11 @@ private:
     void Watch();
     // What the case has used, without what the watchdog itself used to look.
     std::chrono::nanoseconds UsedByTheCase() const;
+    // Waits for the processes handed to this one when their parent ended, once they have ended:
+    // those seen below another process before (a child this process started is waited for by
+    // whoever started it). One that ended before it was ever seen stays unwaited for until the
+    // program ends, its time counted all the same.
+    void ReapOrphans();
     [[noreturn]] static void Stop(const std::string& testCase, const std::string& why);
 
     const Limits limits_;
@@ -66,6 +74,8 @@ private:
     std::chrono::steady_clock::time_point started_;
     std::chrono::nanoseconds startedUsed_{0};
     bool stopping_ = false;
+    // The processes last seen below another process than this one, with their start times.
+    std::map<pid_t, unsigned long long> below_;
     std::thread thread_;
     clockid_t ownClock_{};
 };

@@ -227,15 +227,30 @@ std::string unremovableResolved;
 int removalError = 0;
 std::string unlockable;
 
-int Rename(const char* from, const char* to, unsigned int flags) {
+// The path of `name` taken from the folder open at `at` (AT_FDCWD: the working folder).
+std::string PathAt(int at, const char* name);
+
+// Whether the path, taken from the folder open at `at`, is one under /proc, when the disk stands
+// for a system without it (FailingDisk::kProcFileSystem): the call given it fails with ENOENT.
+bool UnderMissingProc(int at, const char* path) {
+    if (!(lacking & FailingDisk::kProcFileSystem) || !path) return false;
+    if (at != AT_FDCWD && path[0] != '/') return false;
+    if (std::strncmp(path, "/proc/", 6) != 0 && std::strcmp(path, "/proc") != 0) return false;
+    errno = ENOENT;
+    return true;
+}
+
+int Rename(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
+    if (UnderMissingProc(fromFolder, from) || UnderMissingProc(toFolder, to)) return -1;
     if ((lacking & FailingDisk::kNoReplaceRename) && (flags & RENAME_NOREPLACE)) {
         errno = EINVAL;
         return -1;
     }
-    if (acting) return systemRename(from, to, flags);
+    if (acting) return systemRename(fromFolder, from, toFolder, to, flags);
     if (beforeRename) {
         acting = true;
-        beforeRename(QFile::decodeName(from), QFile::decodeName(to));
+        beforeRename(QFile::decodeName(PathAt(fromFolder, from).c_str()),
+                     QFile::decodeName(PathAt(toFolder, to).c_str()));
         acting = false;
     }
     ++renames;
@@ -244,7 +259,7 @@ int Rename(const char* from, const char* to, unsigned int flags) {
         errno = renameError;
         return -1;
     }
-    return systemRename(from, to, flags);
+    return systemRename(fromFolder, from, toFolder, to, flags);
 }
 
 std::function<void(const QString&)> beforeLookUp;
@@ -317,6 +332,7 @@ using OpenCall = int (*)(const char*, int, ...);
 
 // An open passed on to the system's call, unless the disk lacks the unnamed file it asks for.
 int PassOpen(OpenCall system, const char* path, int flags, va_list arguments) {
+    if (UnderMissingProc(AT_FDCWD, path)) return -1;
     const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
     // The mode comes with a file that the call may create.
     const mode_t mode = (flags & O_CREAT) || unnamed ? mode_t(va_arg(arguments, int)) : 0;
@@ -327,7 +343,6 @@ int PassOpen(OpenCall system, const char* path, int flags, va_list arguments) {
     return system(path, flags, mode);
 }
 
-// The path of `name` taken from the folder open at `at` (AT_FDCWD: the working folder).
 std::string PathAt(int at, const char* name) {
     if (name[0] == '/') return name;
     char folder[PATH_MAX] = {};
@@ -342,11 +357,44 @@ std::string PathAt(int at, const char* name) {
     return std::string(folder) + '/' + name;
 }
 
+// What runs before each removal (FailingDisk::BeforeRemoving), and whether it is running.
+std::function<int(const QString&)> beforeRemoving;
+bool actingBeforeRemoving = false;
+
+// Whether the removal of `name` from the folder open at `at` fails, with errno set: refused for
+// the path, or failed by what runs before it.
 bool Unremovable(int at, const char* name) {
+    if (beforeRemoving && !actingBeforeRemoving) {
+        actingBeforeRemoving = true;
+        const int error = beforeRemoving(QFile::decodeName(PathAt(at, name).c_str()));
+        actingBeforeRemoving = false;
+        if (error != 0) {
+            errno = error;
+            return true;
+        }
+    }
     if (unremovable.empty()) return false;
-    if (at == AT_FDCWD && unremovable == name) return true;
+    if (at == AT_FDCWD && unremovable == name) {
+        errno = removalError;
+        return true;
+    }
     const std::string path = PathAt(at, name);
-    return path == unremovable || path == unremovableResolved;
+    if (path != unremovable && path != unremovableResolved) return false;
+    errno = removalError;
+    return true;
+}
+
+// What runs after each folder is made (FailingDisk::AfterMakingFolder), and whether it is running.
+std::function<void(const QString&)> afterMakingFolder;
+bool actingAfterMaking = false;
+
+void AfterMaking(int at, const char* name) {
+    if (!afterMakingFolder || actingAfterMaking) return;
+    const int error = errno;
+    actingAfterMaking = true;
+    afterMakingFolder(QFile::decodeName(PathAt(at, name).c_str()));
+    actingAfterMaking = false;
+    errno = error;
 }
 
 // Whether a descriptor of this program is open on the file.
@@ -428,15 +476,16 @@ bool LockRefused(int fd, int command) {
 // The calls of the C library that a disk lacking features refuses, or that it refuses on a file:
 // defined in the test program, they stand in for the library's own for the program and for the
 // libraries it loads, and pass on to those.
+using platform::db::test::AfterMaking;
 using platform::db::test::FailingDisk;
 using platform::db::test::HidesOpenFile;
 using platform::db::test::lacking;
 using platform::db::test::LockRefused;
 using platform::db::test::OpenCall;
 using platform::db::test::PassOpen;
-using platform::db::test::removalError;
 using platform::db::test::RemoveClosedHiddenFiles;
 using platform::db::test::SystemCall;
+using platform::db::test::UnderMissingProc;
 using platform::db::test::Unremovable;
 
 extern "C" int open(const char* path, int flags, ...) {
@@ -458,6 +507,7 @@ extern "C" int open64(const char* path, int flags, ...) {
 }
 
 extern "C" int link(const char* from, const char* to) noexcept {
+    if (UnderMissingProc(AT_FDCWD, from) || UnderMissingProc(AT_FDCWD, to)) return -1;
     if (lacking & FailingDisk::kHardLinks) {
         errno = EPERM;
         return -1;
@@ -469,6 +519,11 @@ extern "C" int link(const char* from, const char* to) noexcept {
 
 extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to,
                       int flags) noexcept {
+    if (UnderMissingProc(fromFolder, from) || UnderMissingProc(toFolder, to)) return -1;
+    if ((lacking & FailingDisk::kLinkByDescriptor) && (flags & AT_EMPTY_PATH)) {
+        errno = ENOENT;
+        return -1;
+    }
     if (lacking & FailingDisk::kHardLinks) {
         errno = EPERM;
         return -1;
@@ -478,11 +533,31 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
     return system(fromFolder, from, toFolder, to, flags);
 }
 
+extern "C" int faccessat(int folder, const char* path, int mode, int flags) noexcept {
+    if (UnderMissingProc(folder, path)) return -1;
+    using Call = int (*)(int, const char*, int, int);
+    static const Call system = SystemCall<Call>("faccessat");
+    return system(folder, path, mode, flags);
+}
+
+extern "C" int mkdirat(int folder, const char* path, mode_t mode) noexcept {
+    using Call = int (*)(int, const char*, mode_t);
+    static const Call system = SystemCall<Call>("mkdirat");
+    const int made = system(folder, path, mode);
+    if (made == 0) AfterMaking(folder, path);
+    return made;
+}
+
+extern "C" int mkdir(const char* path, mode_t mode) noexcept {
+    using Call = int (*)(const char*, mode_t);
+    static const Call system = SystemCall<Call>("mkdir");
+    const int made = system(path, mode);
+    if (made == 0) AfterMaking(AT_FDCWD, path);
+    return made;
+}
+
 extern "C" int unlink(const char* path) noexcept {
-    if (Unremovable(AT_FDCWD, path)) {
-        errno = removalError;
-        return -1;
-    }
+    if (Unremovable(AT_FDCWD, path)) return -1;
     if (HidesOpenFile(AT_FDCWD, path)) return 0;
     using Call = int (*)(const char*);
     static const Call system = SystemCall<Call>("unlink");
@@ -490,10 +565,7 @@ extern "C" int unlink(const char* path) noexcept {
 }
 
 extern "C" int unlinkat(int folder, const char* path, int flags) noexcept {
-    if (Unremovable(folder, path)) {
-        errno = removalError;
-        return -1;
-    }
+    if (Unremovable(folder, path)) return -1;
     if (!(flags & AT_REMOVEDIR) && HidesOpenFile(folder, path)) return 0;
     using Call = int (*)(int, const char*, int);
     static const Call system = SystemCall<Call>("unlinkat");
@@ -501,10 +573,7 @@ extern "C" int unlinkat(int folder, const char* path, int flags) noexcept {
 }
 
 extern "C" int rmdir(const char* path) noexcept {
-    if (Unremovable(AT_FDCWD, path)) {
-        errno = removalError;
-        return -1;
-    }
+    if (Unremovable(AT_FDCWD, path)) return -1;
     using Call = int (*)(const char*);
     static const Call system = SystemCall<Call>("rmdir");
     return system(path);
@@ -572,6 +641,8 @@ FailingDisk::~FailingDisk() {
     SetReplacingFileCallsForTests(systemFileCalls);
     beforeRename = nullptr;
     beforeLookUp = nullptr;
+    beforeRemoving = nullptr;
+    afterMakingFolder = nullptr;
     onBusyLock = nullptr;
     Lack(0);
     RefuseRemoving(QString(), 0);
@@ -636,6 +707,14 @@ bool FailingDisk::RenameFailed() const {
 
 void FailingDisk::BeforeRename(std::function<void(const QString& from, const QString& to)> act) {
     beforeRename = std::move(act);
+}
+
+void FailingDisk::BeforeRemoving(std::function<int(const QString& path)> act) {
+    beforeRemoving = std::move(act);
+}
+
+void FailingDisk::AfterMakingFolder(std::function<void(const QString& path)> act) {
+    afterMakingFolder = std::move(act);
 }
 
 void FailingDisk::BeforeLookUp(std::function<void(const QString& path)> act) {

@@ -16,16 +16,18 @@
 // The renames by which built files take their names (core/files/FileRename.h) are counted apart:
 // FailRenameAt fails the n-th with an error number as the system gives it (ENOSPC, EIO, or EEXIST
 // for a name another program took first), and BeforeRename acts as another program would at the
-// moment of each rename; BeforeLookUp acts so as the engine looks up the name of a file it opens.
+// moment of each rename; BeforeLookUp acts so as the engine looks up the name of a file it opens,
+// BeforeRemoving before each removal of a name (which it may fail), AfterMakingFolder after each
+// folder made.
 //
 // It also tells a test of each lock the engine finds taken by another program (OnBusyLock): the
 // tries of a wait counted, the other program letting go while the wait goes on.
 //
 // The disk may also stand for a file system that lacks what the folders some people work in
-// lack (Lack): the calls that need it fail as such a file system fails them, every time, whether
-// the program or anything beneath it makes them. And it may refuse to remove a file
-// (RefuseRemoving), as a file system does whose file is held or protected, or refuse the byte
-// locks of a folder's files (RefuseLocksIn), as a share does.
+// lack (Lack), or a system without /proc: the calls that need it fail as such a file system fails
+// them, every time, whether the program or anything beneath it makes them. And it may refuse to
+// remove a file (RefuseRemoving), as a file system does whose file is held or protected, or refuse
+// the byte locks of a folder's files (RefuseLocksIn), as a share does.
 
 #include <QString>
 #include <functional>
@@ -82,6 +84,14 @@ public:
     // the moment between a build and its rename (it may take the name, or plant a link there).
     // The renames it makes itself pass untouched. Empty for none.
     void BeforeRename(std::function<void(const QString& from, const QString& to)> act);
+    // What runs just before each removal of a name (unlink, unlinkat, rmdir), with its path: a
+    // program killed at that moment, or a removal failing (the error number it returns; 0 lets
+    // the removal go on). The removals it makes itself pass untouched. Empty for none.
+    void BeforeRemoving(std::function<int(const QString& path)> act);
+    // What runs just after each folder is made (mkdir, mkdirat), with its path: another program
+    // acting in the moment after a program made a folder and before it does anything in it. The
+    // folders it makes itself pass untouched. Empty for none.
+    void AfterMakingFolder(std::function<void(const QString& path)> act);
     // What runs as the engine looks up the name of a database file it is about to open, with
     // the name as it was given: another program acting in the moment after a program looked at
     // the name itself, or while it builds a file under it. What it opens itself passes
@@ -106,6 +116,12 @@ public:
         // ".fuse_hidden<hex digits>" in its folder, until its last descriptor closes (FUSE mounts
         // such as exFAT and NTFS disks; NFS keeps such a file as ".nfs<hex digits>").
         kRemovingOpenFiles = 8,
+        // No /proc is mounted (a chroot, a container or a rescue system started without it):
+        // every open, link, access and rename given a path under /proc fails with ENOENT.
+        kProcFileSystem = 16,
+        // linkat with AT_EMPTY_PATH (naming an open file by its descriptor alone) fails with
+        // ENOENT, as kernels before 6.10 fail it for a user who may not read every file.
+        kLinkByDescriptor = 32,
     };
     // The features (or-ed together) the disk lacks from now on, while it lives; 0 for none. The
     // calls refused for it are not counted as renames.

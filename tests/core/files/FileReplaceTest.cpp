@@ -4,6 +4,7 @@
 // as a link, the file it points to untouched), and a rename the system refuses leaves both names
 // as they were.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,11 +62,12 @@ void Link(const QString& pointee, const QString& link) {
 }
 
 // What a test puts beneath the renames: the system's call, or one that answers for it.
+// The renames here are of paths: the folders are the working folder's.
 std::function<int(const char*, const char*, unsigned int)> beneath;
 RenameCall systemRename = nullptr;
 
-int Beneath(const char* from, const char* to, unsigned int flags) {
-    return beneath ? beneath(from, to, flags) : systemRename(from, to, flags);
+int Beneath(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
+    return beneath ? beneath(from, to, flags) : systemRename(fromFolder, from, toFolder, to, flags);
 }
 
 class RenameCallScope {
@@ -240,7 +242,7 @@ TEST(FileRename, AFileWrittenWholeReplacesALinkAndNeverWritesThroughIt) {
             const QString source = dir.filePath(QStringLiteral("source"));
             Write(source, "new");
             RenameCallScope scope([&](const char* from, const char* to, unsigned int flags) {
-                if (c.renameError == 0) return systemRename(from, to, flags);
+                if (c.renameError == 0) return systemRename(AT_FDCWD, from, AT_FDCWD, to, flags);
                 errno = c.renameError;
                 return -1;
             });

@@ -2,8 +2,10 @@
 // step leaves every name as it was; when even putting them back fails, the folder is left without
 // an index rather than with a new index beside an old file, and the next recovery puts them back.
 // A program killed at any step leaves what the next recovery turns into one whole set, and a set
-// at work in another program is left alone. Names are moved, never followed, and a file this user
-// may not write is not replaced.
+// at work in another program is left alone; a recovery or a clearing killed or failing at any call
+// leaves nothing the next one does not clear, not even an empty staging folder. Names are moved,
+// never followed, and a file this user may not write is not replaced. All of it works where /proc
+// cannot be reached.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,14 +17,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <iostream>
 #include <map>
+#include <string>
 
 #include "core/files/FileRename.h"
+#include "core/files/ReplacingFile.h"
 #include "core/files/ReplacingFileSet.h"
 #include "tests/support/FailingDisk.h"
 #include "tests/support/FolderEntries.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PlantedLinks.h"
+#include "tests/support/WithoutProc.h"
 
 using platform::db::test::FailingDisk;
 
@@ -35,13 +41,14 @@ int setFailAt = 0;
 bool setFailLater = false;
 RenameCall setSystemRename = nullptr;
 
-int CountingRename(const char* from, const char* to, unsigned int flags) {
+int CountingRename(int fromFolder, const char* from, int toFolder, const char* to,
+                   unsigned int flags) {
     ++setRenames;
     if (setFailAt != 0 && (setRenames == setFailAt || (setFailLater && setRenames > setFailAt))) {
         errno = EIO;
         return -1;
     }
-    return setSystemRename(from, to, flags);
+    return setSystemRename(fromFolder, from, toFolder, to, flags);
 }
 
 class CountedRenames {
@@ -98,10 +105,11 @@ int killAfter = 0;
 int killRenames = 0;
 RenameCall killSystemRename = nullptr;
 
-int KillingRename(const char* from, const char* to, unsigned int flags) {
+int KillingRename(int fromFolder, const char* from, int toFolder, const char* to,
+                  unsigned int flags) {
     ++killRenames;
     if (killRenames == killBefore) ::raise(SIGKILL);
-    const int renamed = killSystemRename(from, to, flags);
+    const int renamed = killSystemRename(fromFolder, from, toFolder, to, flags);
     if (killRenames == killAfter) ::raise(SIGKILL);
     return renamed;
 }
@@ -584,4 +592,197 @@ TEST(ReplacingFileSet, AStagingFolderThatCannotGoOrAHoldThatCannotBeOpenedIsName
     });
     EXPECT_EQ(said, 0);
     EXPECT_TRUE(QFileInfo::exists(staging + QStringLiteral("/.held")));
+}
+
+namespace {
+
+// Writes the file whole (ReplacingFile), as the program writes a set's files.
+bool PutWhole(const QString& path, const QByteArray& bytes) {
+    ReplacingFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+// Where /proc cannot be reached (a chroot, a container or a rescue system started without it), the
+// recovery puts back what a program killed placing its set left, a set written through files
+// written whole is placed, and a placement whose rename fails puts every name back.
+TEST(ReplacingFileSet, WithoutProcTheRecoveryAndThePlacementStillWork) {
+    const FolderEntries placed = {
+        {"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}};
+    for (const MissingProc how : {MissingProc::Covered, MissingProc::Failing}) {
+        SCOPED_TRACE(how == MissingProc::Covered ? "/proc covered" : "/proc failing every call");
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        WritePrevious(folder);
+        const FolderEntries previous = EntriesOfFolder(folder);
+        // Killed before the new index took its name: a.txt and b.txt hold the new files.
+        ASSERT_TRUE(KilledPlacing(folder, 5, 0));
+        enum {
+            kNotRecovered = 1,
+            kNotPutBack = 2,
+            kNotPlaced = 4,
+            kNotWhole = 8,
+            kNotRestored = 16
+        };
+        const int failures = WithoutProc(how, [&] {
+            int failed = 0;
+            ReplacingFileSet recovery(folder);
+            if (!recovery.Recover(QStringLiteral("Format.int"))) failed |= kNotRecovered;
+            if (EntriesOfFolder(folder) != previous) failed |= kNotPutBack;
+            {
+                ReplacingFileSet files(folder);
+                bool written = files.Open();
+                for (const auto& [name, bytes] : placed)
+                    written = written && PutWhole(QDir(files.Staging()).filePath(name), bytes);
+                if (!written || !files.Place(QStringLiteral("Format.int"))) failed |= kNotPlaced;
+            }
+            if (EntriesOfFolder(folder) != placed) failed |= kNotWhole;
+            // a.txt steps aside and cannot take its new file.
+            const CountedRenames counted(3, false);
+            QString failedName;
+            bool restored = false;
+            if (PlaceNew(folder, failedName, restored) || !restored ||
+                EntriesOfFolder(folder) != placed)
+                failed |= kNotRestored;
+            return failed;
+        });
+        if (failures == kNoNamespaceHere) {
+            std::cout << "[  NOTE    ] this machine gives no namespace to cover /proc in\n";
+            continue;
+        }
+        EXPECT_FALSE(failures & kNotRecovered) << "the recovery failed";
+        EXPECT_FALSE(failures & kNotPutBack) << "the names did not get back what they held";
+        EXPECT_FALSE(failures & kNotPlaced) << "the set was not placed";
+        EXPECT_FALSE(failures & kNotWhole) << "the folder does not hold the set alone";
+        EXPECT_FALSE(failures & kNotRestored) << "a failed placement did not put the names back";
+        EXPECT_LT(failures, 32) << "the child ended with " << failures;
+    }
+}
+
+// An empty folder of a staging folder's name, as a program killed between making its staging
+// folder and marking it leaves one, goes with the next recovery; a program at that very step
+// (its folder made, not yet marked) whose folder another's recovery removes makes another and
+// places its set.
+TEST(ReplacingFileSet, AnEmptyStagingFolderGoesAndAProgramMakingOneMakesAnother) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    WritePrevious(folder);
+    const FolderEntries previous = EntriesOfFolder(folder);
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral(".0123abcd.part")));
+    ReplacingFileSet recovery(folder);
+    ASSERT_TRUE(recovery.Recover(QStringLiteral("Format.int")))
+        << recovery.FailedName().toStdString();
+    EXPECT_EQ(EntriesOfFolder(folder), previous);
+
+    FailingDisk disk;
+    QStringList cleared;
+    disk.AfterMakingFolder([&](const QString& path) {
+        if (!cleared.isEmpty() ||
+            QFileInfo(path).dir().canonicalPath() != QDir(folder).canonicalPath())
+            return;
+        cleared << QFileInfo(path).fileName();
+        ReplacingFileSet other(folder);
+        EXPECT_TRUE(other.Recover(QStringLiteral("Format.int")))
+            << other.FailedName().toStdString();
+        EXPECT_FALSE(NameExists(path)) << "the empty staging folder stayed";
+    });
+    QString failedName;
+    bool restored = false;
+    EXPECT_TRUE(PlaceNew(folder, failedName, restored)) << failedName.toStdString();
+    ASSERT_EQ(cleared.size(), 1);
+    EXPECT_EQ(EntriesOfFolder(folder),
+              (FolderEntries{{"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}}));
+}
+
+namespace {
+
+// A child that clears what a set left in the folder (or, `own`, places a set and clears its own
+// staging folder), killed just before its call number `at` of those that rename or remove a name,
+// or with that call failing (EIO). Its exit code: 0 when all went through, 1 when the recovery
+// said it failed, 2 when it failed with another cause, 3 when it never came to that call.
+enum class AtTheCall { Killed, Failing };
+
+int ClearingWith(const QString& folder, bool own, int at, AtTheCall how) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ReplacingFileSet* const placed = own ? new ReplacingFileSet(folder) : nullptr;
+        if (placed && (!WriteNew(*placed) || !placed->Place(QStringLiteral("Format.int"))))
+            ::_exit(4);
+        FailingDisk disk;
+        int calls = 0;
+        // TRUE when the call now made is the one.
+        const auto reached = [&] {
+            if (++calls != at) return false;
+            if (how == AtTheCall::Killed) ::raise(SIGKILL);
+            return true;
+        };
+        disk.BeforeRename([&](const QString&, const QString&) {
+            if (reached()) disk.FailRenameAt(1, EIO);
+        });
+        disk.BeforeRemoving([&](const QString&) { return reached() ? EIO : 0; });
+        int said = 0;
+        if (placed) {
+            delete placed;
+        } else {
+            ReplacingFileSet recovery(folder);
+            if (!recovery.Recover(QStringLiteral("Format.int")))
+                said = recovery.Error() == EIO ? 1 : 2;
+        }
+        ::_exit(calls < at ? 3 : said);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return SIGKILL + 100;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// What a set left cleared away (put back first where it must be), or a placed set clearing its
+// own staging folder, killed just before each of its renames and removals, or with that call
+// failing: the next recovery leaves the folder holding one whole set and nothing else, no staging
+// folder, not even an empty one.
+TEST(ReplacingFileSet, AClearingKilledOrFailingAtAnyCallLeavesNothing) {
+    const FolderEntries placed = {
+        {"Format.int", "new index"}, {"a.txt", "new a"}, {"b.txt", "new b"}};
+    const struct {
+        const char* what;
+        int before;  // where the placing program was killed (KilledPlacing)
+        int after;
+        bool own;  // the set placed clears its own staging folder
+    } cases[] = {
+        {"a set killed once written", 0, 0, false},
+        {"a set killed before its index took its name", 5, 0, false},
+        {"a set killed after its index took its name", 0, 5, false},
+        {"a set placed, clearing its own staging folder", 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const AtTheCall how : {AtTheCall::Killed, AtTheCall::Failing}) {
+            int calls = 0;
+            for (int at = 1;; ++at) {
+                SCOPED_TRACE((how == AtTheCall::Killed ? "killed before call " : "failing call ") +
+                             std::to_string(at));
+                QTemporaryDir dir;
+                const QString folder = dir.path();
+                WritePrevious(folder);
+                const FolderEntries previous = EntriesOfFolder(folder);
+                if (!c.own) ASSERT_TRUE(KilledPlacing(folder, c.before, c.after));
+                const int ended = ClearingWith(folder, c.own, at, how);
+                if (ended == 3) break;
+                calls = at;
+                if (how == AtTheCall::Killed) {
+                    EXPECT_EQ(ended, SIGKILL + 100);
+                } else if (!c.own) {
+                    EXPECT_EQ(ended, 1) << "the failure was not said, or not as EIO";
+                }
+                ReplacingFileSet next(folder);
+                ASSERT_TRUE(next.Recover(QStringLiteral("Format.int")))
+                    << next.FailedName().toStdString();
+                EXPECT_EQ(EntriesOfFolder(folder), c.own || c.after != 0 ? placed : previous);
+            }
+            EXPECT_GE(calls, 3);
+        }
+    }
 }

@@ -3,10 +3,12 @@
 // into a folder. It counts the renames by which the export's files step aside from and take their
 // names in that folder.
 //
-//   ledger_export_kill_child <year file> <folder> before|after <n> [share]
+//   ledger_export_kill_child <year file> <folder> before|after|removing <n> [share]
 //   ledger_export_kill_child <year file> <folder> wait [share]
 //
-// "before n" kills the child (SIGKILL) just before its n-th such rename, "after n" just after it.
+// "before n" kills the child (SIGKILL) just before its n-th such rename, "after n" just after it;
+// "removing n" just before its n-th removal of a name in the folder or below it, as it clears its
+// staging folder away once its files have taken their names.
 // "wait" announces "placing" on the standard output just before the first one and waits for a
 // line on the standard input, a program at work placing its export. "share" runs it in a folder
 // whose file system has neither the no-replace rename nor hard links nor unnamed files.
@@ -39,7 +41,10 @@ int main(int argc, char** argv) {
     const QString folder = QDir(arguments[2]).absolutePath();
     const QString how = arguments.value(3);
     const int at = arguments.value(4).toInt();
-    if (how != u"wait" && ((how != u"before" && how != u"after") || at < 1)) return 3;
+    if (how != u"wait" && ((how != u"before" && how != u"after" && how != u"removing") || at < 1))
+        return 3;
+    // The folder as the names of what is renamed and removed in it lead there.
+    const QString canonical = QDir(folder).canonicalPath();
 
     platform::app::ScriptedMessages messages;  // every question takes its default answer
     KillChildApp app(QFileInfo(yearFile).absolutePath(),
@@ -54,7 +59,8 @@ int main(int argc, char** argv) {
                   FailingDisk::kUnnamedFiles);
     int renames = 0;
     disk.BeforeRename([&](const QString& from, const QString& to) {
-        if (QFileInfo(from).absolutePath() != folder && QFileInfo(to).absolutePath() != folder)
+        if (QFileInfo(from).absolutePath() != canonical &&
+            QFileInfo(to).absolutePath() != canonical)
             return;
         ++renames;
         if (how == u"wait" && renames == 1) {
@@ -66,6 +72,12 @@ int main(int argc, char** argv) {
         if (how == u"before" && renames == at) ::raise(SIGKILL);
         // The rename made here passes beneath the disk untouched; the export's own never comes.
         if (how == u"after" && renames == at && RenameReplacing(from, to)) ::raise(SIGKILL);
+    });
+    int removals = 0;
+    disk.BeforeRemoving([&](const QString& path) {
+        if (how == u"removing" && path.startsWith(canonical + u'/') && ++removals == at)
+            ::raise(SIGKILL);
+        return 0;
     });
     const bool done = app.ExportStdInterface(folder).isEmpty();
     app.GetSession().CloseDatabase();

@@ -2,8 +2,9 @@
 // 导出标准接口数据 runs it: the folder takes the new export whole or keeps the one it held. With
 // the disk failing at each write, sync and rename of the export in turn, the message names the file
 // that failed and the folder holds exactly the previous export, never a new index beside an old
-// data file. Another program's export killed at each rename of its placing leaves what the next
-// export or import in the folder turns into one whole export; one at work is left alone.
+// data file. Another program's export killed at each rename of its placing, or at each removal of
+// its clearing, leaves what the next export or import in the folder turns into one whole export
+// and nothing beside it; one at work is left alone.
 
 #include <unistd.h>
 
@@ -276,6 +277,34 @@ TEST_F(ApplicationExportTest, AnExportKilledWhilePlacingItsFilesLeavesOneWholeEx
             EXPECT_EQ(InFolder(), own);
         }
     }
+}
+
+// Another program's export killed just before each removal by which it clears its staging folder
+// away once its files have taken their names: the next import through the menu imports that
+// export and leaves the folder holding it alone, without even an empty staging folder.
+TEST_F(ApplicationExportTest, AnExportKilledWhileClearingItsStagingFolderLeavesNothing) {
+    ASSERT_EQ(Export(), QStringList{Told()});
+    const FolderBytes previous = InFolder();
+    const QString otherYear = OtherYear();
+    const QString theirMarks = Marks(*platform::db::Database::Open(otherYear));
+    int killed = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(QStringLiteral("killed before removal %1").arg(n).toStdString());
+        PutBack(previous);
+        if (!KilledOther(otherYear, {QStringLiteral("removing"), QString::number(n)})) break;
+        killed = n;
+        const QStringList staging = StagingFolders();
+        ASSERT_EQ(staging.size(), 1);
+        FolderBytes theirs = InFolder();
+        theirs.erase(staging[0]);
+        const QStringList texts = Import(true);
+        ASSERT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("单位名称："))) << texts[0].toStdString();
+        EXPECT_EQ(InFolder(), theirs);
+        EXPECT_EQ(Marks(Db()), theirMarks);
+    }
+    // The kept folder and its five files, the added folder, the hold's file, the staging folder.
+    EXPECT_EQ(killed, 9);
 }
 
 // Another program at work placing its export into the folder (on a local disk, and in a folder

@@ -3,7 +3,9 @@
 // the folder, never through a link, and leaves a person's look-alike folders alone; on a FUSE mount
 // (a removed open file kept under a hidden name) and on a share without byte locks, exports and
 // imports in a row leave nothing behind; in a folder the person may only read, the whole export
-// beside a leftover is imported; a leftover that cannot be removed is said.
+// beside a leftover is imported; a leftover that cannot be removed is said; a leftover whose
+// program is gone is cleared and the export beside it imported. Where /proc cannot be reached, a
+// killed export is put back and the next export placed all the same.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <functional>
+#include <iostream>
 #include <map>
 
 #include "core/data/SingleQueries.h"
@@ -30,6 +33,7 @@
 #include "tests/support/MenuDriving.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PlantedLinks.h"
+#include "tests/support/WithoutProc.h"
 #include "ui/dialogs/CFolderBrowseDlg.h"
 
 using platform::db::Database;
@@ -296,6 +300,65 @@ TEST_F(StdInterfaceRecoveryTest, ALeftStagingFolderThatCannotGoOrWhoseHoldCannot
     });
     EXPECT_EQ(failures, 0) << "(255: the child could not become an ordinary user)";
     EXPECT_TRUE(QFileInfo::exists(staging + QStringLiteral("/Format.int")));
+}
+
+// What an export killed in the folder left, whose program is gone: its staging folder, with the
+// hold's file nobody holds, beside the whole export. The import clears it away and imports the
+// export; the folder holds the export alone.
+TEST_F(StdInterfaceRecoveryTest, ALeftoverWhoseProgramIsGoneIsClearedAndTheExportBesideImports) {
+    ASSERT_EQ(Export(), QStringList{Told()});
+    const auto exported = EntriesOfFolder(exchange);
+    StartAgain();
+    Leftover();
+    EXPECT_TRUE(ImportedWhole(Import())) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(EntriesOfFolder(exchange), exported);
+}
+
+// Where /proc cannot be reached (a chroot, a container, a rescue system started without it):
+// what an export killed before its index took its name left is put back by the import, which
+// imports the export the folder held before, and the next export is written and placed.
+TEST_F(StdInterfaceRecoveryTest, WithoutProcAKilledExportIsPutBackAndTheNextExportWorks) {
+    ASSERT_EQ(Export(), QStringList{Told()});
+    const auto exported = EntriesOfFolder(exchange);
+    for (const MissingProc how : {MissingProc::Covered, MissingProc::Failing}) {
+        SCOPED_TRACE(how == MissingProc::Covered ? "/proc covered" : "/proc failing every call");
+        ASSERT_TRUE(QDir(exchange).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(exchange));
+        for (const auto& [name, bytes] : exported) PutBytes(exchange + u'/' + name, bytes);
+        // The year as the import in the child before rebuilt it.
+        ASSERT_TRUE(
+            app.GetSession().Open(YearPath(), QStringLiteral("101"), false, QStringLiteral("kvd")));
+        StartAgain();
+        // The folder's files stepped aside into the kept folder, a data file of the killed
+        // export in their place, its index still in the staging folder.
+        const QString staging = Leftover();
+        for (const char* name : {"Format.int", "会计科目.txt"})
+            ASSERT_TRUE(
+                QFile::rename(exchange + u'/' + QString::fromUtf8(name),
+                              staging + QStringLiteral("/.kept/") + QString::fromUtf8(name)));
+        PutBytes(exchange + QStringLiteral("/会计科目.txt"), "killed export's");
+        enum { kNotImported = 1, kNotPutBack = 2, kNotExported = 4, kNotTheExportAlone = 8 };
+        const int failures = WithoutProc(how, [&] {
+            int failed = 0;
+            if (!ImportedWhole(Import())) failed |= kNotImported;
+            if (EntriesOfFolder(exchange) != exported) failed |= kNotPutBack;
+            if (Export() != QStringList{Told()}) failed |= kNotExported;
+            if (QDir(exchange).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot) !=
+                QStringList{"Format.int", "会计科目.txt"})
+                failed |= kNotTheExportAlone;
+            return failed;
+        });
+        if (failures == kNoNamespaceHere) {
+            std::cout << "[  NOTE    ] this machine gives no namespace to cover /proc in\n";
+            continue;
+        }
+        EXPECT_FALSE(failures & kNotImported) << "the import did not import the export";
+        EXPECT_FALSE(failures & kNotPutBack) << "the folder did not get its export back";
+        EXPECT_FALSE(failures & kNotExported) << "the next export failed";
+        EXPECT_FALSE(failures & kNotTheExportAlone) << "something stayed beside the export";
+        EXPECT_LT(failures, 16) << "the child ended with " << failures;
+    }
 }
 
 }  // namespace
