@@ -117,6 +117,15 @@ protected:
         view->setFocus();
         QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
     }
+    // The voucher 03_0004 every case starts from, alone in the year: two amounts on two sides.
+    void StoreFourLines() {
+        Db().Execute(QStringLiteral("Delete From P0"));
+        Db().Execute(QStringLiteral("Delete From CerDir"));
+        Store("0004", {{"付款", "1001", -1, 680, 0, ""},
+                       {"付款", "5101", 1, 680, 0, ""},
+                       {"付款", "1002-1", 1, 90, 0, ""},
+                       {"付款", "5101", -1, 90, 0, ""}});
+    }
     QStringList Accounts(Doc* doc) {
         QStringList codes;
         for (int row = 0; row < doc->GetRowCount(); ++row)
@@ -153,12 +162,7 @@ TEST_F(VoucherMistypedAccountTest, RowsLeftOutOnlyWhenThePersonSaysYes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Db().Execute(QStringLiteral("Delete From P0"));
-        Db().Execute(QStringLiteral("Delete From CerDir"));
-        Store("0004", {{"付款", "1001", -1, 680, 0, ""},
-                       {"付款", "5101", 1, 680, 0, ""},
-                       {"付款", "1002-1", 1, 90, 0, ""},
-                       {"付款", "5101", -1, 90, 0, ""}});
+        StoreFourLines();
         const QStringList stored = Stored();
         Doc* doc = OpenFromTheList(QStringLiteral("03_0004"));
         ASSERT_NE(doc, nullptr);
@@ -216,12 +220,7 @@ TEST_F(VoucherMistypedAccountTest, AfterYesTheWindowShowsTheVoucherAsStored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Db().Execute(QStringLiteral("Delete From P0"));
-        Db().Execute(QStringLiteral("Delete From CerDir"));
-        Store("0004", {{"付款", "1001", -1, 680, 0, ""},
-                       {"付款", "5101", 1, 680, 0, ""},
-                       {"付款", "1002-1", 1, 90, 0, ""},
-                       {"付款", "5101", -1, 90, 0, ""}});
+        StoreFourLines();
         Doc* doc = OpenFromTheList(QStringLiteral("03_0004"));
         ASSERT_NE(doc, nullptr);
         for (const auto& [row, code] : c.retyped)
