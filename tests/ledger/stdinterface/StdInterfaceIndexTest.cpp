@@ -70,8 +70,8 @@ protected:
     }
     // The folder as the export left it, for the next case.
     void PutFolderBack() {
-        for (const char* name :
-             {"凭证.txt", "凭证.txt.new", "余额.txt", "会计科目.txt", "Format.int", "报表1.txt"})
+        for (const char* name : {"凭证.txt", "凭证.txt.new", "余额.txt", "会计科目.txt", "货币.txt",
+                                 "Format.int", "报表1.txt"})
             QFile::remove(FolderFile(name));
         ASSERT_EQ(app.ExportStdInterface(folder), QString());
     }
@@ -149,6 +149,59 @@ TEST_F(StdInterfaceIndexTest, AnIndexThatWouldReadAFieldAmissIsRefusedBeforeTheQ
         {"the balances' name line lost",
          [](QString& index) { index.remove(QStringLiteral("[余额]\n")); },
          QStringLiteral("格式文件“%1”中没有[余额]部分，而文件夹中有它的数据文件“余额.txt”，"
+                        "不能导入！")
+             .arg(FolderFile("Format.int"))},
+        // One field a column: another program's writer changed a digit.
+        {"the opening credit in the opening debit's column",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("余额"),
+                              QStringLiteral("字段=本位币期初贷方余额,20,"),
+                              QStringLiteral("字段=本位币期初贷方余额,17,"));
+         },
+         SectionRefusal("余额", QStringLiteral("的字段“本位币期初借方余额”和“本位币期初贷方余额”"
+                                               "的位置都是17（一列只能是一个字段）"))},
+        {"the credit amount in the debit amount's column",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("凭证"), QStringLiteral("字段=贷方金额,10,"),
+                              QStringLiteral("字段=贷方金额,9,"));
+         },
+         SectionRefusal("凭证", QStringLiteral("的字段“借方金额”和“贷方金额”的位置都是9（一列只能"
+                                               "是一个字段）"))},
+        {"the debit amount in the rate's column, which is not read",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("凭证"), QStringLiteral("字段=借方金额,9,"),
+                              QStringLiteral("字段=借方金额,7,"));
+         },
+         SectionRefusal("凭证", QStringLiteral("的字段“汇率”和“借方金额”的位置都是7（一列只能是"
+                                               "一个字段）"))},
+        {"the reports' row in the column's column",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("报表"), QStringLiteral("字段=行号,2,"),
+                              QStringLiteral("字段=行号,3,"));
+         },
+         SectionRefusal("报表", QStringLiteral("的字段“行号”和“列号”的位置都是3（一列只能是一个"
+                                               "字段）"))},
+        // Fields read where they are given: a bad position is no absent field.
+        {"the memo at a letter",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("凭证"), QStringLiteral("字段=摘要,4,"),
+                              QStringLiteral("字段=摘要,a,"));
+         },
+         SectionRefusal("凭证", QStringLiteral("的字段“摘要”的位置“a”不是0至17的整数"))},
+        {"the voucher date at a letter",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("凭证"), QStringLiteral("字段=凭证日期,1,"),
+                              QStringLiteral("字段=凭证日期,a,"));
+         },
+         SectionRefusal("凭证", QStringLiteral("的字段“凭证日期”的位置“a”不是0至17的整数"))},
+        {"the accounts' name line lost",
+         [](QString& index) { index.remove(QStringLiteral("[科目]\n")); },
+         QStringLiteral("格式文件“%1”中没有[科目]部分，而文件夹中有它的数据文件“会计科目.txt”，"
+                        "不能导入！")
+             .arg(FolderFile("Format.int"))},
+        {"the currencies' name line lost",
+         [](QString& index) { index.remove(QStringLiteral("[货币]\n")); },
+         QStringLiteral("格式文件“%1”中没有[货币]部分，而文件夹中有它的数据文件“货币.txt”，"
                         "不能导入！")
              .arg(FolderFile("Format.int"))},
         {"the reports' name line lost beside a report file",
@@ -238,6 +291,17 @@ TEST_F(StdInterfaceIndexTest, OnlyRegularFilesOfTheFolderItselfAreRead) {
         return SectionRefusal(
             section, QStringLiteral("所指的数据文件“%1”%2").arg(name, QString::fromUtf8(problem)));
     };
+    // The index without the section's name line: its data file, of whatever kind, is data the
+    // import would pass over.
+    const auto lost = [&](const char* section) {
+        WriteIndex(
+            QString(exported).remove(QStringLiteral("[%1]\n").arg(QString::fromUtf8(section))));
+    };
+    const auto lostBeside = [&](const char* section, const char* file) {
+        return QStringLiteral(
+                   "格式文件“%1”中没有[%2]部分，而文件夹中有它的数据文件“%3”，不能导入！")
+            .arg(FolderFile("Format.int"), QString::fromUtf8(section), QString::fromUtf8(file));
+    };
     const char* const pipe = "不是普通文件（是管道、设备或套接字）";
     const char* const linked = "是链接，只能导入文件夹中的文件本身";
     const char* const path = "不是该文件夹中的文件名（不能含有“/”）";
@@ -263,6 +327,24 @@ TEST_F(StdInterfaceIndexTest, OnlyRegularFilesOfTheFolderItselfAreRead) {
         {"the balance file a link to a device",
          [&] { link(FolderFile("余额.txt"), QStringLiteral("/dev/zero")); },
          dataFile("余额", QStringLiteral("余额.txt"), linked)},
+        {"the currencies' section lost, a link under its file's name",
+         [&] {
+             lost("货币");
+             link(FolderFile("货币.txt"), elsewhere + QStringLiteral("/凭证.txt"));
+         },
+         lostBeside("货币", "货币.txt")},
+        {"the accounts' section lost, a pipe under its file's name",
+         [&] {
+             lost("科目");
+             fifo(FolderFile("会计科目.txt"));
+         },
+         lostBeside("科目", "会计科目.txt")},
+        {"the balances' section lost, a link to nowhere under its file's name",
+         [&] {
+             lost("余额");
+             link(FolderFile("余额.txt"), elsewhere + QStringLiteral("/none.txt"));
+         },
+         lostBeside("余额", "余额.txt")},
         {"the index a link to a device",
          [&] { link(FolderFile("Format.int"), QStringLiteral("/dev/zero")); },
          QStringLiteral("格式文件“%1”%2，不能导入！")
