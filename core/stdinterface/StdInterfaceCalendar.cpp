@@ -42,6 +42,7 @@ std::vector<StdInterfacePeriod> ReadStdInterfaceCalendar(const QString& index) {
     const int count = TextToInt(countText.left(2));
     if (count < 0 || count > 12) RefuseCalendarLine(kCalendarCountKey, countText);
     std::vector<StdInterfacePeriod> periods;
+    bool given[13] = {};
     for (int i = 0; i < count; ++i) {
         const QString line = GetIniValue(calendar, kCalendarPeriodKey, i);
         bool numbered = false;
@@ -50,10 +51,12 @@ std::vector<StdInterfacePeriod> ReadStdInterfaceCalendar(const QString& index) {
         period.start = CalendarItemText(line, kStartItem);
         period.end = CalendarItemText(line, kEndItem);
         const QString closed = CalendarItemText(line, kClosedItem);
-        if (!numbered || period.month < 1 || period.month > 12 ||
+        // A month given twice would have its dates and flag from whichever line came last.
+        if (!numbered || period.month < 1 || period.month > 12 || given[period.month] ||
             !IsStdInterfaceDate(period.start) || !IsStdInterfaceDate(period.end) ||
             period.start > period.end || !(closed.isEmpty() || closed == u"0" || closed == u"1"))
             RefuseCalendarLine(kCalendarPeriodKey, line);
+        given[period.month] = true;
         period.closed = closed == u"1";
         periods.push_back(period);
     }

@@ -24,7 +24,7 @@ QString StdInterfaceCalendarLines(const std::vector<StdInterfacePeriod>& periods
 
 // The periods of the index's calendar, in the order of its lines; none without the section or
 // with a "期间数" that reads as no number. Refuses (StdInterfaceFault) a count above 12, a period
-// line missing, a month that is no number from 1 to 12, a date that
+// line missing, a month that is no number from 1 to 12 or that an earlier line has, a date that
 // is no real day, a start after its end, or a closed flag other than 0 or 1, naming the line:
 // "格式文件中的会计月历有误：\n期间=2,xx,20070228,0".
 std::vector<StdInterfacePeriod> ReadStdInterfaceCalendar(const QString& index);

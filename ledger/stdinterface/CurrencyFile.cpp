@@ -1,6 +1,7 @@
 #include "ledger/stdinterface/CurrencyFile.h"
 
 #include <QDir>
+#include <map>
 #include <vector>
 
 #include "core/files/GbkTextFile.h"
@@ -58,11 +59,18 @@ void ImportCurrencies(const QString& description, Database& database, const QStr
     StdInterfaceFileReader data(path, at.Names());
     // The whole file is checked before the first currency is written.
     std::vector<ThreeTextRecord> currencies;
+    std::map<int, int> lineOfCode;
     data.Read([&](const StdInterfaceLine& line) {
         if (data.Integer(line, at[kHome], 0, 1, QStringLiteral("不是0或1"), true) != 0) return;
         // Codes are 1 to 9999 in four digits; anything else would be a row no one can name.
         const int number =
             data.Integer(line, at[kCode], 1, 9999, QStringLiteral("不是1至9999的货币代码"));
+        // A second currency of one code would be passed over as a code already there, its
+        // name lost without a word.
+        if (const auto [first, isNew] = lineOfCode.try_emplace(number, line.number); !isNew) {
+            data.Refuse(line, at[kCode],
+                        QStringLiteral("与第%1行的货币代码相同").arg(first->second));
+        }
         const QString code = QString::asprintf("%04d", number);
         const QString name =
             at[kName] >= 0 ? platform::io::GbkLeft(line.fields[at[kName]], 10) : QString();

@@ -26,7 +26,7 @@ bool ExportCurrencies(platform::db::Database& database, const QString& folder);
 // present are skipped; codes are written with four digits, names cut to 10 GBK bytes. Ends
 // quietly when the section or its file name is missing; refuses the section's columns as the check
 // below does. The whole file is checked first: a line with another number of fields than the
-// description's, a code that is not 1 to 9999 or a flag that is not
+// description's, a code that is not 1 to 9999 or that an earlier line has, or a flag that is not
 // 0 or 1 throws StdInterfaceFault naming the file, the line and the field, with nothing written.
 void ImportCurrencies(const QString& description, platform::db::Database& database,
                       const QString& folder);

@@ -246,6 +246,7 @@ void RefuseMissingVouchers(const QString& description, const QString& folder,
 // A line of the voucher file as it is stored.
 struct VoucherLine {
     QString tt, date, word, number, memo, code;
+    QString longWord;  // the word as written when it is cut to the ten bytes stored
     qint32 side = 1;
     double amount = 0;
     double extra = 0;
@@ -253,21 +254,24 @@ struct VoucherLine {
     bool posted = false;
 };
 
-// What the import keeps of a voucher between its two readings of the file: the date and state
-// its first stored line gave it, which every later line must repeat, its
+// What the import keeps of a voucher between its two readings of the file: the date, state,
+// attachment count and word its first stored line gave it, which every later line must repeat, its
 // lines and the sums of their amounts, and the number it is stored under. The first line's texts
 // are read again for a refusal that shows them.
 struct VoucherSoFar {
     int firstLine = 0;  // its number in the file
     int date = 0;       // its eight digits (yyyymmdd) as a number; 0 without a date field
     bool posted = false;
+    qint32 attachments = 0;
+    QString longWord;  // its word as written when longer than the ten bytes stored
     qint32 lines = 0;
     VoucherCents cents;
     qint32 number = 0;  // 1 upwards in its month
     qint32 stored = 0;  // lines stored so far, the number of the last one
 };
 
-// A voucher has one date and one state: a line that differs in them from the voucher's first.
+// A voucher has one date, state, attachment count and word: a line that differs in one of them
+// from the voucher's first.
 [[noreturn]] void RefuseOtherThanFirst(StdInterfaceFileReader& file, const StdInterfaceLine& line,
                                        int position, const VoucherSoFar& voucher) {
     file.Refuse(
@@ -340,7 +344,9 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
         line.tt = TwoDigitMonth(
             file.Integer(fields, at[kMonth], 1, 12, QStringLiteral("不是1至12的期间")));
         line.date = file.Date(fields, at[kDate]);
-        line.word = platform::io::GbkLeft(file.Text(fields, at[kWord]), 10);
+        const QString word = file.Text(fields, at[kWord]);
+        line.word = platform::io::GbkLeft(word, 10);
+        line.longWord = line.word.size() == word.size() ? QString() : word;
         line.number = file.Text(fields, at[kNumber]);
         if (line.number.isEmpty()) file.Refuse(fields, at[kNumber], QStringLiteral("为空"));
         if (!IsVoucherNumberText(line.number))
@@ -371,17 +377,24 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
     QHash<QString, VoucherSoFar> vouchers;
     const auto check = [&](const StdInterfaceLine& fields) {
         if (!read(fields)) return;
-        // The first stored line gives its voucher the date and the state; every line of a
-        // voucher carries the voucher's, so a later line that says otherwise is refused.
+        // The first stored line gives its voucher what a voucher has once; every line of a
+        // voucher carries the voucher's, so a later line that says otherwise is of a second
+        // voucher under the same month, word and number, and is refused.
         VoucherSoFar& voucher = vouchers[VoucherKey(line.tt, line.word, line.number)];
         if (voucher.lines == 0) {
             voucher.firstLine = fields.number;
             voucher.date = line.date.toInt();
             voucher.posted = line.posted;
+            voucher.attachments = line.attachments;
+            voucher.longWord = line.longWord;
         }
         if (line.date.toInt() != voucher.date)
             RefuseOtherThanFirst(file, fields, at[kDate], voucher);
         if (line.posted != voucher.posted) RefuseOtherThanFirst(file, fields, at[kPosted], voucher);
+        if (line.attachments != voucher.attachments)
+            RefuseOtherThanFirst(file, fields, at[kAttachments], voucher);
+        if (AsciiUpper(line.longWord) != AsciiUpper(voucher.longWord))
+            RefuseOtherThanFirst(file, fields, at[kWord], voucher);
         voucher.cents.Add(line.side, line.amount);
         ++voucher.lines;
     };
@@ -641,6 +654,9 @@ void ImportBalances(const QString& description, const QString& folder, Database&
         double extra = 0;
     };
     std::vector<Opening> openings;
+    // An account has one opening: a second line of it would replace the first, and lines one
+    // per currency cannot be added up into an account of one currency. The line of each code.
+    QHash<QString, int> openingLine;
     const QSet<QString> chart = ChartCodes(database);
     file.Read([&](const StdInterfaceLine& line) {
         const int lineYear =
@@ -655,6 +671,12 @@ void ImportBalances(const QString& description, const QString& folder, Database&
         }
         // Only the year's opening balances, the lines of month 1, are taken.
         if (lineYear != year || month != 1) return;
+        if (const auto first = openingLine.constFind(code); first != openingLine.cend()) {
+            file.Refuse(line, at[kCode],
+                        QStringLiteral("与第%1行是同一科目的期初余额（一个科目只能有一行）")
+                            .arg(first.value()));
+        }
+        openingLine.insert(code, line.number);
         const auto figure = [&numbers](BalanceField field) { return numbers[size_t(field)]; };
         const double balance = figure(kHomeOpeningDebit) - figure(kHomeOpeningCredit);
         Opening opening;

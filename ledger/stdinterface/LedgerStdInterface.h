@@ -16,7 +16,9 @@
 // Files are GBK with CR LF line ends, read and written in the folder given. Each import reads and
 // checks its whole file before it writes a row: a line with another number of fields, a month,
 // date, amount (more than 13 integer digits, more decimals than its column, "1,234.00", "1e308")
-// or account code that cannot be read, an account the chart lacks, a posted voucher whose debits
+// or account code that cannot be read, an account the chart lacks, a second month-1 line of an
+// account, a line of a voucher that differs from the voucher's first in its date, state,
+// attachment count or word (a second voucher under one number), a posted voucher whose debits
 // and credits differ by a cent, a month of more vouchers than its four-digit numbers hold
 // (9,999), or a voucher file without vouchers while the balance file shows entries, throws
 // StdInterfaceFault naming the file, the line and the field; so does an index whose "字段数"
@@ -42,8 +44,8 @@ QString GetLedgerStdInterfaceIndex(platform::db::Database& database);
 bool ExportVouchers(platform::db::Database& database, const QString& folder);
 bool ExportBalances(platform::db::Database& database, const QString& folder, int year);
 
-// Replaces the opening rows of each account the balance file's month-1 lines of the year name;
-// lines of other months and years are checked and passed over. Each import
+// Replaces the opening rows of each account the balance file's month-1 lines of the year name,
+// one line an account; lines of other months and years are checked and passed over. Each import
 // here takes the columns of its fields from its section's check (the section passed over when the
 // index lacks it), and refuses what the check refuses of them.
 void ImportBalances(const QString& description, const QString& folder,

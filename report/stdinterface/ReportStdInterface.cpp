@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -152,6 +153,8 @@ void ImportReportFile(const QString& path, int no, const QString& name,
         QString text;
     };
     std::vector<Value> values;
+    // A cell has one value: a second line of it would store a second row the report shows one of.
+    QHash<int, int> lineOfCell;
     file.Read([&](const StdInterfaceLine& line) {
         const int lineYear =
             file.Integer(line, at[kYear], 0, 9999, QStringLiteral("不是会计年度"), false, year);
@@ -162,6 +165,16 @@ void ImportReportFile(const QString& path, int no, const QString& name,
                                  QStringLiteral("不是1至%1的行号").arg(CVoduContent::kMaxRows));
         value.column = file.Integer(line, at[kColumn], 1, 26, QStringLiteral("不是1至26的列号"));
         if (lineYear != year) return;
+        const int cell =
+            (value.period * (CVoduContent::kMaxRows + 1) + value.row) * 27 + value.column;
+        if (const auto first = lineOfCell.constFind(cell); first != lineOfCell.cend()) {
+            file.Refuse(
+                line, at[kValue],
+                QStringLiteral("与第%1行是同一会计期间、行号、列号的值（一个单元格只能有一个"
+                               "值）")
+                    .arg(first.value()));
+        }
+        lineOfCell.insert(cell, line.number);
         value.text = TrimBrokenDbcsTail(platform::io::GbkLeft(line.fields.value(at[kValue]), 250));
         if (value.text.isEmpty()) return;
         values.push_back(value);

@@ -15,6 +15,7 @@
 
 #include "core/files/GbkTextFile.h"
 #include "platform/app/MessageCodes.h"
+#include "platform/io/Gbk.h"
 #include "shell/login/AccountSetSearch.h"
 #include "tests/ledger/model/support/StdInterfaceBooks.h"
 #include "tests/ledger/stdinterface/StdInterfaceCommands.h"
@@ -262,6 +263,60 @@ TEST_F(StdInterfaceIndexTest, AFileTakenAwayWhileTheQuestionIsShownIsNamedAndThe
         ExpectRefused(c.refusal, 1);
         EXPECT_TRUE(messages.Texts()[0].endsWith(
             QStringLiteral("导入此数据时,将先删除当前年度数据文件中的数据,继续吗?")));
+        PutFolderBack();
+    }
+}
+
+// Two lines of one key in a data file of another program: the import kept one of them, the last
+// opening of an account, the first name of a currency, or one voucher of two, and called it done.
+// Each is refused after the question, naming both lines, and the year stays as it was.
+TEST_F(StdInterfaceIndexTest, TwoLinesOfOneKeyAreRefusedNamingBoth) {
+    const QString refusal =
+        QStringLiteral("标准接口文件“%1”第%2行的字段“%3”%4，不能导入！\n该字段为：%5");
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        QString refusal;
+    } cases[] = {
+        // One per currency, say: amounts of two currencies add up to nothing an account holds.
+        {"two openings of one account",
+         [&] { DamageDataFile(folder, QStringLiteral("余额.txt"), 2, 1, "1"); },
+         refusal.arg(QStringLiteral("余额.txt"), QStringLiteral("2"), QStringLiteral("科目代码"),
+                     QStringLiteral("与第1行是同一科目的期初余额（一个科目只能有一行）"),
+                     QStringLiteral("1001"))},
+        {"two accounts of one code",
+         [&] { DamageDataFile(folder, QStringLiteral("会计科目.txt"), 2, 0, "1001"); },
+         refusal.arg(QStringLiteral("会计科目.txt"), QStringLiteral("2"),
+                     QStringLiteral("科目代码"), QStringLiteral("与第1行的科目代码相同"),
+                     QStringLiteral("1001"))},
+        {"two currencies of one code",
+         [&] {
+             WriteDataFileBytes(
+                 folder, QStringLiteral("货币.txt"),
+                 platform::io::ToGbk(QStringLiteral("0001\t美元\t0\r\n1\t美金\t0\r\n")));
+         },
+         refusal.arg(QStringLiteral("货币.txt"), QStringLiteral("2"), QStringLiteral("货币代码"),
+                     QStringLiteral("与第1行的货币代码相同"), QStringLiteral("1"))},
+        // A voucher is the lines of one month, word and number; one of them that differs from
+        // the first in what a voucher has once is of a second voucher under the same number.
+        {"a second voucher of one number with other attachments",
+         [&] {
+             const QByteArray bytes = ReadDataFileBytes(folder, QStringLiteral("凭证.txt"));
+             QList<QByteArray> lines = bytes.split('\n');
+             ASSERT_TRUE(lines[0].endsWith("\t1\t1\r"));
+             lines[0].replace(lines[0].size() - 5, 5, "\t3\t1\r");
+             WriteDataFileBytes(folder, QStringLiteral("凭证.txt"),
+                                bytes + lines[0] + '\n' + lines[1] + '\n');
+         },
+         refusal.arg(QStringLiteral("凭证.txt"), QStringLiteral("5"), QStringLiteral("附单据数"),
+                     QStringLiteral("与同一凭证第1行的“1”不同"), QStringLiteral("3"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        messages.Answer(platform::app::IDYES);
+        ChooseImport();
+        ExpectRefused(c.refusal, 1);
         PutFolderBack();
     }
 }
