@@ -78,6 +78,7 @@ void ImportLedgerStdInterface(const QString& description, const QString& folder,
 // a data file that is not empty, a data file that is missing or not a regular file of the folder
 // itself (a folder, a link, a pipe, a device, a name holding "/"), or a section missing while the
 // folder holds its data file (of any kind). A section the index does not have, nor the folder
-// its file, is passed over. Reads no data file. The import above runs it again before it reads
-// any file.
+// its file, is passed over. Reads no data file's lines (while StdInterfaceCheckedFiles records,
+// each file opened is taken whole into its digest). The import above runs it again before it
+// reads any file.
 void CheckLedgerStdInterface(const QString& description, const QString& folder);

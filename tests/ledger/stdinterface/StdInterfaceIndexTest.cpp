@@ -255,6 +255,19 @@ TEST_F(StdInterfaceIndexTest, AFileTakenAwayWhileTheQuestionIsShownIsNamedAndThe
          },
          checked.arg(FolderFile("Format.int"), QStringLiteral("凭证"), QStringLiteral("凭证.txt"),
                      QStringLiteral("在导入过程中被其他程序改动或替换"))},
+        // Same name, same inode, same size: what tells it is the bytes, whatever the clock
+        // gave its time of change.
+        {"the voucher file rewritten in place",
+         [&] {
+             QFile file(FolderFile("凭证.txt"));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             QByteArray bytes = file.readAll();
+             ASSERT_TRUE(bytes.contains("\tO'Neil\t"));
+             bytes.replace("\tO'Neil\t", "\tO'Nell\t");
+             ASSERT_TRUE(file.seek(0));
+             ASSERT_EQ(file.write(bytes), bytes.size());
+         },
+         QStringLiteral("标准接口文件“凭证.txt”在导入过程中被其他程序改动，不能导入！")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
