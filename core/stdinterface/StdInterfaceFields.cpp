@@ -57,16 +57,6 @@ QStringList StdInterfaceFieldNames(const QString& section, int fieldCount) {
     return names;
 }
 
-std::vector<int> StdInterfaceFieldPositions(const QString& section, int fieldCount,
-                                            const QStringList& names) {
-    std::vector<int> positions(names.size(), -1);
-    for (const StdInterfaceFieldLine& field : StdInterfaceFieldLines(section, fieldCount)) {
-        const qsizetype index = names.indexOf(field.name);
-        if (index >= 0 && field.position >= 0) positions[index] = field.position;
-    }
-    return positions;
-}
-
 QString StdInterfaceDataFile(const QString& section, const QString& folder) {
     return StdInterfaceFolderPath(folder,
                                   GetIniValue(section, QStringLiteral("文件名"), 0).trimmed());

@@ -1,12 +1,12 @@
 #pragma once
 // What a module section of the standard-interface index says about its data file: the file's
 // name ("文件名="), the number of fields of a line ("字段数=") and one "字段=" line per field
-// ("name,position,kind"). Every importer and the check of the index before an import read a
-// section through these, so that the check passes exactly what the importers can follow.
+// ("name,position,kind"). The check of a section (StdInterfaceIndexCheck.h) reads its lines
+// through these and gives the importers the columns of their fields.
 //
 //   const QString section = GetIniSection(index, QStringLiteral("凭证"));
 //   const int count = StdInterfaceFieldCount(index, QStringLiteral("凭证"));      // 18
-//   const std::vector<int> at = StdInterfaceFieldPositions(section, count, {"期间", "凭证号"});
+//   const QStringList names = StdInterfaceFieldNames(section, count);  // by column
 //   const QString path = StdInterfaceDataFile(section, folder);   // empty without a name
 
 #include <QString>
@@ -31,12 +31,6 @@ struct StdInterfaceFieldLine {
 };
 // The first `fieldCount` "字段=" lines of the section that hold a comma.
 std::vector<StdInterfaceFieldLine> StdInterfaceFieldLines(const QString& section, int fieldCount);
-
-// For each name the position its "字段=" line gives among the first `fieldCount` such lines; -1
-// for a name without one or with a position that is no whole number from 0 to fieldCount - 1. A
-// later line of a name replaces an earlier one.
-std::vector<int> StdInterfaceFieldPositions(const QString& section, int fieldCount,
-                                            const QStringList& names);
 
 // The path of the data file that the section's "文件名" names in the folder, whether or not it is
 // there (StdInterfaceFileReader refuses a missing one); empty when the section names none.

@@ -125,7 +125,7 @@ void StdInterfaceFileReader::Read(const std::function<void(const StdInterfaceLin
     int number = 0;
     StdInterfaceLine line;
     std::optional<StdInterfaceFault> refusal;  // of the first line the importer refused
-    QCryptographicHash digest(QCryptographicHash::Sha1);
+    QCryptographicHash digest(kStdInterfaceDigest);
     for (;;) {
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
@@ -151,8 +151,13 @@ void StdInterfaceFileReader::Read(const std::function<void(const StdInterfaceLin
         start =
             end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
     }
-    if (m_digest && *m_digest != digest.result()) RefuseChanged();
-    m_digest = digest.result();
+    const QByteArray read = digest.result();
+    if (m_digest && *m_digest != read) RefuseChanged();
+    // Before the store that follows is committed: the bytes the check took are the bytes read.
+    if (const StdInterfaceCheckedFiles* checked = StdInterfaceCheckedFiles::Active();
+        checked && checked->Held() && checked->Digest(m_path) != read)
+        RefuseChanged();
+    m_digest = read;
     if (refusal) throw *refusal;
 }
 

@@ -26,25 +26,52 @@ int StdInterfaceSectionCheck::FieldCount(int minimum) const {
     return count;
 }
 
-void StdInterfaceSectionCheck::RequirePositions(int fieldCount, const QStringList& names,
-                                                const QStringList& alsoRead) const {
+StdInterfaceColumns StdInterfaceSectionCheck::ResolveColumns(
+    const StdInterfaceLayout& layout) const {
+    const int fieldCount = FieldCount(layout.LeastFieldCount());
+    const std::vector<StdInterfaceFieldLine> lines = StdInterfaceFieldLines(m_section, fieldCount);
+    const QStringList read = layout.ReadNames();
     // A line of a field the import reads whose position is no whole number inside the count
     // would be read from another column, or not at all.
-    for (const StdInterfaceFieldLine& field : StdInterfaceFieldLines(m_section, fieldCount)) {
-        if (field.position >= 0 || !(names.contains(field.name) || alsoRead.contains(field.name)))
-            continue;
+    for (const StdInterfaceFieldLine& line : lines) {
+        if (line.position >= 0 || !read.contains(line.name)) continue;
         Refuse(QStringLiteral("的字段“%1”的位置“%2”不是0至%3的整数")
-                   .arg(field.name, field.positionText)
+                   .arg(line.name, line.positionText)
                    .arg(fieldCount - 1));
     }
-    const std::vector<int> positions = StdInterfaceFieldPositions(m_section, fieldCount, names);
+    // A later line of a name replaces an earlier one.
+    std::vector<int> columns(size_t(read.size()), -1);
+    for (const StdInterfaceFieldLine& line : lines)
+        if (const qsizetype at = read.indexOf(line.name); at >= 0)
+            columns[size_t(at)] = line.position;
     QStringList lacking;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (positions[size_t(i)] < 0) lacking << QStringLiteral("“%1”").arg(names[i]);
-    if (lacking.isEmpty()) return;
-    Refuse(QStringLiteral("缺少字段%1（每个字段须有一行“字段=名称,位置”，位置为0至%2）")
-               .arg(lacking.join(u'、'))
-               .arg(fieldCount - 1));
+    for (int i = 0; i < layout.ReadFieldCount(); ++i)
+        if (layout.ReadField(i).use == StdInterfaceFieldUse::Needed && columns[size_t(i)] < 0)
+            lacking << QStringLiteral("“%1”").arg(read[i]);
+    if (!lacking.isEmpty()) {
+        Refuse(QStringLiteral("缺少字段%1（每个字段须有一行“字段=名称,位置”，位置为0至%2）")
+                   .arg(lacking.join(u'、'))
+                   .arg(fieldCount - 1));
+    }
+    // A column two fields name holds one of them: a field the import reads there may be the
+    // other's figures (a credit balance read from the debit column, every opening become 0).
+    std::vector<int> namedBy(size_t(fieldCount), -1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const StdInterfaceFieldLine& line = lines[i];
+        if (line.position < 0) continue;
+        int& first = namedBy[size_t(line.position)];
+        if (first < 0) {
+            first = int(i);
+            continue;
+        }
+        const QString& other = lines[size_t(first)].name;
+        if (other == line.name || !(read.contains(other) || read.contains(line.name))) continue;
+        Refuse(QStringLiteral("的字段“%1”和“%2”的位置都是%3（一列只能是一个字段）")
+                   .arg(other, line.name)
+                   .arg(line.position));
+    }
+    return StdInterfaceColumns(fieldCount, StdInterfaceFieldNames(m_section, fieldCount),
+                               std::move(columns));
 }
 
 QString StdInterfaceSectionCheck::RequireDataFile() const {

@@ -13,12 +13,10 @@
 // folder holds none of its data either: an index cut short, or a section whose name line was
 // lost, beside a voucher file of thousands of lines would rebuild the year without a voucher.
 //
-//   const StdInterfaceSectionCheck check(index, folder, QStringLiteral("凭证"));
-//   check.RequireNoDataWithout({QStringLiteral("凭证.txt")});
+//   const StdInterfaceSectionCheck check(index, folder, layout.Section());
+//   check.RequireNoDataWithout({layout.DataFile()});
 //   if (!check.Exists()) return;
-//   const int count = check.FieldCount(3);
-//   check.RequirePositions(count, {QStringLiteral("期间"), QStringLiteral("凭证号")},
-//                          {QStringLiteral("摘要")});
+//   const StdInterfaceColumnsOf<VoucherField> at = check.Columns(layout);  // StdInterfaceLayout.h
 //   const QString path = check.RequireDataFile();
 //
 // A data file is opened as StdInterfaceOpen.h opens one: a name holding "/", a link, a pipe or a
@@ -26,11 +24,13 @@
 // question, so is a file that is not the one checked. The importers run the same check again
 // after the question, so that they refuse what it refuses instead of passing a section over.
 //
-// Every refusal throws StdInterfaceFault. The section is read with the functions the importers
-// read it with (StdInterfaceFields.h), so what passes here is what they follow.
+// Every refusal throws StdInterfaceFault. The importers take the columns of their fields from
+// Columns, so what passes here is what they follow.
 
 #include <QString>
 #include <QStringList>
+
+#include "core/stdinterface/StdInterfaceLayout.h"
 
 class StdInterfaceSectionCheck {
 public:
@@ -46,11 +46,15 @@ public:
     // The value of "字段数": decimal digits, at least `minimum`; a count above what a data line
     // holds is refused as StdInterfaceFieldCount refuses it.
     int FieldCount(int minimum) const;
-    // Each name must have its "字段=" line among the first `fieldCount` ones, with a position
-    // inside the field count; a line of one of them or of `alsoRead` (the fields the import reads
-    // when they are there) must give a whole number inside the field count.
-    void RequirePositions(int fieldCount, const QStringList& names,
-                          const QStringList& alsoRead = {}) const;
+    // The columns of the layout's fields as the section gives them: "字段数" as FieldCount gives
+    // it, at least the layout's least count; every line of a field the import reads with a whole
+    // number inside the count; every needed field with a line among the first 字段数 ones; no
+    // column named by two fields when the import reads one of them.
+    template <typename Field>
+    StdInterfaceColumnsOf<Field> Columns(const StdInterfaceLayoutOf<Field>& layout) const {
+        return StdInterfaceColumnsOf<Field>(ResolveColumns(layout));
+    }
+    StdInterfaceColumns ResolveColumns(const StdInterfaceLayout& layout) const;
     // The section's "文件名" must name a regular file of the folder itself; its path.
     QString RequireDataFile() const;
     // The named file must be a regular file of the folder itself.

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+
+#include "core/stdinterface/StdInterfaceFileReader.h"
 
 namespace {
 
@@ -44,9 +47,8 @@ StdInterfaceFileKind OpenStdInterfaceFile(const QString& path, QFile& file, QStr
     }
     if (StdInterfaceCheckedFiles* checked = StdInterfaceCheckedFiles::Active()) {
         const StdInterfaceCheckedFiles::Identity identity{
-            qint64(found.st_dev), qint64(found.st_ino), qint64(found.st_size),
-            qint64(found.st_ctim.tv_sec) * 1000000000 + found.st_ctim.tv_nsec};
-        if (!checked->Agrees(path, identity)) {
+            qint64(found.st_dev), qint64(found.st_ino), qint64(found.st_size)};
+        if (!checked->Agrees(path, identity, fd)) {
             ::close(fd);
             return StdInterfaceFileKind::Changed;
         }
@@ -100,12 +102,28 @@ StdInterfaceCheckedFiles* StdInterfaceCheckedFiles::Active() {
     return g_checkedFiles;
 }
 
-bool StdInterfaceCheckedFiles::Agrees(const QString& path, const Identity& identity) {
+bool StdInterfaceCheckedFiles::Agrees(const QString& path, const Identity& identity, int fd) {
     const QString key = CheckedKey(path);
-    if (!m_held) {
-        m_files[key] = identity;
-        return true;
-    }
     const auto found = m_files.find(key);
-    return found != m_files.end() && found->second == identity;
+    if (m_held) return found != m_files.end() && found->second.identity == identity;
+    if (found != m_files.end() && found->second.identity == identity) return true;
+    // Read through the descriptor without moving it, so that the caller reads from the start.
+    QCryptographicHash digest(kStdInterfaceDigest);
+    QByteArray block(int(kStdInterfaceReadBlock), Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t read = ::pread(fd, block.data(), size_t(block.size()), at);
+        if (read < 0 && errno == EINTR) continue;
+        // A file that cannot be read whole is recorded with what was read: its reading then
+        // fails, or finds it changed.
+        if (read <= 0) break;
+        digest.addData(QByteArrayView(block.constData(), read));
+        at += read;
+    }
+    m_files[key] = {identity, digest.result()};
+    return true;
+}
+
+QByteArray StdInterfaceCheckedFiles::Digest(const QString& path) const {
+    const auto found = m_files.find(CheckedKey(path));
+    return found == m_files.end() ? QByteArray() : found->second.digest;
 }

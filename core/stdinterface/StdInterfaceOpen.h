@@ -9,13 +9,20 @@
 //   if (kind != StdInterfaceFileKind::Regular) refuse(StdInterfaceFileProblem(kind, error));
 //
 // What the check passed before the user is asked is what the import reads after the answer: while
-// a StdInterfaceCheckedFiles lives, each file opened is recorded (device, inode, size and time of
-// change) until Hold; from then on a file that is not the one recorded is refused, and so is one
-// never recorded.
+// a StdInterfaceCheckedFiles lives, each file opened is recorded (device, inode, size and a digest
+// of its bytes) until Hold; from then on a file that is not the one recorded is refused, and so is
+// one never recorded, at its opening; one rewritten in place to the same size, which no time stamp
+// tells for sure (a rewrite in the tick of the check leaves the time of change as it was), is
+// refused by its reader when the bytes it read do not give the digest recorded.
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 #include <map>
+
+// The digest of a data file's bytes, taken as the check opens it and as the import reads it.
+inline constexpr QCryptographicHash::Algorithm kStdInterfaceDigest = QCryptographicHash::Sha1;
 
 enum class StdInterfaceFileKind {
     Regular,
@@ -54,6 +61,8 @@ public:
     // The files recorded so far are the only ones read from now on, each as it was recorded.
     void Hold() { m_held = true; }
 
+    bool Held() const { return m_held; }
+
     // The live object, or null.
     static StdInterfaceCheckedFiles* Active();
 
@@ -61,13 +70,19 @@ public:
         qint64 device = 0;
         qint64 inode = 0;
         qint64 size = 0;
-        qint64 changed = 0;  // nanoseconds
         bool operator==(const Identity&) const = default;
     };
-    // Records the file opened at the path before Hold; after it, whether it is the one recorded.
-    bool Agrees(const QString& path, const Identity& identity);
+    // Records the file opened at the path, `fd` its descriptor, and the digest of its bytes
+    // before Hold; after it, whether it is the one recorded.
+    bool Agrees(const QString& path, const Identity& identity, int fd);
+    // The digest recorded of the file at the path; empty when none is.
+    QByteArray Digest(const QString& path) const;
 
 private:
-    std::map<QString, Identity> m_files;
+    struct Recorded {
+        Identity identity;
+        QByteArray digest;
+    };
+    std::map<QString, Recorded> m_files;
     bool m_held = false;
 };

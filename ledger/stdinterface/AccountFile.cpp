@@ -9,6 +9,7 @@
 #include "core/stdinterface/StdInterfaceFields.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
 #include "core/stdinterface/StdInterfaceIndexCheck.h"
+#include "core/stdinterface/StdInterfaceLayout.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberText.h"
@@ -23,13 +24,34 @@ using platform::db::PreparedStatement;
 
 namespace {
 
-const QString kAccountSection = QStringLiteral("科目");
 const QString kStructureKey = QStringLiteral("科目结构");
-const QString kAccountCodeField = QStringLiteral("科目代码");
-// The account file has at least its code field.
-constexpr int kAccountFieldsAtLeast = 1;
+
+enum class AccountField { kCode, kName, kUnit, kCurrency, kCount };
+
+const StdInterfaceLayoutOf<AccountField>& Accounts() {
+    using enum AccountField;
+    using enum StdInterfaceFieldKind;
+    constexpr StdInterfaceFieldUse kNeeded = StdInterfaceFieldUse::Needed;
+    constexpr StdInterfaceFieldUse kWhereGiven = StdInterfaceFieldUse::WhereGiven;
+    // The level follows from the code, the class and the side are the ledger's own; an account
+    // without a name, unit or currency is stored without it.
+    static const StdInterfaceLayoutOf<AccountField> layout(
+        u"科目", kAccountFileName, 1,
+        {{u"科目代码", kCode, kNeeded, Code},
+         {u"科目级次", 1},
+         {u"科目名称", kName, kWhereGiven, Text},
+         {u"科目类别"},
+         {u"科目方向"},
+         {u"科目单位", kUnit, kWhereGiven, Text},
+         {u"币别", kCurrency, kWhereGiven, WholeNumber}});
+    return layout;
+}
 
 }  // namespace
+
+const StdInterfaceLayout& AccountLayout() {
+    return Accounts();
+}
 
 int GetAccountCodeStructure(std::vector<int>& widths, Database& database) {
     widths.clear();
@@ -45,7 +67,7 @@ int GetAccountCodeStructure(std::vector<int>& widths, Database& database) {
 
 int ReadAccountCodeStructure(const QString& description, std::vector<int>& widths) {
     widths.clear();
-    const QString section = GetIniSection(description, kAccountSection);
+    const QString section = GetIniSection(description, Accounts().Section());
     QString value = GetIniValue(section, kStructureKey, 0);
     value.remove(u' ');
     if (value.isEmpty()) return 0;
@@ -115,21 +137,15 @@ QString ReadPlainAccountCode(const StdInterfaceFileReader& file, const StdInterf
 }
 
 void ImportAccountFile(const QString& description, const QString& folder, Database& database) {
-    const QString section = GetIniSection(description, kAccountSection);
-    if (section.isEmpty()) return;
-    const QString path = StdInterfaceDataFile(section, folder);
+    using enum AccountField;
+    const StdInterfaceSectionCheck check(description, folder, Accounts().Section());
+    if (!check.Exists()) return;
+    const StdInterfaceColumnsOf<AccountField> at = check.Columns(Accounts());
+    const QString path = StdInterfaceDataFile(check.Section(), folder);
     if (path.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
-    const int fieldCount = StdInterfaceFieldCount(description, kAccountSection);
-    if (fieldCount < kAccountFieldsAtLeast) return;
-    enum { kCode, kName, kUnit, kCurrency };
-    const std::vector<int> at =
-        StdInterfaceFieldPositions(section, fieldCount,
-                                   {kAccountCodeField, QStringLiteral("科目名称"),
-                                    QStringLiteral("科目单位"), QStringLiteral("币别")});
-    if (at[kCode] < 0) return;
-    StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
+    StdInterfaceFileReader file(path, at.Names());
 
     // The whole file is checked before the first account is written.
     struct Account {
@@ -177,12 +193,10 @@ void ImportAccountFile(const QString& description, const QString& folder, Databa
 }
 
 void CheckAccountSection(const QString& description, const QString& folder) {
-    const StdInterfaceSectionCheck check(description, folder, kAccountSection);
-    check.RequireNoDataWithout({QString::fromUtf16(kAccountFileName)});
+    const StdInterfaceSectionCheck check(description, folder, Accounts().Section());
+    check.RequireNoDataWithout({Accounts().DataFile()});
     if (!check.Exists()) return;
-    check.RequirePositions(
-        check.FieldCount(kAccountFieldsAtLeast), {kAccountCodeField},
-        {QStringLiteral("科目名称"), QStringLiteral("科目单位"), QStringLiteral("币别")});
+    check.Columns(Accounts());
     // A year without accounts exports no structure, and an empty file.
     const bool hasLines = QFileInfo(check.RequireDataFile()).size() > 0;
     std::vector<int> widths;

@@ -24,10 +24,14 @@ namespace platform::db {
 class Database;
 }
 class StdInterfaceFileReader;
+class StdInterfaceLayout;
 class StdInterfaceSectionCheck;
 struct StdInterfaceLine;
 
 inline constexpr const char16_t* kAccountFileName = u"会计科目.txt";
+
+// The section "[科目]" after its code structure: code, level, name, class, side, unit, currency.
+const StdInterfaceLayout& AccountLayout();
 
 // The widest segment of each level among the codes of SUBT; the number of levels.
 int GetAccountCodeStructure(std::vector<int>& widths, platform::db::Database& database);
@@ -49,14 +53,16 @@ QString ReadPlainAccountCode(const StdInterfaceFileReader& file, const StdInterf
 // Writes the account file into the folder; FALSE when it cannot be written.
 bool ExportAccountFile(platform::db::Database& database, const QString& folder);
 // Inserts the accounts of the file that the description's section "[科目]" names in the folder;
-// accounts whose currency WBT lacks lose it. Quietly nothing when the section, the file, the
-// structure, the field count or the code position is missing; a damaged file is refused.
+// accounts whose currency WBT lacks lose it. Quietly nothing when the section, its file name or
+// the structure is missing; refuses the section's columns as the check below does, and a damaged
+// file.
 void ImportAccountFile(const QString& description, const QString& folder,
                        platform::db::Database& database);
 
-// Refuses (StdInterfaceFault) a section "[科目]" that the import above would pass over: its field
-// count, its code field or its data file missing or unreadable, or no code structure for a data
-// file that is not empty (a year without accounts exports none). Nothing without the section.
+// Refuses (StdInterfaceFault) a section "[科目]" that the import above would pass over or read
+// amiss: its field count, its code field or its data file missing or unreadable, a column named
+// by two fields, no code structure for a data file that is not empty (a year without accounts
+// exports none), or its data file in the folder without the section.
 void CheckAccountSection(const QString& description, const QString& folder);
 // Refuses the section `check` stands for, whose account codes are read by the code structure of
 // "[科目]", when its data file is not empty and the description has no such structure.

@@ -1,12 +1,14 @@
 #include "ledger/stdinterface/CurrencyFile.h"
 
 #include <QDir>
+#include <map>
 #include <vector>
 
 #include "core/files/GbkTextFile.h"
 #include "core/stdinterface/StdInterfaceFields.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
 #include "core/stdinterface/StdInterfaceIndexCheck.h"
+#include "core/stdinterface/StdInterfaceLayout.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "ledger/currencies/CurrencyStore.h"
 #include "platform/io/Gbk.h"
@@ -15,12 +17,27 @@ using platform::db::Database;
 
 namespace {
 
-const QString kCurrencySection = QStringLiteral("货币");
-const QString kCurrencyCodeField = QStringLiteral("货币代码");
-// The currency file has at least its code field.
-constexpr int kCurrencyFieldsAtLeast = 1;
+enum class CurrencyField { kCode, kName, kHome, kCount };
+
+const StdInterfaceLayoutOf<CurrencyField>& Currencies() {
+    using enum CurrencyField;
+    using enum StdInterfaceFieldKind;
+    constexpr StdInterfaceFieldUse kNeeded = StdInterfaceFieldUse::Needed;
+    constexpr StdInterfaceFieldUse kWhereGiven = StdInterfaceFieldUse::WhereGiven;
+    // Without a name the currency is stored nameless, without the flag it is a foreign one.
+    static const StdInterfaceLayoutOf<CurrencyField> layout(
+        u"货币", kCurrencyFileName, 1,
+        {{u"货币代码", kCode, kNeeded, WholeNumber},
+         {u"货币名称", kName, kWhereGiven, Text},
+         {u"是否本位币", kHome, kWhereGiven, Flag}});
+    return layout;
+}
 
 }  // namespace
+
+const StdInterfaceLayout& CurrencyLayout() {
+    return Currencies();
+}
 
 bool ExportCurrencies(Database& database, const QString& folder) {
     CThreeTextArray currencies;
@@ -32,41 +49,40 @@ bool ExportCurrencies(Database& database, const QString& folder) {
 }
 
 void ImportCurrencies(const QString& description, Database& database, const QString& folder) {
-    const QString section = GetIniSection(description, kCurrencySection);
-    if (section.isEmpty()) return;
-    const QString path = StdInterfaceDataFile(section, folder);
+    using enum CurrencyField;
+    const StdInterfaceSectionCheck check(description, folder, Currencies().Section());
+    if (!check.Exists()) return;
+    const StdInterfaceColumnsOf<CurrencyField> at = check.Columns(Currencies());
+    const QString path = StdInterfaceDataFile(check.Section(), folder);
     if (path.isEmpty()) return;
-    const int fieldCount = StdInterfaceFieldCount(description, kCurrencySection);
-    if (fieldCount < kCurrencyFieldsAtLeast) return;
-    const std::vector<int> columns = StdInterfaceFieldPositions(
-        section, fieldCount,
-        {kCurrencyCodeField, QStringLiteral("货币名称"), QStringLiteral("是否本位币")});
-    const int codeColumn = columns[0];
-    const int nameColumn = columns[1];
-    const int homeColumn = columns[2];
-    if (codeColumn < 0) return;
 
-    StdInterfaceFileReader data(path, StdInterfaceFieldNames(section, fieldCount));
+    StdInterfaceFileReader data(path, at.Names());
     // The whole file is checked before the first currency is written.
     std::vector<ThreeTextRecord> currencies;
+    std::map<int, int> lineOfCode;
     data.Read([&](const StdInterfaceLine& line) {
-        if (data.Integer(line, homeColumn, 0, 1, QStringLiteral("不是0或1"), true) != 0) return;
+        if (data.Integer(line, at[kHome], 0, 1, QStringLiteral("不是0或1"), true) != 0) return;
         // Codes are 1 to 9999 in four digits; anything else would be a row no one can name.
         const int number =
-            data.Integer(line, codeColumn, 1, 9999, QStringLiteral("不是1至9999的货币代码"));
+            data.Integer(line, at[kCode], 1, 9999, QStringLiteral("不是1至9999的货币代码"));
+        // A second currency of one code would be passed over as a code already there, its
+        // name lost without a word.
+        if (const auto [first, isNew] = lineOfCode.try_emplace(number, line.number); !isNew) {
+            data.Refuse(line, at[kCode],
+                        QStringLiteral("与第%1行的货币代码相同").arg(first->second));
+        }
         const QString code = QString::asprintf("%04d", number);
         const QString name =
-            nameColumn >= 0 ? platform::io::GbkLeft(line.fields[nameColumn], 10) : QString();
+            at[kName] >= 0 ? platform::io::GbkLeft(line.fields[at[kName]], 10) : QString();
         currencies.push_back(ThreeTextRecord(code, name, QString()));
     });
     for (const ThreeTextRecord& currency : currencies) InsertCurrency(currency, database);
 }
 
 void CheckCurrencySection(const QString& description, const QString& folder) {
-    const StdInterfaceSectionCheck check(description, folder, kCurrencySection);
-    check.RequireNoDataWithout({QString::fromUtf16(kCurrencyFileName)});
+    const StdInterfaceSectionCheck check(description, folder, Currencies().Section());
+    check.RequireNoDataWithout({Currencies().DataFile()});
     if (!check.Exists()) return;
-    check.RequirePositions(check.FieldCount(kCurrencyFieldsAtLeast), {kCurrencyCodeField},
-                           {QStringLiteral("货币名称"), QStringLiteral("是否本位币")});
+    check.Columns(Currencies());
     check.RequireDataFile();
 }

@@ -17,6 +17,7 @@
 #include "core/stdinterface/StdInterfaceFields.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
 #include "core/stdinterface/StdInterfaceIndexCheck.h"
+#include "core/stdinterface/StdInterfaceLayout.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberText.h"
@@ -36,85 +37,122 @@ using platform::db::PreparedStatement;
 
 namespace {
 
-const QStringList kVoucherFields = {
-    QStringLiteral("期间"),     QStringLiteral("凭证日期"), QStringLiteral("凭证字"),
-    QStringLiteral("凭证号"),   QStringLiteral("摘要"),     QStringLiteral("科目代码"),
-    QStringLiteral("货币代码"), QStringLiteral("汇率"),     QStringLiteral("原币金额"),
-    QStringLiteral("借方金额"), QStringLiteral("贷方金额"), QStringLiteral("数量"),
-    QStringLiteral("单价"),     QStringLiteral("制单人"),   QStringLiteral("审核人"),
-    QStringLiteral("过帐人"),   QStringLiteral("附单据数"), QStringLiteral("是否已过账")};
-
-const QStringList kBalanceFields = {QStringLiteral("会计年度"),
-                                    QStringLiteral("会计期间"),
-                                    QStringLiteral("科目代码"),
-                                    QStringLiteral("货币代码"),
-                                    QStringLiteral("原币本期借方发生额"),
-                                    QStringLiteral("本位币本期借方发生额"),
-                                    QStringLiteral("本期借方数量"),
-                                    QStringLiteral("原币本期贷方发生额"),
-                                    QStringLiteral("本位币本期贷方发生额"),
-                                    QStringLiteral("本期贷方数量"),
-                                    QStringLiteral("原币期末借方余额"),
-                                    QStringLiteral("本位币期末借方余额"),
-                                    QStringLiteral("期末借方数量"),
-                                    QStringLiteral("原币期末贷方余额"),
-                                    QStringLiteral("本位币期末贷方余额"),
-                                    QStringLiteral("期末贷方数量"),
-                                    QStringLiteral("原币期初借方余额"),
-                                    QStringLiteral("本位币期初借方余额"),
-                                    QStringLiteral("期初借方数量"),
-                                    QStringLiteral("原币期初贷方余额"),
-                                    QStringLiteral("本位币期初贷方余额"),
-                                    QStringLiteral("期初贷方数量")};
-
-const QString kVoucherSection = QStringLiteral("凭证");
-const QString kBalanceSection = QStringLiteral("余额");
-// The fields the imports read: those they cannot do without, the amounts, quantities and foreign
-// amounts among them, must have their positions; the others are read where they are, and a line
-// of one must then give a sound position. The least field counts the imports take.
-const QStringList kVoucherFieldsNeeded = {QStringLiteral("期间"),     QStringLiteral("凭证号"),
-                                          QStringLiteral("科目代码"), QStringLiteral("原币金额"),
-                                          QStringLiteral("借方金额"), QStringLiteral("贷方金额"),
-                                          QStringLiteral("数量")};
-const QStringList kVoucherFieldsRead = {QStringLiteral("凭证日期"), QStringLiteral("凭证字"),
-                                        QStringLiteral("摘要"), QStringLiteral("附单据数"),
-                                        QStringLiteral("是否已过账")};
-// The month, the code and every figure of a balance line (the fields from the fifth on); the year
-// stands for the open one where the file has none.
-const QStringList kBalanceFieldsNeeded =
-    QStringList{QStringLiteral("会计期间"), QStringLiteral("科目代码")} + kBalanceFields.mid(4);
-const QStringList kBalanceFieldsRead = {QStringLiteral("会计年度")};
-constexpr int kVoucherFieldsAtLeast = 3;
-constexpr int kBalanceFieldsAtLeast = 2;
-
-// Positions in the balance file's fields.
-enum BalanceField {
-    kBalanceYear = 0,
-    kBalanceMonth = 1,
-    kBalanceCode = 2,
-    kFirstBalanceNumber = 4,
-    kHomePeriodDebit = 5,
-    kHomePeriodCredit = 8,
-    kForeignOpeningDebit = 16,
-    kHomeOpeningDebit = 17,
-    kQuantityOpeningDebit = 18,
-    kForeignOpeningCredit = 19,
-    kHomeOpeningCredit = 20,
-    kQuantityOpeningCredit = 21,
+// The fields the voucher import reads.
+enum class VoucherField {
+    kMonth,
+    kDate,
+    kWord,
+    kNumber,
+    kMemo,
+    kCode,
+    kForeign,
+    kDebit,
+    kCredit,
+    kQuantity,
+    kAttachments,
+    kPosted,
+    kCount
 };
 
-// The field count and a "字段=name,position,kind" line per field, of kind 2 unless `kinds` gives
-// the field's kind.
-QString FieldLines(const QStringList& names, const std::map<QString, int>& kinds = {}) {
-    QString lines = QStringLiteral("字段数=%1\n").arg(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const auto kind = kinds.find(names[i]);
-        lines += QStringLiteral("字段=%1,%2,%3\n")
-                     .arg(names[i])
-                     .arg(i)
-                     .arg(kind == kinds.end() ? 2 : kind->second);
-    }
-    return lines;
+// The voucher file: a line per voucher line. The month, the number, the code and every figure
+// must have their columns; without a date, word, memo, attachment count or posted flag a line
+// is taken as undated, without word or memo, with no attachments, posted. A voucher is the lines
+// of one month, word and number.
+const StdInterfaceLayoutOf<VoucherField>& Vouchers() {
+    using enum VoucherField;
+    using enum StdInterfaceFieldKind;
+    constexpr StdInterfaceFieldUse kNeeded = StdInterfaceFieldUse::Needed;
+    constexpr StdInterfaceFieldUse kWhereGiven = StdInterfaceFieldUse::WhereGiven;
+    static const StdInterfaceLayoutOf<VoucherField> layout(
+        u"凭证", kVoucherFileName, 3,
+        {{u"期间", kMonth, kNeeded, WholeNumber},
+         {u"凭证日期", kDate, kWhereGiven, Date},
+         {u"凭证字", kWord, kWhereGiven, Text},
+         {u"凭证号", kNumber, kNeeded, Text},
+         {u"摘要", kMemo, kWhereGiven, Text},
+         {u"科目代码", kCode, kNeeded, Code},
+         {u"货币代码"},
+         {u"汇率"},
+         {u"原币金额", kForeign, kNeeded, Figure},
+         {u"借方金额", kDebit, kNeeded, Amount},
+         {u"贷方金额", kCredit, kNeeded, Amount},
+         {u"数量", kQuantity, kNeeded, Figure},
+         {u"单价"},
+         {u"制单人"},
+         {u"审核人"},
+         {u"过帐人"},
+         {u"附单据数", kAttachments, kWhereGiven, WholeNumber},
+         {u"是否已过账", kPosted, kWhereGiven, Flag}});
+    return layout;
+}
+
+// The fields the balance import reads: the year, the month, the code and the six triples
+// (foreign amount, home amount, quantity) of period debit, period credit, ending debit, ending
+// credit, opening debit and opening credit, in the order of the file.
+enum class BalanceField {
+    kYear,
+    kMonth,
+    kCode,
+    kForeignPeriodDebit,
+    kHomePeriodDebit,
+    kQuantityPeriodDebit,
+    kForeignPeriodCredit,
+    kHomePeriodCredit,
+    kQuantityPeriodCredit,
+    kForeignEndDebit,
+    kHomeEndDebit,
+    kQuantityEndDebit,
+    kForeignEndCredit,
+    kHomeEndCredit,
+    kQuantityEndCredit,
+    kForeignOpeningDebit,
+    kHomeOpeningDebit,
+    kQuantityOpeningDebit,
+    kForeignOpeningCredit,
+    kHomeOpeningCredit,
+    kQuantityOpeningCredit,
+    kCount
+};
+constexpr int kBalanceFigures = int(BalanceField::kCount) - int(BalanceField::kForeignPeriodDebit);
+
+// The balance file: twelve lines per account. The month, the code and every figure must have
+// their columns (every figure is checked, the openings of month 1 are taken); a file without the
+// year is taken as of the open year.
+const StdInterfaceLayoutOf<BalanceField>& Balances() {
+    using enum BalanceField;
+    using enum StdInterfaceFieldKind;
+    constexpr StdInterfaceFieldUse kNeeded = StdInterfaceFieldUse::Needed;
+    constexpr StdInterfaceFieldUse kWhereGiven = StdInterfaceFieldUse::WhereGiven;
+    static const StdInterfaceLayoutOf<BalanceField> layout(
+        u"余额", kBalanceFileName, 2,
+        {{u"会计年度", kYear, kWhereGiven, WholeNumber},
+         {u"会计期间", kMonth, kNeeded, WholeNumber},
+         {u"科目代码", kCode, kNeeded, Code},
+         {u"货币代码"},
+         {u"原币本期借方发生额", kForeignPeriodDebit, kNeeded, Figure},
+         {u"本位币本期借方发生额", kHomePeriodDebit, kNeeded, Amount},
+         {u"本期借方数量", kQuantityPeriodDebit, kNeeded, Figure},
+         {u"原币本期贷方发生额", kForeignPeriodCredit, kNeeded, Figure},
+         {u"本位币本期贷方发生额", kHomePeriodCredit, kNeeded, Amount},
+         {u"本期贷方数量", kQuantityPeriodCredit, kNeeded, Figure},
+         {u"原币期末借方余额", kForeignEndDebit, kNeeded, Figure},
+         {u"本位币期末借方余额", kHomeEndDebit, kNeeded, Amount},
+         {u"期末借方数量", kQuantityEndDebit, kNeeded, Figure},
+         {u"原币期末贷方余额", kForeignEndCredit, kNeeded, Figure},
+         {u"本位币期末贷方余额", kHomeEndCredit, kNeeded, Amount},
+         {u"期末贷方数量", kQuantityEndCredit, kNeeded, Figure},
+         {u"原币期初借方余额", kForeignOpeningDebit, kNeeded, Figure},
+         {u"本位币期初借方余额", kHomeOpeningDebit, kNeeded, Amount},
+         {u"期初借方数量", kQuantityOpeningDebit, kNeeded, Figure},
+         {u"原币期初贷方余额", kForeignOpeningCredit, kNeeded, Figure},
+         {u"本位币期初贷方余额", kHomeOpeningCredit, kNeeded, Amount},
+         {u"期初贷方数量", kQuantityOpeningCredit, kNeeded, Figure}});
+    return layout;
+}
+
+// The section's name line and its data file's name.
+QString SectionHead(const StdInterfaceLayout& layout) {
+    return QStringLiteral("[%1]\n文件名=%2\n").arg(layout.Section(), layout.DataFile());
 }
 
 QString TwoDigitMonth(int month) {
@@ -141,12 +179,16 @@ private:
     std::map<QString, std::pair<QString, QString>> m_kinds;
 };
 
-// The key of a voucher as the engine compares texts: ASCII letters without regard to case.
-QString VoucherKey(const QString& month, const QString& word, const QString& number) {
-    QString key = month + u'\t' + word + u'\t' + number;
-    for (QChar& ch : key)
+// A text as the engine compares it: ASCII letters without regard to case.
+QString AsciiUpper(QString text) {
+    for (QChar& ch : text)
         if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - 32);
-    return key;
+    return text;
+}
+
+// The key of a voucher as the engine compares texts.
+QString VoucherKey(const QString& month, const QString& word, const QString& number) {
+    return AsciiUpper(month + u'\t' + word + u'\t' + number);
 }
 
 // A voucher number as ledgers write it: digits, after the letters of a category code, ten bytes
@@ -178,24 +220,20 @@ QString ReadChartCode(const StdInterfaceFileReader& file, const StdInterfaceLine
     return code;
 }
 
-// Home amounts have two decimals, foreign amounts and quantities six, as the export writes them.
-int BalanceFieldDecimals(int field) {
-    return kBalanceFields[field].contains(QStringLiteral("本位币")) ? 2 : 6;
-}
-
 // A voucher file without a voucher is what an export of a year without posted entries writes;
 // when the balance file shows entries of the year, the vouchers are missing and nothing is taken.
 void RefuseMissingVouchers(const QString& description, const QString& folder,
                            const QString& voucherFileName) {
-    const QString section = GetIniSection(description, kBalanceSection);
-    const QString path = StdInterfaceDataFile(section, folder);
-    const int fieldCount = StdInterfaceFieldCount(description, kBalanceSection);
-    if (path.isEmpty() || fieldCount < kBalanceFieldsAtLeast) return;
-    const std::vector<int> at = StdInterfaceFieldPositions(section, fieldCount, kBalanceFields);
-    StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
+    using enum BalanceField;
+    const StdInterfaceSectionCheck check(description, folder, Balances().Section());
+    if (!check.Exists()) return;
+    const StdInterfaceColumnsOf<BalanceField> at = check.Columns(Balances());
+    const QString path = StdInterfaceDataFile(check.Section(), folder);
+    if (path.isEmpty()) return;
+    StdInterfaceFileReader file(path, at.Names());
     file.Read([&](const StdInterfaceLine& line) {
-        for (int field : {kHomePeriodDebit, kHomePeriodCredit}) {
-            if (file.Amount(line, at[field], BalanceFieldDecimals(field)) == 0) continue;
+        for (BalanceField field : {kHomePeriodDebit, kHomePeriodCredit}) {
+            if (file.Amount(line, at[field], Balances().Decimals(field)) == 0) continue;
             throw StdInterfaceFault(
                 QStringLiteral("标准接口文件“%1”中没有凭证，而“%2”第%3行的字段“%4”有发生额，"
                                "不能导入！")
@@ -208,6 +246,7 @@ void RefuseMissingVouchers(const QString& description, const QString& folder,
 // A line of the voucher file as it is stored.
 struct VoucherLine {
     QString tt, date, word, number, memo, code;
+    QString longWord;  // the word as written when it is cut to the ten bytes stored
     qint32 side = 1;
     double amount = 0;
     double extra = 0;
@@ -215,21 +254,24 @@ struct VoucherLine {
     bool posted = false;
 };
 
-// What the import keeps of a voucher between its two readings of the file: the date and state
-// its first stored line gave it, which every later line must repeat, its lines and the sums of
-// their amounts, and the number it is stored under. The first line's texts are read again for a
-// refusal that shows them.
+// What the import keeps of a voucher between its two readings of the file: the date, state,
+// attachment count and word its first stored line gave it, which every later line must repeat, its
+// lines and the sums of their amounts, and the number it is stored under. The first line's texts
+// are read again for a refusal that shows them.
 struct VoucherSoFar {
     int firstLine = 0;  // its number in the file
     int date = 0;       // its eight digits (yyyymmdd) as a number; 0 without a date field
     bool posted = false;
+    qint32 attachments = 0;
+    QString longWord;  // its word as written when longer than the ten bytes stored
     qint32 lines = 0;
     VoucherCents cents;
     qint32 number = 0;  // 1 upwards in its month
     qint32 stored = 0;  // lines stored so far, the number of the last one
 };
 
-// A voucher has one date and one state: a line that differs in them from the voucher's first.
+// A voucher has one date, state, attachment count and word: a line that differs in one of them
+// from the voucher's first.
 [[noreturn]] void RefuseOtherThanFirst(StdInterfaceFileReader& file, const StdInterfaceLine& line,
                                        int position, const VoucherSoFar& voucher) {
     file.Refuse(
@@ -283,36 +325,16 @@ void NumberVouchers(QHash<QString, VoucherSoFar>& vouchers, StdInterfaceFileRead
 }
 
 void ImportVoucherFile(const QString& description, const QString& folder, Database& database) {
-    const QString section = GetIniSection(description, kVoucherSection);
-    const QString fileName = GetIniValue(section, QStringLiteral("文件名"), 0).trimmed();
+    using enum VoucherField;
+    const StdInterfaceSectionCheck section(description, folder, Vouchers().Section());
+    if (!section.Exists()) return;
+    const StdInterfaceColumnsOf<VoucherField> at = section.Columns(Vouchers());
+    const QString fileName = GetIniValue(section.Section(), QStringLiteral("文件名"), 0).trimmed();
     if (fileName.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
-    const int fieldCount = StdInterfaceFieldCount(description, kVoucherSection);
-    if (fieldCount < kVoucherFieldsAtLeast) return;
-    enum {
-        kMonth,
-        kDate,
-        kWord,
-        kNumber,
-        kMemo,
-        kCode,
-        kForeign,
-        kDebit,
-        kCredit,
-        kQuantity,
-        kAttachments,
-        kPosted
-    };
-    const std::vector<int> at = StdInterfaceFieldPositions(
-        section, fieldCount,
-        {QStringLiteral("期间"), QStringLiteral("凭证日期"), QStringLiteral("凭证字"),
-         QStringLiteral("凭证号"), QStringLiteral("摘要"), QStringLiteral("科目代码"),
-         QStringLiteral("原币金额"), QStringLiteral("借方金额"), QStringLiteral("贷方金额"),
-         QStringLiteral("数量"), QStringLiteral("附单据数"), QStringLiteral("是否已过账")});
-    if (at[kMonth] < 0 || at[kNumber] < 0 || at[kCode] < 0) return;
-    const QString path = StdInterfaceDataFile(section, folder);
-    StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
+    const QString path = StdInterfaceDataFile(section.Section(), folder);
+    StdInterfaceFileReader file(path, at.Names());
 
     // Reads and checks the fields of a line into `line`; FALSE for a line without amount and
     // quantity, which is passed over.
@@ -322,7 +344,9 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
         line.tt = TwoDigitMonth(
             file.Integer(fields, at[kMonth], 1, 12, QStringLiteral("不是1至12的期间")));
         line.date = file.Date(fields, at[kDate]);
-        line.word = platform::io::GbkLeft(file.Text(fields, at[kWord]), 10);
+        const QString word = file.Text(fields, at[kWord]);
+        line.word = platform::io::GbkLeft(word, 10);
+        line.longWord = line.word.size() == word.size() ? QString() : word;
         line.number = file.Text(fields, at[kNumber]);
         if (line.number.isEmpty()) file.Refuse(fields, at[kNumber], QStringLiteral("为空"));
         if (!IsVoucherNumberText(line.number))
@@ -330,10 +354,10 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
                         QStringLiteral("不是凭证号（类别字后跟数字，至多10个字节）"));
         line.memo = platform::io::GbkLeft(file.Text(fields, at[kMemo]), 40);
         line.code = ReadChartCode(file, fields, at[kCode], widths, chart);
-        const double foreign = file.Amount(fields, at[kForeign], 6);
-        const double debit = file.Amount(fields, at[kDebit], 2);
-        const double credit = file.Amount(fields, at[kCredit], 2);
-        const double quantity = file.Amount(fields, at[kQuantity], 6);
+        const double foreign = file.Amount(fields, at[kForeign], Vouchers().Decimals(kForeign));
+        const double debit = file.Amount(fields, at[kDebit], Vouchers().Decimals(kDebit));
+        const double credit = file.Amount(fields, at[kCredit], Vouchers().Decimals(kCredit));
+        const double quantity = file.Amount(fields, at[kQuantity], Vouchers().Decimals(kQuantity));
         const bool isCredit = std::fabs(credit) > 0.00001;
         line.side = isCredit ? -1 : 1;
         line.amount = isCredit ? credit : debit;
@@ -353,17 +377,24 @@ void ImportVoucherFile(const QString& description, const QString& folder, Databa
     QHash<QString, VoucherSoFar> vouchers;
     const auto check = [&](const StdInterfaceLine& fields) {
         if (!read(fields)) return;
-        // The first stored line gives its voucher the date and the state; every line of a
-        // voucher carries the voucher's, so a later line that says otherwise is refused.
+        // The first stored line gives its voucher what a voucher has once; every line of a
+        // voucher carries the voucher's, so a later line that says otherwise is of a second
+        // voucher under the same month, word and number, and is refused.
         VoucherSoFar& voucher = vouchers[VoucherKey(line.tt, line.word, line.number)];
         if (voucher.lines == 0) {
             voucher.firstLine = fields.number;
             voucher.date = line.date.toInt();
             voucher.posted = line.posted;
+            voucher.attachments = line.attachments;
+            voucher.longWord = line.longWord;
         }
         if (line.date.toInt() != voucher.date)
             RefuseOtherThanFirst(file, fields, at[kDate], voucher);
         if (line.posted != voucher.posted) RefuseOtherThanFirst(file, fields, at[kPosted], voucher);
+        if (line.attachments != voucher.attachments)
+            RefuseOtherThanFirst(file, fields, at[kAttachments], voucher);
+        if (AsciiUpper(line.longWord) != AsciiUpper(voucher.longWord))
+            RefuseOtherThanFirst(file, fields, at[kWord], voucher);
         voucher.cents.Add(line.side, line.amount);
         ++voucher.lines;
     };
@@ -438,22 +469,12 @@ QString GetLedgerStdInterfaceIndex(Database& database) {
     const int levels = GetAccountCodeStructure(widths, database);
     QStringList structure;
     for (int width : widths) structure << QString::number(width);
-    QString index = QStringLiteral("[科目]\n文件名=%1\n科目级数=%2\n科目结构=%3\n")
-                        .arg(QString::fromUtf16(kAccountFileName))
-                        .arg(levels)
-                        .arg(structure.join(u','));
-    index +=
-        FieldLines({QStringLiteral("科目代码"), QStringLiteral("科目级次"),
-                    QStringLiteral("科目名称"), QStringLiteral("科目类别"),
-                    QStringLiteral("科目方向"), QStringLiteral("科目单位"), QStringLiteral("币别")},
-                   {{QStringLiteral("科目级次"), 1}});
-    index += QStringLiteral("[货币]\n文件名=%1\n").arg(QString::fromUtf16(kCurrencyFileName));
-    index += FieldLines(
-        {QStringLiteral("货币代码"), QStringLiteral("货币名称"), QStringLiteral("是否本位币")});
-    index += QStringLiteral("[凭证]\n文件名=%1\n").arg(QString::fromUtf16(kVoucherFileName));
-    index += FieldLines(kVoucherFields);
-    index += QStringLiteral("[余额]\n文件名=%1\n").arg(QString::fromUtf16(kBalanceFileName));
-    index += FieldLines(kBalanceFields);
+    QString index = SectionHead(AccountLayout());
+    index += QStringLiteral("科目级数=%1\n科目结构=%2\n").arg(levels).arg(structure.join(u','));
+    index += AccountLayout().FieldLines();
+    const StdInterfaceLayout* const sections[] = {&CurrencyLayout(), &Vouchers(), &Balances()};
+    for (const StdInterfaceLayout* layout : sections)
+        index += SectionHead(*layout) + layout->FieldLines();
     return index;
 }
 
@@ -601,10 +622,11 @@ bool ExportBalances(Database& database, const QString& folder, int year) {
             QStringList fields = {QString::number(year), QString::number(month), plain, currency};
             // Home amounts to the cent, as the import reads them back; the sums of many lines
             // are not whole cents in binary.
-            for (size_t k = 0; k < values.size(); ++k)
-                fields << (BalanceFieldDecimals(kFirstBalanceNumber + int(k)) == 2
-                               ? TwoDecimals(values[k])
-                               : SixDecimals(values[k]));
+            for (int k = 0; k < kBalanceFigures; ++k) {
+                const BalanceField field = BalanceField(int(BalanceField::kForeignPeriodDebit) + k);
+                fields << (Balances().Decimals(field) == 2 ? TwoDecimals(values[size_t(k)])
+                                                           : SixDecimals(values[size_t(k)]));
+            }
             file.WriteLine(fields.join(u'\t'));
         }
     }
@@ -613,17 +635,16 @@ bool ExportBalances(Database& database, const QString& folder, int year) {
 
 void ImportBalances(const QString& description, const QString& folder, Database& database,
                     int year) {
-    const QString section = GetIniSection(description, kBalanceSection);
-    const QString path = StdInterfaceDataFile(section, folder);
+    using enum BalanceField;
+    const StdInterfaceSectionCheck section(description, folder, Balances().Section());
+    if (!section.Exists()) return;
+    const StdInterfaceColumnsOf<BalanceField> at = section.Columns(Balances());
+    const QString path = StdInterfaceDataFile(section.Section(), folder);
     if (path.isEmpty()) return;
     std::vector<int> widths;
     if (ReadAccountCodeStructure(description, widths) < 1) return;
-    const int fieldCount = StdInterfaceFieldCount(description, kBalanceSection);
-    if (fieldCount < kBalanceFieldsAtLeast) return;
-    const std::vector<int> at = StdInterfaceFieldPositions(section, fieldCount, kBalanceFields);
-    if (at[kBalanceMonth] < 0 || at[kBalanceCode] < 0) return;
     const QString openingDate = GetBusinessMonthDateText(database, 1, false);
-    StdInterfaceFileReader file(path, StdInterfaceFieldNames(section, fieldCount));
+    StdInterfaceFileReader file(path, at.Names());
 
     // Every line is checked, whatever its year and month, before the first row is written.
     struct Opening {
@@ -633,28 +654,40 @@ void ImportBalances(const QString& description, const QString& folder, Database&
         double extra = 0;
     };
     std::vector<Opening> openings;
+    // An account has one opening: a second line of it would replace the first, and lines one
+    // per currency cannot be added up into an account of one currency. The line of each code.
+    QHash<QString, int> openingLine;
     const QSet<QString> chart = ChartCodes(database);
     file.Read([&](const StdInterfaceLine& line) {
-        const int lineYear = file.Integer(line, at[kBalanceYear], 0, 9999,
-                                          QStringLiteral("不是会计年度"), false, year);
+        const int lineYear =
+            file.Integer(line, at[kYear], 0, 9999, QStringLiteral("不是会计年度"), false, year);
         const int month =
-            file.Integer(line, at[kBalanceMonth], 1, 12, QStringLiteral("不是1至12的会计期间"));
-        const QString code = ReadChartCode(file, line, at[kBalanceCode], widths, chart);
-        std::array<double, 22> numbers{};
-        for (int field = kFirstBalanceNumber; field < int(numbers.size()); ++field)
-            numbers[field] = file.Amount(line, at[field], BalanceFieldDecimals(field));
+            file.Integer(line, at[kMonth], 1, 12, QStringLiteral("不是1至12的会计期间"));
+        const QString code = ReadChartCode(file, line, at[kCode], widths, chart);
+        std::array<double, size_t(kCount)> numbers{};
+        for (int f = int(kForeignPeriodDebit); f < int(kCount); ++f) {
+            const BalanceField field = BalanceField(f);
+            numbers[size_t(f)] = file.Amount(line, at[field], Balances().Decimals(field));
+        }
         // Only the year's opening balances, the lines of month 1, are taken.
         if (lineYear != year || month != 1) return;
-        const double balance = numbers[kHomeOpeningDebit] - numbers[kHomeOpeningCredit];
+        if (const auto first = openingLine.constFind(code); first != openingLine.cend()) {
+            file.Refuse(line, at[kCode],
+                        QStringLiteral("与第%1行是同一科目的期初余额（一个科目只能有一行）")
+                            .arg(first.value()));
+        }
+        openingLine.insert(code, line.number);
+        const auto figure = [&numbers](BalanceField field) { return numbers[size_t(field)]; };
+        const double balance = figure(kHomeOpeningDebit) - figure(kHomeOpeningCredit);
         Opening opening;
         opening.code = code;
         opening.side = balance < -0.00001 ? -1 : 1;
         opening.amount = opening.side * balance;
         opening.extra =
-            opening.side * (numbers[kQuantityOpeningDebit] - numbers[kQuantityOpeningCredit]);
+            opening.side * (figure(kQuantityOpeningDebit) - figure(kQuantityOpeningCredit));
         if (std::fabs(opening.extra) < 0.0000001)
             opening.extra =
-                opening.side * (numbers[kForeignOpeningDebit] - numbers[kForeignOpeningCredit]);
+                opening.side * (figure(kForeignOpeningDebit) - figure(kForeignOpeningCredit));
         openings.push_back(opening);
     });
 
@@ -728,13 +761,12 @@ void ImportLedgerStdInterface(const QString& description, const QString& folder,
 namespace {
 
 // A section of the data files whose account codes are read by the code structure.
-void CheckCodedSection(const QString& description, const QString& folder, const QString& name,
-                       const QString& dataFile, int fieldsAtLeast, const QStringList& fieldsNeeded,
-                       const QStringList& fieldsRead) {
-    const StdInterfaceSectionCheck check(description, folder, name);
-    check.RequireNoDataWithout({dataFile});
+void CheckCodedSection(const QString& description, const QString& folder,
+                       const StdInterfaceLayout& layout) {
+    const StdInterfaceSectionCheck check(description, folder, layout.Section());
+    check.RequireNoDataWithout({layout.DataFile()});
     if (!check.Exists()) return;
-    check.RequirePositions(check.FieldCount(fieldsAtLeast), fieldsNeeded, fieldsRead);
+    check.ResolveColumns(layout);
     RequireAccountCodeStructure(description, check, check.RequireDataFile());
 }
 
@@ -744,8 +776,6 @@ void CheckLedgerStdInterface(const QString& description, const QString& folder) 
     CheckCurrencySection(description, folder);
     CheckAccountSection(description, folder);
     // The vouchers first: an index cut short before them is named by the file it leaves out.
-    CheckCodedSection(description, folder, kVoucherSection, QString::fromUtf16(kVoucherFileName),
-                      kVoucherFieldsAtLeast, kVoucherFieldsNeeded, kVoucherFieldsRead);
-    CheckCodedSection(description, folder, kBalanceSection, QString::fromUtf16(kBalanceFileName),
-                      kBalanceFieldsAtLeast, kBalanceFieldsNeeded, kBalanceFieldsRead);
+    CheckCodedSection(description, folder, Vouchers());
+    CheckCodedSection(description, folder, Balances());
 }

@@ -16,7 +16,9 @@
 // Files are GBK with CR LF line ends, read and written in the folder given. Each import reads and
 // checks its whole file before it writes a row: a line with another number of fields, a month,
 // date, amount (more than 13 integer digits, more decimals than its column, "1,234.00", "1e308")
-// or account code that cannot be read, an account the chart lacks, a posted voucher whose debits
+// or account code that cannot be read, an account the chart lacks, a second month-1 line of an
+// account, a line of a voucher that differs from the voucher's first in its date, state,
+// attachment count or word (a second voucher under one number), a posted voucher whose debits
 // and credits differ by a cent, a month of more vouchers than its four-digit numbers hold
 // (9,999), or a voucher file without vouchers while the balance file shows entries, throws
 // StdInterfaceFault naming the file, the line and the field; so does an index whose "字段数"
@@ -42,8 +44,10 @@ QString GetLedgerStdInterfaceIndex(platform::db::Database& database);
 bool ExportVouchers(platform::db::Database& database, const QString& folder);
 bool ExportBalances(platform::db::Database& database, const QString& folder, int year);
 
-// Replaces the opening rows of each account the balance file's month-1 lines of the year name;
-// lines of other months and years are checked and passed over.
+// Replaces the opening rows of each account the balance file's month-1 lines of the year name,
+// one line an account; lines of other months and years are checked and passed over. Each import
+// here takes the columns of its fields from its section's check (the section passed over when the
+// index lacks it), and refuses what the check refuses of them.
 void ImportBalances(const QString& description, const QString& folder,
                     platform::db::Database& database, int year);
 // Inserts the voucher file's lines as vouchers (a voucher: the lines of one month, word and
@@ -69,10 +73,12 @@ void ImportLedgerStdInterface(const QString& description, const QString& folder,
 // count that is no number or too small, a field the import reads without a position that is a
 // whole number inside the count ("期间", "凭证号", "科目代码", the amounts, quantities and foreign
 // amounts of the vouchers, "会计期间", "科目代码" and every figure of the balances, the codes of
-// accounts and currencies; the position of any other field read, where it is given), no code
-// structure for the account codes of a data file that is not empty, a data file that is missing
-// or not a regular file of the folder itself (a folder, a link, a pipe, a device, a name holding
-// "/"), or a section missing while the folder holds its data file. A section the index does not
-// have, nor the folder its file, is passed over. Reads no data file. The import above runs it
-// again before it reads any file.
+// accounts and currencies; the position of any other field read, where it is given), a column
+// named by two fields one of which the import reads, no code structure for the account codes of
+// a data file that is not empty, a data file that is missing or not a regular file of the folder
+// itself (a folder, a link, a pipe, a device, a name holding "/"), or a section missing while the
+// folder holds its data file (of any kind). A section the index does not have, nor the folder
+// its file, is passed over. Reads no data file's lines (while StdInterfaceCheckedFiles records,
+// each file opened is taken whole into its digest). The import above runs it again before it
+// reads any file.
 void CheckLedgerStdInterface(const QString& description, const QString& folder);

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
-#include <array>
+#include <optional>
+#include <vector>
 
 #include "core/data/SingleQueries.h"
 #include "core/files/FileTools.h"
@@ -13,6 +15,7 @@
 #include "core/stdinterface/StdInterfaceFields.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
 #include "core/stdinterface/StdInterfaceIndexCheck.h"
+#include "core/stdinterface/StdInterfaceLayout.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/DelimitedTokens.h"
 #include "core/text/IntegerText.h"
@@ -80,15 +83,36 @@ void ExportReport(QIODevice& file, int no, int year, Database& database) {
     }
 }
 
-enum StdField { kYear, kPeriod, kRow, kColumn, kKind, kValue, kFieldCount };
+enum class ReportField { kYear, kPeriod, kRow, kColumn, kKind, kValue, kCount };
 
-const QString kReportSection = QStringLiteral("报表");
-const QStringList kFieldNames = {QStringLiteral("会计年度"), QStringLiteral("会计期间"),
-                                 QStringLiteral("行号"),     QStringLiteral("列号"),
-                                 QStringLiteral("类型"),     QStringLiteral("值")};
-// The least field count the import takes; the fields from the period on must all have positions,
-// the year may be missing.
-constexpr int kReportFieldsAtLeast = 4;
+// A line per cell of a report's month sub-tables. The year may be missing (every line is then of
+// the open year); the kind is read, and taken from the value itself.
+const StdInterfaceLayoutOf<ReportField>& Reports() {
+    using enum ReportField;
+    using enum StdInterfaceFieldKind;
+    constexpr StdInterfaceFieldUse kNeeded = StdInterfaceFieldUse::Needed;
+    static const StdInterfaceLayoutOf<ReportField> layout(
+        u"报表", nullptr, 4,
+        {{u"会计年度", kYear, StdInterfaceFieldUse::WhereGiven, WholeNumber},
+         {u"会计期间", kPeriod, kNeeded, WholeNumber},
+         {u"行号", kRow, kNeeded, WholeNumber},
+         {u"列号", kColumn, kNeeded, WholeNumber},
+         {u"类型", kKind, kNeeded, WholeNumber},
+         {u"值", kValue, kNeeded, Text}});
+    return layout;
+}
+
+// A report of the section: its name and its data file's name as the "报表名" line gives them.
+struct ReportEntry {
+    QString name;
+    QString fileName;
+};
+
+// The section as the check passed it: the columns of its fields and its reports in order.
+struct ReportSection {
+    StdInterfaceColumnsOf<ReportField> at;
+    std::vector<ReportEntry> reports;
+};
 
 // The index as the import reads it: names and file names arrive without their spaces, as the
 // index was always read.
@@ -118,9 +142,10 @@ QStringList FolderReportFiles(const QString& folder) {
 // Reads one report file into the report `no`. The whole file is checked before the first value
 // is stored.
 void ImportReportFile(const QString& path, int no, const QString& name,
-                      const QStringList& fieldNames, const std::array<int, kFieldCount>& positions,
-                      int year, Database& database) {
-    StdInterfaceFileReader file(path, fieldNames);
+                      const ReportSection& section, int year, Database& database) {
+    using enum ReportField;
+    const StdInterfaceColumnsOf<ReportField>& at = section.at;
+    StdInterfaceFileReader file(path, at.Names());
     struct Value {
         int period = 0;
         int row = 0;
@@ -128,19 +153,29 @@ void ImportReportFile(const QString& path, int no, const QString& name,
         QString text;
     };
     std::vector<Value> values;
+    // A cell has one value: a second line of it would store a second row the report shows one of.
+    QHash<int, int> lineOfCell;
     file.Read([&](const StdInterfaceLine& line) {
-        const int lineYear = file.Integer(line, positions[kYear], 0, 9999,
-                                          QStringLiteral("不是会计年度"), false, year);
+        const int lineYear =
+            file.Integer(line, at[kYear], 0, 9999, QStringLiteral("不是会计年度"), false, year);
         Value value;
         value.period =
-            file.Integer(line, positions[kPeriod], 1, 12, QStringLiteral("不是1至12的会计期间"));
-        value.row = file.Integer(line, positions[kRow], 1, CVoduContent::kMaxRows,
+            file.Integer(line, at[kPeriod], 1, 12, QStringLiteral("不是1至12的会计期间"));
+        value.row = file.Integer(line, at[kRow], 1, CVoduContent::kMaxRows,
                                  QStringLiteral("不是1至%1的行号").arg(CVoduContent::kMaxRows));
-        value.column =
-            file.Integer(line, positions[kColumn], 1, 26, QStringLiteral("不是1至26的列号"));
+        value.column = file.Integer(line, at[kColumn], 1, 26, QStringLiteral("不是1至26的列号"));
         if (lineYear != year) return;
-        value.text =
-            TrimBrokenDbcsTail(platform::io::GbkLeft(line.fields.value(positions[kValue]), 250));
+        const int cell =
+            (value.period * (CVoduContent::kMaxRows + 1) + value.row) * 27 + value.column;
+        if (const auto first = lineOfCell.constFind(cell); first != lineOfCell.cend()) {
+            file.Refuse(
+                line, at[kValue],
+                QStringLiteral("与第%1行是同一会计期间、行号、列号的值（一个单元格只能有一个"
+                               "值）")
+                    .arg(first.value()));
+        }
+        lineOfCell.insert(cell, line.number);
+        value.text = TrimBrokenDbcsTail(platform::io::GbkLeft(line.fields.value(at[kValue]), 250));
         if (value.text.isEmpty()) return;
         values.push_back(value);
     });
@@ -207,9 +242,7 @@ QString BuildReportStdInterfaceIndex(Database& database) {
     QString index = QStringLiteral("[报表]\n报表数=%1\n").arg(reports.size());
     for (const ReportIdInfo& report : reports)
         index += QStringLiteral("报表名=%1,%2\n").arg(report.sNa, ReportFileName(report.nNo));
-    index += QStringLiteral(
-        "字段数=6\n字段=会计年度,0,2\n字段=会计期间,1,2\n字段=行号,2,2\n字段=列号,3,2\n"
-        "字段=类型,4,2\n字段=值,5,2\n");
+    index += Reports().FieldLines();
     return index;
 }
 
@@ -230,38 +263,16 @@ QStringList ExportReportStdInterface(const QString& folder, int year, Database& 
     return failed;
 }
 
-void ImportReportStdInterface(const QString& indexText, const QString& folder, int year,
-                              Database& database) {
-    // What the check before the question refuses is refused here too, before any file is read.
-    CheckReportStdInterface(indexText, folder);
-    const QString index = IndexWithoutSpaces(indexText);
-    const QString section = GetIniSection(index, kReportSection);
-    const int fieldCount = StdInterfaceFieldCount(index, kReportSection);
-    if (fieldCount < kReportFieldsAtLeast) return;
-    const std::vector<int> found = StdInterfaceFieldPositions(section, fieldCount, kFieldNames);
-    std::array<int, kFieldCount> positions;
-    std::copy(found.begin(), found.end(), positions.begin());
-    for (int f = kPeriod; f < kFieldCount; ++f)
-        if (positions[f] < 0) return;
+namespace {
 
-    const int reports = TextToInt(GetIniValue(section, QStringLiteral("报表数"), 0));
-    for (int k = 0; k < reports; ++k) {
-        const QString entry = GetIniValue(section, QStringLiteral("报表名"), k);
-        const QString name = TrimBrokenDbcsTail(
-            platform::io::GbkLeft(TrimField(GetDelimitedField(entry, 0, u',', QChar())), 60));
-        const QString path = StdInterfaceFolderPath(folder, ReportEntryFile(entry));
-        if (path.isEmpty()) continue;
-        ImportReportFile(path, k + 1, name, StdInterfaceFieldNames(section, fieldCount), positions,
-                         year, database);
-    }
-}
-
-void CheckReportStdInterface(const QString& indexText, const QString& folder) {
-    const StdInterfaceSectionCheck check(IndexWithoutSpaces(indexText), folder, kReportSection);
+// The section as the import follows it, refused (StdInterfaceFault) where the import would pass it
+// over or read it amiss; nothing when the index has no section and the folder no report file.
+std::optional<ReportSection> CheckReportSection(const QString& indexText, const QString& folder) {
+    const StdInterfaceSectionCheck check(IndexWithoutSpaces(indexText), folder,
+                                         Reports().Section());
     check.RequireNoDataWithout(FolderReportFiles(folder));
-    if (!check.Exists()) return;
-    check.RequirePositions(check.FieldCount(kReportFieldsAtLeast), kFieldNames.mid(kPeriod),
-                           {kFieldNames[kYear]});
+    if (!check.Exists()) return std::nullopt;
+    ReportSection section{check.Columns(Reports()), {}};
     const QString countText = GetIniValue(check.Section(), QStringLiteral("报表数"), 0);
     if (countText.isEmpty()) check.Refuse(QStringLiteral("没有报表数"));
     if (!IsAllDigits(countText))
@@ -273,9 +284,34 @@ void CheckReportStdInterface(const QString& indexText, const QString& folder) {
             QStringLiteral("的报表数为%1，而报表名只有%2个").arg(reports).arg(entries.size()));
     }
     for (int k = 0; k < reports; ++k) {
-        const QString fileName = ReportEntryFile(entries[k]);
+        const QString& entry = entries[k];
+        const QString fileName = ReportEntryFile(entry);
         if (fileName.isEmpty())
-            check.Refuse(QStringLiteral("的报表名“%1”没有数据文件名").arg(entries[k]));
+            check.Refuse(QStringLiteral("的报表名“%1”没有数据文件名").arg(entry));
         check.RequireFile(fileName);
+        const QString name = TrimBrokenDbcsTail(
+            platform::io::GbkLeft(TrimField(GetDelimitedField(entry, 0, u',', QChar())), 60));
+        section.reports.push_back({name, fileName});
     }
+    return section;
+}
+
+}  // namespace
+
+void ImportReportStdInterface(const QString& indexText, const QString& folder, int year,
+                              Database& database) {
+    // What the check before the question refuses is refused here too, before any file is read;
+    // the reports are read as it passed them.
+    const std::optional<ReportSection> section = CheckReportSection(indexText, folder);
+    if (!section) return;
+    int no = 0;
+    for (const ReportEntry& report : section->reports) {
+        // The reports are numbered in the order of the index, whatever their files are called.
+        ImportReportFile(StdInterfaceFolderPath(folder, report.fileName), ++no, report.name,
+                         *section, year, database);
+    }
+}
+
+void CheckReportStdInterface(const QString& indexText, const QString& folder) {
+    CheckReportSection(indexText, folder);
 }

@@ -12,6 +12,7 @@
 #include "core/files/GbkTextFile.h"
 #include "core/files/ReplacingFileSet.h"
 #include "core/months/BusinessMonths.h"
+#include "core/stdinterface/StdInterfaceCalendar.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "platform/app/Message.h"
 #include "shell/app/QvDataType.h"
@@ -67,13 +68,11 @@ QString CSystemApp::BuildStdInterfaceIndex() {
     index += QStringLiteral("软件名称=%1\n").arg(m_productName);
     index += QStringLiteral("软件版本=%1\n").arg(m_versionText);
     index += QStringLiteral("帐套号=0001\n");
-    index += QStringLiteral("[会计月历]\n");
-    index += QStringLiteral("期间数=12\n");
+    std::vector<StdInterfacePeriod> periods;
     for (int n = 1; n <= 12; ++n)
-        index += QStringLiteral("期间=%1,%2,%3,%4\n")
-                     .arg(QString::number(n), GetBusinessMonthDateText(*database, n, false),
-                          GetBusinessMonthDateText(*database, n, true),
-                          QString::number(n <= closedMonths ? 1 : 0));
+        periods.push_back({n, GetBusinessMonthDateText(*database, n, false),
+                           GetBusinessMonthDateText(*database, n, true), n <= closedMonths});
+    index += StdInterfaceCalendarLines(periods);
     for (CQvDataType* dataType : m_dataTypes) index += dataType->GetStdInterfaceIndex();
     return index;
 }

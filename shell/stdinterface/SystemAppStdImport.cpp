@@ -16,8 +16,8 @@
 #include <QStringDecoder>
 
 #include "core/files/BuiltDatabaseFile.h"
+#include "core/stdinterface/StdInterfaceCalendar.h"
 #include "core/stdinterface/StdInterfaceFault.h"
-#include "core/stdinterface/StdInterfaceFileReader.h"
 #include "core/stdinterface/StdInterfaceOpen.h"
 #include "core/stdinterface/StdInterfaceText.h"
 #include "core/text/DelimitedTokens.h"
@@ -40,32 +40,6 @@ using platform::db::EngineErrorText;
 
 namespace {
 
-QString Field(const QString& text, int index) {
-    return GetDelimitedField(text, index, u',', QChar()).trimmed();
-}
-
-// The calendar section checked before anything is written: at most twelve periods, each line
-// present with a month from 1 to 12 and real start and end dates in order. The empty text when
-// it is sound, else the message naming the first bad line.
-QString CheckCalendar(const QString& index) {
-    const QString calendar = GetIniSection(index, QStringLiteral("会计月历"));
-    const QString countText = GetIniValue(calendar, QStringLiteral("期间数"), 0);
-    const int count = TextToInt(countText.left(2));
-    if (count < 0 || count > 12)
-        return QStringLiteral("格式文件中的会计月历有误：\n期间数=%1").arg(countText);
-    for (int i = 0; i < count; ++i) {
-        const QString period = GetIniValue(calendar, QStringLiteral("期间"), i);
-        bool numbered = false;
-        const int month = Field(period, 0).toInt(&numbered);
-        const QString start = Field(period, 1);
-        const QString end = Field(period, 2);
-        if (!numbered || month < 1 || month > 12 || !IsStdInterfaceDate(start) ||
-            !IsStdInterfaceDate(end) || start > end)
-            return QStringLiteral("格式文件中的会计月历有误：\n期间=%1").arg(period);
-    }
-    return QString();
-}
-
 // Whether the index file is UTF-8 text rather than GBK: it holds bytes beyond ASCII that read
 // as UTF-8 without a fault, and read so it has the account-set section.
 bool IsUtf8Index(QFile& file) {
@@ -82,13 +56,9 @@ bool IsUtf8Index(QFile& file) {
     return !GetIniSection(text, QStringLiteral("帐套")).isEmpty();
 }
 
-// Writes the calendar section's period dates into the business months and gives the number of
-// closed months its flags stand for: the month before the first open period (12 when every
-// period is closed).
-int ImportCalendar(Database& database, const QString& index) {
-    const QString calendar = GetIniSection(index, QStringLiteral("会计月历"));
-    const int count = TextToInt(GetIniValue(calendar, QStringLiteral("期间数"), 0).left(2));
-    int closedMonths = 12;
+// Writes the calendar's period dates into the business months (the end of the last month with
+// month 12) and gives the number of closed months its flags stand for.
+int ImportCalendar(Database& database, const std::vector<StdInterfacePeriod>& periods) {
     platform::db::PreparedStatement update(
         database, QStringLiteral("Update SysCsTab Set CSVAL=? Where CS=4 And CSN=?"));
     auto write = [&update](const QString& date, int number) {
@@ -96,18 +66,11 @@ int ImportCalendar(Database& database, const QString& index) {
         update.BindLong(2, number);
         update.Execute();
     };
-    for (int i = 0; i < count; ++i) {
-        const QString period = GetIniValue(calendar, QStringLiteral("期间"), i);
-        const int month = TextToInt(Field(period, 0).left(2));
-        const QString start = Field(period, 1).left(8);
-        const QString end = Field(period, 2).left(8);
-        const int closed = TextToInt(Field(period, 3));
-        write(start, month);
-        if (month == 12) write(end, 13);
-        if (closed == 0 && month >= 1 && month <= 12 && month <= closedMonths)
-            closedMonths = month - 1;
+    for (const StdInterfacePeriod& period : periods) {
+        write(period.start, period.month);
+        if (period.month == 12) write(period.end, 13);
     }
-    return closedMonths;
+    return StdInterfaceClosedMonths(periods);
 }
 
 }  // namespace
@@ -160,8 +123,11 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         return false;
     }
     // A bad period would overwrite the business months with nonsense: nothing is imported.
-    if (const QString calendarFault = CheckCalendar(index); !calendarFault.isEmpty()) {
-        ui::Stop(calendarFault);
+    std::vector<StdInterfacePeriod> periods;
+    try {
+        periods = ReadStdInterfaceCalendar(index);
+    } catch (const StdInterfaceFault& fault) {
+        ui::Stop(fault.Message());
         return false;
     }
     // A section a module would pass over would leave the year without its data: the whole folder
@@ -200,7 +166,7 @@ bool CSystemApp::ImportStdInterface(const QString& folder) {
         database->UseBuildPageCache();  // the modules fill it with a whole year
         CreateDataFileTables(*database);
         InsertDefaultRows(*database, year);
-        const int closedMonths = ImportCalendar(*database, index);
+        const int closedMonths = ImportCalendar(*database, periods);
         {
             platform::db::PreparedStatement header(*database,
                                                    QStringLiteral("Update Systab Set NA=?,MM=?"));

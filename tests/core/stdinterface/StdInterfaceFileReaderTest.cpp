@@ -307,6 +307,17 @@ TEST_F(StdInterfaceFileReaderTest, ALineWithoutAnEndIsRefusedWithinABlocksMemory
     EXPECT_LT(PeakResidentMb(), before + 24);
 }
 
+enum class PeriodField { kPeriod, kCount };
+
+// A section of three fields at least of which the import reads one, "期间".
+const StdInterfaceLayoutOf<PeriodField>& PeriodLayout() {
+    static const StdInterfaceLayoutOf<PeriodField> layout(
+        u"凭证", u"数据.txt", 3,
+        {{u"期间", PeriodField::kPeriod, StdInterfaceFieldUse::Needed,
+          StdInterfaceFieldKind::WholeNumber}});
+    return layout;
+}
+
 // A section is checked when its line is there, even with nothing under it; its field count, its
 // fields and its data file each refused for what they lack.
 TEST_F(StdInterfaceFileReaderTest, AnIndexSectionIsRefusedForWhatItLacks) {
@@ -317,7 +328,7 @@ TEST_F(StdInterfaceFileReaderTest, AnIndexSectionIsRefusedForWhatItLacks) {
         const StdInterfaceSectionCheck check(index, folder.path(), QStringLiteral("凭证"));
         if (!check.Exists()) return QStringLiteral("(none)");
         try {
-            check.RequirePositions(check.FieldCount(3), {QStringLiteral("期间")});
+            EXPECT_GE(check.Columns(PeriodLayout())[PeriodField::kPeriod], 0);
             check.RequireDataFile();
         } catch (const StdInterfaceFault& fault) {
             return fault.Message();
@@ -341,6 +352,14 @@ TEST_F(StdInterfaceFileReaderTest, AnIndexSectionIsRefusedForWhatItLacks) {
         {"[凭证]\n字段数=3\n字段=甲,0,2\n字段=乙,1,2\n字段=丙,2,2\n字段=期间,2,2\n",
          "缺少字段“期间”（每个字段须有一行“字段=名称,位置”，位置为0至2）"},
         {"[凭证]\n字段数=3\n字段=期间,0,2\n", "没有文件名"},
+        // One field a column: a column the import reads that another field names too is
+        // ambiguous; two fields it does not read may share one.
+        {"[凭证]\n字段数=3\n字段=期间,1,2\n字段=乙,1,2\n",
+         "的字段“期间”和“乙”的位置都是1（一列只能是一个字段）"},
+        {"[凭证]\n字段数=3\n字段=甲,2,2\n字段=期间,2,2\n",
+         "的字段“甲”和“期间”的位置都是2（一列只能是一个字段）"},
+        {"[凭证]\n文件名=数据.txt\n字段数=3\n字段=甲,0,2\n字段=乙,0,2\n字段=期间,1,2\n", ""},
+        {"[凭证]\n文件名=数据.txt\n字段数=3\n字段=期间,1,2\n字段=期间,1,2\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);

@@ -15,6 +15,7 @@
 
 #include "core/files/GbkTextFile.h"
 #include "platform/app/MessageCodes.h"
+#include "platform/io/Gbk.h"
 #include "shell/login/AccountSetSearch.h"
 #include "tests/ledger/model/support/StdInterfaceBooks.h"
 #include "tests/ledger/stdinterface/StdInterfaceCommands.h"
@@ -70,8 +71,8 @@ protected:
     }
     // The folder as the export left it, for the next case.
     void PutFolderBack() {
-        for (const char* name :
-             {"凭证.txt", "凭证.txt.new", "余额.txt", "会计科目.txt", "Format.int", "报表1.txt"})
+        for (const char* name : {"凭证.txt", "凭证.txt.new", "余额.txt", "会计科目.txt", "货币.txt",
+                                 "Format.int", "报表1.txt"})
             QFile::remove(FolderFile(name));
         ASSERT_EQ(app.ExportStdInterface(folder), QString());
     }
@@ -151,6 +152,59 @@ TEST_F(StdInterfaceIndexTest, AnIndexThatWouldReadAFieldAmissIsRefusedBeforeTheQ
          QStringLiteral("格式文件“%1”中没有[余额]部分，而文件夹中有它的数据文件“余额.txt”，"
                         "不能导入！")
              .arg(FolderFile("Format.int"))},
+        // One field a column: another program's writer changed a digit.
+        {"the opening credit in the opening debit's column",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("余额"),
+                              QStringLiteral("字段=本位币期初贷方余额,20,"),
+                              QStringLiteral("字段=本位币期初贷方余额,17,"));
+         },
+         SectionRefusal("余额", QStringLiteral("的字段“本位币期初借方余额”和“本位币期初贷方余额”"
+                                               "的位置都是17（一列只能是一个字段）"))},
+        {"the credit amount in the debit amount's column",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("凭证"), QStringLiteral("字段=贷方金额,10,"),
+                              QStringLiteral("字段=贷方金额,9,"));
+         },
+         SectionRefusal("凭证", QStringLiteral("的字段“借方金额”和“贷方金额”的位置都是9（一列只能"
+                                               "是一个字段）"))},
+        {"the debit amount in the rate's column, which is not read",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("凭证"), QStringLiteral("字段=借方金额,9,"),
+                              QStringLiteral("字段=借方金额,7,"));
+         },
+         SectionRefusal("凭证", QStringLiteral("的字段“汇率”和“借方金额”的位置都是7（一列只能是"
+                                               "一个字段）"))},
+        {"the reports' row in the column's column",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("报表"), QStringLiteral("字段=行号,2,"),
+                              QStringLiteral("字段=行号,3,"));
+         },
+         SectionRefusal("报表", QStringLiteral("的字段“行号”和“列号”的位置都是3（一列只能是一个"
+                                               "字段）"))},
+        // Fields read where they are given: a bad position is no absent field.
+        {"the memo at a letter",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("凭证"), QStringLiteral("字段=摘要,4,"),
+                              QStringLiteral("字段=摘要,a,"));
+         },
+         SectionRefusal("凭证", QStringLiteral("的字段“摘要”的位置“a”不是0至17的整数"))},
+        {"the voucher date at a letter",
+         [](QString& index) {
+             ReplaceInSection(index, QStringLiteral("凭证"), QStringLiteral("字段=凭证日期,1,"),
+                              QStringLiteral("字段=凭证日期,a,"));
+         },
+         SectionRefusal("凭证", QStringLiteral("的字段“凭证日期”的位置“a”不是0至17的整数"))},
+        {"the accounts' name line lost",
+         [](QString& index) { index.remove(QStringLiteral("[科目]\n")); },
+         QStringLiteral("格式文件“%1”中没有[科目]部分，而文件夹中有它的数据文件“会计科目.txt”，"
+                        "不能导入！")
+             .arg(FolderFile("Format.int"))},
+        {"the currencies' name line lost",
+         [](QString& index) { index.remove(QStringLiteral("[货币]\n")); },
+         QStringLiteral("格式文件“%1”中没有[货币]部分，而文件夹中有它的数据文件“货币.txt”，"
+                        "不能导入！")
+             .arg(FolderFile("Format.int"))},
         {"the reports' name line lost beside a report file",
          [&](QString& index) {
              index.remove(QStringLiteral("[报表]\n"));
@@ -201,6 +255,19 @@ TEST_F(StdInterfaceIndexTest, AFileTakenAwayWhileTheQuestionIsShownIsNamedAndThe
          },
          checked.arg(FolderFile("Format.int"), QStringLiteral("凭证"), QStringLiteral("凭证.txt"),
                      QStringLiteral("在导入过程中被其他程序改动或替换"))},
+        // Same name, same inode, same size: what tells it is the bytes, whatever the clock
+        // gave its time of change.
+        {"the voucher file rewritten in place",
+         [&] {
+             QFile file(FolderFile("凭证.txt"));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             QByteArray bytes = file.readAll();
+             ASSERT_TRUE(bytes.contains("\tO'Neil\t"));
+             bytes.replace("\tO'Neil\t", "\tO'Nell\t");
+             ASSERT_TRUE(file.seek(0));
+             ASSERT_EQ(file.write(bytes), bytes.size());
+         },
+         QStringLiteral("标准接口文件“凭证.txt”在导入过程中被其他程序改动，不能导入！")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,6 +276,60 @@ TEST_F(StdInterfaceIndexTest, AFileTakenAwayWhileTheQuestionIsShownIsNamedAndThe
         ExpectRefused(c.refusal, 1);
         EXPECT_TRUE(messages.Texts()[0].endsWith(
             QStringLiteral("导入此数据时,将先删除当前年度数据文件中的数据,继续吗?")));
+        PutFolderBack();
+    }
+}
+
+// Two lines of one key in a data file of another program: the import kept one of them, the last
+// opening of an account, the first name of a currency, or one voucher of two, and called it done.
+// Each is refused after the question, naming both lines, and the year stays as it was.
+TEST_F(StdInterfaceIndexTest, TwoLinesOfOneKeyAreRefusedNamingBoth) {
+    const QString refusal =
+        QStringLiteral("标准接口文件“%1”第%2行的字段“%3”%4，不能导入！\n该字段为：%5");
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        QString refusal;
+    } cases[] = {
+        // One per currency, say: amounts of two currencies add up to nothing an account holds.
+        {"two openings of one account",
+         [&] { DamageDataFile(folder, QStringLiteral("余额.txt"), 2, 1, "1"); },
+         refusal.arg(QStringLiteral("余额.txt"), QStringLiteral("2"), QStringLiteral("科目代码"),
+                     QStringLiteral("与第1行是同一科目的期初余额（一个科目只能有一行）"),
+                     QStringLiteral("1001"))},
+        {"two accounts of one code",
+         [&] { DamageDataFile(folder, QStringLiteral("会计科目.txt"), 2, 0, "1001"); },
+         refusal.arg(QStringLiteral("会计科目.txt"), QStringLiteral("2"),
+                     QStringLiteral("科目代码"), QStringLiteral("与第1行的科目代码相同"),
+                     QStringLiteral("1001"))},
+        {"two currencies of one code",
+         [&] {
+             WriteDataFileBytes(
+                 folder, QStringLiteral("货币.txt"),
+                 platform::io::ToGbk(QStringLiteral("0001\t美元\t0\r\n1\t美金\t0\r\n")));
+         },
+         refusal.arg(QStringLiteral("货币.txt"), QStringLiteral("2"), QStringLiteral("货币代码"),
+                     QStringLiteral("与第1行的货币代码相同"), QStringLiteral("1"))},
+        // A voucher is the lines of one month, word and number; one of them that differs from
+        // the first in what a voucher has once is of a second voucher under the same number.
+        {"a second voucher of one number with other attachments",
+         [&] {
+             const QByteArray bytes = ReadDataFileBytes(folder, QStringLiteral("凭证.txt"));
+             QList<QByteArray> lines = bytes.split('\n');
+             ASSERT_TRUE(lines[0].endsWith("\t1\t1\r"));
+             lines[0].replace(lines[0].size() - 5, 5, "\t3\t1\r");
+             WriteDataFileBytes(folder, QStringLiteral("凭证.txt"),
+                                bytes + lines[0] + '\n' + lines[1] + '\n');
+         },
+         refusal.arg(QStringLiteral("凭证.txt"), QStringLiteral("5"), QStringLiteral("附单据数"),
+                     QStringLiteral("与同一凭证第1行的“1”不同"), QStringLiteral("3"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        messages.Answer(platform::app::IDYES);
+        ChooseImport();
+        ExpectRefused(c.refusal, 1);
         PutFolderBack();
     }
 }
@@ -238,6 +359,17 @@ TEST_F(StdInterfaceIndexTest, OnlyRegularFilesOfTheFolderItselfAreRead) {
         return SectionRefusal(
             section, QStringLiteral("所指的数据文件“%1”%2").arg(name, QString::fromUtf8(problem)));
     };
+    // The index without the section's name line: its data file, of whatever kind, is data the
+    // import would pass over.
+    const auto lost = [&](const char* section) {
+        WriteIndex(
+            QString(exported).remove(QStringLiteral("[%1]\n").arg(QString::fromUtf8(section))));
+    };
+    const auto lostBeside = [&](const char* section, const char* file) {
+        return QStringLiteral(
+                   "格式文件“%1”中没有[%2]部分，而文件夹中有它的数据文件“%3”，不能导入！")
+            .arg(FolderFile("Format.int"), QString::fromUtf8(section), QString::fromUtf8(file));
+    };
     const char* const pipe = "不是普通文件（是管道、设备或套接字）";
     const char* const linked = "是链接，只能导入文件夹中的文件本身";
     const char* const path = "不是该文件夹中的文件名（不能含有“/”）";
@@ -263,6 +395,24 @@ TEST_F(StdInterfaceIndexTest, OnlyRegularFilesOfTheFolderItselfAreRead) {
         {"the balance file a link to a device",
          [&] { link(FolderFile("余额.txt"), QStringLiteral("/dev/zero")); },
          dataFile("余额", QStringLiteral("余额.txt"), linked)},
+        {"the currencies' section lost, a link under its file's name",
+         [&] {
+             lost("货币");
+             link(FolderFile("货币.txt"), elsewhere + QStringLiteral("/凭证.txt"));
+         },
+         lostBeside("货币", "货币.txt")},
+        {"the accounts' section lost, a pipe under its file's name",
+         [&] {
+             lost("科目");
+             fifo(FolderFile("会计科目.txt"));
+         },
+         lostBeside("科目", "会计科目.txt")},
+        {"the balances' section lost, a link to nowhere under its file's name",
+         [&] {
+             lost("余额");
+             link(FolderFile("余额.txt"), elsewhere + QStringLiteral("/none.txt"));
+         },
+         lostBeside("余额", "余额.txt")},
         {"the index a link to a device",
          [&] { link(FolderFile("Format.int"), QStringLiteral("/dev/zero")); },
          QStringLiteral("格式文件“%1”%2，不能导入！")

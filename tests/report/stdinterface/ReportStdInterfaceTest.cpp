@@ -178,6 +178,10 @@ TEST_F(ReportStdInterfaceTest, ABadLineRefusesTheImportNamingTheFileTheLineAndTh
         {"20x7\t1\t1\t1\t1\ty", "标准接口文件“报表1.txt”第2行的字段“会计年度”"},
         {"2007\t1\t2\t1\t1", "标准接口文件“报表1.txt”第2行的字段“字段数”为5，格式文件中为6"},
         {"2007\t1\t2\t1\t1\t\x01\x02", "标准接口文件“报表1.txt”第2行的字段“值”含有二进制数据"},
+        // A cell of two values would be stored twice, the report showing one of them.
+        {"2007\t1\t1\t1\t2\tb",
+         "标准接口文件“报表1.txt”第2行的字段“值”与第1行是同一会计期间、行号、列号的值"},
+        {"2007\t1\t1\t1\t1\t", "标准接口文件“报表1.txt”第2行的字段“值”与第1行是同一会计期间"},
     };
     int file = 0;
     for (const auto& c : cases) {

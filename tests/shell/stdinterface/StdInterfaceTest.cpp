@@ -416,6 +416,10 @@ TEST_F(StdInterfaceTest, ABadCalendarIsRefusedBeforeAnythingIsWritten) {
         {"期间数=1\n期间=x,20070101,20070131,0\n", "期间=x,20070101,20070131,0"},
         {"期间数=2\n期间=1,20070101,20070131,0\n", "期间="},  // a period line missing
         {"期间数=13\n", "期间数=13"},
+        // A month given twice, and a closed flag that is neither 0 nor 1.
+        {"期间数=2\n期间=1,20070101,20070131,0\n期间=1,20070102,20070131,1\n",
+         "期间=1,20070102,20070131,1"},
+        {"期间数=1\n期间=1,20070101,20070131,2\n", "期间=1,20070101,20070131,2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.periods);

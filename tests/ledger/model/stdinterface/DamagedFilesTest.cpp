@@ -88,6 +88,8 @@ TEST_F(DamagedFilesTest, ABadFieldIsRefusedNamingTheFileTheLineAndTheField) {
         // A voucher has one date and one state, those of its first line.
         {"凭证.txt", 2, 1, "20070311", 2, "凭证日期", "与同一凭证第1行的“20070310”不同"},
         {"凭证.txt", 4, 17, "1", 4, "是否已过账", "与同一凭证第3行的“0”不同"},
+        // So are its attachments: a line with others is of a second voucher under its number.
+        {"凭证.txt", 2, 16, "4", 2, "附单据数", "与同一凭证第1行的“1”不同"},
         {"凭证.txt", 2, kDropLastField, "", 2, "字段数", "为17，格式文件中为18"},
         {"凭证.txt", 3, 4, longMemo, 3, "摘要", "过长"},
         {"凭证.txt", 1, 4, "\x01\x02\x03", 1, "摘要", "二进制"},
@@ -121,6 +123,33 @@ TEST_F(DamagedFilesTest, ABadFieldIsRefusedNamingTheFileTheLineAndTheField) {
         EXPECT_EQ(QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From CerDir")), 0);
         EXPECT_EQ(
             QuerySingleLong(Rebuilt(), QStringLiteral("Select Count(*) From P0 Where CER<>''")), 0);
+    }
+}
+
+// Voucher words are kept to their first ten bytes: two words alike in those would make two
+// vouchers of one number one. The same long word on every line is one voucher.
+TEST_F(DamagedFilesTest, WordsAlikeInTheirFirstTenBytesAreTwoVouchers) {
+    MakeBooks();
+    const QString index = GetLedgerStdInterfaceIndex(Db());
+    const struct {
+        const char* first;
+        const char* second;
+        const char* refusal;
+    } cases[] = {
+        {"记账凭证字甲", "记账凭证字乙",
+         "标准接口文件“凭证.txt”第2行的字段“凭证字”与同一凭证第1行的“记账凭证字甲”不同，不能导"
+         "入！\n该字段为：记账凭证字乙"},
+        {"记账凭证字", "记账凭证字乙",
+         "标准接口文件“凭证.txt”第2行的字段“凭证字”与同一凭证第1行的“记账凭证字”不同，不能导入"
+         "！\n该字段为：记账凭证字乙"},
+        {"long words1", "LONG WORDS1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        Export();
+        Damage(QStringLiteral("凭证.txt"), 1, 2, platform::io::ToGbk(QString::fromUtf8(c.first)));
+        Damage(QStringLiteral("凭证.txt"), 2, 2, platform::io::ToGbk(QString::fromUtf8(c.second)));
+        EXPECT_EQ(Import(index), QString::fromUtf8(c.refusal));
     }
 }
 
