@@ -206,9 +206,3 @@ double OwnAccumulatedDepreciation(const DepreciationCard& card, const QString& m
     ShareOutAccounts(cards, year, TextToInt(month), posted);
     return cards.front().own;
 }
-
-int DataFileYear(platform::db::Database& database) {
-    if (!database.HasTable(QStringLiteral("SysTab"))) return 0;
-    PreparedStatement query(database, QStringLiteral("Select PY From SysTab"));
-    return query.Step() ? query.GetLong(0) : 0;
-}

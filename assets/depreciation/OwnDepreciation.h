@@ -63,6 +63,3 @@ void ReckonOwnDepreciation(std::vector<DepreciationCard>& cards, const QString& 
 // saved) beside the other cards stored on its accumulated-depreciation account; 0 without one.
 double OwnAccumulatedDepreciation(const DepreciationCard& card, const QString& month, int year,
                                   platform::db::Database& database);
-
-// The year the data file holds (its header row), 0 without one: the year of its voucher months.
-int DataFileYear(platform::db::Database& database);

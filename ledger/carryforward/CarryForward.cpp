@@ -7,6 +7,7 @@
 
 #include "core/catalog/CodeCondition.h"
 #include "core/catalog/QvDataArray.h"
+#include "core/data/DataFileYear.h"
 #include "core/data/LineStatus.h"
 #include "core/data/ParamRow.h"
 #include "core/data/SingleQueries.h"
@@ -40,20 +41,13 @@ QString StoredYearStart(Database& database) {
     return query.Step() ? query.GetText(0).trimmed() : QString();
 }
 
-// The year a data file holds as its header says; 0 without a header.
-int FileYear(Database& database) {
-    if (!database.HasTable(QStringLiteral("SysTab"))) return 0;
-    PreparedStatement query(database, QStringLiteral("Select PY From SysTab"));
-    return query.Step() ? query.GetLong(0) : 0;
-}
-
 // The date the carried rows are given: the new year's start of month 1, else the old year's,
 // else 1 January of the new year.
 QString OpeningDate(Database& source, Database& target) {
     QString date = StoredYearStart(target);
     if (date.isEmpty()) date = StoredYearStart(source);
     if (date.isEmpty()) {
-        const int year = FileYear(target);
+        const int year = DataFileYear(target);
         date = QStringLiteral("%1").arg(year, 4, 10, QChar(u'0')) + QStringLiteral("0101");
     }
     return date;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/catalog/CodeCondition.h"
+#include "core/data/DataFileYear.h"
 #include "core/data/LineStatus.h"
 #include "core/data/SingleQueries.h"
 #include "core/text/DateHelpers.h"
