@@ -161,8 +161,11 @@ void CAstCardDoc::BuildCardItems(std::vector<CardItemRecord>& items, CardValues 
         {nullptr, Amount(c.depreciated), 400, 80, 600, 90, 1, 1, 1, 1},
         {u"折旧计提期或当期工作量", {}, 600, 80, 800, 90, 2, 1, 1, 1},
         {nullptr, Quantity(c.zt), 800, 80, 900, 90, 1, 1, 2, 1},
-        {u"备\\注", {}, 0, 90, 50, 120, 2, 1, 1, 2},
-        {nullptr, remark, 50, 90, 900, 120, 1, 1, 2, 2},
+        {u"备\\注", {}, 0, 100, 50, 130, 2, 1, 1, 2},
+        {nullptr, remark, 50, 100, 900, 130, 1, 1, 2, 2},
+        // What the card had accumulated when this year's books began.
+        {u"年初已提\\折旧", {}, 0, 90, 100, 100, 2, 1, 1, 1},
+        {nullptr, Amount(c.my), 100, 90, 900, 100, 1, 1, 2, 1},
     };
     // The value items the form puts no control on.
     constexpr int kWithoutControl[] = {3, 11, 24, 27, 37};

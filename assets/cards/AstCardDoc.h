@@ -39,7 +39,7 @@ public:
     // or only those no control lies on (the screen: the card's name, its cost, the names of its
     // two depreciation accounts and the accumulated depreciation).
     enum class CardValues { kAll, kWithoutControl };
-    // The 42 items of the card into the array.
+    // The 44 items of the card into the array.
     void BuildCardItems(std::vector<CardItemRecord>& items, CardValues values);
     // The list (kind 0) or the form (kind 1) of this document.
     platform::app::View* FindView(int kind) const;

@@ -1,6 +1,9 @@
 #include "assets/depreciation/Depreciation.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "core/text/IntegerText.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ void ComputeDepreciation(double V, double S, double N, int m, double& amount, in
                          int Yc, int Mc, double P) {
     amount = 0;
     if (V < 0.000001) return;
-    const int r = 12 * (Yc - Ys) + Mc - Ms;
+    const int r = DepreciationMonth(Ys, Ms, Yc, Mc);
     if (r + 1 <= 0) return;
     if (m == 4) {
         if (N >= 3) return;
@@ -70,10 +73,15 @@ void ComputeDepreciation(double V, double S, double N, int m, double& amount, in
             const double L = 12 * (N - 2);
             const double factor = 1 - 2 / N;
             if (r + P > L) {
+                // The last two years charge the value left then by straight line. A life of
+                // under two years has no declining years: its whole life is that tail.
+                const double tail = std::min(24.0, T);
+                const double left = N >= 2 ? V * std::pow(factor, N - 2) : V;
                 const double M = Round(r + P - std::max(double(r), L));
-                amount = M * (V * std::pow(factor, N - 2) - S) / 24;
+                amount = M * (left - S) / tail;
                 P -= M;
             }
+            if (N < 2) return;
             const int Y = r / 12;
             double c = 0, n = 0;
             SplitAtAnniversary(P, Ms, Mc, false, c, n);
@@ -83,4 +91,15 @@ void ComputeDepreciation(double V, double S, double N, int m, double& amount, in
         default:
             return;
     }
+}
+
+void DepreciationStart(const QString& bt, int& year, int& month) {
+    const int y = TextToInt(bt.left(4));
+    const int mm = TextToInt(bt.mid(4));
+    year = y + mm / 12;
+    month = mm % 12 + 1;
+}
+
+int DepreciationMonth(int Ys, int Ms, int Yc, int Mc) {
+    return 12 * (Yc - Ys) + Mc - Ms;
 }

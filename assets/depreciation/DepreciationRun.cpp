@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "assets/depreciation/CardMemo.h"
 #include "assets/depreciation/Depreciation.h"
 #include "assets/depreciation/OwnDepreciation.h"
 #include "core/text/IntegerText.h"
@@ -29,7 +30,7 @@ QString RunReason(const DepreciationCard& card, const QString& month, int Yc, in
     }
     if (card.cost < 0.000001)
         return QStringLiteral("科目%1到%2月没有已记账的原值。").arg(card.kno, month);
-    if (12 * (Yc - Ys) + Mc - Ms + 1 <= 0)
+    if (DepreciationMonth(Ys, Ms, Yc, Mc) + 1 <= 0)
         return QStringLiteral("购建年月%1之后才开始计提折旧。").arg(card.bt);
     if (due >= 0.01) return QStringLiteral("已提足折旧（原值减残值减累计折旧已无余额）。");
     return QStringLiteral(
@@ -38,15 +39,12 @@ QString RunReason(const DepreciationCard& card, const QString& month, int Yc, in
 
 }  // namespace
 
-QString DepreciationMemo(const QString& month) {
-    return QStringLiteral("计提%1月折旧").arg(month);
-}
-
 bool DepreciationCharged(const QString& month, platform::db::Database& database) {
-    PreparedStatement earlier(database,
-                              QStringLiteral("Select Count(*) From P0 Where TT=? And MRY=?"));
+    PreparedStatement earlier(
+        database, QStringLiteral("Select Count(*) From P0 Where TT=? And (MRY=? Or MRY Like ?)"));
     earlier.BindText(1, month);
     earlier.BindText(2, DepreciationMemo(month));
+    earlier.BindText(3, CardDepreciationMemoPattern(month));
     return earlier.Step() && earlier.GetLong(0) > 0;
 }
 
@@ -71,17 +69,20 @@ void CollectDepreciationLines(const QString& month, int year, platform::db::Data
         // card's own.
         if (V - card.zy < amount + card.own) amount = RoundTo(V - card.zy - card.own, 2);
         if (amount >= 0.01) {
+            // The expenses of one account may go as one line; each card's credit stays a line of
+            // its own that names the card, so that the ledger keeps what each card was charged.
             lines.Add({memo, card.zo, 1, amount, 0, QString()});
-            lines.Add({memo, card.mo, -1, amount, 0, QString()});
+            lines.Add({CardDepreciationMemo(month, card.kno), card.mo, -1, amount, 0, QString()});
         }
         const QString prefix = QStringLiteral("卡片%1：").arg(card.kno);
         const QString reason = RunReason(card, month, Yc, Mc, due, amount);
         if (!reason.isEmpty()) reasons << prefix + reason;
-        if (card.method == kUnitsOfWorkMethod && card.sharesAccount)
+        if (card.shared >= 0.005)
             reasons << prefix + QStringLiteral(
-                                    "工作量法没有以前各期工作量的记录，与其他卡片共用累计折旧科目"
-                                    "%1，其已提折旧按原值减残值的比例分得该科目余额中其他卡"
-                                    "片已提折旧以外的部分，为%2。")
-                                    .arg(card.mo, Cents(card.own));
+                                    "已提折旧%1中的%2，是从累计折旧科目%3里没有注明卡"
+                                    "片的金额中按折旧方法分得的；请在卡片的“年初已提折"
+                                    "旧”中录入它本年年初的累计折旧，手工分录在摘要末尾"
+                                    "注明“(%4)”。")
+                                    .arg(Cents(card.own), Cents(card.shared), card.mo, card.kno);
     }
 }

@@ -1,10 +1,15 @@
 #include "assets/depreciation/OwnDepreciation.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "assets/depreciation/CardMemo.h"
 #include "assets/depreciation/Depreciation.h"
+#include "assets/depreciation/PostedBalance.h"
+#include "core/data/DataFileYear.h"
 #include "core/data/LineStatus.h"
 #include "core/text/IntegerText.h"
 #include "core/text/NumberFormat.h"
@@ -16,31 +21,61 @@ using platform::db::PreparedStatement;
 namespace {
 
 const QString kCardColumns =
-    QStringLiteral("select zy,uy,zt,Rtrim(kno),Rtrim(k),Rtrim(bt),Rtrim(mo),Rtrim(zo) from ast");
+    QStringLiteral("select zy,uy,zt,my,Rtrim(kno),Rtrim(k),Rtrim(bt),Rtrim(mo),Rtrim(zo) from ast");
 
-// The posted balance (debit positive) of an account up to and including the voucher month.
-class PostedBalance {
-public:
-    PostedBalance(const QString& month, platform::db::Database& database)
-        : m_month(month),
-          m_query(database,
-                  QStringLiteral(
-                      "select iif(Count(*)>0,sum(f*my),0) from p0 where kno=? and TT<=? And ") +
-                      PostedSql()) {}
-    double operator()(const QString& account) {
-        m_query.BindText(1, account);
-        m_query.BindText(2, m_month);
-        const double value = m_query.Step() ? m_query.GetDouble(0) : 0;
-        m_query.Reset();
-        return value;
-    }
+DepreciationCard ReadCard(PreparedStatement& select) {
+    DepreciationCard card;
+    card.zy = select.GetDouble(0);
+    card.uy = select.GetDouble(1);
+    card.zt = select.GetDouble(2);
+    card.opening = select.GetDouble(3);
+    card.kno = select.GetText(4);
+    card.method = TextToInt(select.GetText(5));
+    card.bt = select.GetText(6);
+    card.mo = select.GetText(7);
+    card.zo = select.GetText(8);
+    return card;
+}
 
-private:
-    QString m_month;
-    PreparedStatement m_query;
+// What the posted lines of one accumulated-depreciation account up to the month say, credit
+// positive.
+struct AccountLines {
+    double held = 0;               // the account's balance
+    QHash<QString, double> named;  // by the code of the card a memo names
 };
 
-// Cents down: shares of an account's balance never add up to more than it holds.
+AccountLines ReadAccountLines(const QString& account, const QString& month,
+                              platform::db::Database& database) {
+    // The lines of one memo are added up by the engine: a memo is looked at once, however many
+    // lines carry it.
+    PreparedStatement select(database, QStringLiteral("select MRY,-sum(F*MY) from P0 where KNO=? "
+                                                      "and TT<=? And ") +
+                                           PostedSql() + QStringLiteral(" group by MRY"));
+    select.BindText(1, account);
+    select.BindText(2, month);
+    AccountLines lines;
+    while (select.Step()) {
+        const double amount = select.GetDouble(1);
+        lines.held += amount;
+        const QString code = CardNamedInMemo(select.GetText(0));
+        if (!code.isEmpty()) lines.named[code] += amount;
+    }
+    return lines;
+}
+
+// The latest month in which the account has a posted voucher line up to the month, 0 for none.
+int LastVoucherMonth(const QString& account, const QString& month,
+                     platform::db::Database& database) {
+    PreparedStatement select(database, QStringLiteral("select Max(TT) from P0 where KNO=? and "
+                                                      "TT<=? And ") +
+                                           PostedSql() + QStringLiteral(" And ") +
+                                           VoucherLineSql());
+    select.BindText(1, account);
+    select.BindText(2, month);
+    return select.Step() ? TextToInt(select.GetText(0)) : 0;
+}
+
+// Cents down: shares of what an account holds never add up to more than it.
 double CentsDown(double value) {
     return std::floor(value * 100 + 0.0001) / 100;
 }
@@ -49,20 +84,20 @@ double Depreciable(const DepreciationCard& card) {
     return std::max(0.0, card.cost - card.zy);
 }
 
-// What the card's method gave it, one month at a time as monthly runs charge, for the months
-// from its start month up to the month before the voucher month (Yc, Mc); at most its cost less
-// residual value.
-double DepreciationBefore(const DepreciationCard& card, int Yc, int Mc) {
+// What the card's method gave it, one month at a time as monthly runs charge, from its start
+// month up to and including `lastMonth` of `year` (0: up to the year before), within its cost
+// less residual value.
+double DepreciationThrough(const DepreciationCard& card, int year, int lastMonth) {
     int Ys = 0, Ms = 0;
     DepreciationStart(card.bt, Ys, Ms);
-    const int elapsed = 12 * (Yc - Ys) + Mc - Ms;
+    const int months = DepreciationMonth(Ys, Ms, year, lastMonth) + 1;
     // No method charges a month past the life (12 N months) of the card.
     const double life = 12 * card.uy;
     double sum = 0;
-    // A month's amount changes only from one depreciation year (or stage) to the next: each
-    // new amount is rounded once.
+    // A month's amount changes only from one depreciation year (or stage) to the next: each new
+    // amount is rounded once.
     double amount = 0, last = 0, lastRounded = 0;
-    for (int k = 0; k < elapsed && k < life; ++k) {
+    for (int k = 0; k < months && k < life; ++k) {
         const int index = 12 * Ys + Ms - 1 + k;
         ComputeDepreciation(card.cost, card.zy, card.uy, card.method, amount, Ys, Ms, index / 12,
                             index % 12 + 1, 1);
@@ -72,107 +107,115 @@ double DepreciationBefore(const DepreciationCard& card, int Yc, int Mc) {
         }
         sum += lastRounded;
     }
-    return std::min(RoundTo(sum, 2), Depreciable(card));
+    return std::clamp(RoundTo(sum, 2), 0.0, Depreciable(card));
 }
 
-// The own accumulated depreciation of the cards of one shared account holding `held`.
-void ShareAccount(const std::vector<DepreciationCard*>& onAccount, double held, int Yc, int Mc) {
-    held = std::max(0.0, held);
-    std::vector<double> computed(onAccount.size(), 0);
-    double timeSum = 0, unitsSum = 0;
-    for (size_t i = 0; i < onAccount.size(); ++i) {
-        const DepreciationCard& card = *onAccount[i];
-        if (card.method == kUnitsOfWorkMethod) {
-            unitsSum += Depreciable(card);
-        } else {
-            computed[i] = DepreciationBefore(card, Yc, Mc);
-            timeSum += computed[i];
+// What the cards of a shared account need of the file only when its records do not tell all.
+struct Unexplained {
+    int year = 0;
+    std::function<int()> lastMonth;
+    std::function<void()> fillCosts;
+};
+
+// Shares `rest`, what the account holds beyond the cards' records, among the cards by what their
+// records lack: first of what their method gave them so far, then of the units-of-work cards'
+// cost less residual value.
+void ShareOut(const std::vector<DepreciationCard*>& cards, double rest, const Unexplained& file) {
+    file.fillCosts();
+    const int lastMonth = file.lastMonth();
+    std::vector<double> lack(cards.size(), 0);
+    double timeLack = 0, unitsLack = 0;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const DepreciationCard& card = *cards[i];
+        const bool units = card.method == kUnitsOfWorkMethod;
+        const double due =
+            units ? Depreciable(card) : DepreciationThrough(card, file.year, lastMonth);
+        lack[i] = std::max(0.0, RoundTo(due - card.own, 2));
+        (units ? unitsLack : timeLack) += lack[i];
+    }
+    for (const bool units : {false, true}) {
+        const double lacking = units ? unitsLack : timeLack;
+        if (lacking < 0.005 || rest < 0.005) continue;
+        const double fraction = lacking > rest + 0.005 ? rest / lacking : 1;
+        double given = 0;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            DepreciationCard& card = *cards[i];
+            if ((card.method == kUnitsOfWorkMethod) != units) continue;
+            card.shared = fraction < 1 ? CentsDown(lack[i] * fraction) : lack[i];
+            card.own += card.shared;
+            given += card.shared;
         }
-    }
-    // Within half a cent the account holds what the cards were given (sums of cents differ in
-    // their last bits).
-    const double fraction = timeSum > held + 0.005 ? held / timeSum : 1;
-    double owned = 0;
-    for (size_t i = 0; i < onAccount.size(); ++i) {
-        if (onAccount[i]->method == kUnitsOfWorkMethod) continue;
-        onAccount[i]->own = fraction < 1 ? CentsDown(computed[i] * fraction) : computed[i];
-        owned += onAccount[i]->own;
-    }
-    const double rest = std::max(0.0, held - owned);
-    for (DepreciationCard* card : onAccount) {
-        if (card->method != kUnitsOfWorkMethod) continue;
-        const double share = unitsSum > 0 ? CentsDown(rest * Depreciable(*card) / unitsSum) : 0;
-        card->own = std::min(share, Depreciable(*card));
+        rest -= given;
     }
 }
 
-DepreciationCard ReadCard(PreparedStatement& select) {
-    DepreciationCard card;
-    card.zy = select.GetDouble(0);
-    card.uy = select.GetDouble(1);
-    card.zt = select.GetDouble(2);
-    card.kno = select.GetText(3);
-    card.method = TextToInt(select.GetText(4));
-    card.bt = select.GetText(5);
-    card.mo = select.GetText(6);
-    card.zo = select.GetText(7);
-    return card;
+// The own accumulated depreciation of the cards of one account.
+void OwnOnAccount(const std::vector<DepreciationCard*>& cards, const AccountLines& lines,
+                  const Unexplained& file) {
+    // What lines naming a code that is no card here hold is nobody's.
+    QSet<QString> codes;
+    for (const DepreciationCard* card : cards) codes.insert(card->kno);
+    double others = 0;
+    for (auto named = lines.named.cbegin(); named != lines.named.cend(); ++named)
+        if (!codes.contains(named.key())) others += named.value();
+    for (DepreciationCard* card : cards) card->shared = 0;
+    if (cards.size() == 1) {
+        cards.front()->own = lines.held - others;
+        return;
+    }
+    double records = 0;
+    for (DepreciationCard* card : cards) {
+        card->own = card->opening + lines.named.value(card->kno);
+        records += card->own;
+    }
+    const double rest = lines.held - others - records;
+    if (rest >= 0.005) ShareOut(cards, rest, file);
 }
 
 // The cost of each card up to the month. The stored cards' (those on `account` when it is given)
 // are read in one statement, which costs the engine's file locks once instead of once a card; a
 // card not stored (typed into its form) is read on its own.
 void FillCosts(std::vector<DepreciationCard>& cards, const QString& month, const QString& account,
-               PostedBalance& posted, platform::db::Database& database) {
+               platform::db::Database& database) {
     QHash<QString, double> stored;
     {
         PreparedStatement select(
-            database,
-            QStringLiteral("select Rtrim(kno),(select iif(Count(*)>0,sum(f*my),0) from p0 where "
-                           "kno=Rtrim(ast.kno) and TT<=? And ") +
-                PostedSql() + QStringLiteral(") from ast") +
-                (account.isEmpty() ? QString() : QStringLiteral(" where Rtrim(mo)=?")));
+            database, QStringLiteral("select Rtrim(kno),(") +
+                          PostedBalance::Sql(QStringLiteral("Rtrim(ast.kno)")) +
+                          QStringLiteral(") from ast") +
+                          (account.isEmpty() ? QString() : QStringLiteral(" where Rtrim(mo)=?")));
         select.BindText(1, month);
         if (!account.isEmpty()) select.BindText(2, account);
         while (select.Step()) stored.insert(select.GetText(0), select.GetDouble(1));
     }
+    PostedBalance posted(month, database);
     for (DepreciationCard& card : cards) {
         const auto found = stored.constFind(card.kno);
         card.cost = found != stored.constEnd() ? *found : posted(card.kno);
     }
 }
 
-// The own accumulated depreciation of every card, their costs known.
-void ShareOutAccounts(std::vector<DepreciationCard>& cards, int year, int Mc,
-                      PostedBalance& posted) {
-    QHash<QString, std::vector<DepreciationCard*>> byAccount;
-    std::vector<QString> accounts;  // in the order of their first card
+// The cards of each accumulated-depreciation account, in the order of their first card.
+std::vector<std::pair<QString, std::vector<DepreciationCard*>>> ByAccount(
+    std::vector<DepreciationCard>& cards) {
+    std::vector<std::pair<QString, std::vector<DepreciationCard*>>> accounts;
+    QHash<QString, size_t> index;
     for (DepreciationCard& card : cards) {
         card.own = 0;
-        auto& onAccount = byAccount[card.mo];
-        if (onAccount.empty()) accounts.push_back(card.mo);
-        onAccount.push_back(&card);
+        card.shared = 0;
+        if (card.mo.isEmpty()) continue;  // no account, nothing accumulated
+        const auto found = index.constFind(card.mo);
+        if (found != index.constEnd()) {
+            accounts[*found].second.push_back(&card);
+        } else {
+            index.insert(card.mo, accounts.size());
+            accounts.push_back({card.mo, {&card}});
+        }
     }
-    for (const QString& account : accounts) {
-        const std::vector<DepreciationCard*>& onAccount = byAccount[account];
-        if (account.isEmpty()) continue;  // no account, nothing accumulated
-        const double held = -posted(account);
-        for (DepreciationCard* card : onAccount) card->sharesAccount = onAccount.size() > 1;
-        if (onAccount.size() == 1)
-            onAccount.front()->own = held;
-        else
-            ShareAccount(onAccount, held, year, Mc);
-    }
+    return accounts;
 }
 
 }  // namespace
-
-void DepreciationStart(const QString& bt, int& year, int& month) {
-    const int y = TextToInt(bt.left(4));
-    const int mm = TextToInt(bt.mid(4));
-    year = y + mm / 12;
-    month = mm % 12 + 1;
-}
 
 std::vector<DepreciationCard> ReadDepreciationCards(platform::db::Database& database) {
     std::vector<DepreciationCard> cards;
@@ -183,13 +226,16 @@ std::vector<DepreciationCard> ReadDepreciationCards(platform::db::Database& data
 
 void ReckonOwnDepreciation(std::vector<DepreciationCard>& cards, const QString& month, int year,
                            platform::db::Database& database) {
-    PostedBalance posted(month, database);
-    FillCosts(cards, month, QString(), posted, database);
-    ShareOutAccounts(cards, year, TextToInt(month), posted);
+    FillCosts(cards, month, QString(), database);
+    for (const auto& [account, onAccount] : ByAccount(cards)) {
+        const Unexplained file{
+            year, [&, account = account] { return LastVoucherMonth(account, month, database); },
+            [] {}};
+        OwnOnAccount(onAccount, ReadAccountLines(account, month, database), file);
+    }
 }
 
-double OwnAccumulatedDepreciation(const DepreciationCard& card, const QString& month, int year,
-                                  platform::db::Database& database) {
+double OwnAccumulatedDepreciation(const DepreciationCard& card, platform::db::Database& database) {
     if (card.mo.isEmpty()) return 0;
     std::vector<DepreciationCard> cards{card};
     {
@@ -199,10 +245,13 @@ double OwnAccumulatedDepreciation(const DepreciationCard& card, const QString& m
         select.BindText(2, card.kno);
         while (select.Step()) cards.push_back(ReadCard(select));
     }
-    PostedBalance posted(month, database);
-    // Alone on its account, the card owns the account's balance whatever its cost.
-    if (cards.size() == 1) return -posted(card.mo);
-    FillCosts(cards, month, card.mo, posted, database);
-    ShareOutAccounts(cards, year, TextToInt(month), posted);
+    // Every posted line of the file, whatever today's date.
+    const QString allYear = QStringLiteral("12");
+    std::vector<DepreciationCard*> onAccount;
+    for (DepreciationCard& each : cards) onAccount.push_back(&each);
+    const Unexplained file{DataFileYear(database),
+                           [&] { return LastVoucherMonth(card.mo, allYear, database); },
+                           [&] { FillCosts(cards, allYear, card.mo, database); }};
+    OwnOnAccount(onAccount, ReadAccountLines(card.mo, allYear, database), file);
     return cards.front().own;
 }

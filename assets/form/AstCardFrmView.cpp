@@ -23,6 +23,11 @@ namespace {
 // The words of the combos may not hold what the stored lists use as separators.
 const QString kRefused = QStringLiteral("'|[]\\");
 
+// What a card's accumulated depreciation depends on of what the form edits.
+QString DepreciationInputs(const AssetCardRecord& card) {
+    return card.KNO + u'\n' + card.MO + u'\n' + QString::number(card.my, 'f', 2);
+}
+
 // The boxes show what they read back: no "," between the groups of digits.
 QString NumberText(double value, int decimals) {
     return FormatNumber(value, 0, decimals == 2 ? 2 : 0, decimals).remove(u',');
@@ -87,6 +92,7 @@ CAstCardFrmView::CAstCardFrmView(QWidget* parent) : CQvCardFrmView(parent) {
     m_workUnit = words(kWorkUnit);
     m_life = masked(kLife);
     m_period = masked(kPeriod);
+    m_opening = masked(kOpening);
     m_remarks = new QPlainTextEdit(this);
     name(m_remarks, kRemarks);
     // Enter in the card's fields goes to this hidden button's handler (the event filter).
@@ -104,6 +110,8 @@ CAstCardFrmView::CAstCardFrmView(QWidget* parent) : CQvCardFrmView(parent) {
     connect(m_method, qOverload<int>(&QComboBox::activated), this, [this] { OnMethodChosen(); });
     for (CMaskedEdit* edit : {m_code, m_accumulated, m_expense})
         connect(edit, &QLineEdit::textEdited, this, [this] { OnAccountEdited(); });
+    for (CMaskedEdit* edit : {m_code, m_accumulated, m_opening})
+        connect(edit, &QLineEdit::editingFinished, this, [this] { OnDepreciationInputsLeft(); });
 }
 
 CAstCardDoc* CAstCardFrmView::CardDocument() const {
@@ -132,7 +140,7 @@ void CAstCardFrmView::InitControls() {
     for (CMaskedEdit* edit : {m_code, m_accumulated, m_expense})
         edit->SetFilter(QStringLiteral("STRING 0123456789-"), 25, -1);
     m_quantity->SetFilter(QStringLiteral("NUMBER"), 14, 6);
-    for (CMaskedEdit* edit : {m_price, m_installation, m_residual})
+    for (CMaskedEdit* edit : {m_price, m_installation, m_residual, m_opening})
         edit->SetFilter(QStringLiteral("NUMBER"), 14, 2);
     m_purchase->SetFilter(QStringLiteral("STRING DIGIT"), 6, -1);
     m_life->SetFilter(QStringLiteral("NUMBER"), 14, 6);
@@ -146,6 +154,7 @@ void CAstCardFrmView::OnInitialUpdate() {
         ShowValues();
         EnableControls();
         doc->m_saved = doc->m_card;
+        m_readFor = DepreciationInputs(doc->m_card);
     }
 }
 
@@ -172,6 +181,9 @@ void CAstCardFrmView::OnUpdate(platform::app::View* sender, int hint, QObject* o
         }
         PlaceControlOnItem(p.control, p.item, p.inset, p.inset > 0);
     }
+    // The opening is an amount as wide as the price, at the start of its row.
+    m_opening->resize(m_price->width(), m_opening->height());
+    PlaceControlOnItem(m_opening, 43, 10, false);
 }
 
 void CAstCardFrmView::OnPrint(platform::print::PrinterDC& dc, platform::print::PrintInfo& info) {
@@ -179,6 +191,7 @@ void CAstCardFrmView::OnPrint(platform::print::PrinterDC& dc, platform::print::P
     CAstCardDoc* doc = CardDocument();
     if (!doc) return;
     TakeValues();
+    OnDepreciationInputsLeft();
     const std::vector<CardItemRecord> screen = m_layout.m_items;
     doc->BuildCardItems(doc->m_layout.m_items, CAstCardDoc::CardValues::kAll);
     m_layout.m_items = doc->m_layout.m_items;
@@ -207,6 +220,7 @@ void CAstCardFrmView::TakeValues() {
     c.gb = m_workUnit->currentText().trimmed();
     c.uy = m_life->text().toDouble();
     c.zt = m_period->text().toDouble();
+    c.my = m_opening->text().toDouble();
     QString remarks = m_remarks->toPlainText();
     remarks.replace(u'\n', QStringLiteral("\r\n"));
     c.bz = remarks;
@@ -235,6 +249,7 @@ void CAstCardFrmView::ShowValues() {
     m_workUnit->setCurrentText(c.gb);
     m_life->setText(NumberText(c.uy, 6));
     m_period->setText(NumberText(c.zt, 6));
+    m_opening->setText(NumberText(c.my, 2));
     QString remarks = c.bz;
     remarks.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_remarks->setPlainText(remarks);
@@ -245,9 +260,11 @@ void CAstCardFrmView::EnableControls() {
     CAstCardDoc* doc = CardDocument();
     const bool editable = CAstCardDoc::HasEditRight();
     for (QWidget* control : std::initializer_list<QWidget*>{
-             m_code, m_codeButton, m_features, m_place, m_department, m_quantity, m_unit, m_price,
-             m_installation, m_residual, m_accumulated, m_accumulatedButton, m_expense,
-             m_expenseButton, m_purchase, m_method, m_life, m_period, m_remarks})
+             m_code,         m_codeButton,    m_features,    m_place,
+             m_department,   m_quantity,      m_unit,        m_price,
+             m_installation, m_residual,      m_accumulated, m_accumulatedButton,
+             m_expense,      m_expenseButton, m_purchase,    m_method,
+             m_life,         m_period,        m_opening,     m_remarks})
         control->setEnabled(editable);
     m_workUnit->setEnabled(editable && doc && doc->m_card.K == 1);
     m_groupButton->setEnabled(true);
@@ -259,6 +276,7 @@ void CAstCardFrmView::Refresh() {
     ShowValues();
     OnUpdate(nullptr, 0, nullptr);
     doc->m_saved = doc->m_card;
+    m_readFor = DepreciationInputs(doc->m_card);
     EnableControls();
 }
 
@@ -275,8 +293,24 @@ void CAstCardFrmView::OnAccountEdited() {
     CAstCardDoc* doc = CardDocument();
     if (!doc || !doc->m_pDatabase || m_showing) return;
     TakeValues();
-    // The names, the cost and the accumulated depreciation follow the codes as they are typed.
-    doc->m_card.LoadDetails(*doc->m_pDatabase);
+    ui::StopOnEngineError([&] { doc->m_card.LoadNamesAndCost(*doc->m_pDatabase); });
+    ShowDerivedValues();
+}
+
+void CAstCardFrmView::OnDepreciationInputsLeft() {
+    CAstCardDoc* doc = CardDocument();
+    if (!doc || !doc->m_pDatabase || m_showing) return;
+    TakeValues();
+    const QString inputs = DepreciationInputs(doc->m_card);
+    if (inputs == m_readFor) return;
+    m_readFor = inputs;
+    ui::StopOnEngineError([&] { doc->m_card.LoadDepreciation(*doc->m_pDatabase); });
+    ShowDerivedValues();
+}
+
+void CAstCardFrmView::ShowDerivedValues() {
+    CAstCardDoc* doc = CardDocument();
+    if (!doc) return;
     doc->BuildCardItems(doc->m_layout.m_items, CAstCardDoc::CardValues::kWithoutControl);
     OnUpdate(nullptr, 0, nullptr);
 }
@@ -290,6 +324,7 @@ void CAstCardFrmView::ChooseAccount(int id) {
     if (!::ChooseAccount(1, doc->m_pDatabase, 1, code, this)) return;
     edit->setText(code);
     OnAccountEdited();
+    if (id != kExpense) OnDepreciationInputsLeft();
     ShowValues();
     m_code->setFocus();
 }
@@ -350,7 +385,8 @@ bool CAstCardFrmView::SaveCard() {
     CAstCardDoc* doc = CardDocument();
     if (!doc || !doc->m_pDatabase) return false;
     platform::db::Database& database = *doc->m_pDatabase;
-    TakeValues();
+    // The figure of the card as saved, also where the field last typed into is not yet left.
+    OnDepreciationInputsLeft();
     AssetCardRecord& c = doc->m_card;
     if (c.zy < -0.00001) return Refuse(QStringLiteral("残值应不小于零！"), kResidual);
     if (c.zt < -0.00001)
@@ -359,6 +395,7 @@ bool CAstCardFrmView::SaveCard() {
     if (c.nu < 0.9999) return Refuse(QStringLiteral("数量应不小于1！"), kQuantity);
     if (c.mmy < -0.00001) return Refuse(QStringLiteral("买价应不小于零！"), kPrice);
     if (c.Amy < -0.00001) return Refuse(QStringLiteral("安装费应不小于零！"), kInstallation);
+    if (c.my < -0.00001) return Refuse(QStringLiteral("年初已提折旧应不小于零！"), kOpening);
     if (c.K < 0 || c.K > 3) return Refuse(QStringLiteral("折旧方法不正确！"), kMethod);
     if (c.dw.isEmpty()) return Refuse(QStringLiteral("未给出固定资产计量单位！"), kUnit);
     if (c.K == 1 && c.gb.isEmpty())

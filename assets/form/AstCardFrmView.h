@@ -43,7 +43,8 @@ public:
         kWorkUnit = 1031,
         kLife = 1024,
         kPeriod = 1025,
-        kRemarks = 1026
+        kRemarks = 1026,
+        kOpening = 1038
     };
 
     explicit CAstCardFrmView(QWidget* parent = nullptr);
@@ -72,8 +73,13 @@ private:
     void InitControls();
     void OnEnter();
     void OnMethodChosen();
-    // A code changed: the names, cost and accumulated depreciation shown follow it.
+    // A code typed: the names and the cost shown follow it.
     void OnAccountEdited();
+    // A field the accumulated depreciation depends on was left (its code, its accumulated-
+    // depreciation account, its opening): the figure is read again when one of them changed.
+    void OnDepreciationInputsLeft();
+    // The card's items rebuilt from the document's card and placed again.
+    void ShowDerivedValues();
     void ChooseAccount(int id);
     void ChooseGroup();
     bool Refuse(const QString& message, int id);
@@ -88,6 +94,7 @@ private:
     CMaskedEdit* m_purchase;
     CMaskedEdit* m_life;
     CMaskedEdit* m_period;
+    CMaskedEdit* m_opening;
     CWordComboBox* m_features;
     CWordComboBox* m_place;
     CWordComboBox* m_department;
@@ -102,4 +109,6 @@ private:
     QPushButton* m_accumulatedButton;
     QPushButton* m_expenseButton;
     bool m_showing = false;
+    // What the accumulated depreciation shown was read for: the code, the account, the opening.
+    QString m_readFor;
 };

@@ -4,6 +4,7 @@
 #include "core/text/Containers.h"
 #include "core/text/TextArray.h"
 #include "ledger/ZwDataType.h"
+#include "ledger/carryforward/AssetCardOpenings.h"
 #include "ledger/carryforward/CarryForward.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -74,9 +75,16 @@ void CZwDataType::CopyTableGroup(int hundreds, int rest, platform::db::Database&
                                 QStringLiteral("FNO2"), QStringLiteral("FNO3"),
                                 QStringLiteral("FNO4"), QStringLiteral("FNO5")});
             break;
-        case 6:
-            copy("Ast", {QStringLiteral("KNO")});
+        case 6: {
+            // The cards come with the depreciation they open the year with, or not at all.
+            platform::db::Transaction transaction(target);
+            if (copy("Ast", {QStringLiteral("KNO")})) {
+                if (const AssetCardOpenings& openings = GetAssetCardOpenings())
+                    openings(source, target);
+                transaction.Commit();
+            }
             break;
+        }
         default:
             break;
     }

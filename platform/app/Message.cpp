@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <map>
 
 #include "platform/app/MessageButtons.h"
@@ -69,6 +72,31 @@ void KeepTitleWhole(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A text of more lines than a box shows at once (a list of cards the depreciation left out) stands
+// in a read-only field in the place of the box's text: the field scrolls, and its lines are
+// selected and copied with the mouse and the keys as any text's.
+void ScrollLongText(QMessageBox& box, const QString& shown) {
+    constexpr int kLinesShownWhole = 20;
+    constexpr int kWidest = 640;
+    const QStringList lines = shown.split(u'\n');
+    if (lines.size() <= kLinesShownWhole) return;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!grid || !label) return;
+    auto* field = new QPlainTextEdit(shown, &box);
+    field->setObjectName(QStringLiteral("messageText"));
+    field->setReadOnly(true);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    const QFontMetrics metrics(field->font());
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int frame = 2 * field->frameWidth() + 2 * int(field->document()->documentMargin());
+    field->setMinimumSize(std::min(widest + frame + 20, kWidest),
+                          metrics.lineSpacing() * kLinesShownWhole + frame);
+    delete grid->replaceWidget(label, field);
+    label->hide();
+}
+
 }  // namespace
 
 int Message(const QString& text, const QString& caption, int buttons, int icon) {
@@ -91,6 +119,7 @@ int Message(const QString& text, const QString& caption, int buttons, int icon) 
         if (answer == DefaultMessageAnswer(message.buttons)) box.setDefaultButton(button);
         if (answer == EscapeMessageAnswer(message.buttons)) box.setEscapeButton(button);
     }
+    ScrollLongText(box, DisplayText(text));
     KeepTitleWhole(box);
     box.exec();
     const auto clicked = answerOf.find(box.clickedButton());

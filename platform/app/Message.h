@@ -13,8 +13,9 @@ namespace platform::app {
 
 // Shows the text modally over the active window with Chinese button texts and returns the answer.
 // An empty caption becomes the program's title. "\r" and "\r\n" break lines; the text is shown as
-// plain text, never as markup. Esc answers Cancel where there is one, No in a Yes/No box, and OK
-// in an OK box.
+// plain text, never as markup; a text of more than twenty lines stands in a read-only field that
+// scrolls and copies. Esc answers Cancel where there is one, No in a Yes/No box, and OK in an OK
+// box.
 int Message(const QString& text, const QString& caption = {}, int buttons = MB_OK, int icon = 0);
 
 }  // namespace platform::app

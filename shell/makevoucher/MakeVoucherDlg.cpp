@@ -145,6 +145,11 @@ bool CMakeVoucherDlg::FillLines() {
 
 void CMakeVoucherDlg::AfterVoucherSaved() {}
 
+bool CMakeVoucherDlg::MergesLines(const VoucherLineRecord& first,
+                                  const VoucherLineRecord& later) const {
+    return later.KNO == first.KNO && later.F == first.F;
+}
+
 bool CMakeVoucherDlg::CheckLines() {
     // One line per account and side: amounts and quantities of the later lines added to the
     // first, which keeps its memo.
@@ -152,7 +157,7 @@ bool CMakeVoucherDlg::CheckLines() {
         for (int j = i + 1; j < m_lines.GetSize();) {
             VoucherLineRecord& first = m_lines[i];
             const VoucherLineRecord& later = m_lines[j];
-            if (later.KNO == first.KNO && later.F == first.F) {
+            if (MergesLines(first, later)) {
                 first.MY += later.MY;
                 first.NU += later.NU;
                 m_lines.RemoveAt(j);

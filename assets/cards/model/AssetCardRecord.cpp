@@ -5,20 +5,15 @@
 #include <cmath>
 #include <optional>
 
+#include "assets/depreciation/PostedBalance.h"
 #include "core/catalog/CodeCondition.h"
-#include "core/data/DataFileYear.h"
-#include "core/data/LineStatus.h"
-#include "core/data/SingleQueries.h"
-#include "core/text/DateHelpers.h"
 #include "core/text/IntegerText.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
-#include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 
 using platform::db::PreparedStatement;
-using platform::db::QuoteText;
 
 namespace {
 
@@ -70,16 +65,19 @@ bool AssetCardRecord::Load(bool withDetails, const QString& code,
 }
 
 void AssetCardRecord::LoadDetails(platform::db::Database& database) {
+    LoadNamesAndCost(database);
+    LoadDepreciation(database);
+}
+
+void AssetCardRecord::LoadNamesAndCost(platform::db::Database& database) {
     name = KNO.isEmpty() ? QString() : AccountFullName(KNO, database);
     moName = MO.isEmpty() ? QString() : AccountFullName(MO, database);
     zoName = ZO.isEmpty() ? QString() : AccountFullName(ZO, database);
-    cost = KNO.isEmpty()
-               ? 0
-               : QuerySingleDouble(database, QStringLiteral("Select iif(Count(*)>0,sum(f*my),0) "
-                                                            "From P0 Where KNO='%1' And %2")
-                                                 .arg(QuoteText(KNO), PostedSql()));
-    depreciated = OwnAccumulatedDepreciation(AsDepreciationCard(), TodaysMonthText(),
-                                             DataFileYear(database), database);
+    cost = KNO.isEmpty() ? 0 : PostedBalance(QStringLiteral("12"), database)(KNO);
+}
+
+void AssetCardRecord::LoadDepreciation(platform::db::Database& database) {
+    depreciated = OwnAccumulatedDepreciation(AsDepreciationCard(), database);
 }
 
 DepreciationCard AssetCardRecord::AsDepreciationCard() const {
@@ -92,6 +90,7 @@ DepreciationCard AssetCardRecord::AsDepreciationCard() const {
     card.mo = MO;
     card.zo = ZO;
     card.method = K;
+    card.opening = my;
     return card;
 }
 

@@ -29,7 +29,7 @@ struct AssetCardRecord {
     double Amy = 0;  // installation cost
     double zy = 0;   // residual value
     double zt = 0;   // depreciation period in months, or the work of the current period
-    double my = 0;   // carried unchanged, used nowhere
+    double my = 0;   // accumulated depreciation when this year's books began (年初已提折旧)
     QString KNO;     // card code: the asset's own lowest-level account
     QString ggtz;    // model and features
     QString cfdd;    // storage location
@@ -41,8 +41,8 @@ struct AssetCardRecord {
     QString gb;      // unit of work, units-of-work method only
     QString bz;      // remarks
     // Derived on load, never stored: full account names ("1601/...", names joined by "/"), the
-    // cost (posted balance of KNO) and the card's own accumulated depreciation in the month a
-    // depreciation run proposes today, as that run reckons it (OwnDepreciation.h).
+    // cost (posted balance of KNO) and the card's own accumulated depreciation from every posted
+    // line of the file, as the depreciation run reckons it (OwnDepreciation.h).
     QString name;
     QString moName;
     QString zoName;
@@ -61,6 +61,10 @@ struct AssetCardRecord {
     // in memory and its three accounts as they stand now (empty names and zeros for empty or
     // unknown codes).
     void LoadDetails(platform::db::Database& database);
+    // The names and the cost alone: what follows the codes as they are typed.
+    void LoadNamesAndCost(platform::db::Database& database);
+    // The accumulated depreciation alone, which reads the lines of every card on the account.
+    void LoadDepreciation(platform::db::Database& database);
     // What the depreciation reads of the card.
     DepreciationCard AsDepreciationCard() const;
     // The codes of the cards below the parent account (every card for an empty parent) in code

@@ -37,12 +37,9 @@ bool CDepreciationDlg::ConfirmAnotherRun() {
                platform::app::MB_ICONQUESTION) == platform::app::IDYES;
 }
 
-QString CDepreciationDlg::ShownReasons() const {
-    // Enough lines to see the pattern; a long list of cards would not fit the box.
-    constexpr int kShown = 10;
-    QStringList shown = m_reasons.mid(0, kShown);
-    if (m_reasons.size() > kShown) shown << QStringLiteral("……");
-    return shown.join(u'\n');
+bool CDepreciationDlg::MergesLines(const VoucherLineRecord& first,
+                                   const VoucherLineRecord& later) const {
+    return CMakeVoucherDlg::MergesLines(first, later) && later.MRY == first.MRY;
 }
 
 void CDepreciationDlg::FillCardLines() {

@@ -11,8 +11,9 @@
 // A card that yields less than 0.01 (no posted cost, not started, life over, fully depreciated)
 // adds nothing; with no line at all the base refuses with "未生成有效的会计分录行！", followed by
 // each card's reason, so that the user knows what to put right. When other cards are charged,
-// "凭证生成完毕！" is followed by the reasons of the cards charged nothing or less than their
-// method gives.
+// "凭证生成完毕！" is followed by the reasons of every card charged nothing or less than its
+// method gives, and of every card whose accumulated depreciation rests on a share. Each card's
+// credit stays a line of its own: lines merge only within one account, side and memo.
 
 #include <QStringList>
 
@@ -29,14 +30,15 @@ protected:
     bool FillLines() override;
     QString NoLinesReason() const override { return ShownReasons(); }
     QString SavedNote() const override { return ShownReasons(); }
+    bool MergesLines(const VoucherLineRecord& first, const VoucherLineRecord& later) const override;
 
 private:
     // The lines of every card due; engine errors reach the caller.
     void FillCardLines();
     // FALSE when the month already has a depreciation voucher and the user wants no second one.
     bool ConfirmAnotherRun();
-    // The reasons of the last run, as many as a message shows.
-    QString ShownReasons() const;
+    // The reasons of the last run, one a line.
+    QString ShownReasons() const { return m_reasons.join(u'\n'); }
 
     platform::db::Database& m_db;
     // One line per card that gave nothing or less than its method gives, from the last run of

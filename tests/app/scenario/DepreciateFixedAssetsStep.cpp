@@ -262,10 +262,10 @@ void DepreciateFixedAssets(Scenario& scenario) {
             "Select Sum(MY)" + voucher +
             QStringLiteral(" And KNO='%1' And F=1 And RTrim(MRY)='%2'").arg(kExpense, memo)),
         monthly, 0.005);
-    EXPECT_NEAR(
-        scenario.Number(
-            "Select Sum(MY)" + voucher +
-            QStringLiteral(" And KNO='%1' And F=-1 And RTrim(MRY)='%2'").arg(kAccumulated, memo)),
-        monthly, 0.005);
+    // The credit names the card it was charged to.
+    EXPECT_NEAR(scenario.Number("Select Sum(MY)" + voucher +
+                                QStringLiteral(" And KNO='%1' And F=-1 And RTrim(MRY)='%2(%3)'")
+                                    .arg(kAccumulated, memo, kBuilding)),
+                monthly, 0.005);
     EXPECT_NEAR(scenario.Number("Select Sum(F*MY)" + voucher), 0, 0.005);
 }

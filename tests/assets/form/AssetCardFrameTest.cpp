@@ -233,6 +233,7 @@ TEST_F(AssetCardFrameTest, EveryNumberFieldShowsTheNumberMeantOrRefusesItWithThe
         {"BT", CAstCardFrmView::kPurchase, kDigits},
         {"uy", CAstCardFrmView::kLife, kAnyNumber},
         {"zt", CAstCardFrmView::kPeriod, kAnyNumber},
+        {"my", CAstCardFrmView::kOpening, kAnyNumber},
     };
     for (const auto& field : fields) {
         SCOPED_TRACE(field.column);
@@ -255,6 +256,8 @@ TEST_F(AssetCardFrameTest, TheFormChecksWhatItSaves) {
         {CAstCardFrmView::kQuantity, "0.9999", nullptr},
         {CAstCardFrmView::kCode, "161", "固定资产应为最低级会计科目！"},
         {CAstCardFrmView::kAccumulated, "16", "累计折旧科目应为最低级会计科目！"},
+        {CAstCardFrmView::kOpening, "-0.01", "年初已提折旧应不小于零！"},
+        {CAstCardFrmView::kOpening, "0", nullptr},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(doc->m_card.Load(true, "161-2", Db()));
@@ -591,10 +594,11 @@ TEST_F(AssetCardFrameTest, APrintedCardCarriesEveryValue) {
         const QStringList pages = PdfPageTexts(pdf);
         ASSERT_EQ(pages.size(), 1);
         const QString& page = pages[0];
-        // 68.58: what the years' digits gave the card in January and February (34.29 a month),
-        // its own of the 86.25 that 165, shared with the other cards, holds.
-        for (const char* text : {"年数和法", "1,234.50", "68.58", "固定资产/车辆", "累计折旧",
-                                 "折旧费", "第一行", "第二行"})
+        // 34.29: what the years' digits gave the card in January, the month 165's lines reach:
+        // its share of the 86.25 that 165, shared with the other cards, holds without naming a
+        // card.
+        for (const char* text : {"年数和法", "1,234.50", "34.29", "固定资产/车辆", "累计折旧",
+                                 "折旧费", "年初已提", "第一行", "第二行"})
             EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n"
                                                                 << page.toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("第一行\\"))) << "the remark's lines are lines";
@@ -609,28 +613,52 @@ TEST_F(AssetCardFrameTest, APrintedCardCarriesEveryValue) {
     }
 }
 
-// The three cards share 165, which holds 450 of the 600 their method gave them in January and
-// February: each card shows its share, the three together what 165 holds; the card whose cost is
-// not posted was given nothing.
-TEST_F(AssetCardFrameTest, EachCardShowsItsOwnAccumulatedDepreciation) {
-    for (const char* row : {"161-1,1,6000", "161-2,1,12000", "165,-1,450"}) {
+// The three cards share 165: each shows its opening and the posted lines naming it, the card whose
+// cost is not posted nothing. An opening typed counts once the field is left, not at each key,
+// and is kept with the card.
+TEST_F(AssetCardFrameTest, EachCardShowsItsOpeningAndWhatItWasCharged) {
+    Db().Execute(QStringLiteral("Update AST Set my=50 Where KNO='161-2'"));
+    for (const char* row : {"161-1,1,6000,", "161-2,1,12000,", "165,-1,100,计提01月折旧(161-1)",
+                            "165,-1,200,计提01月折旧(161-2)", "165,-1,50,"}) {
         const QStringList parts = QString::fromUtf8(row).split(u',');
         Db().Execute(
             QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values("
-                           "'20070105','0001',1,'','%1',%2,%3,0,'4','01','101','0','0')")
-                .arg(parts[0], parts[1], parts[2]));
+                           "'20070105','0001',1,'%4','%1',%2,%3,0,'4','01','101','0','0')")
+                .arg(parts[0], parts[1], parts[2], parts[3]));
     }
     ASSERT_NE(Open(), nullptr);
     const struct {
         const char* code;
         const char* shown;
-    } cards[] = {{"161-1", "150.00"}, {"161-2", "300.00"}, {"161-3", ""}};
+        const char* opening;
+    } cards[] = {{"161-1", "100.00", ""}, {"161-2", "250.00", "50.00"}, {"161-3", "", ""}};
     for (const auto& card : cards) {
         SCOPED_TRACE(card.code);
         ClickRow(list->GetListCtrl(), int(&card - cards));
         EXPECT_EQ(Text(CAstCardFrmView::kCode), QString::fromLatin1(card.code));
         EXPECT_EQ(form->m_layout.m_items[37].sText, QString::fromLatin1(card.shown));
+        EXPECT_EQ(Text(CAstCardFrmView::kOpening), QString::fromLatin1(card.opening));
     }
+
+    // 161-1 opened the year with 1,200: typed, the field left with Tab, saved with Ctrl+S.
+    ClickRow(list->GetListCtrl(), 0);
+    ShowActive(form->window());
+    QWidget* opening = Field(CAstCardFrmView::kOpening);
+    QTest::mouseClick(opening, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), opening);
+    for (const QChar digit : QStringLiteral("1200")) {
+        QTest::keyClicks(opening, QString(digit));
+        EXPECT_EQ(form->m_layout.m_items[37].sText, QStringLiteral("100.00"));
+    }
+    QTest::keyClick(opening, Qt::Key_Tab);
+    QTRY_COMPARE(form->m_layout.m_items[37].sText, QStringLiteral("1,300.00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(Stored("my", "161-1"), QStringLiteral("1200"));
+    ClickRow(list->GetListCtrl(), 1);
+    ClickRow(list->GetListCtrl(), 0);
+    EXPECT_EQ(Text(CAstCardFrmView::kOpening), QStringLiteral("1200.00"));
+    EXPECT_EQ(form->m_layout.m_items[37].sText, QStringLiteral("1,300.00"));
+    EXPECT_EQ(messages.Texts(), QStringList());
 }
 
 TEST_F(AssetCardFrameTest, NamesCostAndDepreciationFollowTheCodesAsTheyAreTyped) {
@@ -660,6 +688,9 @@ TEST_F(AssetCardFrameTest, NamesCostAndDepreciationFollowTheCodesAsTheyAreTyped)
     EXPECT_EQ(shown(11), "8,000.00");
     retype(CAstCardFrmView::kAccumulated, "166");
     EXPECT_EQ(shown(24), "减值准备");
+    // The accumulated depreciation reads every card's lines: once the account is left.
+    EXPECT_EQ(shown(37), "");
+    QTest::keyClick(Field(CAstCardFrmView::kAccumulated), Qt::Key_Tab);
     EXPECT_EQ(shown(37), "300.00");
     retype(CAstCardFrmView::kExpense, "52");
     EXPECT_EQ(shown(27), "");  // no such account (yet)

@@ -1,10 +1,14 @@
-// The message box: its title, Chinese buttons, keys and icons.
+// The message box: its title, Chinese buttons, keys and icons, and a long text in a field.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -133,4 +137,42 @@ TEST(Message, CaptionDefaultsToTheProgramTitleAndIconsMap) {
         EXPECT_EQ(icon, c.shown) << c.icon;
     }
     SetProgramTitle({});
+}
+
+// A long list (the cards a depreciation run left out) scrolls in its box, and every line of it
+// is selected and copied with the keys; a short text stays a text.
+TEST(Message, ALongTextScrollsAndCopies) {
+    QStringList lines{QStringLiteral("凭证生成完毕！")};
+    for (int card = 1; card <= 40; ++card)
+        lines << QStringLiteral("卡片1601-%1：科目1601-%1到03月没有已记账的原值。").arg(card);
+    const QString text = lines.join(u'\n');
+    QString copied;
+    bool scrolls = false;
+    int boxHeight = 0;
+    AnswerBox(
+        [&](QMessageBox& box) {
+            auto* field = box.findChild<QPlainTextEdit*>();
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(field->isVisible());
+            boxHeight = box.height();
+            scrolls = field->verticalScrollBar()->maximum() > 0;
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+            copied = QApplication::clipboard()->text();
+            QTest::keyClick(&box, Qt::Key_Escape);
+        },
+        text, {}, MB_OK, MB_ICONINFORMATION);
+    EXPECT_EQ(copied, text);
+    EXPECT_TRUE(scrolls);
+    EXPECT_LT(boxHeight, QApplication::primaryScreen()->availableGeometry().height());
+
+    bool field = true;
+    AnswerBox(
+        [&](QMessageBox& box) {
+            field = box.findChild<QPlainTextEdit*>() != nullptr;
+            box.buttons().front()->click();
+        },
+        lines.mid(0, 20).join(u'\n'), {}, MB_OK, MB_ICONINFORMATION);
+    EXPECT_FALSE(field);
 }

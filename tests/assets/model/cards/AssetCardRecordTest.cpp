@@ -3,6 +3,7 @@
 
 #include "assets/cards/model/AssetCardRecord.h"
 #include "platform/db/DbException.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/io/Clock.h"
 #include "tests/ledger/model/support/LedgerYearFile.h"
 
@@ -21,14 +22,18 @@ protected:
     }
     void TearDown() override { platform::io::SetNowForTests(QDateTime()); }
     void Post(const char* code, int side, double amount, const char* mark = "4",
-              const char* month = "01") {
-        Db().Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
-                                    "Values('2007%5','0001',1,'','%1',%2,%3,0,'%4','%5','101',"
-                                    "'0','0')")
-                         .arg(QLatin1String(code))
-                         .arg(side)
-                         .arg(amount)
-                         .arg(QLatin1String(mark), QLatin1String(month)));
+              const char* month = "01", const char* memo = "") {
+        platform::db::PreparedStatement insert(
+            Db(), QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                                 "Values(?,'0001',1,?,?,?,?,0,?,?,'101','0','0')"));
+        insert.BindText(1, QStringLiteral("2007%101").arg(QLatin1String(month)));
+        insert.BindText(2, QString::fromUtf8(memo));
+        insert.BindText(3, QLatin1String(code));
+        insert.BindLong(4, side);
+        insert.BindDouble(5, amount);
+        insert.BindText(6, QLatin1String(mark));
+        insert.BindText(7, QLatin1String(month));
+        insert.Execute();
     }
     void Card(const char* code, const char* mo = "", const char* k = "0") {
         Db().Execute(QStringLiteral("Insert Into AST(KNO,MO,K,nu) Values('%1','%2','%3',1)")
@@ -55,43 +60,53 @@ TEST_F(AssetCardRecordTest, ListsTheSubtreeOfTheGroupAccountWithNames) {
     EXPECT_EQ(record.ListCodes("16'1", codes, names, Db()), 0);
 }
 
-// Each card shows its own accumulated depreciation in the month a run proposes today (March):
-// cards sharing an account what their method gave them in January and February, never more
-// together than the account holds; a card alone on its account the account's balance.
+// Each card shows its own accumulated depreciation from every posted line of the file, whatever
+// today's date: on a shared account its opening and the lines whose memo names it, and a share of
+// what the account holds beyond what the records tell; alone on its account, what the account
+// holds. A line naming a code that is no card on the account counts for none.
 TEST_F(AssetCardRecordTest, LoadsDetailsAndEachCardsOwnAccumulatedDepreciation) {
-    platform::io::SetNowForTests(QDateTime(QDate(2007, 3, 15), QTime(8, 0)));
     Card("161-01", "165-1");
     Card("161-01-02", "165-1");
-    // Straight line over five years from January: 100 and 200 a month.
+    // Straight line over five years from January: 100 and 200 a month; the first opened the
+    // year with 150.
     Db().Execute(QStringLiteral("Update AST Set BT='200612',uy=5,zt=1,zy=0"));
+    Db().Execute(QStringLiteral("Update AST Set my=150 Where KNO='161-01'"));
     Post("161-01", 1, 6000);
     Post("161-01", 1, 500, "0");  // not posted
     Post("161-01-02", 1, 12000);
-    Post("165-1", -1, 120);
-    Post("165-1", 1, 20);
-    const struct {
-        const char* posted;  // credited to 165-1 beside its 100, in the month given
-        const char* month;
-        double first, second;
-    } cases[] = {
-        {"0", "01", 33.33, 66.66},  // 100 shared as 200 to 400, in cents down
-        {"500", "02", 200, 400},    // 600 holds what both were given
-        {"300", "04", 200, 400},    // April is after the month shown
-    };
+    Post("165-1", -1, 150);
+    Post("165-1", -1, 100, "4", "01", "计提01月折旧(161-01)");
+    Post("165-1", -1, 200, "4", "01", "计提01月折旧(161-01-02)");
+    Post("165-1", -1, 100, "0", "02", "计提02月折旧(161-01)");  // not posted
+    Post("165-1", 1, 30, "4", "03", "调整（161-01-02） ");
+    Post("165-1", -1, 50, "4", "03", "出售转销(161-09)");  // no card of this account
     AssetCardRecord first, second;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.posted);
-        Post("165-1", -1, QString::fromLatin1(c.posted).toDouble(), "4", c.month);
+    for (const QDate today : {QDate(2007, 1, 5), QDate(2009, 12, 31)}) {
+        SCOPED_TRACE(today.toString().toStdString());
+        platform::io::SetNowForTests(QDateTime(today, QTime(8, 0)));
         ASSERT_TRUE(first.Load(true, "161-01", Db()));
         ASSERT_TRUE(second.Load(true, "161-01-02", Db()));
-        EXPECT_NEAR(first.depreciated, c.first, 0.000001);
-        EXPECT_NEAR(second.depreciated, c.second, 0.000001);
+        EXPECT_DOUBLE_EQ(first.depreciated, 250);
+        EXPECT_DOUBLE_EQ(second.depreciated, 170);
     }
     EXPECT_DOUBLE_EQ(first.cost, 6000);
     EXPECT_DOUBLE_EQ(second.cost, 12000);
     EXPECT_EQ(first.name, "固定资产/房屋");
     EXPECT_EQ(second.moName, "累计折旧/房屋折旧");
     EXPECT_EQ(second.zoName, "");
+
+    // An opening typed and not yet saved counts as the card stands.
+    second.my = 20;
+    second.LoadDepreciation(Db());
+    EXPECT_DOUBLE_EQ(second.depreciated, 190);
+
+    // 60 credited without a card's name: shared by what the records lack of what the method
+    // gave each card through March (300 and 600): 50 and 430, an eighth of each.
+    Post("165-1", -1, 60, "4", "03");
+    ASSERT_TRUE(first.Load(true, "161-01", Db()));
+    ASSERT_TRUE(second.Load(true, "161-01-02", Db()));
+    EXPECT_DOUBLE_EQ(first.depreciated, 256.25);
+    EXPECT_DOUBLE_EQ(second.depreciated, 223.75);
 
     // A stored method text "2" loads as code 2, an empty one as 0.
     Db().Execute(QStringLiteral("Update AST Set K='2' Where KNO='161-01'"));
@@ -101,9 +116,12 @@ TEST_F(AssetCardRecordTest, LoadsDetailsAndEachCardsOwnAccumulatedDepreciation) 
     EXPECT_EQ(first.K, 2);
     EXPECT_EQ(second.K, 0);
 
-    // Alone on 165, a card shows what the account holds, a correction by hand included.
+    // Alone on 165, a card shows what the account holds, a correction by hand included, but not
+    // what a line naming another card holds.
     Card("161-09", "165");
+    Db().Execute(QStringLiteral("Update AST Set my=999 Where KNO='161-09'"));
     Post("165", -1, 77.5);
+    Post("165", -1, 10, "4", "02", "计提02月折旧(161-01)");
     AssetCardRecord alone;
     ASSERT_TRUE(alone.Load(true, "161-09", Db()));
     EXPECT_DOUBLE_EQ(alone.depreciated, 77.5);

@@ -53,7 +53,7 @@ TEST_F(DepreciationRunModel, CardsDueGiveLinesAndTheOthersTheirReasons) {
     Book("161-3", 1, 6100);
     reasons.clear();
     EXPECT_EQ(Run(2007, reasons),
-              QStringList({"计提03月折旧:521:1:100", "计提03月折旧:165:-1:100"}));
+              QStringList({"计提03月折旧:521:1:100", "计提03月折旧(161-1):165:-1:100"}));
     EXPECT_EQ(reasons, QStringList({"卡片161-2：科目161-2到03月没有已记账的原值。",
                                     "卡片161-3：购建年月200703之后才开始计提折旧。"}));
 
@@ -65,15 +65,21 @@ TEST_F(DepreciationRunModel, CardsDueGiveLinesAndTheOthersTheirReasons) {
 }
 
 TEST_F(DepreciationRunModel, AMonthIsChargedOnceItHasLinesOfItsRun) {
-    EXPECT_FALSE(DepreciationCharged(QStringLiteral("03"), Db()));
-    Db().Execute(
-        QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT) "
-                       "Values('20070331','0001',1,'计提03月折旧','521',1,5,0,'0','03')"));
-    // An entered voucher counts as well as a posted one; another month's run does not.
-    EXPECT_TRUE(DepreciationCharged(QStringLiteral("03"), Db()));
-    EXPECT_FALSE(DepreciationCharged(QStringLiteral("04"), Db()));
-    Db().Execute(QStringLiteral("Update P0 Set TT='04'"));
-    EXPECT_FALSE(DepreciationCharged(QStringLiteral("03"), Db()));
+    // A run's lines as this program writes them, and as a file kept before the credits named
+    // their cards holds them.
+    for (const char* memo : {"计提03月折旧(161-1)", "计提03月折旧"}) {
+        SCOPED_TRACE(memo);
+        Db().Execute(QStringLiteral("Delete From P0"));
+        EXPECT_FALSE(DepreciationCharged(QStringLiteral("03"), Db()));
+        Db().Execute(QStringLiteral("Insert Into P0(T,CER,RN,MRY,KNO,F,MY,NU,MK,TT) "
+                                    "Values('20070331','0001',1,'%1','165',-1,5,0,'0','03')")
+                         .arg(QString::fromUtf8(memo)));
+        // An entered voucher counts as well as a posted one; another month's run does not.
+        EXPECT_TRUE(DepreciationCharged(QStringLiteral("03"), Db()));
+        EXPECT_FALSE(DepreciationCharged(QStringLiteral("04"), Db()));
+        Db().Execute(QStringLiteral("Update P0 Set TT='04'"));
+        EXPECT_FALSE(DepreciationCharged(QStringLiteral("03"), Db()));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "assets/depreciation/Depreciation.h"
 
 namespace {
@@ -47,6 +49,13 @@ TEST(ComputeDepreciationTest, EachMethodChargesItsShare) {
         {"double declining after the life", 100000, 0, 5, 3, 2007, 1, 2012, 1, 1, 0},
         {"double declining life 2 is straight line", 2400, 0, 2, 3, 2007, 1, 2007, 5, 1, 100},
         {"double declining life 2 last month", 2400, 0, 2, 3, 2007, 1, 2008, 12, 1, 100},
+        // Under two years there are no declining years: the whole life is straight line.
+        {"double declining life 1 first month", 1200, 0, 1, 3, 2007, 1, 2007, 1, 1, 100},
+        {"double declining life 1 last month", 1200, 0, 1, 3, 2007, 1, 2007, 12, 1, 100},
+        {"double declining life 1 over", 1200, 0, 1, 3, 2007, 1, 2008, 1, 1, 0},
+        {"double declining life 1.5 residual", 1900, 100, 1.5, 3, 2007, 1, 2008, 6, 1, 100},
+        {"double declining life 1.5 over", 1900, 100, 1.5, 3, 2007, 1, 2008, 7, 1, 0},
+        {"double declining life 1 quarter", 1200, 0, 1, 3, 2007, 1, 2007, 2, 3, 300},
         {"method 4 under 3 years", 2400, 0, 2, 4, 2007, 1, 2007, 5, 1, 100},
         {"method 4 from 3 years", 3600, 0, 3, 4, 2007, 1, 2007, 5, 1, 0},
         {"unknown method", 3600, 0, 3, 7, 2007, 1, 2007, 5, 1, 0},
@@ -54,9 +63,17 @@ TEST(ComputeDepreciationTest, EachMethodChargesItsShare) {
     for (const auto& c : cases)
         EXPECT_NEAR(Depreciation(c.V, c.S, c.N, c.m, c.Ys, c.Ms, c.Yc, c.Mc, c.P), c.expected, 1e-9)
             << c.what;
-    // Life 1 by double declining never yields a positive amount.
-    for (int month = 1; month <= 12; ++month)
-        EXPECT_LE(Depreciation(1200, 0, 1, 3, 2007, 1, 2007, month, 1), 0) << month;
+}
+
+// Whatever the card's figures, a method gives a number: never undefined.
+TEST(ComputeDepreciationTest, OddCardsGiveANumber) {
+    for (const double life : {0.5, 1.0, 1.5, 2.0, 2.5})
+        for (const int method : {0, 2, 3})
+            for (int month = 1; month <= 40; ++month) {
+                const double amount =
+                    Depreciation(1000, 1500, life, method, 2007, 1, 2007, month, 1);
+                EXPECT_TRUE(std::isfinite(amount)) << life << ' ' << method << ' ' << month;
+            }
 }
 
 }  // namespace
