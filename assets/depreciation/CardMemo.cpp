@@ -2,26 +2,24 @@
 
 namespace {
 
-bool IsCardCode(QStringView code) {
-    if (code.isEmpty() || code.front() == u'-' || code.back() == u'-') return false;
-    QChar last;
-    for (QChar c : code) {
-        if (c == u'-') {
-            if (last == u'-') return false;
-        } else if (c < u'0' || c > u'9') {
-            return false;
-        }
+// The full-width brackets in UTF-8.
+constexpr char kWideOpening[] = "\xEF\xBC\x88";  // （
+constexpr char kWideClosing[] = "\xEF\xBC\x89";  // ）
+
+bool IsCardCode(QByteArrayView code) {
+    if (code.isEmpty() || code.front() == '-' || code.back() == '-') return false;
+    char last = 0;
+    for (char c : code) {
+        if (c == '-' ? last == '-' : (c < '0' || c > '9')) return false;
         last = c;
     }
     return true;
 }
 
-bool IsOpening(QChar c) {
-    return c == u'(' || c == u'（';
-}
-
-bool IsClosing(QChar c) {
-    return c == u')' || c == u'）';
+// The bracket the text ends with, 0 for none: its length in bytes.
+int EndingBracket(QByteArrayView text, char ascii, const char* wide) {
+    if (text.endsWith(ascii)) return 1;
+    return text.endsWith(QByteArrayView(wide, 3)) ? 3 : 0;
 }
 
 }  // namespace
@@ -39,12 +37,21 @@ QString CardDepreciationMemoPattern(const QString& month) {
 }
 
 QString CardNamedInMemo(QStringView memo) {
-    while (!memo.isEmpty() && memo.back() == u' ') memo.chop(1);
-    if (memo.isEmpty() || !IsClosing(memo.back())) return QString();
-    memo.chop(1);
-    qsizetype open = memo.size();
-    while (open > 0 && !IsOpening(memo[open - 1]) && !IsClosing(memo[open - 1])) --open;
-    if (open == 0 || !IsOpening(memo[open - 1])) return QString();
-    const QStringView code = memo.mid(open);
-    return IsCardCode(code) ? code.toString() : QString();
+    const QByteArray utf8 = memo.toUtf8();
+    const QByteArrayView code = CardNamedInMemo(QByteArrayView(utf8));
+    return QString::fromLatin1(code.data(), code.size());
+}
+
+QByteArrayView CardNamedInMemo(QByteArrayView memo) {
+    while (!memo.isEmpty() && memo.back() == ' ') memo.chop(1);
+    const int closing = EndingBracket(memo, ')', kWideClosing);
+    if (closing == 0) return {};
+    memo.chop(closing);
+    qsizetype start = memo.size();
+    while (start > 0 &&
+           (memo[start - 1] == '-' || (memo[start - 1] >= '0' && memo[start - 1] <= '9')))
+        --start;
+    const QByteArrayView code = memo.sliced(start);
+    if (EndingBracket(memo.first(start), '(', kWideOpening) == 0 || !IsCardCode(code)) return {};
+    return code;
 }

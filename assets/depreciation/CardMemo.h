@@ -8,6 +8,7 @@
 //   CardDepreciationMemo("03", "1601-1")   // "计提03月折旧(1601-1)"
 //   CardNamedInMemo("出售转销（1601-2） ")  // "1601-2"
 
+#include <QByteArrayView>
 #include <QString>
 
 // The memo of a month's depreciation run: "计提03月折旧".
@@ -23,3 +24,5 @@ QString CardDepreciationMemoPattern(const QString& month);
 // The code of the card a memo names, empty when it names none. A card's code is an account's:
 // digits in groups joined by "-"; trailing blanks of the memo do not count.
 QString CardNamedInMemo(QStringView memo);
+// The same on the memo's UTF-8 bytes, as the engine gives them: the code's bytes within them.
+QByteArrayView CardNamedInMemo(QByteArrayView memo);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "assets/depreciation/CardMemo.h"
 #include "assets/depreciation/Depreciation.h"
@@ -44,22 +47,33 @@ struct AccountLines {
     QHash<QString, double> named;  // by the code of the card a memo names
 };
 
+// Card codes as the engine gives them in the memos, looked up without a text made for each line.
+struct CodeHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
+};
+
 AccountLines ReadAccountLines(const QString& account, const QString& month,
                               platform::db::Database& database) {
-    // The lines of one memo are added up by the engine: a memo is looked at once, however many
-    // lines carry it.
-    PreparedStatement select(database, QStringLiteral("select MRY,-sum(F*MY) from P0 where KNO=? "
-                                                      "and TT<=? And ") +
-                                           PostedSql() + QStringLiteral(" group by MRY"));
+    PreparedStatement select(database, QStringLiteral("select MRY,-F*MY from P0 where KNO=? and "
+                                                      "TT<=? And ") +
+                                           PostedSql());
     select.BindText(1, account);
     select.BindText(2, month);
     AccountLines lines;
+    std::unordered_map<std::string, double, CodeHash, std::equal_to<>> byCode;
     while (select.Step()) {
         const double amount = select.GetDouble(1);
         lines.held += amount;
-        const QString code = CardNamedInMemo(select.GetText(0));
-        if (!code.isEmpty()) lines.named[code] += amount;
+        const QByteArrayView code = CardNamedInMemo(select.GetUtf8(0));
+        if (code.isEmpty()) continue;
+        const std::string_view key(code.data(), size_t(code.size()));
+        auto found = byCode.find(key);
+        if (found == byCode.end()) found = byCode.emplace(std::string(key), 0.0).first;
+        found->second += amount;
     }
+    for (const auto& [code, amount] : byCode)
+        lines.named.insert(QString::fromLatin1(code.data(), qsizetype(code.size())), amount);
     return lines;
 }
 
