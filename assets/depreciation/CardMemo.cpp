@@ -25,7 +25,7 @@ int EndingBracket(QByteArrayView text, char ascii, const char* wide) {
 }  // namespace
 
 QString DepreciationMemo(const QString& month) {
-    return QStringLiteral("计提%1月折旧").arg(month);
+    return QStringLiteral("计提") + month + QStringLiteral("月折旧");
 }
 
 QString CardDepreciationMemo(const QString& month, const QString& code) {

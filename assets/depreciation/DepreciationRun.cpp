@@ -74,7 +74,7 @@ void CollectDepreciationLines(const QString& month, int year, platform::db::Data
             lines.Add({memo, card.zo, 1, amount, 0, QString()});
             lines.Add({CardDepreciationMemo(month, card.kno), card.mo, -1, amount, 0, QString()});
         }
-        const QString prefix = QStringLiteral("卡片%1：").arg(card.kno);
+        const QString prefix = QStringLiteral("卡片") + card.kno + u'：';
         const QString reason = RunReason(card, month, Yc, Mc, due, amount);
         if (!reason.isEmpty()) reasons << prefix + reason;
         if (card.shared >= 0.005)

@@ -23,8 +23,8 @@ using platform::db::PreparedStatement;
 
 namespace {
 
-const QString kCardColumns =
-    QStringLiteral("select zy,uy,zt,my,Rtrim(kno),Rtrim(k),Rtrim(bt),Rtrim(mo),Rtrim(zo) from ast");
+// The texts come without their trailing blanks, and compare so (PreparedStatement::GetText).
+const QString kCardColumns = QStringLiteral("select zy,uy,zt,my,kno,k,bt,mo,zo from ast");
 
 DepreciationCard ReadCard(PreparedStatement& select) {
     DepreciationCard card;
@@ -194,10 +194,10 @@ void FillCosts(std::vector<DepreciationCard>& cards, const QString& month, const
     QHash<QString, double> stored;
     {
         PreparedStatement select(
-            database, QStringLiteral("select Rtrim(kno),(") +
-                          PostedBalance::Sql(QStringLiteral("Rtrim(ast.kno)")) +
+            database, QStringLiteral("select kno,(") +
+                          PostedBalance::Sql(QStringLiteral("ast.kno")) +
                           QStringLiteral(") from ast") +
-                          (account.isEmpty() ? QString() : QStringLiteral(" where Rtrim(mo)=?")));
+                          (account.isEmpty() ? QString() : QStringLiteral(" where mo=?")));
         select.BindText(1, month);
         if (!account.isEmpty()) select.BindText(2, account);
         while (select.Step()) stored.insert(select.GetText(0), select.GetDouble(1));
@@ -253,8 +253,7 @@ double OwnAccumulatedDepreciation(const DepreciationCard& card, platform::db::Da
     if (card.mo.isEmpty()) return 0;
     std::vector<DepreciationCard> cards{card};
     {
-        PreparedStatement select(
-            database, kCardColumns + QStringLiteral(" where Rtrim(mo)=? And Rtrim(kno)<>?"));
+        PreparedStatement select(database, kCardColumns + QStringLiteral(" where mo=? And kno<>?"));
         select.BindText(1, card.mo);
         select.BindText(2, card.kno);
         while (select.Step()) cards.push_back(ReadCard(select));

@@ -1,7 +1,8 @@
 // The fixed assets as a user meets them with many cards on one accumulated-depreciation account:
-// the monthly depreciation run (设置 → 计提固定资产折旧, the lines of December) and the opening
-// of a card in the card form (its cost and its 已提折旧), each the first question of a fresh
-// process of the whole program, operator 101 logged in to a fresh copy of the year file.
+// the monthly depreciation run (设置 → 计提固定资产折旧: the lines of December, and the whole of
+// the dialog's 确认 that checks and saves them as a voucher) and the opening of a card in the
+// card form (its cost and its 已提折旧), each the first question of a fresh process of the whole
+// program, operator 101 logged in to a fresh copy of the year file.
 // The cards were bought over ten years (January 1997 to December 2006) and are depreciated by
 // straight line, the sum of the years' digits and double declining balance; each opened 2007
 // with what its method gave it before, and each month from January to November has its posted
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +36,7 @@
 #include "assets/cards/model/AssetCardRecord.h"
 #include "assets/depreciation/Depreciation.h"
 #include "assets/depreciation/DepreciationRun.h"
+#include "assets/depreciation/dialogs/DepreciationDlg.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/ChildProcess.h"
 #include "bench/support/CommandLine.h"
@@ -40,6 +44,8 @@
 #include "bench/support/ProgramApp.h"
 #include "bench/support/YearCopies.h"
 #include "core/text/NumberFormat.h"
+#include "platform/app/MessageCodes.h"
+#include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Transaction.h"
@@ -180,6 +186,23 @@ int Child(const QString& folder, const char* question) {
         for (int i = 0; i < lines.GetSize(); ++i)
             if (lines[i].F < 0) credited += lines[i].MY;
         std::printf("%.6f %.2f\n", seconds, credited);
+    } else if (std::strcmp(question, "save") == 0) {
+        // 确认 in the dialog, its message answered: the lines made, checked and saved.
+        platform::app::ScriptedMessages messages;
+        CDepreciationDlg dialog(db, QStringLiteral("12"));
+        dialog.show();
+        qobject_cast<QLineEdit*>(dialog.GetDlgItem(CMakeVoucherDlg::kDay))->setText("28");
+        qobject_cast<QLineEdit*>(dialog.GetDlgItem(CMakeVoucherDlg::kAttachments))->setText("0");
+        auto* ok = qobject_cast<QPushButton*>(dialog.GetDlgItem(platform::app::IDOK));
+        const double start = bench::ProcessSeconds();
+        ok->click();
+        const double seconds = bench::ProcessSeconds() - start;
+        const bool made =
+            !messages.Texts().isEmpty() && messages.Texts().front().startsWith("凭证生成完毕！");
+        PreparedStatement credited(
+            db, QStringLiteral("Select Sum(MY) From P0 Where MK='0' And F=-1 And TT='12'"));
+        if (!made || !credited.Step()) return 2;
+        std::printf("%.6f %.2f\n", seconds, credited.GetDouble(0));
     } else {
         AssetCardRecord card;
         const double start = bench::ProcessSeconds();
@@ -256,30 +279,38 @@ int main(int argc, char** argv) {
         "cards on one account, each question the first of a fresh process, processor "
         "time, median of %d runs\n",
         runs);
-    std::printf("%7s %-6s %10s %14s %10s %14s\n", "cards", "side", "run ms", "run credits",
-                "card ms", "card 已提折旧");
+    std::printf("%7s %-6s %10s %14s %10s %10s %14s\n", "cards", "side", "run ms", "run credits",
+                "save ms", "card ms", "card 已提折旧");
     bool allOk = true;
     for (int cards : sizes) {
         const QString folder = dir + QStringLiteral("/%1").arg(cards);
         if (!QFileInfo::exists(bench::PreparedYearPath(folder, kYear)))
             bench::RunChild({self, "--prepare", QFile::encodeName(folder).toStdString(),
                              std::to_string(cards)});
-        std::vector<std::vector<Answer>> runAnswers(sides.size()), cardAnswers(sides.size());
+        const char* const questions[] = {"run", "save", "card"};
+        // By side and question, the answers of the runs.
+        std::vector<std::vector<std::vector<Answer>>> answers(
+            sides.size(), std::vector<std::vector<Answer>>(std::size(questions)));
         for (int r = 0; r < runs; ++r)
             for (size_t k = 0; k < sides.size(); ++k) {
                 const size_t s = (size_t(r) + k) % sides.size();
-                runAnswers[s].push_back(Ask(sides[s], folder, "run"));
-                cardAnswers[s].push_back(Ask(sides[s], folder, "card"));
+                for (size_t q = 0; q < std::size(questions); ++q)
+                    answers[s][q].push_back(Ask(sides[s], folder, questions[q]));
             }
         for (size_t k = 0; k < sides.size(); ++k) {
-            std::vector<double> run, card;
-            for (const Answer& a : runAnswers[k]) run.push_back(a.seconds * 1000);
-            for (const Answer& a : cardAnswers[k]) card.push_back(a.seconds * 1000);
-            const double credits = runAnswers[k].front().figure;
-            allOk = allOk && credits > 0;
-            std::printf("%7d %-6s %10.1f %14.2f %10.1f %14.2f\n", cards, sides[k].label.c_str(),
-                        bench::Median(run), credits, bench::Median(card),
-                        cardAnswers[k].front().figure);
+            double ms[std::size(questions)];
+            for (size_t q = 0; q < std::size(questions); ++q) {
+                std::vector<double> seconds;
+                for (const Answer& a : answers[k][q]) seconds.push_back(a.seconds * 1000);
+                ms[q] = bench::Median(seconds);
+            }
+            const double credits = answers[k][0].front().figure;
+            // The voucher saved credits what the run's lines do.
+            allOk =
+                allOk && credits > 0 && std::fabs(answers[k][1].front().figure - credits) < 0.01;
+            std::printf("%7d %-6s %10.1f %14.2f %10.1f %10.1f %14.2f\n", cards,
+                        sides[k].label.c_str(), ms[0], credits, ms[1], ms[2],
+                        answers[k][2].front().figure);
         }
     }
     return allOk ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -145,34 +146,40 @@ bool CMakeVoucherDlg::FillLines() {
 
 void CMakeVoucherDlg::AfterVoucherSaved() {}
 
-bool CMakeVoucherDlg::MergesLines(const VoucherLineRecord& first,
-                                  const VoucherLineRecord& later) const {
-    return later.KNO == first.KNO && later.F == first.F;
+QString CMakeVoucherDlg::MergeKey(const VoucherLineRecord& line) const {
+    return line.KNO + u'\n' + QString::number(line.F);
 }
 
 bool CMakeVoucherDlg::CheckLines() {
-    // One line per account and side: amounts and quantities of the later lines added to the
-    // first, which keeps its memo.
-    for (int i = 0; i < m_lines.GetSize(); ++i) {
-        for (int j = i + 1; j < m_lines.GetSize();) {
-            VoucherLineRecord& first = m_lines[i];
-            const VoucherLineRecord& later = m_lines[j];
-            if (MergesLines(first, later)) {
-                first.MY += later.MY;
-                first.NU += later.NU;
-                m_lines.RemoveAt(j);
+    // One line per key: amounts and quantities of the later lines added to the first, which
+    // keeps its memo. A run of many cards makes many lines: each is looked at once.
+    {
+        CVoucherLineArray merged;
+        QHash<QString, int> firstOfKey;
+        for (int i = 0; i < m_lines.GetSize(); ++i) {
+            const VoucherLineRecord& line = m_lines[i];
+            const QString key = MergeKey(line);
+            const auto found = firstOfKey.constFind(key);
+            if (found == firstOfKey.constEnd()) {
+                firstOfKey.insert(key, merged.Add(line));
             } else {
-                ++j;
+                merged[*found].MY += line.MY;
+                merged[*found].NU += line.NU;
             }
         }
+        m_lines = merged;
     }
     CVoucherLineArray ordered;
     for (bool debit : {true, false})
         for (int i = 0; i < m_lines.GetSize(); ++i)
             if ((m_lines[i].F > 0) == debit) ordered.Add(m_lines[i]);
     m_lines = ordered;
+    QHash<QString, int> rowsOf;  // an account's rows in the chart, looked up once
     for (int i = 0; i < m_lines.GetSize(); ++i) {
-        const int rows = AccountRows(m_lines[i].KNO, m_database);
+        auto known = rowsOf.constFind(m_lines[i].KNO);
+        if (known == rowsOf.constEnd())
+            known = rowsOf.insert(m_lines[i].KNO, AccountRows(m_lines[i].KNO, m_database));
+        const int rows = *known;
         if (rows != 1) {
             Message(QStringLiteral("会计科目") +
                         (rows == 0 ? QStringLiteral("(%1)不存在") : QStringLiteral("(%1)非最低级"))

@@ -55,9 +55,9 @@ protected:
     // lines first and checks that each account is a lowest-level account of the chart; FALSE
     // (with the message shown) stops the save.
     virtual bool CheckLines();
-    // Whether CheckLines adds `later` into `first`: by default when they are of one account and
-    // side.
-    virtual bool MergesLines(const VoucherLineRecord& first, const VoucherLineRecord& later) const;
+    // CheckLines adds the lines of one key into the first of them: by default the lines of one
+    // account and side.
+    virtual QString MergeKey(const VoucherLineRecord& line) const;
     // Fills the line array (emptied just before); FALSE abandons the save without a message.
     virtual bool FillLines();
     // Called once after the voucher was stored with at least one line.

@@ -37,9 +37,8 @@ bool CDepreciationDlg::ConfirmAnotherRun() {
                platform::app::MB_ICONQUESTION) == platform::app::IDYES;
 }
 
-bool CDepreciationDlg::MergesLines(const VoucherLineRecord& first,
-                                   const VoucherLineRecord& later) const {
-    return CMakeVoucherDlg::MergesLines(first, later) && later.MRY == first.MRY;
+QString CDepreciationDlg::MergeKey(const VoucherLineRecord& line) const {
+    return CMakeVoucherDlg::MergeKey(line) + u'\n' + line.MRY;
 }
 
 void CDepreciationDlg::FillCardLines() {

@@ -30,7 +30,7 @@ protected:
     bool FillLines() override;
     QString NoLinesReason() const override { return ShownReasons(); }
     QString SavedNote() const override { return ShownReasons(); }
-    bool MergesLines(const VoucherLineRecord& first, const VoucherLineRecord& later) const override;
+    QString MergeKey(const VoucherLineRecord& line) const override;
 
 private:
     // The lines of every card due; engine errors reach the caller.

@@ -690,8 +690,10 @@ TEST_F(AssetCardFrameTest, NamesCostAndDepreciationFollowTheCodesAsTheyAreTyped)
     EXPECT_EQ(shown(24), "减值准备");
     // The accumulated depreciation reads every card's lines: once the account is left.
     EXPECT_EQ(shown(37), "");
+    ShowActive(form->window());
+    QTRY_COMPARE(QApplication::focusWidget(), Field(CAstCardFrmView::kAccumulated));
     QTest::keyClick(Field(CAstCardFrmView::kAccumulated), Qt::Key_Tab);
-    EXPECT_EQ(shown(37), "300.00");
+    QTRY_COMPARE(shown(37), QStringLiteral("300.00"));
     retype(CAstCardFrmView::kExpense, "52");
     EXPECT_EQ(shown(27), "");  // no such account (yet)
     QTest::keyClicks(Field(CAstCardFrmView::kExpense), QStringLiteral("1"));
