@@ -1,5 +1,6 @@
 #include "core/files/BuiltDatabaseFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +61,36 @@ bool IsRandomPart(QStringView text) {
 bool IsNumber(QStringView text) {
     return !text.isEmpty() &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Whether the name in the open folder is a regular file's: not a link, whatever it leads to.
+bool IsRegularFileAt(int folder, const QByteArray& name) {
+    struct stat found {};
+    return ::fstatat(folder, name.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(found.st_mode);
+}
+
+// Removes the regular files beside the path whose names `left` takes for what builds beside it
+// leave, when no program builds there now. Only what was there before the lock was had goes: a
+// build that starts while this program holds it alone makes its file afterwards. The files go by
+// their names in the folder opened once, so that nothing is removed in another folder that a link
+// put in its place meanwhile.
+void RemoveDeadBuilds(const QString& path, bool (*left)(const QString&, const QString&)) {
+    const QString folderPath = QFileInfo(path).absolutePath();
+    const int folder =
+        ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    QList<QByteArray> names;
+    for (const QString& name :
+         QDir(folderPath).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray encoded = QFile::encodeName(name);
+        if (left(name, path) && IsRegularFileAt(folder, encoded)) names << encoded;
+    }
+    FileUseLock nobodyBuilds;
+    if (!names.isEmpty() && nobodyBuilds.Lock(path, FileUseLock::Exclusive) == FileUseLock::Locked)
+        for (const QByteArray& name : names)
+            if (IsRegularFileAt(folder, name)) ::unlinkat(folder, name.constData(), 0);
+    ::close(folder);
 }
 
 QString RenameText(const QString& from, const QString& to) {
@@ -150,10 +181,10 @@ ProcessBuilding::ProcessBuilding(const QString& path) : m_lock(path) {
 ProcessBuilding::~ProcessBuilding() = default;
 
 bool IsLeftByBuildOf(const QString& fileName, const QString& path) {
+    if (IsLeftByReplacingFileOf(fileName, path)) return true;
     const QString base = QFileInfo(path).fileName() + u'.';
     if (!fileName.startsWith(base)) return false;
     QStringView rest = QStringView(fileName).mid(base.size());
-    if (rest.endsWith(u".part")) return IsRandomPart(rest.chopped(5));
     if (rest.endsWith(u"-journal")) rest.chop(8);
     if (!rest.endsWith(u".new")) return false;
     rest.chop(4);
@@ -163,15 +194,19 @@ bool IsLeftByBuildOf(const QString& fileName, const QString& path) {
     return IsNumber(rest.left(dot)) && IsRandomPart(rest.mid(dot + 1));
 }
 
+bool IsLeftByReplacingFileOf(const QString& fileName, const QString& path) {
+    const QString base = QFileInfo(path).fileName() + u'.';
+    const QStringView suffix = u".part";
+    if (!fileName.startsWith(base) || !fileName.endsWith(suffix) ||
+        fileName.size() < base.size() + suffix.size())
+        return false;
+    return IsRandomPart(QStringView(fileName).mid(base.size()).chopped(suffix.size()));
+}
+
 void RemoveDeadProcessBuildings(const QString& path) {
-    QDir folder = QFileInfo(path).absoluteDir();
-    QStringList left;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (IsLeftByBuildOf(name, path)) left << name;
-    if (left.isEmpty()) return;
-    // Only what was there before the lock was had goes: a build that starts while this program
-    // holds it alone makes its file afterwards.
-    FileUseLock nobodyBuilds;
-    if (nobodyBuilds.Lock(path, FileUseLock::Exclusive) != FileUseLock::Locked) return;
-    for (const QString& name : left) folder.remove(name);
+    RemoveDeadBuilds(path, IsLeftByBuildOf);
+}
+
+void RemoveDeadReplacingFiles(const QString& path) {
+    RemoveDeadBuilds(path, IsLeftByReplacingFileOf);
 }

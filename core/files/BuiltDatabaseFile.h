@@ -98,10 +98,18 @@ private:
 
 // Whether a file of that name (in the path's folder) is what a build beside the path leaves: a
 // ProcessBuilding's file or its journal, or the new file of a ReplacingFile that has its name from
-// the start ("<path>.<hex>.part").
+// the start (IsLeftByReplacingFileOf).
 bool IsLeftByBuildOf(const QString& fileName, const QString& path);
+// Whether it is the new file of a ReplacingFile writing the path that has its name from the start:
+// "<path>.<8 hexadecimal digits>.part", as the writer spells them.
+bool IsLeftByReplacingFileOf(const QString& fileName, const QString& path);
 
 // Removes what builds beside the path left under such names when no program builds there now
 // (this one gets the path's lock alone); while any program anywhere builds there, everything
-// stays.
+// stays. Only regular files go, each by its name in the folder: a link of such a name stays, and
+// so does what it leads to, a folder or anything else of such a name.
 void RemoveDeadProcessBuildings(const QString& path);
+// The same for the new files of ReplacingFiles writing the path alone: for a program about to
+// write a person's file (a backup on its medium), beside which a name like a ProcessBuilding's is
+// the person's own.
+void RemoveDeadReplacingFiles(const QString& path);

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QPushButton>
 
-#include "core/files/FileReplace.h"
 #include "platform/app/Message.h"
 #include "platform/io/FileAttributes.h"
 #include "platform/io/Paths.h"
@@ -77,7 +76,7 @@ void CBackupRestoreDlg::CopyBackup() {
     bool copied = false;
     {
         const CWaitPopup wait;
-        copied = CopyFileReplacing(m_unloadPath, target);
+        copied = CQvMDBBak::CopyUnloaded(m_unloadPath, target);
     }
     if (!copied) {
         WriteLogRow(0, kBackupOperation, QStringLiteral("数据备份失败。"));

@@ -130,6 +130,12 @@ bool CQvMDBBak::UnloadDataFile() {
     return SaveToFile(path, kWithChecksum);
 }
 
+bool CQvMDBBak::CopyUnloaded(const QString& unloaded, const QString& target) {
+    RemoveDeadReplacingFiles(target);
+    const BuildingLock building(target);
+    return CopyFileReplacing(unloaded, target);
+}
+
 bool CQvMDBBak::RestoreFromFile(const QString& path, int mode) {
     const WaitCursor wait;
     QFile file(path);

@@ -7,6 +7,7 @@
 //   CQvMDBBak archive(GetDataFileDatabase());
 //   archive.SaveToFile(path);                   // the whole file as an archive
 //   archive.UnloadDataFile();                    // the same into "2007.kvd.bak"
+//   CQvMDBBak::CopyUnloaded(unloaded, target);   // that onto the medium
 //   archive.RestoreFromFile(path, 1);            // the header into the members
 //
 // Errors of the files are reported in the program's message box and give FALSE.
@@ -33,6 +34,14 @@ public:
     // program holds the archive's building lock (BuildingLock), so that another program's login,
     // which clears what killed backups left, leaves it alone.
     bool UnloadDataFile();
+    // The second step: the unloaded archive copied whole over the target the user chose
+    // (CopyFileReplacing). Where the copy has a name of its own beside the target while it is
+    // written ("<target>.<hex>.part": a file system without unnamed files, a system without
+    // /proc), a copy killed there leaves it; such files go first, once no program writes the
+    // target (RemoveDeadReplacingFiles), and this program holds the target's building lock while
+    // it copies, so that the copy of another program's backup to the same target stays. FALSE,
+    // without a message, when the copy failed; no lock is held afterwards.
+    static bool CopyUnloaded(const QString& unloaded, const QString& target);
     // Reads the archive in one of the modes (CDatabaseArchive::Mode). A missing file, one that
     // cannot be read and a truncated or malformed archive are reported ("无法找到该文件。...",
     // "打开文档失败。", "非预期的文件格式。") and give FALSE; an empty file is FALSE in every mode.

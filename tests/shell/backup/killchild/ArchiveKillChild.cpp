@@ -8,6 +8,7 @@
 //   shell_archive_kill_child login <year file>
 //   shell_archive_kill_child heldrows <year file>
 //   shell_archive_kill_child share-backup|share-restore <year file> [archive]
+//   shell_archive_kill_child noproc-backup <year file> <target> covered|failing
 //
 // "share-backup" and "share-restore" are a backup and a restore in a folder without unnamed
 // files (a network share): the file each of them writes whole has a name beside its target from
@@ -26,6 +27,14 @@
 // the log and kept beside it, announces that and waits, to be killed there; a line or the end of
 // its standard input ends it at once with exit code 2, the rows still kept.
 //
+// "noproc-backup" is a whole backup, the unloading and the copy to the target, where /proc cannot
+// be reached (tests/support/WithoutProc.h: "covered" under an empty file system, "failing" with
+// every call naming a path under /proc failing): the copy has a name of its own beside the target
+// from the start. Once it has written the first bytes there, the child announces "writing" and
+// waits, to be killed there; a line or the end of its standard input ends it at once with exit
+// code 2, the copy still under its own name. Exit code 253 when the machine gives no namespace to
+// cover /proc in.
+//
 // Exit code 0 when the operation succeeded, 2 when it did not, 3 for a wrong call.
 
 #include <QApplication>
@@ -34,9 +43,11 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
+#include "core/files/ReplacingFile.h"
 #include "platform/app/ScriptedMessages.h"
 #include "platform/db/Database.h"
 #include "platform/io/Clock.h"
@@ -45,12 +56,36 @@
 #include "shell/backup/DataFileRestore.h"
 #include "shell/backup/QvMDBBak.h"
 #include "shell/log/OperationLog.h"
+#include "shell/yearfiles/YearFileBuilds.h"
 #include "tests/shell/backup/killchild/KillChildModule.h"
 #include "tests/support/FailingDisk.h"
 #include "tests/support/KillChildApp.h"
 #include "tests/support/OtherProgram.h"
+#include "tests/support/WithoutProc.h"
+
+namespace {
+
+// The target of the backup's copy, which stops after its first write.
+QString copyTarget;
+
+// The copy's first write, after which the child waits to be killed.
+ssize_t WriteThenWait(const QString& target, int fd, const void* data, size_t size) {
+    const ssize_t written = ::write(fd, data, size);
+    if (target != copyTarget || written <= 0) return written;
+    std::fputs("writing\n", stdout);
+    std::fflush(stdout);
+    char line[16];
+    (void)!std::fgets(line, sizeof line, stdin);
+    std::_Exit(2);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Covered before anything starts a thread: a process with threads may not enter a namespace.
+    const bool withoutProc = argc > 4 && std::strcmp(argv[1], "noproc-backup") == 0;
+    if (withoutProc && std::strcmp(argv[4], "covered") == 0 && !CoverProc())
+        return kNoNamespaceHere;
     QApplication qapp(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const QStringList arguments = qapp.arguments();
@@ -119,6 +154,21 @@ int main(int argc, char** argv) {
             (void)!std::fgets(line, sizeof line, stdin);
             std::_Exit(2);
         });
+    }
+    if (withoutProc) {
+        std::optional<platform::db::test::FailingDisk> failing;
+        if (arguments[4] == u"failing") {
+            failing.emplace();
+            failing->Lack(platform::db::test::FailingDisk::kProcFileSystem |
+                          platform::db::test::FailingDisk::kLinkByDescriptor);
+        }
+        copyTarget = arguments[3];
+        SetReplacingFileCallsForTests({WriteThenWait, nullptr});
+        CQvMDBBak archive(app.GetDataFileDatabase());
+        done = archive.UnloadDataFile() &&
+               CQvMDBBak::CopyUnloaded(UnloadArchivePath(yearFile), copyTarget);
+        app.GetSession().CloseDatabase();
+        return done ? 0 : 2;
     }
     if (operation == u"login") {
         app.SetLogSwitch(true);
