@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "Waiting.h"
 #include "platform/io/Clock.h"
@@ -190,33 +192,38 @@ void PressEnter(QWidget* window) {
     QTest::keyClick(target, Qt::Key_Return);
 }
 
-void WithModalDialog(const std::function<void()>& run, const std::function<void(QWidget*)>& drive) {
-    bool seen = false;
-    // A dialog already open (the one whose button the run presses) is not the run's.
-    const QPointer<QWidget> open = QApplication::activeModalWidget();
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || seen || modal == open.data()) return;
-        seen = true;
-        poll.stop();
-        drive(modal);
-        // A failed check may return from the drive before it closed the dialog: close it, so
-        // that the test fails instead of waiting for ever.
-        auto* dialog = qobject_cast<QDialog*>(modal);
-        if (dialog && dialog->isVisible() && ::testing::Test::HasFailure()) dialog->reject();
-    });
-    poll.start();
-    run();
-    poll.stop();
-    EXPECT_TRUE(seen) << "no modal dialog appeared";
+namespace {
+
+// The window as a failure names it: its class, title and object name, and a message box's text.
+std::string Named(const QWidget* window) {
+    QString name = QString::fromLatin1(window->metaObject()->className());
+    name += QStringLiteral(", title \"%1\"").arg(window->windowTitle());
+    if (!window->objectName().isEmpty())
+        name += QStringLiteral(", object name \"%1\"").arg(window->objectName());
+    if (const auto* box = qobject_cast<const QMessageBox*>(window))
+        name += QStringLiteral(", text \"%1\"").arg(box->text());
+    return name.toStdString();
 }
 
-int WithModalDialogs(const std::function<void()>& run,
-                     const std::vector<std::function<void(QWidget*)>>& drivers) {
+// Fails the test naming a modal window that no driver was given for, and closes it as Cancel
+// would, but without the window's own handling of Cancel (which may ask a question of its own),
+// so that the code under test goes on and the test fails instead of waiting for a person.
+void Refuse(QWidget* window) {
+    ADD_FAILURE() << "an unexpected modal window: " << Named(window);
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->done(QDialog::Rejected);
+    else
+        window->close();
+}
+
+// Drives the modal windows the run opens, the i-th with the i-th driver, and refuses every one
+// beyond the drivers; returns the number of drivers used. A window opened while a driver runs is
+// that driver's to answer (the poll does not fire again until the driver returns).
+int DriveModalRuns(const std::function<void()>& run,
+                   const std::vector<std::function<void(QWidget*)>>& drivers) {
     size_t next = 0;
     QPointer<QWidget> current;
+    // A dialog already open (the one whose button the run presses) is not the run's.
     const QPointer<QWidget> open = QApplication::activeModalWidget();
     QTimer poll;
     poll.setInterval(10);
@@ -227,8 +234,7 @@ int WithModalDialogs(const std::function<void()>& run,
         current = modal;
         if (!modal) return;
         if (next >= drivers.size()) {
-            ADD_FAILURE() << "an unexpected modal dialog: " << modal->windowTitle().toStdString();
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            Refuse(modal);
         } else {
             drivers[next++](modal);
             // A failed check may return from the driver before it closed the dialog: close it,
@@ -242,6 +248,19 @@ int WithModalDialogs(const std::function<void()>& run,
     poll.start();
     run();
     poll.stop();
-    EXPECT_EQ(next, drivers.size()) << "fewer modal dialogs than drivers";
     return int(next);
+}
+
+}  // namespace
+
+void WithModalDialog(const std::function<void()>& run, const std::function<void(QWidget*)>& drive) {
+    const bool seen = DriveModalRuns(run, {drive}) == 1;
+    EXPECT_TRUE(seen) << "no modal dialog appeared";
+}
+
+int WithModalDialogs(const std::function<void()>& run,
+                     const std::vector<std::function<void(QWidget*)>>& drivers) {
+    const int used = DriveModalRuns(run, drivers);
+    EXPECT_EQ(used, int(drivers.size())) << "fewer modal dialogs than drivers";
+    return used;
 }

@@ -78,15 +78,18 @@ void ClickFileDialogOpen(const QWidget* fileDialog);
 void PressEnter(QWidget* window);
 
 // Runs `drive` on the next modal dialog that appears while `run` executes; the driver must close
-// it. Fails the test when no modal dialog appeared. A dialog already open when the run starts
-// (the one whose button or key the run presses) is not taken for one the run opened, here and
-// in WithModalDialogs.
+// it. Fails the test when no modal dialog appeared. A modal window the run opens after that one
+// (a fault of the code under test) fails the test and is closed, as in WithModalDialogs. A dialog
+// already open when the run starts (the one whose button or key the run presses) is not taken for
+// one the run opened, here and in WithModalDialogs. A window opened while a driver runs (a
+// question its OK asks) is the driver's to answer, here and in WithModalDialogs.
 void WithModalDialog(const std::function<void()>& run, const std::function<void(QWidget*)>& drive);
 
 // Drives the modal dialogs that one call opens one after the other (a dialog that reopens after
 // every OK, a question box inside a dialog): the i-th driver receives the i-th modal run. A driver
-// that leaves its dialog open leaves it to the code under test. A modal dialog beyond the drivers
-// fails the test and is cancelled, and so do fewer dialogs than drivers. Returns the number of
-// drivers used.
+// that leaves its dialog open leaves it to the code under test. A modal window beyond the drivers
+// fails the test, named by its class, title, object name and a message box's text, and is closed
+// without the window's own handling of Cancel, so that the run ends; fewer dialogs than drivers
+// fail the test too. Returns the number of drivers used.
 int WithModalDialogs(const std::function<void()>& run,
                      const std::vector<std::function<void(QWidget*)>>& drivers);
