@@ -12,6 +12,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
+#include "ui/lists/CCatalogListCtrl.h"
 
 using namespace platform::app;
 
