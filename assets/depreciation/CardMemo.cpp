@@ -36,12 +36,6 @@ QString CardDepreciationMemoPattern(const QString& month) {
     return DepreciationMemo(month) + QStringLiteral("(*");
 }
 
-QString CardNamedInMemo(QStringView memo) {
-    const QByteArray utf8 = memo.toUtf8();
-    const QByteArrayView code = CardNamedInMemo(QByteArrayView(utf8));
-    return QString::fromLatin1(code.data(), code.size());
-}
-
 QByteArrayView CardNamedInMemo(QByteArrayView memo) {
     while (!memo.isEmpty() && memo.back() == ' ') memo.chop(1);
     const int closing = EndingBracket(memo, ')', kWideClosing);

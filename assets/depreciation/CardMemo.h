@@ -6,7 +6,7 @@
 // by this one rule.
 //
 //   CardDepreciationMemo("03", "1601-1")   // "计提03月折旧(1601-1)"
-//   CardNamedInMemo("出售转销（1601-2） ")  // "1601-2"
+//   CardNamedInMemo(QByteArrayView("出售转销（1601-2） "))  // "1601-2"
 
 #include <QByteArrayView>
 #include <QString>
@@ -21,8 +21,7 @@ QString CardDepreciationMemo(const QString& month, const QString& code);
 // The Like pattern of the memos CardDepreciationMemo gives in a month: "计提03月折旧(*".
 QString CardDepreciationMemoPattern(const QString& month);
 
-// The code of the card a memo names, empty when it names none. A card's code is an account's:
-// digits in groups joined by "-"; trailing blanks of the memo do not count.
-QString CardNamedInMemo(QStringView memo);
-// The same on the memo's UTF-8 bytes, as the engine gives them: the code's bytes within them.
+// The code of the card a memo names, empty when it names none: on the memo's UTF-8 bytes as the
+// engine gives them, the code's bytes within them. A card's code is an account's: digits in
+// groups joined by "-"; trailing blanks of the memo do not count.
 QByteArrayView CardNamedInMemo(QByteArrayView memo);

@@ -8,6 +8,11 @@
 
 namespace {
 
+QString Named(const QString& memo) {
+    const QByteArray utf8 = memo.toUtf8();
+    return QString::fromUtf8(CardNamedInMemo(QByteArrayView(utf8)).toByteArray());
+}
+
 TEST(CardMemoTest, AMemoNamesTheCardInBracketsAtItsEnd) {
     const struct {
         const char* memo;
@@ -29,7 +34,7 @@ TEST(CardMemoTest, AMemoNamesTheCardInBracketsAtItsEnd) {
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CardNamedInMemo(QString::fromUtf8(c.memo)), QString::fromUtf8(c.card)) << c.memo;
+        EXPECT_EQ(Named(QString::fromUtf8(c.memo)), QString::fromUtf8(c.card)) << c.memo;
 }
 
 // The run's memo names the card it charges, and a code of 25 characters still fits the memo's
@@ -40,7 +45,7 @@ TEST(CardMemoTest, TheRunsMemoNamesItsCardWithinTheMemosWidth) {
     const QString memo = CardDepreciationMemo(QStringLiteral("12"), longest);
     EXPECT_EQ(memo, QStringLiteral("计提12月折旧(1601-2-3-4-5-6-7-8-9-1011)"));
     EXPECT_LE(platform::io::GbkLength(memo), 40);
-    EXPECT_EQ(CardNamedInMemo(memo), longest);
+    EXPECT_EQ(Named(memo), longest);
     EXPECT_TRUE(memo.startsWith(DepreciationMemo(QStringLiteral("12"))));
 }
 
