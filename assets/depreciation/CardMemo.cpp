@@ -29,7 +29,12 @@ QString DepreciationMemo(const QString& month) {
 }
 
 QString CardDepreciationMemo(const QString& month, const QString& code) {
-    return DepreciationMemo(month) + u'(' + code + u')';
+    QString memo = DepreciationMemo(month);
+    memo.reserve(memo.size() + code.size() + 2);
+    memo += u'(';
+    memo += code;
+    memo += u')';
+    return memo;
 }
 
 QString CardDepreciationMemoPattern(const QString& month) {

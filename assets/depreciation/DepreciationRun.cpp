@@ -19,10 +19,9 @@ QString Cents(double value) {
 }
 
 // Why the card gives no line in the month, or the empty text when it was charged in full.
-QString RunReason(const DepreciationCard& card, const QString& month, int Yc, int Mc, double due,
-                  double charged) {
-    int Ys = 0, Ms = 0;
-    DepreciationStart(card.bt, Ys, Ms);
+// (Ys, Ms) the card's start month, (Yc, Mc) the voucher month.
+QString RunReason(const DepreciationCard& card, const QString& month, int Ys, int Ms, int Yc,
+                  int Mc, double due, double charged) {
     if (charged >= 0.01) {
         if (charged > due - 0.005) return QString();
         return QStringLiteral("按折旧方法本期应提%1，只提了原值减残值减已提折旧%2后剩余的%3。")
@@ -75,7 +74,7 @@ void CollectDepreciationLines(const QString& month, int year, platform::db::Data
             lines.Add({CardDepreciationMemo(month, card.kno), card.mo, -1, amount, 0, QString()});
         }
         const QString prefix = QStringLiteral("卡片") + card.kno + u'：';
-        const QString reason = RunReason(card, month, Yc, Mc, due, amount);
+        const QString reason = RunReason(card, month, Ys, Ms, Yc, Mc, due, amount);
         if (!reason.isEmpty()) reasons << prefix + reason;
         if (card.shared >= 0.005)
             reasons << prefix + QStringLiteral(
