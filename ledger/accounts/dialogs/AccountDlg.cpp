@@ -134,7 +134,7 @@ CAccountDlg::CAccountDlg(AccountChart chart, platform::db::Database* database, i
     auto* checks = new QHBoxLayout;
     checks->setContentsMargins(0, 0, 0, 0);
     checks->addWidget(
-        WithId(new QCheckBox(QStringLiteral("&P.包含未复核凭证"), m_strip), kUnreviewed));
+        WithId(new QCheckBox(QStringLiteral("&W.包含未复核凭证"), m_strip), kUnreviewed));
     checks->addWidget(WithId(new QCheckBox(QStringLiteral("本账"), m_strip), kThisAccount));
     checks->addWidget(WithId(new QCheckBox(QStringLiteral("对方账户"), m_strip), kOtherAccount));
     checks->addStretch();
