@@ -22,8 +22,9 @@ CRelationTopicDlg::CRelationTopicDlg(bool isNew, int topicNumber, QWidget* paren
     : CPosMemoryDlg(kTemplateId, parent), m_isNew(isNew), m_topicNumber(topicNumber) {
     setWindowTitle(QStringLiteral("数据检测主题"));
     auto* grid = new QGridLayout;
+    // Each label's letter takes the keyboard to its own field.
     const std::pair<int, const char*> fields[] = {
-        {kNumberEdit, "&H.序号："}, {kTopicEdit, "&H.主题："}, {kFormulaEdit, "&H.公式："}};
+        {kNumberEdit, "&H.序号："}, {kTopicEdit, "&Z.主题："}, {kFormulaEdit, "&G.公式："}};
     int row = 0;
     for (const auto& [id, label] : fields) {
         grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);

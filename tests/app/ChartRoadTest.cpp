@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -387,9 +388,6 @@ TEST(TheChartRoad, TheSettingsListsSayWhatTheirEnterLacks) {
 struct ChartRoad {
     const char* name;
     std::function<void(Scenario&, const std::function<void(CAccountDlg*)>&)> open;
-    // In the book's query &P is also 包含未复核凭证's letter: there Alt+P takes the focus from
-    // one to the other, as a letter two controls share does, and presses neither.
-    bool altPIsAttributes;
 };
 
 void InChartOfTheMenu(Scenario& scenario, const QString& item,
@@ -399,6 +397,20 @@ void InChartOfTheMenu(Scenario& scenario, const QString& item,
         ASSERT_NE(dialog, nullptr);
         drive(dialog);
     });
+}
+
+// 会计账簿 double-clicked in the module bar: the account query of the book (查询选取账户), handed
+// to `drive`, which closes it.
+void InTheBooksQuery(Scenario& scenario, const std::function<void(CAccountDlg*)>& drive) {
+    ui::ListControl* forms = ClickFormRow(scenario, kLedgerModule, QStringLiteral("会计账簿"));
+    ASSERT_NE(forms, nullptr);
+    WithModalDialog([&] { DoubleClickRow(*forms, forms->GetSelectedRows().value(0)); },
+                    [&](QWidget* window) {
+                        CAccountDlg* dialog = AccountDialog(window);
+                        ASSERT_NE(dialog, nullptr);
+                        ASSERT_TRUE(dialog->IsQueryMode());
+                        drive(dialog);
+                    });
 }
 
 // 会计科目, 年初科目余额 and the books' 查询选取账户 left without the row their buttons work on
@@ -425,26 +437,12 @@ TEST(TheChartRoad, TheChartsButtonsSayWhatTheyLack) {
         {"会计科目",
          [](Scenario& s, const std::function<void(CAccountDlg*)>& drive) {
              InChartOfTheMenu(s, QStringLiteral("会计科目(&S)..."), drive);
-         },
-         true},
+         }},
         {"年初科目余额",
          [](Scenario& s, const std::function<void(CAccountDlg*)>& drive) {
              InChartOfTheMenu(s, kOpenings, drive);
-         },
-         true},
-        {"查询选取账户",
-         [](Scenario& s, const std::function<void(CAccountDlg*)>& drive) {
-             ui::ListControl* forms = ClickFormRow(s, kLedgerModule, QStringLiteral("会计账簿"));
-             ASSERT_NE(forms, nullptr);
-             WithModalDialog([&] { DoubleClickRow(*forms, forms->GetSelectedRows().value(0)); },
-                             [&](QWidget* window) {
-                                 CAccountDlg* dialog = AccountDialog(window);
-                                 ASSERT_NE(dialog, nullptr);
-                                 ASSERT_TRUE(dialog->IsQueryMode());
-                                 drive(dialog);
-                             });
-         },
-         false},
+         }},
+        {"查询选取账户", InTheBooksQuery},
     };
     const struct {
         const char* name;
@@ -498,10 +496,9 @@ TEST(TheChartRoad, TheChartsButtonsSayWhatTheyLack) {
                 for (const auto& button : buttons) {
                     if (leaving.onlyTheSingleRowButtons && !button.oneRow) continue;
                     EXPECT_TRUE(Control(chart, button.id)->isEnabled());
-                    std::vector<std::pair<const char*, std::function<void()>>> presses{
-                        {"click", [&] { ClickButton(chart, button.id); }}};
-                    if (button.id != CAccountDlg::kAttributes || road.altPIsAttributes)
-                        presses.push_back({"Alt", [&] { PressAlt(chart, button.letter); }});
+                    const std::pair<const char*, std::function<void()>> presses[] = {
+                        {"click", [&] { ClickButton(chart, button.id); }},
+                        {"Alt", [&] { PressAlt(chart, button.letter); }}};
                     for (const auto& [how, press] : presses) {
                         SCOPED_TRACE(std::string(how) + " " + std::to_string(button.id));
                         scenario.Messages().Clear();
@@ -531,6 +528,42 @@ TEST(TheChartRoad, TheChartsButtonsSayWhatTheyLack) {
             EXPECT_EQ(scenario.Count(chartRows), 4);
         }
     }
+}
+
+// The books' 查询选取账户 gives each of its controls a letter of its own: Alt+P opens 属性 on the
+// clicked account, as in the chart, and Alt+W ticks and clears 包含未复核凭证; neither letter
+// touches the other's control.
+TEST(TheChartRoad, TheBooksQueryPressesAttributesByAltPAndTicksUnreviewedByAltW) {
+    Scenario scenario;
+    ASSERT_TRUE(scenario.Start());
+    for (const char* right : {"0101", "0111", "0112"})
+        scenario.Db().Execute(
+            QStringLiteral("Insert Into pwr(opno,pwr) Values('101','%1')").arg(right));
+    ASSERT_TRUE(scenario.LogIn(2007));
+    scenario.Db().Execute(QStringLiteral(
+        "Insert Into SUBT(KNO,NA,CLAS,FZ,FZN,OP) Values('1403','原材料',1,'0','','0')"));
+
+    scenario.Messages().Clear();
+    InTheBooksQuery(scenario, [&](CAccountDlg* query) {
+        ASSERT_TRUE(WaitUntilActive(query));
+        auto* unreviewed = qobject_cast<QCheckBox*>(Control(query, CAccountDlg::kUnreviewed));
+        ASSERT_NE(unreviewed, nullptr);
+        ASSERT_TRUE(unreviewed->isVisible());
+        const bool ticked = unreviewed->isChecked();
+        ClickAccount(query, QStringLiteral("1403"));
+        WithModalDialog([&] { PressAlt(query, Qt::Key_P); },
+                        [](QWidget* attributes) {
+                            EXPECT_NE(qobject_cast<CAccountAttrDlg*>(attributes), nullptr);
+                            static_cast<QDialog*>(attributes)->reject();
+                        });
+        EXPECT_EQ(unreviewed->isChecked(), ticked);
+        for (const bool expected : {!ticked, ticked}) {
+            PressAlt(query, Qt::Key_W);
+            QTRY_COMPARE(unreviewed->isChecked(), expected);
+        }
+        EXPECT_EQ(scenario.Messages().Texts(), QStringList{});
+        static_cast<QDialog*>(query)->reject();
+    });
 }
 
 }  // namespace chart_road

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <functional>
@@ -51,6 +52,7 @@
 #include "tests/app/scenario/ScenarioData.h"
 #include "tests/app/scenario/Steps.h"
 #include "tests/app/scenario/VoucherWindow.h"
+#include "tests/app/scenario/WindowDriving.h"
 #include "tests/business/support/ReadmeBusinessFile.h"
 #include "tests/forms/support/FormCells.h"
 #include "tests/support/ComboDriving.h"
@@ -59,6 +61,8 @@
 #include "tests/support/MenuDriving.h"
 #include "tests/support/Waiting.h"
 #include "ui/dialogs/CMaskedEdit.h"
+#include "ui/lists/CCatalogDlg.h"
+#include "ui/lists/CCatalogListCtrl.h"
 #include "ui/lists/CQvListCtrl.h"
 #include "ui/lists/ListControl.h"
 
@@ -671,6 +675,117 @@ TEST(TheGeneratorRoad, ACatalogueOrTheComparisonSaysWhatItRefuses) {
         RefuseInTheComparisonQuery(scenario, enter, TypedCode(QStringLiteral("99")));
         RefuseInTheComparisonQuery(scenario, click, NoRow(QStringLiteral("数据关联类别")));
     }
+}
+
+// The goods and customer catalogues, browsed from the relation item as above, left without the
+// row their editing buttons work on (none selected, or several where one is needed): 修改, 删除
+// and 进下级 (进子目 for customers) stay lit and, clicked, pressed by Space once they have the
+// focus or by their Alt letter, open nothing, change nothing and say what is missing as 打开
+// does, the keyboard back in the list. A group then clicked is the one 进下级 goes into.
+TEST(TheGeneratorRoad, ACataloguesEditingButtonsSayWhatTheyLack) {
+    Scenario scenario;
+    OpenTheBooks(scenario);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    // The accountant may also edit the goods (0702) and the customers (0801): logged in again,
+    // he has the catalogues' editing buttons lit.
+    for (const char* right : {"0702", "0801"})
+        scenario.Db().Execute(QStringLiteral("Insert Into pwr(opno,pwr) Values('%1','%2')")
+                                  .arg(Of(kAccountant.number), QLatin1String(right)));
+    ASSERT_TRUE(LogInByMenu(scenario, Of(kAccountant.number)));
+    WriteTheBusinessFile({});
+    AddToTheBusinessFile("CH",
+                         {{{"CLAS", "1"}, {"KNO", "1601"}, {"NA", "铁板"}, {"ISGOODS", "1"}},
+                          {{"CLAS", "1"}, {"KNO", "17"}, {"NA", "有色金属"}, {"ISGOODS", "0"}},
+                          {{"CLAS", "2"}, {"KNO", "17-1"}, {"NA", "铜"}, {"ISGOODS", "1"}}});
+    AddToTheBusinessFile(
+        "Frd", {{{"CLAS", "1"}, {"YW", "0"}, {"KNO", "1601"}, {"NA", "铁厂"}, {"ISGOODS", "1"}},
+                {{"CLAS", "1"}, {"YW", "0"}, {"KNO", "17"}, {"NA", "华南"}, {"ISGOODS", "0"}},
+                {{"CLAS", "2"}, {"YW", "0"}, {"KNO", "17-1"}, {"NA", "铜厂"}, {"ISGOODS", "1"}}});
+    CQvMainFrm* main = scenario.Frame();
+    ConfirmTheDataSource(main);
+    const auto rows = [] {
+        return Scenario::FileRows(BusinessFile(), QStringLiteral("Select (Select Count(*) From CH) "
+                                                                 "|| '/' || (Select Count(*) "
+                                                                 "From Frd)"));
+    };
+    const auto before = rows();
+
+    const struct {
+        const char* name;
+        int category;
+        int column;
+        const char* what;  // what a row is called when it is lacking
+    } catalogues[] = {{"goods", 0, 1, "存货"}, {"suppliers", 6, 0, "客户"}};
+    const struct {
+        const char* name;
+        int id;
+        Qt::Key letter;
+        bool oneRow;
+    } buttons[] = {
+        {"修改", CGoodsListDlg::kModifyId, Qt::Key_M, true},
+        {"删除", CGoodsListDlg::kDeleteId, Qt::Key_D, false},
+        {"进下级", CGoodsListDlg::kDownId, Qt::Key_I, true},
+    };
+    static_assert(CGoodsListDlg::kModifyId == CCustomerListDlg::kModifyId &&
+                  CGoodsListDlg::kDeleteId == CCustomerListDlg::kDeleteId &&
+                  CGoodsListDlg::kDownId == CCustomerListDlg::kDownId);
+    WithTheRelations(main, [&](QWidget* dialog, CGeneratorRelationDlg* relations) {
+        for (const auto& c : catalogues) {
+            const QString what = QString::fromUtf8(c.what);
+            const struct {
+                Refusal refusal;
+                bool onlyTheOneRowButtons;  // several rows are what 删除 works on
+            } leavings[] = {{NoRow(what), false}, {SeveralRows(what), true}};
+            for (const auto& leaving : leavings) {
+                SCOPED_TRACE(std::string(c.name) + " " + leaving.refusal.said.toStdString());
+                ShowActive(dialog);
+                BrowseInANewRelation(relations, c.category, c.column, {}, [&](QWidget* window) {
+                    auto* catalogue = dynamic_cast<CCatalogDlg*>(window);
+                    ASSERT_NE(catalogue, nullptr);
+                    ASSERT_TRUE(WaitUntilActive(catalogue));
+                    CCatalogListCtrl& list = catalogue->GetList();
+                    QWidget* view = list.ActiveView();
+                    QTRY_COMPARE(QApplication::focusWidget(), view);
+                    leaving.refusal.make(list);
+                    const int selected = list.GetSelectedCount();
+                    for (const auto& button : buttons) {
+                        if (leaving.onlyTheOneRowButtons && !button.oneRow) continue;
+                        auto* pushed = qobject_cast<QPushButton*>(Control(catalogue, button.id));
+                        ASSERT_NE(pushed, nullptr);
+                        EXPECT_TRUE(pushed->isEnabled()) << button.name;
+                        const std::pair<const char*, std::function<void()>> presses[] = {
+                            {"click", [&] { ClickButton(catalogue, button.id); }},
+                            {"Space",
+                             [&] {
+                                 pushed->setFocus(Qt::TabFocusReason);
+                                 PressKeyAtFocus(Qt::Key_Space);
+                             }},
+                            {"Alt", [&] { PressAlt(catalogue, button.letter); }}};
+                        for (const auto& [how, press] : presses) {
+                            SCOPED_TRACE(std::string(button.name) + " by " + how);
+                            scenario.Messages().Clear();
+                            EXPECT_EQ(WithModalDialogs(press, {}), 0);
+                            QTRY_COMPARE(scenario.Messages().Texts(),
+                                         QStringList{leaving.refusal.said});
+                            QTRY_COMPARE(QApplication::focusWidget(), view);
+                            EXPECT_EQ(catalogue->GetCurrentCode(), QString());
+                            EXPECT_EQ(list.GetSelectedCount(), selected);
+                        }
+                    }
+                    // The group clicked: 进下级 shows its members; Alt+X goes back (后退), then
+                    // closes.
+                    ClickRow(list, RowOf(list, QStringLiteral("17")));
+                    PressAlt(catalogue, Qt::Key_I);
+                    QTRY_COMPARE(catalogue->GetCurrentCode(), QStringLiteral("17"));
+                    PressAlt(catalogue, Qt::Key_X);
+                    QTRY_COMPARE(catalogue->GetCurrentCode(), QString());
+                    PressAlt(catalogue, Qt::Key_X);
+                    QTRY_VERIFY(!catalogue->isVisible());
+                });
+            }
+        }
+    });
+    EXPECT_EQ(rows(), before);
 }
 
 // The voucher's choosers of the documents it is made from, 购货单 for 存货购进 and 应收账款结算单

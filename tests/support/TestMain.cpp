@@ -9,7 +9,8 @@
 // hangs ends the program, named (tests/support/CaseWatchdog.h); what
 // became of each case is written as it happens for the suite's gate (tests/support/CaseReport.h),
 // which fails a suite whose process ended before all its cases passed. In GUI tests an exception
-// that leaves an event handler fails the running test (tests/support/LastResort.h).
+// that leaves an event handler fails the running test (tests/support/LastResort.h), and so does a
+// dialog with an Alt letter that two of its controls share (tests/support/MnemonicClashes.h).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include "platform/app/QtTranslations.h"
 #include "platform/io/Clock.h"
 #include "tests/support/LastResort.h"
+#include "tests/support/MnemonicClashes.h"
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
@@ -179,6 +181,7 @@ int main(int argc, char** argv) {
 #ifdef KAVO_TEST_GUI
     platform::app::LoadQtTranslations();  // Qt's own windows read as the program shows them
     platform::io::AdvanceTicksForTests(0);
+    WatchMnemonicClashes(&app);
 #endif
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new FreshHome(home.path()));

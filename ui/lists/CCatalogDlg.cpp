@@ -237,5 +237,19 @@ void CCatalogDlg::LayOutBrowser(QLayout* top, const QSize& listSize,
 void CCatalogDlg::ForwardClicksToList(const QList<QPair<int, int>>& buttons) {
     for (const auto& [id, listCommand] : buttons)
         connect(GetDlgItemAs<QPushButton>(id), &QPushButton::clicked, this,
-                [this, command = listCommand] { GetList().SendCommand(command); });
+                [this, command = listCommand] {
+                    if (HasRowsFor(command)) GetList().SendCommand(command);
+                });
+}
+
+bool CCatalogDlg::HasRowsFor(int listCommand) {
+    switch (listCommand) {
+        case ID_LIST_MODIFY:
+        case ID_LIST_DOWN:
+            return m_list->CheckChosenRows(m_sItemName, true);
+        case ID_LIST_DELETE:
+            return m_list->CheckChosenRows(m_sItemName, false);
+        default:
+            return true;
+    }
 }

@@ -121,8 +121,14 @@ protected:
     // a column of new buttons (id and text), a stretch and `closeButton`.
     void LayOutBrowser(QLayout* top, const QSize& listSize,
                        const QList<QPair<int, QString>>& buttons, QPushButton* closeButton);
-    // A click on each button (id and list command) sends the command to the list.
+    // A click on each button (id and list command) sends the command to the list, once the list
+    // holds the rows the command works on (HasRowsFor).
     void ForwardClicksToList(const QList<QPair<int, int>>& buttons);
+    // Whether the selection holds the rows the list command works on: exactly one for modify and
+    // down (修改, 进子目), one or more for delete. When it does not, says why as OK does
+    // ("未选择存货！", "只能选择一个存货！") and gives the list the keyboard back: a button that
+    // stays lit whatever is selected must not do nothing in silence. Other commands need no row.
+    bool HasRowsFor(int listCommand);
 
     QString m_sSeparator = QStringLiteral("-");
     // What an item is called when an OK is refused for want of one ("未选择存货！").

@@ -134,7 +134,7 @@ CAccountDlg::CAccountDlg(AccountChart chart, platform::db::Database* database, i
     auto* checks = new QHBoxLayout;
     checks->setContentsMargins(0, 0, 0, 0);
     checks->addWidget(
-        WithId(new QCheckBox(QStringLiteral("&P.包含未复核凭证"), m_strip), kUnreviewed));
+        WithId(new QCheckBox(QStringLiteral("&W.包含未复核凭证"), m_strip), kUnreviewed));
     checks->addWidget(WithId(new QCheckBox(QStringLiteral("本账"), m_strip), kThisAccount));
     checks->addWidget(WithId(new QCheckBox(QStringLiteral("对方账户"), m_strip), kOtherAccount));
     checks->addStretch();
@@ -154,24 +154,16 @@ CAccountDlg::CAccountDlg(AccountChart chart, platform::db::Database* database, i
     // The buttons that work on the selected accounts stay lit whatever is selected; pressed
     // without the rows their command needs (exactly one for 修改 and 进子目) they say why, as 打开
     // does ("未选择科目！", "只能选择一个科目！"), instead of doing nothing.
-    const auto onSelection = [this](bool single) {
-        return GetList().CheckChosenRows(m_sItemName, single);
-    };
     connect(add, &QPushButton::clicked, this, [listCommand] { listCommand(ID_LIST_NEW); });
-    connect(modify, &QPushButton::clicked, this, [this, listCommand, onSelection] {
-        if (onSelection(true) && GetList().IsCommandEnabled(ID_LIST_MODIFY))
+    connect(modify, &QPushButton::clicked, this, [this, listCommand] {
+        if (HasRowsFor(ID_LIST_MODIFY) && GetList().IsCommandEnabled(ID_LIST_MODIFY))
             listCommand(ID_LIST_MODIFY);
     });
-    connect(remove, &QPushButton::clicked, this, [listCommand, onSelection] {
-        if (onSelection(false)) listCommand(ID_LIST_DELETE);
-    });
-    connect(down, &QPushButton::clicked, this, [listCommand, onSelection] {
-        if (onSelection(true)) listCommand(ID_LIST_DOWN);
-    });
+    ForwardClicksToList({{kDelete, ID_LIST_DELETE}, {kDown, ID_LIST_DOWN}});
     connect(open, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_close, &QPushButton::clicked, this, [this] { OnCloseButton(); });
-    connect(attributes, &QPushButton::clicked, this, [this, onSelection] {
-        if (onSelection(false)) RunAttributes();
+    connect(attributes, &QPushButton::clicked, this, [this] {
+        if (GetList().CheckChosenRows(m_sItemName)) RunAttributes();
     });
     connect(m_accountText, &QLineEdit::textChanged, this, [this] { RefreshMultiColumnBoxes(); });
     connect(m_multiColumn, &QCheckBox::clicked, this, [this] { RefreshMultiColumnBoxes(); });

@@ -78,7 +78,7 @@ CEntryTypeEditDlg::CEntryTypeEditDlg(Mode mode, const QString& code,
     fields->addWidget(label(QStringLiteral("&J.\n借方\n科目"), debit), 2, 0);
     fields->addWidget(debit, 2, 1);
     fields->addWidget(pickDebit, 2, 2);
-    fields->addWidget(label(QStringLiteral("&D.\n贷方\n科目"), credit), 3, 0);
+    fields->addWidget(label(QStringLiteral("&C.\n贷方\n科目"), credit), 3, 0);
     fields->addWidget(credit, 3, 1);
     fields->addWidget(pickCredit, 3, 2);
     auto* usage = new QHBoxLayout;
