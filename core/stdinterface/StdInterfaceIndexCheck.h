@@ -50,8 +50,8 @@ public:
     // it, at least the layout's least count; every line of a field the import reads with a whole
     // number inside the count; every needed field with a line among the first 字段数 ones; no
     // column named by two fields when the import reads one of them.
-    template <typename Field>
-    StdInterfaceColumnsOf<Field> Columns(const StdInterfaceLayoutOf<Field>& layout) const {
+    template <typename Field, typename Written>
+    StdInterfaceColumnsOf<Field> Columns(const StdInterfaceLayoutOf<Field, Written>& layout) const {
         return StdInterfaceColumnsOf<Field>(ResolveColumns(layout));
     }
     StdInterfaceColumns ResolveColumns(const StdInterfaceLayout& layout) const;

@@ -7,25 +7,39 @@ int StdInterfaceDecimals(StdInterfaceFieldKind kind) {
 }
 
 StdInterfaceLayout::StdInterfaceLayout(QString section, QString dataFile, int leastFieldCount,
-                                       std::vector<StdInterfaceField> fields, int readCount)
+                                       std::vector<StdInterfaceField> fields, int readCount,
+                                       int writtenCount)
     : m_section(std::move(section)),
       m_dataFile(std::move(dataFile)),
       m_leastFieldCount(leastFieldCount),
       m_fields(std::move(fields)),
-      m_readColumn(size_t(readCount), -1) {
+      m_readColumn(size_t(readCount), -1),
+      m_writtenColumn(size_t(writtenCount), -1) {
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const StdInterfaceField& field = m_fields[i];
-        if (field.read < 0) continue;
-        if (field.read >= readCount || m_readColumn[size_t(field.read)] >= 0 ||
-            field.use == StdInterfaceFieldUse::Written) {
-            qFatal("the layout of [%s] reads field %d twice or beyond its fields",
-                   qPrintable(m_section), field.read);
+        if (field.read >= 0) {
+            if (field.read >= readCount || m_readColumn[size_t(field.read)] >= 0 ||
+                field.use == StdInterfaceFieldUse::Written) {
+                qFatal("the layout of [%s] reads field %d twice or beyond its fields",
+                       qPrintable(m_section), field.read);
+            }
+            m_readColumn[size_t(field.read)] = int(i);
         }
-        m_readColumn[size_t(field.read)] = int(i);
+        if (field.written >= 0) {
+            if (field.written >= writtenCount || m_writtenColumn[size_t(field.written)] >= 0 ||
+                field.use != StdInterfaceFieldUse::Written || field.read >= 0) {
+                qFatal("the layout of [%s] names written field %d twice or beyond its fields",
+                       qPrintable(m_section), field.written);
+            }
+            m_writtenColumn[size_t(field.written)] = int(i);
+        }
     }
     for (int read = 0; read < readCount; ++read)
         if (m_readColumn[size_t(read)] < 0)
             qFatal("the layout of [%s] lacks read field %d", qPrintable(m_section), read);
+    for (int written = 0; written < writtenCount; ++written)
+        if (m_writtenColumn[size_t(written)] < 0)
+            qFatal("the layout of [%s] lacks written field %d", qPrintable(m_section), written);
 }
 
 QStringList StdInterfaceLayout::ReadNames() const {

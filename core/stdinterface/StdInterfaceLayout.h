@@ -8,7 +8,9 @@
 // The fields an import reads are the enumerators of the section's own field enum; the import
 // finds their columns only through the StdInterfaceColumnsOf the check resolves from the index
 // (StdInterfaceSectionCheck::Columns), so a field it reads and the layout lacks cannot be
-// written, nor a field of another section.
+// written, nor a field of another section. A section whose export writes its lines through the
+// layout (StdInterfaceDataLine.h) names the columns it only writes by a second enum, so that
+// every column has a name the export gives its value by.
 //
 //   enum class CurrencyField { kCode, kName, kHome, kCount };
 //   using enum CurrencyField;
@@ -51,7 +53,11 @@ struct StdInterfaceField {
     StdInterfaceFieldKind kind = StdInterfaceFieldKind::Text;
     int read = -1;      // the field's enumerator for a field the import reads
     int indexKind = 2;  // the third item of its "字段=" line as the export writes it
+    int written = -1;   // the field's enumerator for a field only written, where it has one
 };
+
+// The only-written fields of a section whose export does not name them.
+enum class StdInterfaceNoWrittenField { kCount };
 
 // The decimals of an amount field as the export writes it and the import takes it.
 int StdInterfaceDecimals(StdInterfaceFieldKind kind);
@@ -67,8 +73,11 @@ public:
     const std::vector<StdInterfaceField>& Fields() const { return m_fields; }
     // The fields the import reads, by enumerator.
     const StdInterfaceField& ReadField(int read) const {
-        return m_fields[size_t(m_readColumn[size_t(read)])];
+        return m_fields[size_t(ReadColumn(read))];
     }
+    // The place in Fields() of a field the import reads, and of one only written, by enumerator.
+    int ReadColumn(int read) const { return m_readColumn[size_t(read)]; }
+    int WrittenColumn(int written) const { return m_writtenColumn[size_t(written)]; }
     int ReadFieldCount() const { return int(m_readColumn.size()); }
     // The names of the fields the import reads.
     QStringList ReadNames() const;
@@ -77,27 +86,38 @@ public:
 
 protected:
     // Refuses to start (qFatal) with a table whose read fields do not cover 0 … readCount - 1 once
-    // each: the program's own table is wrong, and every test that reads the section finds it.
+    // each, or whose named written fields 0 … writtenCount - 1: the program's own table is wrong,
+    // and every test that reads or writes the section finds it.
     StdInterfaceLayout(QString section, QString dataFile, int leastFieldCount,
-                       std::vector<StdInterfaceField> fields, int readCount);
+                       std::vector<StdInterfaceField> fields, int readCount, int writtenCount);
 
 private:
     QString m_section;
     QString m_dataFile;
     int m_leastFieldCount = 0;
     std::vector<StdInterfaceField> m_fields;
-    std::vector<int> m_readColumn;  // by enumerator, the field's place in m_fields
+    std::vector<int> m_readColumn;     // by enumerator, the field's place in m_fields
+    std::vector<int> m_writtenColumn;  // the same for the named written fields
 };
 
-// The layout of a section whose read fields are the enumerators of `Field` up to Field::kCount.
-template <typename Field>
+// The layout of a section whose read fields are the enumerators of `Field` up to Field::kCount,
+// and whose named only-written fields those of `Written` up to Written::kCount.
+template <typename Field, typename Written = StdInterfaceNoWrittenField>
 class StdInterfaceLayoutOf : public StdInterfaceLayout {
 public:
-    // A column of the table: one only written, or one read as the enumerator.
+    // A column of the table: one only written, unnamed or named as the enumerator of `Written`
+    // with the kind of its values, or one read as the enumerator of `Field`.
     struct Column {
         Column(const char16_t* name, int indexKind = 2) : field{QString::fromUtf16(name)} {
             field.indexKind = indexKind;
         }
+        Column(const char16_t* name, Written written, StdInterfaceFieldKind kind, int indexKind = 2)
+            : field{QString::fromUtf16(name),
+                    StdInterfaceFieldUse::Written,
+                    kind,
+                    -1,
+                    indexKind,
+                    int(written)} {}
         Column(const char16_t* name, Field read, StdInterfaceFieldUse use,
                StdInterfaceFieldKind kind, int indexKind = 2)
             : field{QString::fromUtf16(name), use, kind, int(read), indexKind} {}
@@ -108,7 +128,7 @@ public:
                          std::initializer_list<Column> columns)
         : StdInterfaceLayout(QString::fromUtf16(section),
                              dataFile ? QString::fromUtf16(dataFile) : QString(), leastFieldCount,
-                             Fields(columns), int(Field::kCount)) {}
+                             Fields(columns), int(Field::kCount), int(Written::kCount)) {}
 
     const StdInterfaceField& ReadField(Field field) const {
         return StdInterfaceLayout::ReadField(int(field));

@@ -13,6 +13,7 @@
 #include "core/data/LineStatus.h"
 #include "core/data/SingleQueries.h"
 #include "core/months/BusinessMonths.h"
+#include "core/stdinterface/StdInterfaceDataLine.h"
 #include "core/stdinterface/StdInterfaceFault.h"
 #include "core/stdinterface/StdInterfaceFields.h"
 #include "core/stdinterface/StdInterfaceFileReader.h"
@@ -54,16 +55,20 @@ enum class VoucherField {
     kCount
 };
 
+// The fields the voucher export writes and the import does not read.
+enum class VoucherWrittenField { kCurrency, kRate, kPrice, kPreparer, kReviewer, kPoster, kCount };
+
 // The voucher file: a line per voucher line. The month, the number, the code and every figure
 // must have their columns; without a date, word, memo, attachment count or posted flag a line
 // is taken as undated, without word or memo, with no attachments, posted. A voucher is the lines
 // of one month, word and number.
-const StdInterfaceLayoutOf<VoucherField>& Vouchers() {
+const StdInterfaceLayoutOf<VoucherField, VoucherWrittenField>& Vouchers() {
     using enum VoucherField;
     using enum StdInterfaceFieldKind;
+    using Written = VoucherWrittenField;
     constexpr StdInterfaceFieldUse kNeeded = StdInterfaceFieldUse::Needed;
     constexpr StdInterfaceFieldUse kWhereGiven = StdInterfaceFieldUse::WhereGiven;
-    static const StdInterfaceLayoutOf<VoucherField> layout(
+    static const StdInterfaceLayoutOf<VoucherField, VoucherWrittenField> layout(
         u"凭证", kVoucherFileName, 3,
         {{u"期间", kMonth, kNeeded, WholeNumber},
          {u"凭证日期", kDate, kWhereGiven, Date},
@@ -71,16 +76,16 @@ const StdInterfaceLayoutOf<VoucherField>& Vouchers() {
          {u"凭证号", kNumber, kNeeded, Text},
          {u"摘要", kMemo, kWhereGiven, Text},
          {u"科目代码", kCode, kNeeded, Code},
-         {u"货币代码"},
-         {u"汇率"},
+         {u"货币代码", Written::kCurrency, WholeNumber},
+         {u"汇率", Written::kRate, Figure},
          {u"原币金额", kForeign, kNeeded, Figure},
          {u"借方金额", kDebit, kNeeded, Amount},
          {u"贷方金额", kCredit, kNeeded, Amount},
          {u"数量", kQuantity, kNeeded, Figure},
-         {u"单价"},
-         {u"制单人"},
-         {u"审核人"},
-         {u"过帐人"},
+         {u"单价", Written::kPrice, Figure},
+         {u"制单人", Written::kPreparer, Text},
+         {u"审核人", Written::kReviewer, Text},
+         {u"过帐人", Written::kPoster, Text},
          {u"附单据数", kAttachments, kWhereGiven, WholeNumber},
          {u"是否已过账", kPosted, kWhereGiven, Flag}});
     return layout;
@@ -479,11 +484,14 @@ QString GetLedgerStdInterfaceIndex(Database& database) {
 }
 
 bool ExportVouchers(Database& database, const QString& folder) {
+    using enum VoucherField;
+    using Written = VoucherWrittenField;
     StdInterfaceWriter file(QDir(folder).filePath(QString::fromUtf16(kVoucherFileName)));
     if (!file.Open()) return false;
     std::vector<int> widths;
     GetAccountCodeStructure(widths, database);
     AccountKinds kinds(database);
+    StdInterfaceDataLineOf<VoucherField, VoucherWrittenField> out(Vouchers());
     for (int month = 1; month <= 12; ++month) {
         CVoucherHeaderArray headers;
         ReadVoucherHeaders(QStringLiteral("TT='%1'").arg(TwoDigitMonth(month)), headers, database);
@@ -507,25 +515,27 @@ bool ExportVouchers(Database& database, const QString& folder) {
                     }
                 }
                 const bool debit = line.F >= 1;
-                const QStringList fields = {header.TT,
-                                            header.T,
-                                            QString(),
-                                            header.CER,
-                                            line.MRY,
-                                            PlainAccountCode(line.KNO, widths),
-                                            currency,
-                                            SixDecimals(rate),
-                                            SixDecimals(foreign),
-                                            TwoDecimals(debit ? line.MY : 0),
-                                            TwoDecimals(debit ? 0 : line.MY),
-                                            SixDecimals(quantity),
-                                            SixDecimals(price),
-                                            header.OPP,
-                                            header.OPN,
-                                            header.OPN,
-                                            QString::number(header.PN),
-                                            QString::number(IsPosted(header.MK) ? 1 : 0)};
-                file.WriteLine(fields.join(u'\t'));
+                out.Text(kMonth, header.TT);
+                out.Text(kDate, header.T);
+                // A category's letter is part of the voucher number; no word is written apart.
+                out.Text(kWord, QString());
+                out.Text(kNumber, header.CER);
+                out.Text(kMemo, line.MRY);
+                out.Text(kCode, PlainAccountCode(line.KNO, widths));
+                out.Text(Written::kCurrency, currency);
+                out.Number(Written::kRate, rate);
+                out.Number(kForeign, foreign);
+                out.Number(kDebit, debit ? line.MY : 0);
+                out.Number(kCredit, debit ? 0 : line.MY);
+                out.Number(kQuantity, quantity);
+                out.Number(Written::kPrice, price);
+                out.Text(Written::kPreparer, header.OPP);
+                // The reviewer posts the voucher with the review.
+                out.Text(Written::kReviewer, header.OPN);
+                out.Text(Written::kPoster, header.OPN);
+                out.Text(kAttachments, QString::number(header.PN));
+                out.Text(kPosted, QString::number(IsPosted(header.MK) ? 1 : 0));
+                file.WriteLine(out.Take());
             }
         }
     }

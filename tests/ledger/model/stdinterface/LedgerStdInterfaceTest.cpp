@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "core/data/SingleQueries.h"
 #include "core/files/GbkTextFile.h"
 #include "core/stdinterface/StdInterfaceFault.h"
+#include "core/stdinterface/StdInterfaceFields.h"
+#include "core/stdinterface/StdInterfaceText.h"
 #include "ledger/stdinterface/AccountFile.h"
 #include "ledger/stdinterface/LedgerStdInterface.h"
 #include "platform/db/Database.h"
@@ -103,6 +107,71 @@ TEST_F(LedgerStdInterfaceTest, VoucherFileWritesEveryLineWithItsAttributesAndPos
                      "0.000000\t0.000000\t102\t\t\t0\t0",
                      "03\t20070310\t\t0002\tO'Neil\t1001\t\t0.000000\t0.000000\t0.00\t50.00\t"
                      "0.000000\t0.000000\t102\t\t\t0\t0"}));
+}
+
+// Read back by the "字段=" lines of the index the export writes, each column of the voucher file
+// holds what its name says: the preparer under 制单人, the reviewer under 审核人, each figure
+// under its own name with its decimals. The three lines differ in every two columns but 审核人
+// and 过帐人 (the reviewer posts), so a value written under another column's name shows.
+TEST_F(LedgerStdInterfaceTest, VoucherFileHoldsUnderEachNameOfTheIndexWhatTheNameSays) {
+    Run(Db(), {QStringLiteral("Insert Into Wbt(WNO,NA,HO) Values('0001','美元','')")});
+    AddAccount(Db(), "1001", "现金");
+    AddAccount(Db(), "1002", "美元户", "2", "0001");
+    AddAccount(Db(), "1201", "材料", "1", "吨");
+    AddVoucher("03", "0007", "4", 2);
+    AddLine("03", "0007", 1, "买材料", "1201", 1, 300.5, 4, "4");
+    AddLine("03", "0007", 2, "美元", "1002", -1, 160, 20, "4");
+    AddVoucher("05", "0008", "0", 1);
+    AddLine("05", "0008", 1, "未审", "1001", 1, 50.25, 0, "0");
+    ASSERT_TRUE(ExportVouchers(Db(), folder));
+
+    const struct {
+        const char* name;
+        QStringList lines;
+    } expected[] = {
+        {"期间", {"03", "03", "05"}},
+        {"凭证日期", {"20070310", "20070310", "20070510"}},
+        {"凭证字", {"", "", ""}},
+        {"凭证号", {"0007", "0007", "0008"}},
+        {"摘要", {"买材料", "美元", "未审"}},
+        {"科目代码", {"1201", "1002", "1001"}},
+        {"货币代码", {"", "0001", ""}},
+        {"汇率", {"0.000000", "8.000000", "0.000000"}},
+        {"原币金额", {"0.000000", "20.000000", "0.000000"}},
+        {"借方金额", {"300.50", "0.00", "50.25"}},
+        {"贷方金额", {"0.00", "160.00", "0.00"}},
+        {"数量", {"4.000000", "0.000000", "0.000000"}},
+        {"单价", {"75.125000", "0.000000", "0.000000"}},
+        {"制单人", {"102", "102", "102"}},
+        {"审核人", {"103", "103", ""}},
+        {"过帐人", {"103", "103", ""}},
+        {"附单据数", {"2", "2", "1"}},
+        {"是否已过账", {"1", "1", "0"}},
+    };
+    for (size_t a = 0; a < std::size(expected); ++a)
+        for (size_t b = a + 1; b < std::size(expected); ++b)
+            EXPECT_TRUE(expected[a].lines != expected[b].lines ||
+                        QString::fromUtf8(expected[a].name) + expected[b].name == u"审核人过帐人")
+                << expected[a].name << " " << expected[b].name;
+
+    const QString index = GetLedgerStdInterfaceIndex(Db());
+    const int fieldCount = StdInterfaceFieldCount(index, QStringLiteral("凭证"));
+    const std::vector<StdInterfaceFieldLine> fields =
+        StdInterfaceFieldLines(GetIniSection(index, QStringLiteral("凭证")), fieldCount);
+    ASSERT_EQ(fields.size(), std::size(expected));
+    const QStringList lines = ReadDataFile(QStringLiteral("凭证.txt"));
+    ASSERT_EQ(lines.size(), 3);
+    for (const auto& column : expected) {
+        const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& line) {
+            return line.name == QString::fromUtf8(column.name);
+        });
+        ASSERT_NE(field, fields.end()) << column.name;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const QStringList values = lines[k].split(u'\t');
+            ASSERT_EQ(values.size(), fieldCount);
+            EXPECT_EQ(values[field->position], column.lines[k]) << column.name << " line " << k + 1;
+        }
+    }
 }
 
 TEST_F(LedgerStdInterfaceTest, BalanceFileCarriesEachMonthAndMovesACreditBalanceToTheCredit) {
