@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +38,7 @@
 #include "assets/depreciation/dialogs/DepreciationDlg.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/ChildProcess.h"
-#include "bench/support/CommandLine.h"
+#include "bench/support/FreshRunOptions.h"
 #include "bench/support/PrivateHome.h"
 #include "bench/support/ProgramApp.h"
 #include "bench/support/YearCopies.h"
@@ -261,17 +260,12 @@ int main(int argc, char** argv) {
         return Prepare(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const bench::CommandLine line(argc, argv);
-    std::vector<int> sizes;
-    for (const std::string& word : line.Words())
-        sizes.push_back(std::max(10, std::atoi(word.c_str())));
-    if (sizes.empty()) sizes = {1000, 10000};
-    const int runs = std::max(1, line.Number("--runs", 5));
-    QString dir = QString::fromLocal8Bit(line.Text("--dir").c_str());
-    const std::string other = line.Text("--other");
-    QTemporaryDir temporary;
-    if (dir.isEmpty()) dir = temporary.path();
-    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const bench::FreshRunOptions options(argc, argv, {1000, 10000}, 5, 10);
+    const std::vector<int>& sizes = options.sizes;
+    const int runs = options.runs;
+    const QString& dir = options.dir;
+    const std::string& other = options.other;
+    const std::string& self = options.self;
     std::vector<Side> sides = {{"this", self}};
     if (!other.empty()) sides.push_back({"other", other});
 

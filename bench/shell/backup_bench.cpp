@@ -30,7 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +41,7 @@
 #include "bench/books/BooksYear.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/ChildProcess.h"
-#include "bench/support/CommandLine.h"
+#include "bench/support/FreshRunOptions.h"
 #include "bench/support/PrivateHome.h"
 #include "bench/support/ProgramApp.h"
 #include "bench/support/YearCopies.h"
@@ -282,24 +281,16 @@ int main(int argc, char** argv) {
         return Prepare(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const bench::CommandLine line(argc, argv);
-    std::vector<int> sizes;
-    for (const std::string& word : line.Words())
-        sizes.push_back(std::max(100, std::atoi(word.c_str())));
-    if (sizes.empty()) sizes = {200000, 1000000};
-    const int runs = std::max(1, line.Number("--runs", 5));
-    QString dir = QString::fromLocal8Bit(line.Text("--dir").c_str());
-    const std::string other = line.Text("--other");
-    QTemporaryDir temporary;
-    if (dir.isEmpty()) dir = temporary.path();
-    const std::string self = QCoreApplication::applicationFilePath().toStdString();
-
+    const bench::FreshRunOptions options(argc, argv, {200000, 1000000}, 5, 100);
+    const std::string& self = options.self;
+    const std::string& other = options.other;
     std::vector<Side> sides = {{"program", self, "program"}, {"plain", self, "plain"}};
     if (!other.empty()) {
         sides.push_back({"program (other)", other, "program"});
         sides.push_back({"plain (other)", other, "plain"});
     }
     bool same = true;
-    for (const int lines : sizes) same = Measure(lines, sides, dir, runs) && same;
+    for (const int lines : options.sizes)
+        same = Measure(lines, sides, options.dir, options.runs) && same;
     return same ? 0 : 1;
 }

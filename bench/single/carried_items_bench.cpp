@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +32,7 @@
 #include "app/ProductModules.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/ChildProcess.h"
-#include "bench/support/CommandLine.h"
+#include "bench/support/FreshRunOptions.h"
 #include "bench/support/PrivateHome.h"
 #include "bench/support/ProgramApp.h"
 #include "bench/support/YearCopies.h"
@@ -211,17 +210,12 @@ int main(int argc, char** argv) {
         return Prepare(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const bench::CommandLine line(argc, argv);
-    std::vector<int> sizes;
-    for (const std::string& word : line.Words())
-        sizes.push_back(std::max(10, std::atoi(word.c_str())));
-    if (sizes.empty()) sizes = {10000, 40000, 80000};
-    const int runs = std::max(1, line.Number("--runs", 3));
-    QString dir = QString::fromLocal8Bit(line.Text("--dir").c_str());
-    const std::string other = line.Text("--other");
-    QTemporaryDir temporary;
-    if (dir.isEmpty()) dir = temporary.path();
-    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const bench::FreshRunOptions options(argc, argv, {10000, 40000, 80000}, 3, 10);
+    const std::vector<int>& sizes = options.sizes;
+    const int runs = options.runs;
+    const QString& dir = options.dir;
+    const std::string& other = options.other;
+    const std::string& self = options.self;
     std::vector<Side> sides = {{"this", self}};
     if (!other.empty()) sides.push_back({"other", other});
 

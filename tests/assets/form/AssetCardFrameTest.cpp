@@ -26,6 +26,7 @@
 #include "platform/app/CommandAction.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/print/PrintTargets.h"
+#include "tests/assets/support/CardsOpening.h"
 #include "tests/ledger/support/LedgerFixture.h"
 #include "tests/support/ComboDriving.h"
 #include "tests/support/CommandDriving.h"
@@ -78,17 +79,7 @@ protected:
 
     // Opens the cards, choosing the group account 161 in the browser.
     CAstCardDoc* Open() {
-        CQvDoc* opened = nullptr;
-        WithModalDialog([&] { opened = Ledger().OpenForm(CAstCardDoc::kTemplateNo, 0, {}); },
-                        [](QWidget* window) {
-                            auto* browser = dynamic_cast<CAccountDlg*>(window);
-                            ASSERT_NE(browser, nullptr);
-                            auto& accounts = browser->GetList();
-                            for (int row = 0; row < accounts.GetItemCount(); ++row)
-                                if (accounts.GetItemText(row, 0) == "161") ClickRow(accounts, row);
-                            ClickButton(window, CAccountDlg::kOpen);
-                        });
-        doc = dynamic_cast<CAstCardDoc*>(opened);
+        doc = OpenCardsOfGroup(Ledger(), QStringLiteral("161"));
         if (doc) {
             list = doc->ListView();
             form = doc->FormView();

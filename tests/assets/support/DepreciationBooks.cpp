@@ -3,16 +3,15 @@
 #include "assets/AssetsModule.h"
 #include "assets/cards/AstCardDoc.h"
 #include "assets/list/AstCardListView.h"
-#include "ledger/accounts/dialogs/AccountDlg.h"
 #include "ledger/module/LedgerDialogs.h"
 #include "platform/app/ChildFrame.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
 #include "shell/makevoucher/MakeVoucherDlg.h"
+#include "tests/assets/support/CardsOpening.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/MenuDriving.h"
-#include "ui/lists/CCatalogListCtrl.h"
 
 using namespace platform::app;
 
@@ -129,17 +128,7 @@ void DepreciationBooks::PostTheVouchers() {
 CAstCardDoc* DepreciationBooks::OpenTheCards() {
     if (!app.GetQvMainFrm()) GrantRights({"0001", "0129", "0130", "0131"});
     ShowTheMainWindow(app);
-    CQvDoc* opened = nullptr;
-    WithModalDialog([&] { opened = Ledger().OpenForm(CAstCardDoc::kTemplateNo, 0, {}); },
-                    [](QWidget* window) {
-                        auto* browser = dynamic_cast<CAccountDlg*>(window);
-                        ASSERT_NE(browser, nullptr);
-                        auto& accounts = browser->GetList();
-                        for (int row = 0; row < accounts.GetItemCount(); ++row)
-                            if (accounts.GetItemText(row, 0) == "161") ClickRow(accounts, row);
-                        ClickButton(window, CAccountDlg::kOpen);
-                    });
-    auto* cards = dynamic_cast<CAstCardDoc*>(opened);
+    CAstCardDoc* cards = OpenCardsOfGroup(Ledger(), QStringLiteral("161"));
     EXPECT_NE(cards, nullptr);
     return cards;
 }
