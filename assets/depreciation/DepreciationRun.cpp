@@ -56,6 +56,8 @@ void CollectDepreciationLines(const QString& month, int year, platform::db::Data
     const int Yc = year;
     const int Mc = TextToInt(month);
     if (cards.empty()) reasons << QStringLiteral("没有固定资产卡片。");
+    // Two lines a card, made room for at once.
+    lines.SetSize(lines.GetSize(), int(2 * cards.size()));
     for (const DepreciationCard& card : cards) {
         const double V = card.cost;
         int Ys = 0, Ms = 0;

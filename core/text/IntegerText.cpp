@@ -4,6 +4,8 @@
 #include "core/text/ScanInt.h"
 
 int TextToInt(const QString& text) {
+    // Codes, months and flags are mostly a few plain digits: read at once.
+    if (!text.isEmpty() && text.size() <= 8 && IsAllDigits(text)) return ReadDigits(text);
     if (!IsNumberText(text, -1, -1)) return 0;
     // A number text is ASCII only, so its Latin-1 bytes are its characters.
     const QByteArray bytes = text.toLatin1();
