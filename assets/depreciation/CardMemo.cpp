@@ -1,5 +1,7 @@
 #include "assets/depreciation/CardMemo.h"
 
+#include <algorithm>
+
 namespace {
 
 // The full-width brackets in UTF-8.
@@ -22,6 +24,16 @@ int EndingBracket(QByteArrayView text, char ascii, const char* wide) {
     return text.endsWith(QByteArrayView(wide, 3)) ? 3 : 0;
 }
 
+// The ASCII twin of a full-width digit or "－" in UTF-8 (EF BC 90 to 99, EF BC 8D), 0 for another
+// character.
+char WideCodeCharacter(QByteArrayView character) {
+    if (character.size() != 3 || uchar(character[0]) != 0xEF || uchar(character[1]) != 0xBC)
+        return 0;
+    const uchar last = uchar(character[2]);
+    if (last >= 0x90 && last <= 0x99) return char('0' + (last - 0x90));
+    return last == 0x8D ? '-' : 0;
+}
+
 }  // namespace
 
 QString DepreciationMemo(const QString& month) {
@@ -41,16 +53,36 @@ QString CardDepreciationMemoPattern(const QString& month) {
     return DepreciationMemo(month) + QStringLiteral("(*");
 }
 
-QByteArrayView CardNamedInMemo(QByteArrayView memo) {
+QByteArrayView CardNamedInMemo(QByteArrayView memo, QByteArray& scratch) {
     while (!memo.isEmpty() && memo.back() == ' ') memo.chop(1);
     const int closing = EndingBracket(memo, ')', kWideClosing);
     if (closing == 0) return {};
     memo.chop(closing);
+    // The code's characters, ASCII or as an input method types them full-width.
     qsizetype start = memo.size();
-    while (start > 0 &&
-           (memo[start - 1] == '-' || (memo[start - 1] >= '0' && memo[start - 1] <= '9')))
-        --start;
-    const QByteArrayView code = memo.sliced(start);
-    if (EndingBracket(memo.first(start), '(', kWideOpening) == 0 || !IsCardCode(code)) return {};
-    return code;
+    bool wide = false;
+    while (start > 0) {
+        const char c = memo[start - 1];
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            --start;
+        } else if (start >= 3 && WideCodeCharacter(memo.sliced(start - 3, 3)) != 0) {
+            start -= 3;
+            wide = true;
+        } else {
+            break;
+        }
+    }
+    QByteArrayView code = memo.sliced(start);
+    if (EndingBracket(memo.first(start), '(', kWideOpening) == 0) return {};
+    if (wide) {
+        scratch.clear();
+        for (qsizetype i = 0; i < code.size(); ++i) {
+            const char ascii =
+                WideCodeCharacter(code.sliced(i, std::min<qsizetype>(3, code.size() - i)));
+            scratch.append(ascii != 0 ? ascii : code[i]);
+            if (ascii != 0) i += 2;
+        }
+        code = scratch;
+    }
+    return IsCardCode(code) ? code : QByteArrayView();
 }

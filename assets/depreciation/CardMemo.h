@@ -6,7 +6,7 @@
 // by this one rule.
 //
 //   CardDepreciationMemo("03", "1601-1")   // "计提03月折旧(1601-1)"
-//   CardNamedInMemo(QByteArrayView("出售转销（1601-2） "))  // "1601-2"
+//   CardNamedInMemo(QByteArrayView("出售转销（１６０１－２） "), scratch)  // "1601-2"
 
 #include <QByteArrayView>
 #include <QString>
@@ -23,5 +23,6 @@ QString CardDepreciationMemoPattern(const QString& month);
 
 // The code of the card a memo names, empty when it names none: on the memo's UTF-8 bytes as the
 // engine gives them, the code's bytes within them. A card's code is an account's: digits in
-// groups joined by "-"; trailing blanks of the memo do not count.
-QByteArrayView CardNamedInMemo(QByteArrayView memo);
+// groups joined by "-"; trailing blanks of the memo do not count. Full-width digits and "－", as
+// an input method types them, stand for their ASCII twins: the code is then spelt in `scratch`.
+QByteArrayView CardNamedInMemo(QByteArrayView memo, QByteArray& scratch);

@@ -62,10 +62,11 @@ AccountLines ReadAccountLines(const QString& account, const QString& month,
     select.BindText(2, month);
     AccountLines lines;
     std::unordered_map<std::string, double, CodeHash, std::equal_to<>> byCode;
+    QByteArray scratch;  // a code typed full-width, spelt in ASCII
     while (select.Step()) {
         const double amount = select.GetDouble(1);
         lines.held += amount;
-        const QByteArrayView code = CardNamedInMemo(select.GetUtf8(0));
+        const QByteArrayView code = CardNamedInMemo(select.GetUtf8(0), scratch);
         if (code.isEmpty()) continue;
         const std::string_view key(code.data(), size_t(code.size()));
         auto found = byCode.find(key);
@@ -126,7 +127,7 @@ double DepreciationThrough(const DepreciationCard& card, int year, int lastMonth
 
 // What the cards of a shared account need of the file only when its records do not tell all.
 struct Unexplained {
-    int year = 0;
+    std::function<int()> year;
     std::function<int()> lastMonth;
     std::function<void()> fillCosts;
 };
@@ -136,14 +137,14 @@ struct Unexplained {
 // cost less residual value.
 void ShareOut(const std::vector<DepreciationCard*>& cards, double rest, const Unexplained& file) {
     file.fillCosts();
+    const int year = file.year();
     const int lastMonth = file.lastMonth();
     std::vector<double> lack(cards.size(), 0);
     double timeLack = 0, unitsLack = 0;
     for (size_t i = 0; i < cards.size(); ++i) {
         const DepreciationCard& card = *cards[i];
         const bool units = card.method == kUnitsOfWorkMethod;
-        const double due =
-            units ? Depreciable(card) : DepreciationThrough(card, file.year, lastMonth);
+        const double due = units ? Depreciable(card) : DepreciationThrough(card, year, lastMonth);
         lack[i] = std::max(0.0, RoundTo(due - card.own, 2));
         (units ? unitsLack : timeLack) += lack[i];
     }
@@ -243,8 +244,8 @@ void ReckonOwnDepreciation(std::vector<DepreciationCard>& cards, const QString& 
     FillCosts(cards, month, QString(), database);
     for (const auto& [account, onAccount] : ByAccount(cards)) {
         const Unexplained file{
-            year, [&, account = account] { return LastVoucherMonth(account, month, database); },
-            [] {}};
+            [year] { return year; },
+            [&, account = account] { return LastVoucherMonth(account, month, database); }, [] {}};
         OwnOnAccount(onAccount, ReadAccountLines(account, month, database), file);
     }
 }
@@ -262,7 +263,7 @@ double OwnAccumulatedDepreciation(const DepreciationCard& card, platform::db::Da
     const QString allYear = QStringLiteral("12");
     std::vector<DepreciationCard*> onAccount;
     for (DepreciationCard& each : cards) onAccount.push_back(&each);
-    const Unexplained file{DataFileYear(database),
+    const Unexplained file{[&] { return DataFileYear(database); },
                            [&] { return LastVoucherMonth(card.mo, allYear, database); },
                            [&] { FillCosts(cards, allYear, card.mo, database); }};
     OwnOnAccount(onAccount, ReadAccountLines(card.mo, allYear, database), file);

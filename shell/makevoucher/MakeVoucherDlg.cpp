@@ -155,6 +155,7 @@ bool CMakeVoucherDlg::CheckLines() {
     // keeps its memo. A run of many cards makes many lines: each is looked at once.
     {
         CVoucherLineArray merged;
+        merged.SetSize(0, m_lines.GetSize());  // room for every line at once
         QHash<QString, int> firstOfKey;
         for (int i = 0; i < m_lines.GetSize(); ++i) {
             const VoucherLineRecord& line = m_lines[i];
@@ -170,6 +171,7 @@ bool CMakeVoucherDlg::CheckLines() {
         m_lines = merged;
     }
     CVoucherLineArray ordered;
+    ordered.SetSize(0, m_lines.GetSize());
     for (bool debit : {true, false})
         for (int i = 0; i < m_lines.GetSize(); ++i)
             if ((m_lines[i].F > 0) == debit) ordered.Add(m_lines[i]);

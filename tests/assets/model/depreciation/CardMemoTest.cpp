@@ -10,7 +10,8 @@ namespace {
 
 QString Named(const QString& memo) {
     const QByteArray utf8 = memo.toUtf8();
-    return QString::fromUtf8(CardNamedInMemo(QByteArrayView(utf8)).toByteArray());
+    QByteArray scratch;
+    return QString::fromUtf8(CardNamedInMemo(QByteArrayView(utf8), scratch).toByteArray());
 }
 
 TEST(CardMemoTest, AMemoNamesTheCardInBracketsAtItsEnd) {
@@ -19,8 +20,11 @@ TEST(CardMemoTest, AMemoNamesTheCardInBracketsAtItsEnd) {
         const char* card;
     } cases[] = {
         {"计提03月折旧(1601-1)", "1601-1"},
-        {"出售转销（1601-2）", "1601-2"},  // typed with a Chinese input method
-        {"出售转销(1601-2） ", "1601-2"},  // trailing blanks do not count
+        {"出售转销（1601-2）", "1601-2"},        // typed with a Chinese input method
+        {"出售转销(1601-2） ", "1601-2"},        // trailing blanks do not count
+        {"出售转销（１６０１－２）", "1601-2"},  // full-width, as an input method types it
+        {"出售转销（1601－１２）", "1601-12"},
+        {"出售转销（１６０１－）", ""},
         {"调整(2)(1601-12)", "1601-12"},
         {"计提03月折旧", ""},
         {"1601-1", ""},
